@@ -1,0 +1,48 @@
+# Build helpers shared by every folder.
+
+# Our own code builds warning-free.
+function(vz_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# Adds every immediate sub-folder that has a CMakeLists.txt, in name order,
+# so a new folder needs no edit in its parent.
+macro(vz_add_subdirs)
+  file(GLOB _vz_children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _vz_children)
+  foreach(_vz_child IN LISTS _vz_children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_vz_child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_vz_child}/CMakeLists.txt)
+      add_subdirectory(${_vz_child})
+    endif()
+  endforeach()
+endmacro()
+
+# vz_library(name SOURCES a.cpp ... LIBS dep ...)
+function(vz_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${A_SOURCES})
+  target_link_libraries(${name} PUBLIC ${A_LIBS})
+  vz_warnings(${name})
+endfunction()
+
+# vz_test(name SOURCES a.cpp ... LIBS dep ...): one GoogleTest executable, one CTest entry.
+function(vz_test name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE VZ_TEST_BUILD=1)
+  vz_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+                       ENVIRONMENT "VZ_BACKEND=headless;VZ_DATA=${VZ_DATA_DIR}")
+endfunction()
+
+# vz_bench(name SOURCES a.cpp ... LIBS dep ...)
+function(vz_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  vz_warnings(${name})
+endfunction()

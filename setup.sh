@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Set up a fresh Debian machine and build VZ Quenary.
+#   ./setup.sh play   installs what is missing, builds, and starts the game
+#   ./setup.sh test   installs what is missing, builds, and runs every test
+set -euo pipefail
+cd "$(dirname "$0")"
+
+what=${1:-play}
+shift || true
+
+packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
+          libbenchmark-dev libsdl2-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+jobs=${VZ_JOBS:-$(nproc)}
+build=${VZ_BUILD_DIR:-build}
+cmake -S . -B "$build" -G Ninja ${VZ_CMAKE_ARGS:-}
+cmake --build "$build" -j "$jobs"
+
+case "$what" in
+  play) exec "$build/vzquenary" "$@" ;;
+  test) ctest --test-dir "$build" --output-on-failure -j "$jobs" ;;
+  *) echo "usage: $0 play|test" >&2; exit 2 ;;
+esac
