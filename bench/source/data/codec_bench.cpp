@@ -101,8 +101,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      // With repetitions, the median stands for the benchmark.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end() && !r.error_occurred) rate_[r.benchmark_name()] = it->second;
+      if (it != r.counters.end() && !r.error_occurred) rate_[r.run_name.function_name] = it->second;
     }
   }
   void Finalize() override {
