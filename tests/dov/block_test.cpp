@@ -189,8 +189,8 @@ TEST_F(Glyph, DrawGlyphUsesTheFontTablesAndViewport) {
   f->fontHeight = 2;
   for (auto& o : f->offset) o = -1;
   f->offset[0] = 0;
-  f->offset['A'] = 2;
-  f->offset['W'] = 4;
+  f->offset[static_cast<int>('A')] = 2;
+  f->offset[static_cast<int>('W')] = 4;
   bytes[font_t::kBitmapWidthOffset + 0] = 8;
   bytes[font_t::kBitmapWidthOffset + 'A'] = 8;
   bytes[font_t::kBitmapWidthOffset + 'W'] = 0;

@@ -176,6 +176,31 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
   EXPECT_EQ(__DOV_dc.r.fillRect, PACKED16_fillRect);
 }
 
+TEST_F(Canvas, MemoryDriversOfThisBuildAreRegistered) {
+  EXPECT_EQ(__DOV_driverTable[DOV_ROW_PACK8].record, &PACKED8_driver);
+  EXPECT_EQ(__DOV_driverTable[DOV_ROW_PACK16].record, &PACKED16_driver);
+  EXPECT_EQ(PACKED16_driver.detect, nullptr);
+  EXPECT_STREQ(PACKED16_driver.name, "PACK16.DRV");
+}
+
+// The 8-bit drawing routines are not part of this build: an 8-bit context has the frame's
+// slots and stubs everywhere else until they land.
+TEST_F(Canvas, SlotTableOf8BitContexts) {
+  DOVDC* d = DOV_createMemoryDC(8, 8, 8, nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->getWinDC, PACKED_getWinDC);
+  EXPECT_EQ(d->setColor, PACKED8_setColor);
+  EXPECT_EQ(d->setBackColor, PACKED8_setBackColor);
+  EXPECT_EQ(d->realizePalette, PACKED8_realizePalette);
+  EXPECT_EQ(d->setWriteMode, DRV_setWriteMode);
+  EXPECT_EQ(d->packedAccess, 1);
+  // Pending: PACKED8_getPixel, putPixel, scan lines, solidFillRect, line, putImage, divots,
+  // stretches and the software rasteriser's routines.
+  EXPECT_TRUE(DRV_isStub(d->getPixel));
+  EXPECT_TRUE(DRV_isStub(d->solid.fillRect));
+  EXPECT_TRUE(DRV_isStub(d->putImage));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Spans, rectangles and write modes.
 
