@@ -27,7 +27,10 @@ cmake -S . -B "$build" -G Ninja ${VZ_CMAKE_ARGS:-}
 cmake --build "$build" -j "$jobs"
 
 case "$what" in
-  play) exec "$build/vzquenary" "$@" ;;
+  play)
+    bin="$build/vzquenary"
+    [ -x "$bin" ] || bin="$build/game/kernel/demo/vz_kernel_demo"  # until the host lands
+    exec "$bin" "$@" ;;
   test) ctest --test-dir "$build" --output-on-failure -j "$jobs" ;;
   *) echo "usage: $0 play|test" >&2; exit 2 ;;
 esac

@@ -1,0 +1,79 @@
+// Dispatcher cost: one pass over a full pool of processes that wake, do a little work and sleep
+// one tick; and a jsrp/rets round trip. Baseline: an empty loop over the same records.
+#include <benchmark/benchmark.h>
+
+#include "game/kernel/proc.h"
+#include "source/machine/machine.h"
+
+namespace vz {
+namespace {
+
+VZ_ROUTINE(ticker) {
+  VZ_BEGIN(ticker);
+  for (;;) {
+    ++rA10;
+    VZ_SLEEP(1);
+  }
+  VZ_END;
+}
+
+VZ_ROUTINE(leaf) {
+  VZ_BEGIN(leaf);
+  ++rA11;
+  VZ_RETS;
+  VZ_END;
+}
+
+VZ_ROUTINE(caller) {
+  VZ_BEGIN(caller);
+  for (;;) {
+    VZ_JSRP(a_leaf);
+    VZ_SLEEP(1);
+  }
+  VZ_END;
+}
+
+void fill(u32 at) {
+  machine_boot();
+  pinit();
+  for (u32 i = 0; i < kProcCount; ++i) {
+    rA13 = active.addr();
+    rA1 = i;
+    rA7 = at;
+    getprc();
+  }
+}
+
+void BM_DispatchPass168(benchmark::State& state) {
+  fill(a_ticker);
+  for (auto _ : state) {
+    prcdsp();
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_resume"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kProcCount,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DispatchPass168);
+
+void BM_DispatchPass168WithJsrpRets(benchmark::State& state) {
+  fill(a_caller);
+  for (auto _ : state) {
+    prcdsp();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_DispatchPass168WithJsrpRets);
+
+// Baseline: touching each record's sleep count as the walk does, without resuming anything.
+void BM_WalkOnly168(benchmark::State& state) {
+  fill(a_ticker);
+  for (auto _ : state) {
+    for (u32 p = active.get(); p; p = proc(p).plink) proc(p).ptime = 1;
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_WalkOnly168);
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,216 @@
+#include "game/kernel/proc.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "source/machine/fatal.h"
+
+namespace vz {
+
+const GameArray<u8, kProcSize*(kProcCount + 1)> prcstr{"prcstr"};
+const GameVar<u32> active{"active"};
+const GameVar<u32> free_list{"free"};
+const GameVar<i16> tick{"tick"};
+
+namespace {
+
+// Process-stack floors by process id, kept sorted so lookups are ordered and deterministic.
+std::vector<std::pair<u16, u16>> g_floors;
+
+u32 floor_of(u32 process) {
+  u16 id = static_cast<u16>(proc(process).procid);
+  auto it = std::lower_bound(g_floors.begin(), g_floors.end(), std::make_pair(id, u16{0}));
+  return process + ((it != g_floors.end() && it->first == id) ? it->second : kProcDataStart);
+}
+
+// Pushes `value` on the stack of `process` whose stack pointer is `sp`; answers the new sp.
+u32 push_on(u32 process, u32 sp, u32 value) {
+  u32 nsp = sp - 4;
+  if (sp > process + kProcSize || nsp < floor_of(process)) report_lockup_code(kLockStackOverflow);
+  wr32(nsp, value);
+  return nsp;
+}
+
+// Unlinks `p` given its predecessor and puts it at the front of the free list.
+void free_record(u32 pred, u32 p) {
+  wr32(pred, proc(p).plink);
+  proc(p).plink = free_list.get();
+  free_list.set(p);
+}
+
+// The record linked to `p` on the active list (the head cell counts as a record), or 0.
+u32 predecessor(u32 p) {
+  for (u32 q = active.addr(); q; q = rd32(q))
+    if (rd32(q) == p) return q;
+  return 0;
+}
+
+bool id_matches(u32 process, u32 id, u32 mask) {
+  return (sext16(static_cast<u16>(proc(process).procid)) & mask) == (id & mask);
+}
+
+}  // namespace
+
+void set_stack_floor(u16 procid, u16 floor) {
+  auto it = std::lower_bound(g_floors.begin(), g_floors.end(), std::make_pair(procid, u16{0}));
+  if (it != g_floors.end() && it->first == procid)
+    it->second = floor;
+  else
+    g_floors.insert(it, {procid, floor});
+}
+
+void clear_stack_floors() { g_floors.clear(); }
+
+void pinit() {
+  active.set(0);
+  u32 base = prcstr.addr();
+  for (u32 i = 0; i < kProcCount; ++i) {
+    u32 p = base + i * kProcSize;
+    proc(p).plink = i + 1 < kProcCount ? p + kProcSize : 0;
+  }
+  free_list.set(base);
+  rA13 = active.addr();
+}
+
+void getprc() {
+  u32 p = free_list.get();
+  rA0 = p;
+  if (!p) return;
+  Process& r = proc(p);
+  free_list.set(r.plink);
+  r.plink = rd32(rA13);
+  wr32(rA13, p);
+  r.pwake = rA7;
+  r.pa8 = rA8;
+  r.pa9 = rA9;
+  r.pa10 = rA10;
+  r.pa11 = rA11;
+  r.pa12 = p + kProcSize;
+  r.ptime = 1;
+  r.procid = static_cast<i16>(rA1);
+}
+
+u32 prcslp(u32 wake) {
+  Process& r = proc(rA13);
+  r.pwake = wake;
+  r.pa8 = rA8;
+  r.pa9 = rA9;
+  r.pa10 = rA10;
+  r.pa11 = rA11;
+  r.pa12 = rA12;
+  r.ptime = static_cast<i16>(rA0);
+  return kYield;
+}
+
+u32 prclsp() { return prcslp(rA7); }
+
+u32 sucide() {
+  u32 p = rA13;
+  u32 pred = predecessor(p);
+  if (!pred) report_lockup_code(kLockKillNotActive);
+  free_record(pred, p);
+  rA13 = pred;
+  return kYield;
+}
+
+VZ_ROUTINE(sucide_routine) {
+  VZ_BEGIN(sucide_routine);
+  return sucide();
+  VZ_END;
+}
+
+void kill() {
+  u32 p = rA0;
+  if (p == rA13) return;
+  u32 pred = predecessor(p);
+  if (!pred || !p) report_lockup_code(kLockKillNotActive);
+  free_record(pred, p);
+}
+
+void kilall() {
+  RegisterFile saved = regs_save();
+  u32 id = rA0, mask = rA1;
+  for (u32 p = active.get(); p;) {
+    u32 next = proc(p).plink;
+    if (p != rA13 && id_matches(p, id, mask)) {
+      rA0 = p;
+      kill();
+    }
+    p = next;
+  }
+  rA0 = saved.a[0], rA1 = saved.a[1], rA2 = saved.a[2];
+  rA3 = saved.a[3], rA4 = saved.a[4], rA5 = saved.a[5];
+}
+
+void existp() {
+  u32 id = sext16(rA0), mask = rA1;
+  for (u32 p = active.get(); p; p = proc(p).plink) {
+    if (p != rA13 && id_matches(p, id, mask)) {
+      rA0 = p;
+      rZ = 0;
+      return;
+    }
+  }
+  rA0 = 0;
+  rZ = 1;
+}
+
+void prcdsp() {
+  rA13 = active.addr();
+  if (yzsort_hook) yzsort_hook();
+  tick.set(static_cast<i16>(tick.get() + 1));
+  for (;;) {
+    rA13 = rd32(rA13);
+    if (!rA13) return;
+    Process& r = proc(rA13);
+    i16 t = static_cast<i16>(r.ptime - 1);
+    r.ptime = t;
+    if (t > 0) continue;
+    rA0 = sext16(static_cast<u16>(t));
+    rA12 = r.pa12;
+    rA11 = r.pa11;
+    rA10 = r.pa10;
+    rA9 = r.pa9;
+    rA8 = r.pa8;
+    rA7 = r.pwake;
+    rA1 = rA13 + kProcDataStart;
+    if (poison_on_resume) regs_poison_clobbered();
+    if (run_code(rA7) == kPlainReturn) return;  // the frame loop reports it (lock-up 11)
+  }
+}
+
+u32 jsrp(u32 target, u32 ret) {
+  rA12 = push_on(rA13, rA12, ret);
+  return target;
+}
+
+u32 rets() { return pop(); }
+
+void push(u32 value) { rA12 = push_on(rA13, rA12, value); }
+
+u32 pop() {
+  if (rA12 < rA13 + kProcDataStart || rA12 + 4 > rA13 + kProcSize) report_lockup_code(kLockStackUnderflow);
+  u32 v = rd32(rA12);
+  rA12 += 4;
+  return v;
+}
+
+void push_return(u32 process, u32 addr) {
+  Process& r = proc(process);
+  r.pa12 = push_on(process, r.pa12, addr);
+}
+
+u32 stack_word(u32 process, u32 i) {
+  u32 sp = process == rA13 ? rA12 : proc(process).pa12;
+  return rd32(sp + 4 * i);
+}
+
+void repoint(u32 process, u32 wake) {
+  Process& r = proc(process);
+  r.pwake = wake;
+  r.pa12 = process + kProcSize;
+  r.ptime = 1;
+}
+
+}  // namespace vz

@@ -1,0 +1,142 @@
+// The cooperative process scheduler. Every piece of game logic runs as a process: a 224-byte
+// record from a pool of 168, resumed by prcdsp once per frame at its wake address when its sleep
+// count runs out. Processes sleep with prcslp, end with sucide, and call routines that may sleep
+// with jsrp/rets, whose return points live on the process stack inside the record.
+#pragma once
+
+#include <cstddef>
+
+#include "source/machine/code.h"
+#include "source/machine/image.h"
+#include "source/machine/memory.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+#pragma pack(push, 1)
+// The process record as every game routine sees it. Fields from 32 on are process data; which of
+// them mean what depends on the kind of process.
+struct Process {
+  u32 plink;       // 0: next record on the active or free list
+  i16 procid;      // 4
+  i16 ptime;       // 6: sleep count in ticks
+  u32 pa12;        // 8: saved process stack pointer
+  u32 pa11;        // 12
+  u32 pa10;        // 16
+  u32 pa9;         // 20
+  u32 pa8;         // 24
+  u32 pwake;       // 28: wake address
+  u32 pswitch;     // 32: the player's switch word
+  u8 pdata36[4];   // 36
+  u32 popp_obj;    // 40: partner (opponent) object
+  u8 pdata44[2];   // 44
+  u32 popp_proc;   // 46: partner (opponent) control process
+  u32 pslave;      // 50: slave object of a multipart animation
+  u8 pdata54[4];   // 54
+  i16 panirate;    // 58: animation rate
+  i16 panicount;   // 60: animation countdown
+  i16 paction;     // 62: action word
+  i16 pground;     // 64: ground level
+  i16 pflags;      // 66: process flags
+  u8 pdata68[14];  // 68
+  u32 ptickrtn;    // 82: airborne tick routine (fighters) / own control process (switches)
+  u8 pdata86[20];  // 86
+  i16 pstrike;     // 106: strike word
+  i16 plasthit;    // 108: last hit word
+  i16 pcombodmg;   // 110: combo damage
+  u8 pstrguard;    // 112: strike guard
+  u8 preactn;      // 113: reaction tally
+  u8 phitcnt;      // 114: hit counter
+  u8 pdata115[109];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(Process) == 224);
+static_assert(offsetof(Process, procid) == 4 && offsetof(Process, ptime) == 6);
+static_assert(offsetof(Process, pa12) == 8 && offsetof(Process, pa8) == 24);
+static_assert(offsetof(Process, pwake) == 28 && offsetof(Process, pswitch) == 32);
+static_assert(offsetof(Process, popp_obj) == 40 && offsetof(Process, popp_proc) == 46);
+static_assert(offsetof(Process, pslave) == 50 && offsetof(Process, panirate) == 58);
+static_assert(offsetof(Process, panicount) == 60 && offsetof(Process, paction) == 62);
+static_assert(offsetof(Process, pground) == 64 && offsetof(Process, pflags) == 66);
+static_assert(offsetof(Process, ptickrtn) == 82 && offsetof(Process, pstrike) == 106);
+static_assert(offsetof(Process, plasthit) == 108 && offsetof(Process, pcombodmg) == 110);
+static_assert(offsetof(Process, pstrguard) == 112 && offsetof(Process, phitcnt) == 114);
+
+constexpr u32 kProcSize = 224;
+constexpr u32 kProcCount = 168;
+constexpr u32 kProcDataStart = 32;
+
+inline Process& proc(u32 addr) { return view<Process>(addr); }
+
+// Scheduler state in game memory.
+extern const GameArray<u8, kProcSize*(kProcCount + 1)> prcstr;  // the pool, then the scratch record
+extern const GameVar<u32> active;
+extern const GameVar<u32> free_list;  // the `free` head
+extern const GameVar<i16> tick;
+
+// The record past the pool that no list holds (used for printing while paused).
+inline u32 scratch_process() { return prcstr.addr() + kProcSize * kProcCount; }
+
+// Ticks since a 16-bit stamp of `tick`, as a 16-bit modular difference, so it stays right when
+// `tick` wraps.
+inline u32 ticks_since(u32 stamp) { return static_cast<u16>(static_cast<u16>(tick.get()) - stamp); }
+
+// The depth-sorting pass prcdsp runs first; installed by the object lists.
+inline void (*yzsort_hook)() = nullptr;
+
+void pinit();
+void getprc();
+// prcslp: rA0 = ticks; `wake` = where the process continues. Answers kYield.
+u32 prcslp(u32 wake);
+// prclsp: rA7 = wake address, rA0 = ticks. Answers kYield.
+u32 prclsp();
+// Ends the current process. Answers kYield; from inside plain calls use jump(a_sucide).
+u32 sucide();
+VZ_DECLARE(sucide_routine);
+inline const CodeAddr& a_sucide = a_sucide_routine;
+void kill();
+void kilall();
+void existp();
+void prcdsp();
+
+// jsrp: pushes `ret` on the current process stack and answers `target`.
+u32 jsrp(u32 target, u32 ret);
+// rets: pops the return point and answers it.
+u32 rets();
+// Pushes / pops a word on the running process's stack (rA12).
+void push(u32 value);
+u32 pop();
+
+// Another process's stack: push a return point on it, read word `i` (0 = top) of it.
+void push_return(u32 process, u32 addr);
+u32 stack_word(u32 process, u32 i);
+// Re-points `process`: new wake address, empty stack, sleep 1.
+void repoint(u32 process, u32 wake);
+
+// How far down a process stack may grow, by process id: the stack may not reach below
+// record + floor. Without an entry the floor is the start of the process data (32).
+void set_stack_floor(u16 procid, u16 floor);
+void clear_stack_floors();
+
+}  // namespace vz
+
+// Sleep `ticks` frames and continue on the next line. One per line.
+#define VZ_SLEEP(ticks) VZ_SLEEP_AT_(ticks, __LINE__)
+#define VZ_SLEEP_AT_(ticks, L)            \
+  do {                                    \
+    ::vz::rA0 = (ticks);                  \
+    return ::vz::prcslp(VZ_HERE(L));      \
+    case L:;                              \
+  } while (0)
+
+// Call a routine that may sleep; continues on the next line after it returns with rets.
+#define VZ_JSRP(target) VZ_JSRP_AT_(target, __LINE__)
+#define VZ_JSRP_AT_(target, L)                     \
+  do {                                             \
+    return ::vz::jsrp((target), VZ_HERE(L));       \
+    case L:;                                       \
+  } while (0)
+
+#define VZ_RETS return ::vz::rets()
+#define VZ_SUCIDE return ::vz::sucide()

@@ -1,0 +1,84 @@
+#include "source/machine/fatal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "source/machine/image.h"
+#include "source/machine/memory.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+namespace {
+
+void default_hook(const std::string& message) {
+  std::fprintf(stderr, "DOV Fatal Error!: %s\n", message.c_str());
+  std::exit(255);
+}
+
+FatalHook g_hook = &default_hook;
+
+const GameString s_lockup_fmt{"lockup_fmt", "SYSTEM LOCK UP - %d"};
+
+constexpr std::size_t kMaxMessage = 80;
+constexpr u32 kMaxFormat = 256;
+
+}  // namespace
+
+FatalHook set_fatal_hook(FatalHook hook) {
+  FatalHook old = g_hook;
+  g_hook = hook ? hook : &default_hook;
+  return old;
+}
+
+void throwing_fatal_hook(const std::string& message) { throw FatalStop(message); }
+
+void fatal_stop(const std::string& message) {
+  g_hook(message);
+  std::exit(255);
+}
+
+std::string format_game_message(const std::string& format, u32 value) {
+  std::string out;
+  char buf[16];
+  for (std::size_t i = 0; i < format.size() && out.size() < kMaxMessage; ++i) {
+    char c = format[i];
+    if (c != '%' || i + 1 == format.size()) {
+      out += c;
+      continue;
+    }
+    char k = format[++i];
+    switch (k) {
+      case 'd':
+      case 'i': std::snprintf(buf, sizeof buf, "%d", static_cast<i32>(value)); out += buf; break;
+      case 'u': std::snprintf(buf, sizeof buf, "%u", value); out += buf; break;
+      case 'x': std::snprintf(buf, sizeof buf, "%x", value); out += buf; break;
+      case 'X': std::snprintf(buf, sizeof buf, "%X", value); out += buf; break;
+      case '%': out += '%'; break;
+      default: out += '%'; out += k; break;  // anything else is printed as written
+    }
+  }
+  if (out.size() > kMaxMessage) out.resize(kMaxMessage);
+  return out;
+}
+
+void vzfatal_error() {
+  std::string format;
+  u32 a = rB1;
+  for (u32 n = 0; n < kMaxFormat && mem.valid(a + n, 1); ++n) {
+    u8 c = mem.at(a + n, 1)[0];
+    if (c == 0) break;
+    format += static_cast<char>(c);
+  }
+  if (!mem.valid(a, 1)) fatal_stop(format_game_message("bad fatal message at %x", a));
+  fatal_stop(format_game_message(format, rB0));
+}
+
+u32 lockup_format_address() { return s_lockup_fmt.addr(); }
+
+void report_lockup_code(u32 code) {
+  rB0 = code;
+  rB1 = s_lockup_fmt.addr();
+  vzfatal_error();
+}
+
+}  // namespace vz

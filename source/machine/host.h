@@ -1,0 +1,80 @@
+// What the game asks of the host: the services it calls (arguments in the emulated registers
+// unless a signature says otherwise) and the host cells in game memory that both sides read and
+// write. The real host installs its implementation at start-up; kernel tests install a fake.
+#pragma once
+
+#include "source/machine/image.h"
+#include "source/machine/types.h"
+
+namespace vz {
+
+class HostServices {
+ public:
+  virtual ~HostServices() = default;
+
+  // Reads the pads, draws and presents the frame, waits for the next tick pumping messages.
+  virtual void SpriteDriver() {}
+
+  // rA2 = sound request word; < 0 refused, 0 music must wait, > 0 started.
+  virtual i32 VZPlaySound() { return -1; }
+  virtual void StartDATrack(u32 /*track*/) {}
+  virtual void StartXAStream(u32 /*stream*/) {}
+  virtual u32 AIL_stream_statusW() { return 0; }
+  virtual u32 AIL_redbook_statusW() { return 0; }
+  virtual void AdjustSPUVolume() {}
+  virtual void PauseAllSounds() {}
+  virtual void ResumeAllSounds() {}
+  virtual void StopAllSounds() {}
+
+  virtual void ResetHeap() {}
+  virtual void ResetDisplaySystem() {}
+  virtual void ResetSoundMemory() {}
+  virtual void ResetCodeBase() {}
+  virtual void LoadFluffCode() {}
+  virtual void DumpFluffCode() {}
+
+  virtual void LoadAllFighters() {}
+  virtual void LoadBackground() {}     // rA2 = background number
+  virtual void ProcessBackground() {}  // rA2 = arena, rA3 = -1
+  virtual void DownloadFloor2() {}
+  virtual void LoadVRAMData() {}       // rA2 = 0, rA3 = file id
+  virtual void LoadText() {}
+  virtual void LoadMorphFighter() {}   // rA2 = player art slot, rA3 = fighter number
+  virtual void InitPlayerVRAM() {}
+  virtual void GetPalette() {}  // rA2 palette id, rA3 buffer, rA4 first index, rA5 count
+  virtual void PutPalette() {}
+};
+
+// The installed host (a do-nothing host until one is installed).
+HostServices& host();
+// Installs `h` (nullptr: the do-nothing host) and returns the previous one.
+HostServices* set_host(HostServices* h);
+
+// Host cells.
+extern const GameVar<u32> exit_to_dos;
+extern const GameVar<u32> bStartNetGame;
+extern const GameVar<u32> b1Butt;
+extern const GameVar<u32> DoMATMessage;
+extern const GameVar<u32> MATMessage;
+extern const GameVar<u32> nFXVolume;
+extern const GameVar<u32> nMusicVolume;
+extern const GameVar<u8> cSysRed;
+extern const GameVar<u8> cSysGreen;
+extern const GameVar<u8> cSysBlue;
+extern const GameVar<i16> displayon;
+extern const GameVar<u32> PadData;
+extern const GameVar<u32> PadDataDebounce;
+extern const GameArray<u32, 64> apVRAMIDBase;
+extern const GameArray<u32, 64> apIDBase;
+extern const GameArray<i16, 4> fighter_ids;
+extern const GameArray<i16, 37> id_table;
+extern const GameVar<u32> bLoopSound;
+extern const GameVar<i16> sSoundSet;
+extern const GameVar<u32> Ignore_skip_cnt;
+extern const GameVar<i16> skew_height;
+extern const GameVar<i16> f_skew;
+extern const GameVar<i32> skew_oc;
+extern const GameVar<i32> skew_dx;
+extern const GameVar<u32> skew_scroll;
+
+}  // namespace vz

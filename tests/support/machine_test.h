@@ -1,0 +1,73 @@
+// Fixture for tests that run game code: a fresh machine, fatal stops thrown as FatalStop,
+// registers a sleep clobbers poisoned on every resume, and a recording fake host.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "source/machine/fatal.h"
+#include "source/machine/machine.h"
+#include "source/machine/host.h"
+
+namespace vz::test {
+
+// Records every host call in order; the game's frame requests can be scripted.
+class FakeHost : public HostServices {
+ public:
+  std::vector<std::string> calls;
+  i32 play_sound_answer = 1;
+  u32 stream_status = 0;
+  u32 redbook_status = 0;
+
+  void SpriteDriver() override { calls.push_back("SpriteDriver"); }
+  i32 VZPlaySound() override { calls.push_back("VZPlaySound"); return play_sound_answer; }
+  void StartDATrack(u32 t) override { calls.push_back("StartDATrack " + std::to_string(t)); }
+  void StartXAStream(u32 s) override { calls.push_back("StartXAStream " + std::to_string(s)); }
+  u32 AIL_stream_statusW() override { return stream_status; }
+  u32 AIL_redbook_statusW() override { return redbook_status; }
+  void AdjustSPUVolume() override { calls.push_back("AdjustSPUVolume"); }
+  void PauseAllSounds() override { calls.push_back("PauseAllSounds"); }
+  void ResumeAllSounds() override { calls.push_back("ResumeAllSounds"); }
+  void StopAllSounds() override { calls.push_back("StopAllSounds"); }
+  void ResetHeap() override { calls.push_back("ResetHeap"); }
+  void ResetDisplaySystem() override { calls.push_back("ResetDisplaySystem"); }
+  void ResetSoundMemory() override { calls.push_back("ResetSoundMemory"); }
+  void ResetCodeBase() override { calls.push_back("ResetCodeBase"); }
+  void LoadFluffCode() override { calls.push_back("LoadFluffCode"); }
+  void DumpFluffCode() override { calls.push_back("DumpFluffCode"); }
+  void LoadAllFighters() override { calls.push_back("LoadAllFighters"); }
+  void LoadBackground() override { calls.push_back("LoadBackground"); }
+  void ProcessBackground() override { calls.push_back("ProcessBackground"); }
+  void DownloadFloor2() override { calls.push_back("DownloadFloor2"); }
+  void LoadVRAMData() override { calls.push_back("LoadVRAMData"); }
+  void LoadText() override { calls.push_back("LoadText"); }
+  void LoadMorphFighter() override { calls.push_back("LoadMorphFighter"); }
+  void InitPlayerVRAM() override { calls.push_back("InitPlayerVRAM"); }
+  void GetPalette() override { calls.push_back("GetPalette"); }
+  void PutPalette() override { calls.push_back("PutPalette"); }
+};
+
+class MachineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  FakeHost fake_host;
+
+ private:
+  FatalHook old_hook_ = nullptr;
+};
+
+// Runs `f` and answers the message of the fatal stop it raised ("" when none).
+template <typename F>
+std::string fatal_message(F&& f) {
+  try {
+    f();
+  } catch (const FatalStop& e) {
+    return e.what();
+  }
+  return "";
+}
+
+}  // namespace vz::test
