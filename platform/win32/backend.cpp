@@ -52,7 +52,7 @@ class HeadlessBackend final : public Backend {
 
   void present(Window& w, const void* pixels, int width, int height, int pitch,
                const PixelFormat& format) override {
-    headless::Frame f{&w, width, height, {}, platform::clock::now_ms()};
+    headless::Frame f{&w, width, height, {}, platform::clock::now_ms(), w.fullscreen};
     f.xrgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const auto* base = static_cast<const std::uint8_t*>(pixels);
     int bytes = format.bits / 8;
@@ -150,6 +150,21 @@ bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pit
   if (pitch < width * (format.bits / 8)) return false;
   detail::backend().present(*w, pixels, width, height, pitch, format);
   return true;
+}
+
+bool SetFullScreenClient(HWND hwnd, bool on) {
+  detail::Window* w = detail::live(hwnd);
+  if (!w || w->is_child()) return false;
+  if (w->fullscreen != on) {
+    w->fullscreen = on;
+    detail::backend().fullscreen_changed(*w);
+  }
+  return true;
+}
+
+bool IsFullScreenClient(HWND hwnd) {
+  detail::Window* w = detail::live(hwnd);
+  return w && w->fullscreen;
 }
 
 }  // namespace vz::win32

@@ -25,6 +25,12 @@ constexpr PixelFormat kFormatXRGB{32, 0x00FF0000, 0x0000FF00, 0x000000FF};
 bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pitch,
                    const PixelFormat& format);
 
+// Shows a top-level window over the whole desktop, each picture presented in it scaled to fit
+// and keeping its aspect (SDL2: desktop full screen, letterboxed), or back as a plain window.
+// False for a bad window.
+bool SetFullScreenClient(HWND hwnd, bool on);
+bool IsFullScreenClient(HWND hwnd);
+
 // Converts one pixel of `format` to 0x00RRGGBB.
 std::uint32_t to_xrgb(std::uint32_t pixel, const PixelFormat& format);
 

@@ -47,6 +47,7 @@ struct Frame {
   int height;
   std::vector<std::uint32_t> xrgb;  // 0x00RRGGBB, row after row
   std::uint32_t time;
+  bool fullscreen;  // the window was shown over the whole desktop
 };
 std::size_t frame_count();
 // The last frame presented in `hwnd` (any window when null), or null.

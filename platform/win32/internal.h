@@ -78,6 +78,7 @@ struct Window {
   std::vector<LONG_PTR> item_data;
   int cursel = -1;
 
+  bool fullscreen = false;  // shown over the whole desktop (SetFullScreenClient)
   void* native = nullptr;  // the backend's window
   bool is_child() const { return (style & WS_CHILD) != 0; }
 };
@@ -105,6 +106,7 @@ class Backend {
   virtual void geometry_changed(Window&) {}
   virtual void text_changed(Window&) {}
   virtual void raised(Window&) {}
+  virtual void fullscreen_changed(Window&) {}
   virtual void present(Window& w, const void* pixels, int width, int height, int pitch,
                        const PixelFormat& format) = 0;
   virtual void cursor_shown(bool) {}

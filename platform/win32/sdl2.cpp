@@ -186,10 +186,25 @@ class SdlBackend final : public Backend {
 
   void geometry_changed(Window& w) override {
     Native* n = native(w);
-    if (!n || w.minimized || w.maximized) return;
+    if (!n || w.minimized || w.maximized || w.fullscreen) return;
     RECT c = client_rect_in_screen(w);
     SDL_SetWindowSize(n->window, std::max<int>(1, c.right - c.left), std::max<int>(1, c.bottom - c.top));
     SDL_SetWindowPosition(n->window, c.left, c.top);
+  }
+
+  void fullscreen_changed(Window& w) override {
+    Native* n = native(w);
+    if (!n) return;
+    if (w.fullscreen) {
+      if (SDL_GetWindowFlags(n->window) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(n->window);
+      if (SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        std::fprintf(stderr, "platform: cannot show full screen: %s\n", SDL_GetError());
+      SDL_RaiseWindow(n->window);
+    } else {
+      SDL_SetWindowFullscreen(n->window, 0);
+      if (n->renderer) SDL_RenderSetLogicalSize(n->renderer, 0, 0);
+      geometry_changed(w);
+    }
   }
 
   void text_changed(Window& w) override {
@@ -212,6 +227,12 @@ class SdlBackend final : public Backend {
       if (!n->texture) return;
     }
     SDL_UpdateTexture(n->texture, nullptr, pixels, pitch);
+    // Over the whole desktop the picture keeps its aspect, with black bars; mouse positions
+    // then arrive in picture pixels.
+    if (w.fullscreen)
+      SDL_RenderSetLogicalSize(n->renderer, width, height);
+    else
+      SDL_RenderSetLogicalSize(n->renderer, 0, 0);
     SDL_RenderClear(n->renderer);
     SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
     SDL_RenderPresent(n->renderer);
