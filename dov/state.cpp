@@ -1,9 +1,11 @@
 #include "dov/state.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "dov/dov.h"
 
@@ -114,10 +116,23 @@ struct Init {
 
 }  // namespace
 
+namespace {
+std::vector<void (*)()>& resetHooks() {
+  static std::vector<void (*)()> hooks;
+  return hooks;
+}
+}  // namespace
+
+void DOV_addResetHook_(void (*hook)()) {
+  auto& hooks = resetHooks();
+  if (std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
+}
+
 void DOV_resetState() {
   // Hooks installed by a test may throw; the clean-up must use the standard ones.
   DOV_state.seams = DOV_defaultSeams();
   DOV_exit();
+  for (void (*hook)() : resetHooks()) hook();
   DOV_state = DOVState{};
   setDefaults(DOV_state);
 }

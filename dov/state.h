@@ -133,6 +133,9 @@ extern DOVState DOV_state;
 void DOV_resetState();
 // The default seams (quiet stand-ins).
 DOV_seams_t DOV_defaultSeams();
+// Modules of the library that keep state outside DOV_state register a reset of it (once per
+// process); DOV_resetState runs them after shutting the library down.
+void DOV_addResetHook_(void (*hook)());
 
 // The library's names for its globals.
 inline int32_t& __DOV_result = DOV_state.result;

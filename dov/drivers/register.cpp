@@ -1,13 +1,18 @@
 // The records of the drivers built into the library and the registration calls over them.
 #include "dov/dov.h"
 #include "dov/drivers/packed/packed.h"
+#include "dov/drivers/win/ddraw.h"
 
 namespace {
 
 // Indexed by driver row; a null entry is a driver this build does not have.
 const driverRecord_t* const* builtinRecords() {
+  // DDRAW24 and DDRAW32 wait for the packed-pixel drivers of their depths.
   static const driverRecord_t* const records[DOV_NUM_DRIVER_ROWS] = {
-      nullptr,          nullptr, &PACKED8_driver, &PACKED16_driver,
+      nullptr,         nullptr,          &PACKED8_driver, &PACKED16_driver, nullptr,
+      nullptr,         nullptr,          nullptr,         nullptr,          nullptr,
+      nullptr,         nullptr,          nullptr,         nullptr,          &DDRAW8_driver,
+      &DDRAW16_driver,
   };
   return records;
 }

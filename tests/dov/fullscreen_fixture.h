@@ -1,0 +1,143 @@
+// Test fixture of the library in full screen: a headless window layer with the application's
+// main window, the DirectDraw stand-in with its lock checker on, and a fresh library.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dov/dov.h"
+#include "dov/dovwin/fullscreen.h"
+#include "platform/backend/clock.h"
+#include "platform/ddraw/control.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/win32.h"
+#include "tests/dov/fixture.h"
+
+namespace fstest {
+
+using namespace win32;
+
+struct Seen {
+  UINT msg;
+  WPARAM w;
+  LPARAM l;
+};
+
+inline std::vector<Seen>& seen() {
+  static std::vector<Seen> s;
+  return s;
+}
+
+// The application's window procedure: records what reaches it.
+inline LRESULT appProc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  seen().push_back({m, w, l});
+  return DefWindowProc(h, m, w, l);
+}
+
+inline int seenCount(UINT msg) {
+  int n = 0;
+  for (const Seen& s : seen()) n += s.msg == msg;
+  return n;
+}
+
+// Calls of the suspend callback and the answer it gives.
+struct Suspend {
+  std::vector<int> flags;
+  int answer = 1;
+};
+
+inline Suspend& suspend() {
+  static Suspend s;
+  return s;
+}
+
+inline int suspendCallback(DOVDC*, int flags) {
+  suspend().flags.push_back(flags);
+  return suspend().answer;
+}
+
+class FullScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vz::win32::headless::reset();
+    vz::win32::headless::set_echo(false);
+    vz::ddraw::reset();
+    vz::ddraw::set_lock_checking(true);
+    dovtest::freshLibrary();
+    seen().clear();
+    suspend() = Suspend{};
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = appProc;
+    wc.lpszClassName = "VZ Quenary";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    main = CreateWindowEx(0, "VZ Quenary", "VZ Quenary",
+                          WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, 700, 0, 326, 265,
+                          nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
+    ASSERT_NE(main, nullptr);
+    SetActiveWindow(main);
+    DOV_setAppInstance(GetModuleHandle(nullptr));
+    DOV_registerFullScreenWindow(main);
+  }
+
+  void TearDown() override {
+    DOV_resetState();
+    EXPECT_EQ(vz::ddraw::live_objects(), 0);
+    EXPECT_EQ(vz::ddraw::lock_violations(), 0u) << vz::ddraw::lock_violation_report();
+    vz::ddraw::reset();
+  }
+
+  static void configure(const std::vector<vz::ddraw::DisplayMode>& modes,
+                        uint32_t videoMemory = 64u << 20) {
+    vz::ddraw::Config c = vz::ddraw::default_config();
+    c.modes = modes;
+    c.video_memory = videoMemory;
+    vz::ddraw::configure(c);
+  }
+
+  // Registers the drivers and starts the library in `mode`.
+  static bool start(int mode) {
+    DOV_registerAllDispDrivers(false, true, false);
+    DOV_registerAllMemDrivers();
+    int driver = -1, m = mode;
+    return DOV_init(&driver, &m, "");
+  }
+
+  // A current display context of `mode` with `buffers` pages, or null.
+  static DOVDC* display(int mode, int buffers) {
+    if (!start(mode)) return nullptr;
+    DOVDC* dc = DOV_createDisplayDC(buffers);
+    if (dc) DOV_makeCurrentDC(dc);
+    return dc;
+  }
+
+  // The picture last shown in the full-screen window, 0x00RRGGBB.
+  uint32_t shown(int x, int y) const {
+    const auto* f = vz::win32::headless::last_frame(main);
+    if (!f || x < 0 || y < 0 || x >= f->width || y >= f->height) return 0xDEADBEEF;
+    return f->xrgb[static_cast<size_t>(y) * static_cast<size_t>(f->width) + static_cast<size_t>(x)];
+  }
+
+  // A pixel of the current context's active page, read inside a lock.
+  static uint32_t pixel(int x, int y) {
+    DOV_beginDirectAccess();
+    const DOVDC& c = __DOV_dc;
+    const int bytes = (c.mi.bitsPerPixel + 7) / 8;
+    uint32_t v = 0;
+    std::memcpy(&v, static_cast<const uint8_t*>(c.surface) + y * c.mi.bytesPerLine + x * bytes,
+                static_cast<size_t>(bytes));
+    DOV_endDirectAccess();
+    return v;
+  }
+
+  static void fill(color_t color, int l, int t, int r, int b) {
+    DOV_setColor(color);
+    __DOV_dc.r.fillRect(l, t, r, b);
+  }
+
+  HWND main = nullptr;
+};
+
+}  // namespace fstest
