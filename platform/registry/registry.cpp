@@ -189,18 +189,18 @@ LONG RegCloseKey(HKEY key) {
 
 }  // namespace win32
 
-namespace vz::registry {
+namespace vz::platform::registry {
 
 void reset() {
-  for (auto& r : win32::roots) r = win32::Node{};
+  for (auto& r : ::win32::roots) r = win32::Node{};
   // Handles stay allocated but closed, so a stale one is refused, not followed.
-  for (auto& h : win32::handles()) h->open = false;
+  for (auto& h : ::win32::handles()) h->open = false;
 }
 
 int open_handles() {
   int n = 0;
-  for (auto& h : win32::handles()) n += h->open ? 1 : 0;
+  for (auto& h : ::win32::handles()) n += h->open ? 1 : 0;
   return n;
 }
 
-}  // namespace vz::registry
+}  // namespace vz::platform::registry

@@ -5,7 +5,7 @@
 #include "platform/backend/clock.h"
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 namespace {
 
 std::deque<int>& answers() {
@@ -109,15 +109,15 @@ int take_scripted_answer() {
 void queue_answer(int id) { answers().push_back(id); }
 void clear_answers() { answers().clear(); }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
-namespace vz::win32::headless {
+namespace vz::platform::win32::headless {
 void answer_next(int id) { detail::queue_answer(id); }
-}  // namespace vz::win32::headless
+}  // namespace vz::platform::win32::headless
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 namespace clk = vz::platform::clock;
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
