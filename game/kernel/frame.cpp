@@ -3,6 +3,8 @@
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
+#include "game/data/vars.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/objects_seam.h"
 #include "game/kernel/options.h"
 #include "game/kernel/pause.h"
@@ -77,7 +79,7 @@ LoopEnd mainlp() {
       getprc();
     }
     step(FrameStep::Display);
-    seam_display();
+    display();
   }
 }
 
@@ -94,11 +96,11 @@ void restart_point() {
   p1_state.set(0);
   p2_state.set(0);
   f_game_paused.set(0);
-  seam_f_inchoose.set(0);
+  f_inchoose.set(0);
   f_inversus.set(0);
   f_qenmode.set(0);
   mode_of_play.set(0);
-  seam_call_every_tick.set(0);
+  call_every_tick.set(0);
   cSysRed.set(kFullBrightness);
   cSysGreen.set(kFullBrightness);
   cSysBlue.set(kFullBrightness);
@@ -116,13 +118,13 @@ void restart_point() {
 void update_meters() {
   const GameVar<i16>* views[2][2] = {{&p1_bar_view, &p1_turbo_view}, {&p2_bar_view, &p2_turbo_view}};
   for (u32 p = 0; p < 2; ++p) {
-    PlayerBlock& b = player_block(p);
-    views[p][0]->set(follow(b.bar, views[p][0]->get()));
-    if (b.dont_raise != 0)
-      --b.dont_raise;
-    else if (b.turbo < kTurboFull)
-      ++b.turbo;
-    views[p][1]->set(follow(b.turbo, views[p][1]->get()));
+    const Player& pl = player(p);
+    views[p][0]->set(follow(pl.bar.get(), views[p][0]->get()));
+    if (i16 delay = pl.dont_raise.get())
+      pl.dont_raise.set(static_cast<i16>(delay - 1));
+    else if (pl.turbo.get() < kTurboFull)
+      pl.turbo.set(static_cast<i16>(pl.turbo.get() + 1));
+    views[p][1]->set(follow(pl.turbo.get(), views[p][1]->get()));
   }
 }
 
@@ -130,7 +132,7 @@ void main_init() {
   rand_seed();
   clear_switch_stack();
   pinit();
-  seam_oinit();
+  oinit();
 }
 
 void warmset() {
@@ -138,7 +140,7 @@ void warmset() {
   nFXVolume.set(kDefaultVolume);
   nMusicVolume.set(kDefaultVolume);
   host().AdjustSPUVolume();
-  seam_coll_boxes_on.set(0);
+  coll_boxes_on.set(0);
   if (b1Butt.get()) f_1buttfat.set(1);
   do {
     restart_point();
@@ -147,7 +149,16 @@ void warmset() {
 
 VZ_ROUTINE(show_MAT_msg) {
   VZ_BEGIN(show_MAT_msg);
-  seam_solid_box_list2(0x18, 288, 64, 16, 80, kMessageObjId);
+  rA0 = 0x18;
+  rA3 = 64u << 16 | 288u;
+  seam_make_solid_object();
+  if (rA8) {
+    DispObj& box = obj(rA8);
+    set_obj_x(box, 16);
+    set_obj_y(box, 80);
+    box.oid = kMessageObjId;
+    obj_insert(objlst2.addr(), rA8);
+  }
   VZ_SLEEP(1);
   rA8 = MATMessage.get();
   if (rA8) {
@@ -156,7 +167,8 @@ VZ_ROUTINE(show_MAT_msg) {
     VZ_JSRP(a_seam_p15_centered_oid);
   }
   VZ_SLEEP(180);
-  seam_dallobj(kMessageObjId);
+  rA0 = kMessageObjId;
+  seam_dallobj();
   VZ_SUCIDE;
   VZ_END;
 }

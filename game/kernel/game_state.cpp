@@ -2,7 +2,6 @@
 
 namespace vz {
 
-const GameVar<i16> gstate{"gstate"};
 const GameVar<u32> map_start{"map_start"};
 const GameVar<i16> map_position{"map_position"};
 const GameVar<i16> mode_of_play{"mode_of_play"};

@@ -1,11 +1,12 @@
-// Game-flow variables that the frame loop reads or resets at every start and restart.
+// Game-flow cells that the frame loop reads or resets at every start and restart, and the
+// phases of `gstate` (game/data/vars.h) it tests.
 #pragma once
 
+#include "game/data/vars.h"
 #include "source/machine/image.h"
 
 namespace vz {
 
-// Phases of `gstate`.
 enum GameState : i16 {
   kStateAttract = 1,
   kStateFighting = 2,
@@ -15,7 +16,6 @@ enum GameState : i16 {
   kStateModeSelect = 0x14,
 };
 
-extern const GameVar<i16> gstate;
 extern const GameVar<u32> map_start;  // current ladder, 0 = none
 extern const GameVar<i16> map_position;
 extern const GameVar<i16> mode_of_play;

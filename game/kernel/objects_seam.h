@@ -1,44 +1,20 @@
-// SEAM: the few display-object and text services the frame loop, the pause screen and the
-// switch processes need, until the object layer lands. Each entry names the routine it stands
-// for; when the object layer is merged, these become calls of the real routines and this file
-// goes away. Nothing outside the frame loop, pause and switches may use it.
+// SEAM: stand-ins for four routines of the object utilities and the text printer that the
+// frame loop and the pause screen call, until those land. Each takes and answers the registers
+// of the routine it stands for; swapping in the real one is a rename. The printer makes one
+// object per string (its image reference is the text's address) instead of one per letter.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "source/machine/code.h"
-#include "source/machine/image.h"
-#include "source/machine/memory.h"
 
 namespace vz {
 
-// The Character id field of a display object (`ochar`).
-inline i16 seam_obj_char(u32 obj) { return rd16s(obj + 62); }
-
-// `oinit`, `display`.
-void seam_oinit();
-void seam_display();
-// `dlists`, `dlists_bogus`, `call_every_tick`, `f_inchoose`, `coll_boxes_on`.
-extern const GameVar<u32> seam_dlists;
-extern const GameArray<u32, 2> seam_dlists_bogus;
-extern const GameVar<u32> seam_call_every_tick;
-extern const GameVar<i16> seam_f_inchoose;
-extern const GameVar<u16> seam_coll_boxes_on;
-// `kilobj2` with an exact id: delete every object of the second list with that id.
-void seam_kill_list2(u16 id);
-// `obright` := `bright` for every object of the second list with that id.
-void seam_brighten_list2(u16 id, i16 bright);
-// `color_oid`: `opal` := `pal` for every object of the second list with that id.
-void seam_color_list2(u16 id, i16 pal);
-// `p15_centered_oid`: jsrp; rA8 = text, rA9 = y << 16 | x, rA4 = object id.
+// `p15_centered_oid` (jsrp): rA8 = text, rA9 = y << 16 | x, rA4 = object id; objlst2.
 VZ_DECLARE(seam_p15_centered_oid);
-// `make_solid_object` + placement + `insobj2` with object id `id`.
-void seam_solid_box_list2(u16 colour, u16 width, u16 height, i16 x, i16 y, u16 id);
-// `dallobj`: delete every object with that id.
-void seam_dallobj(u16 id);
-
-// What the stand-ins were asked to do, in order (for tests until the real routines land).
-std::vector<std::string>& seam_log();
+// `make_solid_object`: rA0 = colour, rA3 = height << 16 | width -> rA8, rZ.
+void seam_make_solid_object();
+// `dallobj`: rA0 = id; every object with exactly that id leaves the three object lists.
+void seam_dallobj();
+// `color_oid`: rA1 = id, rA5 = palette, on every object of objlst2 with that id.
+void seam_color_oid();
 
 }  // namespace vz

@@ -2,6 +2,7 @@
 
 #include "game/kernel/frame.h"
 #include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/objects_seam.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
@@ -29,6 +30,24 @@ constexpr i16 kOtherPalette = 0x0B;
 constexpr i16 kDoubleBright = 0x80;
 constexpr u8 kHalfBrightness = 0x40;
 constexpr u8 kFullBrightness = 0x80;
+
+// Deletes the objects of the second list with exactly this id.
+void remove_list2(u16 id) {
+  rA0 = id;
+  rA1 = 0xFFFFFFFF;
+  kilobj2();
+}
+
+void color_list2(u16 id, i16 palette) {
+  rA1 = id;
+  rA5 = static_cast<u16>(palette);
+  seam_color_oid();
+}
+
+void brighten_list2(u16 id, i16 bright) {
+  for (u32 o = objlst2.get(); o; o = obj(o).olink)
+    if (oid_matches(obj(o).oid, id, 0xFFFFFFFF)) obj(o).obright = bright;
+}
 
 u32 pad_half(u32 word, u32 player) { return player ? word >> 16 : word & 0xFFFF; }
 u32 newly_pressed(u32 player) { return pad_half(PadDataDebounce.get(), player); }
@@ -66,15 +85,15 @@ u32 menu(u32 player, const GameString& first, const GameString& second, const Ga
   print_centred(second, 136, kSecondItemId);
   u32 selected = 0;
   for (;;) {
-    seam_color_list2(kFirstItemId, selected == 0 ? kSelectedPalette : kOtherPalette);
-    seam_color_list2(kSecondItemId, selected == 1 ? kSelectedPalette : kOtherPalette);
-    seam_brighten_list2(kFirstItemId, kDoubleBright);
-    seam_brighten_list2(kSecondItemId, kDoubleBright);
+    color_list2(kFirstItemId, selected == 0 ? kSelectedPalette : kOtherPalette);
+    color_list2(kSecondItemId, selected == 1 ? kSelectedPalette : kOtherPalette);
+    brighten_list2(kFirstItemId, kDoubleBright);
+    brighten_list2(kSecondItemId, kDoubleBright);
     host().SpriteDriver();
     u32 pressed = newly_pressed(player);
     if (pressed & kPadConfirm) {
-      seam_kill_list2(kFirstItemId);
-      seam_kill_list2(kSecondItemId);
+      remove_list2(kFirstItemId);
+      remove_list2(kSecondItemId);
       return selected;
     }
     if (pressed & kPadDown)
@@ -85,24 +104,24 @@ u32 menu(u32 player, const GameString& first, const GameString& second, const Ga
 }
 
 PauseResult pause_screen(u32 player) {
-  bool bogus = seam_dlists.get() == 0;
-  if (bogus) seam_dlists.set(seam_dlists_bogus.addr());
+  bool bogus = dlists.get() == 0;
+  if (bogus) dlists.set(dlists_bogus.addr());
   f_game_paused.set(1);
   host().PauseAllSounds();
   cSysRed.set(kHalfBrightness);
   cSysGreen.set(kHalfBrightness);
   cSysBlue.set(kHalfBrightness);
   print_centred(s_paused, 112, kFirstItemId);
-  seam_brighten_list2(kFirstItemId, kDoubleBright);
+  brighten_list2(kFirstItemId, kDoubleBright);
 
   for (;;) {
     host().SpriteDriver();
     u32 pressed = newly_pressed(player);
     if (pressed & kPadSelect) {
-      seam_kill_list2(kFirstItemId);
+      remove_list2(kFirstItemId);
       if (menu(player, s_continue, s_quit, nullptr) == 1) {
         if (menu(player, s_no, s_yes, &s_quit_game) == 1) return restart_at_attract();
-        seam_kill_list2(kHeadingId);
+        remove_list2(kHeadingId);
       }
       break;
     }
@@ -112,9 +131,9 @@ PauseResult pause_screen(u32 player) {
   cSysRed.set(kFullBrightness);
   cSysGreen.set(kFullBrightness);
   cSysBlue.set(kFullBrightness);
-  seam_kill_list2(kFirstItemId);
+  remove_list2(kFirstItemId);
   host().ResumeAllSounds();
-  if (bogus) seam_dlists.set(0);
+  if (bogus) dlists.set(0);
   f_game_paused.set(0);
   return PauseResult::Continue;
 }
@@ -131,7 +150,7 @@ i16 hold(const GameArray<i16, 2>& counters, u32 i, bool held) {
 
 PauseResult pause_check() {
   for (u32 player = 0; player < 2; ++player) {
-    if (player_block(player).state != 1) continue;
+    if (vz::player(player).state.get() != 1) continue;
     const GameArray<i16, 2>& counters = player ? reset_time_p2 : reset_time_p1;
     u32 pad = pad_half(PadData.get(), player);
     i16 select = hold(counters, 0, pad & kPadSelect);

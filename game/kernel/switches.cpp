@@ -2,7 +2,7 @@
 
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/game_state.h"
-#include "game/kernel/objects_seam.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
@@ -150,8 +150,6 @@ void unstack_switches() {
 
 namespace {
 
-const GameVar<i16>& player_state(u32 player) { return player ? p2_state : p1_state; }
-
 // Writes `entry` at the queue's next slot and advances the slot, wrapping after the last one.
 // A slot pointer outside the ring (a queue never emptied) starts at the first slot.
 void enqueue(u32 queue, u32 entry) {
@@ -175,14 +173,14 @@ VZ_ROUTINE(queue_and_jump) {
   {
     const u32 code = rA0 & 0xFFFF, queue = rA1, player = rA2 & 1;
     const bool closure = rA3 != 0;
-    const PlayerBlock& me = player_block(player);
-    const PlayerBlock& him = player_block(player ^ 1);
+    const Player& me = vz::player(player);
+    const Player& him = vz::player(player ^ 1);
     const i16 state = gstate.get();
 
     bool record_only = false;
     if (state == kStateCodeEntry) {
       record_only = true;
-    } else if (player_state(player).get() != 1) {
+    } else if (me.state.get() != 1) {
       return sucide();
     } else if (state == kStateVersus) {
       record_only = true;
@@ -196,18 +194,20 @@ VZ_ROUTINE(queue_and_jump) {
 
     enqueue(queue, code << 16 | static_cast<u16>(tick.get()));
 
+    const u32 control = me.proc.get();
     Process& self = proc(rA13);
-    self.popp_obj = him.obj;
-    self.popp_proc = him.proc;
-    self.ptickrtn = me.proc;
-    self.pswitch = me.proc ? proc(me.proc).pswitch : 0;
-    rA8 = me.obj;
+    self.popp_obj = him.obj.get();
+    self.popp_proc = him.proc.get();
+    self.ptickrtn = control;
+    self.pswitch = control ? proc(control).pswitch : 0;
+    rA8 = me.obj.get();
 
     if (code >= kSwitchCodes) return sucide();
     if (closure) {
-      if (me.button && me.proc) {
-        u32 routine = rd32(me.button + 4 * code);
-        if (routine) repoint(me.proc, routine);  // fastxfer
+      const u32 buttons = me.button.get();
+      if (buttons && control) {
+        u32 routine = rd32(buttons + 4 * code);
+        if (routine) repoint(control, routine);  // fastxfer
       }
       u16 now = static_cast<u16>(tick.get());
       wr16(stamp_cell(code, 0, player), now);
@@ -216,7 +216,7 @@ VZ_ROUTINE(queue_and_jump) {
 
     if (!rA8) return sucide();
     u32 row = (closure ? switch_close_jumps : switch_open_jumps).get(code);
-    i16 ch = seam_obj_char(rA8);
+    i16 ch = obj(rA8).ochar;
     u32 handler = (row && ch >= 0 && static_cast<u32>(ch) < kCharacters) ? rd32(row + 4 * ch) : 0;
     call(a_q_am_i_a_boss);
     if (!rC && l_norb_flash.get(player) != 0) return sucide();

@@ -3,7 +3,6 @@
 // Header-only; everything lives in an unnamed namespace, so each test file has its own copy.
 #pragma once
 
-#include <cstddef>
 #include <map>
 #include <string>
 #include <utility>
@@ -11,7 +10,7 @@
 
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/game_state.h"
-#include "game/kernel/objects_seam.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"
@@ -85,8 +84,8 @@ class FightFixture : public MachineTest {
   void reset_fight() {
     machine_reset();
     pinit();
+    oinit();
     clear_switch_stack();
-    seam_log().clear();
     handler_notes().clear();
     press_notes().clear();
     own_tables_.clear();
@@ -102,30 +101,30 @@ class FightFixture : public MachineTest {
   void enter_fight() {
     gstate.set(kStateFighting);
     for (u32 i = 0; i < 2; ++i) {
-      PlayerBlock& b = player_block(i);
-      b.state = 1;
-      b.obj = mem.reserve("test fighter", 76);
-      wr16(b.obj + 60, i + 1);           // object id
-      wr16(b.obj + 62, i ? 5 : 3);       // character id
-      b.button = buttons_;
-      for (u32 off : {offsetof(PlayerBlock, bcq), offsetof(PlayerBlock, jcq),
-                      offsetof(PlayerBlock, boq), offsetof(PlayerBlock, joq)}) {
-        u32 q = player_block_addr(i) + off;
-        mem.clear(q, sizeof(SwitchQueue));
-        wr32(q, q + 4);  // next slot: the first
+      const Player& pl = player(i);
+      pl.state.set(1);
+      u32 o = obj_take();
+      obj(o).oid = static_cast<i16>(i + 1);
+      obj(o).ochar = i ? 5 : 3;
+      obj_insert(objlst.addr(), o);
+      pl.obj.set(o);
+      pl.button.set(buttons_);
+      for (const QueueCell* q : {&pl.bcq, &pl.jcq, &pl.boq, &pl.joq}) {
+        mem.clear(q->addr(), q->size());
+        wr32(q->addr(), q->addr() + 4);  // next slot: the first
       }
       rA13 = active.addr();
       rA1 = i + 1;
       rA7 = a_test_stance;
-      rA8 = b.obj;
+      rA8 = o;
       rA9 = rA10 = rA11 = 0;
       getprc();
-      b.proc = rA0;
+      pl.proc.set(rA0);
       proc(rA0).pswitch = i ? switch2.addr() : switch_word.addr();
     }
   }
 
-  void set_char(u32 player, i16 ch) { wr16(player_block(player).obj + 62, static_cast<u16>(ch)); }
+  void set_char(u32 who, i16 ch) { obj(player(who).obj.get()).ochar = ch; }
 
   // Installs `routine` as the handler of `code` for character `ch`.
   void set_handler(bool closure, u32 code, u32 ch, u32 routine) {
@@ -144,13 +143,17 @@ class FightFixture : public MachineTest {
   }
 
   // Entries written to a queue ("bcq", "jcq", "boq", "joq"), in ring order.
-  std::vector<u32> queue_entries(u32 player, const std::string& which) {
-    PlayerBlock& b = player_block(player);
-    const SwitchQueue& q = which == "bcq" ? b.bcq : which == "jcq" ? b.jcq : which == "boq" ? b.boq : b.joq;
+  std::vector<u32> queue_entries(u32 who, const std::string& which) {
+    const SwitchQueue& q = queue(who, which);
     std::vector<u32> out;
     for (u32 e : q.ring)
       if (e) out.push_back(e);
     return out;
+  }
+
+  static SwitchQueue& queue(u32 who, const std::string& which) {
+    const Player& pl = player(who);
+    return switch_queue(which == "bcq" ? pl.bcq : which == "jcq" ? pl.jcq : which == "boq" ? pl.boq : pl.joq);
   }
 
   u32 count_id(i16 id) {

@@ -7,13 +7,14 @@
 #include "game/kernel/frame.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
-#include "game/kernel/objects_seam.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
+#include "tests/game/kernel/screen_text.h"
 #include "tests/support/machine_test.h"
 
 namespace vz {
@@ -29,7 +30,6 @@ class FrameLoop : public test::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    seam_log().clear();
     g_recorder = &fake_host;
     frame_step_hook = &record_step;
   }
@@ -70,7 +70,9 @@ TEST_F(FrameLoop, ANetworkGameRequestEndsTheLoopLikeAQuit) {
 }
 
 TEST_F(FrameLoop, StartsAttractModeWithEverythingElseGone) {
-  // Leftovers of an earlier game: a process and a switch number.
+  // Leftovers of an earlier game: a process, an object and a switch number.
+  oinit();
+  obj_insert(objlst2.addr(), obj_take());
   pinit();
   rA13 = active.addr();
   rA1 = 0x42;
@@ -81,15 +83,18 @@ TEST_F(FrameLoop, StartsAttractModeWithEverythingElseGone) {
   wr16(swstack.get(), 4);
   std::vector<u32> seen_ids;
   i16 seen_state = 0;
+  u32 seen_objects = 1;
   fake_host.quit_after = 1;
   fake_host.on_frame = [&] {
     seen_ids = active_ids();
     seen_state = gstate.get();
+    seen_objects = list_length(objlst2.addr());
   };
   warmset();
   EXPECT_EQ(seen_ids, std::vector<u32>{kAttractProcId});
   EXPECT_EQ(seen_state, kStateAttract);
-  EXPECT_EQ(seam_log(), Calls{"oinit"});
+  EXPECT_EQ(seen_objects, 0u);
+  EXPECT_EQ(displayon.get(), 1);
   u32 after_one_frame = rand_state.get(0);
   rand_seed();
   random();
@@ -172,7 +177,7 @@ TEST_F(FrameLoop, AProcessThatReturnsStopsTheGameWithLockup11) {
 TEST_F(FrameLoop, TheMessageProcessShowsTheTextForThreeSeconds) {
   u32 text = mem.reserve("message", 32);
   wr_string(text, "USE OPTIONS MENU");
-  std::vector<size_t> log_size;
+  std::vector<std::vector<std::string>> shown;
   std::vector<u32> flag;
   fake_host.quit_after = 186;
   fake_host.on_frame = [&] {
@@ -180,29 +185,36 @@ TEST_F(FrameLoop, TheMessageProcessShowsTheTextForThreeSeconds) {
       MATMessage.set(text);
       DoMATMessage.set(1);
     }
-    log_size.push_back(seam_log().size());
+    shown.push_back(test::list2());
     flag.push_back(DoMATMessage.get());
   };
   warmset();
-  EXPECT_EQ(flag[1], 0u);  // cleared by frame 1
-  EXPECT_EQ(seam_log(), (Calls{"oinit", "box 0x18 288x64 16,80 0x127",
-                                "print USE OPTIONS MENU 160,96 0x127", "dallobj 0x127"}));
-  // Started in frame 1, box in frame 2, text a tick later, gone 180 ticks after that.
-  EXPECT_EQ(log_size[0], 1u);
-  EXPECT_EQ(log_size[1], 2u);
-  EXPECT_EQ(log_size[2], 3u);
-  EXPECT_EQ(log_size[181], 3u);
-  EXPECT_EQ(log_size[182], 4u);
+  EXPECT_EQ(flag[1], 0u);  // cleared in frame 1
   EXPECT_EQ(std::count(fake_host.calls.begin(), fake_host.calls.end(), "show_MAT_msg"), 1);
+  // Started in frame 1, box in frame 2, text a tick later, all gone 180 ticks after that.
+  const std::string box = "box 288x64 colour 18@16,80 id 127";
+  const std::string words = "USE OPTIONS MENU@160,96 id 127 pal 0 bright 0";
+  EXPECT_TRUE(shown[0].empty());
+  EXPECT_EQ(shown[1], std::vector<std::string>{box});
+  EXPECT_EQ(shown[2].size(), 2u);
+  EXPECT_EQ(shown[181], shown[2]);
+  EXPECT_TRUE(std::find(shown[2].begin(), shown[2].end(), words) != shown[2].end());
+  EXPECT_TRUE(shown[182].empty());
+  std::vector<i16> ids;
+  for (u32 p = active.get(); p; p = proc(p).plink) ids.push_back(proc(p).procid);
+  EXPECT_EQ(ids, std::vector<i16>{kAttractProcId});
 }
 
 TEST_F(FrameLoop, AMessageWithoutTextShowsOnlyTheBox) {
+  std::vector<size_t> shown;
   fake_host.quit_after = 200;
   fake_host.on_frame = [&] {
     if (fake_host.frames == 1) DoMATMessage.set(1);
+    shown.push_back(test::list2().size());
   };
   warmset();
-  EXPECT_EQ(seam_log(), (Calls{"oinit", "box 0x18 288x64 16,80 0x127", "dallobj 0x127"}));
+  EXPECT_EQ(*std::max_element(shown.begin(), shown.end()), 1u);
+  EXPECT_EQ(shown.back(), 0u);
 }
 
 // ---- meters ----
@@ -219,40 +231,40 @@ TEST_F(Meters, TheDisplayFollowsTheBarOneStepAFrame) {
       {-1, 7, {7, 7}},                       // a negative bar is left alone
   };
   for (const Case& c : cases) {
-    for (u32 player = 0; player < 2; ++player) {
+    for (u32 who = 0; who < 2; ++who) {
       machine_reset();
-      const GameVar<i16>& view = player ? p2_bar_view : p1_bar_view;
-      const GameVar<i16>& other = player ? p1_bar_view : p2_bar_view;
-      player_block(player).bar = c.bar;
+      const GameVar<i16>& view = who ? p2_bar_view : p1_bar_view;
+      const GameVar<i16>& other = who ? p1_bar_view : p2_bar_view;
+      player(who).bar.set(c.bar);
       view.set(c.shown);
       std::vector<i16> got;
       for (size_t i = 0; i < c.frames.size(); ++i) {
         update_meters();
         got.push_back(view.get());
       }
-      EXPECT_EQ(got, c.frames) << c.bar << "/" << c.shown << " player " << player;
+      EXPECT_EQ(got, c.frames) << c.bar << "/" << c.shown << " player " << who;
       EXPECT_EQ(other.get(), 0);
     }
   }
 }
 
 TEST_F(Meters, TheRunMeterRefillsAfterItsDelay) {
-  PlayerBlock& b = player_block(1);
-  b.turbo = 46;
-  b.dont_raise = 2;
+  const Player& b = player(1);
+  b.turbo.set(46);
+  b.dont_raise.set(2);
   p2_turbo_view.set(46);
   std::vector<i16> turbo, shown, delay;
   for (int i = 0; i < 5; ++i) {
     update_meters();
-    turbo.push_back(b.turbo);
+    turbo.push_back(b.turbo.get());
     shown.push_back(p2_turbo_view.get());
-    delay.push_back(b.dont_raise);
+    delay.push_back(b.dont_raise.get());
   }
   EXPECT_EQ(delay, (std::vector<i16>{1, 0, 0, 0, 0}));
   EXPECT_EQ(turbo, (std::vector<i16>{46, 46, 47, 48, 48}));
   EXPECT_EQ(shown, (std::vector<i16>{46, 46, 47, 48, 48}));
   // Player 1's empty meter refills from 0, its display jumping to 3 at once.
-  EXPECT_EQ(player_block(0).turbo, 5);
+  EXPECT_EQ(p1_turbo.get(), 5);
   EXPECT_EQ(p1_turbo_view.get(), 5);
 }
 

@@ -8,12 +8,13 @@
 #include "game/kernel/frame.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
-#include "game/kernel/objects_seam.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/pause.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "source/machine/host.h"
+#include "tests/game/kernel/screen_text.h"
 #include "tests/support/machine_test.h"
 
 namespace vz {
@@ -33,13 +34,13 @@ struct Frame {
   i16 paused;
   u8 red;
   u32 dlists;
+  std::vector<std::string> shown;  // the second object list
 };
 
 class Pause : public test::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    seam_log().clear();
     g_host = &fake_host;
     frame_step_hook = &record_step;
   }
@@ -59,7 +60,7 @@ class Pause : public test::MachineTest {
         p1_state.set(players & 1 ? 1 : 0);
         p2_state.set(players & 2 ? 1 : 0);
       }
-      frames_.push_back({tick.get(), f_game_paused.get(), cSysRed.get(), seam_dlists.get()});
+      frames_.push_back({tick.get(), f_game_paused.get(), cSysRed.get(), dlists.get(), test::list2()});
       if (on_frame_) on_frame_();
     };
     warmset();
@@ -75,8 +76,11 @@ class Pause : public test::MachineTest {
     auto e = std::find(b, fake_host.calls.end(), "swscan");
     return Calls(b, e == fake_host.calls.end() ? e : e + 1);
   }
-  bool logged(const std::string& s) const {
-    return std::find(seam_log().begin(), seam_log().end(), s) != seam_log().end();
+  // True when some frame showed `s` in the second list.
+  bool shown(const std::string& s) const {
+    for (const Frame& f : frames_)
+      if (std::find(f.shown.begin(), f.shown.end(), s) != f.shown.end()) return true;
+    return false;
   }
 
   std::vector<Frame> frames_;
@@ -121,21 +125,21 @@ TEST_F(Pause, StartDuringAFightPausesAndStartAgainResumes) {
     EXPECT_EQ(frames_[f].paused, 1) << f;
     EXPECT_EQ(frames_[f].red, 0x40) << f;
     EXPECT_EQ(frames_[f].tick, frames_[1].tick) << f;  // no process runs
-    EXPECT_EQ(frames_[f].dlists, seam_dlists_bogus.addr()) << f;
+    EXPECT_EQ(frames_[f].dlists, dlists_bogus.addr()) << f;
+    EXPECT_EQ(frames_[f].shown, Calls{"PAUSED@160,112 id 801 pal 0 bright 80"}) << f;
   }
   for (u32 f : {5u, 6u}) {
     EXPECT_EQ(frames_[f].paused, 0) << f;
     EXPECT_EQ(frames_[f].red, 0x80) << f;
     EXPECT_EQ(frames_[f].dlists, 0u) << f;
+    EXPECT_TRUE(frames_[f].shown.empty()) << f;
   }
   EXPECT_EQ(frames_[5].tick, frames_[1].tick + 1);
-  EXPECT_EQ(seam_log(), (Calls{"oinit", "print PAUSED 160,112 0x801", "bright2 0x801 0x80",
-                                "kill2 0x801"}));
 }
 
 TEST_F(Pause, ASetDisplayListIsKept) {
   on_frame_ = [] {
-    if (seam_dlists.get() == 0) seam_dlists.set(0x123456);
+    if (dlists.get() == 0) dlists.set(0x123456);
   };
   play({0, kStart, 0, kStart, 0});
   EXPECT_EQ(frames_[2].dlists, 0x123456u);
@@ -149,26 +153,25 @@ TEST_F(Pause, TheMenuContinues) {
   EXPECT_EQ(restarts(), 0);
   EXPECT_EQ(pause_calls().back(), "swscan");
   EXPECT_EQ(pause_calls().end()[-2], "ResumeAllSounds");
-  EXPECT_EQ(seam_log(),
-            (Calls{"oinit", "print PAUSED 160,112 0x801", "bright2 0x801 0x80", "kill2 0x801",
-                   "print CONTINUE 160,112 0x801", "print QUIT 160,136 0x800",
-                   // menu frames 5 to 9: CONTINUE, CONTINUE, QUIT, QUIT, CONTINUE selected
-                   "color2 0x801 0x26", "color2 0x800 0xB", "bright2 0x801 0x80", "bright2 0x800 0x80",
-                   "color2 0x801 0x26", "color2 0x800 0xB", "bright2 0x801 0x80", "bright2 0x800 0x80",
-                   "color2 0x801 0xB", "color2 0x800 0x26", "bright2 0x801 0x80", "bright2 0x800 0x80",
-                   "color2 0x801 0xB", "color2 0x800 0x26", "bright2 0x801 0x80", "bright2 0x800 0x80",
-                   "color2 0x801 0x26", "color2 0x800 0xB", "bright2 0x801 0x80", "bright2 0x800 0x80",
-                   "kill2 0x801", "kill2 0x800", "kill2 0x801"}));
+  const Calls continue_selected = {"CONTINUE@160,112 id 801 pal 26 bright 80",
+                                   "QUIT@160,136 id 800 pal B bright 80"};
+  const Calls quit_selected = {"CONTINUE@160,112 id 801 pal B bright 80",
+                               "QUIT@160,136 id 800 pal 26 bright 80"};
+  const Calls paused = {"PAUSED@160,112 id 801 pal 0 bright 80"};
+  std::vector<Calls> seen;
+  for (const Frame& f : frames_) seen.push_back(f.shown);
+  EXPECT_EQ(seen, (std::vector<Calls>{{}, {}, paused, paused, continue_selected, continue_selected,
+                                      quit_selected, quit_selected, continue_selected, {}}));
   EXPECT_EQ(frames_.back().paused, 0);
 }
 
 TEST_F(Pause, QuitThenNoResumes) {
   play({0, kStart, kSelect, kDown, kConfirm, 0, kConfirm, 0});
   EXPECT_EQ(restarts(), 0);
-  EXPECT_TRUE(logged("print QUIT GAME? 160,88 0x803"));
-  EXPECT_TRUE(logged("print NO 160,112 0x801"));
-  EXPECT_TRUE(logged("print YES 160,136 0x800"));
-  EXPECT_EQ(seam_log().end()[-2], "kill2 0x803");
+  EXPECT_EQ(frames_[5].shown, (Calls{"QUIT GAME?@160,88 id 803 pal 0 bright 0",
+                                     "NO@160,112 id 801 pal 26 bright 80",
+                                     "YES@160,136 id 800 pal B bright 80"}));
+  EXPECT_TRUE(frames_.back().shown.empty());
   EXPECT_EQ(pause_calls().end()[-2], "ResumeAllSounds");
   EXPECT_EQ(frames_.back().paused, 0);
   EXPECT_EQ(frames_.back().red, 0x80);
@@ -204,7 +207,7 @@ TEST_F(Pause, QuitThenYesRestartsAtAttractModeKeepingTheOptions) {
   EXPECT_EQ(p1_state.get(), 0);
   EXPECT_EQ(f_game_paused.get(), 0);
   EXPECT_EQ(cSysRed.get(), 0x80);
-  EXPECT_EQ(std::count(seam_log().begin(), seam_log().end(), "oinit"), 2);
+  EXPECT_TRUE(test::list2().empty());
 }
 
 // Fighter select (state 4): a player in play, no pause possible.
@@ -259,7 +262,7 @@ TEST_F(Pause, PlayerTwoPausesAndOnlyPlayerTwoDrivesTheMenu) {
         kConfirm << p2, 0},
        kStateFighting, 3);
   // Player 1's Select and confirm do nothing; player 2 picks QUIT, then NO.
-  EXPECT_TRUE(logged("print QUIT GAME? 160,88 0x803"));
+  EXPECT_TRUE(shown("QUIT GAME?@160,88 id 803 pal 0 bright 0"));
   EXPECT_EQ(restarts(), 0);
   EXPECT_EQ(frames_.back().paused, 0);
 }
@@ -284,8 +287,8 @@ TEST_F(Pause, PrintingWorksWithTheProcessPoolFull) {
     free_heads.push_back(free_list.get());
   };
   play({0, kStart, 0, kSelect, 0, kConfirm, 0});
-  EXPECT_TRUE(logged("print PAUSED 160,112 0x801"));
-  EXPECT_TRUE(logged("print CONTINUE 160,112 0x801"));
+  EXPECT_TRUE(shown("PAUSED@160,112 id 801 pal 0 bright 80"));
+  EXPECT_TRUE(shown("CONTINUE@160,112 id 801 pal 26 bright 80"));
   for (u32 head : free_heads) EXPECT_EQ(head, 0u);
   EXPECT_EQ(frames_.back().paused, 0);
 }

@@ -215,9 +215,9 @@ TEST_F(Fight, QueueEntriesCarryTheTickAndTheRingKeepsTheLastTwenty) {
   push_switch(6);                      // player 1 high kick, code 3
   unstack_switches();
   dispatch_checked();
-  const PlayerBlock& b = player_block(0);
-  EXPECT_EQ(b.bcq.ring[0], 0x00038123u);
-  EXPECT_EQ(b.bcq.next, p1_bcq.addr() + 8);
+  const SwitchQueue& bcq = queue(0, "bcq");
+  EXPECT_EQ(bcq.ring[0], 0x00038123u);
+  EXPECT_EQ(bcq.next, p1_bcq.addr() + 8);
   auto press_hp = [this] {
     push_switch(4);
     unstack_switches();
@@ -225,22 +225,22 @@ TEST_F(Fight, QueueEntriesCarryTheTickAndTheRingKeepsTheLastTwenty) {
   };
   for (int i = 0; i < 19; ++i) press_hp();
   // Twenty entries: the pointer is back at the first slot.
-  EXPECT_EQ(b.bcq.next, p1_bcq.addr() + 4);
+  EXPECT_EQ(bcq.next, p1_bcq.addr() + 4);
   press_hp();
   // Twenty-one entries: the last one overwrote the first, the pointer marks the second.
-  EXPECT_EQ(b.bcq.ring[0] >> 16, 0u);
-  EXPECT_EQ(b.bcq.ring[1] >> 16, 0u);
-  EXPECT_EQ(b.bcq.ring[0] & 0xFFFF, static_cast<u16>(tick.get()));
-  EXPECT_EQ(b.bcq.next, p1_bcq.addr() + 8);
+  EXPECT_EQ(bcq.ring[0] >> 16, 0u);
+  EXPECT_EQ(bcq.ring[1] >> 16, 0u);
+  EXPECT_EQ(bcq.ring[0] & 0xFFFF, static_cast<u16>(tick.get()));
+  EXPECT_EQ(bcq.next, p1_bcq.addr() + 8);
 }
 
 TEST_F(Fight, AQueueNeverEmptiedStartsAtItsFirstSlot) {
-  player_block(0).bcq.next = 0;
+  queue(0, "bcq").next = 0;
   push_switch(4);
   unstack_switches();
   dispatch_checked();
-  EXPECT_EQ(player_block(0).bcq.ring[0] >> 16, 0u);
-  EXPECT_EQ(player_block(0).bcq.next, p1_bcq.addr() + 8);
+  EXPECT_EQ(queue(0, "bcq").ring[0] >> 16, 0u);
+  EXPECT_EQ(queue(0, "bcq").next, p1_bcq.addr() + 8);
 }
 
 // What a press or release does in each game state, for a player in play or not.
@@ -421,8 +421,8 @@ TEST_F(Path, APadChangeReachesTheQueuesTwoFramesLater) {
   for (const Seen& s : seen) bcq.push_back(s.bcq), boq.push_back(s.boq);
   EXPECT_EQ(bcq, (std::vector<u32>{0, 0, 0, 0, 1, 1, 1, 1, 1}));
   EXPECT_EQ(boq, (std::vector<u32>{0, 0, 0, 0, 0, 0, 0, 1, 1}));
-  EXPECT_EQ(player_block(0).bcq.ring[0], 0u << 16 | static_cast<u16>(seen[4].tick));
-  EXPECT_EQ(player_block(0).boq.ring[0], 0u << 16 | static_cast<u16>(seen[7].tick));
+  EXPECT_EQ(queue(0, "bcq").ring[0], 0u << 16 | static_cast<u16>(seen[4].tick));
+  EXPECT_EQ(queue(0, "boq").ring[0], 0u << 16 | static_cast<u16>(seen[7].tick));
   EXPECT_EQ(seen[3].control, "test_stance");
   EXPECT_EQ(seen[4].control, "test_press_hp");
   EXPECT_EQ(test::press_notes(), std::vector<std::string>{"test_press_hp p1 " + std::to_string(seen[4].tick)});

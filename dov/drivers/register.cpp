@@ -1,0 +1,24 @@
+// The records of the drivers built into the library and the registration calls over them.
+#include "dov/dov.h"
+
+namespace {
+
+// Indexed by driver row; a null entry is a driver this build does not have.
+const driverRecord_t* const* builtinRecords() {
+  static const driverRecord_t* const records[DOV_NUM_DRIVER_ROWS] = {};
+  return records;
+}
+
+}  // namespace
+
+int DOV_registerAllDispDriversExt(bool useFsDirect, bool useDirectDraw, bool useVGA,
+                                  bool useLinear, bool useAccel) {
+  return DOV_registerAllDispDriversFrom_(builtinRecords(), useFsDirect, useDirectDraw, useVGA,
+                                         useLinear, useAccel);
+}
+
+int DOV_registerAllDispDrivers(bool useLinear, bool useDirectDraw, bool useFsDirect) {
+  return DOV_registerAllDispDriversExt(useFsDirect, useDirectDraw, true, useLinear, true);
+}
+
+int DOV_registerAllMemDrivers() { return DOV_registerAllMemDriversFrom_(builtinRecords()); }

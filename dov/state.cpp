@@ -1,0 +1,119 @@
+#include "dov/state.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dov/dov.h"
+
+DOVState DOV_state{};
+
+namespace {
+
+void quietMessageBox(const char* text, const char* title) {
+  std::fprintf(stderr, "%s\n%s", title, text);
+  size_t n = std::strlen(text);
+  if (n == 0 || text[n - 1] != '\n') std::fputc('\n', stderr);
+}
+
+void exitProcess(int status) { std::exit(status); }
+void none() {}
+void noneDC(DOVDC*) {}
+void noneXY(int, int) {}
+void noneInt(int) {}
+void noneMask(unsigned) {}
+int windowSystemPresent() { return 1; }
+void noPalette(DOVDC*, int, int, int) {}
+
+// Memory contexts get plain memory until the window system provides bitmap sections; the
+// allocation is kept in the context's bitmap word so that only owned surfaces are freed.
+int plainAllocateDIB(DOVDC* dc, const dibHeader_t* info) {
+  size_t bytes = info->sizeImage > 0 ? static_cast<size_t>(info->sizeImage) : 1;
+  void* p = DOV_calloc(1, bytes);
+  if (!p) {
+    __DOV_result = grNoMem;
+    return 0;
+  }
+  dc->surface = p;
+  dc->hwnd = p;
+  return 1;
+}
+
+void plainFreeDIB(DOVDC* dc) {
+  if (dc->hwnd) {
+    DOV_free(dc->hwnd);
+    if (dc->surface == dc->hwnd) dc->surface = nullptr;
+    dc->hwnd = nullptr;
+  }
+}
+
+uint32_t steadyTicks() {
+  using namespace std::chrono;
+  return static_cast<uint32_t>(
+      duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+}  // namespace
+
+DOV_seams_t DOV_defaultSeams() {
+  DOV_seams_t s{};
+  s.messageBox = quietMessageBox;
+  s.terminate = exitProcess;
+  s.destroyFullScreenMode = none;
+  s.exitWindows = none;
+  s.msSetDisplayDC = noneDC;
+  s.msSetDefaultCursor = none;
+  s.msSizeScreen = noneXY;
+  s.msMoveTo = noneXY;
+  s.msPreChangeVisualPage = noneInt;
+  s.msPostChangeVisualPage = noneInt;
+  s.msDisplayStartChanged = none;
+  s.evtFlush = noneMask;
+  s.disableAutoPlay = none;
+  s.restoreAutoPlay = none;
+  s.initWindowSystem = windowSystemPresent;
+  s.clearSystemPalette = none;
+  s.setDefaultPalette = noneDC;
+  s.realizePalette = noPalette;
+  s.allocateDIB = plainAllocateDIB;
+  s.freeDIB = plainFreeDIB;
+  s.getTicks = steadyTicks;
+  return s;
+}
+
+namespace {
+
+void setDefaults(DOVState& s) {
+  s.bufSize = DOV_DEFAULT_BUF_SIZE;
+  for (int i = 0; i < DOV_NUM_DRIVER_ROWS; ++i) {
+    std::snprintf(s.driverTable[i].name, sizeof s.driverTable[i].name, "%s",
+                  DOV_driverRowNames[i]);
+  }
+  for (auto& m : s.availableModes) m = {DOV_NO_DRIVER_ROW, 0};
+  s.modeTable[0] = 0xFF;
+  s.mallocFn = std::malloc;
+  s.freeFn = std::free;
+  s.fileio = {DOV_fopenMapped_, std::fclose, std::fseek, std::ftell, std::fread, std::fwrite};
+  s.checkIdentityPal = 1;
+  s.seams = DOV_defaultSeams();
+  s.emu = {DRV_stub, DRV_stub, DRV_stub, DRV_stub, DRV_stub, DRV_stub, DRV_stub};
+  DOV_setCommonVectors_(&s.dc);
+  s.dc.r = s.dc.solid;
+  s.dc.z = s.dc.z16;
+}
+
+// Start-up state before any library call.
+struct Init {
+  Init() { setDefaults(DOV_state); }
+} init;
+
+}  // namespace
+
+void DOV_resetState() {
+  // Hooks installed by a test may throw; the clean-up must use the standard ones.
+  DOV_state.seams = DOV_defaultSeams();
+  DOV_exit();
+  DOV_state = DOVState{};
+  setDefaults(DOV_state);
+}

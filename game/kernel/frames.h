@@ -1,0 +1,50 @@
+// Frame references and frame headers: how a script word or an object's `oshape` names a picture.
+// A frame reference holds the header's offset from a slot base (bits 0-15), the slot (24-29) and
+// the base table (bit 30: apVRAMIDBase, else apIDBase). A slot whose base is 0 holds no art, so a
+// reference into it names no header.
+#pragma once
+
+#include <cstddef>
+
+#include "game/kernel/objects.h"
+
+namespace vz {
+
+#pragma pack(push, 1)
+struct FrameHeader {
+  u32 image;     // the object's image reference (osag)
+  u8 width;
+  u8 height;
+  i16 xoff;      // anchor
+  i16 yoff;
+};
+#pragma pack(pop)
+static_assert(sizeof(FrameHeader) == 10 && offsetof(FrameHeader, width) == 4);
+static_assert(offsetof(FrameHeader, xoff) == 6 && offsetof(FrameHeader, yoff) == 8);
+constexpr u32 kFrameHeaderSize = 10;
+constexpr u32 kHeaderPaletteOffset = 10;  // the i16 palette number of change-of-form frames
+
+constexpr u32 kFrameOffsetMask = 0xFFFF;
+constexpr u32 kFrameVramTable = 0x40000000;
+inline u32 frame_slot(u32 ref) { return (ref >> 24) & 63; }
+inline u32 make_frame_ref(bool vram_table, u32 slot, u32 offset) {
+  return (vram_table ? kFrameVramTable : 0) | ((slot & 63) << 24) | (offset & kFrameOffsetMask);
+}
+
+// The header address a frame reference names, or 0 when its slot has no base.
+u32 frame_header_addr(u32 ref);
+// A header address that names real art (the game's "above 100" test).
+inline bool is_header(u32 addr) { return addr > 100; }
+
+void get_frame_header_addr();  // rA0 frame reference -> rA0 header address (0: none)
+
+// Set the frame of rA8 (rA1 frame, rA4 flags); ani_flag keeps the object's own flags.
+void ani();
+void ani_flag();
+// Show frame rA0 on rA8 without touching the flags; rC = 0.
+void ani2();
+
+// Copies image, size and anchor of the header at `hdr` into the object.
+void take_header(DispObj& o, u32 hdr);
+
+}  // namespace vz
