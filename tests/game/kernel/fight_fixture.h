@@ -15,6 +15,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"
 #include "source/machine/machine.h"
+#include "tests/game/kernel/frame_fixture.h"
 #include "tests/support/machine_test.h"
 
 namespace vz::test {
@@ -162,15 +163,7 @@ class FightFixture : public MachineTest {
     return n;
   }
 
-  void fill_pool() {
-    for (;;) {
-      rA13 = active.addr();
-      rA1 = 0x77;
-      rA7 = a_test_stance;
-      getprc();
-      if (!rA0) break;
-    }
-  }
+  void fill_pool() { fill_process_pool(a_test_stance); }
 
   void free_one() {
     rA13 = active.addr();

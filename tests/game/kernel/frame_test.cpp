@@ -14,6 +14,7 @@
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
+#include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/screen_text.h"
 #include "tests/support/machine_test.h"
 
@@ -22,21 +23,8 @@ namespace {
 
 using test::fatal_message;
 
-// Records the frame loop's steps among the host calls.
-test::FakeHost* g_recorder = nullptr;
-void record_step(FrameStep s) { g_recorder->calls.push_back(frame_step_name(s)); }
-
-class FrameLoop : public test::MachineTest {
+class FrameLoop : public test::FrameFixture {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    g_recorder = &fake_host;
-    frame_step_hook = &record_step;
-  }
-  void TearDown() override {
-    frame_step_hook = nullptr;
-    MachineTest::TearDown();
-  }
   std::vector<u32> active_ids() {
     std::vector<u32> ids;
     for (u32 p = active.get(); p; p = proc(p).plink) ids.push_back(static_cast<u16>(proc(p).procid));

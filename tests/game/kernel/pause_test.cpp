@@ -14,6 +14,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "source/machine/host.h"
+#include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/screen_text.h"
 #include "tests/support/machine_test.h"
 
@@ -25,9 +26,6 @@ using Calls = std::vector<std::string>;
 // Pad bits of player 1's half; player 2's are the same shifted left 16.
 constexpr u32 kStart = 0x800, kSelect = 0x100, kConfirm = 0x40, kDown = 0x4000, kUp = 0x1000;
 
-test::FakeHost* g_host = nullptr;
-void record_step(FrameStep s) { g_host->calls.push_back(frame_step_name(s)); }
-
 // What the game looked like while a frame was drawn.
 struct Frame {
   i16 tick;
@@ -37,18 +35,8 @@ struct Frame {
   std::vector<std::string> shown;  // the second object list
 };
 
-class Pause : public test::MachineTest {
+class Pause : public test::FrameFixture {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    g_host = &fake_host;
-    frame_step_hook = &record_step;
-  }
-  void TearDown() override {
-    frame_step_hook = nullptr;
-    MachineTest::TearDown();
-  }
-
   // Runs the game on `pads` (frame 1 first) with the players in `players` in play in game
   // state `state`, set up during frame 1 (attract mode has started by then).
   void play(std::vector<u32> pads, i16 state = kStateFighting, u32 players = 1) {
@@ -275,15 +263,7 @@ TEST_F(Pause, APlayerNotInPlayCannotPause) {
 TEST_F(Pause, PrintingWorksWithTheProcessPoolFull) {
   std::vector<u32> free_heads;
   on_frame_ = [&] {
-    if (fake_host.frames == 1) {
-      for (;;) {
-        rA13 = active.addr();
-        rA1 = 0x77;
-        rA7 = a_idle;
-        getprc();
-        if (!rA0) break;
-      }
-    }
+    if (fake_host.frames == 1) test::fill_process_pool(a_idle);
     free_heads.push_back(free_list.get());
   };
   play({0, kStart, 0, kSelect, 0, kConfirm, 0});
