@@ -135,9 +135,8 @@ bool obj_unlink(u32 head, u32 o);     // true when `o` was in the list
 void obj_free(u32 o);                 // onto the front of the free chain
 void yzsort_list(u32 head);
 u32 list_length(u32 head);
-
-// The object initialisation calls this to clear the background planes, when installed.
-inline void (*bakclr_hook)() = nullptr;
+// Deletes from the list every object whose id matches `id` under `mask`; answers how many.
+u32 obj_delete_matching(u32 head, u32 id, u32 mask);
 
 // Drawing-queue and palette entries that have nothing to do here: the host draws and owns the
 // palettes. They change no register (scrclr answers rA0 = 0).
