@@ -8,7 +8,7 @@
 
 namespace vz {
 
-const GameArray<u8, kObjSize * kObjCount> objstr{"objstr"};
+const GameArray<u32, kObjSize * kObjCount / 4> objstr{"objstr"};
 const GameVar<u32> ofree{"ofree"};
 const GameVar<u32> objlst{"objlst"};
 const GameVar<u32> objlst2{"objlst2"};

@@ -85,7 +85,8 @@ inline void set_obj_x(DispObj& o, i32 x) { o.oxval = with_whole(o.oxval, x); }
 inline void set_obj_y(DispObj& o, i32 y) { o.oyval = with_whole(o.oyval, y); }
 
 // Pool and list heads.
-extern const GameArray<u8, kObjSize * kObjCount> objstr;
+// Held as words so the records (76 bytes each) are word-aligned.
+extern const GameArray<u32, kObjSize * kObjCount / 4> objstr;
 extern const GameVar<u32> ofree;
 extern const GameVar<u32> objlst, objlst2, objlst3;
 extern const GameVar<u32> baklst1, baklst2, baklst3, baklst4, baklst5, baklst6, baklst7, baklst8,

@@ -8,7 +8,7 @@
 
 namespace vz {
 
-const GameArray<u8, 14> solid_object_img{"solid_object_img", [](u32 a) { wr32(a, 0xA5A5A5A5); }};
+const GameArray<u16, 7> solid_object_img{"solid_object_img", [](u32 a) { wr32(a, 0xA5A5A5A5); }};
 
 bool is_process(u32 addr) {
   u32 off = addr - prcstr.addr();

@@ -36,7 +36,7 @@ bool is_active_process(u32 addr);
 // The running process's record when rA13 is one, else 0 (the frame loop runs with the list head).
 u32 current_process();
 
-extern const GameArray<u8, 14> solid_object_img;
+extern const GameArray<u16, 7> solid_object_img;  // a 14-byte pseudo frame header
 
 // Makers.
 void object_setup();        // rA7 take palette, rA5 header -> rA8 (empty pool: VZ LOCK 6)

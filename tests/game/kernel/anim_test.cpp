@@ -94,18 +94,18 @@ TEST_F(Anim, Ani2ShowsAFrameAndKeepsTheFlags) {
   rC = 1;
   ani2();
   EXPECT_EQ(rC, 0u);
-  EXPECT_EQ(obj(o).oshape, f[3]);
-  EXPECT_EQ(obj(o).osag, 0x1003u);
-  EXPECT_EQ(obj(o).osizex, 11);
-  EXPECT_EQ(obj(o).osizey, 19);
-  EXPECT_EQ(obj(o).oanioffx, 3);
-  EXPECT_EQ(obj(o).oanioffy, -3);
-  EXPECT_EQ(obj(o).oflags, 0x1234);
+  EXPECT_EQ(+obj(o).oshape, f[3]);
+  EXPECT_EQ(+obj(o).osag, 0x1003u);
+  EXPECT_EQ(+obj(o).osizex, 11);
+  EXPECT_EQ(+obj(o).osizey, 19);
+  EXPECT_EQ(+obj(o).oanioffx, 3);
+  EXPECT_EQ(+obj(o).oanioffy, -3);
+  EXPECT_EQ(+obj(o).oflags, 0x1234);
   // A slot with no base names no header: only the frame word changes.
   rA0 = make_frame_ref(true, 50, 0x40);
   ani2();
-  EXPECT_EQ(obj(o).oshape, rA0);
-  EXPECT_EQ(obj(o).osag, 0x1003u);
+  EXPECT_EQ(+obj(o).oshape, rA0);
+  EXPECT_EQ(+obj(o).osag, 0x1003u);
 }
 
 TEST_F(Anim, AniSetsFrameAndFlagsOnlyWhenEitherChanges) {
@@ -126,16 +126,16 @@ TEST_F(Anim, AniSetsFrameAndFlagsOnlyWhenEitherChanges) {
     rA4 = c.flags;
     rA0 = 0xAA;
     ani();
-    EXPECT_EQ(obj(o).oshape, c.frame) << c.what;
-    EXPECT_EQ(obj(o).osag, c.sag) << c.what;
-    EXPECT_EQ(obj(o).oflags, c.oflags) << c.what;
+    EXPECT_EQ(+obj(o).oshape, c.frame) << c.what;
+    EXPECT_EQ(+obj(o).osag, c.sag) << c.what;
+    EXPECT_EQ(+obj(o).oflags, c.oflags) << c.what;
     EXPECT_EQ(rA0 + rA4, 0xAA + c.flags) << c.what;
   }
   obj(o).oflags = 0x20;
   rA1 = f[4];
   ani_flag();
-  EXPECT_EQ(obj(o).oflags, 0x20);
-  EXPECT_EQ(obj(o).osag, 0x1004u);
+  EXPECT_EQ(+obj(o).oflags, 0x20);
+  EXPECT_EQ(+obj(o).osag, 0x1004u);
 }
 
 // ---- every command ----
@@ -216,7 +216,7 @@ TEST_F(Anim, EveryCommandInOneStep) {
     }
     EXPECT_EQ(obj_x(obj(o)), c.x) << c.what;
     EXPECT_EQ(obj_y(obj(o)), c.y) << c.what;
-    EXPECT_EQ(obj(o).oflags, c.flags_after) << c.what;
+    EXPECT_EQ(+obj(o).oflags, c.flags_after) << c.what;
     EXPECT_EQ(calls, c.calls) << c.what;
     EXPECT_EQ(rA8, o) << c.what;
     EXPECT_EQ(rA0 + rA1 + rA4 + rA7, 14u) << c.what;
@@ -233,15 +233,15 @@ TEST_F(Anim, FlipVerticallyReshowsTheCurrentFrame) {
   s.word(kAniFlipV).word(f[6]);
   rA9 = s.start();
   do_next_a9_frame();
-  EXPECT_EQ(obj(o).oflags, kFlipY);
+  EXPECT_EQ(+obj(o).oflags, kFlipY);
   EXPECT_EQ(shown(o), 6u);
   obj(o).oshape = f[2];
   obj(o).osag = 0;
   rA9 = s.start();
   wr32(s.start() + 4, 0);  // end right after the flip: the reshown frame stays
   do_next_a9_frame();
-  EXPECT_EQ(obj(o).oflags, 0);
-  EXPECT_EQ(obj(o).osag, 0x1002u);
+  EXPECT_EQ(+obj(o).oflags, 0);
+  EXPECT_EQ(+obj(o).osag, 0x1002u);
 }
 
 TEST_F(Anim, PlacedOnThePartner) {
@@ -260,7 +260,7 @@ TEST_F(Anim, PlacedOnThePartner) {
     do_next_a9_frame();
     EXPECT_EQ(obj_x(obj(me)), c.x);
     EXPECT_EQ(obj_y(obj(me)), 175);
-    EXPECT_EQ(obj(me).oxval & 0xFFFF, 0x4000);
+    EXPECT_EQ(+obj(me).oxval & 0xFFFF, 0x4000);
   }
   // Without a partner the object stays put.
   proc(p).popp_obj = 0;
@@ -291,15 +291,15 @@ TEST_F(Anim, SlaveCommandsMakeAFigureMoveAsOne) {
   EXPECT_EQ(rA8, me);
   EXPECT_EQ(shown(me), 1u);
   EXPECT_EQ(shown(slave), 7u);
-  EXPECT_EQ(obj(slave).ochar, 5);
-  EXPECT_EQ(obj(slave).oid, 2);
-  EXPECT_EQ(obj(slave).ozval, 0x51);
-  EXPECT_EQ(obj(slave).oxval, obj(me).oxval);
-  EXPECT_EQ(obj(slave).oflags & kFlipX, kFlipX);
-  EXPECT_EQ(obj(slave).opal, 0x47) << "the keeper maker takes the palette";
+  EXPECT_EQ(+obj(slave).ochar, 5);
+  EXPECT_EQ(+obj(slave).oid, 2);
+  EXPECT_EQ(+obj(slave).ozval, 0x51);
+  EXPECT_EQ(+obj(slave).oxval, +obj(me).oxval);
+  EXPECT_EQ(+obj(slave).oflags & kFlipX, kFlipX);
+  EXPECT_EQ(+obj(slave).opal, 0x47) << "the keeper maker takes the palette";
   u32 keeper = static_cast<u32>(obj(slave).ograv);
   EXPECT_TRUE(is_active_process(keeper));
-  EXPECT_EQ(proc(keeper).procid, 0x109);
+  EXPECT_EQ(+proc(keeper).procid, 0x109);
   bool listed = false;
   for (u32 q = objlst.get(); q; q = obj(q).olink) listed |= q == slave;
   EXPECT_TRUE(listed);
@@ -311,7 +311,7 @@ TEST_F(Anim, SlaveCommandsMakeAFigureMoveAsOne) {
   do_next_a9_frame();
   EXPECT_EQ(shown(slave), 8u);
   EXPECT_EQ(obj_x(obj(slave)), 150);
-  EXPECT_EQ(obj(slave).oflags & kFlipX, 0);
+  EXPECT_EQ(+obj(slave).oflags & kFlipX, 0);
   EXPECT_EQ(obj_x(obj(me)), 154);
   EXPECT_EQ(shown(me), 2u);
   EXPECT_EQ(rA9, part3);
@@ -327,7 +327,7 @@ TEST_F(Anim, SlaveCommandsMakeAFigureMoveAsOne) {
   // Deleting the slave takes its keeper with it.
   delete_slave();
   EXPECT_FALSE(is_active_process(keeper));
-  EXPECT_EQ(proc(p).pslave, 0u);
+  EXPECT_EQ(+proc(p).pslave, 0u);
 }
 
 TEST_F(Anim, SlaveStepWithoutASlaveIsPassedOver) {
@@ -363,9 +363,9 @@ TEST_F(Anim, SlaveCreationWithAFullPoolIsSkipped) {
   s.word(kAniCreateSlave).word(f[7]).word(f[1]);
   rA9 = s.start();
   do_next_a9_frame();
-  EXPECT_EQ(proc(p).pslave, 0u);
+  EXPECT_EQ(+proc(p).pslave, 0u);
   EXPECT_EQ(shown(me), 1u);
-  EXPECT_EQ(proc(p).plink, 0u) << "no keeper started";
+  EXPECT_EQ(+proc(p).plink, 0u) << "no keeper started";
 }
 
 TEST_F(Anim, ARunawayScriptIsALockup) {
@@ -438,7 +438,7 @@ TEST_F(Players, ActMframewSetsTheActionWord) {
   s.word(f[1]).word(f[2]).word(0);
   u32 p = play(a_act_player, o, s.start());
   EXPECT_EQ(run(o, 4), (std::vector<u32>{1, 1, 2, 2}));
-  EXPECT_EQ(proc(p).paction, 0x303);
+  EXPECT_EQ(+proc(p).paction, 0x303);
   dispatch_checked();
   EXPECT_EQ(back_at, 5u);
 }
@@ -496,9 +496,9 @@ TEST_F(Players, AnimateAGivenNumberOfFrames) {
     EXPECT_EQ(run(o, static_cast<int>(c.seen.size())), c.seen) << c.frames;
     while (!back_at) dispatch_checked();
     EXPECT_EQ(back_at, c.back) << c.frames;
-    EXPECT_EQ(proc(p).pa10, 0x77u) << "keeps rA10";
+    EXPECT_EQ(+proc(p).pa10, 0x77u) << "keeps rA10";
     if (c.next_word) {
-      EXPECT_EQ(rd32(proc(p).pa9), c.next_word) << c.frames;
+      EXPECT_EQ(rd32(+proc(p).pa9), c.next_word) << c.frames;
     }
   }
 }
@@ -561,7 +561,7 @@ TEST_F(Players, DoubleMframewStepsTwoObjectsUntilTheSecondEnds) {
   EXPECT_EQ(seen, want);
   dispatch_checked();
   EXPECT_EQ(back_at, 10u);
-  EXPECT_EQ(rd32(proc(p).pa9), 0u) << "the first script holds on its end word";
+  EXPECT_EQ(rd32(+proc(p).pa9), 0u) << "the first script holds on its end word";
 }
 
 // ---- the older list format ----
@@ -586,7 +586,7 @@ TEST_F(Anim, FrameListSteps) {
   for (const auto& st : steps) {
     frame_a9();
     EXPECT_EQ(shown(o), st.frame);
-    EXPECT_EQ(obj(o).oflags, st.flags);
+    EXPECT_EQ(+obj(o).oflags, st.flags);
     EXPECT_EQ(rZ, st.z);
     EXPECT_EQ(rC, st.c);
     EXPECT_EQ(rA9, st.a9);
@@ -634,7 +634,7 @@ TEST_F(Players, FramewGivesTheLastFrameItsPeriodToo) {
   EXPECT_EQ(run(o, 4), (std::vector<u32>{1, 1, 2, 2}));
   dispatch_checked();
   EXPECT_EQ(back_at, 5u);
-  EXPECT_EQ(rd32(proc(p).pa9), f[9]) << "past the end word";
+  EXPECT_EQ(rd32(+proc(p).pa9), f[9]) << "past the end word";
 }
 
 // ---- rates, poses and searches ----
@@ -649,8 +649,8 @@ TEST_F(Anim, RateCounters) {
   rA9 = s.start();
   rA0 = 3;
   init_anirate();
-  EXPECT_EQ(proc(p).panirate, 3);
-  EXPECT_EQ(proc(p).panicount, 1);
+  EXPECT_EQ(+proc(p).panirate, 3);
+  EXPECT_EQ(+proc(p).panicount, 1);
   std::vector<std::pair<u32, u32>> seen;  // (frame, rZ)
   for (int i = 0; i < 8; ++i) {
     next_anirate();
@@ -662,7 +662,7 @@ TEST_F(Anim, RateCounters) {
   EXPECT_EQ(rA9, s.start() + 8) << "the end word is not consumed";
   rA0 = 0xFFF;
   init_anirate();
-  EXPECT_EQ(proc(p).panicount, 0xFFF);
+  EXPECT_EQ(+proc(p).panicount, 0xFFF);
 }
 
 TEST_F(Anim, PosesAndOtherObjects) {
@@ -702,7 +702,7 @@ TEST_F(Anim, PosesAndOtherObjects) {
     rA9 = 0x99;
     pose_him_a0();
     EXPECT_EQ(shown(him), c.frame);
-    EXPECT_EQ(proc(his_proc).pa9, c.saved);
+    EXPECT_EQ(+proc(his_proc).pa9, c.saved);
     EXPECT_EQ(rA9, 0x99u);
   }
 
@@ -783,15 +783,15 @@ TEST_F(Anim, MultipartMoves) {
   u32 o = make_obj(100, 200), t = make_obj(0, 0);
   rA8 = o;
   flip_multi();
-  EXPECT_EQ(obj(o).oflags, kFlipX);
+  EXPECT_EQ(+obj(o).oflags, kFlipX);
   flip_single();
-  EXPECT_EQ(obj(o).oflags, 0);
+  EXPECT_EQ(+obj(o).oflags, 0);
   rA0 = f[3];
   ani2();
   obj(o).osag = 0;
   flip_multi_v();
-  EXPECT_EQ(obj(o).oflags, kFlipY);
-  EXPECT_EQ(obj(o).osag, 0x1003u);
+  EXPECT_EQ(+obj(o).oflags, kFlipY);
+  EXPECT_EQ(+obj(o).osag, 0x1003u);
 
   struct Move { i16 flags; u32 dx, dy; i32 x, y; };
   const Move moves[] = {{0, 5, static_cast<u32>(-3), 105, 197}, {kFlipX, 5, 3, 100, 200}};
@@ -815,9 +815,9 @@ TEST_F(Anim, MultipartMoves) {
   obj(t).oflags = 0x20;
   rA0 = t;
   match_ani_points();
-  EXPECT_EQ(obj(t).oxval, 0x00640008);
-  EXPECT_EQ(obj(t).oyval, obj(o).oyval);
-  EXPECT_EQ(obj(t).oflags, 0x30);
+  EXPECT_EQ(+obj(t).oxval, 0x00640008);
+  EXPECT_EQ(+obj(t).oyval, +obj(o).oyval);
+  EXPECT_EQ(+obj(t).oflags, 0x30);
   rA0 = 0;
   match_ani_points();  // nothing to line up
   obj(t).oflags = kFlipX;
@@ -825,8 +825,8 @@ TEST_F(Anim, MultipartMoves) {
   rA0 = o;
   rA1 = t;
   lineup_a0_onto_a1();
-  EXPECT_EQ(obj(o).oxval, 0x00640008);
-  EXPECT_EQ(obj(o).oflags, static_cast<i16>(kFlipX | 0x2));
+  EXPECT_EQ(+obj(o).oxval, 0x00640008);
+  EXPECT_EQ(+obj(o).oflags, static_cast<i16>(kFlipX | 0x2));
 
   u32 p = start(1, 0);
   proc(p).pground = 230;
@@ -887,8 +887,8 @@ TEST_F(Anim, FigureOfTwoPartsPlaysAndMovesAsOne) {
     ASSERT_NE(slave, 0u);
     // Each step puts the part on the body and shows the matching pair of frames; the body's
     // own motion in the display pass is picked up by the next step.
-    EXPECT_EQ(obj(slave).oxval, obj(body).oxval) << i;
-    EXPECT_EQ(obj(slave).oyval, obj(body).oyval) << i;
+    EXPECT_EQ(+obj(slave).oxval, +obj(body).oxval) << i;
+    EXPECT_EQ(+obj(slave).oyval, +obj(body).oyval) << i;
     EXPECT_EQ(shown(body) + 6, shown(slave)) << i;
     display();
     EXPECT_EQ(obj_x(obj(body)), 102 + 2 * i) << i;

@@ -55,8 +55,8 @@ TEST_F(Objects, GetobjClearsTheRecordAndTheFullPoolAnswersZero) {
   getobj();
   EXPECT_EQ(rA0, first);
   EXPECT_EQ(rZ, 0u);
-  EXPECT_EQ(obj(first).opal, 0);
-  EXPECT_EQ(obj(first).oscale, kUnscaled);
+  EXPECT_EQ(+obj(first).opal, 0);
+  EXPECT_EQ(+obj(first).oscale, kUnscaled);
   EXPECT_EQ(rA1, 11u);
   EXPECT_EQ(rA2, 22u);
   for (u32 i = 1; i < kObjCount; ++i) {
@@ -82,7 +82,7 @@ TEST_F(Objects, OinitChainsThePoolInAddressOrderAndResetsTheDisplay) {
   f_novel.set(1);
   oinit();
   EXPECT_EQ(free_count(), kObjCount);
-  EXPECT_EQ(obj(objstr.addr() + (kObjCount - 1) * kObjSize).olink, 0u);
+  EXPECT_EQ(+obj(objstr.addr() + (kObjCount - 1) * kObjSize).olink, 0u);
   EXPECT_EQ(worldtlx3.get(), 0x30000);  // plane positions are the background's business
   EXPECT_EQ(worldtlx.get(), 0);
   EXPECT_EQ(scrollx4.get(), 0);
@@ -261,7 +261,7 @@ TEST_F(Objects, YzsortConvergesOneStepPerPass) {
       obj(o).olink = objlst.get();
       objlst.set(o);
     }
-    ASSERT_EQ(obj(objlst.get()).ozval, static_cast<i32>(n));
+    ASSERT_EQ(+obj(objlst.get()).ozval, static_cast<i32>(n));
     for (u32 pass = 1; pass < n; ++pass) {
       EXPECT_FALSE(sorted(objlst.addr())) << n << " pass " << pass;
       yzsort();
@@ -358,8 +358,8 @@ TEST_F(DisplayPass, FightersAreClampedToTheArena) {
     f_inchoose.set(c.inchoose);
     display();  // no display-list set: the clamp is all that moves it
     EXPECT_EQ(obj_x(obj(f)), c.want_x) << c.what;
-    EXPECT_EQ(obj(f).oxval & 0xFFFF, 0x8000) << c.what;  // the fraction stays
-    EXPECT_EQ(obj(f).oxvel, c.want_xvel) << c.what;
+    EXPECT_EQ(+obj(f).oxval & 0xFFFF, 0x8000) << c.what;  // the fraction stays
+    EXPECT_EQ(+obj(f).oxvel, c.want_xvel) << c.what;
   }
 }
 
@@ -373,13 +373,13 @@ TEST_F(DisplayPass, BothFightersAreClampedAndGainTheirGravity) {
   p2_obj.set(f2);
   f_inchoose.set(1);  // gravity applies even in fighter select
   display();
-  EXPECT_EQ(obj(f1).oyvel, -0x58000);
-  EXPECT_EQ(obj(f2).oyvel, 0x10000);
+  EXPECT_EQ(+obj(f1).oyvel, -0x58000);
+  EXPECT_EQ(+obj(f2).oyvel, 0x10000);
   f_inchoose.set(0);
   display();
   EXPECT_EQ(obj_x(obj(f1)), 158);
   EXPECT_EQ(obj_x(obj(f2)), 851);
-  EXPECT_EQ(obj(f1).oyvel, -0x50000);
+  EXPECT_EQ(+obj(f1).oyvel, -0x50000);
 }
 
 TEST_F(DisplayPass, ScrollPositionsIntegrateEveryFrame) {
@@ -424,11 +424,11 @@ TEST_F(DisplayPass, ObjectsOfTheDisplayListSetMoveByTheirVelocities) {
     dlists.set(c.set);
     f_novel.set(c.novel);
     display();
-    EXPECT_EQ(obj(in_main).oxval, c.main_x);
-    EXPECT_EQ(obj(in_plane).oyval, c.plane_y);
+    EXPECT_EQ(+obj(in_main).oxval, c.main_x);
+    EXPECT_EQ(+obj(in_plane).oyval, c.plane_y);
   }
-  EXPECT_EQ(obj(skipped).oxval, 0);
-  EXPECT_EQ(obj(absent).oxval, 0);
+  EXPECT_EQ(+obj(skipped).oxval, 0);
+  EXPECT_EQ(+obj(absent).oxval, 0);
 }
 
 TEST_F(DisplayPass, TheBogusSetHoldsThePlanesThenTheObjectLists) {

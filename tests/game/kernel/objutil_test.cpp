@@ -112,16 +112,16 @@ TEST_F(Utilities, MakersFillTheObjectFromTheFrameHeader) {
     ASSERT_NE(rA8, 0u) << c.what;
     EXPECT_EQ(rZ, 0u) << c.what;
     const DispObj& o = obj(rA8);
-    EXPECT_EQ(o.oshape, c.shape) << c.what;
-    EXPECT_EQ(o.osag, c.image) << c.what;
-    EXPECT_EQ(o.osizex, c.w) << c.what;
-    EXPECT_EQ(o.osizey, c.h) << c.what;
-    EXPECT_EQ(o.oanioffx, c.xoff) << c.what;
-    EXPECT_EQ(o.oanioffy, c.yoff) << c.what;
-    EXPECT_EQ(o.opal, c.pal) << c.what;
-    EXPECT_EQ(o.oflags, c.flags) << c.what;
-    EXPECT_EQ(o.ozval, 0) << c.what;
-    EXPECT_EQ(o.oscale, kUnscaled) << c.what;
+    EXPECT_EQ(+o.oshape, c.shape) << c.what;
+    EXPECT_EQ(+o.osag, c.image) << c.what;
+    EXPECT_EQ(+o.osizex, c.w) << c.what;
+    EXPECT_EQ(+o.osizey, c.h) << c.what;
+    EXPECT_EQ(+o.oanioffx, c.xoff) << c.what;
+    EXPECT_EQ(+o.oanioffy, c.yoff) << c.what;
+    EXPECT_EQ(+o.opal, c.pal) << c.what;
+    EXPECT_EQ(+o.oflags, c.flags) << c.what;
+    EXPECT_EQ(+o.ozval, 0) << c.what;
+    EXPECT_EQ(+o.oscale, kUnscaled) << c.what;
     EXPECT_EQ(rA5, c.a5) << c.what;
     EXPECT_EQ(rB0, 0x77u) << c.what;
     EXPECT_EQ(rA7, 1u) << c.what;
@@ -138,13 +138,13 @@ TEST_F(Utilities, PaletteOnlyWhenAskedAndOnlyFromARealHeader) {
     rA7 = c.a7;
     rA5 = c.a5;
     object_setup();
-    EXPECT_EQ(obj(rA8).opal, c.pal) << c.a5;
+    EXPECT_EQ(+obj(rA8).opal, c.pal) << c.a5;
     EXPECT_EQ(rA0, rA8);
   }
   rA5 = f;
   rA7 = 0;
   get_multi_obj();
-  EXPECT_EQ(obj(rA8).opal, 0);
+  EXPECT_EQ(+obj(rA8).opal, 0);
 }
 
 TEST_F(Utilities, SolidObjectsAndPlacedMakers) {
@@ -152,11 +152,11 @@ TEST_F(Utilities, SolidObjectsAndPlacedMakers) {
   rA3 = (30u << 16) | 200u;
   make_solid_object();
   const DispObj& s = obj(rA8);
-  EXPECT_EQ(s.osag, 0xA5A5A5A5u);
-  EXPECT_EQ(s.oconst, 0x7C00);
-  EXPECT_EQ(s.osizex, 200);
-  EXPECT_EQ(s.osizey, 30);
-  EXPECT_EQ(s.opal, 0);
+  EXPECT_EQ(+s.osag, 0xA5A5A5A5u);
+  EXPECT_EQ(+s.oconst, 0x7C00);
+  EXPECT_EQ(+s.osizex, 200);
+  EXPECT_EQ(+s.osizey, 30);
+  EXPECT_EQ(+s.opal, 0);
 
   u32 f = bank->numbered(3);
   rA5 = f;
@@ -164,12 +164,12 @@ TEST_F(Utilities, SolidObjectsAndPlacedMakers) {
   gso_dmawnz_ns_coor();
   EXPECT_EQ(obj_x(obj(rA8)), 300);
   EXPECT_EQ(obj_y(obj(rA8)), -12);
-  EXPECT_EQ(obj(rA8).oflags2, kNoScroll);
+  EXPECT_EQ(+obj(rA8).oflags2, kNoScroll);
   gso_dmawnz_coor();
-  EXPECT_EQ(obj(rA8).oflags2, 0u);
+  EXPECT_EQ(+obj(rA8).oflags2, 0u);
   EXPECT_EQ(obj_x(obj(rA8)), 300);
   gso_dmawnz_ns();
-  EXPECT_EQ(obj(rA8).oflags2, kNoScroll);
+  EXPECT_EQ(+obj(rA8).oflags2, kNoScroll);
   EXPECT_EQ(obj_x(obj(rA8)), 0);
 }
 
@@ -217,18 +217,18 @@ TEST_F(Utilities, MultipartObjectsHaveAKeeperThatKmoProcKills) {
   ASSERT_NE(keeper, 0u);
   EXPECT_EQ(rA9, script) << "the script pointer stays at the first frame";
   EXPECT_EQ(rA5, 0x55u);
-  EXPECT_EQ(obj(o).oshape, f);
-  EXPECT_EQ(obj(o).opal, 0x12);
-  EXPECT_EQ(obj(o).ograv, 0) << "the caller records the keeper where it wants it";
-  EXPECT_EQ(proc(keeper).procid, 0x109);
-  EXPECT_EQ(proc(keeper).ptime, 4096);
-  EXPECT_EQ(proc(keeper).pwake, a_multi_dummy_wake);
-  EXPECT_EQ(proc(keeper).pa8, 0xCAFEu);
+  EXPECT_EQ(+obj(o).oshape, f);
+  EXPECT_EQ(+obj(o).opal, 0x12);
+  EXPECT_EQ(+obj(o).ograv, 0) << "the caller records the keeper where it wants it";
+  EXPECT_EQ(+proc(keeper).procid, 0x109);
+  EXPECT_EQ(+proc(keeper).ptime, 4096);
+  EXPECT_EQ(+proc(keeper).pwake, a_multi_dummy_wake);
+  EXPECT_EQ(+proc(keeper).pa8, 0xCAFEu);
   // It sleeps 4096 ticks at a time, always at the same place.
   proc(keeper).ptime = 1;
   prcdsp();
-  EXPECT_EQ(proc(keeper).ptime, 4096);
-  EXPECT_EQ(proc(keeper).pwake, a_multi_dummy_wake);
+  EXPECT_EQ(+proc(keeper).ptime, 4096);
+  EXPECT_EQ(+proc(keeper).pwake, a_multi_dummy_wake);
 
   obj(o).ograv = static_cast<i32>(keeper);
   obj_insert(objlst.addr(), o);
@@ -288,7 +288,7 @@ TEST_F(Utilities, FlagSetters) {
     obj(o).oflags2 = c.before;
     rA8 = o;
     c.setter();
-    EXPECT_EQ(obj(o).oflags2, c.after) << c.what;
+    EXPECT_EQ(+obj(o).oflags2, c.after) << c.what;
     EXPECT_EQ(rA8, o) << c.what;
     rA8 = 0;
     c.setter();  // never through a null object
@@ -296,7 +296,7 @@ TEST_F(Utilities, FlagSetters) {
   rA8 = o;
   obj(o).oflags = 0x12;
   set_screen_rel();
-  EXPECT_EQ(obj(o).oflags, 0x52);
+  EXPECT_EQ(+obj(o).oflags, 0x52);
 }
 
 TEST_F(Utilities, SettersOnOtherObjects) {
@@ -304,29 +304,29 @@ TEST_F(Utilities, SettersOnOtherObjects) {
   p1_obj.set(me);
   p2_obj.set(him);
   no_edge_both_players();
-  EXPECT_EQ(obj(me).oflags2 & kNoEdge, kNoEdge);
-  EXPECT_EQ(obj(him).oflags2 & kNoEdge, kNoEdge);
+  EXPECT_EQ(+obj(me).oflags2 & kNoEdge, kNoEdge);
+  EXPECT_EQ(+obj(him).oflags2 & kNoEdge, kNoEdge);
   obj(him).oflags2 = 0;
   // Outside a process (frame loop), process-based setters do nothing.
   rA13 = active.addr();
   set_his_noedge();
   slave_inviso();
-  EXPECT_EQ(obj(him).oflags2, 0u);
+  EXPECT_EQ(+obj(him).oflags2, 0u);
   u32 p = start(1, a_idler);
   proc(p).popp_obj = him;
   proc(p).pslave = slave;
   rA13 = p;
   set_his_noedge();
-  EXPECT_EQ(obj(him).oflags2, kNoEdge);
+  EXPECT_EQ(+obj(him).oflags2, kNoEdge);
   obj(slave).oflags2 = kShadow;
   slave_inviso();
-  EXPECT_EQ(obj(slave).oflags2, kInviso);
+  EXPECT_EQ(+obj(slave).oflags2, kInviso);
   slave_viso();
-  EXPECT_EQ(obj(slave).oflags2, 0u);
+  EXPECT_EQ(+obj(slave).oflags2, 0u);
   u32 a = make(5, baklst3.addr()), b = make(6, baklst3.addr());
   rA0 = baklst3.addr();
   olist_noscroll();
-  EXPECT_EQ(obj(a).oflags2 & obj(b).oflags2 & kNoScroll, kNoScroll);
+  EXPECT_EQ(+obj(a).oflags2 & +obj(b).oflags2 & kNoScroll, kNoScroll);
 }
 
 TEST_F(Utilities, Placement) {
@@ -336,8 +336,8 @@ TEST_F(Utilities, Placement) {
   obj(o).oyval = 0x00050001;
   rA4 = 0xFFF60020;  // y -10, x 32
   set_xy_coordinates();
-  EXPECT_EQ(obj(o).oxval, 0x0020ABCD);
-  EXPECT_EQ(obj(o).oyval, static_cast<i32>(0xFFF60001));
+  EXPECT_EQ(+obj(o).oxval, 0x0020ABCD);
+  EXPECT_EQ(+obj(o).oyval, static_cast<i32>(0xFFF60001));
 
   struct Centre { i16 width; u32 a0; i32 x; };
   const Centre centres[] = {{40, 100, 80}, {41, 100, 80}, {0, 7, 7}, {300, 0, -150}};
@@ -379,7 +379,7 @@ TEST_F(Utilities, Placement) {
     rA8 = d.a5 ? o : t;
     rA5 = d.a5 ? t : o;
     d.fn();
-    EXPECT_EQ(obj(t).ozval, d.z);
+    EXPECT_EQ(+obj(t).ozval, d.z);
   }
   u32 p = start(1, a_idler);
   u32 slave = make(0);
@@ -387,7 +387,7 @@ TEST_F(Utilities, Placement) {
   proc(p).pslave = slave;
   rA13 = p;
   slave_in_front();
-  EXPECT_EQ(obj(slave).ozval, 0x00640051);
+  EXPECT_EQ(+obj(slave).ozval, 0x00640051);
 }
 
 TEST_F(Utilities, KillOcpRemovesAFamilyFromTheThreeObjectLists) {
@@ -439,8 +439,8 @@ TEST_F(Utilities, WholeListOperations) {
   rA1 = 3;
   rA2 = 0x33;
   change_oid_list();
-  EXPECT_EQ(obj(c).oid, 0x33);
-  EXPECT_EQ(obj(a).oid, 1);
+  EXPECT_EQ(+obj(c).oid, 0x33);
+  EXPECT_EQ(+obj(a).oid, 1);
   u32 free_before = 0;
   for (u32 p = ofree.get(); p; p = obj(p).olink) ++free_before;
   rA2 = objlst3.addr();
@@ -458,8 +458,8 @@ TEST_F(Utilities, CopyObjKeepsTheLinkAndDropsTheGravity) {
   rA8 = src;
   rA0 = dst;
   copy_obj();
-  EXPECT_EQ(obj(dst).olink, 0xAAAAu);
-  EXPECT_EQ(obj(dst).ograv, 0);
+  EXPECT_EQ(+obj(dst).olink, 0xAAAAu);
+  EXPECT_EQ(+obj(dst).ograv, 0);
   for (u32 i = 8; i < kObjSize; ++i) EXPECT_EQ(rd8(dst + i), i) << i;
 }
 
@@ -469,10 +469,10 @@ TEST_F(Utilities, ColorOidPaintsOnlyTheSecondList) {
   rA1 = 0x801;
   rA5 = 0x26;
   color_oid();
-  EXPECT_EQ(obj(t1).opal, 0x26);
-  EXPECT_EQ(obj(t2).opal, 0x26);
-  EXPECT_EQ(obj(other).opal, 0);
-  EXPECT_EQ(obj(in_main).opal, 0);
+  EXPECT_EQ(+obj(t1).opal, 0x26);
+  EXPECT_EQ(+obj(t2).opal, 0x26);
+  EXPECT_EQ(+obj(other).opal, 0);
+  EXPECT_EQ(+obj(in_main).opal, 0);
 }
 
 TEST_F(Utilities, DeleteSlave) {
@@ -492,7 +492,7 @@ TEST_F(Utilities, DeleteSlave) {
     rA13 = p;
     rA0 = 0x1234;
     c.fn();
-    EXPECT_EQ(proc(p).pslave, 0u) << c.what;
+    EXPECT_EQ(+proc(p).pslave, 0u) << c.what;
     EXPECT_TRUE(list(objlst.addr()).empty()) << c.what;
     EXPECT_EQ(is_active_process(keeper), c.with_keeper ? !c.keeper_killed : true) << c.what;
     EXPECT_EQ(rA0, 0x1234u) << c.what;
@@ -590,11 +590,11 @@ TEST_F(Utilities, ProcessesById) {
   create_and_kill();
   u32 fresh = rA0;
   EXPECT_NE(fresh, 0u);
-  EXPECT_EQ(proc(fresh).pwake, a_elsewhere);
+  EXPECT_EQ(+proc(fresh).pwake, a_elsewhere);
   u32 n = 0;
   for (u32 p : active_list()) n += proc(p).procid == 0x110;
   EXPECT_EQ(n, 1u);
-  EXPECT_FALSE(is_active_process(old) && proc(old).pwake == a_idler && old != fresh);
+  EXPECT_FALSE(is_active_process(old) && +proc(old).pwake == a_idler && old != fresh);
 
   struct Case { u32 id; u32 started; };
   const Case cases[] = {{0x111, 0}, {0x112, 1}, {0x112, 0}};
@@ -627,9 +627,9 @@ TEST_F(Utilities, FastxferRestartsASleepingProcessAtTheNextPass) {
   fastxfer();
   EXPECT_EQ(rA0, p);
   EXPECT_EQ(rA2, 2u);
-  EXPECT_EQ(proc(p).pa12, p + kProcSize);
+  EXPECT_EQ(+proc(p).pa12, p + kProcSize);
   dispatch_checked();
-  EXPECT_EQ(proc(p).pa10, 1u) << "ran at the new address";
+  EXPECT_EQ(+proc(p).pa10, 1u) << "ran at the new address";
 }
 
 TEST_F(Utilities, MurderSparesTheImmuneAndTheCaller) {
@@ -637,16 +637,16 @@ TEST_F(Utilities, MurderSparesTheImmuneAndTheCaller) {
   u32 d = start(5, a_idler);
   rA0 = a;
   immune_a0();
-  EXPECT_EQ(static_cast<u16>(proc(a).procid), 0x8011);
+  EXPECT_EQ(static_cast<u16>(+proc(a).procid), 0x8011);
   immune_mpp();
-  EXPECT_EQ(static_cast<u16>(proc(b).procid), 0x8109);
-  EXPECT_EQ(static_cast<u16>(proc(c).procid), 0x8109);
+  EXPECT_EQ(static_cast<u16>(+proc(b).procid), 0x8109);
+  EXPECT_EQ(static_cast<u16>(+proc(c).procid), 0x8109);
   rA2 = 0x109;
   unimmune_pid();  // finds those already marked
-  EXPECT_EQ(proc(b).procid, 0x109);
+  EXPECT_EQ(+proc(b).procid, 0x109);
   immune_mpp();
   immune_mpp();  // marks only ids exactly 0x109: no double marking
-  EXPECT_EQ(static_cast<u16>(proc(b).procid), 0x8109);
+  EXPECT_EQ(static_cast<u16>(+proc(b).procid), 0x8109);
   rA13 = d;  // murder from inside process d
   murder();
   EXPECT_EQ(active_list(), (std::vector<u32>{d, c, b, a}));
@@ -708,7 +708,7 @@ TEST_F(Utilities, DisplaySwitchesAndFreeze) {
   }
   EXPECT_EQ(scrollx3.get(), 0);
   EXPECT_EQ(scrolly.get(), 0);
-  EXPECT_EQ(proc(p).pa10, 1u) << "returned to its caller";
+  EXPECT_EQ(+proc(p).pa10, 1u) << "returned to its caller";
 }
 
 TEST_F(Utilities, CollisionBoxMarkers) {
@@ -728,9 +728,9 @@ TEST_F(Utilities, CollisionBoxMarkers) {
   std::vector<u32> shapes;
   for (u32 m : markers) {
     at.emplace_back(obj_x(obj(m)), obj_y(obj(m)));
-    shapes.push_back(obj(m).oshape);
-    EXPECT_EQ(obj(m).ozval, 81);
-    EXPECT_EQ(obj(m).oflags, 0);
+    shapes.push_back(+obj(m).oshape);
+    EXPECT_EQ(+obj(m).ozval, 81);
+    EXPECT_EQ(+obj(m).oflags, 0);
   }
   std::sort(at.begin(), at.end());
   std::sort(shapes.begin(), shapes.end());
@@ -739,12 +739,12 @@ TEST_F(Utilities, CollisionBoxMarkers) {
   for (int i = 1; i < 72; ++i) dispatch_checked();
   dispatch_checked();  // the words are cleared and the markers hidden
   for (int i = 0; i < 4; ++i) EXPECT_EQ(p1_vlb.get(i), 0);
-  for (u32 m : markers) EXPECT_EQ(obj(m).oflags2 & kInviso, kInviso);
+  for (u32 m : markers) EXPECT_EQ(+obj(m).oflags2 & kInviso, kInviso);
   // A new box shows them again.
   for (int i = 0; i < 4; ++i) p1_vlb.set(i, static_cast<i16>(100 + i));
   dispatch_checked();
   dispatch_checked();
-  for (u32 m : markers) EXPECT_EQ(obj(m).oflags2 & kInviso, 0u);
+  for (u32 m : markers) EXPECT_EQ(+obj(m).oflags2 & kInviso, 0u);
 }
 
 }  // namespace
