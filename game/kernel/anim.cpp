@@ -250,16 +250,21 @@ void do_first_a9_frame() {
   do_next_a9_frame();
 }
 
-void do_next_a11_for_a10() {
+namespace {
+// Runs `step` with object rA10 and script rA11 in place of rA8 and rA9.
+void on_a10_a11(void (*fn)()) {
   u32 s8 = rA8, s9 = rA9;
   rA8 = rA10;
   rA9 = rA11;
-  do_next_a9_frame();
+  fn();
   rA10 = rA8;
   rA11 = rA9;
   rA8 = s8;
   rA9 = s9;
 }
+}  // namespace
+
+void do_next_a11_for_a10() { on_a10_a11(do_next_a9_frame); }
 
 void do_his_next_a9_frame() {
   u32 partner = partner_object();
@@ -322,21 +327,25 @@ VZ_ROUTINE(act_mframew) {
   VZ_END;
 }
 
-VZ_ROUTINE(animate_a9) {
-  VZ_BEGIN(animate_a9);
+namespace {
+// rA9 = animation (low half) and ticks (high half): the script into rA9, the ticks into rA0.
+u32 animate(bool second) {
   rA0 = rA9 >> 16;
   rA9 &= 0xFFFF;
-  get_char_ani();
+  second ? get_char_ani2() : get_char_ani();
   return a_mframew;
+}
+}  // namespace
+
+VZ_ROUTINE(animate_a9) {
+  VZ_BEGIN(animate_a9);
+  return animate(false);
   VZ_END;
 }
 
 VZ_ROUTINE(animate2_a9) {
   VZ_BEGIN(animate2_a9);
-  rA0 = rA9 >> 16;
-  rA9 &= 0xFFFF;
-  get_char_ani2();
-  return a_mframew;
+  return animate(true);
   VZ_END;
 }
 
@@ -399,14 +408,10 @@ VZ_ROUTINE(double_mframew) {
     do_next_a9_frame();
     if (rZ) rA9 -= 4;  // the first script holds on its end word
     {
-      u32 s8 = rA8, s9 = rA9, s13 = rA13;
-      rA8 = rA10;
-      rA9 = rA11;
+      u32 s13 = rA13;
       if (u32 pp = partner_process()) rA13 = pp;
-      do_next_a9_frame();
-      rA10 = rA8;
-      rA11 = rA9;
-      rA8 = s8, rA9 = s9, rA13 = s13;
+      on_a10_a11(do_next_a9_frame);
+      rA13 = s13;
     }
     if (rZ) {
       rA0 = pop();
@@ -471,16 +476,7 @@ void frame_a9() {
   }
 }
 
-void frame_a10a11() {
-  u32 s8 = rA8, s9 = rA9;
-  rA8 = rA10;
-  rA9 = rA11;
-  frame_a9();
-  rA10 = rA8;
-  rA11 = rA9;
-  rA8 = s8;
-  rA9 = s9;
-}
+void frame_a10a11() { on_a10_a11(frame_a9); }
 
 // ---- rate counters ----
 

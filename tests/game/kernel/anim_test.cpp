@@ -10,7 +10,7 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/machine_test.h"
+#include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {
 namespace {
@@ -29,12 +29,10 @@ void fake_swpal() { calls.push_back("swpal " + std::to_string(rA0)); }
 void fake_char_ani() { rA9 = first_table.at(rA9); }
 void fake_char_ani2() { rA9 = second_table.at(rA9); }
 
-class Anim : public test::MachineTest {
+class Anim : public test::KernelTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    pinit();
-    oinit();
+    KernelTest::SetUp();
     calls.clear();
     first_table.assign(8, 0);
     second_table.assign(8, 0);
@@ -58,13 +56,6 @@ class Anim : public test::MachineTest {
     obj(o).oyval = y << 16;
     obj_insert(objlst.addr(), o);
     return o;
-  }
-  u32 start(u32 id, u32 at) {
-    rA13 = active.addr();
-    rA1 = id;
-    rA7 = at;
-    getprc();
-    return rA0;
   }
   // Frame number n of the bank shown on object o (0 when it shows another word).
   u32 shown(u32 o) {
@@ -379,12 +370,14 @@ TEST_F(Anim, ARunawayScriptIsALockup) {
 
 // ---- players ----
 
-// Plays the script in rA9 with mframew at rA10 ticks, then notes the tick it came back.
+// Runs player routine rA11 (entered with jsrp) with rA0 = rA10 and the action word 0x303 in
+// rA1, then notes the tick it came back.
 u32 back_at = 0;
-VZ_ROUTINE(player) {
-  VZ_BEGIN(player);
+VZ_ROUTINE(runner) {
+  VZ_BEGIN(runner);
   rA0 = rA10;
-  VZ_JSRP(a_mframew);
+  rA1 = 0x303;
+  VZ_JSRP(rA11);
   back_at = static_cast<u16>(tick.get());
   VZ_SLEEP(1000);
   VZ_END;
@@ -401,13 +394,14 @@ class Players : public Anim {
     }
     return out;
   }
-  u32 play(u32 entry, u32 o, u32 script, u32 a10 = 0, u32 a11 = 0) {
+  // Starts `player` on object `o` with rA9 = `a9` and rA10 = `a10` (see runner).
+  u32 play(u32 player, u32 o, u32 a9, u32 a10 = 0) {
     rA8 = o;
-    rA9 = script;
+    rA9 = a9;
     rA10 = a10;
-    rA11 = a11;
+    rA11 = player;
     back_at = 0;
-    return start(1, entry);
+    return start(1, a_runner);
   }
 };
 
@@ -415,41 +409,22 @@ TEST_F(Players, MframewShowsANoSleepFrameForNoTime) {
   u32 o = make_obj();
   ScriptWriter s;
   s.word(f[1]).word(kAniNoSleep).word(f[2]).word(f[3]).word(0);
-  play(a_player, o, s.start(), 4);
+  play(a_mframew, o, s.start(), 4);
   EXPECT_EQ(run(o, 8), (std::vector<u32>{1, 1, 1, 1, 3, 3, 3, 3}));
   EXPECT_EQ(back_at, 0u);
   dispatch_checked();
   EXPECT_EQ(back_at, 9u);
 }
 
-VZ_ROUTINE(act_player) {
-  VZ_BEGIN(act_player);
-  rA0 = 2;
-  rA1 = 0x303;
-  VZ_JSRP(a_act_mframew);
-  back_at = static_cast<u16>(tick.get());
-  VZ_SLEEP(1000);
-  VZ_END;
-}
-
 TEST_F(Players, ActMframewSetsTheActionWord) {
   u32 o = make_obj();
   ScriptWriter s;
   s.word(f[1]).word(f[2]).word(0);
-  u32 p = play(a_act_player, o, s.start());
+  u32 p = play(a_act_mframew, o, s.start(), 2);
   EXPECT_EQ(run(o, 4), (std::vector<u32>{1, 1, 2, 2}));
   EXPECT_EQ(+proc(p).paction, 0x303);
   dispatch_checked();
   EXPECT_EQ(back_at, 5u);
-}
-
-VZ_ROUTINE(animator) {
-  VZ_BEGIN(animator);
-  rA9 = rA10;
-  VZ_JSRP(rA11);
-  back_at = static_cast<u16>(tick.get());
-  VZ_SLEEP(1000);
-  VZ_END;
 }
 
 TEST_F(Players, AnimateFetchesTheFightersScript) {
@@ -459,24 +434,15 @@ TEST_F(Players, AnimateFetchesTheFightersScript) {
   first_table[3] = a.start();
   second_table[3] = b.start();
   u32 o = make_obj();
-  play(a_animator, o, 0, (2u << 16) | 3u, a_animate_a9);
+  play(a_animate_a9, o, (2u << 16) | 3u);
   EXPECT_EQ(run(o, 4), (std::vector<u32>{4, 4, 5, 5}));
   dispatch_checked();
   EXPECT_EQ(back_at, 5u);
   u32 o2 = make_obj();
-  play(a_animator, o2, 0, (3u << 16) | 3u, a_animate2_a9);
+  play(a_animate2_a9, o2, (3u << 16) | 3u);
   EXPECT_EQ(run(o2, 3), (std::vector<u32>{6, 6, 6}));
   dispatch_checked();
   EXPECT_EQ(back_at, 9u);
-}
-
-VZ_ROUTINE(frame_counter) {
-  VZ_BEGIN(frame_counter);
-  rA0 = rA11;
-  VZ_JSRP(a_animate_a0_frames);
-  back_at = static_cast<u16>(tick.get());
-  VZ_SLEEP(1000);
-  VZ_END;
 }
 
 TEST_F(Players, AnimateAGivenNumberOfFrames) {
@@ -491,25 +457,16 @@ TEST_F(Players, AnimateAGivenNumberOfFrames) {
   for (const auto& c : cases) {
     pinit();
     u32 o = make_obj();
-    u32 p = play(a_frame_counter, o, s.start(), 0x77, (2u << 16) | c.frames);
+    u32 p = play(a_animate_a0_frames, o, s.start(), (2u << 16) | c.frames);
     tick.set(0);
     EXPECT_EQ(run(o, static_cast<int>(c.seen.size())), c.seen) << c.frames;
     while (!back_at) dispatch_checked();
     EXPECT_EQ(back_at, c.back) << c.frames;
-    EXPECT_EQ(+proc(p).pa10, 0x77u) << "keeps rA10";
+    EXPECT_EQ(+proc(p).pa10, (2u << 16) | c.frames) << "keeps rA10";
     if (c.next_word) {
       EXPECT_EQ(rd32(+proc(p).pa9), c.next_word) << c.frames;
     }
   }
-}
-
-VZ_ROUTINE(reverser) {
-  VZ_BEGIN(reverser);
-  rA0 = rA10;
-  VZ_JSRP(rA11);
-  back_at = static_cast<u16>(tick.get());
-  VZ_SLEEP(1000);
-  VZ_END;
 }
 
 TEST_F(Players, BackwardsPlaysTheFramesFromTheLast) {
@@ -527,13 +484,14 @@ TEST_F(Players, BackwardsPlaysTheFramesFromTheLast) {
     pinit();
     tick.set(0);
     u32 o = make_obj();
-    play(a_reverser, o, c.script, 2, c.entry);
+    play(c.entry, o, c.script, 2);
     EXPECT_EQ(run(o, 6), (std::vector<u32>{3, 3, 2, 2, 1, 1})) << c.what;
     dispatch_checked();
     EXPECT_EQ(back_at, 7u) << c.what;
   }
 }
 
+// double_mframew takes its second object and script in rA10 and rA11.
 VZ_ROUTINE(doubler) {
   VZ_BEGIN(doubler);
   rA0 = 3;
@@ -549,7 +507,12 @@ TEST_F(Players, DoubleMframewStepsTwoObjectsUntilTheSecondEnds) {
   mine.word(f[1]).word(0);                  // ends first and holds
   his.word(f[5]).word(f[6]).word(f[7]).word(0);
   u32 his_proc = start(2, a_idle);
-  u32 p = play(a_doubler, me, mine.start(), him, his.start());
+  rA8 = me;
+  rA9 = mine.start();
+  rA10 = him;
+  rA11 = his.start();
+  back_at = 0;
+  u32 p = start(1, a_doubler);
   proc(p).popp_proc = his_proc;
   std::vector<std::pair<u32, u32>> seen;
   for (int i = 0; i < 9; ++i) {
@@ -617,20 +580,11 @@ TEST_F(Anim, FrameListSteps) {
   EXPECT_EQ(rA9, 0x99u);
 }
 
-VZ_ROUTINE(lister) {
-  VZ_BEGIN(lister);
-  rA0 = 2;
-  VZ_JSRP(a_framew);
-  back_at = static_cast<u16>(tick.get());
-  VZ_SLEEP(1000);
-  VZ_END;
-}
-
 TEST_F(Players, FramewGivesTheLastFrameItsPeriodToo) {
   ScriptWriter s;
   s.word(f[1] | kListFrameBit).word(0x00020000).word(f[2] | kListFrameBit).word(0).word(f[9]);
   u32 o = make_obj();
-  u32 p = play(a_lister, o, s.start());
+  u32 p = play(a_framew, o, s.start(), 2);
   EXPECT_EQ(run(o, 4), (std::vector<u32>{1, 1, 2, 2}));
   dispatch_checked();
   EXPECT_EQ(back_at, 5u);
@@ -880,7 +834,8 @@ TEST_F(Anim, FigureOfTwoPartsPlaysAndMovesAsOne) {
   rA8 = body;
   rA9 = s.start();
   rA10 = 1;
-  u32 p = start(1, a_player);
+  rA11 = a_mframew;
+  u32 p = start(1, a_runner);
   for (int i = 0; i < 7; ++i) {
     dispatch_checked();
     u32 slave = proc(p).pslave;

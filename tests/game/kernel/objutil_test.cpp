@@ -11,7 +11,7 @@
 #include "game/kernel/objutil.h"
 #include "source/machine/host.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/support/machine_test.h"
+#include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {
 namespace {
@@ -19,35 +19,16 @@ namespace {
 using test::ArtBank;
 using test::fatal_message;
 
-class Utilities : public test::MachineTest {
+class Utilities : public test::KernelTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
-    pinit();
-    oinit();
+    KernelTest::SetUp();
     bank = std::make_unique<ArtBank>(false, 5);
     vbank = std::make_unique<ArtBank>(true, 12);
-  }
-  u32 start(u32 id, u32 at) {
-    rA13 = active.addr();
-    rA1 = id;
-    rA7 = at;
-    getprc();
-    return rA0;
   }
   void fill_pool() {
     while (obj_take()) {
     }
-  }
-  static std::vector<u32> list(u32 head) {
-    std::vector<u32> out;
-    for (u32 p = rd32(head); p; p = obj(p).olink) out.push_back(p);
-    return out;
-  }
-  static std::vector<u32> active_list() {
-    std::vector<u32> out;
-    for (u32 p = active.get(); p; p = proc(p).plink) out.push_back(p);
-    return out;
   }
   u32 make(i16 id, u32 head = 0) {
     u32 o = obj_take();
@@ -441,14 +422,11 @@ TEST_F(Utilities, WholeListOperations) {
   change_oid_list();
   EXPECT_EQ(+obj(c).oid, 0x33);
   EXPECT_EQ(+obj(a).oid, 1);
-  u32 free_before = 0;
-  for (u32 p = ofree.get(); p; p = obj(p).olink) ++free_before;
+  u32 free_before = free_objects();
   rA2 = objlst3.addr();
   delolist();
   EXPECT_EQ(objlst3.get(), 0u);
-  u32 free_after = 0;
-  for (u32 p = ofree.get(); p; p = obj(p).olink) ++free_after;
-  EXPECT_EQ(free_after, free_before + 3);
+  EXPECT_EQ(free_objects(), free_before + 3);
 }
 
 TEST_F(Utilities, CopyObjKeepsTheLinkAndDropsTheGravity) {
