@@ -357,8 +357,13 @@ TEST_F(DisplayPass, BothFightersAreClampedAndGainTheirGravity) {
   p1_obj.set(f1);
   p2_obj.set(f2);
   f_inchoose.set(1);  // gravity applies even in fighter select
+  f_novel.set(1);     // ... and with motion stopped
+  dlists.set(dlists_bogus.addr());
+  obj_insert(objlst.addr(), f1);
   display();
   EXPECT_EQ(+obj(f1).oyvel, -0x58000);
+  EXPECT_EQ(obj_y(obj(f1)), 200) << "no motion";
+  f_novel.set(0);
   EXPECT_EQ(+obj(f2).oyvel, 0x10000);
   f_inchoose.set(0);
   display();
