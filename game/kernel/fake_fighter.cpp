@@ -2,6 +2,7 @@
 // addresses. The button tables hold placeholder control routines that only keep the fighter
 // standing; no fighter has a switch handler yet. Replaced wholesale by the fighter code.
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 
 namespace vz {
@@ -83,7 +84,7 @@ const Table switch_open_jumps{"switch_open_jumps", [](u32 a) {
 VZ_ROUTINE(q_am_i_a_boss) {
   VZ_BEGIN(q_am_i_a_boss);
   {
-    i16 ch = rd16s(rA8 + 62);  // the object's character id
+    i16 ch = obj(rA8).ochar;
     rC = (ch == 24 || ch == 25 || ch == 30 || ch == 32) ? 1 : 0;
   }
   VZ_END;

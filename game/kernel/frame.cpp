@@ -5,7 +5,8 @@
 #include "game/kernel/lockup.h"
 #include "game/data/vars.h"
 #include "game/kernel/objects.h"
-#include "game/kernel/objects_seam.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/print_seam.h"
 #include "game/kernel/options.h"
 #include "game/kernel/pause.h"
 #include "game/kernel/players.h"
@@ -151,7 +152,7 @@ VZ_ROUTINE(show_MAT_msg) {
   VZ_BEGIN(show_MAT_msg);
   rA0 = 0x18;
   rA3 = 64u << 16 | 288u;
-  seam_make_solid_object();
+  make_solid_object();
   if (rA8) {
     DispObj& box = obj(rA8);
     set_obj_x(box, 16);
@@ -168,7 +169,7 @@ VZ_ROUTINE(show_MAT_msg) {
   }
   VZ_SLEEP(180);
   rA0 = kMessageObjId;
-  seam_dallobj();
+  dallobj();
   VZ_SUCIDE;
   VZ_END;
 }

@@ -3,7 +3,8 @@
 #include "game/kernel/frame.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
-#include "game/kernel/objects_seam.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/print_seam.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
@@ -41,7 +42,7 @@ void remove_list2(u16 id) {
 void color_list2(u16 id, i16 palette) {
   rA1 = id;
   rA5 = static_cast<u16>(palette);
-  seam_color_oid();
+  color_oid();
 }
 
 void brighten_list2(u16 id, i16 bright) {

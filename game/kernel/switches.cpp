@@ -3,6 +3,7 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
@@ -207,7 +208,11 @@ VZ_ROUTINE(queue_and_jump) {
       const u32 buttons = me.button.get();
       if (buttons && control) {
         u32 routine = rd32(buttons + 4 * code);
-        if (routine) repoint(control, routine);  // fastxfer
+        if (routine) {
+          rA0 = control;
+          rA7 = routine;
+          fastxfer();
+        }
       }
       u16 now = static_cast<u16>(tick.get());
       wr16(stamp_cell(code, 0, player), now);
