@@ -205,6 +205,24 @@ TEST_F(FrameLoop, AMessageWithoutTextShowsOnlyTheBox) {
   EXPECT_EQ(shown.back(), 0u);
 }
 
+TEST_F(FrameLoop, TheDisplayPassMovesTheObjectsOnceAFrameAfterTheyAreDrawn) {
+  std::vector<i32> drawn_at;
+  u32 o = 0;
+  fake_host.quit_after = 3;
+  fake_host.on_frame = [&] {
+    if (fake_host.frames == 1) {
+      dlists.set(dlists_bogus.addr());
+      o = obj_take();
+      obj(o).oxvel = 2 << 16;
+      obj_insert(objlst2.addr(), o);
+    }
+    drawn_at.push_back(obj_x(obj(o)));
+  };
+  warmset();
+  EXPECT_EQ(drawn_at, (std::vector<i32>{0, 2, 4}));
+  EXPECT_EQ(obj_x(obj(o)), 6);
+}
+
 // ---- meters ----
 
 class Meters : public test::MachineTest {};
