@@ -158,7 +158,9 @@ BOOL TranslateMessage(const MSG* msg) {
   if (ch < 0) return FALSE;
   if ((s.keys[VK_CONTROL] & 0x80) && ch >= 'a' && ch <= 'z') ch = ch - 'a' + 1;
   UINT out = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  PostMessage(msg->hwnd, out, static_cast<WPARAM>(ch), msg->lParam);
+  if (msg->hwnd && !live(msg->hwnd)) return FALSE;
+  // The character comes next, ahead of input that arrived after its key.
+  state().queue.push_front(MSG{msg->hwnd, out, static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt});
   return TRUE;
 }
 

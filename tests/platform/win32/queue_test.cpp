@@ -122,6 +122,12 @@ TEST_F(Win32Test, AltEnterIsASystemKeyWithTheAltBit) {
   std::vector<std::pair<UINT, WPARAM>> want{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_RETURN},
                                             {WM_SYSKEYUP, VK_RETURN}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, VK_ESCAPE}};
   EXPECT_EQ(got, want);
+  // A character follows its key at once, ahead of the input queued after it.
+  std::vector<UINT> all;
+  for (const Seen& s : seen())
+    if (s.hwnd == h && s.msg >= WM_KEYDOWN && s.msg <= WM_SYSCHAR) all.push_back(s.msg);
+  EXPECT_EQ(all, (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP, WM_KEYDOWN,
+                                    WM_CHAR}));
   for (const Seen& s : seen()) {
     if (s.msg == WM_SYSKEYDOWN && s.w == VK_RETURN) {
       EXPECT_TRUE(HIWORD(s.l) & KF_ALTDOWN);
