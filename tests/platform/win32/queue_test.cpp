@@ -82,7 +82,7 @@ TEST_F(Win32Test, ScriptedKeysArriveAsKeyMessagesAndKeyboardState) {
   while (now() - t0 < 25) pump();
   GetKeyboardState(keys);
   EXPECT_EQ(keys[VK_NUMPAD4] & 0x80, 0x80);
-  EXPECT_EQ(keys['A'] & 0x80, 0x80);
+  EXPECT_EQ(keys[0x41] & 0x80, 0x80);
   EXPECT_LT(GetKeyState(VK_NUMPAD4), 0);
   while (now() - t0 < 35) pump();
   GetKeyboardState(keys);
