@@ -27,10 +27,7 @@ cmake -S . -B "$build" -G Ninja ${VZ_CMAKE_ARGS:-}
 cmake --build "$build" -j "$jobs"
 
 case "$what" in
-  play)
-    bin="$build/vzquenary"
-    [ -x "$bin" ] || bin="$build/game/kernel/demo/vz_kernel_demo"  # until the host lands
-    exec "$bin" "$@" ;;
+  play) exec "$build/vzquenary" "$@" ;;
   test) ctest --test-dir "$build" --output-on-failure -j "$jobs" ;;
   *) echo "usage: $0 play|test" >&2; exit 2 ;;
 esac
