@@ -1,0 +1,78 @@
+// The software rasteriser's image operations: routines a driver installs in a context's slots
+// where it has none of its own. They reach the surface only through the driver's pixel and
+// scan-line slots, except the stretches, which read their source rows straight from the source
+// context's surface. Coordinates are device coordinates, already clipped by the caller.
+#pragma once
+
+#include <cstddef>
+
+#include "dov/dc.h"
+
+// Bytes of one pixel at a depth (15 bits take 2).
+inline int DOV_bytesPerPixel_(int bitsPerPixel) { return (bitsPerPixel + 7) / 8; }
+
+// Address of pixel x in a row of a surface of the given depth (the byte holding it below 8 bits).
+inline const uint8_t* DOV_rowPixel_(const void* row, int x, int bitsPerPixel) {
+  return static_cast<const uint8_t*>(row) +
+         (bitsPerPixel >= 8 ? static_cast<ptrdiff_t>(x) * DOV_bytesPerPixel_(bitsPerPixel)
+                            : static_cast<ptrdiff_t>(x) * bitsPerPixel / 8);
+}
+
+// The scratch buffer __DOV_buf with room for at least `bytes` bytes. A request beyond its size
+// grows it (the default size stays as it is until then); when memory runs out the library stops
+// with its scratch-too-small error rather than overrun the buffer.
+uint8_t* DOV_scratch_(size_t bytes);
+
+// Image get/put between a context and a memory block of the context's own format.
+void __EMU__getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                     int dstTop, int op, void* dstSurface, int dstBytesPerLine);
+void __EMU__putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                     int dstTop, int op, const void* source, int sourceBytesPerLine);
+
+// Divots: an 18-byte header (left, top, right, bottom as i32, bytes per line as i16), then the
+// saved lines.
+inline constexpr int DOV_DIVOT_HEADER = 18;
+int32_t __EMU__divotSize(DOVDC* dc, int left, int top, int right, int bottom);
+void __EMU__getDivot(DOVDC* dc, int left, int top, int right, int bottom, void* divot);
+void __EMU__putDivot(DOVDC* dc, const void* divot);
+
+// Stretches. The identity flag says that the source palette equals the destination's.
+void __EMU__stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, const palette_t* pal, int idPal);
+void __EMU__stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, const palette_t* pal, int idPal);
+void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                       int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
+                       const palette_t* pal, int idPal);
+// True when a stretch or copy from src to dst needs no pixel translation: same depth and, at
+// palette depths with the identity check on, equal colour tables; above 8 bits equal channel
+// positions.
+bool DOV_sameFormat_(const DOVDC& dst, const DOVDC& src);
+
+// Copies within one context, line by line; yDir nonzero copies top down, zero bottom up.
+void __EMU__bitBlt(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
+                   int op, int xDir, int yDir);
+
+// Colour-keyed copies from a memory context.
+void __EMU__srcTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                        int dstLeft, int dstTop, int op, color_t transparent);
+void __EMU__dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                        int dstLeft, int dstTop, int op, color_t transparent);
+
+// Monochrome images: set bits drawn in the context's colour and write mode, clipped to its
+// device clip rectangle.
+void __EMU__putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
+                         const uint8_t* image);
+void __EMU__putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
+                          const uint8_t* andMask, const uint8_t* xorMask, color_t color);
+
+// Direct-colour sources halftoned into an 8-bit context, row by row through the scratch
+// buffer (threshold row from the destination line, column from the pixel's place in the row).
+void __DOV_translateRGB15to8(DOVDC* dst, int left, int top, int right, int bottom, int dstLeft,
+                             int dstTop, int srcBytesPerLine, const void* srcSurface, int op);
+void __DOV_translateRGB16to8(DOVDC* dst, int left, int top, int right, int bottom, int dstLeft,
+                             int dstTop, int srcBytesPerLine, const void* srcSurface, int op);
+void __DOV_translateRGB24to8(DOVDC* dst, int left, int top, int right, int bottom, int dstLeft,
+                             int dstTop, int srcBytesPerLine, const void* srcSurface, int op);
+void __DOV_translateBGR24to8(DOVDC* dst, int left, int top, int right, int bottom, int dstLeft,
+                             int dstTop, int srcBytesPerLine, const void* srcSurface, int op);

@@ -1,0 +1,223 @@
+// Software rasteriser: stretches between contexts, with translation of each line into the
+// destination's format where the two differ.
+#include <cstring>
+
+#include "dov/dov.h"
+#include "dov/emulate/emu.h"
+#include "dov/palette.h"
+
+namespace {
+
+int64_t roundFix(int64_t v) { return (v + 0x8000) >> 16; }
+
+const uint8_t* sourceRun(const DOVDC& src, int x, int y) {
+  return DOV_rowPixel_(static_cast<const uint8_t*>(src.surface) +
+                           static_cast<ptrdiff_t>(y) * src.mi.bytesPerLine,
+                       x, src.mi.bitsPerPixel);
+}
+
+bool directDepth(int bpp) { return bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32; }
+
+uint32_t loadPixel(const uint8_t* p, int bytes) {
+  switch (bytes) {
+    case 2: return static_cast<uint32_t>(p[0] | p[1] << 8);
+    case 3: return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+    default: {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      return v;
+    }
+  }
+}
+
+uint8_t* storePixel(uint8_t* p, uint32_t v, int bytes) {
+  switch (bytes) {
+    case 1: *p = static_cast<uint8_t>(v); break;
+    case 2: {
+      const auto w = static_cast<uint16_t>(v);
+      std::memcpy(p, &w, 2);
+      break;
+    }
+    case 3:
+      p[0] = static_cast<uint8_t>(v);
+      p[1] = static_cast<uint8_t>(v >> 8);
+      p[2] = static_cast<uint8_t>(v >> 16);
+      break;
+    default: std::memcpy(p, &v, 4); break;
+  }
+  return p + bytes;
+}
+
+uint8_t component(uint32_t v, int pos, uint32_t mask, int adjust) {
+  return static_cast<uint8_t>(((v >> pos) & mask) << adjust);
+}
+
+// Per-call state of a translated stretch.
+struct LineWorker {
+  DOVDC* dst;
+  const DOVDC* src;
+  int count;               // source pixels per line
+  const uint32_t* steps;   // destination pixels per source pixel
+  int total;               // destination pixels per line
+  uint8_t* out;            // the line, after the step table in the scratch buffer
+  int outOffset;           // offset of `out` from the buffer start (the dither column base)
+  color_t packed[256];     // 8-bit sources into direct colour
+
+  // Converts one source run into the destination format for destination line y; false when
+  // the pairing of depths is not handled.
+  bool build(const uint8_t* run, int y) {
+    const int sbpp = src->mi.bitsPerPixel;
+    const int dbpp = dst->mi.bitsPerPixel;
+    const int db = DOV_bytesPerPixel_(dbpp);
+    uint8_t* o = out;
+    if (sbpp == 8) {
+      if (dbpp == 8) {
+        for (int i = 0; i < count; ++i)
+          for (uint32_t r = steps[i]; r; --r) *o++ = __DOV_translate[run[i]];
+        return true;
+      }
+      if (!directDepth(dbpp)) return false;
+      for (int i = 0; i < count; ++i)
+        for (uint32_t r = steps[i]; r; --r) o = storePixel(o, packed[run[i]], db);
+      return true;
+    }
+    if (!directDepth(sbpp)) return false;
+    const int sb = DOV_bytesPerPixel_(sbpp);
+    const pixel_format_t& sp = src->pf;
+    const pixel_format_t& dp = dst->pf;
+    if (dbpp == 8) {
+      const uint8_t* row = &__DOV_dither8x8[(y & 7) * 8];
+      int k = outOffset;
+      for (int i = 0; i < count; ++i, run += sb) {
+        const uint32_t v = loadPixel(run, sb);
+        const int r = component(v, sp.redPos, sp.redMask, sp.redAdjust);
+        const int g = component(v, sp.greenPos, sp.greenMask, sp.greenAdjust);
+        const int b = component(v, sp.bluePos, sp.blueMask, sp.blueAdjust);
+        for (uint32_t n = steps[i]; n; --n, ++k) *o++ = DOV_halfToneIndex_(r, g, b, row[k & 7]);
+      }
+      return true;
+    }
+    if (!directDepth(dbpp)) return false;
+    for (int i = 0; i < count; ++i, run += sb) {
+      const uint32_t v = loadPixel(run, sb);
+      const color_t c = DOV_packColor(&dp, component(v, sp.redPos, sp.redMask, sp.redAdjust),
+                                      component(v, sp.greenPos, sp.greenMask, sp.greenAdjust),
+                                      component(v, sp.bluePos, sp.blueMask, sp.blueAdjust));
+      for (uint32_t n = steps[i]; n; --n) o = storePixel(o, c, db);
+    }
+    return true;
+  }
+
+  // Lines into 8 bits from direct colour depend on the line (the dither row); others can be
+  // built once per source line.
+  bool perLine() const { return dst->mi.bitsPerPixel == 8 && src->mi.bitsPerPixel != 8; }
+};
+
+}  // namespace
+
+bool DOV_sameFormat_(const DOVDC& dst, const DOVDC& src) {
+  const int bpp = dst.mi.bitsPerPixel;
+  if (bpp != src.mi.bitsPerPixel) return false;
+  if (bpp <= 8) {
+    if (!__DOV_checkIdentityPal) return true;
+    const uint32_t n = src.mi.maxColor < dst.mi.maxColor ? src.mi.maxColor : dst.mi.maxColor;
+    return DOV_samePalette_(dst.colorTab, src.colorTab, static_cast<int>(n) + 1);
+  }
+  return dst.pf.redPos == src.pf.redPos && dst.pf.greenPos == src.pf.greenPos &&
+         dst.pf.bluePos == src.pf.bluePos;
+}
+
+void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                       int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
+                       const palette_t* pal, int idPal) {
+  const int count = right - left;
+  if (!src->surface || count <= 0 || bottom <= top || zoomx <= 0 || zoomy <= 0) return;
+  const bool translate = !idPal || !DOV_sameFormat_(*dst, *src);
+  const int64_t total = roundFix(static_cast<int64_t>(count) * zoomx);
+  const int db = DOV_bytesPerPixel_(dst->mi.bitsPerPixel);
+  const size_t tableBytes = static_cast<size_t>(count) * 4;
+  uint8_t* buf = DOV_scratch_(tableBytes + (translate ? static_cast<size_t>(total) * db : 0));
+  auto* steps = reinterpret_cast<uint32_t*>(buf);
+  for (int i = 0; i < count; ++i)
+    steps[i] = static_cast<uint32_t>(roundFix(static_cast<int64_t>(i + 1) * zoomx) -
+                                     roundFix(static_cast<int64_t>(i) * zoomx));
+
+  LineWorker w{dst, src, count, steps, static_cast<int>(total), buf + tableBytes,
+               static_cast<int>(tableBytes), {}};
+  if (translate) {
+    if (!idPal && pal) {
+      for (int i = 0; i < 256; ++i)
+        __DOV_translate[i] = static_cast<uint8_t>(DOV_closestColor_(pal[i], dst->colorTab, 256));
+    }
+    if (src->mi.bitsPerPixel == 8) {
+      // Index colours come from the source palette, packed in the destination's format.
+      for (int i = 0; i < 256; ++i) {
+        if (pal) {
+          w.packed[i] = DOV_packColor(&dst->pf, pal[i].red, pal[i].green, pal[i].blue);
+        } else {
+          std::memcpy(&w.packed[i], &dst->colorTab[i], 4);
+        }
+      }
+    }
+  }
+
+  dst->beginPixel(dst);
+  int y = dstTop;
+  for (int j = 0; j < bottom - top; ++j) {
+    const int lines = static_cast<int>(roundFix(static_cast<int64_t>(j + 1) * zoomy) -
+                                       roundFix(static_cast<int64_t>(j) * zoomy));
+    if (lines <= 0) continue;
+    const uint8_t* run = sourceRun(*src, left, top + j);
+    if (!translate) {
+      for (int k = 0; k < lines; ++k, ++y) dst->stretchScanLine(dst, y, dstLeft, count, run, steps);
+      continue;
+    }
+    bool built = false;
+    for (int k = 0; k < lines; ++k, ++y) {
+      if (!built || w.perLine()) {
+        if (!w.build(run, y)) {
+          y += lines - k;
+          break;
+        }
+        built = true;
+      }
+      dst->putScanLine(dst, y, dstLeft, dstLeft + w.total, w.out, 0, 0);
+    }
+  }
+  dst->endPixel(dst);
+}
+
+void __EMU__stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, const palette_t* pal, int idPal) {
+  if (!idPal || !DOV_sameFormat_(*dst, *src)) {
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x20000, 0x20000,
+                      pal, idPal);
+    return;
+  }
+  if (!src->surface || right <= left) return;
+  dst->beginPixel(dst);
+  for (int j = 0; j < bottom - top; ++j) {
+    const uint8_t* run = sourceRun(*src, left, top + j);
+    dst->stretchScanLine2x(dst, dstTop + 2 * j, dstLeft, right - left, run);
+    dst->stretchScanLine2x(dst, dstTop + 2 * j + 1, dstLeft, right - left, run);
+  }
+  dst->endPixel(dst);
+}
+
+void __EMU__stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, const palette_t* pal, int idPal) {
+  if (!idPal || !DOV_sameFormat_(*dst, *src)) {
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x10000, 0x20000,
+                      pal, idPal);
+    return;
+  }
+  if (!src->surface || right <= left) return;
+  const int width = right - left;
+  dst->beginPixel(dst);
+  for (int j = 0; j < bottom - top; ++j) {
+    const uint8_t* run = sourceRun(*src, left, top + j);
+    dst->putScanLine(dst, dstTop + 2 * j, dstLeft, dstLeft + width, run, 0, 0);
+    dst->putScanLine(dst, dstTop + 2 * j + 1, dstLeft, dstLeft + width, run, 0, 0);
+  }
+  dst->endPixel(dst);
+}
