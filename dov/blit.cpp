@@ -35,10 +35,10 @@ rect_t limits(const DOVDC& d) {
   return d.a.clip ? intersect(device, d.a.clipRect) : device;
 }
 
-// Clips the source rectangle, moving the destination corner by what the left and top edges
-// moved. False when nothing is left.
-bool clipSource(Blt& b, const DOVDC& src) {
-  const rect_t c = intersect({b.left, b.top, b.right, b.bottom}, limits(src));
+// Cuts the source rectangle to `lim`, moving the destination corner by what the left and top
+// edges moved. False when nothing is left.
+bool cutSource(Blt& b, const rect_t& lim) {
+  const rect_t c = intersect({b.left, b.top, b.right, b.bottom}, lim);
   if (empty(c)) return false;
   b.dstLeft += c.left - b.left;
   b.dstTop += c.top - b.top;
@@ -48,6 +48,8 @@ bool clipSource(Blt& b, const DOVDC& src) {
   b.bottom = c.bottom;
   return true;
 }
+
+bool clipSource(Blt& b, const DOVDC& src) { return cutSource(b, limits(src)); }
 
 // Clips the destination rectangle of the source's size and moves the source edges alike.
 bool clipDest(Blt& b, const DOVDC& dst) {
@@ -187,16 +189,7 @@ void loadTempDC(DOVDC& t, const bitmap_t& bm) {
 
 // Cuts a bitmap section to the bitmap and the destination to the context; false when empty.
 bool clipBitmap(Blt& b, const bitmap_t& bm, const DOVDC& d) {
-  const rect_t whole{0, 0, bm.width, bm.height};
-  const rect_t c = intersect({b.left, b.top, b.right, b.bottom}, whole);
-  if (empty(c)) return false;
-  b.dstLeft += c.left - b.left;
-  b.dstTop += c.top - b.top;
-  b.left = c.left;
-  b.top = c.top;
-  b.right = c.right;
-  b.bottom = c.bottom;
-  return clipDest(b, d);
+  return cutSource(b, {0, 0, bm.width, bm.height}) && clipDest(b, d);
 }
 
 // Draws a clipped section of a bitmap of 4 or more bits.
@@ -289,7 +282,8 @@ void DOV_stretchBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, i
   if (!dst || !src) return;
   DOVDC& D = DOV_live_(dst);
   DOVDC& S = DOV_live_(src);
-  if (&D == &S || S.mi.bitsPerPixel < 8) return refuse();
+  // The stretches read the source's rows straight from its surface.
+  if (&D == &S || S.mi.bitsPerPixel < 8 || !S.surface) return refuse();
   if (right <= left || bottom <= top || dstRight <= dstLeft || dstBottom <= dstTop) return;
   const fix32_t xs = scaleOf(dstRight - dstLeft, right - left);
   const fix32_t ys = scaleOf(dstBottom - dstTop, bottom - top);

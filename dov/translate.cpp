@@ -19,30 +19,6 @@ int nibble(const uint8_t* row, int x) {
   return (x & 1) ? b & 0x0F : b >> 4;
 }
 
-uint8_t* put(uint8_t* p, uint32_t v, int bytes) {
-  switch (bytes) {
-    case 1: *p = static_cast<uint8_t>(v); break;
-    case 2: {
-      const auto w = static_cast<uint16_t>(v);
-      std::memcpy(p, &w, 2);
-      break;
-    }
-    case 3:
-      p[0] = static_cast<uint8_t>(v);
-      p[1] = static_cast<uint8_t>(v >> 8);
-      p[2] = static_cast<uint8_t>(v >> 16);
-      break;
-    default: std::memcpy(p, &v, 4); break;
-  }
-  return p + bytes;
-}
-
-uint32_t load(const uint8_t* p, int bytes) {
-  uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return v;
-}
-
 // Bytes of a converted row: two pixels a byte at 4 bits.
 size_t rowBytes(int width, int dstBits) {
   return dstBits == 4 ? static_cast<size_t>(width + 1) / 2
@@ -112,7 +88,7 @@ void paletteToDirect(DOVDC* dc, int left, int top, int right, int bottom, int ds
   const int width = right - left;
   eachRow(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
           dc->mi.bitsPerPixel, [&](uint8_t* out, const uint8_t* row, int) {
-            for (int i = 0; i < width; ++i) out = put(out, packed[indexAt<SrcBits>(row, left, i)], bytes);
+            for (int i = 0; i < width; ++i) out = DOV_storePixel_(out, packed[indexAt<SrcBits>(row, left, i)], bytes);
           });
 }
 
@@ -137,7 +113,7 @@ void fromDirect(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft
           dc->mi.bitsPerPixel, [&](uint8_t* out, const uint8_t* row, int y) {
             const uint8_t* p = row + static_cast<ptrdiff_t>(left) * bytesPerPixel;
             for (int i = 0; i < width; ++i, p += bytesPerPixel)
-              out = emit(out, unpack(load(p, bytesPerPixel), *pf), i, y);
+              out = emit(out, unpack(DOV_loadPixel_(p, bytesPerPixel), *pf), i, y);
           });
 }
 
@@ -147,7 +123,7 @@ void rgbToDirect(DOV_TRANSLATE_RGB_ARGS_) {
   const int bytes = DOV_bytesPerPixel_(dc->mi.bitsPerPixel);
   fromDirect(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
              bytesPerPixel, pf, [&](uint8_t* out, Rgb c, int, int) {
-               return put(out, DOV_packColor(&dpf, c.r, c.g, c.b), bytes);
+               return DOV_storePixel_(out, DOV_packColor(&dpf, c.r, c.g, c.b), bytes);
              });
 }
 

@@ -18,6 +18,27 @@ inline const uint8_t* DOV_rowPixel_(const void* row, int x, int bitsPerPixel) {
                             : static_cast<ptrdiff_t>(x) * bitsPerPixel / 8);
 }
 
+// A pixel of 1 to 4 bytes, little-endian.
+inline uint32_t DOV_loadPixel_(const uint8_t* p, int bytes) {
+  switch (bytes) {
+    case 1: return p[0];
+    case 2: return static_cast<uint32_t>(p[0] | p[1] << 8);
+    case 3: return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
+    default: return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | uint32_t{p[3]} << 24;
+  }
+}
+
+// Stores a pixel of 1 to 4 bytes, little-endian; returns the address after it.
+inline uint8_t* DOV_storePixel_(uint8_t* p, uint32_t v, int bytes) {
+  switch (bytes) {
+    case 4: p[3] = static_cast<uint8_t>(v >> 24); [[fallthrough]];
+    case 3: p[2] = static_cast<uint8_t>(v >> 16); [[fallthrough]];
+    case 2: p[1] = static_cast<uint8_t>(v >> 8); [[fallthrough]];
+    default: p[0] = static_cast<uint8_t>(v);
+  }
+  return p + bytes;
+}
+
 // The scratch buffer __DOV_buf with room for at least `bytes` bytes. A request beyond its size
 // grows it (the default size stays as it is until then); when memory runs out the library stops
 // with its scratch-too-small error rather than overrun the buffer.

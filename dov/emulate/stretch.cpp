@@ -18,36 +18,6 @@ const uint8_t* sourceRun(const DOVDC& src, int x, int y) {
 
 bool directDepth(int bpp) { return bpp == 15 || bpp == 16 || bpp == 24 || bpp == 32; }
 
-uint32_t loadPixel(const uint8_t* p, int bytes) {
-  switch (bytes) {
-    case 2: return static_cast<uint32_t>(p[0] | p[1] << 8);
-    case 3: return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
-    default: {
-      uint32_t v;
-      std::memcpy(&v, p, 4);
-      return v;
-    }
-  }
-}
-
-uint8_t* storePixel(uint8_t* p, uint32_t v, int bytes) {
-  switch (bytes) {
-    case 1: *p = static_cast<uint8_t>(v); break;
-    case 2: {
-      const auto w = static_cast<uint16_t>(v);
-      std::memcpy(p, &w, 2);
-      break;
-    }
-    case 3:
-      p[0] = static_cast<uint8_t>(v);
-      p[1] = static_cast<uint8_t>(v >> 8);
-      p[2] = static_cast<uint8_t>(v >> 16);
-      break;
-    default: std::memcpy(p, &v, 4); break;
-  }
-  return p + bytes;
-}
-
 uint8_t component(uint32_t v, int pos, uint32_t mask, int adjust) {
   return static_cast<uint8_t>(((v >> pos) & mask) << adjust);
 }
@@ -78,7 +48,7 @@ struct LineWorker {
       }
       if (!directDepth(dbpp)) return false;
       for (int i = 0; i < count; ++i)
-        for (uint32_t r = steps[i]; r; --r) o = storePixel(o, packed[run[i]], db);
+        for (uint32_t r = steps[i]; r; --r) o = DOV_storePixel_(o, packed[run[i]], db);
       return true;
     }
     if (!directDepth(sbpp)) return false;
@@ -89,7 +59,7 @@ struct LineWorker {
       const uint8_t* row = &__DOV_dither8x8[(y & 7) * 8];
       int k = outOffset;
       for (int i = 0; i < count; ++i, run += sb) {
-        const uint32_t v = loadPixel(run, sb);
+        const uint32_t v = DOV_loadPixel_(run, sb);
         const int r = component(v, sp.redPos, sp.redMask, sp.redAdjust);
         const int g = component(v, sp.greenPos, sp.greenMask, sp.greenAdjust);
         const int b = component(v, sp.bluePos, sp.blueMask, sp.blueAdjust);
@@ -99,11 +69,11 @@ struct LineWorker {
     }
     if (!directDepth(dbpp)) return false;
     for (int i = 0; i < count; ++i, run += sb) {
-      const uint32_t v = loadPixel(run, sb);
+      const uint32_t v = DOV_loadPixel_(run, sb);
       const color_t c = DOV_packColor(&dp, component(v, sp.redPos, sp.redMask, sp.redAdjust),
                                       component(v, sp.greenPos, sp.greenMask, sp.greenAdjust),
                                       component(v, sp.bluePos, sp.blueMask, sp.blueAdjust));
-      for (uint32_t n = steps[i]; n; --n) o = storePixel(o, c, db);
+      for (uint32_t n = steps[i]; n; --n) o = DOV_storePixel_(o, c, db);
     }
     return true;
   }
@@ -187,37 +157,42 @@ void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int
   dst->endPixel(dst);
 }
 
-void __EMU__stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                          int dstLeft, int dstTop, const palette_t* pal, int idPal) {
+namespace {
+
+// The fixed stretches: each source line written to two destination lines by `twice` when the
+// formats match, else the general stretch with the given zooms.
+template <class Line>
+void fixedStretch(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft,
+                  int dstTop, fix32_t zoomx, const palette_t* pal, int idPal, Line line) {
   if (!idPal || !DOV_sameFormat_(*dst, *src)) {
-    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x20000, 0x20000,
-                      pal, idPal);
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, 0x20000, pal,
+                      idPal);
     return;
   }
   if (!src->surface || right <= left) return;
   dst->beginPixel(dst);
   for (int j = 0; j < bottom - top; ++j) {
     const uint8_t* run = sourceRun(*src, left, top + j);
-    dst->stretchScanLine2x(dst, dstTop + 2 * j, dstLeft, right - left, run);
-    dst->stretchScanLine2x(dst, dstTop + 2 * j + 1, dstLeft, right - left, run);
+    line(dstTop + 2 * j, run);
+    line(dstTop + 2 * j + 1, run);
   }
   dst->endPixel(dst);
 }
 
+}  // namespace
+
+void __EMU__stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, const palette_t* pal, int idPal) {
+  fixedStretch(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x20000, pal, idPal,
+               [&](int y, const uint8_t* run) {
+                 dst->stretchScanLine2x(dst, y, dstLeft, right - left, run);
+               });
+}
+
 void __EMU__stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                           int dstLeft, int dstTop, const palette_t* pal, int idPal) {
-  if (!idPal || !DOV_sameFormat_(*dst, *src)) {
-    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x10000, 0x20000,
-                      pal, idPal);
-    return;
-  }
-  if (!src->surface || right <= left) return;
-  const int width = right - left;
-  dst->beginPixel(dst);
-  for (int j = 0; j < bottom - top; ++j) {
-    const uint8_t* run = sourceRun(*src, left, top + j);
-    dst->putScanLine(dst, dstTop + 2 * j, dstLeft, dstLeft + width, run, 0, 0);
-    dst->putScanLine(dst, dstTop + 2 * j + 1, dstLeft, dstLeft + width, run, 0, 0);
-  }
-  dst->endPixel(dst);
+  fixedStretch(dst, src, left, top, right, bottom, dstLeft, dstTop, 0x10000, pal, idPal,
+               [&](int y, const uint8_t* run) {
+                 dst->putScanLine(dst, y, dstLeft, dstLeft + (right - left), run, 0, 0);
+               });
 }

@@ -216,6 +216,7 @@ TEST_F(Blit, RefusedCombinations) {
   win->deviceType = DOV_WINDOWED_DC;
   DOVDC* win2 = recorder(4, 4);
   win2->deviceType = DOV_WINDOWED_DC;
+  win->surface = win2->surface = nullptr;  // windows have no surface to read
   struct {
     const char* what;
     void (*call)(DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC*);
@@ -244,6 +245,12 @@ TEST_F(Blit, RefusedCombinations) {
       {"window into a memory context of another depth",
        [](DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* d32, DOVDC* w, DOVDC*) {
          DOV_bitBltCoord(d32, w, 0, 0, 2, 2, 0, 0, 0);
+       }},
+      {"stretch from a window", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* w, DOVDC*) {
+         DOV_stretchBltCoord(m, w, 0, 0, 2, 2, 0, 0, 4, 4);
+       }},
+      {"keyed from a window", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC*, DOVDC*, DOVDC* w, DOVDC*) {
+         DOV_transBltCoord(m, w, 0, 0, 2, 2, 0, 0, 0, 1);
        }},
       {"linear copy from memory", [](DOVDC* m, DOVDC*, DOVDC*, DOVDC* d, DOVDC*, DOVDC*, DOVDC*) {
          DOV_bitBltLinCoord(d, m, 0, 0, 0, 2, 2, 0);

@@ -31,15 +31,8 @@ inline uint8_t* softAt(const DOVDC* dc, int x, int y) {
          static_cast<ptrdiff_t>(x) * DOV_bytesPerPixel_(dc->mi.bitsPerPixel);
 }
 
-inline uint32_t softLoad(const uint8_t* p, int bytes) {
-  uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return v;
-}
-
-inline void softStore(uint8_t* p, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+inline uint32_t softLoad(const uint8_t* p, int bytes) { return DOV_loadPixel_(p, bytes); }
+inline void softStore(uint8_t* p, uint32_t v, int bytes) { DOV_storePixel_(p, v, bytes); }
 
 // Write modes on whole bytes: 0 copies, 3 xors, 2 ors, anything else ands.
 inline void softCombine(uint8_t* dst, const uint8_t* src, size_t n, int op) {
