@@ -119,12 +119,15 @@ void fromDirect(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft
 
 void rgbToDirect(DOV_TRANSLATE_RGB_ARGS_) {
   (void)pal;
-  const pixel_format_t dpf = dc->pf;
+  if (!pf || bytesPerPixel < 2 || bytesPerPixel > 4) return;
+  const DOV_repack_t repack(*pf, dc->pf);
   const int bytes = DOV_bytesPerPixel_(dc->mi.bitsPerPixel);
-  fromDirect(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
-             bytesPerPixel, pf, [&](uint8_t* out, Rgb c, int, int) {
-               return DOV_storePixel_(out, DOV_packColor(&dpf, c.r, c.g, c.b), bytes);
-             });
+  const int width = right - left;
+  eachRow(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
+          dc->mi.bitsPerPixel, [&](uint8_t* out, const uint8_t* row, int) {
+            DOV_repackRun_(row + static_cast<ptrdiff_t>(left) * bytesPerPixel, bytesPerPixel, out,
+                           bytes, width, nullptr, repack);
+          });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dov/dov.h"
+#include "dov/emulate/emu.h"
 
 namespace {
 
@@ -83,5 +84,46 @@ void BM_Stretch2x_general(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDoubleBytes));
 }
 BENCHMARK(BM_Stretch2x_general);
+
+// On a 32-bit desktop the frame stays 5:6:5 and every present converts it. A 32-bit context
+// here has only a row writer, so the stretch is the software rasteriser's translating one.
+void putRow32(DOVDC* dc, int y, int x1, int x2, const void* buffer, int, int) {
+  std::memcpy(static_cast<uint8_t*>(dc->surface) + static_cast<ptrdiff_t>(y) * dc->mi.bytesPerLine +
+                  x1 * 4,
+              buffer, static_cast<size_t>(x2 - x1) * 4);
+}
+void noBracket(DOVDC*) {}
+
+void BM_Stretch2x_memcpy32(benchmark::State& state) { memcpyBaseline(state, kDoubleBytes * 2); }
+BENCHMARK(BM_Stretch2x_memcpy32);
+
+void BM_Stretch2x_to32(benchmark::State& state) {
+  Present p(kW, kH);
+  std::vector<uint8_t> pixels(kDoubleBytes * 2);
+  DOVDC screen{};
+  DOV_setCommonVectors_(&screen);
+  screen.mi.xRes = 2 * kW - 1;
+  screen.mi.yRes = 2 * kH - 1;
+  screen.mi.bitsPerPixel = 32;
+  screen.mi.maxColor = 0xFFFFFFFFu;
+  screen.mi.bytesPerLine = 2 * kW * 4;
+  screen.pf = __DOV_pixelFormats[DOV_pfARGB32];
+  screen.surface = pixels.data();
+  screen.colorTab = p.frame->colorTab;
+  screen.size = {0, 0, 2 * kW, 2 * kH};
+  screen.a.viewPort = screen.a.clipRect = screen.size;
+  screen.a.clip = 1;
+  screen.deviceType = DOV_MEMORY_DC;
+  screen.putScanLine = putRow32;
+  screen.beginPixel = screen.endPixel = noBracket;
+  screen.stretchBlt2x2 = __EMU__stretchBlt2x2;
+  for (auto _ : state) {
+    DOV_stretchBltCoord(&screen, p.frame, 0, 0, kW, kH, 0, 0, 2 * kW, 2 * kH);
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kDoubleBytes * 2));
+}
+BENCHMARK(BM_Stretch2x_to32);
 
 }  // namespace

@@ -39,6 +39,41 @@ inline uint8_t* DOV_storePixel_(uint8_t* p, uint32_t v, int bytes) {
   return p + bytes;
 }
 
+// Converts pixel values between two direct-colour formats through 8-bit components: each
+// component ((v >> pos) & mask) << adjust in the source format, kept to 8 bits, then packed
+// ((c >> adjust) & mask) << pos in the destination's. Shifts and masks only move or drop bits,
+// so the conversion of a value is the OR of the conversions of its bytes: one table per byte.
+struct DOV_repack_t {
+  uint32_t byte[4][256];
+
+  DOV_repack_t(const pixel_format_t& src, const pixel_format_t& dst) {
+    for (int k = 0; k < 4; ++k)
+      for (uint32_t i = 0; i < 256; ++i) byte[k][i] = convert(src, dst, i << (8 * k));
+  }
+
+  static uint32_t convert(const pixel_format_t& s, const pixel_format_t& d, uint32_t v) {
+    auto channel = [v](int sPos, uint32_t sMask, int sAdj, int dPos, uint32_t dMask, int dAdj) {
+      const uint32_t c = (((v >> sPos) & sMask) << sAdj) & 0xFF;
+      return ((c >> dAdj) & dMask) << dPos;
+    };
+    return channel(s.redPos, s.redMask, s.redAdjust, d.redPos, d.redMask, d.redAdjust) |
+           channel(s.greenPos, s.greenMask, s.greenAdjust, d.greenPos, d.greenMask,
+                   d.greenAdjust) |
+           channel(s.bluePos, s.blueMask, s.blueAdjust, d.bluePos, d.blueMask, d.blueAdjust);
+  }
+
+  uint32_t operator()(uint32_t v) const {
+    return byte[0][v & 0xFF] | byte[1][(v >> 8) & 0xFF] | byte[2][(v >> 16) & 0xFF] |
+           byte[3][v >> 24];
+  }
+};
+
+// Repacks `count` source pixels of `srcBytes` bytes into destination pixels of `dstBytes`
+// bytes (2 to 4 each), source pixel i written steps[i] times, or once when `steps` is null.
+// Returns the end of the output.
+uint8_t* DOV_repackRun_(const uint8_t* src, int srcBytes, uint8_t* dst, int dstBytes, int count,
+                        const uint32_t* steps, const DOV_repack_t& repack);
+
 // The scratch buffer __DOV_buf with room for at least `bytes` bytes. A request beyond its size
 // grows it (the default size stays as it is until then); when memory runs out the library stops
 // with its scratch-too-small error rather than overrun the buffer.

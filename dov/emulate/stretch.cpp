@@ -1,6 +1,7 @@
 // Software rasteriser: stretches between contexts, with translation of each line into the
 // destination's format where the two differ.
 #include <cstring>
+#include <optional>
 
 #include "dov/dov.h"
 #include "dov/emulate/emu.h"
@@ -22,6 +23,53 @@ uint8_t component(uint32_t v, int pos, uint32_t mask, int adjust) {
   return static_cast<uint8_t>(((v >> pos) & mask) << adjust);
 }
 
+template <int SrcBytes, int DstBytes, bool Steps>
+uint8_t* repackRun(const uint8_t* src, uint8_t* dst, int count, const uint32_t* steps,
+                   const DOV_repack_t& repack) {
+  for (int i = 0; i < count; ++i, src += SrcBytes) {
+    uint32_t c = repack.byte[0][src[0]] | repack.byte[1][src[1]];
+    if constexpr (SrcBytes > 2) c |= repack.byte[2][src[2]];
+    if constexpr (SrcBytes > 3) c |= repack.byte[3][src[3]];
+    if constexpr (Steps) {
+      for (uint32_t n = steps[i]; n; --n) dst = DOV_storePixel_(dst, c, DstBytes);
+    } else {
+      dst = DOV_storePixel_(dst, c, DstBytes);
+    }
+  }
+  return dst;
+}
+
+template <int SrcBytes, bool Steps>
+uint8_t* repackTo(int dstBytes, const uint8_t* src, uint8_t* dst, int count,
+                  const uint32_t* steps, const DOV_repack_t& repack) {
+  switch (dstBytes) {
+    case 2: return repackRun<SrcBytes, 2, Steps>(src, dst, count, steps, repack);
+    case 3: return repackRun<SrcBytes, 3, Steps>(src, dst, count, steps, repack);
+    default: return repackRun<SrcBytes, 4, Steps>(src, dst, count, steps, repack);
+  }
+}
+
+template <bool Steps>
+uint8_t* repackFrom(int srcBytes, int dstBytes, const uint8_t* src, uint8_t* dst, int count,
+                    const uint32_t* steps, const DOV_repack_t& repack) {
+  switch (srcBytes) {
+    case 2: return repackTo<2, Steps>(dstBytes, src, dst, count, steps, repack);
+    case 3: return repackTo<3, Steps>(dstBytes, src, dst, count, steps, repack);
+    default: return repackTo<4, Steps>(dstBytes, src, dst, count, steps, repack);
+  }
+}
+
+}  // namespace
+
+uint8_t* DOV_repackRun_(const uint8_t* src, int srcBytes, uint8_t* dst, int dstBytes, int count,
+                        const uint32_t* steps, const DOV_repack_t& repack) {
+  // Fixed pixel sizes let the loads and stores compile to single moves.
+  return steps ? repackFrom<true>(srcBytes, dstBytes, src, dst, count, steps, repack)
+               : repackFrom<false>(srcBytes, dstBytes, src, dst, count, steps, repack);
+}
+
+namespace {
+
 // Per-call state of a translated stretch.
 struct LineWorker {
   DOVDC* dst;
@@ -32,6 +80,7 @@ struct LineWorker {
   uint8_t* out;            // the line, after the step table in the scratch buffer
   int outOffset;           // offset of `out` from the buffer start (the dither column base)
   color_t packed[256];     // 8-bit sources into direct colour
+  std::optional<DOV_repack_t> repack;  // direct colour into direct colour
 
   // Converts one source run into the destination format for destination line y; false when
   // the pairing of depths is not handled.
@@ -68,13 +117,8 @@ struct LineWorker {
       return true;
     }
     if (!directDepth(dbpp)) return false;
-    for (int i = 0; i < count; ++i, run += sb) {
-      const uint32_t v = DOV_loadPixel_(run, sb);
-      const color_t c = DOV_packColor(&dp, component(v, sp.redPos, sp.redMask, sp.redAdjust),
-                                      component(v, sp.greenPos, sp.greenMask, sp.greenAdjust),
-                                      component(v, sp.bluePos, sp.blueMask, sp.blueAdjust));
-      for (uint32_t n = steps[i]; n; --n) o = DOV_storePixel_(o, c, db);
-    }
+    if (!repack) repack.emplace(sp, dp);
+    DOV_repackRun_(run, sb, o, db, count, steps, *repack);
     return true;
   }
 
@@ -113,7 +157,7 @@ void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int
                                      roundFix(static_cast<int64_t>(i) * zoomx));
 
   LineWorker w{dst, src, count, steps, static_cast<int>(total), buf + tableBytes,
-               static_cast<int>(tableBytes), {}};
+               static_cast<int>(tableBytes), {}, std::nullopt};
   if (translate) {
     if (!idPal && pal) {
       for (int i = 0; i < 256; ++i)

@@ -200,6 +200,24 @@ TEST_F(Translate, DirectToDirectRepacks) {
   }
 }
 
+// The repacking tables convert each byte of a pixel on its own; the result must be the
+// component-by-component conversion of the whole value.
+TEST(Repack, TablesMatchTheComponentConversion) {
+  const int formats[] = {DOV_pf555, DOV_pf565, DOV_pfRGB24, DOV_pfBGR24, DOV_pfARGB32, DOV_pfRGBA32};
+  for (int from : formats)
+    for (int to : formats) {
+      const pixel_format_t& s = __DOV_pixelFormats[from];
+      const pixel_format_t& d = __DOV_pixelFormats[to];
+      const DOV_repack_t repack(s, d);
+      for (uint32_t i = 0; i < 70000; ++i) {
+        const uint32_t v = from <= DOV_pf565 ? i & 0xFFFF : i * 2654435761u;
+        uint8_t r, g, b;
+        DOV_unpackColor(&s, v, &r, &g, &b);
+        ASSERT_EQ(repack(v), DOV_packColor(&d, r, g, b)) << from << ">" << to << " " << v;
+      }
+    }
+}
+
 TEST_F(Translate, SpansStartAtTheirSourcePixel) {
   // A 16-bit span starting at x = 10 reads from byte 20 of its row.
   DOVDC* s = mem(16, 1, 16);
