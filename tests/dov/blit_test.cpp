@@ -409,6 +409,27 @@ TEST_F(Blit, StretchBetweenChannelOrdersConverts) {
   EXPECT_EQ(dump(d8), "32 32|32 32");
 }
 
+// The 16-bit driver hands stretches from other depths to the software rasteriser.
+TEST_F(Blit, StretchIntoSixteenBitsFromOtherDepths) {
+  DOVDC* s8 = soft(2, 1, 8);
+  s8->colorTab[1] = rgb(255, 255, 255);
+  s8->colorTab[2] = rgb(0, 0, 255);
+  setPx(s8, 0, 0, 1);
+  setPx(s8, 1, 0, 2);
+  DOVDC* d = mem(4, 2);
+  DOV_stretchBltCoord(d, s8, 0, 0, 2, 1, 0, 0, 4, 2);
+  EXPECT_EQ(dump(d), "ffff ffff 1f 1f|ffff ffff 1f 1f");
+  DOVDC* s32 = soft(2, 1, 32, &__DOV_pixelFormats[DOV_pfARGB32]);
+  setPx(s32, 0, 0, 0x00FF00);
+  setPx(s32, 1, 0, 0xFF0000);
+  d = mem(2, 2, 15);
+  DOV_stretchBltCoord(d, s32, 0, 0, 2, 1, 0, 0, 2, 2);
+  EXPECT_EQ(dump(d), "3e0 7c00|3e0 7c00");
+  d = mem(3, 1);
+  DOV_stretchBltCoord(d, s32, 0, 0, 2, 1, 0, 0, 3, 1);  // general: steps 2, 1
+  EXPECT_EQ(dump(d), "7e0 7e0 f800");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Colour-keyed copies.
 
