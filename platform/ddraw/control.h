@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vz::ddraw {
+namespace vz::platform::ddraw {
 
 struct DisplayMode {
   int width;
@@ -60,4 +60,4 @@ DisplayMode current_mode();
 // Live objects of the stand-in (display objects, surfaces, palettes): leaks show in tests.
 int live_objects();
 
-}  // namespace vz::ddraw
+}  // namespace vz::platform::ddraw

@@ -12,7 +12,7 @@
 #include "platform/ddraw/guard.h"
 #include "platform/win32/win32.h"
 
-namespace vz::ddraw {
+namespace vz::platform::ddraw {
 
 using namespace ::ddraw;
 using detail::Memory;
@@ -283,7 +283,7 @@ DisplayMode desktop() {
   return m;
 }
 
-vz::win32::PixelFormat present_format(const Format& f) {
+vz::platform::win32::PixelFormat present_format(const Format& f) {
   return {f.bytes * 8, static_cast<std::uint32_t>(f.r), static_cast<std::uint32_t>(f.g),
           static_cast<std::uint32_t>(f.b)};
 }
@@ -310,10 +310,10 @@ void present() {
                   static_cast<std::size_t>(x)] = c;
       }
     }
-    vz::win32::PresentClient(d.window, d.scratch.data(), s->width(), s->height(),
-                             s->width() * 4, vz::win32::kFormatXRGB);
+    vz::platform::win32::PresentClient(d.window, d.scratch.data(), s->width(), s->height(),
+                             s->width() * 4, vz::platform::win32::kFormatXRGB);
   } else {
-    vz::win32::PresentClient(d.window, s->memory().data(), s->width(), s->height(), s->pitch(),
+    vz::platform::win32::PresentClient(d.window, s->memory().data(), s->width(), s->height(), s->pitch(),
                              present_format(f));
   }
   ++d.presents;
@@ -324,8 +324,8 @@ void present_black() {
   Device& d = device();
   if (!d.window || d.mode.width <= 0) return;
   d.scratch.assign(static_cast<std::size_t>(d.mode.width) * static_cast<std::size_t>(d.mode.height), 0);
-  vz::win32::PresentClient(d.window, d.scratch.data(), d.mode.width, d.mode.height,
-                           d.mode.width * 4, vz::win32::kFormatXRGB);
+  vz::platform::win32::PresentClient(d.window, d.scratch.data(), d.mode.width, d.mode.height,
+                           d.mode.width * 4, vz::platform::win32::kFormatXRGB);
   ++d.presents;
 }
 
@@ -578,7 +578,7 @@ void Display::leave_exclusive() {
     d.mode = {0, 0, 0};
     lose_all();
   }
-  if (d.window) vz::win32::SetFullScreenClient(d.window, false);
+  if (d.window) vz::platform::win32::SetFullScreenClient(d.window, false);
   d.owner = nullptr;
   d.window = nullptr;
 }
@@ -602,7 +602,7 @@ HRESULT Display::SetDisplayMode(DWORD width, DWORD height, DWORD bits) {
   if (!found) return DDERR_INVALIDMODE;
   d.mode = *found;
   lose_all();
-  vz::win32::SetFullScreenClient(d.window, true);
+  vz::platform::win32::SetFullScreenClient(d.window, true);
   present_black();
   return DD_OK;
 }
@@ -614,7 +614,7 @@ HRESULT Display::RestoreDisplayMode() {
     d.mode = {0, 0, 0};
     lose_all();
   }
-  if (d.window) vz::win32::SetFullScreenClient(d.window, false);
+  if (d.window) vz::platform::win32::SetFullScreenClient(d.window, false);
   return DD_OK;
 }
 
@@ -807,15 +807,15 @@ std::uint64_t presents() { return device().presents; }
 DisplayMode current_mode() { return device().mode; }
 int live_objects() { return device().objects; }
 
-}  // namespace vz::ddraw
+}  // namespace vz::platform::ddraw
 
 namespace ddraw {
 
 HRESULT DirectDrawCreate(GUID*, IDirectDraw** out, void* outer) {
   if (!out || outer) return DDERR_INVALIDPARAMS;
   *out = nullptr;
-  if (!vz::ddraw::config().available) return DDERR_NODIRECTDRAWHW;
-  *out = new vz::ddraw::Display();
+  if (!vz::platform::ddraw::config().available) return DDERR_NODIRECTDRAWHW;
+  *out = new vz::platform::ddraw::Display();
   return DD_OK;
 }
 

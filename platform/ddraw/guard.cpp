@@ -10,7 +10,7 @@
 
 #include "platform/backend/backend.h"
 
-namespace vz::ddraw::detail {
+namespace vz::platform::ddraw::detail {
 namespace {
 
 // The table the fault handler searches. Plain words only: the handler reads it.
@@ -198,4 +198,4 @@ std::string violation_report() {
 
 void clear_violations() { violation_count.store(0); }
 
-}  // namespace vz::ddraw::detail
+}  // namespace vz::platform::ddraw::detail

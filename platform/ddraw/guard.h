@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace vz::ddraw::detail {
+namespace vz::platform::ddraw::detail {
 
 class Memory {
  public:
@@ -53,4 +53,4 @@ std::uint64_t violations();
 std::string violation_report();
 void clear_violations();
 
-}  // namespace vz::ddraw::detail
+}  // namespace vz::platform::ddraw::detail

@@ -10,7 +10,7 @@
 #include <SDL.h>
 #endif
 
-namespace vz::ddraw {
+namespace vz::platform::ddraw {
 namespace {
 
 std::vector<DisplayMode> desktop_modes() {
@@ -62,4 +62,4 @@ Config default_config() {
   return c;
 }
 
-}  // namespace vz::ddraw
+}  // namespace vz::platform::ddraw

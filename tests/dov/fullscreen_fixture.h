@@ -62,10 +62,10 @@ inline int suspendCallback(DOVDC*, int flags) {
 class FullScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    vz::win32::headless::reset();
-    vz::win32::headless::set_echo(false);
-    vz::ddraw::reset();
-    vz::ddraw::set_lock_checking(true);
+    vz::platform::win32::headless::reset();
+    vz::platform::win32::headless::set_echo(false);
+    vz::platform::ddraw::reset();
+    vz::platform::ddraw::set_lock_checking(true);
     dovtest::freshLibrary();
     seen().clear();
     suspend() = Suspend{};
@@ -84,17 +84,17 @@ class FullScreen : public ::testing::Test {
 
   void TearDown() override {
     DOV_resetState();
-    EXPECT_EQ(vz::ddraw::live_objects(), 0);
-    EXPECT_EQ(vz::ddraw::lock_violations(), 0u) << vz::ddraw::lock_violation_report();
-    vz::ddraw::reset();
+    EXPECT_EQ(vz::platform::ddraw::live_objects(), 0);
+    EXPECT_EQ(vz::platform::ddraw::lock_violations(), 0u) << vz::platform::ddraw::lock_violation_report();
+    vz::platform::ddraw::reset();
   }
 
-  static void configure(const std::vector<vz::ddraw::DisplayMode>& modes,
+  static void configure(const std::vector<vz::platform::ddraw::DisplayMode>& modes,
                         uint32_t videoMemory = 64u << 20) {
-    vz::ddraw::Config c = vz::ddraw::default_config();
+    vz::platform::ddraw::Config c = vz::platform::ddraw::default_config();
     c.modes = modes;
     c.video_memory = videoMemory;
-    vz::ddraw::configure(c);
+    vz::platform::ddraw::configure(c);
   }
 
   // Registers the drivers and starts the library in `mode`.
@@ -115,7 +115,7 @@ class FullScreen : public ::testing::Test {
 
   // The picture last shown in the full-screen window, 0x00RRGGBB.
   uint32_t shown(int x, int y) const {
-    const auto* f = vz::win32::headless::last_frame(main);
+    const auto* f = vz::platform::win32::headless::last_frame(main);
     if (!f || x < 0 || y < 0 || x >= f->width || y >= f->height) return 0xDEADBEEF;
     return f->xrgb[static_cast<size_t>(y) * static_cast<size_t>(f->width) + static_cast<size_t>(x)];
   }

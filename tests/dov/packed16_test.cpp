@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/emulate/emu.h"
 #include "tests/dov/canvas.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"setColor", "DRV_setColor", false},
       {"getPixel", "PACKED16_getPixel", false},
       {"ditherPixel", "stub", false},
-      {"getImage", "__EMU__getImage", true},
+      {"getImage", "__EMU__getImage", false},
       {"putImage", "PACKED16_putImage", false},
       {"solid.line", "PACKED16_line", false},
       {"patt.line", "__EMU__fatPenLine", true},
@@ -140,7 +141,7 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"drawStrBitmap", "__EMU__drawStrBitmap", true},
       {"polygon", "__EMU__polygon", true},
       {"translateImage", "PACKED16_translateImage", false},
-      {"bitBlt", "__EMU__bitBlt", true},
+      {"bitBlt", "__EMU__bitBlt", false},
       {"srcTransBlt", "PACKED16_srcTransBlt", false},
       {"scanLeftWhileColor", "PACKED16_scanLeftWhileColor", false},
       {"cLine", "PACKED16_cLine", true},
@@ -166,6 +167,8 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
     EXPECT_EQ(stub[e.slot], wantStub) << e.slot << " -> " << e.routine;
   }
   EXPECT_EQ(d->putImage, PACKED16_putImage);
+  EXPECT_EQ(d->getImage, __EMU__getImage);
+  EXPECT_EQ(d->bitBlt, __EMU__bitBlt);
   EXPECT_EQ(d->solid.line, PACKED16_line);
   EXPECT_EQ(d->fatRopSolid.scanLine, PACKED16_scanLine);
   EXPECT_EQ(d->dither.trap, PACKED16_trap);
@@ -593,6 +596,25 @@ TEST_F(Canvas, StretchRepeatTables) {
   fillAll(0);
   __DOV_dc.stretchScanLine(&__DOV_dc, 3, 0, 4, s, std::vector<uint32_t>{0, 3, 1, 2}.data());
   EXPECT_EQ(show(n).substr(27), "bbbcdd..");
+}
+
+TEST_F(Canvas, WideStretchGrowsTheScratchBufferInsteadOfStopping) {
+  const int w = 4000;  // a repeat table of 16,000 bytes: past the default scratch size
+  open(w, 2);
+  DOVDC* src = DOV_createMemoryDC(w, 1, 16, &__DOV_pixelFormats[DOV_pf565]);
+  auto* s = static_cast<uint16_t*>(src->surface);
+  for (int i = 0; i < w; ++i) s[i] = static_cast<uint16_t>(i);
+  const int32_t before = __DOV_bufSize;
+  __DOV_dc.stretchBlt(&__DOV_dc, src, 0, 0, w, 1, 0, 0, fx(1), fx(2), nullptr, 1);
+  EXPECT_GE(__DOV_bufSize, w * 4);
+  EXPECT_GT(__DOV_bufSize, before);
+  const auto* d = static_cast<const uint16_t*>(__DOV_dc.surface);
+  const int pitch = __DOV_dc.mi.bytesPerLine / 2;
+  for (int i : {0, 1, 2999, 3999}) {
+    EXPECT_EQ(d[i], i);
+    EXPECT_EQ(d[pitch + i], i);
+  }
+  DOV_destroyDC(src);
 }
 
 int g_emuStretches = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dov/drivers/packed/packed.h"
+#include "dov/emulate/emu.h"
 
 namespace {
 
@@ -659,8 +660,7 @@ void PACKED16_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
   }
   const int n = right - left;
   if (n <= 0 || bottom <= top) return;
-  if (!__DOV_buf || static_cast<int64_t>(n) * 4 > __DOV_bufSize) DOV_scratchTooSmall_();
-  auto* repeats = reinterpret_cast<uint32_t*>(__DOV_buf);
+  auto* repeats = reinterpret_cast<uint32_t*>(DOV_scratch_(static_cast<size_t>(n) * 4));
   auto nearest = [](int64_t v) { return static_cast<int32_t>((v + 0x8000) >> 16); };
   for (int i = 0; i < n; ++i)
     repeats[i] = static_cast<uint32_t>(nearest(static_cast<int64_t>(i + 1) * zoomx) -
@@ -756,6 +756,7 @@ void PACKED16_initInternal(DOVDC* dc) {
   dc->putDstTransparent = PACKED16_putDstTransparent;
   dc->putMonoImage = PACKED16_putMonoImage;
   dc->putMouseImage = PACKED16_putMouseImage;
+  dc->getImage = __EMU__getImage;
   dc->putImage = PACKED16_putImage;
   dc->divotSize = PACKED16_divotSize;
   dc->getDivot = PACKED16_getDivot;
@@ -772,6 +773,7 @@ void PACKED16_initInternal(DOVDC* dc) {
     g->ellipse = PACKED16_ellipse;
   dc->stippleLine = PACKED16_stippleLine;
   dc->translateImage = PACKED16_translateImage;
+  dc->bitBlt = __EMU__bitBlt;
   dc->srcTransBlt = PACKED16_srcTransBlt;
   dc->dstTransBlt = PACKED16_dstTransBlt;
   dc->scanRightForColor = PACKED16_scanRightForColor;

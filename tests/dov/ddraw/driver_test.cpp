@@ -13,7 +13,7 @@
 namespace {
 
 using namespace fstest;
-using Mode = vz::ddraw::DisplayMode;
+using Mode = vz::platform::ddraw::DisplayMode;
 
 class DDrawDriver : public FullScreen {};
 
@@ -93,12 +93,12 @@ TEST_F(DDrawDriver, DriverClassFollowsTheCapabilities) {
   };
   for (const Case& c : cases) {
     dovtest::freshLibrary();
-    vz::ddraw::Config cfg = vz::ddraw::default_config();
+    vz::platform::ddraw::Config cfg = vz::platform::ddraw::default_config();
     cfg.blt = c.blt;
     cfg.three_d = c.three_d;
     cfg.hardware = c.hardware;
     cfg.available = c.available;
-    vz::ddraw::configure(cfg);
+    vz::platform::ddraw::configure(cfg);
     DOV_registerAllDispDrivers(false, true, false);
     int driver = -1, mode = 42;
     bool ok = DOV_init(&driver, &mode, "");
@@ -112,7 +112,7 @@ TEST_F(DDrawDriver, DriverClassFollowsTheCapabilities) {
   }
   // A caller that accepts only lower classes gets nothing from DirectDraw.
   dovtest::freshLibrary();
-  vz::ddraw::reset();
+  vz::platform::ddraw::reset();
   DOV_registerAllDispDrivers(false, true, false);
   int driver = 4, mode = -1;
   DOV_detectGraph(&driver, &mode);
@@ -128,7 +128,7 @@ TEST_F(DDrawDriver, OneBufferDrawsStraightOntoTheScreen) {
   EXPECT_EQ(__DOV_dc.pf.redPos, 11);
   EXPECT_EQ(__DOV_fullScreen, 1);
   EXPECT_EQ(DOV_getFullScreenWindow(), main);
-  EXPECT_TRUE(vz::win32::IsFullScreenClient(main));
+  EXPECT_TRUE(vz::platform::win32::IsFullScreenClient(main));
   EXPECT_EQ(static_cast<DWORD>(GetWindowLong(main, GWL_STYLE)) & (WS_POPUP | WS_CAPTION), WS_POPUP);
   EXPECT_EQ(DOV_getHardwareFlags(dc) & 0x80, 0x80u);
   fill(0xF800, 10, 20, 30, 40);
@@ -246,10 +246,10 @@ TEST_F(DDrawDriver, EveryPixelSlotRunsInsideALock) {
   DOV_swapBuffers(dc, 0);
   c.putPixel(1, 1);
   // The saved packed routines themselves are not locked: the checker sees them.
-  EXPECT_EQ(vz::ddraw::lock_violations(), 0u);
+  EXPECT_EQ(vz::platform::ddraw::lock_violations(), 0u);
   __PACKED_vecs.putPixel(2, 2);
-  EXPECT_GE(vz::ddraw::lock_violations(), 1u);
-  vz::ddraw::clear_lock_violations();
+  EXPECT_GE(vz::platform::ddraw::lock_violations(), 1u);
+  vz::platform::ddraw::clear_lock_violations();
 }
 
 TEST_F(DDrawDriver, HardwareFillsEqualPackedFillsInEveryMode) {
@@ -329,18 +329,18 @@ TEST_F(DDrawDriver, AFailedModeSetGivesTheWindowBackAndSaysWhy) {
   configure({{640, 480, 16}});
   EXPECT_EQ(DOV_createDisplayDC(1), nullptr);
   EXPECT_EQ(DOV_result(), grBadMode);
-  const auto& boxes = vz::win32::headless::message_boxes();
+  const auto& boxes = vz::platform::win32::headless::message_boxes();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().caption, "DOV DirectDraw failure");
   EXPECT_EQ(boxes.back().text, "SetDisplayMode failed (DDERR_INVALIDMODE)!");
   EXPECT_EQ(DOV_getFullScreenWindow(), nullptr);
-  EXPECT_FALSE(vz::win32::IsFullScreenClient(main));
+  EXPECT_FALSE(vz::platform::win32::IsFullScreenClient(main));
   EXPECT_EQ(static_cast<DWORD>(GetWindowLong(main, GWL_STYLE)) & WS_CAPTION, WS_CAPTION);
   EXPECT_EQ(GetWindowLongPtr(main, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(appProc));
   EXPECT_EQ(__DOV_fullScreen, 0);
   EXPECT_EQ(DOV_state.g_state[DOV_ROW_DDRAW16], nullptr);
   // The mode is still there to try again once the display has it.
-  vz::ddraw::reset();
+  vz::platform::ddraw::reset();
   EXPECT_NE(DOV_createDisplayDC(1), nullptr);
 }
 
@@ -360,7 +360,7 @@ TEST_F(DDrawDriver, WithoutAnApplicationWindowTheLibraryMakesItsOwn) {
   char title[100];
   GetWindowText(hwnd, title, sizeof title);
   EXPECT_STREQ(title, "DOV Fullscreen Application");
-  EXPECT_TRUE(vz::win32::IsFullScreenClient(hwnd));
+  EXPECT_TRUE(vz::platform::win32::IsFullScreenClient(hwnd));
   ASSERT_TRUE(DOV_changeDisplayMode(DOV_WINDOWED_MODE));
   EXPECT_FALSE(IsWindow(hwnd));
 }

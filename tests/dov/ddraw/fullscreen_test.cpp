@@ -28,11 +28,11 @@ class Switching : public FullScreen {
       Sleep(10);
     }
   }
-  static void at(uint32_t inMs, vz::win32::InputEvent e) {
-    vz::win32::schedule_input(clk::now_ms() + inMs, e);
+  static void at(uint32_t inMs, vz::platform::win32::InputEvent e) {
+    vz::platform::win32::schedule_input(clk::now_ms() + inMs, e);
   }
-  static vz::win32::InputEvent restoreCommand() {
-    return {vz::win32::InputEvent::Kind::syscommand, static_cast<int>(SC_RESTORE)};
+  static vz::platform::win32::InputEvent restoreCommand() {
+    return {vz::platform::win32::InputEvent::Kind::syscommand, static_cast<int>(SC_RESTORE)};
   }
 };
 
@@ -64,12 +64,12 @@ TEST_F(Switching, AnotherFullScreenModeTakesEffectWithTheNextDisplayContext) {
   ASSERT_NE(dc, nullptr);
   DOV_makeCurrentDC(dc);
   EXPECT_EQ(DOV_maxxDC(dc), 639);
-  EXPECT_EQ(vz::ddraw::current_mode().width, 640);
+  EXPECT_EQ(vz::platform::ddraw::current_mode().width, 640);
   EXPECT_EQ(DOV_getFullScreenWindow(), main);
   fill(0xFFFF, 600, 400, 640, 480);
   DOV_swapBuffers(dc, 0);
   DOV_swapBuffers(dc, 0);
-  EXPECT_EQ(vz::win32::headless::last_frame(main)->width, 640);
+  EXPECT_EQ(vz::platform::win32::headless::last_frame(main)->width, 640);
   EXPECT_EQ(shown(639, 479), 0xFFFFFFu);
   // Keys still reach the application through the window's procedures.
   SendMessage(main, WM_KEYDOWN, 'A', 0);
@@ -91,13 +91,13 @@ TEST_F(Switching, LeavingFullScreenGivesTheApplicationItsWindowBack) {
   DOV_state.seams.restoreAutoPlay = countAutoPlayOn;
   ASSERT_TRUE(DOV_changeDisplayMode(DOV_WINDOWED_MODE));
   EXPECT_EQ(DOV_getFullScreenWindow(), nullptr);
-  EXPECT_FALSE(vz::win32::IsFullScreenClient(main));
+  EXPECT_FALSE(vz::platform::win32::IsFullScreenClient(main));
   // The display context outlives the mode; drawing on it finds no surface and returns.
   ASSERT_NE(DD_firstDisplayDC_(), nullptr);
   fill(0xFFFF, 0, 0, 10, 10);
   DOV_swapBuffers(DD_firstDisplayDC_(), 0);
   DOV_destroyDC(DD_firstDisplayDC_());
-  EXPECT_EQ(vz::ddraw::current_mode().width, 0);
+  EXPECT_EQ(vz::platform::ddraw::current_mode().width, 0);
   EXPECT_EQ(GetWindowLongPtr(main, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(appProc));
   EXPECT_EQ(static_cast<DWORD>(GetWindowLong(main, GWL_STYLE)) & WS_CAPTION, WS_CAPTION);
   EXPECT_EQ(static_cast<DWORD>(GetWindowLong(main, GWL_EXSTYLE)) & WS_EX_APPWINDOW, 0u);
@@ -116,7 +116,7 @@ TEST_F(Switching, ShuttingDownLeavesFullScreen) {
   ASSERT_NE(display(42, 1), nullptr);
   DOV_exit();
   EXPECT_EQ(DOV_getFullScreenWindow(), nullptr);
-  EXPECT_FALSE(vz::win32::IsFullScreenClient(main));
+  EXPECT_FALSE(vz::platform::win32::IsFullScreenClient(main));
   EXPECT_EQ(GetWindowLongPtr(main, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(appProc));
 }
 
@@ -130,7 +130,7 @@ TEST_F(Switching, ALostSurfaceMakesTheDrawingCallWaitThenDrawOnTheRestoredSurfac
     ASSERT_NE(dc, nullptr);
     DOV_setSuspendAppCallback(suspendCallback);
     fill(0xF800, 0, 0, 320, 240);
-    vz::ddraw::lose_surfaces();
+    vz::platform::ddraw::lose_surfaces();
     fill(0x07E0, 0, 0, 10, 10);
     EXPECT_EQ(suspend().flags, (std::vector<int>{1, 2})) << answer;
     EXPECT_EQ(pixel(5, 5), 0x07E0u);
@@ -146,9 +146,9 @@ TEST_F(Switching, ALostSurfaceWaitsUntilTheFullScreenWindowIsActiveAgain) {
   ASSERT_TRUE(DOV_doubleBuffer(dc));
   DOV_setSuspendAppCallback(suspendCallback);
   SetActiveWindow(nullptr);
-  vz::ddraw::lose_surfaces();
+  vz::platform::ddraw::lose_surfaces();
   const uint32_t t0 = clk::now_ms();
-  at(1000, {vz::win32::InputEvent::Kind::activate});
+  at(1000, {vz::platform::win32::InputEvent::Kind::activate});
   DOV_beginDrawing();  // the lock waits here
   const uint32_t waited = clk::now_ms() - t0;
   DOV_endDrawing();
@@ -208,7 +208,7 @@ TEST_F(Switching, AnsweringTwoKeepsTheApplicationRunningInTheBackground) {
 }
 
 TEST_F(Switching, TaskSwitchKeysAskTheApplicationOnNinetyFive) {
-  vz::win32::set_system_version(4, 0, false);
+  vz::platform::win32::set_system_version(4, 0, false);
   DOVDC* dc = display(42, 1);
   ASSERT_NE(dc, nullptr);
   DOV_setSuspendAppCallback(suspendCallback);
@@ -245,7 +245,7 @@ TEST_F(Switching, TaskSwitchKeysAskTheApplicationOnNinetyFive) {
   SendMessage(main, WM_KEYUP, VK_ESCAPE, 1);
   EXPECT_EQ(seenCount(WM_KEYUP), 0);
   // On NT the keys go their way without asking.
-  vz::win32::set_system_version(4, 0, true);
+  vz::platform::win32::set_system_version(4, 0, true);
   suspend() = Suspend{};
   SendMessage(main, WM_SYSKEYUP, VK_TAB, altTab);
   EXPECT_TRUE(suspend().flags.empty());

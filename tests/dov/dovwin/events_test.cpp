@@ -125,8 +125,8 @@ TEST_F(Events, HaltingForAKeyDiscardsWhatComesFirst) {
   mouse(WM_MOUSEMOVE, 4, 4);
   EVT_post(7, EVT_TIMERTICK, 0, 0);
   mouse(WM_LBUTTONDOWN, 4, 4);
-  vz::win32::schedule_input(vz::platform::clock::now_ms() + 500,
-                            {vz::win32::InputEvent::Kind::key_down, 'Q'});
+  vz::platform::win32::schedule_input(vz::platform::clock::now_ms() + 500,
+                            {vz::platform::win32::InputEvent::Kind::key_down, 'Q'});
   event_t e;
   EVT_halt(&e, EVT_KEYDOWN);
   EXPECT_EQ(e.what, EVT_KEYDOWN);

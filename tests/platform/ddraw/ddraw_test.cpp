@@ -13,7 +13,7 @@
 namespace {
 
 using namespace ddraw;
-namespace dd = vz::ddraw;
+namespace dd = vz::platform::ddraw;
 
 win32::LRESULT plain_proc(HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
   return win32::DefWindowProc(h, m, w, l);
@@ -22,8 +22,8 @@ win32::LRESULT plain_proc(HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM 
 class DDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    vz::win32::headless::reset();
-    vz::win32::headless::set_echo(false);
+    vz::platform::win32::headless::reset();
+    vz::platform::win32::headless::set_echo(false);
     dd::reset();
     dd::set_lock_checking(true);
     win32::WNDCLASSA wc{};
@@ -177,7 +177,7 @@ TEST_F(DDrawTest, DisplayModeNeedsTheExclusiveLevel) {
   EXPECT_EQ(dd_->SetDisplayMode(321, 240, 16), DDERR_INVALIDMODE);
   EXPECT_EQ(dd_->SetDisplayMode(320, 240, 24), DDERR_INVALIDMODE);
   ASSERT_EQ(dd_->SetDisplayMode(320, 240, 16), DD_OK);
-  EXPECT_TRUE(vz::win32::IsFullScreenClient(hwnd));
+  EXPECT_TRUE(vz::platform::win32::IsFullScreenClient(hwnd));
   EXPECT_EQ(dd::current_mode().width, 320);
 
   IDirectDraw* other = nullptr;
@@ -187,7 +187,7 @@ TEST_F(DDrawTest, DisplayModeNeedsTheExclusiveLevel) {
   other->Release();
 
   ASSERT_EQ(dd_->SetCooperativeLevel(hwnd, DDSCL_NORMAL), DD_OK);
-  EXPECT_FALSE(vz::win32::IsFullScreenClient(hwnd));
+  EXPECT_FALSE(vz::platform::win32::IsFullScreenClient(hwnd));
   EXPECT_EQ(dd::current_mode().width, 0);
 }
 
@@ -264,12 +264,12 @@ TEST_F(DDrawTest, FlipMovesTheMemoryAndPresentsTheNewFront) {
   std::uint8_t* b = address(back);
   ASSERT_NE(a, b);
   put16(back, 3, 2, 0xF800);  // red, drawn while hidden
-  std::size_t before = vz::win32::headless::frame_count();
+  std::size_t before = vz::platform::win32::headless::frame_count();
   ASSERT_EQ(front->Flip(nullptr, DDFLIP_WAIT), DD_OK);
   EXPECT_EQ(address(front), b);
   EXPECT_EQ(address(back), a);
-  EXPECT_GT(vz::win32::headless::frame_count(), before);
-  const auto* f = vz::win32::headless::last_frame(hwnd);
+  EXPECT_GT(vz::platform::win32::headless::frame_count(), before);
+  const auto* f = vz::platform::win32::headless::last_frame(hwnd);
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->fullscreen);
   ASSERT_EQ(f->width, 320);
@@ -479,7 +479,7 @@ TEST_F(DDrawTest, EightBitPicturesArePresentedThroughTheirPalette) {
   PALETTEENTRY five{0x10, 0x20, 0x30, 0};
   EXPECT_EQ(p->SetEntries(0, 256, 1, &five), DDERR_INVALIDPARAMS);
   ASSERT_EQ(p->SetEntries(0, 5, 1, &five), DD_OK);
-  const auto* f = vz::win32::headless::last_frame(hwnd);
+  const auto* f = vz::platform::win32::headless::last_frame(hwnd);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->height, 200);
   EXPECT_EQ(f->xrgb[1], 0x102030u);
@@ -500,7 +500,7 @@ TEST_F(DDrawTest, RestoringTheDisplayModeShowsTheWindowAgain) {
   exclusive();
   IDirectDrawSurface* s = primary(0);
   ASSERT_EQ(dd_->RestoreDisplayMode(), DD_OK);
-  EXPECT_FALSE(vz::win32::IsFullScreenClient(hwnd));
+  EXPECT_FALSE(vz::platform::win32::IsFullScreenClient(hwnd));
   EXPECT_EQ(s->IsLost(), DDERR_SURFACELOST);
   DDSURFACEDESC d{};
   ASSERT_EQ(dd_->GetDisplayMode(&d), DD_OK);
