@@ -2,10 +2,12 @@
 // context, attributes and rendering vectors, pixel formats, viewports and clipping.
 #pragma once
 
+#include "dov/blit.h"
 #include "dov/block.h"
 #include "dov/dc.h"
 #include "dov/driver.h"
 #include "dov/memory.h"
+#include "dov/palette.h"
 #include "dov/state.h"
 #include "dov/types.h"
 

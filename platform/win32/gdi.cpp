@@ -7,7 +7,7 @@
 #include "platform/win32/gdi_internal.h"
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 
 namespace {
 
@@ -92,11 +92,11 @@ void reset_gdi() {
   reset_window_surfaces();
 }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 
 namespace {
 
@@ -149,7 +149,7 @@ BOOL DeleteDC(HDC hdc) {
 
 int GetDeviceCaps(HDC hdc, int index) {
   if (!live_dc(hdc)) return 0;
-  vz::win32::headless::Screen s = screen_info();
+  vz::platform::win32::headless::Screen s = screen_info();
   switch (index) {
     case HORZRES: return s.width;
     case VERTRES: return s.height;

@@ -10,7 +10,7 @@
 #include "platform/win32/gdi_internal.h"
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 
 namespace {
 
@@ -311,15 +311,15 @@ void present_all_windows() {
 
 void reset_window_surfaces() { surfaces().clear(); }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   if (!live_dc(hdc) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
-  vz::win32::headless::Screen sc = screen_info();
+  vz::platform::win32::headless::Screen sc = screen_info();
   auto b = std::make_unique<Bitmap>();
   b->width = width;
   b->height = height;

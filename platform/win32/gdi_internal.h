@@ -11,7 +11,7 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/headless.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 
 using namespace ::win32;
 
@@ -81,4 +81,4 @@ void present_all_windows();
 void reset_window_surfaces();
 void reset_gdi();
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail

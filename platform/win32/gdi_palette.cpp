@@ -5,7 +5,7 @@
 #include "platform/win32/gdi_internal.h"
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 
 namespace {
 
@@ -166,11 +166,11 @@ bool in_foreground(const DeviceContext& dc) {
   return active && live(active) && top_level(dc.window) == active;
 }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 
 HPALETTE CreatePalette(const LOGPALETTE* log) {
   if (!log || log->palVersion != 0x300 || log->palNumEntries == 0 || log->palNumEntries > 256) return nullptr;

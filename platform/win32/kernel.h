@@ -50,7 +50,7 @@ BOOL FindClose(HANDLE find);
 
 }  // namespace win32
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 
 void set_system_version(int major, int minor, bool nt_family);
 
@@ -74,4 +74,4 @@ bool module_installed(const std::string& file_name);
 // Loads of the module not yet freed.
 int module_loads(const std::string& file_name);
 
-}  // namespace vz::win32
+}  // namespace vz::platform::win32

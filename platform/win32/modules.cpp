@@ -9,7 +9,7 @@
 #include "platform/win32/kernel.h"
 #include "platform/win32/wing.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 
 namespace {
 
@@ -141,11 +141,11 @@ void reset_modules() {
   for (auto& f : finders()) f->open = false;
 }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 
 HMODULE LoadLibrary(LPCSTR name) {
   Module* m = resolve(name);
@@ -164,7 +164,7 @@ BOOL FreeLibrary(HMODULE module) {
 FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   Module* m = by_handle(module);
   if (!m || !loaded(*m) || !name) return nullptr;
-  for (const vz::win32::ModuleExport& e : m->exports)
+  for (const vz::platform::win32::ModuleExport& e : m->exports)
     if (e.name == name) return e.proc;
   return nullptr;
 }
@@ -200,7 +200,7 @@ BOOL FindClose(HANDLE find) {
 
 }  // namespace win32
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 
 void register_module(const std::string& file_name, std::vector<ModuleExport> exports) {
   auto& all = detail::modules();
@@ -231,4 +231,4 @@ int module_loads(const std::string& file_name) {
   return m ? m->loads : 0;
 }
 
-}  // namespace vz::win32
+}  // namespace vz::platform::win32

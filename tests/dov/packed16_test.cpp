@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/emulate/emu.h"
 #include "tests/dov/canvas.h"
 
 namespace {
@@ -123,7 +124,7 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"setColor", "DRV_setColor", false},
       {"getPixel", "PACKED16_getPixel", false},
       {"ditherPixel", "stub", false},
-      {"getImage", "__EMU__getImage", true},
+      {"getImage", "__EMU__getImage", false},
       {"putImage", "PACKED16_putImage", false},
       {"solid.line", "PACKED16_line", false},
       {"patt.line", "__EMU__fatPenLine", true},
@@ -140,7 +141,7 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"drawStrBitmap", "__EMU__drawStrBitmap", true},
       {"polygon", "__EMU__polygon", true},
       {"translateImage", "PACKED16_translateImage", false},
-      {"bitBlt", "__EMU__bitBlt", true},
+      {"bitBlt", "__EMU__bitBlt", false},
       {"srcTransBlt", "PACKED16_srcTransBlt", false},
       {"scanLeftWhileColor", "PACKED16_scanLeftWhileColor", false},
       {"cLine", "PACKED16_cLine", true},
@@ -166,6 +167,8 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
     EXPECT_EQ(stub[e.slot], wantStub) << e.slot << " -> " << e.routine;
   }
   EXPECT_EQ(d->putImage, PACKED16_putImage);
+  EXPECT_EQ(d->getImage, __EMU__getImage);
+  EXPECT_EQ(d->bitBlt, __EMU__bitBlt);
   EXPECT_EQ(d->solid.line, PACKED16_line);
   EXPECT_EQ(d->fatRopSolid.scanLine, PACKED16_scanLine);
   EXPECT_EQ(d->dither.trap, PACKED16_trap);

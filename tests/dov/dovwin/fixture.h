@@ -17,7 +17,7 @@
 
 namespace wintest {
 
-namespace headless = vz::win32::headless;
+namespace headless = vz::platform::win32::headless;
 
 struct Fatal : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -39,7 +39,7 @@ class Win : public ::testing::Test {
   void SetUp() override {
     headless::reset();
     headless::set_echo(false);
-    vz::registry::reset();
+    vz::platform::registry::reset();
     DOV_resetState();
     DOVWIN_install();
     DOV_state.seams.terminate = throwFatal;

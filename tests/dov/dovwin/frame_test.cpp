@@ -8,7 +8,7 @@
 namespace {
 
 using wintest::Win;
-namespace headless = vz::win32::headless;
+namespace headless = vz::platform::win32::headless;
 
 class Frame : public Win {
  protected:
@@ -36,7 +36,7 @@ class Frame : public Win {
   static uint32_t expected(const DOVDC* src, int x, int y) {
     const auto* row = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(src->surface) +
                                                         y * src->mi.bytesPerLine);
-    return vz::win32::to_xrgb(row[x], src->mi.bitsPerPixel == 15 ? vz::win32::kFormat555 : vz::win32::kFormat565);
+    return vz::platform::win32::to_xrgb(row[x], src->mi.bitsPerPixel == 15 ? vz::platform::win32::kFormat555 : vz::platform::win32::kFormat565);
   }
 
   // Compares the window's last frame with the source scaled by (sx, sy) = dst / src.
@@ -134,7 +134,7 @@ TEST_F(Frame, PartOfTheFrameToAPlaceInTheWindow) {
 }
 
 TEST_F(Frame, UnderWinGADeepFrameIsNotStretched) {
-  vz::win32::set_system_version(3, 10, false);
+  vz::platform::win32::set_system_version(3, 10, false);
   ASSERT_TRUE(DOV_initWindowed("."));
   ASSERT_EQ(__DOV_bltType, 1);
   DOVDC* deep = frame(16);

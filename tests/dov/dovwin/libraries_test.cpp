@@ -8,7 +8,7 @@
 namespace {
 
 using wintest::Win;
-namespace headless = vz::win32::headless;
+namespace headless = vz::platform::win32::headless;
 
 // A full-screen support library of our own making, for the systems that have one.
 struct FakeFsDirect {
@@ -41,7 +41,7 @@ int pmAllocRealSeg(unsigned size, unsigned* sel, unsigned* off, unsigned* rseg, 
 void pmSaveDS() { ++fake.saves; }
 
 void registerFsDirect(const char* without = nullptr) {
-  std::vector<vz::win32::ModuleExport> exports;
+  std::vector<vz::platform::win32::ModuleExport> exports;
   for (const char* name : DOV_fsDirectNames) {
     if (without && std::strcmp(name, without) == 0) continue;
     win32::FARPROC p = reinterpret_cast<win32::FARPROC>(&fdNothing);
@@ -51,7 +51,7 @@ void registerFsDirect(const char* without = nullptr) {
     if (std::strcmp(name, "_PM_saveDS") == 0) p = reinterpret_cast<win32::FARPROC>(&pmSaveDS);
     exports.push_back({name, p});
   }
-  vz::win32::register_module("FSDIR32.DLL", exports);
+  vz::platform::win32::register_module("FSDIR32.DLL", exports);
 }
 
 int ourSuspend(int) { return 2; }
@@ -63,8 +63,8 @@ class Libraries : public Win {
     fake = FakeFsDirect{};
   }
   void TearDown() override {
-    vz::win32::unregister_module("FSDIR32.DLL");
-    vz::win32::unregister_module("ddraw.dll");
+    vz::platform::win32::unregister_module("FSDIR32.DLL");
+    vz::platform::win32::unregister_module("ddraw.dll");
     Win::TearDown();
   }
 };
@@ -77,7 +77,7 @@ TEST_F(Libraries, TheWindowsFamilyFromTheVersion) {
   } cases[] = {{4, 0, true, 0, 0, 1}, {3, 51, true, 0, 0, 1}, {4, 0, false, 0, 1, 0},
                {4, 10, false, 0, 1, 0}, {3, 10, false, 1, 0, 0}};
   for (const Case& c : cases) {
-    vz::win32::set_system_version(c.major, c.minor, c.nt);
+    vz::platform::win32::set_system_version(c.major, c.minor, c.nt);
     DetectOS();
     EXPECT_EQ(__DOV_haveWin31, c.win31) << c.major << "." << c.minor;
     EXPECT_EQ(__DOV_haveWin95, c.win95) << c.major << "." << c.minor;
@@ -88,8 +88,8 @@ TEST_F(Libraries, TheWindowsFamilyFromTheVersion) {
 TEST_F(Libraries, SafeLoadingOnlyFromTheSystemDirectory) {
   win32::HMODULE m = SafeLoadLibrary("wing32.dll");
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(vz::win32::module_loads("wing32.dll"), 1);
-  vz::win32::set_module_installed("wing32.dll", false);
+  EXPECT_EQ(vz::platform::win32::module_loads("wing32.dll"), 1);
+  vz::platform::win32::set_module_installed("wing32.dll", false);
   EXPECT_EQ(SafeLoadLibrary("wing32.dll"), nullptr);
   EXPECT_EQ(SafeLoadLibrary("..\\wing32.dll"), nullptr);
   EXPECT_EQ(SafeLoadLibrary(std::string(300, 'a').c_str()), nullptr);
@@ -102,7 +102,7 @@ TEST_F(Libraries, TheSupportLibraryIsAbsentOnNTAndFatalElsewhere) {
   EXPECT_EQ(__DOV_haveFsDirect, 0);
   EXPECT_TRUE(headless::message_boxes().empty());
 
-  vz::win32::set_system_version(4, 0, false);
+  vz::platform::win32::set_system_version(4, 0, false);
   EXPECT_EQ(fatalOf([] { LoadFsDirect(); }), "DOV Fatal Error!|Cannot load FSDIRxxF.DLL!|255");
   EXPECT_EQ(headless::message_boxes().back().type, win32::MB_ICONEXCLAMATION);
 
@@ -116,7 +116,7 @@ TEST_F(Libraries, TheSupportLibraryIsAbsentOnNTAndFatalElsewhere) {
   EXPECT_STREQ(DOV_fsDirectNames[DOV_fs__PM_setRMvect], "__PM_setRMvect");
   EXPECT_EQ(DOV_FSDIRECT_COUNT, 46);
   LoadFsDirect();  // once only
-  EXPECT_EQ(vz::win32::module_loads("FSDIR32.DLL"), 1);
+  EXPECT_EQ(vz::platform::win32::module_loads("FSDIR32.DLL"), 1);
 }
 
 TEST_F(Libraries, PcStartUpNeedsTheInstanceAndSetsUpTheSupportLibraryOnce) {
@@ -128,7 +128,7 @@ TEST_F(Libraries, PcStartUpNeedsTheInstanceAndSetsUpTheSupportLibraryOnce) {
   EXPECT_EQ(__DOV_haveFsDirect, 0);
   EXPECT_EQ(fake.allocs, 0);
 
-  vz::win32::set_system_version(4, 0, false);
+  vz::platform::win32::set_system_version(4, 0, false);
   registerFsDirect();
   DOVWIN_state.hooks.suspendAppProc = ourSuspend;
   feenableexcept(FE_DIVBYZERO);
@@ -148,7 +148,7 @@ TEST_F(Libraries, PcStartUpNeedsTheInstanceAndSetsUpTheSupportLibraryOnce) {
 }
 
 TEST_F(Libraries, AFailedRealModeBufferIsFatal) {
-  vz::win32::set_system_version(4, 0, false);
+  vz::platform::win32::set_system_version(4, 0, false);
   registerFsDirect();
   fake.allocFails = true;
   EXPECT_EQ(fatalOf([] { DOVPC_init(); }), "DOV Fatal Error!|PM_allocRealSeg failed!|255");
@@ -173,12 +173,12 @@ TEST_F(Libraries, DirectDrawIsLoadedFromTheSystemDirectoryOnly) {
   win32::WNDCLASSA wc;
   EXPECT_FALSE(win32::GetClassInfo(nullptr, "DOVDirectDrawWindow", &wc));
 
-  vz::win32::register_module("ddraw.dll", {vz::win32::module_export("DirectDrawCreate", &ddCreate)});
+  vz::platform::win32::register_module("ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &ddCreate)});
   EXPECT_FALSE(LoadDirectDraw());  // no clipper entry: given back
-  EXPECT_EQ(vz::win32::module_loads("ddraw.dll"), 0);
+  EXPECT_EQ(vz::platform::win32::module_loads("ddraw.dll"), 0);
 
-  vz::win32::register_module("ddraw.dll", {vz::win32::module_export("DirectDrawCreate", &ddCreate),
-                                           vz::win32::module_export("DirectDrawCreateClipper", &ddClipper)});
+  vz::platform::win32::register_module("ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &ddCreate),
+                                           vz::platform::win32::module_export("DirectDrawCreateClipper", &ddClipper)});
   createSucceeds = false;
   EXPECT_FALSE(LoadDirectDraw());
   EXPECT_EQ(createdWith, reinterpret_cast<win32::FARPROC>(&ddCreate));
@@ -188,12 +188,12 @@ TEST_F(Libraries, DirectDrawIsLoadedFromTheSystemDirectoryOnly) {
   createSucceeds = true;
   EXPECT_TRUE(LoadDirectDraw());
   EXPECT_EQ(creates, 2);
-  EXPECT_EQ(vz::win32::module_loads("ddraw.dll"), 1);  // loaded and registered once
+  EXPECT_EQ(vz::platform::win32::module_loads("ddraw.dll"), 1);  // loaded and registered once
 }
 
 TEST_F(Libraries, AClassThatCannotBeRegisteredIsFatal) {
-  vz::win32::register_module("ddraw.dll", {vz::win32::module_export("DirectDrawCreate", &ddCreate),
-                                           vz::win32::module_export("DirectDrawCreateClipper", &ddClipper)});
+  vz::platform::win32::register_module("ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &ddCreate),
+                                           vz::platform::win32::module_export("DirectDrawCreateClipper", &ddClipper)});
   win32::WNDCLASSA wc{};
   wc.lpfnWndProc = wintest::plainProc;
   wc.lpszClassName = "DOVDirectDrawWindow";

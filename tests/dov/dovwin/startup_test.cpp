@@ -7,7 +7,7 @@
 namespace {
 
 using wintest::Win;
-namespace headless = vz::win32::headless;
+namespace headless = vz::platform::win32::headless;
 
 TEST_F(Win, InitWindowedPicksItsLoaderByTheSystemVersion) {
   struct Case {
@@ -33,12 +33,12 @@ TEST_F(Win, InitWindowedPicksItsLoaderByTheSystemVersion) {
     DOV_resetState();
     DOVWIN_install();
     DOV_state.seams.terminate = wintest::throwFatal;
-    vz::win32::set_system_version(c.major, c.minor, c.nt);
+    vz::platform::win32::set_system_version(c.major, c.minor, c.nt);
     if (c.missing && std::strcmp(c.missing, "both") == 0) {
-      vz::win32::set_module_installed("gdi32.dll", false);
-      vz::win32::set_module_installed("wing32.dll", false);
+      vz::platform::win32::set_module_installed("gdi32.dll", false);
+      vz::platform::win32::set_module_installed("wing32.dll", false);
     } else if (c.missing) {
-      vz::win32::set_module_installed(c.missing, false);
+      vz::platform::win32::set_module_installed(c.missing, false);
     }
     if (c.bltType < 0) {
       EXPECT_EQ(fatalOf([] { DOV_initWindowed("."); }),
@@ -189,7 +189,7 @@ TEST_F(Win, AutoPlayWithoutTheValueLeavesTheRegistryAlone) {
   DOV_disableAutoPlay_();  // a key without the value
   DOV_restoreAutoPlay_();
   EXPECT_EQ(autoPlayValue(), -1);
-  EXPECT_EQ(vz::registry::open_handles(), 0);
+  EXPECT_EQ(vz::platform::registry::open_handles(), 0);
 }
 
 TEST_F(Win, ActivationTracksTheBackgroundState) {

@@ -6,7 +6,7 @@
 namespace {
 
 using wintest::Win;
-namespace headless = vz::win32::headless;
+namespace headless = vz::platform::win32::headless;
 
 class Windowed : public Win {
  protected:
@@ -244,7 +244,7 @@ TEST_F(Windowed, MemoryContextsKeepTheirPixelsInBitmapSections) {
 }
 
 TEST_F(Windowed, UnderWinGOnlyPaletteContextsGetBitmaps) {
-  vz::win32::set_system_version(3, 10, false);
+  vz::platform::win32::set_system_version(3, 10, false);
   ASSERT_TRUE(DOV_initWindowed("."));
   ASSERT_EQ(__DOV_bltType, 1);
   DOVDC* eight = DOV_createMemoryDC(4, 4, 8, nullptr);

@@ -7,7 +7,7 @@ namespace {
 
 using gditest::Gdi;
 using namespace win32;
-namespace headless = vz::win32::headless;
+namespace headless = vz::platform::win32::headless;
 
 void put16(std::uint8_t* row, int x, std::uint16_t v) { std::memcpy(row + 2 * x, &v, 2); }
 void put32(std::uint8_t* row, int x, std::uint32_t v) { std::memcpy(row + 4 * x, &v, 4); }

@@ -19,8 +19,8 @@ inline LRESULT plain_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindow
 class Gdi : public ::testing::Test {
  protected:
   void SetUp() override {
-    vz::win32::headless::reset();
-    vz::win32::headless::set_echo(false);
+    vz::platform::win32::headless::reset();
+    vz::platform::win32::headless::set_echo(false);
     WNDCLASSA wc{};
     wc.lpfnWndProc = plain_proc;
     wc.lpszClassName = "Plain";
@@ -28,12 +28,12 @@ class Gdi : public ::testing::Test {
   }
 
   static void screen(int bits, std::uint32_t r = 0, std::uint32_t g = 0, std::uint32_t b = 0) {
-    vz::win32::headless::Screen s;
+    vz::platform::win32::headless::Screen s;
     s.width = 800;
     s.height = 600;
     s.bits_per_pixel = bits;
     s.red_mask = r, s.green_mask = g, s.blue_mask = b;
-    vz::win32::headless::set_screen(s);
+    vz::platform::win32::headless::set_screen(s);
   }
 
   static HWND window(int w, int h) {
@@ -64,7 +64,7 @@ class Gdi : public ::testing::Test {
     return d;
   }
 
-  static std::uint32_t at(const vz::win32::headless::Frame* f, int x, int y) {
+  static std::uint32_t at(const vz::platform::win32::headless::Frame* f, int x, int y) {
     return f->xrgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(f->width) + static_cast<std::size_t>(x)];
   }
 };

@@ -55,7 +55,7 @@ TEST_F(Gdi, EntryPointsAreResolvedWhileLoaded) {
   ASSERT_NE(wing, nullptr);
   EXPECT_EQ(GetModuleHandle("WING32.DLL"), wing);
   EXPECT_EQ(LoadLibrary("wing32.dll"), wing);
-  EXPECT_EQ(vz::win32::module_loads("wing32.dll"), 2);
+  EXPECT_EQ(vz::platform::win32::module_loads("wing32.dll"), 2);
   auto blt = reinterpret_cast<WinGBitBlt_t>(GetProcAddress(wing, "WinGBitBlt"));
   EXPECT_EQ(blt, &WinGBitBlt);
   EXPECT_TRUE(FreeLibrary(wing));
@@ -74,7 +74,7 @@ TEST_F(Gdi, TheSystemDirectoryHoldsTheInstalledModules) {
   } personalities[] = {{4, 0, true, "C:\\WINNT\\SYSTEM32"}, {4, 0, false, "C:\\WINDOWS\\SYSTEM"},
                        {3, 10, false, "C:\\WINDOWS\\SYSTEM"}};
   for (const Case& p : personalities) {
-    vz::win32::set_system_version(p.major, p.minor, p.nt);
+    vz::platform::win32::set_system_version(p.major, p.minor, p.nt);
     char dir[MAX_PATH];
     GetSystemDirectory(dir, sizeof dir);
     EXPECT_STREQ(dir, p.dir);
@@ -92,23 +92,23 @@ TEST_F(Gdi, TheSystemDirectoryHoldsTheInstalledModules) {
 }
 
 TEST_F(Gdi, ModulesCanBeRegisteredAndTakenAway) {
-  vz::win32::register_module("FSDIR32.DLL", {vz::win32::module_export("_FD_answer", &answer)});
+  vz::platform::win32::register_module("FSDIR32.DLL", {vz::platform::win32::module_export("_FD_answer", &answer)});
   HMODULE m = LoadLibrary("fsdir32.dll");
   ASSERT_NE(m, nullptr);
   auto fn = reinterpret_cast<int (*)()>(GetProcAddress(m, "_FD_answer"));
   ASSERT_NE(fn, nullptr);
   EXPECT_EQ(fn(), 42);
 
-  vz::win32::set_module_installed("wing32.dll", false);
-  EXPECT_FALSE(vz::win32::module_installed("wing32.dll"));
+  vz::platform::win32::set_module_installed("wing32.dll", false);
+  EXPECT_FALSE(vz::platform::win32::module_installed("wing32.dll"));
   EXPECT_EQ(LoadLibrary("wing32.dll"), nullptr);
-  vz::win32::unregister_module("FSDIR32.DLL");
+  vz::platform::win32::unregister_module("FSDIR32.DLL");
   EXPECT_EQ(LoadLibrary("fsdir32.dll"), nullptr);
   EXPECT_EQ(GetProcAddress(m, "_FD_answer"), nullptr);  // the old handle is dead
 
-  vz::win32::headless::reset();  // puts the layer's own modules back
-  EXPECT_TRUE(vz::win32::module_installed("wing32.dll"));
-  EXPECT_EQ(vz::win32::module_loads("wing32.dll"), 0);
+  vz::platform::win32::headless::reset();  // puts the layer's own modules back
+  EXPECT_TRUE(vz::platform::win32::module_installed("wing32.dll"));
+  EXPECT_EQ(vz::platform::win32::module_loads("wing32.dll"), 0);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@ namespace {
 
 using gditest::Gdi;
 using namespace win32;
-namespace headless = vz::win32::headless;
+namespace headless = vz::platform::win32::headless;
 
 std::uint32_t xrgb(const PALETTEENTRY& e) {
   return static_cast<std::uint32_t>(e.peRed) << 16 | static_cast<std::uint32_t>(e.peGreen) << 8 | e.peBlue;
