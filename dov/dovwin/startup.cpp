@@ -8,6 +8,7 @@
 #include "dov/dovwin/libraries.h"
 #include "dov/dovwin/windowed.h"
 #include "dov/internal.h"
+#include "dov/palette.h"
 #include "platform/backend/clock.h"
 #include "platform/registry/registry.h"
 #include "platform/winmm/mmsystem.h"
@@ -65,10 +66,10 @@ void DOV_appActivate(DOVDC* winDC, bool active) {
     use = win32::GetSystemPaletteUse(screen);
     win32::ReleaseDC(nullptr, screen);
   }
-  DOVDC& live = DOV_live_(winDC);
+  const DOVDC& live = DOV_live_(winDC);
   if (use != win32::SYSPAL_NOSTATIC || live.mi.bitsPerPixel > 8) return;
   // -1 makes the windowed driver build its logical palette anew.
-  live.realizePalette(winDC, live.colorTab, DOV_paletteSize_(&live), 0, -1);
+  DOV_realizePalette(winDC, DOV_getPaletteSize(winDC), 0, -1);
   win32::InvalidateRect(static_cast<win32::HWND>(live.hwnd), nullptr, win32::TRUE);
 }
 

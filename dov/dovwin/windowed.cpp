@@ -7,6 +7,7 @@
 
 #include "dov/dovwin/libraries.h"
 #include "dov/internal.h"
+#include "dov/palette.h"
 
 const driverRecord_t WINDC_driver =
     DOV_makeDriverRecord("WINDC.DRV", "Windowed device context driver", 0, nullptr, WINDC_initDriver);
@@ -87,29 +88,6 @@ void findPixelFormat(DOVDC* dc, HDC hdc) {
   mi.greenMaskSize = std::popcount(pf.greenMask), mi.greenFieldPosition = pf.greenPos;
   mi.blueMaskSize = std::popcount(pf.blueMask), mi.blueFieldPosition = pf.bluePos;
   mi.rsvdMaskSize = std::popcount(pf.rsvdMask), mi.rsvdFieldPosition = pf.rsvdPos;
-}
-
-// The library's halftone palette: a 6x6x6 cube from entry 20, the VGA colours around it.
-void halftone(palette_t* p) {
-  auto rgb = [](int r, int g, int b) {
-    return palette_t{static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 0};
-  };
-  const int low[20][3] = {{0, 0, 0},       {0, 0, 168},     {0, 168, 0},     {0, 168, 168},
-                          {168, 0, 0},     {168, 0, 168},   {168, 84, 0},    {168, 168, 168},
-                          {84, 84, 84},    {84, 84, 252},   {84, 252, 84},   {84, 252, 252},
-                          {252, 84, 84},   {252, 84, 252},  {252, 252, 84},  {252, 252, 252},
-                          {0, 0, 0},       {20, 20, 20},    {32, 32, 32},    {44, 44, 44}};
-  const int high[12][3] = {{64, 64, 44}, {60, 64, 44}, {52, 64, 44}, {48, 64, 44},
-                           {44, 64, 44}, {44, 64, 48}, {44, 64, 52}, {44, 64, 60},
-                           {44, 64, 64}, {44, 60, 64}, {44, 52, 64}, {44, 48, 64}};
-  for (int i = 0; i < 20; ++i) p[i] = rgb(low[i][0], low[i][1], low[i][2]);
-  for (int i = 0; i < 12; ++i) p[236 + i] = rgb(high[i][0], high[i][1], high[i][2]);
-  for (int i = 0; i < 8; ++i) p[248 + i] = p[8 + i];
-  for (int b = 0; b < 6; ++b)
-    for (int g = 0; g < 6; ++g)
-      for (int r = 0; r < 6; ++r) p[20 + r + 6 * g + 36 * b] = rgb(51 * r, 51 * g, 51 * b);
-  p[51] = p[86] = rgb(0, 255, 0);
-  p[201] = p[206] = rgb(0, 0, 255);
 }
 
 bool isStaticIndex(int i) { return i < 10 || i > 245; }
@@ -195,8 +173,9 @@ int WINDC_initDriver(DOVDC* dc, int, int, void* hwnd, int, int, int) {
 void* WINDC_getWinDC(DOVDC* dc) { return dc->hdc; }
 
 palette_t* WINDC_getDefaultPalette(DOVDC*) {
+  // A copy: the library's halftone palette itself stays as it is for halftoning.
   static palette_t pal[256];
-  halftone(pal);
+  std::copy(__DOV_halftonePal.begin(), __DOV_halftonePal.end(), pal);
   if (HDC screen = win32::GetDC(nullptr)) {
     win32::PALETTEENTRY sys[256];
     if (win32::GetSystemPaletteEntries(screen, 0, 256, sys) == 256) {

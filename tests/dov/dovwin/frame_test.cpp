@@ -2,6 +2,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/blit.h"
 #include "platform/win32/extras.h"
 #include "tests/dov/dovwin/fixture.h"
 
@@ -67,11 +68,8 @@ TEST_F(Frame, CopiedOneToOneOnScreensOfEveryDepth) {
     DOVDC* mem = frame(c.frameBits);
     ASSERT_NE(mem, nullptr);
     ASSERT_EQ(mem->mi.bitsPerPixel, c.frameBits);
-    if (DOV_getBitsPerPixel(win) == c.frameBits)
-      win->putImage(win, 0, 0, 320, 240, 0, 0, 0, mem->surface, mem->mi.bytesPerLine);
-    else
-      win->translateImage(win, 0, 0, 320, 240, 0, 0, 0, mem->surface, mem->mi.bytesPerLine, 16, mem->colorTab,
-                          &mem->pf);
+    DOV_bitBltCoord(win, mem, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE);
+    EXPECT_EQ(DOV_result(), grOK);
     const headless::Frame* f = headless::last_frame(w);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->width, 320);
@@ -91,7 +89,7 @@ TEST_F(Frame, StretchedIntoADoubledWindow) {
   win32::HWND big = window(640, 480);
   DOVDC* win = DOV_createWindowedDC(big);
   ASSERT_NE(win, nullptr);
-  win->stretchBlt2x2(win, mem, 0, 0, 320, 240, 0, 0, mem->colorTab, 1);
+  DOV_stretchBltCoord(win, mem, 0, 0, 320, 240, 0, 0, 640, 480);
   const headless::Frame* f = headless::last_frame(big);
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->width, 640);
@@ -103,14 +101,14 @@ TEST_F(Frame, StretchedIntoADoubledWindow) {
   win32::HWND tall = window(320, 480);
   DOVDC* win2 = DOV_createWindowedDC(tall);
   ASSERT_NE(win2, nullptr);
-  win2->stretchBlt1x2(win2, mem, 0, 0, 320, 240, 0, 0, mem->colorTab, 1);
+  DOV_stretchBltCoord(win2, mem, 0, 0, 320, 240, 0, 0, 320, 480);
   EXPECT_EQ(mismatches(tall, mem, 1, 1, 2, 1), 0);
 
   // Any zoom: 320x240 at 1.5 is 480x360, rounded as the driver rounds.
   win32::HWND odd = window(480, 360);
   DOVDC* win3 = DOV_createWindowedDC(odd);
   ASSERT_NE(win3, nullptr);
-  win3->stretchBlt(win3, mem, 0, 0, 320, 240, 0, 0, 0x18000, 0x18000, mem->colorTab, 1);
+  DOV_stretchBltCoord(win3, mem, 0, 0, 320, 240, 0, 0, 480, 360);
   EXPECT_EQ(mismatches(odd, mem, 3, 2, 3, 2), 0);
 }
 
@@ -120,7 +118,7 @@ TEST_F(Frame, PartOfTheFrameToAPlaceInTheWindow) {
   win32::HWND w = window(100, 100);
   DOVDC* win = DOV_createWindowedDC(w);
   ASSERT_NE(win, nullptr);
-  win->translateImage(win, 10, 20, 30, 40, 50, 60, 0, mem->surface, mem->mi.bytesPerLine, 16, mem->colorTab, &mem->pf);
+  DOV_bitBltCoord(win, mem, 10, 20, 30, 40, 50, 60, DOV_REPLACE_MODE);
   const headless::Frame* f = headless::last_frame(w);
   EXPECT_EQ(f->xrgb[60 * 100 + 50], expected(mem, 10, 20));
   EXPECT_EQ(f->xrgb[79 * 100 + 69], expected(mem, 29, 39));
@@ -142,19 +140,19 @@ TEST_F(Frame, UnderWinGADeepFrameIsNotStretched) {
   win32::HWND w = window(640, 480);
   DOVDC* win = DOV_createWindowedDC(w);
   ASSERT_NE(win, nullptr);
-  win->stretchBlt2x2(win, deep, 0, 0, 320, 240, 0, 0, deep->colorTab, 1);
+  DOV_stretchBltCoord(win, deep, 0, 0, 320, 240, 0, 0, 640, 480);
   EXPECT_EQ(headless::frame_count(), 0u);
 
   DOVDC* eight = DOV_createMemoryDC(320, 240, 8, nullptr);
   ASSERT_NE(eight, nullptr);
   eight->colorTab[9] = {0, 255, 0, 0};
-  eight->realizePalette(eight, eight->colorTab, 256, 0, 0);
+  DOV_realizePalette(eight, 256, 0, 0);
   std::memset(eight->surface, 9, static_cast<size_t>(eight->mi.bytesPerLine) * 240);
-  win->stretchBlt2x2(win, eight, 0, 0, 320, 240, 0, 0, eight->colorTab, 1);
+  DOV_stretchBltCoord(win, eight, 0, 0, 320, 240, 0, 0, 640, 480);
   const headless::Frame* f = headless::last_frame(w);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->xrgb[479 * 640 + 639], 0x00FF00u);
-  win->putImage(win, 0, 0, 1, 1, 0, 0, 0, eight->surface, eight->mi.bytesPerLine);
+  DOV_bitBltCoord(win, eight, 0, 0, 1, 1, 0, 0, DOV_REPLACE_MODE);
   EXPECT_EQ(headless::frame_count(), 2u);
 }
 

@@ -217,7 +217,7 @@ TEST_F(Win, ActivationOnANoStaticPaletteScreenRebuildsThePalette) {
   DOVDC* dc = DOV_createWindowedDC(w);
   ASSERT_NE(dc, nullptr);
   for (int i = 0; i < 256; ++i) dc->colorTab[i] = {static_cast<uint8_t>(i), 0, static_cast<uint8_t>(255 - i), 0};
-  dc->realizePalette(dc, dc->colorTab, 256, 0, 0);
+  DOV_realizePalette(dc, 256, 0, 0);
   void* first = dc->hpal;
   ASSERT_NE(first, nullptr);
   win32::ValidateRect(w, nullptr);

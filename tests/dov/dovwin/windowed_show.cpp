@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "dov/blit.h"
 #include "dov/dovwin/startup.h"
 #include "dov/dovwin/windowed.h"
 #include "platform/backend/backend.h"
@@ -94,12 +95,8 @@ int main(int argc, char** argv) {
   int shown = 0;
   bool quit = false;
   while (!quit && vz::platform::clock::diff(vz::platform::clock::now_ms(), start) < keep) {
-    if (own)
-      one->putImage(one, 0, 0, 320, 240, 0, 0, 0, frame->surface, frame->mi.bytesPerLine);
-    else
-      one->translateImage(one, 0, 0, 320, 240, 0, 0, 0, frame->surface, frame->mi.bytesPerLine, 16,
-                          frame->colorTab, &frame->pf);
-    two->stretchBlt2x2(two, frame, 0, 0, 320, 240, 0, 0, frame->colorTab, 1);
+    DOV_bitBltCoord(one, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE);
+    DOV_stretchBltCoord(two, frame, 0, 0, 320, 240, 0, 0, 640, 480);
     ++shown;
     win32::MSG m;
     while (win32::PeekMessage(&m, nullptr, 0, 0, win32::PM_REMOVE)) {

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/palette.h"
 #include "tests/dov/dovwin/fixture.h"
 
 namespace {
@@ -127,10 +128,14 @@ TEST_F(Windowed, PaletteRealisationOnAPaletteScreen) {
   DOVDC* dc = DOV_createWindowedDC(w);
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(DOV_getBitsPerPixel(dc), 8);
+  // A new context shows its default palette, the halftone palette, at once.
+  EXPECT_NE(dc->hpal, nullptr);
+  EXPECT_EQ(systemPalette()[51].peGreen, 255);
+  EXPECT_EQ(systemPalette()[100].peRed, __DOV_halftonePal[100].red);
   palette_t* pal = dc->colorTab;
   for (int i = 0; i < 256; ++i) pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 7, 0};
 
-  dc->realizePalette(dc, pal, 256, 0, 0);
+  DOV_realizePalette(dc, 256, 0, 0);
   EXPECT_EQ(pal[0].blue + pal[0].green + pal[0].red, 0);
   EXPECT_EQ(pal[255].blue + pal[255].green + pal[255].red, 3 * 255);
   std::vector<win32::PALETTEENTRY> sys = systemPalette();
@@ -144,7 +149,7 @@ TEST_F(Windowed, PaletteRealisationOnAPaletteScreen) {
 
   // A change of some entries animates the same logical palette.
   pal[100] = {1, 2, 3, 0};
-  dc->realizePalette(dc, pal, 1, 100, 0);
+  DOV_realizePalette(dc, 1, 100, 0);
   EXPECT_EQ(dc->hpal, logical);
   sys = systemPalette();
   EXPECT_EQ(sys[100].peRed, 3);
@@ -156,17 +161,17 @@ TEST_F(Windowed, PaletteRealisationOnAPaletteScreen) {
   win32::HWND other = window(4, 4);
   ASSERT_EQ(win32::GetActiveWindow(), other);
   pal[101] = {9, 9, 9, 0};
-  dc->realizePalette(dc, pal, 1, 101, 0);
+  DOV_realizePalette(dc, 1, 101, 0);
   EXPECT_EQ(systemPalette()[101].peRed, 7);
   EXPECT_EQ(dc->inactiveState, 1);
   // ... and the first realisation after activation builds the palette anew.
   win32::SetActiveWindow(w);
-  dc->realizePalette(dc, pal, 1, 101, 0);
+  DOV_realizePalette(dc, 1, 101, 0);
   EXPECT_NE(dc->hpal, logical);
   EXPECT_EQ(systemPalette()[101].peRed, 9);
   EXPECT_EQ(dc->inactiveState, 0);
   logical = dc->hpal;
-  dc->realizePalette(dc, pal, 256, 0, -1);  // -1 always rebuilds
+  DOV_realizePalette(dc, 256, 0, -1);  // -1 always rebuilds
   EXPECT_NE(dc->hpal, logical);
 }
 
@@ -180,7 +185,7 @@ TEST_F(Windowed, WithoutStaticColoursThePaletteTakesTheWholeScreen) {
   win32::SetSystemPaletteUse(sdc, win32::SYSPAL_NOSTATIC);
   palette_t* pal = dc->colorTab;
   for (int i = 0; i < 256; ++i) pal[i] = {static_cast<uint8_t>(i), 50, 60, 0};
-  dc->realizePalette(dc, pal, 256, 0, 0);
+  DOV_realizePalette(dc, 256, 0, 0);
   std::vector<win32::PALETTEENTRY> sys = systemPalette();
   EXPECT_EQ(sys[5].peBlue, 5);
   EXPECT_EQ(sys[250].peBlue, 250);
@@ -229,7 +234,7 @@ TEST_F(Windowed, MemoryContextsKeepTheirPixelsInBitmapSections) {
   DOVDC* eight = DOV_createMemoryDC(2, 1, 8, nullptr);
   ASSERT_NE(eight, nullptr);
   eight->colorTab[1] = {30, 20, 10, 0};
-  eight->realizePalette(eight, eight->colorTab, 256, 0, 0);
+  DOV_realizePalette(eight, 256, 0, 0);
   static_cast<uint8_t*>(eight->surface)[1] = 1;
   ASSERT_TRUE(win32::BitBlt(wdc, 0, 0, 2, 1, static_cast<win32::HDC>(eight->hdc), 0, 0, win32::SRCCOPY));
   EXPECT_EQ(headless::last_frame(w)->xrgb[1], 0x0A141Eu);
@@ -251,7 +256,7 @@ TEST_F(Windowed, UnderWinGOnlyPaletteContextsGetBitmaps) {
   ASSERT_NE(eight, nullptr);
   EXPECT_NE(eight->hdc, nullptr);
   eight->colorTab[2] = {0, 0, 255, 0};
-  eight->realizePalette(eight, eight->colorTab, 256, 0, 0);
+  DOV_realizePalette(eight, 256, 0, 0);
   win32::RGBQUAD q;
   ASSERT_EQ(win32::GetDIBColorTable(static_cast<win32::HDC>(eight->hdc), 2, 1, &q), 1u);
   EXPECT_EQ(q.rgbRed, 255);
