@@ -73,6 +73,18 @@ class Win : public ::testing::Test {
                                  nullptr, win32::GetModuleHandle(nullptr), nullptr);
   }
 
+  // Realises in the window a palette of 256 entries of one colour, each its own (reserved).
+  static win32::HDC realiseFlat(win32::HWND w, win32::BYTE r, win32::BYTE g, win32::BYTE b) {
+    win32::HDC wdc = win32::GetDC(w);
+    win32::LOGPALETTE lp{};
+    lp.palVersion = 0x300;
+    lp.palNumEntries = 256;
+    for (auto& e : lp.palPalEntry) e = {r, g, b, win32::PC_RESERVED};
+    win32::SelectPalette(wdc, win32::CreatePalette(&lp), win32::FALSE);
+    win32::RealizePalette(wdc);
+    return wdc;
+  }
+
   static std::string fatalOf(void (*f)()) {
     try {
       f();

@@ -68,14 +68,7 @@ TEST_F(Win, InitWindowedTwiceKeepsTheLibrary) {
 
 TEST_F(Win, StartUpEmptiesThePaletteScreensSystemPalette) {
   screen(8);
-  win32::HWND w = window(4, 4);
-  win32::HDC wdc = win32::GetDC(w);
-  win32::LOGPALETTE lp{};
-  lp.palVersion = 0x300;
-  lp.palNumEntries = 256;
-  for (auto& e : lp.palPalEntry) e = {200, 100, 50, win32::PC_RESERVED};
-  win32::SelectPalette(wdc, win32::CreatePalette(&lp), win32::FALSE);
-  win32::RealizePalette(wdc);
+  realiseFlat(window(4, 4), 200, 100, 50);
   win32::HDC sdc = win32::GetDC(nullptr);
   win32::PALETTEENTRY e;
   win32::GetSystemPaletteEntries(sdc, 100, 1, &e);

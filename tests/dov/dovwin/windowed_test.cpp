@@ -16,6 +16,15 @@ class Windowed : public Win {
     DOV_registerAllMemDrivers();
   }
 
+  // A windowed context of a new window on an 8-bit screen, the library started.
+  static DOVDC* onPaletteScreen(win32::HWND* made = nullptr) {
+    screen(8);
+    if (!DOV_initWindowed(".")) return nullptr;
+    win32::HWND w = window(16, 16);
+    if (made) *made = w;
+    return DOV_createWindowedDC(w);
+  }
+
   static std::vector<win32::PALETTEENTRY> systemPalette() {
     std::vector<win32::PALETTEENTRY> e(256);
     win32::HDC sdc = win32::GetDC(nullptr);
@@ -122,10 +131,8 @@ TEST_F(Windowed, TheDefaultPaletteIsTheHalftoneWithTheDesktopsColours) {
 }
 
 TEST_F(Windowed, PaletteRealisationOnAPaletteScreen) {
-  screen(8);
-  ASSERT_TRUE(DOV_initWindowed("."));
-  win32::HWND w = window(16, 16);
-  DOVDC* dc = DOV_createWindowedDC(w);
+  win32::HWND w = nullptr;
+  DOVDC* dc = onPaletteScreen(&w);
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(DOV_getBitsPerPixel(dc), 8);
   // A new context shows its default palette, the halftone palette, at once.
@@ -176,10 +183,7 @@ TEST_F(Windowed, PaletteRealisationOnAPaletteScreen) {
 }
 
 TEST_F(Windowed, WithoutStaticColoursThePaletteTakesTheWholeScreen) {
-  screen(8);
-  ASSERT_TRUE(DOV_initWindowed("."));
-  win32::HWND w = window(4, 4);
-  DOVDC* dc = DOV_createWindowedDC(w);
+  DOVDC* dc = onPaletteScreen();
   ASSERT_NE(dc, nullptr);
   win32::HDC sdc = win32::GetDC(nullptr);
   win32::SetSystemPaletteUse(sdc, win32::SYSPAL_NOSTATIC);
@@ -196,15 +200,7 @@ TEST_F(Windowed, WithoutStaticColoursThePaletteTakesTheWholeScreen) {
 
 TEST_F(Windowed, ClearingTheSystemPalette) {
   screen(8);
-  win32::HWND w = window(4, 4);
-  win32::HDC wdc = win32::GetDC(w);
-  win32::LOGPALETTE lp{};
-  lp.palVersion = 0x300;
-  lp.palNumEntries = 256;
-  for (auto& e : lp.palPalEntry) e = {7, 7, 7, win32::PC_RESERVED};
-  win32::HPALETTE p = win32::CreatePalette(&lp);
-  win32::SelectPalette(wdc, p, win32::FALSE);
-  win32::RealizePalette(wdc);
+  win32::HDC wdc = realiseFlat(window(4, 4), 7, 7, 7);
   DOV_clearSystemPalette();
   std::vector<win32::PALETTEENTRY> sys = systemPalette();
   for (int i = 10; i < 246; ++i) EXPECT_EQ(sys[i].peRed, 0) << i;

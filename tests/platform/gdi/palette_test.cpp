@@ -38,6 +38,24 @@ class Palettes : public Gdi {
     return CreatePalette(&lp);
   }
 
+  // A window whose context has the ramp realised; `p` receives the palette.
+  HDC realised(HWND w, HPALETTE* p = nullptr) {
+    HDC wdc = GetDC(w);
+    HPALETTE ramp = identity_palette(PC_RESERVED);
+    SelectPalette(wdc, ramp, FALSE);
+    RealizePalette(wdc);
+    if (p) *p = ramp;
+    return wdc;
+  }
+
+  // The system palette as a bitmap colour table.
+  std::vector<RGBQUAD> system_table() {
+    std::vector<PALETTEENTRY> e = system();
+    std::vector<RGBQUAD> table(256);
+    for (int i = 0; i < 256; ++i) table[i] = {e[i].peBlue, e[i].peGreen, e[i].peRed, 0};
+    return table;
+  }
+
   HDC screen_dc = nullptr;
 };
 
@@ -83,9 +101,7 @@ TEST_F(Palettes, ForegroundRealisationIsAnIdentity) {
   EXPECT_EQ(RealizePalette(wdc), 0u);  // nothing left to change
 
   // An 8-bit picture with that palette lands on the same indexes.
-  RGBQUAD table[256];
-  for (int i = 0; i < 256; ++i) table[i] = {e[i].peBlue, e[i].peGreen, e[i].peRed, 0};
-  Dib d = dib(4, 1, 8, BI_RGB, {}, table);
+  Dib d = dib(4, 1, 8, BI_RGB, {}, system_table().data());
   d.bits[0] = 0, d.bits[1] = 10, d.bits[2] = 200, d.bits[3] = 255;
   ASSERT_TRUE(BitBlt(wdc, 0, 0, 4, 1, d.dc, 0, 0, SRCCOPY));
   const headless::Frame* f = headless::last_frame(w);
@@ -111,11 +127,7 @@ TEST_F(Palettes, BackgroundRealisationChangesNothing) {
 }
 
 TEST_F(Palettes, ABlackNoCollapsePaletteEmptiesTheFreeEntries) {
-  HWND w = window(2, 2);
-  HDC wdc = GetDC(w);
-  HPALETTE ramp = identity_palette(PC_RESERVED);
-  SelectPalette(wdc, ramp, FALSE);
-  RealizePalette(wdc);
+  HDC wdc = realised(window(2, 2));
   LOGPALETTE black{};
   black.palVersion = 0x300;
   black.palNumEntries = 256;
@@ -135,14 +147,9 @@ TEST_F(Palettes, ABlackNoCollapsePaletteEmptiesTheFreeEntries) {
 
 TEST_F(Palettes, AnimationRecoloursWhatIsShown) {
   HWND w = window(2, 1);
-  HDC wdc = GetDC(w);
-  HPALETTE p = identity_palette(PC_RESERVED);
-  SelectPalette(wdc, p, FALSE);
-  RealizePalette(wdc);
-  std::vector<PALETTEENTRY> e = system();
-  RGBQUAD table[256];
-  for (int i = 0; i < 256; ++i) table[i] = {e[i].peBlue, e[i].peGreen, e[i].peRed, 0};
-  Dib d = dib(2, 1, 8, BI_RGB, {}, table);
+  HPALETTE p;
+  HDC wdc = realised(w, &p);
+  Dib d = dib(2, 1, 8, BI_RGB, {}, system_table().data());
   d.bits[0] = 100, d.bits[1] = 5;
   ASSERT_TRUE(BitBlt(wdc, 0, 0, 2, 1, d.dc, 0, 0, SRCCOPY));
   std::size_t frames = headless::frame_count();
@@ -160,11 +167,8 @@ TEST_F(Palettes, AnimationRecoloursWhatIsShown) {
 }
 
 TEST_F(Palettes, DeletingASelectedPaletteDeselectsIt) {
-  HWND w = window(2, 1);
-  HDC wdc = GetDC(w);
-  HPALETTE p = identity_palette(PC_RESERVED);
-  SelectPalette(wdc, p, FALSE);
-  RealizePalette(wdc);
+  HPALETTE p;
+  HDC wdc = realised(window(2, 1), &p);
   EXPECT_TRUE(DeleteObject(p));
   EXPECT_EQ(SelectPalette(wdc, GetStockObject(DEFAULT_PALETTE), FALSE), GetStockObject(DEFAULT_PALETTE));
   EXPECT_EQ(SelectPalette(wdc, p, FALSE), nullptr);
