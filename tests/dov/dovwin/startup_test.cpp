@@ -66,6 +66,15 @@ TEST_F(Win, InitWindowedTwiceKeepsTheLibrary) {
   EXPECT_EQ(__DOV_memDCList->count, 1);
 }
 
+TEST_F(Win, FullStartUpWithoutDisplayHardwareStopsAfterTheWindowedStage) {
+  int driver = -1, mode = 0;
+  EXPECT_FALSE(DOV_init(&driver, &mode, "."));
+  EXPECT_EQ(DOV_result(), grNotDetected);
+  EXPECT_EQ(DOV_state.initWindowed, 1);
+  EXPECT_EQ(DOV_state.initFullscreen, 0);
+  EXPECT_EQ(__DOV_bltType, 0);
+}
+
 TEST_F(Win, StartUpEmptiesThePaletteScreensSystemPalette) {
   screen(8);
   realiseFlat(window(4, 4), 200, 100, 50);
