@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "dov/dov.h"
@@ -22,6 +23,7 @@ void quietMessageBox(const char* text, const char* title) {
 }
 
 void exitProcess(int status) { std::exit(status); }
+void yieldThread() { std::this_thread::yield(); }
 void none() {}
 void noneDC(DOVDC*) {}
 void noneXY(int, int) {}
@@ -86,6 +88,7 @@ DOV_seams_t DOV_defaultSeams() {
   s.setDIBColorTable = noColorTable;
   s.desktopPalette = deepDesktop;
   s.getTicks = steadyTicks;
+  s.idle = yieldThread;
   return s;
 }
 
