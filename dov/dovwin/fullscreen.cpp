@@ -4,7 +4,9 @@
 
 #include "dov/dovwin/cursor.h"
 #include "dov/dovwin/events.h"
+#include "dov/dovwin/libraries.h"
 #include "dov/internal.h"
+#include "platform/ddraw/control.h"
 
 using namespace win32;
 
@@ -12,7 +14,6 @@ DD_state_t DD_state{};
 
 namespace {
 
-constexpr char kWindowClass[] = "DOVDirectDrawWindow";
 constexpr UINT WM_DD_SWITCH = WM_USER;  // wParam 0: deactivate, 1: restore
 
 void resetState() {
@@ -77,35 +78,19 @@ DOVDC* DD_firstDisplayDC_() {
   return __DOV_dispDCList ? static_cast<DOVDC*>(LST_first_(__DOV_dispDCList)) : nullptr;
 }
 
-bool DD_loadDirectDraw_() {
-  if (!DD_state.classRegistered) {
-    auto* inst = static_cast<HINSTANCE>(DOV_state.hInst);
-    WNDCLASSA known{};
-    if (!GetClassInfo(inst, kWindowClass, &known)) {
-      WNDCLASSA wc{};
-      wc.style = CS_DBLCLKS;
-      wc.lpfnWndProc = DD_winProc;
-      wc.hInstance = inst;
-      wc.hIcon = LoadIcon(inst, MAKEINTRESOURCE(1));
-      wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-      wc.hbrBackground = GetStockObject(BLACK_BRUSH);
-      wc.lpszClassName = kWindowClass;
-      if (!RegisterClass(&wc)) DOV_fatalError("Unable to register Window Class!");
-    }
-    DD_state.classRegistered = true;
+bool DD_createDirectDraw_(FARPROC directDrawCreate) {
+  if (__DOV_lpDD) return true;
+  auto create = reinterpret_cast<ddraw::DirectDrawCreate_t>(directDrawCreate);
+  if (!create || create(nullptr, &__DOV_lpDD, nullptr) != ddraw::DD_OK) {
+    __DOV_lpDD = nullptr;
+    return false;
   }
-  if (!__DOV_lpDD) {
-    if (ddraw::DirectDrawCreate(nullptr, &__DOV_lpDD, nullptr) != ddraw::DD_OK) {
-      __DOV_lpDD = nullptr;
-      return false;
-    }
-    std::memset(&__DOV_ddCaps, 0, sizeof __DOV_ddCaps);
-    __DOV_ddCaps.dwSize = sizeof __DOV_ddCaps;
-    __DOV_lpDD->GetCaps(&__DOV_ddCaps, nullptr);
-    __DOV_lpDD->EnumDisplayModes(0, nullptr, nullptr, SizeMemCallBack);
-    // Room kept back for the card's own use; a card smaller than that has none to give.
-    __DOV_ddCaps.dwVidMemTotal = __DOV_ddCaps.dwVidMemTotal > 8192 ? __DOV_ddCaps.dwVidMemTotal - 8192 : 0;
-  }
+  std::memset(&__DOV_ddCaps, 0, sizeof __DOV_ddCaps);
+  __DOV_ddCaps.dwSize = sizeof __DOV_ddCaps;
+  __DOV_lpDD->GetCaps(&__DOV_ddCaps, nullptr);
+  __DOV_lpDD->EnumDisplayModes(0, nullptr, nullptr, SizeMemCallBack);
+  // Room kept back for the card's own use; a card smaller than that has none to give.
+  __DOV_ddCaps.dwVidMemTotal = __DOV_ddCaps.dwVidMemTotal > 8192 ? __DOV_ddCaps.dwVidMemTotal - 8192 : 0;
   return true;
 }
 
@@ -129,9 +114,17 @@ void DD_releaseAll_() {
 namespace {
 void setDefaultCursor() { MS_setCursor(DOV_getDefCursor_()); }
 void sizeScreen(int, int) { MS_sizeScreen_(); }
+bool haveDirectDraw() { return __DOV_lpDD != nullptr; }
 }  // namespace
 
-void DOV_installFullScreenSeams_() {
+void DOVWIN_installFullScreen() {
+  vz::platform::ddraw::install_module();
+  DOVWIN_fullScreenHooks_t& h = DOVWIN_state.hooks;
+  h.ddWinProc = DD_winProc;
+  h.suspendAppProc = __DOV_suspendAppProc;
+  h.haveDirectDraw = haveDirectDraw;
+  h.createDirectDraw = DD_createDirectDraw_;
+  h.releaseDirectDraw = DD_releaseAll_;
   DOV_seams_t& s = DOV_state.seams;
   s.destroyFullScreenMode = DOVPC_destroyFullScreenMode;
   s.msSetDisplayDC = MS_setDisplayDC_;

@@ -24,7 +24,6 @@ struct DD_state_t {
   uint8_t* lpSurface[DD_MAX_SURFACES];  // memory of each page, learnt at the first lock
   int32_t numDDSurf;
   int32_t numBuffers;
-  bool classRegistered;
 
   // Lock of the active surface: depth of nested brackets, the locked surface and its memory.
   int32_t lockDepth;
@@ -54,13 +53,13 @@ inline ddraw::IDirectDrawSurface*& __DOV_lpPrimary = DD_state.lpPrimary;
 inline ddraw::IDirectDrawPalette*& __DOV_lpPalette = DD_state.lpPalette;
 inline ddraw::IDirectDrawSurface*& __DOV_lpActive = DD_state.lpActive;
 
-// The DirectDraw part of the start-up: registers the class of the library's full-screen
-// windows, creates the display object, reads its capabilities and sizes its display memory.
-// False when there is no DirectDraw.
-bool DD_loadDirectDraw_();
-// Puts the full-screen side's handlers into the library's seams (leaving full screen, the
-// pointer, the event queue).
-void DOV_installFullScreenSeams_();
+// Puts the full-screen side in place, after DOVWIN_install: "ddraw.dll" in the system directory,
+// the window procedure, suspend callback and DirectDraw object that start-up asks for, and the
+// library's seams for leaving full screen, the pointer and the event queue.
+void DOVWIN_installFullScreen();
+// Creates the display object through the loaded DirectDrawCreate, reads its capabilities and
+// sizes its display memory; false when there is none.
+bool DD_createDirectDraw_(win32::FARPROC directDrawCreate);
 // Releases every DirectDraw object the library holds.
 void DD_releaseAll_();
 

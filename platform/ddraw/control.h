@@ -29,6 +29,10 @@ struct Config {
 // The default: 320x200, 320x240 and 640x480 at 8, 15, 16 and 32 bits, then the desktop's own
 // modes (SDL2: every mode the display lists; headless: the screen's resolution and depth).
 Config default_config();
+
+// Installs "ddraw.dll" in the window layer's system directory, exporting DirectDrawCreate and
+// DirectDrawCreateClipper, for programs that load it at run time.
+void install_module();
 std::vector<DisplayMode> default_modes();
 
 // Replaces the configuration; objects made from now on see it. `reset` restores the default

@@ -797,6 +797,13 @@ void reset() {
 
 void lose_surfaces() { lose_all(); }
 
+void install_module() {
+  vz::platform::win32::register_module(
+      "ddraw.dll", {vz::platform::win32::module_export("DirectDrawCreate", &::ddraw::DirectDrawCreate),
+                    vz::platform::win32::module_export("DirectDrawCreateClipper",
+                                                       &::ddraw::DirectDrawCreateClipper)});
+}
+
 void set_lock_checking(bool on) { detail::set_checking(on); }
 bool lock_checking() { return detail::checking(); }
 std::uint64_t lock_violations() { return detail::violations(); }
@@ -817,6 +824,11 @@ HRESULT DirectDrawCreate(GUID*, IDirectDraw** out, void* outer) {
   if (!vz::platform::ddraw::config().available) return DDERR_NODIRECTDRAWHW;
   *out = new vz::platform::ddraw::Display();
   return DD_OK;
+}
+
+HRESULT DirectDrawCreateClipper(DWORD, void** out, void*) {
+  if (out) *out = nullptr;
+  return DDERR_UNSUPPORTED;
 }
 
 }  // namespace ddraw

@@ -254,5 +254,9 @@ class IDirectDraw {
 // Creates the display object (`guid` null: the display). DDERR_NODIRECTDRAWHW when the stand-in
 // is configured as absent.
 HRESULT DirectDrawCreate(GUID* guid, IDirectDraw** out, void* outer);
+// Clippers are not offered: DDERR_UNSUPPORTED.
+HRESULT DirectDrawCreateClipper(DWORD flags, void** out, void* outer);
+
+using DirectDrawCreate_t = HRESULT (*)(GUID* guid, IDirectDraw** out, void* outer);
 
 }  // namespace ddraw

@@ -10,6 +10,8 @@
 
 #include "dov/dov.h"
 #include "dov/dovwin/fullscreen.h"
+#include "dov/dovwin/libraries.h"
+#include "dov/dovwin/startup.h"
 #include "platform/backend/clock.h"
 #include "platform/ddraw/control.h"
 #include "platform/win32/headless.h"
@@ -66,7 +68,6 @@ class FullScreen : public ::testing::Test {
     vz::platform::win32::headless::set_echo(false);
     vz::platform::ddraw::reset();
     vz::platform::ddraw::set_lock_checking(true);
-    dovtest::freshLibrary();
     seen().clear();
     suspend() = Suspend{};
     WNDCLASSA wc{};
@@ -78,12 +79,24 @@ class FullScreen : public ::testing::Test {
                           nullptr, nullptr, GetModuleHandle(nullptr), nullptr);
     ASSERT_NE(main, nullptr);
     SetActiveWindow(main);
+    freshLibrary();
+  }
+
+  // A fresh library on the window system, as the program sets it up, with fatal errors turned
+  // into exceptions; the main window registered as the full-screen window.
+  void freshLibrary() {
+    dovtest::freshLibrary();
+    // The class of the library's own full-screen windows is registered again by start-up.
+    UnregisterClass("DOVDirectDrawWindow", GetModuleHandle(nullptr));
+    DOVWIN_install();
+    DOVWIN_installFullScreen();
+    DOV_state.seams.terminate = dovtest::throwOnTerminate;
     DOV_setAppInstance(GetModuleHandle(nullptr));
-    DOV_registerFullScreenWindow(main);
   }
 
   void TearDown() override {
     DOV_resetState();
+    DOVWIN_resetState();
     EXPECT_EQ(vz::platform::ddraw::live_objects(), 0);
     EXPECT_EQ(vz::platform::ddraw::lock_violations(), 0u) << vz::platform::ddraw::lock_violation_report();
     vz::platform::ddraw::reset();
@@ -97,16 +110,20 @@ class FullScreen : public ::testing::Test {
     vz::platform::ddraw::configure(c);
   }
 
-  // Registers the drivers and starts the library in `mode`.
-  static bool start(int mode) {
+  // Registers the drivers and starts the library in `mode`; then, as the program does once its
+  // window exists, registers the main window as the full-screen window (start-up's clean slate
+  // would destroy a window registered before).
+  bool start(int mode) {
     DOV_registerAllDispDrivers(false, true, false);
     DOV_registerAllMemDrivers();
     int driver = -1, m = mode;
-    return DOV_init(&driver, &m, "");
+    const bool ok = DOV_init(&driver, &m, "");
+    if (useMainWindow) DOV_registerFullScreenWindow(main);
+    return ok;
   }
 
   // A current display context of `mode` with `buffers` pages, or null.
-  static DOVDC* display(int mode, int buffers) {
+  DOVDC* display(int mode, int buffers) {
     if (!start(mode)) return nullptr;
     DOVDC* dc = DOV_createDisplayDC(buffers);
     if (dc) DOV_makeCurrentDC(dc);
@@ -138,6 +155,7 @@ class FullScreen : public ::testing::Test {
   }
 
   HWND main = nullptr;
+  bool useMainWindow = true;
 };
 
 }  // namespace fstest

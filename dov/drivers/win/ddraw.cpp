@@ -10,6 +10,7 @@
 
 #include "dov/dovwin/events.h"
 #include "dov/dovwin/fullscreen.h"
+#include "dov/dovwin/libraries.h"
 #include "dov/drivers/packed/packed.h"
 #include "dov/internal.h"
 #include "platform/win32/win32.h"
@@ -504,8 +505,7 @@ int DDRAW32_initDriver(DOVDC* dc, int id, int mode, void* hwnd, int vx, int vy, 
 // Detection.
 
 bool DDRAW_detect(int* driver, uint8_t* recordId) {
-  DD_loadDirectDraw_();
-  DOV_installFullScreenSeams_();
+  DOVPC_init();
   if (!__DOV_lpDD || (__DOV_ddCaps.dwCaps & ddraw::DDCAPS_NOHARDWARE)) return false;
   DD_enumerateModes();
   const ddraw::DWORD caps = __DOV_ddCaps.dwCaps;

@@ -47,7 +47,7 @@ TEST_F(DDrawDriver, ModeOffersFollowTheConfiguredList) {
       {{{320, 240, 16, true}, {640, 480, 16}}, {49}, {42}},  // planar modes are skipped
   };
   for (const Case& c : cases) {
-    dovtest::freshLibrary();
+    freshLibrary();
     configure(c.modes);
     int driver = -1, mode = -1;
     DOV_registerAllDispDrivers(false, true, false);
@@ -65,14 +65,14 @@ TEST_F(DDrawDriver, PagesAreWhatDisplayMemoryHoldsAtMostEight) {
     int pages;
   } cases[] = {{3 * 196608 + 8192, 3}, {20 * 196608 + 8192, 8}, {196608 + 8192, 1}};
   for (const Case& c : cases) {
-    dovtest::freshLibrary();
+    freshLibrary();
     configure({{320, 240, 16}}, c.memory);
     int driver = -1, mode = -1;
     DOV_registerAllDispDrivers(false, true, false);
     DOV_detectGraph(&driver, &mode);
     EXPECT_EQ(DOV_availablePages(42), c.pages) << c.memory;
   }
-  dovtest::freshLibrary();
+  freshLibrary();
   configure({{320, 240, 16}}, 196607 + 8192);
   int driver = -1, mode = -1;
   DOV_registerAllDispDrivers(false, true, false);
@@ -92,7 +92,7 @@ TEST_F(DDrawDriver, DriverClassFollowsTheCapabilities) {
       {true, false, true, false, 0},  // no DirectDraw
   };
   for (const Case& c : cases) {
-    dovtest::freshLibrary();
+    freshLibrary();
     vz::platform::ddraw::Config cfg = vz::platform::ddraw::default_config();
     cfg.blt = c.blt;
     cfg.three_d = c.three_d;
@@ -111,7 +111,7 @@ TEST_F(DDrawDriver, DriverClassFollowsTheCapabilities) {
     }
   }
   // A caller that accepts only lower classes gets nothing from DirectDraw.
-  dovtest::freshLibrary();
+  freshLibrary();
   vz::platform::ddraw::reset();
   DOV_registerAllDispDrivers(false, true, false);
   int driver = 4, mode = -1;
@@ -351,7 +351,7 @@ TEST_F(DDrawDriver, AVirtualSizeOtherThanTheModeIsRefused) {
 }
 
 TEST_F(DDrawDriver, WithoutAnApplicationWindowTheLibraryMakesItsOwn) {
-  DOV_registerFullScreenWindow(nullptr);
+  useMainWindow = false;
   DOVDC* dc = display(42, 1);
   ASSERT_NE(dc, nullptr);
   auto hwnd = static_cast<HWND>(DOV_getFullScreenWindow());

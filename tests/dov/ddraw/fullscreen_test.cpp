@@ -116,14 +116,14 @@ TEST_F(Switching, ShuttingDownLeavesFullScreen) {
   ASSERT_NE(display(42, 1), nullptr);
   DOV_exit();
   EXPECT_EQ(DOV_getFullScreenWindow(), nullptr);
-  EXPECT_FALSE(vz::platform::win32::IsFullScreenClient(main));
-  EXPECT_EQ(GetWindowLongPtr(main, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(appProc));
+  EXPECT_EQ(vz::platform::ddraw::current_mode().width, 0);
+  EXPECT_EQ(vz::platform::ddraw::live_objects(), 0);
+  EXPECT_FALSE(IsWindow(main));  // the application's registered window goes with the library
 }
 
 TEST_F(Switching, ALostSurfaceMakesTheDrawingCallWaitThenDrawOnTheRestoredSurface) {
   for (int answer : {0, 1, 2}) {
-    dovtest::freshLibrary();
-    DOV_registerFullScreenWindow(main);
+    freshLibrary();
     suspend() = Suspend{};
     suspend().answer = answer;
     DOVDC* dc = display(42, 1);
@@ -161,8 +161,7 @@ TEST_F(Switching, ALostSurfaceWaitsUntilTheFullScreenWindowIsActiveAgain) {
 TEST_F(Switching, MinimisingSuspendsUntilTheUserComesBack) {
   // Answers 0 and 1 (and no callback at all) suspend the application and wait.
   for (int answer : {1, 0, -1}) {
-    dovtest::freshLibrary();
-    DOV_registerFullScreenWindow(main);
+    freshLibrary();
     ShowWindow(main, SW_RESTORE);
     SetActiveWindow(main);
     suspend() = Suspend{};
@@ -208,9 +207,9 @@ TEST_F(Switching, AnsweringTwoKeepsTheApplicationRunningInTheBackground) {
 }
 
 TEST_F(Switching, TaskSwitchKeysAskTheApplicationOnNinetyFive) {
-  vz::platform::win32::set_system_version(4, 0, false);
   DOVDC* dc = display(42, 1);
   ASSERT_NE(dc, nullptr);
+  vz::platform::win32::set_system_version(4, 0, false);
   DOV_setSuspendAppCallback(suspendCallback);
   const LPARAM altTab = (static_cast<LPARAM>(0x0F) << 16) | KF_ALTDOWN_BIT | KF_REPEAT_BIT | KF_UP_BIT | 1;
   struct Case {
