@@ -202,6 +202,13 @@ class SdlBackend final : public Backend {
     if (!n) return;
     if (w.fullscreen) {
       if (SDL_GetWindowFlags(n->window) & SDL_WINDOW_HIDDEN) SDL_ShowWindow(n->window);
+      // Cover the display first: without a window manager nobody else resizes the window.
+      SDL_Rect bounds;
+      int display = SDL_GetWindowDisplayIndex(n->window);
+      if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) == 0) {
+        SDL_SetWindowPosition(n->window, bounds.x, bounds.y);
+        SDL_SetWindowSize(n->window, bounds.w, bounds.h);
+      }
       if (SDL_SetWindowFullscreen(n->window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         std::fprintf(stderr, "platform: cannot show full screen: %s\n", SDL_GetError());
       SDL_RaiseWindow(n->window);

@@ -95,6 +95,11 @@ class FullScreen : public ::testing::Test {
   }
 
   void TearDown() override {
+    // Contexts go with the seams that made them (bitmap sections, the full-screen window).
+    try {
+      DOV_exit();
+    } catch (const dovtest::FatalError&) {
+    }
     DOV_resetState();
     DOVWIN_resetState();
     EXPECT_EQ(vz::platform::ddraw::live_objects(), 0);

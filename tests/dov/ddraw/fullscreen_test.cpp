@@ -3,6 +3,7 @@
 // window's procedures.
 #include <gtest/gtest.h>
 
+#include "dov/blit.h"
 #include "dov/dovwin/cursor.h"
 #include "dov/dovwin/fullscreen.h"
 #include "dov/drivers/win/ddraw.h"
@@ -110,6 +111,50 @@ TEST_F(Switching, LeavingFullScreenGivesTheApplicationItsWindowBack) {
   ASSERT_TRUE(DOV_changeDisplayMode(42));
   EXPECT_NE(DOV_createDisplayDC(1), nullptr);
   EXPECT_EQ(DOV_getFullScreenWindow(), main);
+}
+
+TEST_F(Switching, TheFrameGoesFullScreenAndBackIntoTheWindow) {
+  DOVDC* frame = nullptr;
+  auto present = [&](DOVDC* to) { DOV_bitBltCoord(to, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE); };
+  DOVDC* disp = display(42, 2);
+  ASSERT_NE(disp, nullptr);
+  frame = DOV_createMemoryDC(320, 240, 16, &__DOV_pixelFormats[DOV_pf565]);
+  ASSERT_NE(frame, nullptr);
+  DOV_makeCurrentDC(frame);
+  fill(0xF800, 0, 0, 160, 240);
+  fill(0x001F, 160, 0, 320, 240);
+  ASSERT_TRUE(DOV_doubleBuffer(disp));
+  present(disp);
+  DOV_swapBuffers(disp, 0);
+  const auto* shot = vz::platform::win32::headless::last_frame(main);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_TRUE(shot->fullscreen);
+  EXPECT_EQ(shown(10, 10), 0xFF0000u);
+  EXPECT_EQ(shown(300, 230), 0x0000FFu);
+
+  // Into the window: the framework destroys its contexts, then makes a windowed context.
+  DOV_destroyDC(disp);
+  DOVDC* win = DOV_createWindowedDC(main);
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(DOV_getFullScreenWindow(), nullptr);
+  EXPECT_FALSE(vz::platform::win32::IsFullScreenClient(main));
+  ShowWindow(main, SW_SHOW);
+  present(win);
+  shot = vz::platform::win32::headless::last_frame(main);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_FALSE(shot->fullscreen);
+  EXPECT_EQ(shown(10, 10), 0xFF0000u);
+  EXPECT_EQ(shown(300, 230), 0x0000FFu);
+
+  // And back to full screen.
+  DOV_destroyDC(win);
+  ASSERT_TRUE(DOV_changeDisplayMode(42));
+  disp = DOV_createDisplayDC(1);
+  ASSERT_NE(disp, nullptr);
+  EXPECT_TRUE(vz::platform::win32::IsFullScreenClient(main));
+  present(disp);
+  EXPECT_TRUE(vz::platform::win32::headless::last_frame(main)->fullscreen);
+  EXPECT_EQ(shown(300, 230), 0x0000FFu);
 }
 
 TEST_F(Switching, ShuttingDownLeavesFullScreen) {

@@ -78,6 +78,9 @@ TEST_F(Cursor, TwoHidesNeedTwoShows) {
   EXPECT_EQ(mismatches(100, 80, true), 0);
   MS_show();  // a show while shown changes nothing
   EXPECT_EQ(MS_visible_(), 0);
+  MS_obscure();  // a software cursor is hidden for the drawing
+  EXPECT_EQ(mismatches(100, 80, false), 0);
+  MS_show();
   MS_hide();
   EXPECT_EQ(mismatches(100, 80, false), 0);
 }

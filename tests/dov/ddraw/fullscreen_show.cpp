@@ -1,0 +1,142 @@
+// Shows the game's 320x240 frame in full screen through the DirectDraw driver (mode 42, two
+// pages, the picture scaled to fit the desktop with its aspect kept), then back in the
+// application's window through a windowed context, as the window framework switches them.
+// The picture: eight colour bars over a grey ramp, a white border and a yellow cross.
+//
+//   fullscreen_show [milliseconds of each phase, default 2000]
+//
+// Needs a display (or Xvfb); prints what it showed at each phase.
+#include <cstdio>
+#include <cstdlib>
+
+#include "dov/blit.h"
+#include "dov/dovwin/fullscreen.h"
+#include "dov/dovwin/startup.h"
+#include "platform/backend/backend.h"
+#include "platform/backend/clock.h"
+#include "platform/ddraw/control.h"
+#include "platform/win32/win32.h"
+
+namespace {
+
+namespace clk = vz::platform::clock;
+
+win32::LRESULT proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
+  if (m == win32::WM_CLOSE) {
+    win32::PostQuitMessage(0);
+    return 0;
+  }
+  return win32::DefWindowProc(h, m, w, l);
+}
+
+void paint(DOVDC* dc) {
+  const int bars[8][3] = {{255, 0, 0},   {255, 128, 0}, {255, 255, 0}, {0, 255, 0},
+                          {0, 255, 255}, {0, 0, 255},   {255, 0, 255}, {128, 128, 128}};
+  for (int y = 0; y < 240; ++y) {
+    auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
+    for (int x = 0; x < 320; ++x) {
+      int r, g, b;
+      if (y < 120) {
+        r = bars[x / 40][0], g = bars[x / 40][1], b = bars[x / 40][2];
+      } else {
+        r = g = b = x * 255 / 319;
+      }
+      if (x == 160 || y == 120) r = 255, g = 255, b = 0;
+      if (x < 3 || x >= 317 || y < 3 || y >= 237) r = g = b = 255;
+      row[x] = static_cast<uint16_t>(DOV_packColor(&dc->pf, r, g, b));
+    }
+  }
+}
+
+// Presents the frame for `ms` milliseconds; false when the window was closed.
+template <class Present>
+bool run(uint32_t ms, Present present) {
+  const uint32_t start = clk::now_ms();
+  while (clk::diff(clk::now_ms(), start) < static_cast<int32_t>(ms)) {
+    present();
+    win32::MSG m;
+    while (win32::PeekMessage(&m, nullptr, 0, 0, win32::PM_REMOVE)) {
+      if (m.message == win32::WM_QUIT) return false;
+      win32::TranslateMessage(&m);
+      win32::DispatchMessage(&m);
+    }
+    win32::Sleep(16);
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const uint32_t phase = argc > 1 ? static_cast<uint32_t>(std::strtoul(argv[1], nullptr, 10)) : 2000;
+  if (vz::platform::select_backend(vz::platform::Backend::sdl2) != vz::platform::Backend::sdl2) {
+    std::fprintf(stderr, "fullscreen_show: no display for SDL2\n");
+    return 1;
+  }
+  DOVWIN_install();
+  DOVWIN_installFullScreen();
+  DOV_setAppInstance(win32::GetModuleHandle(nullptr));
+  DOV_registerAllDispDrivers(false, true, false);
+  DOV_registerAllMemDrivers();
+  int driver = -1, mode = 42;
+  if (!DOV_init(&driver, &mode, ".")) {
+    std::fprintf(stderr, "fullscreen_show: %s\n", DOV_errorMsg(DOV_result()));
+    return 1;
+  }
+
+  win32::WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = "VZ Quenary";
+  wc.hbrBackground = win32::GetStockObject(win32::BLACK_BRUSH);
+  win32::RegisterClass(&wc);
+  const win32::DWORD style = win32::WS_CAPTION | win32::WS_SYSMENU | win32::WS_MINIMIZEBOX | win32::WS_VISIBLE;
+  win32::RECT r{0, 0, 320, 240};
+  win32::AdjustWindowRect(&r, style, win32::FALSE);
+  win32::HWND main = win32::CreateWindowEx(0, "VZ Quenary", "VZ Quenary", style, 40, 40, r.right - r.left,
+                                           r.bottom - r.top, nullptr, nullptr, win32::GetModuleHandle(nullptr),
+                                           nullptr);
+  DOV_registerFullScreenWindow(main);
+
+  DOVDC* frame = DOV_createMemoryDC(320, 240, 16, &__DOV_pixelFormats[DOV_pf565]);
+  if (!frame) return 1;
+  paint(frame);
+
+  // Full screen.
+  DOVDC* disp = DOV_createDisplayDC(2);
+  if (!disp) {
+    std::fprintf(stderr, "fullscreen_show: no display context: %s\n", DOV_errorMsg(DOV_result()));
+    return 1;
+  }
+  DOV_doubleBuffer(disp);
+  std::printf("full screen: %s through %s, %d pages, window over the desktop: %s\n", DOV_modeName(mode),
+              DOV_modeDriverName(mode), DOV_maxPage(disp) + 1,
+              vz::platform::win32::IsFullScreenClient(main) ? "yes" : "no");
+  std::fflush(stdout);
+  bool open = run(phase, [&] {
+    DOV_bitBltCoord(disp, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE);
+    DOV_swapBuffers(disp, 0);
+  });
+  const uint64_t fullScreenPictures = vz::platform::ddraw::presents();
+
+  // Back in the window, as the framework does it: contexts gone, windowed mode, the window
+  // sized and shown, a windowed context.
+  DOV_destroyDC(disp);
+  DOV_changeDisplayMode(DOV_WINDOWED_MODE);
+  win32::ShowWindow(main, win32::SW_SHOW);
+  win32::SetActiveWindow(main);
+  DOVDC* win = DOV_createWindowedDC(main);
+  if (!win) {
+    std::fprintf(stderr, "fullscreen_show: no windowed context: %s\n", DOV_errorMsg(DOV_result()));
+    return 1;
+  }
+  win32::RECT client;
+  win32::GetClientRect(main, &client);
+  std::printf("window: client %ldx%ld, over the desktop: %s\n", static_cast<long>(client.right),
+              static_cast<long>(client.bottom), vz::platform::win32::IsFullScreenClient(main) ? "yes" : "no");
+  std::fflush(stdout);
+  if (open) run(phase, [&] { DOV_bitBltCoord(win, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE); });
+  std::printf("presented %llu full-screen pictures, then the window\n",
+              static_cast<unsigned long long>(fullScreenPictures));
+  DOV_exit();
+  return 0;
+}
