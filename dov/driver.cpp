@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dov/dov.h"
+#include "dov/internal.h"
 
 const char* const DOV_driverRowNames[DOV_NUM_DRIVER_ROWS] = {
     "PACK1.DRV",    "PACK4.DRV",    "PACK8.DRV",    "PACK16.DRV",   "PACK24.DRV",
@@ -228,4 +229,25 @@ const char* DOV_modeDriverName(int mode) {
 const char* DOV_driverName(int driver) {
   if (driver < 0 || driver > 7) return kUserDriver;
   return kDriverNames[driver];
+}
+
+bool DOV_attachDriverState_(DOVDC* dc, int module) {
+  dispBlock_t*& g = DOV_state.g_state[module];
+  if (!g) g = static_cast<dispBlock_t*>(DOV_calloc(1, sizeof(dispBlock_t)));
+  if (!g) {
+    __DOV_result = grNoMem;
+    return false;
+  }
+  dc->v = g;
+  ++g->refCount;
+  return true;
+}
+
+void DOV_releaseDriverState_(DOVDC* dc, int module) {
+  dispBlock_t*& g = DOV_state.g_state[module];
+  if (--dc->v->refCount == 0) {
+    if (dc->v != g) DOV_fatalError("Internal error: dc->v != g_state!\n");
+    DOV_free(g);
+    g = nullptr;
+  }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dov/drivers/packed/packed.h"
+#include "dov/internal.h"
 
 const driverRecord_t PACKED8_driver =
     DOV_makeDriverRecord("PACK8.DRV", "8 bit packed pixel memory driver", 0, nullptr,
@@ -24,24 +25,12 @@ int PACKED_bytesPerLine(int bitsPerPixel, int xRes) {
 
 namespace {
 
-dispBlock_t*& gState(int row) { return DOV_state.g_state[row]; }
-
-// Drops a context's reference on its driver's shared state; frees the state with its last one.
-void releaseState(DOVDC* dc, int row) {
-  dispBlock_t*& g = gState(row);
-  if (--dc->v->refCount == 0) {
-    if (dc->v != g) DOV_fatalError("Internal error: dc->v != g_state!\n");
-    DOV_free(g);
-    g = nullptr;
-  }
-}
-
 void destroy(DOVDC* dc, int row) {
   if (!(dc->flags & DOV_ZBUFFER_BORROWED)) {
     DOV_free(dc->zbuffer);
     dc->zbuffer = nullptr;
   }
-  releaseState(dc, row);
+  DOV_releaseDriverState_(dc, row);
   DOV_state.seams.freeDIB(dc);
 }
 
@@ -96,21 +85,9 @@ int finishInit(DOVDC* dc, int row, void (*destroyFn)(DOVDC*), void (*initInterna
   dc->mi.bytesPerLine = PACKED_bytesPerLine(dc->mi.bitsPerPixel, dc->mi.xRes);
   if (allocateSurface(dc)) return 1;
   // The context is not kept: give back its reference on the shared state.
-  releaseState(dc, row);
+  DOV_releaseDriverState_(dc, row);
   dc->v = nullptr;
   return 0;
-}
-
-bool attachState(DOVDC* dc, int row) {
-  dispBlock_t*& g = gState(row);
-  if (!g) g = static_cast<dispBlock_t*>(DOV_calloc(1, sizeof(dispBlock_t)));
-  if (!g) {
-    __DOV_result = grNoMem;
-    return false;
-  }
-  dc->v = g;
-  ++g->refCount;
-  return true;
 }
 
 void standardModeInfo(gmode_t& mi) {
@@ -122,7 +99,7 @@ void standardModeInfo(gmode_t& mi) {
 }  // namespace
 
 int PACKED8_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
-  if (!attachState(dc, DOV_ROW_PACK8)) return 0;
+  if (!DOV_attachDriverState_(dc, DOV_ROW_PACK8)) return 0;
   gmode_t& mi = dc->mi;
   standardModeInfo(mi);
   mi.maxColor = 255;
@@ -149,7 +126,7 @@ int PACKED16_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
     __DOV_result = grInvalidPF;
     return 0;
   }
-  if (!attachState(dc, DOV_ROW_PACK16)) return 0;
+  if (!DOV_attachDriverState_(dc, DOV_ROW_PACK16)) return 0;
   gmode_t& mi = dc->mi;
   standardModeInfo(mi);
   mi.maxColor = mi.bitsPerPixel == 15 ? 32767 : 65535;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "dov/dovwin/events.h"
 #include "dov/dovwin/fullscreen.h"
@@ -260,20 +261,17 @@ constexpr bool wrapped(std::string_view name) {
   return true;
 }
 
-template <rvecs_t DOVDC::*G>
-void wrapRVecs(DOVDC* dc) {
-#define DD_WRAP_RVEC_(ret, name, params)                                                          \
-  if (!DRV_isStub((dc->*G).name)) (dc->*G).name = GroupStub<G, &rvecs_t::name, DOV_##name##_t>::call;
-  DOV_SLOTS_RVECS(DD_WRAP_RVEC_)
-#undef DD_WRAP_RVEC_
-}
-
-template <zvecs_t DOVDC::*G>
-void wrapZVecs(DOVDC* dc) {
-#define DD_WRAP_ZVEC_(ret, name, params)                                                          \
-  if (!DRV_isStub((dc->*G).name)) (dc->*G).name = GroupStub<G, &zvecs_t::name, DOV_##name##_t>::call;
-  DOV_SLOTS_ZVECS(DD_WRAP_ZVEC_)
-#undef DD_WRAP_ZVEC_
+// Puts the stub of each filled slot of one group (a rendering or a z group).
+template <class Group, Group DOVDC::*G>
+void wrapGroup(DOVDC* dc) {
+#define DD_WRAP_MEMBER_(ret, name, params)                                                        \
+  if (!DRV_isStub((dc->*G).name)) (dc->*G).name = GroupStub<G, &Group::name, DOV_##name##_t>::call;
+  if constexpr (std::is_same_v<Group, rvecs_t>) {
+    DOV_SLOTS_RVECS(DD_WRAP_MEMBER_)
+  } else {
+    DOV_SLOTS_ZVECS(DD_WRAP_MEMBER_)
+  }
+#undef DD_WRAP_MEMBER_
 }
 
 // Puts a stub on every slot that touches pixels.
@@ -285,20 +283,20 @@ void wrapPixelSlots(DOVDC* dc) {
   DOV_SLOTS_BLOCK1(DD_WRAP_SLOT_)
   DOV_SLOTS_BLOCK3(DD_WRAP_SLOT_)
 #undef DD_WRAP_SLOT_
-  wrapRVecs<&DOVDC::r>(dc);
-  wrapRVecs<&DOVDC::solid>(dc);
-  wrapRVecs<&DOVDC::ropSolid>(dc);
-  wrapRVecs<&DOVDC::patt>(dc);
-  wrapRVecs<&DOVDC::colorPatt>(dc);
-  wrapRVecs<&DOVDC::fatSolid>(dc);
-  wrapRVecs<&DOVDC::fatRopSolid>(dc);
-  wrapRVecs<&DOVDC::fatPatt>(dc);
-  wrapRVecs<&DOVDC::fatColorPatt>(dc);
-  wrapRVecs<&DOVDC::dither>(dc);
-  wrapZVecs<&DOVDC::z>(dc);
-  wrapZVecs<&DOVDC::z16>(dc);
-  wrapZVecs<&DOVDC::z24>(dc);
-  wrapZVecs<&DOVDC::z32>(dc);
+  wrapGroup<rvecs_t, &DOVDC::r>(dc);
+  wrapGroup<rvecs_t, &DOVDC::solid>(dc);
+  wrapGroup<rvecs_t, &DOVDC::ropSolid>(dc);
+  wrapGroup<rvecs_t, &DOVDC::patt>(dc);
+  wrapGroup<rvecs_t, &DOVDC::colorPatt>(dc);
+  wrapGroup<rvecs_t, &DOVDC::fatSolid>(dc);
+  wrapGroup<rvecs_t, &DOVDC::fatRopSolid>(dc);
+  wrapGroup<rvecs_t, &DOVDC::fatPatt>(dc);
+  wrapGroup<rvecs_t, &DOVDC::fatColorPatt>(dc);
+  wrapGroup<rvecs_t, &DOVDC::dither>(dc);
+  wrapGroup<zvecs_t, &DOVDC::z>(dc);
+  wrapGroup<zvecs_t, &DOVDC::z16>(dc);
+  wrapGroup<zvecs_t, &DOVDC::z24>(dc);
+  wrapGroup<zvecs_t, &DOVDC::z32>(dc);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -380,12 +378,7 @@ void destroyDriver(DOVDC* dc, int row) {
     DOV_free(dc->zbuffer);
     dc->zbuffer = nullptr;
   }
-  dispBlock_t*& g = DOV_state.g_state[row];
-  if (--dc->v->refCount == 0) {
-    if (dc->v != g) DOV_fatalError("Internal error: dc->v != g_state!\n");
-    DOV_free(g);
-    g = nullptr;
-  }
+  DOV_releaseDriverState_(dc, row);
 }
 
 void destroy8(DOVDC* dc) { destroyDriver(dc, DOV_ROW_DDRAW8); }
@@ -428,14 +421,8 @@ int initDriver(const Driver& d, DOVDC* dc, int driverId, int mode, void* hwnd, i
     return 0;
   }
   dc->mi = modeInfo(mode);
-  dispBlock_t*& g = DOV_state.g_state[d.row];
-  if (!g) g = static_cast<dispBlock_t*>(DOV_calloc(1, sizeof(dispBlock_t)));
-  if (!g) {
-    __DOV_result = grNoMem;
-    return 0;
-  }
-  dc->v = g;
-  ++g->refCount;
+  if (!DOV_attachDriverState_(dc, d.row)) return 0;
+  dispBlock_t* g = dc->v;
   g->hwnd = hwnd;
   g->driverId = driverId;
   g->modeId = mode;
@@ -447,10 +434,7 @@ int initDriver(const Driver& d, DOVDC* dc, int driverId, int mode, void* hwnd, i
   g->makeLinearOffscreenDC = nullptr;
   if (!DDRAW_setMode(dc, virtualX, numBuffers, virtualY)) {
     // The context is not kept: give back its reference on the shared block.
-    if (--g->refCount == 0) {
-      DOV_free(g);
-      g = nullptr;
-    }
+    DOV_releaseDriverState_(dc, d.row);
     dc->v = nullptr;
     return 0;
   }
