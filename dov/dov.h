@@ -2,6 +2,7 @@
 // context, attributes and rendering vectors, pixel formats, viewports and clipping.
 #pragma once
 
+#include "dov/block.h"
 #include "dov/dc.h"
 #include "dov/driver.h"
 #include "dov/memory.h"

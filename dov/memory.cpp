@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "dov/block.h"
 #include "dov/dov.h"
 #include "platform/fs/path.h"
 
@@ -34,17 +35,9 @@ void* DOV_calloc(size_t n, size_t size) {
   return p;
 }
 
-void DOV_memset(void* p, int value, size_t count) { std::memset(p, value, count); }
-
-void DOV_memsetw(void* p, uint16_t value, size_t count) {
-  auto* d = static_cast<uint8_t*>(p);
-  for (size_t i = 0; i < count; ++i) std::memcpy(d + 2 * i, &value, 2);
-}
-
-void DOV_memsetl(void* p, uint32_t value, size_t count) {
-  auto* d = static_cast<uint8_t*>(p);
-  for (size_t i = 0; i < count; ++i) std::memcpy(d + 4 * i, &value, 4);
-}
+void DOV_memset(void* p, int value, size_t count) { __DOV_memset(p, value, count); }
+void DOV_memsetw(void* p, uint16_t value, size_t count) { __DOV_memsetw(p, value, count); }
+void DOV_memsetl(void* p, uint32_t value, size_t count) { __DOV_memsetl(p, value, count); }
 
 void DOV_availableMemory(uint32_t* physical, uint32_t* total) {
   // No protected-mode memory manager: report what the process could address.

@@ -25,6 +25,8 @@ void noneInt(int) {}
 void noneMask(unsigned) {}
 int windowSystemPresent() { return 1; }
 void noPalette(DOVDC*, int, int, int) {}
+void noColorTable(DOVDC*, int, int, const palette_t*) {}
+void deepDesktop(palette_t*) {}
 
 // Memory contexts get plain memory until the window system provides bitmap sections; the
 // allocation is kept in the context's bitmap word so that only owned surfaces are freed.
@@ -78,6 +80,8 @@ DOV_seams_t DOV_defaultSeams() {
   s.realizePalette = noPalette;
   s.allocateDIB = plainAllocateDIB;
   s.freeDIB = plainFreeDIB;
+  s.setDIBColorTable = noColorTable;
+  s.desktopPalette = deepDesktop;
   s.getTicks = steadyTicks;
   return s;
 }

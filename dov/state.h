@@ -44,6 +44,10 @@ struct DOV_seams_t {
   // default allocates plain memory for `surface`; it returns 0 (with -10) on failure.
   int (*allocateDIB)(DOVDC* dc, const dibHeader_t* info);
   void (*freeDIB)(DOVDC* dc);
+  // Colour table of a memory context's bitmap, and the static colours an 8-bit desktop keeps
+  // (entries 0-9 and 246-255 of `local` replaced while the application is in front).
+  void (*setDIBColorTable)(DOVDC* dc, int index, int num, const palette_t* entries);
+  void (*desktopPalette)(palette_t* local);
 
   // Clock.
   uint32_t (*getTicks)();

@@ -1,11 +1,14 @@
 // The records of the drivers built into the library and the registration calls over them.
 #include "dov/dov.h"
+#include "dov/drivers/packed/packed.h"
 
 namespace {
 
 // Indexed by driver row; a null entry is a driver this build does not have.
 const driverRecord_t* const* builtinRecords() {
-  static const driverRecord_t* const records[DOV_NUM_DRIVER_ROWS] = {};
+  static const driverRecord_t* const records[DOV_NUM_DRIVER_ROWS] = {
+      nullptr,          nullptr, &PACKED8_driver, &PACKED16_driver,
+  };
   return records;
 }
 

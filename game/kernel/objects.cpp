@@ -1,13 +1,14 @@
 #include "game/kernel/objects.h"
 
 #include "game/data/vars.h"
+#include "game/kernel/links.h"
 #include "game/kernel/proc.h"
 #include "source/machine/code.h"
 #include "source/machine/host.h"
 
 namespace vz {
 
-const GameArray<u8, kObjSize * kObjCount> objstr{"objstr"};
+const GameArray<u32, kObjSize * kObjCount / 4> objstr{"objstr"};
 const GameVar<u32> ofree{"ofree"};
 const GameVar<u32> objlst{"objlst"};
 const GameVar<u32> objlst2{"objlst2"};
@@ -50,21 +51,6 @@ inline bool before(const DispObj& a, const DispObj& b) {
   return a.ozval < b.ozval || (a.ozval == b.ozval && a.oyval < b.oyval);
 }
 
-// Deletes from the list at `head` every object whose id matches; answers how many.
-u32 delete_matching(u32 head, u32 id, u32 mask) {
-  u32 n = 0;
-  for (u32 cell = head; u32 o = rd32(cell);) {
-    if (oid_matches(obj(o).oid, id, mask)) {
-      wr32(cell, obj(o).olink);
-      obj_free(o);
-      ++n;
-    } else {
-      cell = o;
-    }
-  }
-  return n;
-}
-
 // Whole-pixel clamp of one fighter to the arena, then its gravity.
 void clamp_fighter(u32 o) {
   if (!o) return;
@@ -100,6 +86,7 @@ u32 obj_take() {
 }
 
 void obj_insert(u32 head, u32 o) {
+  if (!o) return;
   DispObj& n = obj(o);
   u32 cell = head;
   for (u32 p = rd32(cell); p; p = rd32(cell)) {
@@ -126,6 +113,20 @@ void obj_free(u32 o) {
   ofree.set(o);
 }
 
+u32 obj_delete_matching(u32 head, u32 id, u32 mask) {
+  u32 n = 0;
+  for (u32 cell = head; u32 o = rd32(cell);) {
+    if (oid_matches(obj(o).oid, id, mask)) {
+      wr32(cell, obj(o).olink);
+      obj_free(o);
+      ++n;
+    } else {
+      cell = o;
+    }
+  }
+  return n;
+}
+
 u32 list_length(u32 head) {
   u32 n = 0;
   for (u32 p = rd32(head); p; p = obj(p).olink) ++n;
@@ -150,7 +151,7 @@ void oinit() {
   cSysRed.set(0x80);
   cSysGreen.set(0x80);
   cSysBlue.set(0x80);
-  if (bakclr_hook) bakclr_hook();
+  if (kernel_links.bakclr) kernel_links.bakclr();
 
   constexpr u32 kWindowLR = (254u << 16) | 400u;
   scrntl.set(0);
@@ -190,7 +191,7 @@ void delobj3() {
   if (obj_unlink(objlst3.addr(), rA0)) obj_free(rA0);
 }
 
-void kilobj2() { delete_matching(objlst2.addr(), rA0, rA1); }
+void kilobj2() { obj_delete_matching(objlst2.addr(), rA0, rA1); }
 
 void existobj() {
   for (u32 head : {objlst.addr(), objlst2.addr()}) {

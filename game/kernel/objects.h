@@ -85,7 +85,8 @@ inline void set_obj_x(DispObj& o, i32 x) { o.oxval = with_whole(o.oxval, x); }
 inline void set_obj_y(DispObj& o, i32 y) { o.oyval = with_whole(o.oyval, y); }
 
 // Pool and list heads.
-extern const GameArray<u8, kObjSize * kObjCount> objstr;
+// Held as words so the records (76 bytes each) are word-aligned.
+extern const GameArray<u32, kObjSize * kObjCount / 4> objstr;
 extern const GameVar<u32> ofree;
 extern const GameVar<u32> objlst, objlst2, objlst3;
 extern const GameVar<u32> baklst1, baklst2, baklst3, baklst4, baklst5, baklst6, baklst7, baklst8,
@@ -135,9 +136,8 @@ bool obj_unlink(u32 head, u32 o);     // true when `o` was in the list
 void obj_free(u32 o);                 // onto the front of the free chain
 void yzsort_list(u32 head);
 u32 list_length(u32 head);
-
-// The object initialisation calls this to clear the background planes, when installed.
-inline void (*bakclr_hook)() = nullptr;
+// Deletes from the list every object whose id matches `id` under `mask`; answers how many.
+u32 obj_delete_matching(u32 head, u32 id, u32 mask);
 
 // Drawing-queue and palette entries that have nothing to do here: the host draws and owns the
 // palettes. They change no register (scrclr answers rA0 = 0).

@@ -8,7 +8,7 @@
 
 namespace vz {
 
-const GameArray<u8, kProcSize*(kProcCount + 1)> prcstr{"prcstr"};
+const GameArray<u32, kProcSize*(kProcCount + 1) / 4> prcstr{"prcstr"};
 const GameVar<u32> active{"active"};
 const GameVar<u32> free_list{"free"};
 const GameVar<i16> tick{"tick"};

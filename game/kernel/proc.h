@@ -70,7 +70,8 @@ constexpr u32 kProcDataStart = 32;
 inline Process& proc(u32 addr) { return view<Process>(addr); }
 
 // Scheduler state in game memory.
-extern const GameArray<u8, kProcSize*(kProcCount + 1)> prcstr;  // the pool, then the scratch record
+// The pool, then the scratch record; held as words so the records are word-aligned.
+extern const GameArray<u32, kProcSize*(kProcCount + 1) / 4> prcstr;
 extern const GameVar<u32> active;
 extern const GameVar<u32> free_list;  // the `free` head
 extern const GameVar<i16> tick;

@@ -12,7 +12,8 @@ namespace vz::data {
 
 // Codec bits of an image reference word (bits 0-23 offset in the bank, 24-28 bank).
 inline constexpr uint32_t kImageRleBit = 0x20000000;  // set: run-length codec
-inline constexpr uint32_t kImageBqBit = 0x40000000;   // set (RLE bit clear): bq codec; neither: Huffman
+// With the RLE bit clear: set selects the bq codec, clear the Huffman codec.
+inline constexpr uint32_t kImageBqBit = 0x40000000;
 inline constexpr uint32_t kImageResidentBit = 0x80000000;
 inline constexpr uint32_t kImageOffsetMask = 0x00FFFFFF;
 inline constexpr uint32_t kBoxImage = 0xA5A5A5A5;
@@ -107,7 +108,9 @@ inline void store_bq_group(uint8_t* p, const BQGroupHeaderDef& g) {
 }
 
 // Bytes of one vector: sYSize rows of four texels of sBPP bits.
-constexpr size_t bq_vector_size(uint32_t y_size, uint32_t bpp) { return size_t(y_size) * 4 * bpp / 8; }
+constexpr size_t bq_vector_size(uint32_t y_size, uint32_t bpp) {
+  return size_t(y_size) * 4 * bpp / 8;
+}
 
 // Rows of the emulated video memory are this many bytes apart.
 inline constexpr size_t kVramStride = 2048;

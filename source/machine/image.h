@@ -81,12 +81,13 @@ class GameVar : public GameSym {
   T initial_;
 };
 
-// N elements of T, zero at reset (or filled by `init`).
+// N elements of T, zero at reset (or filled by `init`); 4-byte aligned, so records laid out in a
+// byte array keep their fields at their natural alignment.
 template <typename T, u32 N>
 class GameArray : public GameSym {
  public:
   explicit GameArray(const char* name, Init init = {}, const GameSym* follows = nullptr)
-      : GameSym(name, sizeof(T) * N, sizeof(T) < 4 ? sizeof(T) : 4, std::move(init), follows) {}
+      : GameSym(name, sizeof(T) * N, 4, std::move(init), follows) {}
 
   static constexpr u32 count() { return N; }
   u32 addr_of(u32 i) const { return addr() + i * sizeof(T); }

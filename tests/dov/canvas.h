@@ -1,281 +1,66 @@
-// A plain memory driver for the tests of the software drawing routines: pixels, spans, mono
-// images and row copies at any packed depth, written in the simplest way so that the routines
-// under test (the software rasteriser's lines, spans and text) are the only logic involved.
-// Registered under the memory-driver rows; every pixel it writes goes through one routine that
-// checks the surface bounds, so a stray coordinate fails the test instead of corrupting memory.
+// A small 16-bit memory context for pixel-exact tests, shown as text: '.' for 0, a letter for
+// each colour the test names, '?' for anything else.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstring>
+#include <map>
 #include <string>
-#include <vector>
 
-#include "dov/dov.h"
-#include "dov/emulate/lines.h"
+#include "dov/drivers/packed/packed.h"
 #include "tests/dov/fixture.h"
 
 namespace dovtest {
 
-struct CanvasLog {
-  int outOfBounds = 0;
-  int ditherCalls = 0;
-  int beginPixel = 0, endPixel = 0;
-};
-
-inline CanvasLog& canvasLog() {
-  static CanvasLog log;
-  return log;
-}
-
-inline int canvasBpp(const DOVDC& dc) { return dc.mi.bitsPerPixel == 15 ? 16 : dc.mi.bitsPerPixel; }
-
-inline color_t canvasRead(const DOVDC& dc, int x, int y) {
-  if (x < 0 || y < 0 || x > dc.mi.xRes || y > dc.mi.yRes) {
-    ++canvasLog().outOfBounds;
-    return 0;
-  }
-  const uint8_t* row = static_cast<const uint8_t*>(dc.surface) + y * dc.mi.bytesPerLine;
-  switch (canvasBpp(dc)) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1;
-    case 4: return (row[x >> 1] >> (x & 1 ? 0 : 4)) & 15;
-    case 8: return row[x];
-    case 16: return row[2 * x] | row[2 * x + 1] << 8;
-    case 24: return row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16;
-    default: {
-      uint32_t v;
-      std::memcpy(&v, row + 4 * x, 4);
-      return v;
-    }
-  }
-}
-
-inline void canvasWrite(const DOVDC& dc, int x, int y, color_t c) {
-  if (x < 0 || y < 0 || x > dc.mi.xRes || y > dc.mi.yRes) {
-    ++canvasLog().outOfBounds;
-    return;
-  }
-  switch (dc.a.writeMode) {
-    case DOV_AND_MODE: c &= canvasRead(dc, x, y); break;
-    case DOV_OR_MODE: c |= canvasRead(dc, x, y); break;
-    case DOV_XOR_MODE: c ^= canvasRead(dc, x, y); break;
-    default: break;
-  }
-  uint8_t* row = static_cast<uint8_t*>(dc.surface) + y * dc.mi.bytesPerLine;
-  switch (canvasBpp(dc)) {
-    case 1: {
-      const uint8_t bit = static_cast<uint8_t>(0x80 >> (x & 7));
-      row[x >> 3] = static_cast<uint8_t>(c & 1 ? row[x >> 3] | bit : row[x >> 3] & ~bit);
-      break;
-    }
-    case 4: {
-      const int shift = x & 1 ? 0 : 4;
-      row[x >> 1] = static_cast<uint8_t>((row[x >> 1] & ~(15 << shift)) | (c & 15) << shift);
-      break;
-    }
-    case 8: row[x] = static_cast<uint8_t>(c); break;
-    case 16:
-      row[2 * x] = static_cast<uint8_t>(c);
-      row[2 * x + 1] = static_cast<uint8_t>(c >> 8);
-      break;
-    case 24:
-      row[3 * x] = static_cast<uint8_t>(c);
-      row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
-      row[3 * x + 2] = static_cast<uint8_t>(c >> 16);
-      break;
-    default: std::memcpy(row + 4 * x, &c, 4); break;
-  }
-}
-
-inline color_t canvasGetPixel(int x, int y) { return canvasRead(__DOV_dc, x, y); }
-inline void canvasPutPixel(int x, int y) { canvasWrite(__DOV_dc, x, y, __DOV_dc.intColor); }
-// Dithered pixels are told apart by the top bit of the colour word.
-inline void canvasDitherPixel(int x, int y) {
-  ++canvasLog().ditherCalls;
-  canvasWrite(__DOV_dc, x, y, __DOV_dc.intColor ^ 0x8000);
-}
-inline void canvasBeginPixel(DOVDC*) { ++canvasLog().beginPixel; }
-inline void canvasEndPixel(DOVDC*) { ++canvasLog().endPixel; }
-
-inline void canvasFillRect(int l, int t, int r, int b) {
-  for (int y = t; y < b; ++y)
-    for (int x = l; x < r; ++x) canvasWrite(__DOV_dc, x, y, __DOV_dc.intColor);
-}
-
-// Mono images clip to the device clip rectangle, 1 bits in the colour, 0 bits left alone.
-inline void canvasPutMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
-                               const uint8_t* image) {
-  const rect_t& c = dc->clipRectDev;
-  for (int j = 0; j < height; ++j)
-    for (int i = 0; i < byteWidth * 8; ++i) {
-      if (!(image[j * byteWidth + i / 8] & (0x80 >> (i & 7)))) continue;
-      const int px = x + i, py = y + j;
-      if (px < c.left || px >= c.right || py < c.top || py >= c.bottom) continue;
-      canvasWrite(*dc, px, py, dc->intColor);
-    }
-}
-
-inline int canvasRowBytes(const DOVDC& dc, int x1, int x2) {
-  const int bpp = canvasBpp(dc);
-  if (bpp == 1) return (x2 - 1) / 8 + 1 - x1 / 8;
-  if (bpp == 4) return (x2 - 1) / 2 + 1 - x1 / 2;
-  return (x2 - x1) * bpp / 8;
-}
-
-inline int canvasByteOf(const DOVDC& dc, int x) { return x * canvasBpp(dc) / 8; }
-
-inline void canvasGetScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int) {
-  const uint8_t* row = static_cast<const uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine;
-  std::memcpy(static_cast<uint8_t*>(buffer) + canvasByteOf(*dc, bufferX),
-              row + canvasByteOf(*dc, x1), canvasRowBytes(*dc, x1, x2));
-}
-
-inline void canvasPutScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
-                              int) {
-  uint8_t* row = static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine;
-  std::memcpy(row + canvasByteOf(*dc, x1),
-              static_cast<const uint8_t*>(buffer) + canvasByteOf(*dc, bufferX),
-              canvasRowBytes(*dc, x1, x2));
-}
-
-inline void canvasDestroy(DOVDC* dc) {
-  if (dc->hwnd) DOV_free(dc->hwnd);
-  dc->hwnd = nullptr;
-  if (--dc->v->refCount == 0) {
-    for (auto& g : DOV_state.g_state)
-      if (g == dc->v) g = nullptr;
-    DOV_free(dc->v);
-  }
-}
-
-// Extra slots a test wants on top of the canvas (text routines, say).
-inline void (*&canvasExtraInit())(DOVDC*) {
-  static void (*f)(DOVDC*) = nullptr;
-  return f;
-}
-
-inline int canvasInit(DOVDC* dc, int, int, void*, int, int, int) {
-  const int bpp = canvasBpp(*dc);
-  int row = DOV_ROW_PACK16;
-  switch (bpp) {
-    case 1: row = DOV_ROW_PACK1; break;
-    case 4: row = DOV_ROW_PACK4; break;
-    case 8: row = DOV_ROW_PACK8; break;
-    case 24: row = DOV_ROW_PACK24; break;
-    case 32: row = DOV_ROW_PACK32; break;
-    default: break;
-  }
-  dispBlock_t*& g = DOV_state.g_state[row];
-  if (!g) g = static_cast<dispBlock_t*>(DOV_calloc(1, sizeof(dispBlock_t)));
-  dc->v = g;
-  ++g->refCount;
-  g->destroy = canvasDestroy;
-  dc->deviceType = DOV_MEMORY_DC;
-  dc->mi.numberOfPlanes = 1;
-  dc->mi.maxColor = bpp >= 32 ? 0xFFFFFFFFu : (1u << (dc->mi.bitsPerPixel)) - 1;
-  if (bpp == 8) {
-    dc->mi.redMaskSize = dc->mi.greenMaskSize = dc->mi.blueMaskSize = 8;
-    dc->mi.redFieldPosition = 16;
-    dc->mi.greenFieldPosition = 8;
-    dc->pf = __DOV_pixelFormats[DOV_pfRGB24];
-  }
-  if (!dc->surface) {
-    dc->mi.bytesPerLine = ((dc->mi.xRes + 1) * bpp / 8 + (bpp < 8 ? 1 : 0) + 3) & ~3;
-    dc->surface = DOV_calloc(1, static_cast<size_t>(dc->mi.bytesPerLine) * (dc->mi.yRes + 1));
-    dc->hwnd = dc->surface;
-  }
-  dc->setColor = DRV_setColor;
-  dc->setBackColor = DRV_setBackColor;
-  dc->setClipRect = DRV_setClipRect;
-  dc->setWriteMode = DRV_setWriteMode;
-  dc->setPenStyle = DRV_setPenStyle;
-  dc->setLineStipple = DRV_setLineStipple;
-  dc->setLineStippleCount = DRV_setLineStippleCount;
-  dc->setPenBitmapPattern = DRV_setPenBitmapPattern;
-  dc->setPenPixmapPattern = DRV_setPenPixmapPattern;
-  dc->beginPixel = canvasBeginPixel;
-  dc->endPixel = canvasEndPixel;
-  dc->getPixel = canvasGetPixel;
-  dc->putPixel = canvasPutPixel;
-  dc->ditherPixel = canvasDitherPixel;
-  dc->putMonoImage = canvasPutMonoImage;
-  dc->getScanLine = canvasGetScanLine;
-  dc->putScanLine = canvasPutScanLine;
-  DOV_setLineVecs_(dc, __EMU__line);
-  for (rvecs_t* grp : {&dc->patt, &dc->colorPatt, &dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt,
-                       &dc->fatColorPatt})
-    grp->line = __EMU__fatPenLine;
-  DOV_setScanLineVecs_(dc, __EMU__scanLine);
-  DOV_setDrawScanListVecs_(dc, __EMU__drawScanList);
-  DOV_setFillRectVecs_(dc, canvasFillRect);
-  dc->stippleLine = __EMU__stippleLine;
-  dc->rgbLine = __EMU__rgbLine;
-  dc->getArcCoords = __EMU__getArcCoords;
-  dc->scanRightForColor = __EMU__scanRightForColor;
-  dc->scanLeftForColor = __EMU__scanLeftForColor;
-  dc->scanRightWhileColor = __EMU__scanRightWhileColor;
-  dc->scanLeftWhileColor = __EMU__scanLeftWhileColor;
-  if (canvasExtraInit()) canvasExtraInit()(dc);
-  return 1;
-}
-
-// Registers the canvas under every memory-driver row.
-inline void registerCanvas() {
-  static driverRecord_t records[DOV_NUM_DRIVER_ROWS];
-  for (int row : {DOV_ROW_PACK1, DOV_ROW_PACK4, DOV_ROW_PACK8, DOV_ROW_PACK16, DOV_ROW_PACK24,
-                  DOV_ROW_PACK32}) {
-    records[row] =
-        DOV_makeDriverRecord(DOV_driverRowNames[row], "canvas", 0, nullptr, canvasInit);
-    ASSERT_EQ(DOV_registerDriver(DOV_driverRowNames[row], &records[row]), grOK);
-  }
-}
-
-// A library started for drawing, with the canvas registered.
-class CanvasLib : public Lib {
+class Canvas : public Lib {
  protected:
   void SetUp() override {
     Lib::SetUp();
-    canvasLog() = CanvasLog{};
-    canvasExtraInit() = nullptr;
+    DOV_registerAllMemDrivers();
     ASSERT_TRUE(DOV_initCommon_(""));
-    registerCanvas();
   }
 
-  // A memory context made current, cleared to 0.
-  DOVDC* canvas(int w, int h, int bpp = 16) {
-    const pixel_format_t* pf = bpp == 15   ? &__DOV_pixelFormats[DOV_pf555]
-                               : bpp == 16 ? &__DOV_pixelFormats[DOV_pf565]
-                               : bpp == 24 ? &__DOV_pixelFormats[DOV_pfRGB24]
-                               : bpp == 32 ? &__DOV_pixelFormats[DOV_pfARGB32]
-                                           : nullptr;
-    DOVDC* dc = DOV_createMemoryDC(w, h, bpp, pf);
+  DOVDC* open(int w, int h, int bpp = 16) {
+    dc = DOV_createMemoryDC(w, h, bpp, &__DOV_pixelFormats[bpp == 15 ? DOV_pf555 : DOV_pf565]);
     EXPECT_NE(dc, nullptr);
     DOV_makeCurrentDC(dc);
     return dc;
   }
 
-  // The surface as rows of characters: '.' for 0, '#' for `ink`, '?' for anything else.
-  static std::vector<std::string> picture(color_t ink) {
-    const DOVDC& dc = __DOV_dc;
-    std::vector<std::string> rows;
-    for (int y = 0; y <= dc.mi.yRes; ++y) {
-      std::string s;
-      for (int x = 0; x <= dc.mi.xRes; ++x) {
-        const color_t c = canvasRead(dc, x, y);
-        s += c == 0 ? '.' : c == ink ? '#' : '?';
-      }
-      rows.push_back(s);
-    }
-    return rows;
+  uint16_t px(int x, int y) const {
+    const DOVDC& d = DOV_isCurrentDC(dc) ? __DOV_dc : *dc;
+    return reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(d.surface) +
+                                             y * d.mi.bytesPerLine)[x];
   }
 
-  static int inked() {
-    const DOVDC& dc = __DOV_dc;
-    int n = 0;
-    for (int y = 0; y <= dc.mi.yRes; ++y)
-      for (int x = 0; x <= dc.mi.xRes; ++x) n += canvasRead(dc, x, y) != 0;
-    return n;
+  void fillAll(uint16_t v) {
+    const DOVDC& d = DOV_isCurrentDC(dc) ? __DOV_dc : *dc;
+    for (int y = 0; y <= d.mi.yRes; ++y)
+      for (int x = 0; x <= d.mi.xRes; ++x)
+        reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(d.surface) + y * d.mi.bytesPerLine)[x] =
+            v;
   }
+
+  // Rows joined by '|'.
+  std::string show(std::map<uint16_t, char> names = {{1, '#'}}) const {
+    const DOVDC& d = DOV_isCurrentDC(dc) ? __DOV_dc : *dc;
+    std::string s;
+    for (int y = 0; y <= d.mi.yRes; ++y) {
+      if (y) s += '|';
+      for (int x = 0; x <= d.mi.xRes; ++x) {
+        uint16_t v = px(x, y);
+        if (v == 0) {
+          s += '.';
+        } else {
+          auto it = names.find(v);
+          s += it == names.end() ? '?' : it->second;
+        }
+      }
+    }
+    return s;
+  }
+
+  DOVDC* dc = nullptr;
 };
+
+inline fix32_t fx(double v) { return static_cast<fix32_t>(v * 65536.0); }
 
 }  // namespace dovtest

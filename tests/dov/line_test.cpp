@@ -8,13 +8,13 @@
 
 #include "dov/emulate/lines.h"
 #include "dov/line.h"
-#include "tests/dov/canvas.h"
+#include "tests/dov/plain_driver.h"
 
 namespace {
 
-using dovtest::CanvasLib;
-using dovtest::canvasLog;
-using dovtest::canvasRead;
+using dovtest::PlainLib;
+using dovtest::plainLog;
+using dovtest::plainRead;
 using Pixels = std::vector<std::pair<int, int>>;
 
 constexpr fix32_t F(double v) { return static_cast<fix32_t>(v * 65536.0); }
@@ -95,10 +95,10 @@ TEST(LineClip, EndPointRoundingOntoTheNextRowCountsAsOutside) {
   EXPECT_EQ(DOV_fixRound(y2), 9);
 }
 
-class Lines : public CanvasLib {};
+class Lines : public PlainLib {};
 
 TEST_F(Lines, FrontEndDrawsThroughTheContext) {
-  canvas(8, 4);
+  surface(8, 4);
   DOV_setColor(0x1234);
   DOV_lineCoord(0, 0, 3, 1);
   DOV_lineCoord(7, 3, 5, 3);  // horizontal: a span, drawn right to left as well
@@ -108,11 +108,11 @@ TEST_F(Lines, FrontEndDrawsThroughTheContext) {
                                  "........",
                                  ".....###",
                              }));
-  EXPECT_EQ(canvasLog().outOfBounds, 0);
+  EXPECT_EQ(plainLog().outOfBounds, 0);
 }
 
 TEST_F(Lines, ViewportAndClipRectangle) {
-  canvas(10, 6);
+  surface(10, 6);
   DOV_setColor(1);
   DOV_setViewport(2, 1, 10, 6);
   DOV_setClipRect(0, 0, 4, 3);  // device (2, 1) - (6, 4)
@@ -129,7 +129,7 @@ TEST_F(Lines, ViewportAndClipRectangle) {
 }
 
 TEST_F(Lines, ClippingOffStillKeepsToTheDevice) {
-  canvas(6, 6);
+  surface(6, 6);
   DOV_setColor(1);
   DOV_setClipMode(0);
   DOV_lineCoord(-100, -100, 100, 100);
@@ -137,7 +137,7 @@ TEST_F(Lines, ClippingOffStillKeepsToTheDevice) {
   DOV_lineCoord(3, -1000000, 3, 1000000);
   DOV_pixelCoord(-1, 0);
   DOV_pixelCoord(6, 0);
-  EXPECT_EQ(canvasLog().outOfBounds, 0);
+  EXPECT_EQ(plainLog().outOfBounds, 0);
   EXPECT_EQ(picture(1), (std::vector<std::string>{
                             "#..#..",
                             ".#.#..",
@@ -149,7 +149,7 @@ TEST_F(Lines, ClippingOffStillKeepsToTheDevice) {
 }
 
 TEST_F(Lines, CurrentPositionFollowsLineToAndRel) {
-  canvas(8, 8);
+  surface(8, 8);
   DOV_setColor(1);
   DOV_moveToCoord(1, 1);
   DOV_lineToCoord(5, 1);
@@ -165,7 +165,7 @@ TEST_F(Lines, CurrentPositionFollowsLineToAndRel) {
 }
 
 TEST_F(Lines, HorizontalLineWithAThreeByThreePen) {
-  canvas(10, 6);
+  surface(10, 6);
   DOV_setColor(1);
   DOV_setPenSize(3, 3);
   DOV_lineCoord(2, 1, 5, 1);
@@ -182,7 +182,7 @@ TEST_F(Lines, HorizontalLineWithAThreeByThreePen) {
 TEST_F(Lines, FatDiagonalCoversTheSweptPen) {
   for (auto [x1, y1, x2, y2] : {std::array{1, 1, 14, 5}, std::array{1, 9, 14, 2},
                                 std::array{3, 1, 6, 10}, std::array{12, 2, 2, 10}}) {
-    canvas(20, 16);
+    surface(20, 16);
     DOV_setColor(1);
     DOV_setPenSize(3, 2);  // height 3, width 2
     DOV_lineCoord(x1, y1, x2, y2);
@@ -196,30 +196,30 @@ TEST_F(Lines, FatDiagonalCoversTheSweptPen) {
     std::set<std::pair<int, int>> got;
     for (int y = 0; y < 16; ++y)
       for (int x = 0; x < 20; ++x)
-        if (canvasRead(__DOV_dc, x, y)) got.insert({x, y});
+        if (plainRead(__DOV_dc, x, y)) got.insert({x, y});
     EXPECT_EQ(got, want) << x1 << "," << y1 << " - " << x2 << "," << y2;
     DOV_destroyDC(DOV_makeCurrentDC(nullptr));
   }
 }
 
 TEST_F(Lines, FatLineAcrossTheClipEdgeIsClipped) {
-  canvas(12, 12);
+  surface(12, 12);
   DOV_setColor(1);
   DOV_setPenSize(4, 4);
   DOV_setClipRect(2, 2, 8, 8);
   DOV_lineCoord(0, 0, 11, 6);
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 12; ++x) {
-      if (canvasRead(__DOV_dc, x, y)) {
+      if (plainRead(__DOV_dc, x, y)) {
         EXPECT_TRUE(x >= 2 && x < 8 && y >= 2 && y < 8) << x << "," << y;
       }
     }
   EXPECT_GT(inked(), 10);
-  EXPECT_EQ(canvasLog().outOfBounds, 0);
+  EXPECT_EQ(plainLog().outOfBounds, 0);
 }
 
 TEST_F(Lines, ScratchBufferTooSmallForAFatLineIsFatal) {
-  canvas(4, 5000);
+  surface(4, 5000);
   DOV_setPenSize(2, 2);
   EXPECT_THROW(DOV_lineCoord(0, 0, 1, 4999), dovtest::FatalError);
   EXPECT_NE(dovtest::lastBoxText().find("Scratch buffer too small for rendering objects!"),
@@ -227,21 +227,21 @@ TEST_F(Lines, ScratchBufferTooSmallForAFatLineIsFatal) {
 }
 
 TEST_F(Lines, PixelsHonourClipAndColourMode) {
-  canvas(4, 4);
+  surface(4, 4);
   DOV_setColor(7);
   DOV_setClipRect(1, 1, 3, 3);
   DOV_pixelCoord(0, 0);
   DOV_pixelCoord(1, 1);
-  EXPECT_EQ(canvasRead(__DOV_dc, 0, 0), 0u);
+  EXPECT_EQ(plainRead(__DOV_dc, 0, 0), 0u);
   EXPECT_EQ(DOV_getPixelCoord(1, 1), 7u);
-  const int reads = canvasLog().beginPixel;
+  const int reads = plainLog().beginPixel;
   EXPECT_EQ(DOV_getPixelCoordFast(0, 0), DOV_NO_PIXEL);
   EXPECT_EQ(DOV_getPixelCoordFast(3, 1), DOV_NO_PIXEL);
-  EXPECT_EQ(canvasLog().beginPixel, reads);
-  EXPECT_EQ(canvasLog().outOfBounds, 0);
+  EXPECT_EQ(plainLog().beginPixel, reads);
+  EXPECT_EQ(plainLog().outOfBounds, 0);
   DOV_setColorMapMode(1);
   DOV_pixelCoord(2, 2);
-  EXPECT_EQ(canvasLog().ditherCalls, 1);
+  EXPECT_EQ(plainLog().ditherCalls, 1);
   EXPECT_EQ(DOV_getPixelCoord(2, 2), 7u ^ 0x8000);
 }
 
@@ -257,7 +257,7 @@ void recordScanList(int y, int count, const int16_t* scans) {
 }
 
 TEST_F(Lines, ClippedScanListDropsRowsAndClampsSpans) {
-  canvas(20, 20);
+  surface(20, 20);
   DOV_setClipRect(4, 5, 12, 8);
   __DOV_dc.r.drawScanList = recordScanList;
   lists().clear();
@@ -273,7 +273,7 @@ TEST_F(Lines, ClippedScanListDropsRowsAndClampsSpans) {
 }
 
 TEST_F(Lines, ClippedSpans) {
-  canvas(10, 4);
+  surface(10, 4);
   DOV_setColor(1);
   DOV_setViewport(1, 0, 10, 4);
   DOV_setClipRect(1, 1, 6, 3);
@@ -289,7 +289,7 @@ TEST_F(Lines, ClippedSpans) {
 }
 
 TEST_F(Lines, StippleContinuesItsPatternAcrossLines) {
-  canvas(40, 4);
+  surface(40, 4);
   DOV_setColor(1);
   DOV_setLineStyle(1);
   DOV_setLineStipple(0x00F3);  // bits 0-1 and 4-7 set
@@ -311,23 +311,23 @@ TEST_F(Lines, StippleContinuesItsPatternAcrossLines) {
 }
 
 TEST_F(Lines, RgbLineInterpolatesAndRestoresThePen) {
-  canvas(5, 1, 32);
+  surface(5, 1, 32);
   DOV_setColor(0x00ABCDEF);
   __DOV_dc.rgbLine(F(0), F(0), F(0), F(0), F(200), F(4), F(0), F(200), F(100), F(0));
   const uint32_t want[] = {0x0000C8, 0x321996, 0x643264, 0x964B32, 0xC86400};
-  for (int x = 0; x < 5; ++x) EXPECT_EQ(canvasRead(__DOV_dc, x, 0), want[x]) << x;
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(plainRead(__DOV_dc, x, 0), want[x]) << x;
   EXPECT_EQ(__DOV_dc.intColor, 0x00ABCDEFu);
   // Given right to left, the colours travel with their end points.
   __DOV_dc.rgbLine(F(4), F(0), F(255), F(0), F(0), F(0), F(0), F(0), F(0), F(255));
-  EXPECT_EQ(canvasRead(__DOV_dc, 0, 0), 0x0000FFu);
-  EXPECT_EQ(canvasRead(__DOV_dc, 4, 0), 0xFF0000u);
+  EXPECT_EQ(plainRead(__DOV_dc, 0, 0), 0x0000FFu);
+  EXPECT_EQ(plainRead(__DOV_dc, 4, 0), 0xFF0000u);
   // A single point takes the first colour.
   __DOV_dc.rgbLine(F(2), F(0), F(1), F(2), F(3), F(2), F(0), F(9), F(9), F(9));
-  EXPECT_EQ(canvasRead(__DOV_dc, 2, 0), 0x010203u);
+  EXPECT_EQ(plainRead(__DOV_dc, 2, 0), 0x010203u);
 }
 
 TEST_F(Lines, ScanLinesByPenStyle) {
-  canvas(16, 2);
+  surface(16, 2);
   DOV_setColor(1);
   DOV_setBackColor(2);
   const pattern_t pat = {{0xF0, 0x33, 0, 0, 0, 0, 0, 0}};
@@ -356,12 +356,12 @@ TEST_F(Lines, ScanLinesByPenStyle) {
   DOV_setPenPixmapPattern(&pix);
   DOV_setPenStyle(DOV_PIXMAP_PATTERN);
   __EMU__scanLine(1, 6, 10);
-  for (int x = 6; x < 10; ++x) EXPECT_EQ(canvasRead(__DOV_dc, x, 1), 10u + (x & 7));
+  for (int x = 6; x < 10; ++x) EXPECT_EQ(plainRead(__DOV_dc, x, 1), 10u + (x & 7));
   EXPECT_EQ(__DOV_dc.intColor, 1u);
 }
 
 TEST_F(Lines, PatternedLinesGoThroughTheSpanRoutines) {
-  canvas(8, 8);
+  surface(8, 8);
   DOV_setColor(1);
   const pattern_t columns = {{0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA, 0xAA}};
   DOV_setPenBitmapPattern(&columns);
@@ -369,11 +369,11 @@ TEST_F(Lines, PatternedLinesGoThroughTheSpanRoutines) {
   DOV_lineCoord(0, 0, 7, 7);  // the patterned group's line is the fat-pen scanner
   DOV_lineCoord(0, 7, 7, 7);
   EXPECT_EQ(picture(1)[7], "#.#.#.#.");
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(canvasRead(__DOV_dc, i, i), i % 2 == 0 ? 1u : 0u) << i;
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(plainRead(__DOV_dc, i, i), i % 2 == 0 ? 1u : 0u) << i;
 }
 
 TEST_F(Lines, ColourScans) {
-  canvas(10, 2);
+  surface(10, 2);
   DOV_setColor(3);
   DOV_lineCoord(4, 0, 6, 0);
   EXPECT_EQ(DOV_scanRightForColor(0, 0, 3), 4);
@@ -386,7 +386,7 @@ TEST_F(Lines, ColourScans) {
   EXPECT_EQ(DOV_scanRightForColor(12, 0, 3), 12);  // from beyond xRes: unchanged
   EXPECT_EQ(DOV_scanLeftForColor(-3, 0, 3), -3);
   EXPECT_EQ(DOV_scanRightForColor(0, 9, 3), 10);  // no such row
-  EXPECT_EQ(canvasLog().outOfBounds, 0);
+  EXPECT_EQ(plainLog().outOfBounds, 0);
 }
 
 }  // namespace

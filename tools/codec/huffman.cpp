@@ -19,22 +19,14 @@ void symbols(const Image& image, Fn fn) {
     fn((previous + kRange - v + kRange / 2) % kRange);
     previous = v;
   };
-  const auto& t = image.texels;
-  for (size_t i = 0; i < t.size();) {
-    if (t[i] != 0) {
-      value(t[i++]);
-      continue;
-    }
-    size_t j = i;
-    while (j < t.size() && t[j] == 0) ++j;
-    for (size_t n = j - i; n > 0;) {
-      const unsigned chunk = unsigned(std::min<size_t>(n, kLongestRun));
+  for_each_run(image, value, [&](uint64_t n) {
+    for (; n > 0;) {
+      const unsigned chunk = unsigned(std::min<uint64_t>(n, kLongestRun));
       value(0);
       value(chunk);
       n -= chunk;
     }
-    i = j;
-  }
+  });
 }
 
 // Huffman code lengths of the symbols with non-zero counts, at most kHuffmanMaxLength; counts are
@@ -126,7 +118,8 @@ HuffmanCode build_huffman(std::span<const Image> images) {
     base[len] = uint16_t(first_index - limit[len]);
     for (unsigned s = 0; s < 256; ++s) {
       if (code.length[s] != len) continue;
-      code.bits[s] = (limit[len] + (unsigned(symbol_list.size()) - first_index)) & ((1u << len) - 1);
+      const uint32_t value = limit[len] + (unsigned(symbol_list.size()) - first_index);
+      code.bits[s] = value & ((1u << len) - 1);
       symbol_list.push_back(s);
     }
     unsigned next = len + 1;

@@ -10,22 +10,6 @@
 namespace vz::tools::codec {
 namespace {
 
-// Calls opaque(v) for every opaque texel and run(n) for every run of transparent ones, in order.
-template <typename Opaque, typename Run>
-void scan(const Image& image, Opaque opaque, Run run) {
-  const auto& t = image.texels;
-  for (size_t i = 0; i < t.size();) {
-    if (t[i] != 0) {
-      opaque(t[i++]);
-      continue;
-    }
-    size_t j = i;
-    while (j < t.size() && t[j] == 0) ++j;
-    run(uint64_t(j - i));
-    i = j;
-  }
-}
-
 // Run fields of one run: all-zero fields, each worth 2^run_bits - 1, then the rest (1 .. step).
 uint64_t run_fields(uint64_t n, unsigned run_bits) {
   const uint64_t step = (uint64_t(1) << run_bits) - 1;
@@ -40,7 +24,13 @@ RleParams choose_rle_params(std::span<const Image> images) {
   std::map<uint64_t, uint64_t> runs;  // length -> count
   for (const Image& image : images) {
     check_image(image);
-    scan(image, [&](uint8_t v) { top = std::max(top, v); ++opaque; }, [&](uint64_t n) { ++runs[n]; });
+    for_each_run(
+        image,
+        [&](uint8_t v) {
+          top = std::max(top, v);
+          ++opaque;
+        },
+        [&](uint64_t n) { ++runs[n]; });
   }
   RleParams best;
   best.pixel_bits = unsigned(std::bit_width(top));
@@ -71,7 +61,7 @@ std::vector<uint8_t> rle_encode(const Image& image, const RleParams& params) {
   }
   const uint32_t step = (1u << params.run_bits) - 1;
   BitWriter out;
-  scan(
+  for_each_run(
       image,
       [&](uint8_t v) {
         if (std::bit_width(v) > params.pixel_bits) {

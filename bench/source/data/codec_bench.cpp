@@ -31,7 +31,9 @@ const Frames& frames() {
     Rng rng(2024);
     for (int i = 0; i < 48; ++i) {
       const uint32_t w = 48 + rng.below(113), h = (64 + rng.below(137)) & ~1u;
-      const Content c = i % 16 == 15 ? Content::noise : i % 8 == 7 ? Content::bands : Content::sprite;
+      const Content c = i % 16 == 15 ? Content::noise
+                        : i % 8 == 7  ? Content::bands
+                                      : Content::sprite;
       out.images.push_back(synth_image(c, w, h, rng));
       out.texels += out.images.back().texels.size();
       out.largest = std::max(out.largest, out.images.back().texels.size());
@@ -99,8 +101,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
+      // With repetitions, the median stands for the benchmark.
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end() && !r.error_occurred) rate_[r.benchmark_name()] = it->second;
+      if (it != r.counters.end() && !r.error_occurred) rate_[r.run_name.function_name] = it->second;
     }
   }
   void Finalize() override {

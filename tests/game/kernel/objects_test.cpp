@@ -6,18 +6,13 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "source/machine/host.h"
-#include "tests/support/machine_test.h"
+#include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {
 namespace {
 
-class Objects : public test::MachineTest {
+class Objects : public test::KernelTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    pinit();
-    oinit();
-  }
   // A fresh object with depth z and whole-pixel y, not yet in a list.
   u32 make(i32 z, i32 y, i16 id = 0) {
     u32 o = obj_take();
@@ -27,11 +22,6 @@ class Objects : public test::MachineTest {
     obj(o).oid = id;
     return o;
   }
-  static std::vector<u32> list(u32 head) {
-    std::vector<u32> out;
-    for (u32 p = rd32(head); p; p = obj(p).olink) out.push_back(p);
-    return out;
-  }
   static bool sorted(u32 head) {
     auto l = list(head);
     for (size_t i = 1; i < l.size(); ++i) {
@@ -39,11 +29,6 @@ class Objects : public test::MachineTest {
       if (b.ozval < a.ozval || (b.ozval == a.ozval && b.oyval < a.oyval)) return false;
     }
     return true;
-  }
-  static u32 free_count() {
-    u32 n = 0;
-    for (u32 p = ofree.get(); p; p = obj(p).olink) ++n;
-    return n;
   }
 };
 
@@ -55,8 +40,8 @@ TEST_F(Objects, GetobjClearsTheRecordAndTheFullPoolAnswersZero) {
   getobj();
   EXPECT_EQ(rA0, first);
   EXPECT_EQ(rZ, 0u);
-  EXPECT_EQ(obj(first).opal, 0);
-  EXPECT_EQ(obj(first).oscale, kUnscaled);
+  EXPECT_EQ(+obj(first).opal, 0);
+  EXPECT_EQ(+obj(first).oscale, kUnscaled);
   EXPECT_EQ(rA1, 11u);
   EXPECT_EQ(rA2, 22u);
   for (u32 i = 1; i < kObjCount; ++i) {
@@ -81,8 +66,8 @@ TEST_F(Objects, OinitChainsThePoolInAddressOrderAndResetsTheDisplay) {
   cSysRed.set(0x40);
   f_novel.set(1);
   oinit();
-  EXPECT_EQ(free_count(), kObjCount);
-  EXPECT_EQ(obj(objstr.addr() + (kObjCount - 1) * kObjSize).olink, 0u);
+  EXPECT_EQ(free_objects(), kObjCount);
+  EXPECT_EQ(+obj(objstr.addr() + (kObjCount - 1) * kObjSize).olink, 0u);
   EXPECT_EQ(worldtlx3.get(), 0x30000);  // plane positions are the background's business
   EXPECT_EQ(worldtlx.get(), 0);
   EXPECT_EQ(scrollx4.get(), 0);
@@ -164,7 +149,7 @@ TEST_F(Objects, DeleteUnlinksAndFreesOnlyWhatIsInTheList) {
   rA0 = make(3, 0);
   u32 c = rA0;
   insobj2();
-  u32 frees = free_count();
+  u32 frees = free_objects();
   struct Step {
     void (*op)();
     u32 o;
@@ -182,8 +167,8 @@ TEST_F(Objects, DeleteUnlinksAndFreesOnlyWhatIsInTheList) {
     rA0 = s.o;
     s.op();
     EXPECT_EQ(list(objlst.addr()), s.main);
-    EXPECT_EQ(free_count(), frees + s.frees_gained);
-    frees = free_count();
+    EXPECT_EQ(free_objects(), frees + s.frees_gained);
+    frees = free_objects();
   }
   EXPECT_EQ(ofree.get(), c);  // freed records go to the front
   rA0 = a;
@@ -203,14 +188,14 @@ TEST_F(Objects, Kilobj2RemovesOnlyMatchingIdsFromTheSecondList) {
   rA0 = make(0, 0, 0x801);
   u32 in_main = rA0;
   insobj();
-  u32 frees = free_count();
+  u32 frees = free_objects();
   rA0 = 0x801;
   rA1 = 0xFFFFFFFF;
   rA2 = 2, rA5 = 5;
   kilobj2();
   EXPECT_EQ(list(objlst2.addr()), (std::vector<u32>{keep2[1], keep2[0]}));
   EXPECT_EQ(list(objlst.addr()), std::vector<u32>{in_main});
-  EXPECT_EQ(free_count(), frees + 3);
+  EXPECT_EQ(free_objects(), frees + 3);
   EXPECT_EQ(rA0, 0x801u);
   EXPECT_EQ(rA1, 0xFFFFFFFFu);
   EXPECT_EQ(rA2 + rA5, 7u);
@@ -261,7 +246,7 @@ TEST_F(Objects, YzsortConvergesOneStepPerPass) {
       obj(o).olink = objlst.get();
       objlst.set(o);
     }
-    ASSERT_EQ(obj(objlst.get()).ozval, static_cast<i32>(n));
+    ASSERT_EQ(+obj(objlst.get()).ozval, static_cast<i32>(n));
     for (u32 pass = 1; pass < n; ++pass) {
       EXPECT_FALSE(sorted(objlst.addr())) << n << " pass " << pass;
       yzsort();
@@ -358,8 +343,8 @@ TEST_F(DisplayPass, FightersAreClampedToTheArena) {
     f_inchoose.set(c.inchoose);
     display();  // no display-list set: the clamp is all that moves it
     EXPECT_EQ(obj_x(obj(f)), c.want_x) << c.what;
-    EXPECT_EQ(obj(f).oxval & 0xFFFF, 0x8000) << c.what;  // the fraction stays
-    EXPECT_EQ(obj(f).oxvel, c.want_xvel) << c.what;
+    EXPECT_EQ(+obj(f).oxval & 0xFFFF, 0x8000) << c.what;  // the fraction stays
+    EXPECT_EQ(+obj(f).oxvel, c.want_xvel) << c.what;
   }
 }
 
@@ -372,14 +357,19 @@ TEST_F(DisplayPass, BothFightersAreClampedAndGainTheirGravity) {
   p1_obj.set(f1);
   p2_obj.set(f2);
   f_inchoose.set(1);  // gravity applies even in fighter select
+  f_novel.set(1);     // ... and with motion stopped
+  dlists.set(dlists_bogus.addr());
+  obj_insert(objlst.addr(), f1);
   display();
-  EXPECT_EQ(obj(f1).oyvel, -0x58000);
-  EXPECT_EQ(obj(f2).oyvel, 0x10000);
+  EXPECT_EQ(+obj(f1).oyvel, -0x58000);
+  EXPECT_EQ(obj_y(obj(f1)), 200) << "no motion";
+  f_novel.set(0);
+  EXPECT_EQ(+obj(f2).oyvel, 0x10000);
   f_inchoose.set(0);
   display();
   EXPECT_EQ(obj_x(obj(f1)), 158);
   EXPECT_EQ(obj_x(obj(f2)), 851);
-  EXPECT_EQ(obj(f1).oyvel, -0x50000);
+  EXPECT_EQ(+obj(f1).oyvel, -0x50000);
 }
 
 TEST_F(DisplayPass, ScrollPositionsIntegrateEveryFrame) {
@@ -424,11 +414,11 @@ TEST_F(DisplayPass, ObjectsOfTheDisplayListSetMoveByTheirVelocities) {
     dlists.set(c.set);
     f_novel.set(c.novel);
     display();
-    EXPECT_EQ(obj(in_main).oxval, c.main_x);
-    EXPECT_EQ(obj(in_plane).oyval, c.plane_y);
+    EXPECT_EQ(+obj(in_main).oxval, c.main_x);
+    EXPECT_EQ(+obj(in_plane).oyval, c.plane_y);
   }
-  EXPECT_EQ(obj(skipped).oxval, 0);
-  EXPECT_EQ(obj(absent).oxval, 0);
+  EXPECT_EQ(+obj(skipped).oxval, 0);
+  EXPECT_EQ(+obj(absent).oxval, 0);
 }
 
 TEST_F(DisplayPass, TheBogusSetHoldsThePlanesThenTheObjectLists) {

@@ -156,7 +156,9 @@ TEST(RoundTrip, DamagedBanksStayInsideTheirImage) {
       if (rng.below(4) == 0) {
         bank.bytes.resize(bank.image_offsets[i] + rng.below(uint32_t(bank.bytes.size() -
                                                                      bank.image_offsets[i])));
-        if (bank.header_offset > bank.bytes.size()) bank.header_offset = uint32_t(bank.bytes.size());
+        if (bank.header_offset > bank.bytes.size()) {
+          bank.header_offset = uint32_t(bank.bytes.size());
+        }
       } else {
         for (int f = 1 + int(rng.below(4)); f > 0; --f) {
           bank.bytes[rng.below(uint32_t(bank.bytes.size()))] ^= uint8_t(1u << rng.below(8));

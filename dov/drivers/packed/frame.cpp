@@ -1,0 +1,187 @@
+// The packed-pixel memory driver frame for 8 and 15/16 bits per pixel: driver records, mode
+// information, the shared driver state, surfaces and the common operation slots.
+#include <cstring>
+
+#include "dov/drivers/packed/packed.h"
+
+const driverRecord_t PACKED8_driver =
+    DOV_makeDriverRecord("PACK8.DRV", "8 bit packed pixel memory driver", 0, nullptr,
+                         PACKED8_initDriver);
+const driverRecord_t PACKED16_driver =
+    DOV_makeDriverRecord("PACK16.DRV", "15/16 bit packed pixel memory driver", 0, nullptr,
+                         PACKED16_initDriver);
+
+int PACKED_bytesPerLine(int bitsPerPixel, int xRes) {
+  switch (bitsPerPixel) {
+    case 1: return ((xRes + 8) / 8 + 3) & ~3;
+    case 4: return ((xRes + 2) / 2 + 3) & ~3;
+    case 8: return (xRes + 4) & ~3;
+    case 15:
+    case 16: return ((xRes + 1) * 2 + 3) & ~3;
+    default: return ((xRes + 1) * ((bitsPerPixel + 7) / 8) + 3) & ~3;
+  }
+}
+
+namespace {
+
+dispBlock_t*& gState(int row) { return DOV_state.g_state[row]; }
+
+// Drops a context's reference on its driver's shared state; frees the state with its last one.
+void releaseState(DOVDC* dc, int row) {
+  dispBlock_t*& g = gState(row);
+  if (--dc->v->refCount == 0) {
+    if (dc->v != g) DOV_fatalError("Internal error: dc->v != g_state!\n");
+    DOV_free(g);
+    g = nullptr;
+  }
+}
+
+void destroy(DOVDC* dc, int row) {
+  if (!(dc->flags & DOV_ZBUFFER_BORROWED)) {
+    DOV_free(dc->zbuffer);
+    dc->zbuffer = nullptr;
+  }
+  releaseState(dc, row);
+  DOV_state.seams.freeDIB(dc);
+}
+
+void destroy8(DOVDC* dc) { destroy(dc, DOV_ROW_PACK8); }
+void destroy16(DOVDC* dc) { destroy(dc, DOV_ROW_PACK16); }
+
+bool allocateSurface(DOVDC* dc) {
+  dibHeader_t h{};
+  h.size = 40;
+  h.width = dc->mi.xRes + 1;
+  h.height = -(dc->mi.yRes + 1);
+  h.planes = 1;
+  h.bitCount = dc->mi.bitsPerPixel == 8 ? 8 : 16;
+  h.sizeImage = dc->mi.bytesPerLine * (dc->mi.yRes + 1);
+  if (dc->mi.bitsPerPixel == 8) {
+    h.compression = 0;
+    h.clrUsed = 256;
+  } else if (dc->mi.bitsPerPixel == 16) {
+    h.compression = 3;
+    h.masks[0] = 0xF800;
+    h.masks[1] = 0x07E0;
+    h.masks[2] = 0x001F;
+  }
+  if (DOV_state.seams.allocateDIB(dc, &h)) return true;
+  __DOV_result = grNoMem;
+  return false;
+}
+
+void commonSlots(DOVDC* dc) {
+  dc->getWinDC = PACKED_getWinDC;
+  dc->getDefaultPalette = DRV_getDefaultPalette;
+  dc->setClipRect = DRV_setClipRect;
+  dc->setWriteMode = DRV_setWriteMode;
+  dc->setPenStyle = DRV_setPenStyle;
+  dc->setLineStipple = DRV_setLineStipple;
+  dc->setLineStippleCount = DRV_setLineStippleCount;
+  dc->setPenBitmapPattern = DRV_setPenBitmapPattern;
+  dc->setPenPixmapPattern = DRV_setPenPixmapPattern;
+}
+
+// Shared steps of both depths once the mode information is written.
+int finishInit(DOVDC* dc, int row, void (*destroyFn)(DOVDC*), void (*initInternal)(DOVDC*)) {
+  dc->deviceType = DOV_MEMORY_DC;
+  dc->v->destroy = destroyFn;
+  initInternal(dc);
+  // A caller's surface keeps the caller's pitch (the natural one when none was given).
+  if (dc->surface) {
+    if (dc->mi.bytesPerLine <= 0)
+      dc->mi.bytesPerLine = PACKED_bytesPerLine(dc->mi.bitsPerPixel, dc->mi.xRes);
+    return 1;
+  }
+  dc->mi.bytesPerLine = PACKED_bytesPerLine(dc->mi.bitsPerPixel, dc->mi.xRes);
+  if (allocateSurface(dc)) return 1;
+  // The context is not kept: give back its reference on the shared state.
+  releaseState(dc, row);
+  dc->v = nullptr;
+  return 0;
+}
+
+bool attachState(DOVDC* dc, int row) {
+  dispBlock_t*& g = gState(row);
+  if (!g) g = static_cast<dispBlock_t*>(DOV_calloc(1, sizeof(dispBlock_t)));
+  if (!g) {
+    __DOV_result = grNoMem;
+    return false;
+  }
+  dc->v = g;
+  ++g->refCount;
+  return true;
+}
+
+void standardModeInfo(gmode_t& mi) {
+  mi.numberOfPlanes = 1;
+  mi.maxPage = 0;
+  mi.aspectRatio = 1000;
+}
+
+}  // namespace
+
+int PACKED8_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
+  if (!attachState(dc, DOV_ROW_PACK8)) return 0;
+  gmode_t& mi = dc->mi;
+  standardModeInfo(mi);
+  mi.maxColor = 255;
+  mi.redMaskSize = 8;
+  mi.redFieldPosition = 16;
+  mi.greenMaskSize = 8;
+  mi.greenFieldPosition = 8;
+  mi.blueMaskSize = 8;
+  mi.blueFieldPosition = 0;
+  mi.rsvdMaskSize = 0;
+  mi.rsvdFieldPosition = 0;
+  commonSlots(dc);
+  dc->setColor = PACKED8_setColor;
+  dc->setBackColor = PACKED8_setBackColor;
+  dc->realizePalette = PACKED8_realizePalette;
+  return finishInit(dc, DOV_ROW_PACK8, destroy8, PACKED8_initInternal);
+}
+
+int PACKED16_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
+  const pixel_format_t& want =
+      __DOV_pixelFormats[dc->mi.bitsPerPixel == 15 ? DOV_pf555 : DOV_pf565];
+  if (dc->pf.redPos != want.redPos || dc->pf.greenPos != want.greenPos ||
+      dc->pf.bluePos != want.bluePos) {
+    __DOV_result = grInvalidPF;
+    return 0;
+  }
+  if (!attachState(dc, DOV_ROW_PACK16)) return 0;
+  gmode_t& mi = dc->mi;
+  standardModeInfo(mi);
+  mi.maxColor = mi.bitsPerPixel == 15 ? 32767 : 65535;
+  commonSlots(dc);
+  dc->setColor = DRV_setColor;
+  dc->setBackColor = DRV_setBackColor;
+  return finishInit(dc, DOV_ROW_PACK16, destroy16, PACKED16_initInternal);
+}
+
+void PACKED8_initInternal(DOVDC* dc) {
+  dc->packedAccess = 1;
+  dc->flags |= DOV_ACCESS_SYSTEM_MEMORY;
+}
+
+void PACKED8_setColor(color_t color) {
+  const color_t c = color & 0xFF;
+  __DOV_dc.intColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.a.color = color;
+}
+
+void PACKED8_setBackColor(color_t color) {
+  const color_t c = color & 0xFF;
+  __DOV_dc.intBackColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.a.backColor = color;
+}
+
+void PACKED8_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int) {
+  palette_t local[256];
+  std::memcpy(local, pal, sizeof local);
+  if (!__DOV_fullScreen) DOV_state.seams.desktopPalette(local);
+  if (index < 0 || index >= 256 || num <= 0) return;
+  if (num > 256 - index) num = 256 - index;
+  if (__DOV_bltType == 0 || (__DOV_bltType == 1 && dc->hwnd))
+    DOV_state.seams.setDIBColorTable(dc, index, num, local + index);
+}

@@ -1,0 +1,86 @@
+// Packed-pixel memory drivers for 8 and 15/16 bits per pixel: the driver frame and the
+// 15/16-bit drawing routines.
+#pragma once
+
+#include "dov/dov.h"
+
+extern const driverRecord_t PACKED8_driver;
+extern const driverRecord_t PACKED16_driver;
+
+// ---------------------------------------------------------------------------------------------
+// Frame.
+
+int PACKED8_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
+                       int virtualY, int numBuffers);
+int PACKED16_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
+                        int virtualY, int numBuffers);
+void PACKED8_initInternal(DOVDC* dc);
+void PACKED16_initInternal(DOVDC* dc);
+void PACKED8_setColor(color_t color);
+void PACKED8_setBackColor(color_t color);
+void PACKED8_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitVRT);
+
+// Pitch of a packed surface: the row's bytes rounded up to a multiple of 4.
+int PACKED_bytesPerLine(int bitsPerPixel, int xRes);
+
+// ---------------------------------------------------------------------------------------------
+// 15/16-bit routines. Routines without a context argument draw on the current context copy.
+
+color_t PACKED16_getPixel(int x, int y);
+void PACKED16_putPixel(int x, int y);
+void PACKED16_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op);
+void PACKED16_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
+                          int op);
+void PACKED16_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2);
+void PACKED16_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2);
+void PACKED16_scanLine(int y, int x1, int x2);
+void PACKED16_fillRect(int left, int top, int right, int bottom);
+void PACKED16_drawScanList(int y, int count, const int16_t* scans);
+void PACKED16_trap();
+void PACKED16_ellipse(int left, int top, int A, int B, int clip);
+void PACKED16_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
+                           const uint8_t* image);
+void PACKED16_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
+                            const uint8_t* andMask, const uint8_t* xorMask, color_t color);
+void PACKED16_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                       int dstTop, int op, const void* source, int sourceBytesPerLine);
+int32_t PACKED16_divotSize(DOVDC* dc, int left, int top, int right, int bottom);
+void PACKED16_getDivot(DOVDC* dc, int left, int top, int right, int bottom, void* divot);
+void PACKED16_putDivot(DOVDC* dc, const void* divot);
+void PACKED16_srcTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, int op, color_t transparent);
+void PACKED16_dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, int op, color_t transparent);
+void PACKED16_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
+                                color_t transparent);
+void PACKED16_putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
+                                color_t transparent);
+void PACKED16_stretchScanLine2x(DOVDC* dc, int y, int x, int count, const void* source);
+void PACKED16_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source,
+                              const uint32_t* repeats);
+void PACKED16_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                            int dstLeft, int dstTop, const palette_t* pal, int idPal);
+void PACKED16_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                            int dstLeft, int dstTop, const palette_t* pal, int idPal);
+void PACKED16_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                         int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
+                         const palette_t* pal, int idPal);
+// Stretch-scan workers: source pixel i stored repeats[i] times from dst on.
+void PACKED16_stretchScan(uint16_t* dst, const uint16_t* src, int count, const uint32_t* repeats);
+void PACKED15_stretchScan24(uint16_t* dst, const uint8_t* src, int count, const uint32_t* repeats);
+void PACKED16_stretchScan24(uint16_t* dst, const uint8_t* src, int count, const uint32_t* repeats);
+void PACKED16_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                             int dstTop, int op, const void* surface, int bytesPerLine,
+                             int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf);
+int PACKED16_scanRightForColor(int x, int y, color_t color);
+int PACKED16_scanLeftForColor(int x, int y, color_t color);
+int PACKED16_scanRightWhileColor(int x, int y, color_t color);
+int PACKED16_scanLeftWhileColor(int x, int y, color_t color);
+
+// 24-bit (bytes blue, green, red) to 16-bit pixels.
+inline uint16_t PACKED_bgrTo555(const uint8_t* p) {
+  return static_cast<uint16_t>((p[0] >> 3) | ((p[1] << 2) & 0x3E0) | ((p[2] << 7) & 0x7C00));
+}
+inline uint16_t PACKED_bgrTo565(const uint8_t* p) {
+  return static_cast<uint16_t>((p[0] >> 3) | ((p[1] << 3) & 0x7E0) | ((p[2] << 8) & 0xF800));
+}

@@ -1,0 +1,66 @@
+#include "platform/backend/sdl_session.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace vz::platform::sdl {
+namespace {
+
+bool started = false;
+bool controllers = false;
+int next_id = 1;
+std::map<int, Listener>& listeners() {
+  static std::map<int, Listener> l;
+  return l;
+}
+
+}  // namespace
+
+bool start(std::string* why) {
+  if (started) return true;
+  // Termination signals are the platform's to turn into a close request, not SDL's.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (why) *why = SDL_GetError();
+    return false;
+  }
+  controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  started = true;
+  static bool exit_hooked = false;
+  if (!exit_hooked) {
+    exit_hooked = true;
+    std::atexit([] { stop(); });
+  }
+  return true;
+}
+
+void stop() {
+  if (!started) return;
+  started = false;
+  controllers = false;
+  SDL_Quit();
+}
+
+bool running() { return started; }
+bool controllers_available() { return controllers; }
+
+int add_listener(Listener listener) {
+  int id = next_id++;
+  listeners().emplace(id, std::move(listener));
+  return id;
+}
+
+void remove_listener(int id) { listeners().erase(id); }
+
+void poll() {
+  if (!started) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    // Copy: a listener may add or remove listeners.
+    auto current = listeners();
+    for (auto& [id, l] : current) l(e);
+  }
+}
+
+}  // namespace vz::platform::sdl

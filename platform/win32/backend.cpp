@@ -1,0 +1,180 @@
+// The choice between the two backends, the headless backend itself, and presenting pixels.
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/backend/backend.h"
+#include "platform/backend/clock.h"
+#include "platform/win32/internal.h"
+
+namespace vz::win32::detail {
+namespace {
+
+int default_answer(UINT type) {
+  static const int buttons[6][3] = {{IDOK, 0, 0},         {IDOK, IDCANCEL, 0},  {IDABORT, IDRETRY, IDIGNORE},
+                                    {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0},    {IDRETRY, IDCANCEL, 0}};
+  UINT kind = type & MB_TYPEMASK;
+  if (kind > 5) kind = 0;
+  UINT def = (type & MB_DEFMASK) >> 8;
+  if (def > 2 || buttons[kind][def] == 0) def = 0;
+  return buttons[kind][def];
+}
+
+bool offers(UINT type, int answer) {
+  UINT kind = type & MB_TYPEMASK;
+  switch (kind) {
+    case MB_OK: return answer == IDOK;
+    case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
+    case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
+    case MB_YESNO: return answer == IDYES || answer == IDNO;
+    case MB_RETRYCANCEL: return answer == IDRETRY || answer == IDCANCEL;
+    default: return answer == IDOK;
+  }
+}
+
+class HeadlessBackend final : public Backend {
+ public:
+  void pump() override {}
+
+  int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
+    int answer = take_scripted_answer();
+    if (!offers(type, answer)) answer = default_answer(type);
+    boxes.push_back({owner, text, caption, type, answer, platform::clock::now_ms()});
+    if (echo) std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
+    return answer;
+  }
+
+  headless::Screen screen() override { return screen_; }
+  bool unattended() override { return input_exhausted(); }
+
+  void present(Window& w, const void* pixels, int width, int height, int pitch,
+               const PixelFormat& format) override {
+    headless::Frame f{&w, width, height, {}, platform::clock::now_ms()};
+    f.xrgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto* base = static_cast<const std::uint8_t*>(pixels);
+    int bytes = format.bits / 8;
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * pitch;
+      for (int x = 0; x < width; ++x) {
+        std::uint32_t p = 0;
+        std::memcpy(&p, row + x * bytes, static_cast<std::size_t>(bytes));  // little-endian
+        f.xrgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
+            to_xrgb(p, format);
+      }
+    }
+    ++frames;
+    last[&w] = f;
+    latest = &w;
+  }
+
+  void display_changed(int bits, int width, int height) override {
+    screen_.bits_per_pixel = bits;
+    if (width > 0 && height > 0) screen_.width = width, screen_.height = height;
+  }
+
+  void reset() {
+    screen_ = headless::Screen{};
+    boxes.clear();
+    echo = true;
+    frames = 0;
+    last.clear();
+    latest = nullptr;
+  }
+
+  headless::Screen screen_;
+  std::vector<headless::MessageBoxRecord> boxes;
+  bool echo = true;
+  std::size_t frames = 0;
+  std::map<HWND, headless::Frame> last;
+  HWND latest = nullptr;
+};
+
+HeadlessBackend& the_headless() {
+  static HeadlessBackend b;
+  return b;
+}
+
+std::unique_ptr<Backend> sdl_backend;
+bool script_loaded = false;
+
+void load_environment_script() {
+  if (script_loaded) return;
+  script_loaded = true;
+  const char* text = std::getenv("VZ_INPUT_SCRIPT");
+  if (!text || !*text) return;
+  std::string error;
+  if (!load_script(text, &error)) std::fprintf(stderr, "platform: %s\n", error.c_str());
+}
+
+}  // namespace
+
+Backend& backend() {
+  Backend* b = &the_headless();
+#ifdef VZ_HAVE_SDL2
+  if (platform::backend() == platform::Backend::sdl2) {
+    if (!sdl_backend) sdl_backend = make_sdl2_backend();
+    b = sdl_backend.get();
+  }
+#endif
+  load_environment_script();
+  return *b;
+}
+
+}  // namespace vz::win32::detail
+
+namespace vz::win32 {
+
+std::uint32_t to_xrgb(std::uint32_t pixel, const PixelFormat& f) {
+  auto channel = [&](std::uint32_t mask) -> std::uint32_t {
+    if (!mask) return 0;
+    int shift = std::countr_zero(mask);
+    int bits = std::popcount(mask);
+    std::uint32_t v = (pixel & mask) >> shift;
+    if (bits >= 8) return v >> (bits - 8);
+    // Widen by repeating the top bits, so full scale stays full scale.
+    std::uint32_t out = v << (8 - bits);
+    for (int have = bits; have < 8; have += bits) out |= v << (8 - bits) >> have;
+    return out & 0xFF;
+  };
+  return (channel(f.rmask) << 16) | (channel(f.gmask) << 8) | channel(f.bmask);
+}
+
+bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pitch, const PixelFormat& format) {
+  detail::Window* w = detail::live(hwnd);
+  if (!w || w->is_child() || !pixels || width <= 0 || height <= 0 || width > 8192 || height > 8192) return false;
+  if ((format.bits != 16 && format.bits != 24 && format.bits != 32) || !format.rmask || !format.gmask || !format.bmask)
+    return false;
+  if (pitch < width * (format.bits / 8)) return false;
+  detail::backend().present(*w, pixels, width, height, pitch, format);
+  return true;
+}
+
+}  // namespace vz::win32
+
+namespace vz::win32::headless {
+
+void reset() {
+  platform::select_backend(platform::Backend::headless);
+  detail::reset_state();
+  clear_input();
+  detail::the_headless().reset();
+  platform::clock::fake::reset();
+}
+
+void set_screen(const Screen& s) { detail::the_headless().screen_ = s; }
+Screen screen() { return detail::the_headless().screen_; }
+const std::vector<MessageBoxRecord>& message_boxes() { return detail::the_headless().boxes; }
+void set_echo(bool on) { detail::the_headless().echo = on; }
+std::size_t frame_count() { return detail::the_headless().frames; }
+
+const Frame* last_frame(HWND hwnd) {
+  auto& h = detail::the_headless();
+  if (!hwnd) hwnd = h.latest;
+  auto it = h.last.find(hwnd);
+  return it == h.last.end() ? nullptr : &it->second;
+}
+
+}  // namespace vz::win32::headless

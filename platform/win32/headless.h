@@ -1,0 +1,55 @@
+// Control of the headless backend for tests and tools: the screen it pretends to have, the
+// message boxes it recorded and the answers it gives, and the frames it captured.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win32/types.h"
+
+namespace vz::win32::headless {
+
+using ::win32::HWND;
+using ::win32::UINT;
+
+// Destroys every window, class, menu, resource, timer and queued message, clears the keyboard,
+// the records and the input script, restores the default screen and system version, and resets
+// the fake clock. Selects the headless backend.
+void reset();
+
+struct Screen {
+  int width = 1024;
+  int height = 768;
+  int bits_per_pixel = 32;
+  int planes = 1;
+};
+void set_screen(const Screen& s);
+Screen screen();
+
+struct MessageBoxRecord {
+  HWND owner;
+  std::string text;
+  std::string caption;
+  UINT type;
+  int answer;
+  std::uint32_t time;
+};
+const std::vector<MessageBoxRecord>& message_boxes();
+// Answers for the coming boxes, in order; without one a box answers its default button.
+void answer_next(int id);
+// Whether boxes are also written to standard error (default: yes, so a headless run shows them).
+void set_echo(bool on);
+
+struct Frame {
+  HWND hwnd;
+  int width;
+  int height;
+  std::vector<std::uint32_t> xrgb;  // 0x00RRGGBB, row after row
+  std::uint32_t time;
+};
+std::size_t frame_count();
+// The last frame presented in `hwnd` (any window when null), or null.
+const Frame* last_frame(HWND hwnd = nullptr);
+
+}  // namespace vz::win32::headless

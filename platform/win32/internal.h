@@ -1,0 +1,182 @@
+// The window layer's own model: windows, menus, the queue, timers and the keyboard, and the
+// backend interface the two backends implement. Not for use outside platform/win32.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win32/extras.h"
+#include "platform/win32/gdi.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/resources.h"
+#include "platform/win32/script.h"
+#include "platform/win32/user.h"
+
+namespace win32 {
+
+struct Instance {
+  int unused = 0;
+};
+
+struct Menu {
+  struct Item {
+    std::string text;
+    UINT id = 0;
+    UINT flags = 0;
+    HMENU popup = nullptr;
+  };
+  bool alive = true;
+  bool is_popup = false;
+  std::vector<Item> items;
+};
+
+enum class ControlKind { none, button, label, combo, edit };
+
+struct Window {
+  bool alive = true;
+  std::uint64_t serial = 0;  // creation order
+  std::string cls;
+  WNDCLASSA wc{};
+  std::string text;
+  DWORD style = 0;
+  DWORD ex_style = 0;
+  HWND parent = nullptr;  // children
+  HWND owner = nullptr;   // top-level windows
+  HMENU menu = nullptr;
+  int id = 0;
+  RECT rect{};  // screen coordinates (top-level) or parent client coordinates (child)
+  RECT normal_rect{};
+  WNDPROC proc = nullptr;
+  LONG_PTR user_data = 0;
+  std::map<int, LONG_PTR> extra;
+  bool visible = false;
+  bool enabled = true;
+  bool minimized = false;
+  bool maximized = false;
+  bool needs_paint = false;
+  HWND last_active_popup = nullptr;
+  std::vector<HWND> children;
+  int menu_bar_draws = 0;
+
+  // Dialogs.
+  bool is_dialog = false;
+  DLGPROC dlg_proc = nullptr;
+  bool dlg_modal = false;
+  bool dlg_ended = false;
+  INT_PTR dlg_result = 0;
+  LONG_PTR msg_result = 0;
+
+  // Controls.
+  ControlKind control = ControlKind::none;
+  bool checked = false;
+  std::vector<std::string> items;
+  std::vector<LONG_PTR> item_data;
+  int cursel = -1;
+
+  void* native = nullptr;  // the backend's window
+  bool is_child() const { return (style & WS_CHILD) != 0; }
+};
+
+}  // namespace win32
+
+namespace vz::win32::detail {
+
+using namespace ::win32;
+
+// What differs between the headless and the SDL2 backend.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  // Turns outside input that arrived since the last call into messages.
+  virtual void pump() = 0;
+  virtual int message_box(HWND owner, const std::string& text, const std::string& caption,
+                          UINT type) = 0;
+  virtual headless::Screen screen() = 0;
+  // Nobody is there to answer a dialog (headless, script played out).
+  virtual bool unattended() = 0;
+  virtual void created(Window&) {}
+  virtual void destroyed(Window&) {}
+  virtual void state_changed(Window&) {}  // shown, hidden, minimised, maximised, restored
+  virtual void geometry_changed(Window&) {}
+  virtual void text_changed(Window&) {}
+  virtual void raised(Window&) {}
+  virtual void present(Window& w, const void* pixels, int width, int height, int pitch,
+                       const PixelFormat& format) = 0;
+  virtual void cursor_shown(bool) {}
+  virtual void cursor_moved(int, int) {}
+  // The desktop changed depth or size (scripted; the real one reports its own).
+  virtual void display_changed(int /*bits*/, int /*width*/, int /*height*/) {}
+};
+
+Backend& backend();
+std::unique_ptr<Backend> make_headless_backend();
+#ifdef VZ_HAVE_SDL2
+std::unique_ptr<Backend> make_sdl2_backend();
+#endif
+
+struct Timer {
+  HWND hwnd;
+  UINT_PTR id;
+  UINT elapse;
+  TIMERPROC proc;
+  std::uint32_t due;
+};
+
+struct State {
+  std::uint64_t next_serial = 1;
+  std::vector<std::unique_ptr<Window>> windows;  // every window ever made, dead ones marked
+  std::vector<std::unique_ptr<Menu>> menus;
+  std::map<std::string, WNDCLASSA> classes;  // by lower-case name
+  std::map<std::string, std::string> class_names;
+  std::map<std::string, std::string> class_menu_names;
+  std::map<std::string, MenuTemplate> menu_resources;
+  std::map<std::string, DialogTemplate> dialog_resources;
+  std::deque<MSG> queue;
+  bool quit_pending = false;
+  int quit_code = 0;
+  std::vector<Timer> timers;
+  UINT_PTR next_timer_id = 1;
+  std::array<BYTE, 256> keys{};        // as the taken key messages say
+  std::array<BYTE, 256> async_keys{};  // as the input says
+  HWND active = nullptr;
+  HWND focus = nullptr;
+  POINT cursor{0, 0};
+  int cursor_count = 0;
+  HCURSOR cursor_shape = nullptr;
+  DWORD last_message_time = 0;
+  DWORD version = 0x00000004;  // NT family, 4.0
+};
+
+State& state();
+void reset_state();
+
+Window* live(HWND hwnd);
+Menu* live(HMENU menu);
+std::string lower(std::string s);
+HWND top_level(HWND hwnd);
+bool is_descendant(HWND child, HWND ancestor);
+RECT client_rect_in_screen(const Window& w);
+void register_builtin_classes();
+
+// Turns one input event into messages, as the system would (shared by scripts and SDL2).
+void deliver(const InputEvent& e);
+void post_key(BYTE vk, bool down, bool extended);
+// Plays the scheduled input that is due, and pending termination requests.
+void play_due_input();
+
+// Records a message box answer before asking the backend (headless scripted answers).
+int take_scripted_answer();
+void queue_answer(int id);
+void clear_answers();
+
+// The dialog under the user's hand: the active window when it is a dialog, else the newest.
+HWND current_dialog();
+
+constexpr UINT kPickMessage = 0x7FF0;  // private to our combo box: pick entry wParam
+
+}  // namespace vz::win32::detail

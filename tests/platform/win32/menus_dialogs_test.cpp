@@ -1,0 +1,214 @@
+#include "fixture.h"
+
+namespace {
+
+using namespace wintest;
+namespace clk = vz::platform::clock;
+
+void register_menu() {
+  RegisterMenuResource("MAINMENU", MenuTemplate{
+      {"&File", {{"&Start Network Game ", 120}, {"E&xit", 112}}},
+      {"&Options", {{"&SFX ON", 108, MF_CHECKED}, {"", 0, MF_SEPARATOR}, {"&CDmusic ON", 109, MF_GRAYED}}},
+  });
+}
+
+TEST_F(Win32Test, AClassMenuIsLoadedAndItsItemsGreyedCheckedAndQueried) {
+  register_menu();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = recording_proc;
+  wc.lpszClassName = "WithMenu";
+  wc.lpszMenuName = "MainMenu";
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND h = CreateWindowEx(0, "WithMenu", "m", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 300, nullptr, nullptr,
+                          nullptr, nullptr);
+  HMENU m = GetMenu(h);
+  ASSERT_NE(m, nullptr);
+  EXPECT_EQ(GetMenuItemCount(m), 2);
+  EXPECT_EQ(GetMenuItemID(GetSubMenu(m, 0), 1), 112u);
+  EXPECT_EQ(GetMenuState(m, 108, MF_BYCOMMAND), MF_CHECKED);
+  EXPECT_EQ(GetMenuState(m, 109, MF_BYCOMMAND), MF_GRAYED);
+  EXPECT_EQ(GetMenuState(m, 999, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_EQ(GetMenuState(m, 1, MF_BYPOSITION) & MF_POPUP, MF_POPUP);
+
+  EXPECT_EQ(EnableMenuItem(m, 112, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED), MF_ENABLED);
+  EXPECT_EQ(EnableMenuItem(m, 112, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED | MF_DISABLED);
+  EXPECT_EQ(EnableMenuItem(m, 4242, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_EQ(CheckMenuItem(m, 108, MF_BYCOMMAND | MF_UNCHECKED), MF_CHECKED);
+  EXPECT_EQ(CheckMenuItem(m, 108, MF_BYCOMMAND | MF_UNCHECKED), MF_UNCHECKED);
+  char text[64];
+  EXPECT_EQ(GetMenuString(m, 109, text, sizeof text, MF_BYCOMMAND), 11);
+  EXPECT_STREQ(text, "&CDmusic ON");
+  EXPECT_TRUE(DrawMenuBar(h));
+
+  // The user's choice: only enabled commands reach the window, through the queue.
+  pump();
+  seen().clear();
+  EXPECT_FALSE(vz::win32::ChooseMenuCommand(h, 109));
+  EXPECT_TRUE(vz::win32::ChooseMenuCommand(h, 112));
+  ASSERT_TRUE(vz::win32::load_script("0 menu 120", nullptr));
+  pump();
+  std::vector<WPARAM> commands;
+  for (const Seen& s : seen())
+    if (s.msg == WM_COMMAND) commands.push_back(LOWORD(s.w));
+  EXPECT_EQ(commands, (std::vector<WPARAM>{112, 120}));
+  EXPECT_EQ(count(WM_INITMENU), 3);
+  // The menu goes with its window.
+  DestroyWindow(h);
+  EXPECT_EQ(GetMenuItemCount(m), -1);
+}
+
+// A dialog with two check boxes, a radio group, a combo box and the usual buttons.
+constexpr int kCheckA = 3320, kCheckB = 3321, kRadio1 = 3101, kRadio2 = 3102, kCombo = 3304;
+
+void register_dialog() {
+  DialogTemplate d;
+  d.title = "Test Dialog";
+  d.controls = {
+      {"BUTTON", "A", kCheckA, BS_AUTOCHECKBOX | WS_GROUP, {}},
+      {"BUTTON", "B", kCheckB, BS_AUTOCHECKBOX, {}},
+      {"BUTTON", "One", kRadio1, BS_AUTORADIOBUTTON | WS_GROUP, {}},
+      {"BUTTON", "Two", kRadio2, BS_AUTORADIOBUTTON, {}},
+      {"COMBOBOX", "", kCombo, CBS_DROPDOWNLIST | WS_GROUP, {}},
+      {"STATIC", "name", 3223, 0, {}},
+      {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP, {}},
+      {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON, {}},
+  };
+  RegisterDialogResource(10012, d);
+}
+
+struct DialogLog {
+  LPARAM init_param = 0;
+  int timer_ticks = 0;
+  int selchanges = 0;
+  std::vector<int> clicks;
+  bool checked_a = false, checked_b = false, radio2 = false;
+  LRESULT combo = -1;
+  HWND owner_active_popup = nullptr;
+  bool owner_enabled = true;
+};
+DialogLog dlog;
+HWND owner_window = nullptr;
+
+INT_PTR test_dialog_proc(HWND d, UINT m, WPARAM w, LPARAM l) {
+  switch (m) {
+    case WM_INITDIALOG:
+      dlog.init_param = l;
+      CheckDlgButton(d, kCheckA, BST_CHECKED);
+      CheckRadioButton(d, kRadio1, kRadio2, kRadio1);
+      for (const char* s : {"Left Arrow", "Right Arrow", "Enter"})
+        SendDlgItemMessage(d, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+      SendDlgItemMessage(d, kCombo, CB_SETCURSEL, 0, 0);
+      SetTimer(d, 1, 100, nullptr);
+      return TRUE;
+    case WM_TIMER:
+      ++dlog.timer_ticks;
+      return TRUE;
+    case WM_COMMAND:
+      dlog.clicks.push_back(LOWORD(w));
+      if (HIWORD(w) == CBN_SELCHANGE) ++dlog.selchanges;
+      if (LOWORD(w) == kCheckB) {
+        dlog.owner_active_popup = GetLastActivePopup(owner_window);
+        dlog.owner_enabled = IsWindowEnabled(owner_window);
+      }
+      if (LOWORD(w) == IDOK) {
+        dlog.checked_a = IsDlgButtonChecked(d, kCheckA) == BST_CHECKED;
+        dlog.checked_b = IsDlgButtonChecked(d, kCheckB) == BST_CHECKED;
+        dlog.radio2 = IsDlgButtonChecked(d, kRadio2) == BST_CHECKED;
+        dlog.combo = SendDlgItemMessage(d, kCombo, CB_GETCURSEL, 0, 0);
+        KillTimer(d, 1);
+        EndDialog(d, 1);
+      }
+      if (LOWORD(w) == IDCANCEL) {
+        KillTimer(d, 1);
+        EndDialog(d, -1);
+      }
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+class Dialogs : public Win32Test {
+ protected:
+  void SetUp() override {
+    Win32Test::SetUp();
+    register_dialog();
+    dlog = DialogLog{};
+    owner_window = make_window();
+    pump();
+  }
+};
+
+TEST_F(Dialogs, AModalDialogRunsItsOwnLoopWithTimersAndScriptedClicks) {
+  ASSERT_TRUE(vz::win32::load_script("150 click 3321; 260 click 3102; 300 pick 3304 2; 320 click 3101; 330 click 3102;"
+                                     "450 click 1",
+                                     nullptr));
+  std::uint32_t t0 = now();
+  INT_PTR r = DialogBoxParam(GetModuleHandle(nullptr), MAKEINTRESOURCE(10012), owner_window, test_dialog_proc, 77);
+  EXPECT_EQ(r, 1);
+  EXPECT_EQ(dlog.init_param, 77);
+  EXPECT_TRUE(dlog.checked_a);
+  EXPECT_TRUE(dlog.checked_b);
+  EXPECT_TRUE(dlog.radio2);
+  EXPECT_EQ(dlog.combo, 2);
+  EXPECT_EQ(dlog.selchanges, 1);
+  EXPECT_EQ(dlog.timer_ticks, 4);  // at 100, 200, 300, 400 ms
+  EXPECT_GE(now() - t0, 450u);
+  EXPECT_EQ(dlog.clicks, (std::vector<int>{kCheckB, kRadio2, kCombo, kRadio1, kRadio2, IDOK}));
+  // During the dialog its owner was disabled and the dialog its last active pop-up.
+  EXPECT_FALSE(dlog.owner_enabled);
+  EXPECT_NE(dlog.owner_active_popup, owner_window);
+  EXPECT_NE(dlog.owner_active_popup, nullptr);
+  EXPECT_TRUE(IsWindowEnabled(owner_window));
+  EXPECT_EQ(GetActiveWindow(), owner_window);
+  EXPECT_FALSE(IsWindow(dlog.owner_active_popup));
+}
+
+TEST_F(Dialogs, NobodyThereCancelsAndAMissingTemplateFails) {
+  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc), -1);
+  EXPECT_EQ(dlog.clicks, (std::vector<int>{IDCANCEL}));
+  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(4711), owner_window, test_dialog_proc), -1);
+  EXPECT_TRUE(IsWindowEnabled(owner_window));
+}
+
+TEST_F(Dialogs, TheQuitMessageEndsTheDialogAndStaysQueued) {
+  PostQuitMessage(4);
+  DialogBox(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 4u);
+}
+
+TEST_F(Dialogs, AModelessDialogIsDrivenDirectly) {
+  HWND d = CreateDialog(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(GetParent(d), owner_window);
+  EXPECT_FALSE(vz::win32::ClickDlgItem(d, kCheckA));  // not shown yet
+  ShowWindow(d, SW_SHOW);
+  EXPECT_TRUE(vz::win32::ClickDlgItem(d, kCheckA));
+  EXPECT_EQ(IsDlgButtonChecked(d, kCheckA), BST_UNCHECKED);
+  EXPECT_TRUE(vz::win32::PickComboItem(d, kCombo, 1));
+  EXPECT_FALSE(vz::win32::PickComboItem(d, kCombo, 3));
+  EXPECT_FALSE(vz::win32::ClickDlgItem(d, 9999));
+  char buf[32];
+  EXPECT_EQ(SendDlgItemMessage(d, kCombo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(buf)), 11);
+  EXPECT_STREQ(buf, "Right Arrow");
+  SetDlgItemText(d, 3223, "Gamepad");
+  GetDlgItemText(d, 3223, buf, sizeof buf);
+  EXPECT_STREQ(buf, "Gamepad");
+  // A greyed control cannot be clicked.
+  EnableWindow(GetDlgItem(d, kCheckB), FALSE);
+  EXPECT_FALSE(vz::win32::ClickDlgItem(d, kCheckB));
+  EXPECT_EQ(IsDlgButtonChecked(d, kCheckB), BST_UNCHECKED);
+  // Escape in a dialog is its Cancel.
+  MSG m{GetDlgItem(d, kCombo), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_TRUE(IsDialogMessage(d, &m));
+  EXPECT_EQ(dlog.clicks.back(), IDCANCEL);
+  MSG other{owner_window, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
+  EXPECT_FALSE(IsDialogMessage(d, &other));
+  DestroyWindow(d);
+  EXPECT_FALSE(IsWindow(GetDlgItem(d, kCheckA)));
+}
+
+}  // namespace

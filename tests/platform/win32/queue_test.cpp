@@ -1,0 +1,225 @@
+#include <csignal>
+
+#include "fixture.h"
+
+namespace {
+
+using namespace wintest;
+namespace clk = vz::platform::clock;
+
+TEST_F(Win32Test, PostedMessagesComeInOrderThenQuitThenPaintThenTimers) {
+  HWND h = make_window();
+  pump();
+  SetTimer(h, 9, 10, nullptr);
+  clk::fake::advance(10);
+  InvalidateRect(h, nullptr, FALSE);
+  PostQuitMessage(3);
+  PostMessage(h, WM_USER + 1, 0, 0);
+  PostMessage(nullptr, WM_USER + 2, 0, 0);  // a thread message
+  PostMessage(h, WM_USER + 3, 0, 0);
+
+  std::vector<UINT> order;
+  MSG m;
+  // Looking does not take.
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_NOREMOVE));
+  EXPECT_EQ(m.message, WM_USER + 1);
+  for (int i = 0; i < 6 && PeekMessage(&m, nullptr, 0, 0, PM_REMOVE); ++i) order.push_back(m.message);
+  EXPECT_EQ(order, (std::vector<UINT>{WM_USER + 1, WM_USER + 2, WM_USER + 3, WM_QUIT, WM_PAINT, WM_TIMER}));
+  // A filter takes the matching message out of turn.
+  PostMessage(h, WM_USER + 1, 0, 0);
+  PostMessage(h, WM_USER + 7, 0, 0);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, WM_USER + 7, WM_USER + 7, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_USER + 7);
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_USER + 1);
+}
+
+TEST_F(Win32Test, AnEmptyQueueLetsTheClockRun) {
+  MSG m;
+  std::uint32_t t0 = now();
+  EXPECT_FALSE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(now(), t0 + clk::fake::kDefaultIdleStep);
+  PostQuitMessage(7);
+  EXPECT_FALSE(GetMessage(&m, nullptr, 0, 0));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 7u);
+}
+
+TEST_F(Win32Test, TimersFireAtTheirIntervalWithoutCatchingUp) {
+  HWND h = make_window();
+  pump();
+  std::uint32_t t0 = now();
+  SetTimer(h, 1, 100, nullptr);
+  std::vector<std::uint32_t> fired;
+  while (now() - t0 < 350) {
+    MSG m;
+    if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.message == WM_TIMER) fired.push_back(now() - t0);
+  }
+  EXPECT_EQ(fired, (std::vector<std::uint32_t>{100, 200, 300}));
+  clk::fake::advance(1000);  // a long stall gives one timer message, not ten
+  EXPECT_EQ(pump(), 1);
+  EXPECT_TRUE(KillTimer(h, 1));
+  EXPECT_FALSE(KillTimer(h, 1));
+  clk::fake::advance(1000);
+  EXPECT_EQ(pump(), 0);
+  // A timer procedure is called by DispatchMessage.
+  static int proc_calls = 0;
+  SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++proc_calls; });
+  clk::fake::advance(10);
+  pump();
+  EXPECT_EQ(proc_calls, 1);
+}
+
+TEST_F(Win32Test, ScriptedKeysArriveAsKeyMessagesAndKeyboardState) {
+  HWND h = make_window();
+  pump();
+  std::uint32_t t0 = now();
+  vz::win32::schedule_input(t0 + 10, {vz::win32::InputEvent::Kind::key_down, VK_NUMPAD4});
+  vz::win32::schedule_input(t0 + 20, {vz::win32::InputEvent::Kind::key_down, 'A'});
+  vz::win32::schedule_input(t0 + 30, {vz::win32::InputEvent::Kind::key_up, VK_NUMPAD4});
+  seen().clear();
+  BYTE keys[256];
+  while (now() - t0 < 25) pump();
+  GetKeyboardState(keys);
+  EXPECT_EQ(keys[VK_NUMPAD4] & 0x80, 0x80);
+  EXPECT_EQ(keys['A'] & 0x80, 0x80);
+  EXPECT_LT(GetKeyState(VK_NUMPAD4), 0);
+  while (now() - t0 < 35) pump();
+  GetKeyboardState(keys);
+  EXPECT_EQ(keys[VK_NUMPAD4] & 0x80, 0);
+  EXPECT_TRUE(vz::win32::input_exhausted());
+  std::vector<UINT> keymsgs;
+  std::string chars;
+  for (const Seen& s : seen()) {
+    if (s.hwnd == h && s.msg >= WM_KEYDOWN && s.msg <= WM_SYSCHAR) keymsgs.push_back(s.msg);
+    if (s.msg == WM_CHAR) chars += static_cast<char>(s.w);
+    if (s.msg == WM_KEYUP) {
+      EXPECT_EQ(s.w, VK_NUMPAD4);
+      EXPECT_TRUE(s.l & KF_UP_BIT);
+      EXPECT_TRUE(s.l & KF_REPEAT_BIT);
+    }
+  }
+  EXPECT_EQ(keymsgs, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+  EXPECT_EQ(chars, "4a");
+}
+
+TEST_F(Win32Test, AltEnterIsASystemKeyWithTheAltBit) {
+  HWND h = make_window();
+  pump();
+  std::uint32_t t = now();
+  using K = vz::win32::InputEvent::Kind;
+  vz::win32::schedule_input(t, {K::key_down, VK_LMENU});
+  vz::win32::schedule_input(t, {K::key_down, VK_RETURN});
+  vz::win32::schedule_input(t, {K::key_up, VK_RETURN});
+  vz::win32::schedule_input(t, {K::key_up, VK_LMENU});
+  vz::win32::schedule_input(t, {K::key_down, VK_ESCAPE});
+  seen().clear();
+  pump();
+  std::vector<std::pair<UINT, WPARAM>> got;
+  for (const Seen& s : seen())
+    if (s.hwnd == h && (s.msg == WM_KEYDOWN || s.msg == WM_KEYUP || s.msg == WM_SYSKEYDOWN || s.msg == WM_SYSKEYUP))
+      got.push_back({s.msg, s.w});
+  std::vector<std::pair<UINT, WPARAM>> want{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_RETURN},
+                                            {WM_SYSKEYUP, VK_RETURN}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, VK_ESCAPE}};
+  EXPECT_EQ(got, want);
+  for (const Seen& s : seen()) {
+    if (s.msg == WM_SYSKEYDOWN && s.w == VK_RETURN) {
+      EXPECT_TRUE(HIWORD(s.l) & KF_ALTDOWN);
+    }
+  }
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  EXPECT_EQ(keys[VK_MENU] & 0x80, 0);
+  EXPECT_EQ(keys[VK_LMENU] & 0x80, 0);
+}
+
+TEST_F(Win32Test, TheCloseBoxClosesThroughTheSystemCommand) {
+  HWND h = make_window();
+  pump();
+  seen().clear();
+  ASSERT_TRUE(vz::win32::load_script("0 close", nullptr));
+  pump();
+  EXPECT_EQ(messages_of(h).front(), WM_SYSCOMMAND);
+  EXPECT_EQ(seen().front().w, SC_CLOSE);
+  EXPECT_EQ(count(WM_CLOSE), 1);
+  EXPECT_FALSE(IsWindow(h));  // the default handling destroyed it
+}
+
+TEST_F(Win32Test, ATerminationSignalBecomesACloseRequest) {
+  HWND h = make_window();
+  pump();
+  vz::win32::InstallTerminationRequests();
+  std::raise(SIGTERM);
+  seen().clear();
+  pump();
+  ASSERT_FALSE(seen().empty());
+  EXPECT_EQ(seen().front().msg, WM_SYSCOMMAND);
+  EXPECT_EQ(seen().front().w, SC_CLOSE);
+  EXPECT_FALSE(IsWindow(h));
+  std::signal(SIGTERM, SIG_DFL);
+}
+
+TEST_F(Win32Test, MessageBoxesAreRecordedAndAnswered) {
+  struct Case {
+    UINT type;
+    int scripted;  // 0: none
+    int answer;
+  };
+  const Case cases[] = {
+      {MB_OK | MB_ICONEXCLAMATION, 0, IDOK},
+      {MB_YESNO | MB_ICONQUESTION, 0, IDYES},
+      {MB_YESNO | MB_DEFBUTTON2, 0, IDNO},
+      {MB_YESNO, IDNO, IDNO},
+      {MB_YESNO, IDCANCEL, IDYES},  // not offered: the default
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, 0, IDCANCEL},
+      {MB_RETRYCANCEL, IDCANCEL, IDCANCEL},
+  };
+  HWND h = make_window();
+  for (const Case& c : cases) {
+    if (c.scripted) vz::win32::headless::answer_next(c.scripted);
+    EXPECT_EQ(MessageBox(h, "Are you sure?", "Confirm Exit", c.type), c.answer) << c.type;
+  }
+  const auto& boxes = vz::win32::headless::message_boxes();
+  ASSERT_EQ(boxes.size(), std::size(cases));
+  EXPECT_EQ(boxes[0].text, "Are you sure?");
+  EXPECT_EQ(boxes[0].caption, "Confirm Exit");
+  EXPECT_EQ(boxes[0].owner, h);
+  EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
+  EXPECT_EQ(MessageBox(nullptr, "x", nullptr, MB_OK), IDOK);
+  EXPECT_EQ(vz::win32::headless::message_boxes().back().caption, "Error");
+}
+
+TEST_F(Win32Test, ADisplayChangeReachesEveryTopLevelWindow) {
+  HWND a = make_window();
+  HWND b = make_window();
+  pump();
+  seen().clear();
+  ASSERT_TRUE(vz::win32::load_script("0 display 16 640 480", nullptr));
+  pump();
+  int n = 0;
+  for (const Seen& s : seen()) {
+    if (s.msg != WM_DISPLAYCHANGE) continue;
+    ++n;
+    EXPECT_TRUE(s.hwnd == a || s.hwnd == b);
+    EXPECT_EQ(s.w, 16u);
+    EXPECT_EQ(LOWORD(s.l), 640);
+    EXPECT_EQ(HIWORD(s.l), 480);
+  }
+  EXPECT_EQ(n, 2);
+  HDC dc = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 16);
+  ReleaseDC(nullptr, dc);
+}
+
+TEST_F(Win32Test, ActivationFromOutside) {
+  HWND h = make_window();
+  pump();
+  ASSERT_TRUE(vz::win32::load_script("0 deactivate; 5 activate", nullptr));
+  pump();
+  EXPECT_EQ(GetActiveWindow(), nullptr);
+  clk::fake::advance(5);
+  pump();
+  EXPECT_EQ(GetActiveWindow(), h);
+}
+
+}  // namespace
