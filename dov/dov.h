@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dov/block.h"
+#include "dov/bmp.h"
 #include "dov/dc.h"
 #include "dov/driver.h"
 #include "dov/font.h"

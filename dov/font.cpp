@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/bytes.h"
 #include "dov/dov.h"
 
 namespace {
@@ -15,15 +16,12 @@ size_t tablesEnd(int fontType) {
   return fontType == 1 ? font_t::kDataOffset : font_t::kGlyphBitsOffset;
 }
 
-// Reads exactly n bytes; false on a short read.
-bool readAll(FILE* f, void* p, size_t n) { return DOV_state.fileio.fread(p, 1, n, f) == n; }
+bool readAll(FILE* f, void* p, size_t n) { return DOV_readAll_(f, p, n); }
 
 void closeFile(FILE* f) { DOV_state.fileio.fclose(f); }
 
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<uint32_t>(p[3]) << 24;
-}
+uint16_t le16(const uint8_t* p) { return DOV_le16_(p); }
+uint32_t le32(const uint8_t* p) { return DOV_le32_(p); }
 
 // ---------------------------------------------------------------------------------------------
 // The library's own format.

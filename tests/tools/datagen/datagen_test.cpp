@@ -48,6 +48,33 @@ TEST(DataSet, TheBuildHasWrittenTheCurrentSet) {
     EXPECT_EQ(slurp(std::filesystem::path(dir) / f.path), f.bytes) << f.path;
 }
 
+// The graphics library reads the data directory's font and pictures as the host will.
+TEST(DataSet, TheLibraryReadsTheGeneratedFiles) {
+  const char* dir = std::getenv("VZ_DATA");
+  ASSERT_NE(dir, nullptr);
+  DOV_resetState();
+  const std::filesystem::path data(dir);
+  font_t* font = DOV_loadFont((data / "pc8x8.fnt").c_str());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->fontType, 2);
+  EXPECT_STREQ(font->name, "VZ Quenary 8x8");
+  DOV_unloadFont(font);
+  for (const IntroPicture& p : make_intro_pictures()) {
+    const std::string path = (data / p.path).string();
+    int w = 0, h = 0, bpp = 0;
+    ASSERT_EQ(DOV_getBitmapSize(path.c_str(), &w, &h, &bpp, nullptr), 1) << p.path;
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_EQ(bpp, 8);
+    bitmap_t* b = DOV_loadBitmap(path.c_str(), 1);
+    ASSERT_NE(b, nullptr) << p.path;
+    EXPECT_EQ(std::memcmp(b->surface, p.image.pixels.data(), p.image.pixels.size()), 0) << p.path;
+    EXPECT_EQ(b->pal[250].red, p.image.palette[250] >> 16);
+    DOV_unloadBitmap(b);
+  }
+  DOV_resetState();
+}
+
 TEST(DataSet, WritesIntoAFreshDirectory) {
   const auto dir = std::filesystem::temp_directory_path() / "vz_datagen_fresh";
   std::filesystem::remove_all(dir);
