@@ -9,7 +9,7 @@ what=${1:-play}
 shift || true
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev)
+          libbenchmark-dev libsdl2-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -27,10 +27,7 @@ cmake -S . -B "$build" -G Ninja ${VZ_CMAKE_ARGS:-}
 cmake --build "$build" -j "$jobs"
 
 case "$what" in
-  play)
-    bin="$build/vzquenary"
-    [ -x "$bin" ] || bin="$build/game/kernel/demo/vz_kernel_demo"  # until the host lands
-    exec "$bin" "$@" ;;
+  play) exec "$build/vzquenary" "$@" ;;
   test) ctest --test-dir "$build" --output-on-failure -j "$jobs" ;;
   *) echo "usage: $0 play|test" >&2; exit 2 ;;
 esac

@@ -3,6 +3,7 @@
 // and fonts in their own headers, included here.
 #pragma once
 
+#include "dov/blit.h"
 #include "dov/block.h"
 #include "dov/bmp.h"
 #include "dov/dc.h"
@@ -10,6 +11,7 @@
 #include "dov/font.h"
 #include "dov/line.h"
 #include "dov/memory.h"
+#include "dov/palette.h"
 #include "dov/state.h"
 #include "dov/text.h"
 #include "dov/types.h"

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "dov/dov.h"
+#include "dov/emulate/emu.h"
+#include "dov/translate.h"
 
 DOVState DOV_state{};
 
@@ -24,7 +26,6 @@ void noneXY(int, int) {}
 void noneInt(int) {}
 void noneMask(unsigned) {}
 int windowSystemPresent() { return 1; }
-void noPalette(DOVDC*, int, int, int) {}
 void noColorTable(DOVDC*, int, int, const palette_t*) {}
 void deepDesktop(palette_t*) {}
 
@@ -76,8 +77,8 @@ DOV_seams_t DOV_defaultSeams() {
   s.restoreAutoPlay = none;
   s.initWindowSystem = windowSystemPresent;
   s.clearSystemPalette = none;
-  s.setDefaultPalette = noneDC;
-  s.realizePalette = noPalette;
+  s.setDefaultPalette = DOV_setDefaultPalette;
+  s.realizePalette = DOV_realizePalette;
   s.allocateDIB = plainAllocateDIB;
   s.freeDIB = plainFreeDIB;
   s.setDIBColorTable = noColorTable;
@@ -101,7 +102,8 @@ void setDefaults(DOVState& s) {
   s.fileio = {DOV_fopenMapped_, std::fclose, std::fseek, std::ftell, std::fread, std::fwrite};
   s.checkIdentityPal = 1;
   s.seams = DOV_defaultSeams();
-  s.emu = {DRV_stub, DRV_stub, DRV_stub, DRV_stub, DRV_stub, DRV_stub, DRV_stub};
+  s.emu = {DRV_stub,           __EMU__getImage,       __EMU__putImage,        __EMU__stretchBlt1x2,
+           __EMU__stretchBlt2x2, __EMU__stretchBlt, __EMU__translateImage};
   DOV_setCommonVectors_(&s.dc);
   s.dc.r = s.dc.solid;
   s.dc.z = s.dc.z16;

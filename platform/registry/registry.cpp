@@ -97,7 +97,10 @@ const HKEY HKEY_CURRENT_USER = &predefined[1];
 const HKEY HKEY_LOCAL_MACHINE = &predefined[2];
 const HKEY HKEY_USERS = &predefined[3];
 
-LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM access, HKEY* result) {
+namespace {
+
+// Follows `subKey` below `key`, making missing keys when `create` is set, and opens a handle.
+LONG open_key(HKEY key, LPCSTR subKey, REGSAM access, bool create, HKEY* result, bool* created) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
   RegistryKey* k = valid(key);
@@ -107,35 +110,31 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM access, HKEY* result) {
   Node* n = k->node;
   for (const std::string& p : parts) {
     auto it = n->children.find(p);
-    if (it == n->children.end()) return ERROR_FILE_NOT_FOUND;
+    if (it == n->children.end()) {
+      if (!create) return ERROR_FILE_NOT_FOUND;
+      if (!(k->access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+      it = n->children.emplace(p, std::make_unique<Node>()).first;
+      *created = true;
+    }
     n = it->second.get();
   }
   *result = new_handle(n, access);
   return ERROR_SUCCESS;
 }
 
+}  // namespace
+
+LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM access, HKEY* result) {
+  bool created = false;
+  return open_key(key, subKey, access, false, result, &created);
+}
+
 LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, void*, HKEY* result,
                     DWORD* disposition) {
-  if (!result) return ERROR_INVALID_PARAMETER;
-  *result = nullptr;
-  RegistryKey* k = valid(key);
-  if (!k) return ERROR_INVALID_HANDLE;
-  std::vector<std::string> parts;
-  if (!split(subKey, &parts)) return ERROR_INVALID_PARAMETER;
-  Node* n = k->node;
   bool created = false;
-  for (const std::string& p : parts) {
-    auto it = n->children.find(p);
-    if (it == n->children.end()) {
-      if (!(k->access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-      it = n->children.emplace(p, std::make_unique<Node>()).first;
-      created = true;
-    }
-    n = it->second.get();
-  }
-  if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-  *result = new_handle(n, access);
-  return ERROR_SUCCESS;
+  LONG r = open_key(key, subKey, access, true, result, &created);
+  if (r == ERROR_SUCCESS && disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+  return r;
 }
 
 LONG RegQueryValueEx(HKEY key, LPCSTR name, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
@@ -189,18 +188,18 @@ LONG RegCloseKey(HKEY key) {
 
 }  // namespace win32
 
-namespace vz::registry {
+namespace vz::platform::registry {
 
 void reset() {
-  for (auto& r : win32::roots) r = win32::Node{};
+  for (auto& r : ::win32::roots) r = win32::Node{};
   // Handles stay allocated but closed, so a stale one is refused, not followed.
-  for (auto& h : win32::handles()) h->open = false;
+  for (auto& h : ::win32::handles()) h->open = false;
 }
 
 int open_handles() {
   int n = 0;
-  for (auto& h : win32::handles()) n += h->open ? 1 : 0;
+  for (auto& h : ::win32::handles()) n += h->open ? 1 : 0;
   return n;
 }
 
-}  // namespace vz::registry
+}  // namespace vz::platform::registry

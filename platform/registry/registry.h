@@ -53,11 +53,11 @@ LONG RegCloseKey(HKEY key);
 
 }  // namespace win32
 
-namespace vz::registry {
+namespace vz::platform::registry {
 
 // Empties the whole registry and invalidates open handles (tests).
 void reset();
 // Number of handles opened and not yet closed.
 int open_handles();
 
-}  // namespace vz::registry
+}  // namespace vz::platform::registry

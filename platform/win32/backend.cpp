@@ -9,7 +9,7 @@
 #include "platform/backend/clock.h"
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 namespace {
 
 int default_answer(UINT type) {
@@ -56,13 +56,21 @@ class HeadlessBackend final : public Backend {
     f.xrgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const auto* base = static_cast<const std::uint8_t*>(pixels);
     int bytes = format.bits / 8;
+    // 16-bit pictures go through a table made once per format.
+    bool table = bytes == 2;
+    if (table && (lut_format.bits != format.bits || lut_format.rmask != format.rmask ||
+                  lut_format.gmask != format.gmask || lut_format.bmask != format.bmask || lut.empty())) {
+      lut.resize(65536);
+      for (std::uint32_t v = 0; v < 65536; ++v) lut[v] = to_xrgb(v, format);
+      lut_format = format;
+    }
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * pitch;
+      std::uint32_t* out = f.xrgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       for (int x = 0; x < width; ++x) {
         std::uint32_t p = 0;
         std::memcpy(&p, row + x * bytes, static_cast<std::size_t>(bytes));  // little-endian
-        f.xrgb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] =
-            to_xrgb(p, format);
+        out[x] = table ? lut[p] : to_xrgb(p, format);
       }
     }
     ++frames;
@@ -90,6 +98,8 @@ class HeadlessBackend final : public Backend {
   std::size_t frames = 0;
   std::map<HWND, headless::Frame> last;
   HWND latest = nullptr;
+  std::vector<std::uint32_t> lut;
+  PixelFormat lut_format{0, 0, 0, 0};
 };
 
 HeadlessBackend& the_headless() {
@@ -97,7 +107,8 @@ HeadlessBackend& the_headless() {
   return b;
 }
 
-std::unique_ptr<Backend> sdl_backend;
+// Not destroyed at exit: SDL stops from an exit handler and takes its windows with it.
+Backend* sdl_backend = nullptr;
 bool script_loaded = false;
 
 void load_environment_script() {
@@ -115,17 +126,20 @@ Backend& backend() {
   Backend* b = &the_headless();
 #ifdef VZ_HAVE_SDL2
   if (platform::backend() == platform::Backend::sdl2) {
-    if (!sdl_backend) sdl_backend = make_sdl2_backend();
-    b = sdl_backend.get();
+    if (!sdl_backend) sdl_backend = make_sdl2_backend().release();
+    b = sdl_backend;
+  } else if (sdl_backend) {
+    delete sdl_backend;
+    sdl_backend = nullptr;
   }
 #endif
   load_environment_script();
   return *b;
 }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 
 std::uint32_t to_xrgb(std::uint32_t pixel, const PixelFormat& f) {
   auto channel = [&](std::uint32_t mask) -> std::uint32_t {
@@ -152,9 +166,9 @@ bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pit
   return true;
 }
 
-}  // namespace vz::win32
+}  // namespace vz::platform::win32
 
-namespace vz::win32::headless {
+namespace vz::platform::win32::headless {
 
 void reset() {
   platform::select_backend(platform::Backend::headless);
@@ -177,4 +191,4 @@ const Frame* last_frame(HWND hwnd) {
   return it == h.last.end() ? nullptr : &it->second;
 }
 
-}  // namespace vz::win32::headless
+}  // namespace vz::platform::win32::headless

@@ -5,7 +5,7 @@
 
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 namespace {
 
 LRESULT dialog_class_proc(HWND h, UINT m, WPARAM w, LPARAM l) { return DefDlgProc(h, m, w, l); }
@@ -173,11 +173,11 @@ void register_builtin_classes() {
   }
 }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 
 LRESULT DefDlgProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam) {
   Window* d = live(dlg);
@@ -328,7 +328,7 @@ void RegisterDialogResource(ResourceId name, DialogTemplate dialog) {
 
 }  // namespace win32
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 
 bool ClickDlgItem(HWND dlg, int id) {
   HWND c = ::win32::GetDlgItem(dlg, id);
@@ -347,4 +347,4 @@ bool PickComboItem(HWND dlg, int id, int index) {
   return ::win32::SendMessage(c, detail::kPickMessage, static_cast<::win32::WPARAM>(index), 0) != 0;
 }
 
-}  // namespace vz::win32
+}  // namespace vz::platform::win32

@@ -6,7 +6,7 @@
 
 #include "platform/win32/types.h"
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 
 using ::win32::HWND;
 using ::win32::UINT;
@@ -41,4 +41,4 @@ void InstallTerminationRequests();
 // The first top-level window still alive that is not a dialog.
 HWND MainWindow();
 
-}  // namespace vz::win32
+}  // namespace vz::platform::win32

@@ -6,7 +6,7 @@
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 
 namespace {
 std::vector<std::unique_ptr<DeviceContext>>& contexts() {
@@ -45,7 +45,7 @@ int GetDeviceCaps(HDC hdc, int index) {
   bool known = false;
   for (auto& c : contexts()) known = known || (c.get() == hdc && !c->released);
   if (!known) return 0;
-  vz::win32::headless::Screen s = backend().screen();
+  vz::platform::win32::headless::Screen s = backend().screen();
   switch (index) {
     case HORZRES: return s.width;
     case VERTRES: return s.height;

@@ -8,7 +8,7 @@
 
 #include "platform/win32/types.h"
 
-namespace vz::win32::headless {
+namespace vz::platform::win32::headless {
 
 using ::win32::HWND;
 using ::win32::UINT;
@@ -52,4 +52,4 @@ std::size_t frame_count();
 // The last frame presented in `hwnd` (any window when null), or null.
 const Frame* last_frame(HWND hwnd = nullptr);
 
-}  // namespace vz::win32::headless
+}  // namespace vz::platform::win32::headless

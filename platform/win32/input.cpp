@@ -13,7 +13,7 @@
 #include "platform/backend/clock.h"
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 namespace {
 
 namespace clk = platform::clock;
@@ -149,7 +149,7 @@ void deliver(const InputEvent& e) {
       break;
     case K::display: {
       backend().display_changed(e.a, e.b, e.c);
-      vz::win32::headless::Screen sc = backend().screen();
+      vz::platform::win32::headless::Screen sc = backend().screen();
       for (auto& w : state().windows)
         if (w->alive && !w->is_child())
           PostMessage(w.get(), WM_DISPLAYCHANGE, static_cast<WPARAM>(e.a),
@@ -208,9 +208,9 @@ void play_due_input() {
   for (const Scheduled& d : due) deliver(d.event);
 }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 
 using detail::Scheduled;
 namespace clk = platform::clock;
@@ -398,4 +398,4 @@ void InstallTerminationRequests() {
   sigaction(SIGTERM, &sa, nullptr);
 }
 
-}  // namespace vz::win32
+}  // namespace vz::platform::win32

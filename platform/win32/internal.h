@@ -84,7 +84,7 @@ struct Window {
 
 }  // namespace win32
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 
 using namespace ::win32;
 
@@ -179,4 +179,4 @@ HWND current_dialog();
 
 constexpr UINT kPickMessage = 0x7FF0;  // private to our combo box: pick entry wParam
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail

@@ -15,6 +15,6 @@ DWORD GetVersion();
 
 }  // namespace win32
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 void set_system_version(int major, int minor, bool nt_family);
 }

@@ -5,7 +5,7 @@
 
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 namespace {
 
 Menu::Item* find_item(Menu* m, UINT item, UINT flags, int depth = 0) {
@@ -43,11 +43,11 @@ HMENU build(const MenuTemplate& items, bool popup) {
 }
 
 }  // namespace
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 
 HMENU CreateMenu() { return new_menu(false); }
 HMENU CreatePopupMenu() { return new_menu(true); }
@@ -166,7 +166,7 @@ void RegisterMenuResource(ResourceId name, MenuTemplate menu) {
 
 }  // namespace win32
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 
 bool ChooseMenuCommand(HWND hwnd, UINT id) {
   using namespace detail;
@@ -178,4 +178,4 @@ bool ChooseMenuCommand(HWND hwnd, UINT id) {
   return ::win32::PostMessage(w, ::win32::WM_COMMAND, ::win32::MAKEWPARAM(static_cast<::win32::WORD>(id), 0), 0) != 0;
 }
 
-}  // namespace vz::win32
+}  // namespace vz::platform::win32

@@ -5,7 +5,7 @@
 #include "platform/backend/clock.h"
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 namespace {
 
 std::deque<int>& answers() {
@@ -109,15 +109,15 @@ int take_scripted_answer() {
 void queue_answer(int id) { answers().push_back(id); }
 void clear_answers() { answers().clear(); }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
-namespace vz::win32::headless {
+namespace vz::platform::win32::headless {
 void answer_next(int id) { detail::queue_answer(id); }
-}  // namespace vz::win32::headless
+}  // namespace vz::platform::win32::headless
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 namespace clk = vz::platform::clock;
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remove) {
@@ -158,7 +158,9 @@ BOOL TranslateMessage(const MSG* msg) {
   if (ch < 0) return FALSE;
   if ((s.keys[VK_CONTROL] & 0x80) && ch >= 'a' && ch <= 'z') ch = ch - 'a' + 1;
   UINT out = msg->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-  PostMessage(msg->hwnd, out, static_cast<WPARAM>(ch), msg->lParam);
+  if (msg->hwnd && !live(msg->hwnd)) return FALSE;
+  // The character comes next, ahead of input that arrived after its key.
+  state().queue.push_front(MSG{msg->hwnd, out, static_cast<WPARAM>(ch), msg->lParam, msg->time, msg->pt});
   return TRUE;
 }
 

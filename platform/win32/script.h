@@ -19,7 +19,7 @@
 
 #include "platform/win32/types.h"
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 
 struct InputEvent {
   enum class Kind {
@@ -42,4 +42,4 @@ void clear_input();
 // A virtual-key code from a name or number, or -1.
 int parse_virtual_key(std::string_view name);
 
-}  // namespace vz::win32
+}  // namespace vz::platform::win32

@@ -8,7 +8,7 @@
 #include "platform/backend/sdl_session.h"
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 namespace {
 
 struct Native {
@@ -83,6 +83,8 @@ class SdlBackend final : public Backend {
     listener_ = platform::sdl::add_listener([this](const SDL_Event& e) { handle(e); });
   }
   ~SdlBackend() override {
+    // After SDL has stopped its windows are gone already.
+    if (!platform::sdl::running()) return;
     platform::sdl::remove_listener(listener_);
     for (auto& [id, n] : natives_) close(n);
   }
@@ -310,4 +312,4 @@ class SdlBackend final : public Backend {
 
 std::unique_ptr<Backend> make_sdl2_backend() { return std::make_unique<SdlBackend>(); }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail

@@ -5,7 +5,7 @@
 
 #include "platform/win32/internal.h"
 
-namespace vz::win32::detail {
+namespace vz::platform::win32::detail {
 
 State& state() {
   static State s;
@@ -97,7 +97,7 @@ Window& desktop() {
   static Window d;
   d.cls = "#32769";
   d.visible = true;
-  vz::win32::headless::Screen s = backend().screen();
+  vz::platform::win32::headless::Screen s = backend().screen();
   d.rect = {0, 0, s.width, s.height};
   return d;
 }
@@ -168,19 +168,19 @@ HWND current_dialog() {
   return nullptr;
 }
 
-}  // namespace vz::win32::detail
+}  // namespace vz::platform::win32::detail
 
-namespace vz::win32 {
+namespace vz::platform::win32 {
 HWND MainWindow() {
   for (auto& w : detail::state().windows)
     if (w->alive && !w->is_child() && !w->is_dialog) return w.get();
   return nullptr;
 }
-}  // namespace vz::win32
+}  // namespace vz::platform::win32
 
 namespace win32 {
 
-using namespace vz::win32::detail;
+using namespace vz::platform::win32::detail;
 
 HINSTANCE GetModuleHandle(LPCSTR) {
   static Instance instance;
@@ -384,7 +384,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     case SW_MAXIMIZE:
       if (!w->maximized) {
         if (!w->minimized) w->normal_rect = w->rect;
-        vz::win32::headless::Screen sc = backend().screen();
+        vz::platform::win32::headless::Screen sc = backend().screen();
         w->rect = {0, 0, sc.width, sc.height};
         w->maximized = true;
         w->minimized = false;
@@ -794,7 +794,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 int GetSystemMetrics(int index) {
-  vz::win32::headless::Screen s = backend().screen();
+  vz::platform::win32::headless::Screen s = backend().screen();
   switch (index) {
     case SM_CXSCREEN: return s.width;
     case SM_CYSCREEN: return s.height;

@@ -6,7 +6,7 @@
 
 #include "platform/winmm/mmsystem.h"
 
-namespace vz::winmm::detail {
+namespace vz::platform::winmm::detail {
 
 struct Device {
   bool connected = false;
@@ -26,4 +26,4 @@ void publish(int id);
 void sdl_refresh();
 #endif
 
-}  // namespace vz::winmm::detail
+}  // namespace vz::platform::winmm::detail

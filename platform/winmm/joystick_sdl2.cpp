@@ -5,7 +5,7 @@
 #include "platform/backend/sdl_session.h"
 #include "platform/winmm/internal.h"
 
-namespace vz::winmm::detail {
+namespace vz::platform::winmm::detail {
 namespace {
 
 struct Slot {
@@ -92,4 +92,4 @@ void sdl_refresh() {
   }
 }
 
-}  // namespace vz::winmm::detail
+}  // namespace vz::platform::winmm::detail

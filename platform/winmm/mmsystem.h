@@ -78,7 +78,7 @@ inline MMRESULT joyGetDevCapsA(UINT_PTR id, JOYCAPSA* caps, UINT size) { return 
 
 }  // namespace win32
 
-namespace vz::winmm {
+namespace vz::platform::winmm {
 
 constexpr int kJoysticks = 16;
 // The driver key the joysticks report (JOYCAPS.szRegKey), under which their names are kept.
@@ -100,4 +100,4 @@ void move(int id, std::uint32_t x, std::uint32_t y, std::uint32_t buttons);
 void reset();
 }  // namespace headless
 
-}  // namespace vz::winmm
+}  // namespace vz::platform::winmm

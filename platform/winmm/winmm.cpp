@@ -8,7 +8,7 @@
 #include "platform/registry/registry.h"
 #include "platform/winmm/internal.h"
 
-namespace vz::winmm::detail {
+namespace vz::platform::winmm::detail {
 
 Device* devices() {
   static Device d[kJoysticks];
@@ -54,18 +54,18 @@ Device* device(::win32::UINT_PTR id) {
 }
 
 }  // namespace
-}  // namespace vz::winmm::detail
+}  // namespace vz::platform::winmm::detail
 
 namespace win32 {
 
-using vz::winmm::detail::Device;
-using vz::winmm::detail::device;
+using vz::platform::winmm::detail::Device;
+using vz::platform::winmm::detail::device;
 
 DWORD timeGetTime() { return vz::platform::clock::now_ms(); }
 MMRESULT timeBeginPeriod(UINT) { return TIMERR_NOERROR; }
 MMRESULT timeEndPeriod(UINT) { return TIMERR_NOERROR; }
 
-UINT joyGetNumDevs() { return vz::winmm::kJoysticks; }
+UINT joyGetNumDevs() { return vz::platform::winmm::kJoysticks; }
 
 MMRESULT joyGetPosEx(UINT id, JOYINFOEX* info) {
   Device* d = device(id);
@@ -108,14 +108,14 @@ MMRESULT joyGetDevCaps(UINT_PTR id, JOYCAPSA* caps, UINT size) {
   caps->wPeriodMax = 1000;
   caps->wMaxAxes = caps->wNumAxes = 2;
   caps->wMaxButtons = 32;
-  std::snprintf(caps->szRegKey, sizeof caps->szRegKey, "%s", vz::winmm::kRegKey);
+  std::snprintf(caps->szRegKey, sizeof caps->szRegKey, "%s", vz::platform::winmm::kRegKey);
   std::snprintf(caps->szOEMVxD, sizeof caps->szOEMVxD, "%s", d->oem_vxd.c_str());
   return JOYERR_NOERROR;
 }
 
 }  // namespace win32
 
-namespace vz::winmm::headless {
+namespace vz::platform::winmm::headless {
 
 void plug(int id, const Joystick& j) {
   if (id < 0 || id >= kJoysticks) return;
@@ -148,4 +148,4 @@ void reset() {
   for (int i = 0; i < kJoysticks; ++i) detail::devices()[i] = detail::Device{};
 }
 
-}  // namespace vz::winmm::headless
+}  // namespace vz::platform::winmm::headless

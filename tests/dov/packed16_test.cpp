@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
 #include "dov/emulate/text.h"
 #include "tests/dov/canvas.h"
@@ -125,7 +126,7 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"setColor", "DRV_setColor", false},
       {"getPixel", "PACKED16_getPixel", false},
       {"ditherPixel", "stub", false},
-      {"getImage", "__EMU__getImage", true},
+      {"getImage", "__EMU__getImage", false},
       {"putImage", "PACKED16_putImage", false},
       {"solid.line", "PACKED16_line", false},
       {"patt.line", "__EMU__fatPenLine", false},
@@ -144,7 +145,7 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"getArcCoords", "__EMU__getArcCoords", false},
       {"polygon", "__EMU__polygon", true},
       {"translateImage", "PACKED16_translateImage", false},
-      {"bitBlt", "__EMU__bitBlt", true},
+      {"bitBlt", "__EMU__bitBlt", false},
       {"srcTransBlt", "PACKED16_srcTransBlt", false},
       {"scanLeftWhileColor", "PACKED16_scanLeftWhileColor", false},
       {"cLine", "PACKED16_cLine", true},
@@ -170,6 +171,8 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
     EXPECT_EQ(stub[e.slot], wantStub) << e.slot << " -> " << e.routine;
   }
   EXPECT_EQ(d->putImage, PACKED16_putImage);
+  EXPECT_EQ(d->getImage, __EMU__getImage);
+  EXPECT_EQ(d->bitBlt, __EMU__bitBlt);
   EXPECT_EQ(d->solid.line, PACKED16_line);
   EXPECT_EQ(d->fatColorPatt.line, __EMU__fatPenLine);
   EXPECT_EQ(d->drawStrBitmap, __EMU__drawStrBitmap);

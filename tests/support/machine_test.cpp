@@ -1,9 +1,25 @@
 #include "tests/support/machine_test.h"
 
+#include <stdexcept>
+
 #include "source/machine/machine.h"
 #include "source/machine/regs.h"
 
 namespace vz::test {
+
+void FakeHost::SpriteDriver() {
+  calls.push_back("SpriteDriver");
+  if (!pads.empty()) {
+    u32 old = PadData.get();
+    u32 now = frames < pads.size() ? pads[frames] : 0;
+    PadData.set(now);
+    PadDataDebounce.set((old ^ now) & now);
+  }
+  ++frames;
+  if (frames > frame_limit) throw std::runtime_error("the game drew too many frames");
+  if (on_frame) on_frame();
+  if (quit_after && frames >= quit_after) exit_to_dos.set(1);
+}
 
 void MachineTest::SetUp() {
   machine_boot();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,17 @@ class FakeHost : public HostServices {
   u32 stream_status = 0;
   u32 redbook_status = 0;
 
-  void SpriteDriver() override { calls.push_back("SpriteDriver"); }
+  // Frame script. When `pads` is not empty, SpriteDriver sets PadData to pads[frame] (0 past
+  // the end) and PadDataDebounce to the newly pressed bits, as the host does; then it calls
+  // `on_frame`, and sets `exit_to_dos` once `quit_after` frames have been drawn. A loop that
+  // draws more than `frame_limit` frames throws, so a test never hangs.
+  std::vector<u32> pads;
+  std::function<void()> on_frame;
+  u32 quit_after = 0;
+  u32 frame_limit = 100000;
+  u32 frames = 0;  // SpriteDriver calls so far
+
+  void SpriteDriver() override;
   i32 VZPlaySound() override { calls.push_back("VZPlaySound"); return play_sound_answer; }
   void StartDATrack(u32 t) override { calls.push_back("StartDATrack " + std::to_string(t)); }
   void StartXAStream(u32 s) override { calls.push_back("StartXAStream " + std::to_string(s)); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dov/drivers/packed/packed.h"
+#include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
 #include "dov/emulate/text.h"
 
@@ -758,6 +759,7 @@ void PACKED16_initInternal(DOVDC* dc) {
   dc->putDstTransparent = PACKED16_putDstTransparent;
   dc->putMonoImage = PACKED16_putMonoImage;
   dc->putMouseImage = PACKED16_putMouseImage;
+  dc->getImage = __EMU__getImage;
   dc->putImage = PACKED16_putImage;
   dc->divotSize = PACKED16_divotSize;
   dc->getDivot = PACKED16_getDivot;
@@ -780,6 +782,7 @@ void PACKED16_initInternal(DOVDC* dc) {
   dc->drawStrBitmap = __EMU__drawStrBitmap;
   dc->drawCharVec = __EMU__drawCharVec;
   dc->translateImage = PACKED16_translateImage;
+  dc->bitBlt = __EMU__bitBlt;
   dc->srcTransBlt = PACKED16_srcTransBlt;
   dc->dstTransBlt = PACKED16_dstTransBlt;
   dc->scanRightForColor = PACKED16_scanRightForColor;

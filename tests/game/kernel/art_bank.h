@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 
 #include "game/kernel/frames.h"
 #include "source/machine/host.h"
@@ -22,6 +23,7 @@ class ArtBank {
   // Adds a frame header (12 bytes when it carries a palette); answers its frame reference.
   u32 frame(u32 image, u8 width, u8 height, i16 xoff, i16 yoff,
             std::optional<i16> palette = std::nullopt) {
+    if (next_ + 12 > size_) throw std::length_error("test art bank is full");
     u32 off = next_;
     u32 at = base_ + off;
     wr32(at, image);

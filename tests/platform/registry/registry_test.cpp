@@ -11,8 +11,8 @@ using namespace win32;
 
 class Registry : public ::testing::Test {
  protected:
-  void SetUp() override { vz::registry::reset(); }
-  void TearDown() override { EXPECT_EQ(vz::registry::open_handles(), 0); }
+  void SetUp() override { vz::platform::registry::reset(); }
+  void TearDown() override { EXPECT_EQ(vz::platform::registry::open_handles(), 0); }
 
   static void set_string(HKEY k, const char* name, const char* text) {
     ASSERT_EQ(RegSetValueEx(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text),

@@ -47,8 +47,8 @@ inline int count(UINT msg) {
 class Win32Test : public ::testing::Test {
  protected:
   void SetUp() override {
-    vz::win32::headless::reset();
-    vz::win32::headless::set_echo(false);
+    vz::platform::win32::headless::reset();
+    vz::platform::win32::headless::set_echo(false);
     seen().clear();
     WNDCLASSA wc{};
     wc.lpfnWndProc = recording_proc;

@@ -43,9 +43,9 @@ TEST_F(Win32Test, AClassMenuIsLoadedAndItsItemsGreyedCheckedAndQueried) {
   // The user's choice: only enabled commands reach the window, through the queue.
   pump();
   seen().clear();
-  EXPECT_FALSE(vz::win32::ChooseMenuCommand(h, 109));
-  EXPECT_TRUE(vz::win32::ChooseMenuCommand(h, 112));
-  ASSERT_TRUE(vz::win32::load_script("0 menu 120", nullptr));
+  EXPECT_FALSE(vz::platform::win32::ChooseMenuCommand(h, 109));
+  EXPECT_TRUE(vz::platform::win32::ChooseMenuCommand(h, 112));
+  ASSERT_TRUE(vz::platform::win32::load_script("0 menu 120", nullptr));
   pump();
   std::vector<WPARAM> commands;
   for (const Seen& s : seen())
@@ -140,7 +140,7 @@ class Dialogs : public Win32Test {
 };
 
 TEST_F(Dialogs, AModalDialogRunsItsOwnLoopWithTimersAndScriptedClicks) {
-  ASSERT_TRUE(vz::win32::load_script("150 click 3321; 260 click 3102; 300 pick 3304 2; 320 click 3101; 330 click 3102;"
+  ASSERT_TRUE(vz::platform::win32::load_script("150 click 3321; 260 click 3102; 300 pick 3304 2; 320 click 3101; 330 click 3102;"
                                      "450 click 1",
                                      nullptr));
   std::uint32_t t0 = now();
@@ -184,13 +184,13 @@ TEST_F(Dialogs, AModelessDialogIsDrivenDirectly) {
   HWND d = CreateDialog(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(GetParent(d), owner_window);
-  EXPECT_FALSE(vz::win32::ClickDlgItem(d, kCheckA));  // not shown yet
+  EXPECT_FALSE(vz::platform::win32::ClickDlgItem(d, kCheckA));  // not shown yet
   ShowWindow(d, SW_SHOW);
-  EXPECT_TRUE(vz::win32::ClickDlgItem(d, kCheckA));
+  EXPECT_TRUE(vz::platform::win32::ClickDlgItem(d, kCheckA));
   EXPECT_EQ(IsDlgButtonChecked(d, kCheckA), BST_UNCHECKED);
-  EXPECT_TRUE(vz::win32::PickComboItem(d, kCombo, 1));
-  EXPECT_FALSE(vz::win32::PickComboItem(d, kCombo, 3));
-  EXPECT_FALSE(vz::win32::ClickDlgItem(d, 9999));
+  EXPECT_TRUE(vz::platform::win32::PickComboItem(d, kCombo, 1));
+  EXPECT_FALSE(vz::platform::win32::PickComboItem(d, kCombo, 3));
+  EXPECT_FALSE(vz::platform::win32::ClickDlgItem(d, 9999));
   char buf[32];
   EXPECT_EQ(SendDlgItemMessage(d, kCombo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(buf)), 11);
   EXPECT_STREQ(buf, "Right Arrow");
@@ -199,7 +199,7 @@ TEST_F(Dialogs, AModelessDialogIsDrivenDirectly) {
   EXPECT_STREQ(buf, "Gamepad");
   // A greyed control cannot be clicked.
   EnableWindow(GetDlgItem(d, kCheckB), FALSE);
-  EXPECT_FALSE(vz::win32::ClickDlgItem(d, kCheckB));
+  EXPECT_FALSE(vz::platform::win32::ClickDlgItem(d, kCheckB));
   EXPECT_EQ(IsDlgButtonChecked(d, kCheckB), BST_UNCHECKED);
   // Escape in a dialog is its Cancel.
   MSG m{GetDlgItem(d, kCombo), WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};

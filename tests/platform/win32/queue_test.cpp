@@ -74,20 +74,20 @@ TEST_F(Win32Test, ScriptedKeysArriveAsKeyMessagesAndKeyboardState) {
   HWND h = make_window();
   pump();
   std::uint32_t t0 = now();
-  vz::win32::schedule_input(t0 + 10, {vz::win32::InputEvent::Kind::key_down, VK_NUMPAD4});
-  vz::win32::schedule_input(t0 + 20, {vz::win32::InputEvent::Kind::key_down, 'A'});
-  vz::win32::schedule_input(t0 + 30, {vz::win32::InputEvent::Kind::key_up, VK_NUMPAD4});
+  vz::platform::win32::schedule_input(t0 + 10, {vz::platform::win32::InputEvent::Kind::key_down, VK_NUMPAD4});
+  vz::platform::win32::schedule_input(t0 + 20, {vz::platform::win32::InputEvent::Kind::key_down, 'A'});
+  vz::platform::win32::schedule_input(t0 + 30, {vz::platform::win32::InputEvent::Kind::key_up, VK_NUMPAD4});
   seen().clear();
   BYTE keys[256];
   while (now() - t0 < 25) pump();
   GetKeyboardState(keys);
   EXPECT_EQ(keys[VK_NUMPAD4] & 0x80, 0x80);
-  EXPECT_EQ(keys['A'] & 0x80, 0x80);
+  EXPECT_EQ(keys[0x41] & 0x80, 0x80);
   EXPECT_LT(GetKeyState(VK_NUMPAD4), 0);
   while (now() - t0 < 35) pump();
   GetKeyboardState(keys);
   EXPECT_EQ(keys[VK_NUMPAD4] & 0x80, 0);
-  EXPECT_TRUE(vz::win32::input_exhausted());
+  EXPECT_TRUE(vz::platform::win32::input_exhausted());
   std::vector<UINT> keymsgs;
   std::string chars;
   for (const Seen& s : seen()) {
@@ -107,12 +107,12 @@ TEST_F(Win32Test, AltEnterIsASystemKeyWithTheAltBit) {
   HWND h = make_window();
   pump();
   std::uint32_t t = now();
-  using K = vz::win32::InputEvent::Kind;
-  vz::win32::schedule_input(t, {K::key_down, VK_LMENU});
-  vz::win32::schedule_input(t, {K::key_down, VK_RETURN});
-  vz::win32::schedule_input(t, {K::key_up, VK_RETURN});
-  vz::win32::schedule_input(t, {K::key_up, VK_LMENU});
-  vz::win32::schedule_input(t, {K::key_down, VK_ESCAPE});
+  using K = vz::platform::win32::InputEvent::Kind;
+  vz::platform::win32::schedule_input(t, {K::key_down, VK_LMENU});
+  vz::platform::win32::schedule_input(t, {K::key_down, VK_RETURN});
+  vz::platform::win32::schedule_input(t, {K::key_up, VK_RETURN});
+  vz::platform::win32::schedule_input(t, {K::key_up, VK_LMENU});
+  vz::platform::win32::schedule_input(t, {K::key_down, VK_ESCAPE});
   seen().clear();
   pump();
   std::vector<std::pair<UINT, WPARAM>> got;
@@ -122,6 +122,12 @@ TEST_F(Win32Test, AltEnterIsASystemKeyWithTheAltBit) {
   std::vector<std::pair<UINT, WPARAM>> want{{WM_SYSKEYDOWN, VK_MENU}, {WM_SYSKEYDOWN, VK_RETURN},
                                             {WM_SYSKEYUP, VK_RETURN}, {WM_SYSKEYUP, VK_MENU}, {WM_KEYDOWN, VK_ESCAPE}};
   EXPECT_EQ(got, want);
+  // A character follows its key at once, ahead of the input queued after it.
+  std::vector<UINT> all;
+  for (const Seen& s : seen())
+    if (s.hwnd == h && s.msg >= WM_KEYDOWN && s.msg <= WM_SYSCHAR) all.push_back(s.msg);
+  EXPECT_EQ(all, (std::vector<UINT>{WM_SYSKEYDOWN, WM_SYSKEYDOWN, WM_SYSCHAR, WM_SYSKEYUP, WM_SYSKEYUP, WM_KEYDOWN,
+                                    WM_CHAR}));
   for (const Seen& s : seen()) {
     if (s.msg == WM_SYSKEYDOWN && s.w == VK_RETURN) {
       EXPECT_TRUE(HIWORD(s.l) & KF_ALTDOWN);
@@ -137,7 +143,7 @@ TEST_F(Win32Test, TheCloseBoxClosesThroughTheSystemCommand) {
   HWND h = make_window();
   pump();
   seen().clear();
-  ASSERT_TRUE(vz::win32::load_script("0 close", nullptr));
+  ASSERT_TRUE(vz::platform::win32::load_script("0 close", nullptr));
   pump();
   EXPECT_EQ(messages_of(h).front(), WM_SYSCOMMAND);
   EXPECT_EQ(seen().front().w, SC_CLOSE);
@@ -148,7 +154,7 @@ TEST_F(Win32Test, TheCloseBoxClosesThroughTheSystemCommand) {
 TEST_F(Win32Test, ATerminationSignalBecomesACloseRequest) {
   HWND h = make_window();
   pump();
-  vz::win32::InstallTerminationRequests();
+  vz::platform::win32::InstallTerminationRequests();
   std::raise(SIGTERM);
   seen().clear();
   pump();
@@ -176,17 +182,17 @@ TEST_F(Win32Test, MessageBoxesAreRecordedAndAnswered) {
   };
   HWND h = make_window();
   for (const Case& c : cases) {
-    if (c.scripted) vz::win32::headless::answer_next(c.scripted);
+    if (c.scripted) vz::platform::win32::headless::answer_next(c.scripted);
     EXPECT_EQ(MessageBox(h, "Are you sure?", "Confirm Exit", c.type), c.answer) << c.type;
   }
-  const auto& boxes = vz::win32::headless::message_boxes();
+  const auto& boxes = vz::platform::win32::headless::message_boxes();
   ASSERT_EQ(boxes.size(), std::size(cases));
   EXPECT_EQ(boxes[0].text, "Are you sure?");
   EXPECT_EQ(boxes[0].caption, "Confirm Exit");
   EXPECT_EQ(boxes[0].owner, h);
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
   EXPECT_EQ(MessageBox(nullptr, "x", nullptr, MB_OK), IDOK);
-  EXPECT_EQ(vz::win32::headless::message_boxes().back().caption, "Error");
+  EXPECT_EQ(vz::platform::win32::headless::message_boxes().back().caption, "Error");
 }
 
 TEST_F(Win32Test, ADisplayChangeReachesEveryTopLevelWindow) {
@@ -194,7 +200,7 @@ TEST_F(Win32Test, ADisplayChangeReachesEveryTopLevelWindow) {
   HWND b = make_window();
   pump();
   seen().clear();
-  ASSERT_TRUE(vz::win32::load_script("0 display 16 640 480", nullptr));
+  ASSERT_TRUE(vz::platform::win32::load_script("0 display 16 640 480", nullptr));
   pump();
   int n = 0;
   for (const Seen& s : seen()) {
@@ -214,7 +220,7 @@ TEST_F(Win32Test, ADisplayChangeReachesEveryTopLevelWindow) {
 TEST_F(Win32Test, ActivationFromOutside) {
   HWND h = make_window();
   pump();
-  ASSERT_TRUE(vz::win32::load_script("0 deactivate; 5 activate", nullptr));
+  ASSERT_TRUE(vz::platform::win32::load_script("0 deactivate; 5 activate", nullptr));
   pump();
   EXPECT_EQ(GetActiveWindow(), nullptr);
   clk::fake::advance(5);

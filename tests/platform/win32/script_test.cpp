@@ -28,12 +28,12 @@ TEST_F(Win32Test, ScriptTextIsCheckedBeforeAnythingIsQueued) {
       {"1 close; 2 frobnicate", false},
   };
   for (const Case& c : cases) {
-    vz::win32::clear_input();
+    vz::platform::win32::clear_input();
     std::string error;
-    EXPECT_EQ(vz::win32::load_script(c.text, &error), c.ok) << c.text << " " << error;
+    EXPECT_EQ(vz::platform::win32::load_script(c.text, &error), c.ok) << c.text << " " << error;
     if (!c.ok) {
       EXPECT_FALSE(error.empty());
-      EXPECT_TRUE(vz::win32::input_exhausted()) << c.text;
+      EXPECT_TRUE(vz::platform::win32::input_exhausted()) << c.text;
     }
   }
 }
@@ -47,16 +47,16 @@ TEST_F(Win32Test, VirtualKeyNames) {
                         {"7", '7'},            {"F1", VK_F1},       {"f12", VK_F12},      {"F13", -1},
                         {"NUMPAD4", 0x64},     {"0x64", 0x64},      {"27", 27},           {"LMENU", VK_LMENU},
                         {"", -1},              {"0x100", -1}};
-  for (const Case& c : cases) EXPECT_EQ(vz::win32::parse_virtual_key(c.name), c.vk) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(vz::platform::win32::parse_virtual_key(c.name), c.vk) << c.name;
 }
 
 TEST_F(Win32Test, AKeyPressIsDownThenUpAHundredMillisecondsLater) {
   HWND h = make_window();
   pump();
-  ASSERT_TRUE(vz::win32::load_script("10 key space", nullptr));
+  ASSERT_TRUE(vz::platform::win32::load_script("10 key space", nullptr));
   std::uint32_t t0 = now();
   std::vector<std::pair<UINT, std::uint32_t>> at;
-  while (!vz::win32::input_exhausted() || now() - t0 < 120) {
+  while (!vz::platform::win32::input_exhausted() || now() - t0 < 120) {
     MSG m;
     if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE) && m.hwnd == h && (m.message == WM_KEYDOWN || m.message == WM_KEYUP))
       at.push_back({m.message, m.time - t0});

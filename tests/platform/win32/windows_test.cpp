@@ -122,7 +122,7 @@ TEST_F(Win32Test, MinimiseRestoreAndTheLastActivePopup) {
   EXPECT_TRUE(IsZoomed(h));
   RECT w;
   GetWindowRect(h, &w);
-  EXPECT_EQ(w.right, vz::win32::headless::screen().width);
+  EXPECT_EQ(w.right, vz::platform::win32::headless::screen().width);
   ShowWindow(h, SW_RESTORE);
   GetWindowRect(h, &w);
   EXPECT_EQ(w, (RECT{10, 20, 336, 285}));
@@ -151,7 +151,7 @@ TEST_F(Win32Test, SubclassingThroughTheWindowProcedureSlot) {
 }
 
 TEST_F(Win32Test, ScreenCapabilitiesAndSystemVersion) {
-  vz::win32::headless::set_screen({800, 600, 15, 1});
+  vz::platform::win32::headless::set_screen({800, 600, 15, 1});
   HDC dc = GetDC(nullptr);
   ASSERT_NE(dc, nullptr);
   EXPECT_EQ(GetDeviceCaps(dc, BITSPIXEL), 15);
@@ -163,9 +163,9 @@ TEST_F(Win32Test, ScreenCapabilitiesAndSystemVersion) {
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
 
   EXPECT_EQ(GetVersion(), 0x00000004u);  // NT family, 4.0
-  vz::win32::set_system_version(4, 0, false);
+  vz::platform::win32::set_system_version(4, 0, false);
   EXPECT_EQ(GetVersion(), 0x80000004u);
-  vz::win32::set_system_version(3, 10, false);
+  vz::platform::win32::set_system_version(3, 10, false);
   EXPECT_EQ(LOBYTE(GetVersion()), 3);
   EXPECT_EQ((GetVersion() >> 8) & 0xFF, 10u);
 }
@@ -174,21 +174,21 @@ TEST_F(Win32Test, PresentedFramesAreCapturedInTheirColours) {
   HWND h = make_window();
   // 2x2 pixels: white, red, green, blue in 5:6:5, then the same in 5:5:5.
   const std::uint16_t p565[4] = {0xFFFF, 0xF800, 0x07E0, 0x001F};
-  ASSERT_TRUE(vz::win32::PresentClient(h, p565, 2, 2, 4, vz::win32::kFormat565));
-  const auto* f = vz::win32::headless::last_frame(h);
+  ASSERT_TRUE(vz::platform::win32::PresentClient(h, p565, 2, 2, 4, vz::platform::win32::kFormat565));
+  const auto* f = vz::platform::win32::headless::last_frame(h);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->xrgb, (std::vector<std::uint32_t>{0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF}));
   const std::uint16_t p555[4] = {0x7FFF, 0x7C00, 0x03E0, 0x0010};
-  ASSERT_TRUE(vz::win32::PresentClient(h, p555, 2, 2, 4, vz::win32::kFormat555));
-  f = vz::win32::headless::last_frame();
+  ASSERT_TRUE(vz::platform::win32::PresentClient(h, p555, 2, 2, 4, vz::platform::win32::kFormat555));
+  f = vz::platform::win32::headless::last_frame();
   EXPECT_EQ(f->xrgb, (std::vector<std::uint32_t>{0xFFFFFF, 0xFF0000, 0x00FF00, 0x000084}));
-  EXPECT_EQ(vz::win32::headless::frame_count(), 2u);
+  EXPECT_EQ(vz::platform::win32::headless::frame_count(), 2u);
   // Bad requests are refused.
-  EXPECT_FALSE(vz::win32::PresentClient(h, p565, 2, 2, 2, vz::win32::kFormat565));
-  EXPECT_FALSE(vz::win32::PresentClient(h, nullptr, 2, 2, 4, vz::win32::kFormat565));
-  EXPECT_FALSE(vz::win32::PresentClient(h, p565, 2, 2, 4, vz::win32::PixelFormat{8, 0xE0, 0x1C, 0x03}));
+  EXPECT_FALSE(vz::platform::win32::PresentClient(h, p565, 2, 2, 2, vz::platform::win32::kFormat565));
+  EXPECT_FALSE(vz::platform::win32::PresentClient(h, nullptr, 2, 2, 4, vz::platform::win32::kFormat565));
+  EXPECT_FALSE(vz::platform::win32::PresentClient(h, p565, 2, 2, 4, vz::platform::win32::PixelFormat{8, 0xE0, 0x1C, 0x03}));
   DestroyWindow(h);
-  EXPECT_FALSE(vz::win32::PresentClient(h, p565, 2, 2, 4, vz::win32::kFormat565));
+  EXPECT_FALSE(vz::platform::win32::PresentClient(h, p565, 2, 2, 4, vz::platform::win32::kFormat565));
 }
 
 }  // namespace

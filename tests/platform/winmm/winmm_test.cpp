@@ -11,13 +11,13 @@
 namespace {
 
 using namespace win32;
-namespace hl = vz::winmm::headless;
+namespace hl = vz::platform::winmm::headless;
 
 class Joysticks : public ::testing::Test {
  protected:
   void SetUp() override {
     vz::platform::select_backend(vz::platform::Backend::headless);
-    vz::registry::reset();
+    vz::platform::registry::reset();
     hl::reset();
   }
   static JOYINFOEX info(DWORD flags) {
@@ -59,7 +59,7 @@ TEST_F(Joysticks, RefusesBadArguments) {
   EXPECT_EQ(joyGetPosEx(0, &j), JOYERR_PARMS);
   EXPECT_EQ(joyGetPosEx(0, nullptr), JOYERR_PARMS);
   j = info(JOY_RETURNALL);
-  EXPECT_EQ(joyGetPosEx(vz::winmm::kJoysticks, &j), JOYERR_PARMS);
+  EXPECT_EQ(joyGetPosEx(vz::platform::winmm::kJoysticks, &j), JOYERR_PARMS);
   JOYCAPSA caps;
   EXPECT_EQ(joyGetDevCaps(0, &caps, sizeof caps - 1), MMSYSERR_INVALPARAM);
   EXPECT_EQ(joyGetDevCaps(99, &caps, sizeof caps), JOYERR_PARMS);

@@ -1,0 +1,28 @@
+// What the kernel uses of the front end: the attract-mode routine, the start-button check and
+// the fighter-select tables that the option reset restores.
+#pragma once
+
+#include "source/machine/code.h"
+#include "source/machine/image.h"
+
+namespace vz {
+
+constexpr u16 kAttractProcId = 0x11;
+
+// Attract mode: the body of the process (id 0x11) that every start and restart begins with.
+VZ_DECLARE(amode);
+// Plain call, rA13 = the active-list head: starts the start-button process of every player
+// who pressed Start and is not yet playing.
+VZ_DECLARE(check_start_buttons);
+
+// Fighter-select tables and their defaults; the hidden-fighter box states.
+extern const GameArray<i16, 32> box2ochar_table;
+extern const GameArray<i16, 32> box2ochar_table_org;
+extern const GameArray<u32, 96> face_table;
+extern const GameArray<u32, 96> face_table_org;
+extern const GameVar<i16> tavro_box_state;
+extern const GameVar<i16> vey_box_state;
+extern const GameVar<i16> morv_box_state;
+extern const GameVar<i16> zorr_box_state;
+
+}  // namespace vz

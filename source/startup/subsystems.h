@@ -1,0 +1,78 @@
+// The parts of the program that start-up, frame pacing and the fatal paths call but that are
+// built elsewhere: the graphics library and window framework, input, heaps, sound and CD,
+// network, menus and dialogs, the settings file, and the game. Each call is named after the
+// function it stands for. The defaults do nothing (that part is not there yet); the program
+// installs its implementation at start-up, tests install a recording one.
+#pragma once
+
+#include <string>
+
+namespace vz::shell {
+
+using DC = void*;  // a graphics-library context
+
+class Subsystems {
+ public:
+  virtual ~Subsystems() = default;
+
+  // Graphics library and window framework.
+  virtual void InitDOVW() {}  // drivers, the 320x240 window, the render context, the 8x8 font
+  virtual DC gDC() { return nullptr; }
+  virtual DC SysMemDC() { return nullptr; }
+  virtual void DOV_makeCurrentDC(DC) {}
+  virtual void DOV_clearDevice() {}          // clears the current context
+  virtual void DOV_useDefaultPalette() {}    // current context: the library's default palette, all 256 realised
+  virtual void DOV_useDefaultFont() {}       // current context: the 8x8 font
+  virtual bool DOV_getBitmapSize(const std::string& /*name*/, int* /*w*/, int* /*h*/, int* /*depth*/) { return false; }
+  virtual DC DOV_createMemoryDCLike(DC /*like*/, int /*w*/, int /*h*/) { return nullptr; }
+  virtual bool DOV_loadBitmapIntoDC(DC /*dc*/, const std::string& /*name*/, int /*x*/, int /*y*/) { return false; }
+  virtual int DOV_bitsPerPixel(DC) { return 16; }
+  virtual void DOV_copyPalette(DC /*from*/, DC /*to*/) {}
+  virtual void DOV_bitBltCoord(DC /*dst*/, DC /*src*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/,
+                               int /*dstLeft*/, int /*dstTop*/) {}
+  virtual void DOV_stretchBltCoord(DC /*dst*/, DC /*src*/, int /*left*/, int /*top*/, int /*right*/, int /*bottom*/,
+                                   int /*dstLeft*/, int /*dstTop*/, int /*dstRight*/, int /*dstBottom*/) {}
+  virtual void DOV_destroyDC(DC) {}
+  virtual void DOV_exit() {}
+  virtual std::string DOV_errorMsg() { return ""; }
+  // The ExtVBE driver installer; the default is our stand-in (a resident driver, code 0).
+  virtual int XV_install(const char* dir, int ignoreVBE, int flags);
+  virtual void XV_exit();
+
+  // Host parts.
+  virtual void startup_win_input() {}  // joysticks, default maps, settings file
+  virtual void InitMemMgr() {}
+  virtual int startup_sound() { return 0; }
+  // The command line's /nosfx and /nocdda: no effect, or no CD track, plays for the rest of the
+  // run and its menu switch stays off and greyed; the settings file keeps the user's choice.
+  virtual void ForceSoundEffectsOff() {}
+  virtual void ForceCDMusicOff() {}
+  virtual void StartDATrack(int /*track*/) {}
+  virtual void LoadCommonSounds() {}
+  virtual void shutdown_sound() {}
+  virtual void InitFakeVRAM() {}
+  virtual void DisableMainMenu() {}  // also clears OKtoExit
+  virtual void EnableMainMenu() {}   // also sets OKtoExit
+  virtual void DisableNetworkMenu() {}
+  virtual void EnableNetworkMenu() {}
+  virtual void UpdateMusicCheck() {}
+  virtual void UpdateMenuItems() {}
+  virtual void RunVideoOptionsDialog() {}  // the modal video-options dialog
+  virtual bool startup_direct_play() { return false; }
+  virtual void DestroyGame() {}
+  virtual int ReceiveGameMessages() { return 0; }
+  virtual bool CancelWaitConnect() { return false; }
+  virtual void WriteConfigFile() {}
+
+  // The game.
+  virtual void vz_main() {}
+  virtual void reset_options() {}
+  // rA2 := entry `index` of the game's common sound table, then VZPlaySound.
+  virtual void PlayCommonSound(int /*index*/) {}
+};
+
+Subsystems& subsystems();
+// Installs `s` (nullptr: the do-nothing defaults) and returns the previous one.
+Subsystems* set_subsystems(Subsystems* s);
+
+}  // namespace vz::shell

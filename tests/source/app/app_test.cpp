@@ -1,0 +1,155 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  bool started = false;
+  bool timed_out = false;
+  int exit_code = -1;
+  std::string out, err;
+};
+
+// Runs `argv` with `env` added to the environment, in `dir`, for at most `timeout_s` seconds;
+// `poke` (if given) is called with the pid once `ready` appears on standard error.
+Outcome run(std::vector<std::string> argv, const std::vector<std::string>& env, const std::filesystem::path& dir,
+            int timeout_s, const std::string& ready = "", void (*poke)(pid_t) = nullptr) {
+  Outcome o;
+  int out[2], err[2];
+  if (::pipe(out) || ::pipe(err)) return o;
+  // `env` replaces what the environment has under the same names.
+  std::vector<std::string> envs = env;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    bool replaced = false;
+    for (const auto& mine : env) replaced = replaced || kv.substr(0, kv.find('=') + 1) == mine.substr(0, mine.find('=') + 1);
+    if (!replaced) envs.push_back(kv);
+  }
+  std::vector<char*> cargv, cenv;
+  for (auto& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  for (auto& e : envs) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_adddup2(&fa, err[1], 2);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  posix_spawn_file_actions_addclose(&fa, err[0]);
+  std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, cargv[0], &fa, nullptr, cargv.data(), cenv.data());
+  std::filesystem::current_path(old);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (rc != 0) return o;
+  o.started = true;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_s);
+  bool poked = false;
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open_fds = 2;
+  while (open_fds > 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      o.timed_out = true;
+      ::kill(pid, SIGKILL);
+      break;
+    }
+    if (::poll(fds, 2, 100) <= 0) continue;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+      char buf[4096];
+      ssize_t n = ::read(fds[i].fd, buf, sizeof buf);
+      if (n <= 0) {
+        ::close(fds[i].fd);
+        fds[i].fd = -1;
+        --open_fds;
+        continue;
+      }
+      (i == 0 ? o.out : o.err).append(buf, static_cast<std::size_t>(n));
+    }
+    if (poke && !poked && !ready.empty() && o.err.find(ready) != std::string::npos) {
+      poked = true;
+      poke(pid);
+    }
+  }
+  for (auto& f : fds)
+    if (f.fd >= 0) ::close(f.fd);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (WIFEXITED(status)) o.exit_code = WEXITSTATUS(status);
+  else if (WIFSIGNALED(status)) o.exit_code = 128 + WTERMSIG(status);
+  return o;
+}
+
+class App : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("vz_app_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+
+// The intro pictures take 5 x 330 ticks (26.4 s); quitting is refused while they run.
+constexpr const char* kQuitAfterIntro = "VZ_INPUT_SCRIPT=1000 close; 27000 key escape";
+
+TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
+  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", kQuitAfterIntro}, dir, 60);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_NE(o.err.find("running headless"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
+}
+
+TEST_F(App, ATerminationSignalClosesItCleanly) {
+  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless"}, dir, 60, "running headless", [](pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // past the intro on the fake clock
+    ::kill(pid, SIGTERM);
+  });
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+}
+
+TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
+  Outcome o = run({VZ_APP_PATH, "/?"}, {"VZ_BACKEND=headless"}, dir, 30);
+  EXPECT_FALSE(o.timed_out);
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << o.out;
+  EXPECT_NE(o.err.find("[message box] VZ Quenary: usage:"), std::string::npos) << o.err;
+}
+
+TEST_F(App, StartsOnSdl2UnderXvfbAndClosesCleanly) {
+#ifndef VZ_HAVE_SDL2
+  GTEST_SKIP() << "built without SDL2";
+#else
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  Outcome o = run({"xvfb-run", "-a", VZ_APP_PATH}, {"VZ_BACKEND=sdl2", kQuitAfterIntro, "ASAN_OPTIONS=detect_leaks=0"},
+                  dir, 120);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(o.err.find("headless"), std::string::npos) << o.err;
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "recorder.h"
+
+namespace {
+
+using namespace startup_test;
+
+class Instance : public StartupTest {};
+
+// A running first copy in another process: it holds the lock and waits to be asked forward.
+TEST_F(Instance, ASecondProcessAsksTheFirstToComeForward) {
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool claimed = claim_single_instance();
+    char c = claimed ? 'y' : 'n';
+    if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+    for (int i = 0; i < 500; ++i) {  // up to 5 s
+      if (serve_bring_forward()) ::_exit(0);
+      ::usleep(10000);
+    }
+    ::_exit(claimed ? 1 : 2);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  EXPECT_EQ(run(""), 0);
+  EXPECT_TRUE(rec.calls.empty());
+  EXPECT_TRUE(hl::message_boxes().empty());
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the first copy was not asked forward";
+  ::close(ready[0]);
+  ::close(ready[1]);
+  // Once it has ended, a new start runs.
+  EXPECT_EQ(run(""), 0);
+  EXPECT_TRUE(rec.made("vz_main"));
+}
+
+TEST_F(Instance, AStaleLockFileDoesNotStopAStart) {
+  std::ofstream(kLockFile) << "1\n";  // left by a copy that crashed
+  EXPECT_TRUE(claim_single_instance());
+  EXPECT_TRUE(holds_single_instance());
+  release_single_instance();
+  EXPECT_FALSE(std::filesystem::exists(kLockFile));
+}
+
+TEST_F(Instance, ALockHeldByAnotherProgramSignalsNobody) {
+  // A process that is not this program holds the lock: the second start stops quietly and
+  // sends it nothing.
+  std::ofstream(kLockFile) << "";
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::execlp("flock", "flock", kLockFile, "sleep", "2", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  for (int i = 0; i < 200; ++i) {  // until the other program holds the lock
+    int fd = ::open(kLockFile, O_RDWR);
+    bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!free) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  {
+    std::ofstream f(kLockFile);
+    f << child << "\n";  // even when its pid is written there
+  }
+  EXPECT_FALSE(claim_single_instance());
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+}
+
+TEST_F(Instance, ARequestBringsTheWindowForwardThroughThePump) {
+  ASSERT_TRUE(claim_single_instance());
+  win32::WNDCLASSA wc{};
+  wc.lpfnWndProc = [](win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
+    return win32::DefWindowProc(h, m, w, l);
+  };
+  wc.lpszClassName = kAppName;
+  win32::RegisterClass(&wc);
+  win32::HWND main = win32::CreateWindowEx(0, kAppName, kAppName, win32::WS_OVERLAPPEDWINDOW | win32::WS_VISIBLE, 0, 0,
+                                           100, 100, nullptr, nullptr, nullptr, nullptr);
+  win32::ShowWindow(main, win32::SW_MINIMIZE);
+  ::raise(SIGUSR1);
+  ServiceWindows();
+  EXPECT_FALSE(win32::IsIconic(main));
+  EXPECT_EQ(win32::GetForegroundWindow(), main);
+  release_single_instance();
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// Records every call the start-up makes into the parts it does not own, with the behaviour a
+// test asks for, on a headless platform in a fresh run directory.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/clock.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/win32.h"
+#include "source/machine/fatal.h"
+#include "source/machine/host.h"
+#include "source/machine/machine.h"
+#include "source/startup/cmdline.h"
+#include "source/startup/exit.h"
+#include "source/startup/instance.h"
+#include "source/startup/pacing.h"
+#include "source/startup/subsystems.h"
+#include "source/startup/winmain.h"
+#include "source/startup/xvbe.h"
+
+namespace startup_test {
+
+using namespace vz::shell;
+using vz::u32;
+using vz::i16;
+using vz::u16;
+namespace hl = vz::platform::win32::headless;
+
+struct Recorder : Subsystems {
+  std::vector<std::string> calls;
+  std::function<void()> game;  // what vz_main does; by default it returns at once
+  bool network_starts = false;
+  int xv_code = 0;
+  bool pictures_exist = true;
+  bool picture_memory = true;
+  bool picture_loads = true;
+  int bits = 16;
+  int live_pictures = 0;
+  int pictures_made = 0;
+  int g = 1, s = 2;  // the two contexts' identities
+
+  void note(std::string c) { calls.push_back(std::move(c)); }
+
+  void InitDOVW() override { note("InitDOVW"); }
+  DC gDC() override { return &g; }
+  DC SysMemDC() override { return &s; }
+  void DOV_makeCurrentDC(DC dc) override { note(dc == &g ? "current gDC" : dc == &s ? "current SysMemDC" : "current picture"); }
+  void DOV_clearDevice() override { note("clear"); }
+  void DOV_useDefaultPalette() override { note("default palette"); }
+  void DOV_useDefaultFont() override { note("default font"); }
+  bool DOV_getBitmapSize(const std::string& name, int* w, int* h, int* depth) override {
+    note("size " + name);
+    *w = 320, *h = 240, *depth = 16;
+    return pictures_exist;
+  }
+  DC DOV_createMemoryDCLike(DC, int, int) override {
+    if (!picture_memory) return nullptr;
+    ++live_pictures;
+    ++pictures_made;
+    return reinterpret_cast<DC>(static_cast<std::intptr_t>(0x1000 + pictures_made));
+  }
+  bool DOV_loadBitmapIntoDC(DC, const std::string& name, int, int) override {
+    note("load " + name);
+    return picture_loads;
+  }
+  int DOV_bitsPerPixel(DC) override { return bits; }
+  void DOV_copyPalette(DC, DC) override { note("copy palette"); }
+  void DOV_bitBltCoord(DC dst, DC src, int l, int t, int r, int b, int dl, int dt) override {
+    note(std::string("blt ") + (dst == &g ? "gDC" : dst == &s ? "SysMemDC" : "?") + " <- " +
+         (src == &s ? "SysMemDC" : src == &g ? "gDC" : "picture") + " " + std::to_string(l) + "," +
+         std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b) + " at " + std::to_string(dl) + "," +
+         std::to_string(dt));
+  }
+  void DOV_stretchBltCoord(DC dst, DC src, int l, int t, int r, int b, int dl, int dt, int dr, int db) override {
+    note(std::string("stretch ") + (dst == &g ? "gDC" : "?") + " <- " + (src == &s ? "SysMemDC" : "?") + " " +
+         std::to_string(l) + "," + std::to_string(t) + "," + std::to_string(r) + "," + std::to_string(b) + " to " +
+         std::to_string(dl) + "," + std::to_string(dt) + "," + std::to_string(dr) + "," + std::to_string(db));
+  }
+  void DOV_destroyDC(DC) override {
+    --live_pictures;
+    note("destroy picture");
+  }
+  void DOV_exit() override { note("DOV_exit"); }
+  std::string DOV_errorMsg() override { return "Invalid file format"; }
+  int XV_install(const char* dir, int ignore, int flags) override {
+    note(std::string("XV_install ") + dir + " " + std::to_string(ignore) + " " + std::to_string(flags));
+    return xv_code;
+  }
+  void XV_exit() override { note("XV_exit"); }
+  void startup_win_input() override { note("startup_win_input"); }
+  void InitMemMgr() override { note("InitMemMgr"); }
+  int startup_sound() override { return note("startup_sound"), 1; }
+  void ForceSoundEffectsOff() override { note("ForceSoundEffectsOff"); }
+  void ForceCDMusicOff() override { note("ForceCDMusicOff"); }
+  void StartDATrack(int t) override { note("StartDATrack " + std::to_string(t)); }
+  void LoadCommonSounds() override { note("LoadCommonSounds"); }
+  void shutdown_sound() override { note("shutdown_sound"); }
+  void InitFakeVRAM() override { note("InitFakeVRAM"); }
+  void DisableMainMenu() override { note("DisableMainMenu"), OKtoExit = 0; }
+  void EnableMainMenu() override { note("EnableMainMenu"), OKtoExit = 1; }
+  void DisableNetworkMenu() override { note("DisableNetworkMenu"); }
+  void EnableNetworkMenu() override { note("EnableNetworkMenu"); }
+  void UpdateMusicCheck() override { note("UpdateMusicCheck"); }
+  void UpdateMenuItems() override { note("UpdateMenuItems"); }
+  void RunVideoOptionsDialog() override { note("RunVideoOptionsDialog"); }
+  bool startup_direct_play() override { return note("startup_direct_play"), network_starts; }
+  void DestroyGame() override { note("DestroyGame"); }
+  void WriteConfigFile() override { note("WriteConfigFile"); }
+  void vz_main() override {
+    note("vz_main");
+    if (game) game();
+  }
+  void reset_options() override { note("reset_options"); }
+  void PlayCommonSound(int index) override { note("sound " + std::to_string(index)); }
+
+  // The calls whose text starts with `prefix`, in order.
+  std::vector<std::string> only(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& c : calls)
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+  }
+  bool made(const std::string& call) const {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+};
+
+// A fresh run directory, a headless platform at 16 bits per pixel, a booted machine, start-up
+// state as at program start, and a Recorder in place of the other parts.
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_dir_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() / ("vz_startup_" + std::to_string(::getpid()) + "_" +
+                                                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    hl::reset();
+    hl::set_echo(false);
+    hl::set_screen({1024, 768, 16, 1});
+    vz::machine_boot();
+    reset_host_state();
+    set_exit_hook(throwing_exit_hook);
+    set_subsystems(&rec);
+  }
+  void TearDown() override {
+    set_subsystems(nullptr);
+    set_exit_hook(nullptr);
+    vz::set_fatal_hook(vz::throwing_fatal_hook);
+    release_single_instance();
+    std::filesystem::current_path(old_dir_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  int run(const char* command_line) {
+    std::string line = command_line;
+    return WinMain(win32::GetModuleHandle(nullptr), nullptr, line.data(), win32::SW_SHOWNORMAL);
+  }
+
+  Recorder rec;
+  std::filesystem::path dir_, old_dir_;
+};
+
+}  // namespace startup_test
