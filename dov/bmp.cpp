@@ -9,6 +9,7 @@
 
 #include "dov/bytes.h"
 #include "dov/dov.h"
+#include "dov/emulate/emu.h"
 #include "dov/internal.h"
 
 namespace {
@@ -221,6 +222,65 @@ bitmap_t* DOV_loadBitmap(const char* name, int loadPalette) {
 
 void DOV_unloadBitmap(bitmap_t* bitmap) { DOV_free(bitmap); }
 
+int DOV_loadBitmapIntoDC(DOVDC* dc, const char* name, int dstLeft, int dstTop, int loadPalette) {
+  // The file's palette is always read: the row context needs it to give its pixels colours
+  // whatever happens to the destination's palette.
+  palette_t pal[256];
+  DOV_bitmapHeader_ h;
+  FILE* f = DOV_readBitmapHeader_(name, pal, true, &h);
+  if (!f) return 0;
+  // 1-bit rows cannot be blitted: refused rather than reported drawn.
+  if (h.bitsPerPixel == 1) {
+    refuse(f, grInvalidDevice);
+    return 0;
+  }
+  // One row of the picture at its own depth, in a context over a buffer of the file's row
+  // length, so that each row is read straight into it.
+  auto* row = static_cast<uint8_t*>(DOV_malloc(static_cast<size_t>(h.bytesPerLine)));
+  if (!row) {
+    refuse(f, grNoMem);
+    return 0;
+  }
+  DOVDC* rowDC = DOV_createCustomDC(h.width, 1, h.bitsPerPixel, h.bitsPerPixel > 8 ? &h.pf : nullptr,
+                                    h.bytesPerLine, row);
+  if (!rowDC) {
+    DOV_free(row);
+    closeFile(f);
+    return 0;
+  }
+  const int oldCheck = DOV_checkIdentityPalette(0);
+  const bool realize = DOV_getVisualPage(dc) == DOV_getActivePage(dc);
+  if (h.bitsPerPixel <= 8) DOV_setPalette(rowDC, pal, h.paletteEntries, 0);
+  if (loadPalette && (h.bitsPerPixel == 4 || h.bitsPerPixel == 8)) {
+    DOV_setPalette(dc, pal, h.paletteEntries, 0);
+    if (realize) DOV_realizePalette(dc, h.paletteEntries, 0, 0);
+  } else if (loadPalette && DOV_getBitsPerPixel(dc) == 8 && h.bitsPerPixel > 8) {
+    palette_t halftone[256];
+    DOV_getHalfTonePalette(halftone);
+    const int n = DOV_getPaletteSize(dc);
+    DOV_setPalette(dc, halftone, n, 0);
+    if (realize) DOV_realizePalette(dc, n, 0, 0);
+  }
+  bool whole = true;
+  for (int i = 0; i < h.height; ++i) {
+    if (!DOV_readAll_(f, row, static_cast<size_t>(h.bytesPerLine))) {
+      whole = false;
+      break;
+    }
+    const int y = h.topDown ? i : h.height - 1 - i;
+    DOV_bitBltCoord(dc, rowDC, 0, 0, h.width, 1, dstLeft, dstTop + y, 0);
+  }
+  DOV_destroyDC(rowDC);
+  DOV_free(row);
+  closeFile(f);
+  DOV_checkIdentityPalette(oldCheck);
+  if (!whole) {
+    __DOV_result = grInvalidBitmap;
+    return 0;
+  }
+  return 1;
+}
+
 bitmap_t* DOV_getBitmapFromDC(DOVDC* dc, int left, int top, int right, int bottom,
                               int savePalette) {
   DOVDC& d = DOV_live_(dc);
@@ -298,12 +358,7 @@ int DOV_saveBitmapFromDC(DOVDC* dc, const char* name, int left, int top, int rig
 
   bool ok = DOV_writeAll_(f, head, sizeof head) && DOV_writeAll_(f, colour.data(), colour.size());
   // Rows bottom up through the scratch buffer, padding cleared.
-  std::vector<uint8_t> own;
-  uint8_t* row = __DOV_buf;
-  if (!row || bpl > __DOV_bufSize) {
-    own.resize(static_cast<size_t>(bpl));
-    row = own.data();
-  }
+  uint8_t* row = DOV_scratch_(static_cast<size_t>(bpl));
   d.beginPixel(&d);
   for (int y = c.height - 1; ok && y >= 0; --y) {
     std::memset(row, 0, static_cast<size_t>(bpl));

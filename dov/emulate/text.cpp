@@ -2,25 +2,13 @@
 #include "dov/emulate/text.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "dov/block.h"
 #include "dov/dov.h"
+#include "dov/emulate/emu.h"
 #include "dov/text.h"
 
-namespace {
-
-// Room for a turned glyph: the scratch buffer when it is large enough, else a buffer of our own
-// (a glyph is at most 32 bytes wide and the font's height tall).
-uint8_t* turnBuffer(size_t bytes) {
-  if (__DOV_buf && bytes <= static_cast<size_t>(__DOV_bufSize)) return __DOV_buf;
-  static std::vector<uint8_t> big;
-  if (big.size() < bytes) big.resize(bytes);
-  return big.data();
-}
-
-}  // namespace
-
+// Turned glyphs go through the scratch buffer (grown for a glyph larger than it).
 void __EMU__drawStrBitmap(int x, int y, const char* str) {
   DOVDC& dc = __DOV_dc;
   const font_t* font = dc.a.ts.font;
@@ -52,14 +40,14 @@ void __EMU__drawStrBitmap(int x, int y, const char* str) {
       int bw = (bitmapWidth + 7) / 8, h = H;
       switch (ts.dir) {
         case DOV_LEFT_DIR: {
-          uint8_t* turned = turnBuffer(static_cast<size_t>(bw) * h);
+          uint8_t* turned = DOV_scratch_(static_cast<size_t>(bw) * h);
           __DOV_rotateBitmap180(turned, bits, bw, h);
           dc.putMonoImage(&dc, x - 8 * bw + 1, y, bw, h, turned);
           break;
         }
         case DOV_UP_DIR:
         case DOV_DOWN_DIR: {
-          uint8_t* turned = turnBuffer(static_cast<size_t>((h + 7) / 8) * 8 * bw);
+          uint8_t* turned = DOV_scratch_(static_cast<size_t>((h + 7) / 8) * 8 * bw);
           DOV_rotateGlyph(turned, bits, &bw, &h, ts.dir);
           // Upwards the glyph's bottom row stands on y.
           dc.putMonoImage(&dc, x, ts.dir == DOV_UP_DIR ? y - h + 1 : y, bw, h, turned);

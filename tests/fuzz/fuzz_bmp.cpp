@@ -1,5 +1,6 @@
 // BMP reader: the input is a BMP file. It is sized, loaded into memory with and without its
-// palette, written back from a context over the loaded rows, and drawn into a 16-bit context.
+// palette, written back from a context over the loaded rows, and drawn into 16- and 8-bit
+// contexts partly off their edges.
 #include "tests/fuzz/dov_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
@@ -18,6 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
       DOV_destroyDC(dc);
     }
     DOV_unloadBitmap(b);
+  }
+  for (int bits : {16, 8}) {
+    DOVDC* dc = DOV_createMemoryDC(40, 30, bits, &__DOV_pixelFormats[DOV_pf565]);
+    if (!dc) continue;
+    DOV_loadBitmapIntoDC(dc, "in.bmp", -5, 7, 1);
+    DOV_destroyDC(dc);
   }
   vz::fuzz::stopLibrary();
   return 0;
