@@ -23,16 +23,20 @@ void closeFile(FILE* f) { DOV_state.fileio.fclose(f); }
 uint16_t le16(const uint8_t* p) { return DOV_le16_(p); }
 uint32_t le32(const uint8_t* p) { return DOV_le32_(p); }
 
+// Clears the result and opens the font on the search path; null with -14 when it is not found.
+FILE* openFontFile(const char* name) {
+  __DOV_result = grOK;
+  FILE* f = DOV_openFile_("FONTS\\", name, "rb");
+  if (!f) __DOV_result = grFontNotFound;
+  return f;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The library's own format.
 
 font_t* loadOwnFont(const char* name) {
-  __DOV_result = grOK;
-  FILE* f = DOV_openFile_("FONTS\\", name, "rb");
-  if (!f) {
-    __DOV_result = grFontNotFound;
-    return nullptr;
-  }
+  FILE* f = openFontFile(name);
+  if (!f) return nullptr;
   uint8_t head[DOV_FONT_FILE_HEADER];
   const long size = DOV_fileSize_(f);
   if (!readAll(f, head, sizeof head) ||
@@ -85,12 +89,8 @@ enum : size_t {
 };
 
 font_t* loadWinFont(const char* name) {
-  __DOV_result = grOK;
-  FILE* f = DOV_openFile_("FONTS\\", name, "rb");
-  if (!f) {
-    __DOV_result = grFontNotFound;
-    return nullptr;
-  }
+  FILE* f = openFontFile(name);
+  if (!f) return nullptr;
   auto fail = [f](int code) -> font_t* {
     closeFile(f);
     __DOV_result = code;

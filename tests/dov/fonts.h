@@ -14,20 +14,8 @@ using vz::tools::datagen::Stroke;
 using vz::tools::datagen::VectorFont;
 using vz::tools::datagen::VectorGlyph;
 
-// A glyph from rows of '#' and '.', all of the same length.
 inline BitmapGlyph glyphOf(const std::vector<std::string>& rows, int advance) {
-  BitmapGlyph g;
-  g.width = advance;
-  const int w = static_cast<int>(rows.at(0).size());
-  g.bitmap_width = (w + 7) / 8 * 8;
-  for (const std::string& r : rows)
-    for (int b = 0; b < g.bitmap_width / 8; ++b) {
-      uint8_t v = 0;
-      for (int i = 0; i < 8; ++i)
-        if (8 * b + i < w && r[8 * b + i] == '#') v |= static_cast<uint8_t>(0x80 >> i);
-      g.rows.push_back(v);
-    }
-  return g;
+  return vz::tools::datagen::glyph_from_rows(rows, advance);
 }
 
 // A proportional font five rows high (ascent 3, descent -1): 'A' three wide, 'I' one wide, 'W'

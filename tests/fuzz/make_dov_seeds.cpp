@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/dov/fonts.h"
 #include "tools/datagen/bmp_file.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/font_file.h"
@@ -42,14 +43,7 @@ int main(int argc, char** argv) {
   for (int c = 0; c < 32; ++c) win.glyphs[c].reset();
   for (int c = 100; c < 256; ++c) win.glyphs[c].reset();
   write_file(root / "font" / "win2", encode_win2_font(win));
-  VectorFont vec;
-  vec.name = "seed";
-  vec.max_width = 8;
-  vec.font_height = 10;
-  vec.ascent = 8;
-  vec.descent = -2;
-  vec.glyphs[0] = VectorGlyph{6, {{0, 0, true}, {4, 6, false}}};
-  vec.glyphs['A'] = VectorGlyph{7, {{0, 0, true}, {3, 8, false}, {6, 0, false}}};
-  write_file(root / "font" / "vector", encode_font(vec));
+  write_file(root / "font" / "vector", encode_font(dovtest::vecFont()));
+  write_file(root / "font" / "proportional", encode_font(dovtest::propFont()));
   return 0;
 }

@@ -1,8 +1,10 @@
 // The 8x8 glyph set of the data set, drawn for this game: bold two-pixel stems, one-pixel bars,
 // capitals and digits on rows 0-6 with row 6 on the baseline, descenders on row 7, and a
 // two-pixel gap between letters. Each glyph is eight rows of eight pixels, '#' set.
-#include <cstring>
+#include <iterator>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tools/datagen/font_file.h"
 
@@ -115,14 +117,6 @@ constexpr Design kGlyphs[] = {
     {'~', {"........", "........", "..##..#.", ".#..##..", "........", "........", "........", "........"}},
 };
 
-uint8_t row_bits(const char* row) {
-  if (std::strlen(row) != 8) throw std::logic_error("glyph rows are eight pixels");
-  uint8_t b = 0;
-  for (int x = 0; x < 8; ++x)
-    if (row[x] == '#') b |= static_cast<uint8_t>(0x80 >> x);
-  return b;
-}
-
 }  // namespace
 
 BitmapFont make_font_8x8() {
@@ -136,11 +130,10 @@ BitmapFont make_font_8x8() {
   font.descent = -1;  // row 7 below it
   font.leading = 0;
   for (const Design& d : kGlyphs) {
-    BitmapGlyph g;
-    g.width = 8;
-    g.bitmap_width = 8;
-    for (const char* row : d.rows) g.rows.push_back(row_bits(row));
-    font.glyphs[d.code] = g;
+    const std::vector<std::string> rows(std::begin(d.rows), std::end(d.rows));
+    for (const std::string& r : rows)
+      if (r.size() != 8) throw std::logic_error("glyph rows are eight pixels");
+    font.glyphs[d.code] = glyph_from_rows(rows, 8);
   }
   return font;
 }

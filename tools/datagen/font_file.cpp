@@ -34,6 +34,23 @@ void check_byte(int v, const char* what) {
 
 }  // namespace
 
+BitmapGlyph glyph_from_rows(const std::vector<std::string>& rows, int advance) {
+  BitmapGlyph g;
+  g.width = advance;
+  const size_t w = rows.empty() ? 0 : rows[0].size();
+  g.bitmap_width = static_cast<int>((w + 7) / 8 * 8);
+  for (const std::string& r : rows) {
+    if (r.size() != w) throw std::invalid_argument("glyph rows of different lengths");
+    for (size_t b = 0; b < w; b += 8) {
+      uint8_t v = 0;
+      for (size_t i = 0; i < 8 && b + i < w; ++i)
+        if (r[b + i] == '#') v |= static_cast<uint8_t>(0x80 >> i);
+      g.rows.push_back(v);
+    }
+  }
+  return g;
+}
+
 std::vector<uint8_t> encode_font(const BitmapFont& font) {
   ByteWriter w;
   put_header(w, font.name);

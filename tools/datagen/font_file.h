@@ -63,6 +63,10 @@ struct Win2Options {
 // that range is stored empty). Bits are stored column by column.
 std::vector<uint8_t> encode_win2_font(const BitmapFont& font, const Win2Options& options = {});
 
+// A glyph drawn as rows of '#' (set) and any other character (clear), all of one length; the
+// bitmap width is that length rounded up to whole bytes.
+BitmapGlyph glyph_from_rows(const std::vector<std::string>& rows, int advance);
+
 // The 8x8 font of the data set, "pc8x8.fnt": glyphs of our own design for the printable ASCII
 // characters, and a hollow box as character 0, which stands for every missing character.
 BitmapFont make_font_8x8();
