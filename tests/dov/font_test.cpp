@@ -76,9 +76,9 @@ TEST_F(Fonts, OwnVectorFont) {
 TEST_F(Fonts, WindowsFontIsConvertedToRows) {
   BitmapFont src = dovtest::propFont();
   src.glyphs[0].reset();
-  src.glyphs['!'] = dovtest::glyphOf({"#", "#", "#", ".", "#"}, 2);  // first character 33
+  src.glyphs[' '] = dovtest::glyphOf({".", ".", ".", ".", "."}, 2);  // first character 32
   Win2Options opt;
-  opt.default_char = 'I' - '!';
+  opt.default_char = 'I' - ' ';
   font_t* f = load(encode_win2_font(src, opt));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(DOV_result(), grOK);
@@ -87,7 +87,8 @@ TEST_F(Fonts, WindowsFontIsConvertedToRows) {
   EXPECT_EQ(f->fontWidth, 11);  // proportional: the maximum width
   EXPECT_EQ(f->maxKern, 0);
   EXPECT_EQ(f->descent, 3 - 5);
-  for (int c = 1; c < '!'; ++c) EXPECT_EQ(f->offset[c], -1) << c;
+  for (int c = 1; c < ' '; ++c) EXPECT_EQ(f->offset[c], -1) << c;
+  EXPECT_NE(f->offset[' '], -1);
   for (int c = 'j' + 1; c < 256; ++c) EXPECT_EQ(f->offset[c], -1) << c;
   // Character 0 is the default character.
   EXPECT_EQ(f->offset[0], f->offset['I']);
