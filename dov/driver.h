@@ -114,6 +114,10 @@ constexpr driverRecord_t DOV_makeDriverRecord(const char* name, const char* vers
 int DOV_result();
 const char* DOV_errorMsg(int code);
 [[noreturn]] void DOV_scratchTooSmall_();
+// The scratch buffer __DOV_buf with room for at least `bytes` bytes. A request beyond its size
+// grows it (the default size stays as it is until then); when memory runs out the library stops
+// with its scratch-too-small error rather than overrun the buffer.
+uint8_t* DOV_scratch_(size_t bytes);
 
 int DOV_registerDriver(const char* name, const driverRecord_t* record);
 void DOV_unregisterAllDrivers();

@@ -2,7 +2,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "dov/dov.h"
 #include "dov/internal.h"
@@ -92,7 +91,7 @@ uint32_t DOV_getTickResolution() { return 1000; }
 
 void DOV_delay(uint32_t ms) {
   const uint32_t start = DOV_getTicks();
-  while (DOV_getTicks() - start < ms) std::this_thread::yield();
+  while (DOV_getTicks() - start < ms) DOV_state.seams.idle();
 }
 
 void DOV_setPaletteSnowLevel(DOVDC* dc, int level) {

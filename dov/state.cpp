@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "dov/dov.h"
 #include "dov/emulate/emu.h"
@@ -20,6 +21,7 @@ void quietMessageBox(const char* text, const char* title) {
 }
 
 void exitProcess(int status) { std::exit(status); }
+void yieldThread() { std::this_thread::yield(); }
 void none() {}
 void noneDC(DOVDC*) {}
 void noneXY(int, int) {}
@@ -84,6 +86,7 @@ DOV_seams_t DOV_defaultSeams() {
   s.setDIBColorTable = noColorTable;
   s.desktopPalette = deepDesktop;
   s.getTicks = steadyTicks;
+  s.idle = yieldThread;
   return s;
 }
 

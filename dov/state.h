@@ -49,8 +49,9 @@ struct DOV_seams_t {
   void (*setDIBColorTable)(DOVDC* dc, int index, int num, const palette_t* entries);
   void (*desktopPalette)(palette_t* local);
 
-  // Clock.
+  // Clock, and what a wait on it does between readings (lets a stand-in clock move).
   uint32_t (*getTicks)();
+  void (*idle)();
 };
 
 // Software-rasteriser routines that the packed drivers hand work to.

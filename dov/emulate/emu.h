@@ -74,11 +74,6 @@ struct DOV_repack_t {
 uint8_t* DOV_repackRun_(const uint8_t* src, int srcBytes, uint8_t* dst, int dstBytes, int count,
                         const uint32_t* steps, const DOV_repack_t& repack);
 
-// The scratch buffer __DOV_buf with room for at least `bytes` bytes. A request beyond its size
-// grows it (the default size stays as it is until then); when memory runs out the library stops
-// with its scratch-too-small error rather than overrun the buffer.
-uint8_t* DOV_scratch_(size_t bytes);
-
 // Image get/put between a context and a memory block of the context's own format.
 void __EMU__getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
                      int dstTop, int op, void* dstSurface, int dstBytesPerLine);

@@ -23,6 +23,11 @@ struct Screen {
   int height = 768;
   int bits_per_pixel = 32;
   int planes = 1;
+  // Channel masks of a 16, 24 or 32-bit screen; all 0 means the usual ones of its depth
+  // (5:6:5 at 16 bits, red 0xFF0000 at 24 and 32 bits).
+  std::uint32_t red_mask = 0;
+  std::uint32_t green_mask = 0;
+  std::uint32_t blue_mask = 0;
 };
 void set_screen(const Screen& s);
 Screen screen();

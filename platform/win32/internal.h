@@ -177,6 +177,11 @@ void clear_answers();
 // The dialog under the user's hand: the active window when it is a dialog, else the newest.
 HWND current_dialog();
 
+// Modules and the GDI model (modules.cpp, gdi*.cpp): a loaded module by name, and the resets.
+HMODULE module_handle(LPCSTR name);
+void reset_modules();
+void reset_gdi();
+
 constexpr UINT kPickMessage = 0x7FF0;  // private to our combo box: pick entry wParam
 
 }  // namespace vz::platform::win32::detail

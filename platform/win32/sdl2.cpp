@@ -129,6 +129,9 @@ class SdlBackend final : public Backend {
       s.height = mode.h;
       int bits = SDL_BITSPERPIXEL(mode.format);
       s.bits_per_pixel = bits <= 8 ? bits : SDL_BYTESPERPIXEL(mode.format) * 8;
+      int bpp = 0;
+      Uint32 a = 0;
+      if (bits > 8) SDL_PixelFormatEnumToMasks(mode.format, &bpp, &s.red_mask, &s.green_mask, &s.blue_mask, &a);
     }
     return s;
   }

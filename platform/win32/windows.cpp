@@ -33,6 +33,8 @@ void reset_state() {
   }
   s = State{};
   register_builtin_classes();
+  reset_modules();
+  reset_gdi();
 }
 
 std::string lower(std::string s) {
@@ -182,9 +184,9 @@ namespace win32 {
 
 using namespace vz::platform::win32::detail;
 
-HINSTANCE GetModuleHandle(LPCSTR) {
+HINSTANCE GetModuleHandle(LPCSTR name) {
   static Instance instance;
-  return &instance;
+  return name ? module_handle(name) : &instance;
 }
 
 ATOM RegisterClass(const WNDCLASSA* wc) {

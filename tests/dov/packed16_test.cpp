@@ -605,6 +605,25 @@ TEST_F(Canvas, StretchRepeatTables) {
   EXPECT_EQ(show(n).substr(27), "bbbcdd..");
 }
 
+TEST_F(Canvas, WideStretchGrowsTheScratchBufferInsteadOfStopping) {
+  const int w = 4000;  // a repeat table of 16,000 bytes: past the default scratch size
+  open(w, 2);
+  DOVDC* src = DOV_createMemoryDC(w, 1, 16, &__DOV_pixelFormats[DOV_pf565]);
+  auto* s = static_cast<uint16_t*>(src->surface);
+  for (int i = 0; i < w; ++i) s[i] = static_cast<uint16_t>(i);
+  const int32_t before = __DOV_bufSize;
+  __DOV_dc.stretchBlt(&__DOV_dc, src, 0, 0, w, 1, 0, 0, fx(1), fx(2), nullptr, 1);
+  EXPECT_GE(__DOV_bufSize, w * 4);
+  EXPECT_GT(__DOV_bufSize, before);
+  const auto* d = static_cast<const uint16_t*>(__DOV_dc.surface);
+  const int pitch = __DOV_dc.mi.bytesPerLine / 2;
+  for (int i : {0, 1, 2999, 3999}) {
+    EXPECT_EQ(d[i], i);
+    EXPECT_EQ(d[pitch + i], i);
+  }
+  DOV_destroyDC(src);
+}
+
 int g_emuStretches = 0;
 void countStretch(DOVDC*, DOVDC*, int, int, int, int, int, int, fix32_t, fix32_t,
                   const palette_t*, int) {

@@ -662,8 +662,7 @@ void PACKED16_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
   }
   const int n = right - left;
   if (n <= 0 || bottom <= top) return;
-  if (!__DOV_buf || static_cast<int64_t>(n) * 4 > __DOV_bufSize) DOV_scratchTooSmall_();
-  auto* repeats = reinterpret_cast<uint32_t*>(__DOV_buf);
+  auto* repeats = reinterpret_cast<uint32_t*>(DOV_scratch_(static_cast<size_t>(n) * 4));
   auto nearest = [](int64_t v) { return static_cast<int32_t>((v + 0x8000) >> 16); };
   for (int i = 0; i < n; ++i)
     repeats[i] = static_cast<uint32_t>(nearest(static_cast<int64_t>(i + 1) * zoomx) -

@@ -1,0 +1,484 @@
+// Bitmaps and bitmap sections, copies and stretches between contexts, and the pixels of
+// windows' client areas with their presentation.
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <unordered_map>
+
+#include "platform/win32/gdi_internal.h"
+#include "platform/win32/internal.h"
+
+namespace vz::platform::win32::detail {
+
+namespace {
+
+// Stock stand-in for the bitmap a memory context holds before one is selected.
+constexpr int kDefaultBitmap = 0x7F01;
+
+constexpr int kMaxSide = 32767;
+constexpr std::int64_t kMaxBytes = 1ll << 28;
+
+struct Surface {
+  std::uint64_t serial = 0;
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> px;  // colours, or system palette indexes on a palette screen
+};
+
+std::map<HWND, Surface>& surfaces() {
+  static std::map<HWND, Surface> s;
+  return s;
+}
+
+Surface* surface_of(HWND hwnd, bool create) {
+  auto& all = surfaces();
+  Window* w = live(hwnd);
+  if (!w) {
+    all.erase(hwnd);
+    return nullptr;
+  }
+  auto it = all.find(hwnd);
+  if (it != all.end() && it->second.serial != w->serial) {
+    all.erase(it);
+    it = all.end();
+  }
+  if (it == all.end()) {
+    if (!create) return nullptr;
+    it = all.emplace(hwnd, Surface{w->serial, 0, 0, {}}).first;
+  }
+  Surface& s = it->second;
+  RECT c;
+  GetClientRect(hwnd, &c);
+  int cw = std::max<int>(0, c.right - c.left), ch = std::max<int>(0, c.bottom - c.top);
+  if (s.width != cw || s.height != ch) {
+    // The client area changed size: keep what still fits, top left.
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(cw) * static_cast<std::size_t>(ch));
+    for (int y = 0; y < std::min(ch, s.height); ++y)
+      for (int x = 0; x < std::min(cw, s.width); ++x)
+        px[static_cast<std::size_t>(y) * static_cast<std::size_t>(cw) + static_cast<std::size_t>(x)] =
+            s.px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width) + static_cast<std::size_t>(x)];
+    s.px = std::move(px);
+    s.width = cw;
+    s.height = ch;
+  }
+  return &s;
+}
+
+int pitch_of(int width, int bits) { return ((width * bits + 31) / 32) * 4; }
+
+// A side of a copy: a memory context's bitmap, a window's client area, or the screen (which
+// takes pixels and shows nothing).
+struct Side {
+  Bitmap* bm = nullptr;
+  Surface* surf = nullptr;
+  HWND hwnd = nullptr;
+  int width = 0;
+  int height = 0;
+  bool nowhere = false;
+};
+
+bool side_of(HDC hdc, Side& s, bool source) {
+  DeviceContext* dc = live_dc(hdc);
+  if (!dc) return false;
+  if (dc->memory) {
+    s.bm = live_bitmap(dc->bitmap);
+    if (!s.bm) return false;
+    s.width = s.bm->width;
+    s.height = s.bm->height;
+    return true;
+  }
+  if (!dc->window) {
+    if (source) return false;
+    s.nowhere = true;
+    return true;
+  }
+  s.hwnd = dc->window;
+  s.surf = surface_of(dc->window, true);
+  if (!s.surf) return false;
+  s.width = s.surf->width;
+  s.height = s.surf->height;
+  return true;
+}
+
+PixelFormat format_of(const Bitmap& b) { return PixelFormat{b.bits, b.rmask, b.gmask, b.bmask}; }
+
+std::uint32_t quad_xrgb(const RGBQUAD& q) {
+  return static_cast<std::uint32_t>(q.rgbRed) << 16 | static_cast<std::uint32_t>(q.rgbGreen) << 8 | q.rgbBlue;
+}
+
+// Packs a colour into a pixel of the given masks.
+std::uint32_t pack(std::uint32_t xrgb, const PixelFormat& f) {
+  auto field = [](std::uint32_t c8, std::uint32_t mask) -> std::uint32_t {
+    if (!mask) return 0;
+    int shift = std::countr_zero(mask);
+    int bits = std::popcount(mask);
+    std::uint32_t v = bits <= 8 ? c8 >> (8 - bits) : c8 << (bits - 8);
+    return (v << shift) & mask;
+  };
+  return field(xrgb >> 16 & 0xFF, f.rmask) | field(xrgb >> 8 & 0xFF, f.gmask) | field(xrgb & 0xFF, f.bmask);
+}
+
+// Reads `count` pixels of row y from column x0 on as colours; `index` receives the palette
+// index of palette pixels and -1 otherwise. Columns outside the side are left alone.
+void read_row(const Side& s, int y, int x0, int count, std::uint32_t* out, int* index) {
+  int from = std::max(0, -x0), to = std::min(count, s.width - x0);
+  if (s.surf) {
+    const std::uint32_t* row = s.surf->px.data() + static_cast<std::ptrdiff_t>(y) * s.surf->width + x0;
+    bool indexed = palette_screen();
+    for (int i = from; i < to; ++i) {
+      index[i] = indexed ? static_cast<int>(row[i]) : -1;
+      out[i] = indexed ? system_xrgb(static_cast<int>(row[i])) : row[i];
+    }
+    return;
+  }
+  const Bitmap& b = *s.bm;
+  const std::uint8_t* row = b.row(y);
+  const PixelFormat f = format_of(b);
+  for (int i = from; i < to; ++i) {
+    const int x = x0 + i;
+    index[i] = -1;
+    switch (b.bits) {
+      case 8:
+        index[i] = row[x];
+        out[i] = quad_xrgb(b.colors[row[x]]);
+        break;
+      case 16: {
+        std::uint16_t p;
+        std::memcpy(&p, row + 2 * x, 2);
+        out[i] = to_xrgb(p, f);
+        break;
+      }
+      case 24: {
+        const std::uint8_t* p = row + 3 * x;
+        out[i] = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+        break;
+      }
+      default: {
+        std::uint32_t p;
+        std::memcpy(&p, row + 4 * x, 4);
+        out[i] = to_xrgb(p, f);
+        break;
+      }
+    }
+  }
+}
+
+// Writes colours into one side, converting to its representation.
+class Writer {
+ public:
+  explicit Writer(const Side& d) : d_(d), indexed_(d.surf && palette_screen()) {
+    if (d_.bm) format_ = format_of(*d_.bm);
+  }
+
+  void put(int x, int y, std::uint32_t xrgb, int hint) {
+    if (d_.surf) {
+      std::uint32_t& px = d_.surf->px[static_cast<std::size_t>(y) * static_cast<std::size_t>(d_.surf->width) +
+                                      static_cast<std::size_t>(x)];
+      px = indexed_ ? static_cast<std::uint32_t>(nearest(xrgb, hint)) : xrgb;
+      return;
+    }
+    Bitmap& b = *d_.bm;
+    std::uint8_t* row = b.row(y);
+    switch (b.bits) {
+      case 8: row[x] = static_cast<std::uint8_t>(nearest(xrgb, hint)); break;
+      case 16: {
+        auto p = static_cast<std::uint16_t>(pack(xrgb, format_));
+        std::memcpy(row + 2 * x, &p, 2);
+        break;
+      }
+      case 24:
+        row[3 * x] = static_cast<std::uint8_t>(xrgb);
+        row[3 * x + 1] = static_cast<std::uint8_t>(xrgb >> 8);
+        row[3 * x + 2] = static_cast<std::uint8_t>(xrgb >> 16);
+        break;
+      default: {
+        std::uint32_t p = pack(xrgb, format_);
+        std::memcpy(row + 4 * x, &p, 4);
+        break;
+      }
+    }
+  }
+
+ private:
+  // Nearest entry of the destination's palette; the hinted index wins when it is exact.
+  int nearest(std::uint32_t xrgb, int hint) {
+    std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(hint)) << 32 | xrgb;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return it->second;
+    int found;
+    if (d_.surf) {
+      found = nearest_system_entry(xrgb, hint);
+    } else {
+      const auto& c = d_.bm->colors;
+      if (hint >= 0 && hint < 256 && quad_xrgb(c[static_cast<std::size_t>(hint)]) == xrgb) {
+        found = hint;
+      } else {
+        found = 0;
+        int best = INT_MAX;
+        for (int i = 0; i < 256; ++i) {
+          int dr = static_cast<int>(xrgb >> 16 & 0xFF) - c[static_cast<std::size_t>(i)].rgbRed;
+          int dg = static_cast<int>(xrgb >> 8 & 0xFF) - c[static_cast<std::size_t>(i)].rgbGreen;
+          int db = static_cast<int>(xrgb & 0xFF) - c[static_cast<std::size_t>(i)].rgbBlue;
+          int dist = dr * dr + dg * dg + db * db;
+          if (dist < best) best = dist, found = i;
+        }
+      }
+    }
+    cache_.emplace(key, found);
+    return found;
+  }
+
+  const Side& d_;
+  bool indexed_;
+  PixelFormat format_{};
+  std::unordered_map<std::uint64_t, int> cache_;
+};
+
+BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy, int sw, int sh, DWORD rop) {
+  if (rop != SRCCOPY || width <= 0 || height <= 0 || sw <= 0 || sh <= 0) return FALSE;
+  if (width > kMaxSide || height > kMaxSide || sw > kMaxSide || sh > kMaxSide) return FALSE;
+  Side d, s;
+  if (!side_of(dst, d, false) || !side_of(src, s, true)) return FALSE;
+  if (d.nowhere) return TRUE;
+  // Copying within one picture reads from a snapshot, so overlapping rectangles come out right.
+  Bitmap bm_copy;
+  Surface surf_copy;
+  if (s.bm && s.bm == d.bm) {
+    bm_copy = *s.bm;
+    s.bm = &bm_copy;
+  } else if (s.surf && s.surf == d.surf) {
+    surf_copy = *s.surf;
+    s.surf = &surf_copy;
+  }
+  std::vector<std::uint32_t> colours(static_cast<std::size_t>(sw));
+  std::vector<int> indexes(static_cast<std::size_t>(sw));
+  std::vector<int> column(static_cast<std::size_t>(width));
+  for (int i = 0; i < width; ++i)
+    column[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * sw / width);
+  Writer out(d);
+  int loaded = INT_MIN;
+  for (int j = 0; j < height; ++j) {
+    int ty = y + j;
+    if (ty < 0 || ty >= d.height) continue;
+    int row = sy + static_cast<int>(static_cast<std::int64_t>(j) * sh / height);
+    if (row < 0 || row >= s.height) continue;
+    if (row != loaded) {
+      read_row(s, row, sx, sw, colours.data(), indexes.data());
+      loaded = row;
+    }
+    for (int i = 0; i < width; ++i) {
+      int tx = x + i;
+      int k = column[static_cast<std::size_t>(i)];
+      if (tx < 0 || tx >= d.width || sx + k < 0 || sx + k >= s.width) continue;
+      out.put(tx, ty, colours[static_cast<std::size_t>(k)], indexes[static_cast<std::size_t>(k)]);
+    }
+  }
+  if (d.surf) present_window(d.hwnd);
+  return TRUE;
+}
+
+void standard_masks(int bits, std::uint32_t* r, std::uint32_t* g, std::uint32_t* b) {
+  if (bits == 16) {
+    *r = 0x7C00, *g = 0x03E0, *b = 0x001F;
+  } else {
+    *r = 0xFF0000, *g = 0x00FF00, *b = 0x0000FF;
+  }
+}
+
+}  // namespace
+
+void present_window(HWND hwnd) {
+  Window* w = live(hwnd);
+  if (!w || w->is_child()) return;
+  Surface* s = surface_of(hwnd, false);
+  if (!s || s->width <= 0 || s->height <= 0) return;
+  if (palette_screen()) {
+    std::vector<std::uint32_t> shown(s->px.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) shown[i] = system_xrgb(static_cast<int>(s->px[i]));
+    PresentClient(hwnd, shown.data(), s->width, s->height, s->width * 4, kFormatXRGB);
+  } else {
+    PresentClient(hwnd, s->px.data(), s->width, s->height, s->width * 4, kFormatXRGB);
+  }
+}
+
+void present_all_windows() {
+  std::vector<HWND> shown;
+  for (auto& [hwnd, s] : surfaces()) shown.push_back(hwnd);
+  for (HWND h : shown) present_window(h);
+}
+
+void reset_window_surfaces() { surfaces().clear(); }
+
+}  // namespace vz::platform::win32::detail
+
+namespace win32 {
+
+using namespace vz::platform::win32::detail;
+
+HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
+  if (!live_dc(hdc) || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+  vz::platform::win32::headless::Screen sc = screen_info();
+  auto b = std::make_unique<Bitmap>();
+  b->width = width;
+  b->height = height;
+  b->bits = sc.bits_per_pixel <= 8 ? 8 : sc.bits_per_pixel;
+  if (b->bits != 8 && b->bits != 16 && b->bits != 24 && b->bits != 32) return nullptr;
+  b->rmask = sc.red_mask, b->gmask = sc.green_mask, b->bmask = sc.blue_mask;
+  if (b->bits == 8) {
+    for (int i = 0; i < 256; ++i) {
+      PALETTEENTRY e = system_palette().entries[static_cast<std::size_t>(i)];
+      b->colors[static_cast<std::size_t>(i)] = {e.peBlue, e.peGreen, e.peRed, 0};
+    }
+  }
+  b->pitch = pitch_of(width, b->bits);
+  if (static_cast<std::int64_t>(b->pitch) * height > kMaxBytes) return nullptr;
+  b->storage.assign(static_cast<std::size_t>(b->pitch) * static_cast<std::size_t>(height), 0);
+  return adopt(std::move(b));
+}
+
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset) {
+  if (bits) *bits = nullptr;
+  if ((hdc && !live_dc(hdc)) || !info || !bits || usage != DIB_RGB_COLORS || section || offset) return nullptr;
+  const BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0) return nullptr;
+  if (h.biWidth > kMaxSide || h.biHeight > kMaxSide || h.biHeight < -kMaxSide) return nullptr;
+  auto b = std::make_unique<Bitmap>();
+  b->width = h.biWidth;
+  b->height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  b->top_down = h.biHeight < 0;
+  b->bits = h.biBitCount;
+  switch (h.biBitCount) {
+    case 8: {
+      if (h.biCompression != BI_RGB || h.biClrUsed > 256) return nullptr;
+      DWORD used = h.biClrUsed ? h.biClrUsed : 256;
+      std::copy(info->bmiColors, info->bmiColors + used, b->colors.begin());
+      break;
+    }
+    case 16:
+    case 32:
+      if (h.biCompression == BI_BITFIELDS) {
+        std::uint32_t m[3];
+        std::memcpy(m, info->bmiColors, sizeof m);
+        if (!m[0] || !m[1] || !m[2] || (m[0] & m[1]) || (m[0] & m[2]) || (m[1] & m[2])) return nullptr;
+        if (h.biBitCount == 16 && ((m[0] | m[1] | m[2]) >> 16)) return nullptr;
+        b->rmask = m[0], b->gmask = m[1], b->bmask = m[2];
+      } else if (h.biCompression == BI_RGB) {
+        standard_masks(h.biBitCount, &b->rmask, &b->gmask, &b->bmask);
+      } else {
+        return nullptr;
+      }
+      break;
+    case 24:
+      if (h.biCompression != BI_RGB) return nullptr;
+      standard_masks(24, &b->rmask, &b->gmask, &b->bmask);
+      break;
+    default: return nullptr;
+  }
+  b->pitch = pitch_of(b->width, b->bits);
+  if (static_cast<std::int64_t>(b->pitch) * b->height > kMaxBytes) return nullptr;
+  b->storage.assign(static_cast<std::size_t>(b->pitch) * static_cast<std::size_t>(b->height), 0);
+  *bits = b->storage.data();
+  return adopt(std::move(b));
+}
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
+  DeviceContext* dc = live_dc(hdc);
+  if (!dc || !object || !dc->memory) return nullptr;
+  HGDIOBJ def = GetStockObject(kDefaultBitmap);
+  Bitmap* b = live_bitmap(object);
+  if (!b && object != def) return nullptr;
+  if (b && b->selected_in && b->selected_in != hdc && live_dc(b->selected_in)) return nullptr;
+  Bitmap* old = live_bitmap(dc->bitmap);
+  HGDIOBJ previous = old ? dc->bitmap : def;
+  if (old) old->selected_in = nullptr;
+  dc->bitmap = b ? object : nullptr;
+  if (b) b->selected_in = hdc;
+  return previous;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  if (!object) return FALSE;
+  if (object->stock >= 0) return TRUE;
+  if (Bitmap* b = live_bitmap(object)) {
+    if (b->selected_in && live_dc(b->selected_in)) return FALSE;
+    retire(b);
+    return TRUE;
+  }
+  if (Palette* p = live_palette(object)) {
+    for (auto& c : dc_registry())
+      if (c->palette == object) c->palette = nullptr;
+    if (system_palette().foreground == p) system_palette().foreground = nullptr;
+    retire(p);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+UINT SetDIBColorTable(HDC hdc, UINT start, UINT count, const RGBQUAD* colors) {
+  DeviceContext* dc = live_dc(hdc);
+  Bitmap* b = dc ? live_bitmap(dc->bitmap) : nullptr;
+  if (!b || b->bits != 8 || !colors || start >= 256) return 0;
+  UINT n = std::min<UINT>(count, 256 - start);
+  std::copy(colors, colors + n, b->colors.begin() + start);
+  return n;
+}
+
+UINT GetDIBColorTable(HDC hdc, UINT start, UINT count, RGBQUAD* colors) {
+  DeviceContext* dc = live_dc(hdc);
+  Bitmap* b = dc ? live_bitmap(dc->bitmap) : nullptr;
+  if (!b || b->bits != 8 || !colors || start >= 256) return 0;
+  UINT n = std::min<UINT>(count, 256 - start);
+  std::copy(b->colors.begin() + start, b->colors.begin() + start + n, colors);
+  return n;
+}
+
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT, UINT, void* bits, BITMAPINFO* info, UINT usage) {
+  Bitmap* b = live_bitmap(bitmap);
+  if (!live_dc(hdc) || !b || !info || bits || usage != DIB_RGB_COLORS) return 0;
+  BITMAPINFOHEADER& h = info->bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+  if (h.biBitCount == 0) {
+    h.biWidth = b->width;
+    h.biHeight = b->top_down ? -b->height : b->height;
+    h.biPlanes = 1;
+    h.biBitCount = static_cast<WORD>(b->bits);
+    h.biCompression = (b->bits == 16 || b->bits == 32) ? BI_BITFIELDS : BI_RGB;
+    h.biSizeImage = static_cast<DWORD>(b->pitch * b->height);
+    h.biClrUsed = b->bits == 8 ? 256 : 0;
+    return 1;
+  }
+  if (h.biCompression == BI_BITFIELDS) {
+    std::uint32_t m[3] = {b->rmask, b->gmask, b->bmask};
+    if (h.biBitCount != b->bits) standard_masks(h.biBitCount, &m[0], &m[1], &m[2]);
+    std::memcpy(info->bmiColors, m, sizeof m);
+    return 1;
+  }
+  if (h.biBitCount == 8 && b->bits == 8) std::copy(b->colors.begin(), b->colors.end(), info->bmiColors);
+  return 1;
+}
+
+int SetStretchBltMode(HDC hdc, int mode) {
+  DeviceContext* dc = live_dc(hdc);
+  if (!dc || mode < BLACKONWHITE || mode > HALFTONE) return 0;
+  int old = dc->stretch_mode;
+  dc->stretch_mode = mode;
+  return old;
+}
+
+int GetStretchBltMode(HDC hdc) {
+  DeviceContext* dc = live_dc(hdc);
+  return dc ? dc->stretch_mode : 0;
+}
+
+BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop) {
+  return copy(dst, x, y, width, height, src, srcX, srcY, width, height, rop);
+}
+
+BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
+                int srcHeight, DWORD rop) {
+  return copy(dst, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, rop);
+}
+
+}  // namespace win32

@@ -1,0 +1,290 @@
+#include <cstring>
+
+#include "platform/win32/wing.h"
+#include "tests/platform/gdi/fixture.h"
+
+namespace {
+
+using gditest::Gdi;
+using namespace win32;
+namespace headless = vz::platform::win32::headless;
+
+void put16(std::uint8_t* row, int x, std::uint16_t v) { std::memcpy(row + 2 * x, &v, 2); }
+void put32(std::uint8_t* row, int x, std::uint32_t v) { std::memcpy(row + 4 * x, &v, 4); }
+
+TEST_F(Gdi, SectionsOfEveryDepthShowTheirColours) {
+  RGBQUAD table[256] = {};
+  table[5] = {3, 2, 1, 0};
+  struct Case {
+    const char* what;
+    int bpp;
+    DWORD compression;
+    std::vector<std::uint32_t> masks;
+    std::uint32_t pixel;
+    std::uint32_t shown;
+  } cases[] = {
+      {"16 plain is 5:5:5", 16, BI_RGB, {}, 0x7C00, 0xFF0000},
+      {"16 5:6:5 red", 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, 0xF800, 0xFF0000},
+      {"16 5:6:5 green", 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F}, 0x07E0, 0x00FF00},
+      {"24 is blue green red", 24, BI_RGB, {}, 0x302010, 0x302010},
+      {"32 plain", 32, BI_RGB, {}, 0x00123456, 0x123456},
+      {"32 bit fields", 32, BI_BITFIELDS, {0xFF, 0xFF00, 0xFF0000}, 0x00563412, 0x123456},
+      {"8 through its table", 8, BI_RGB, {}, 5, 0x010203},
+  };
+  HWND w = window(2, 1);
+  HDC wdc = GetDC(w);
+  for (const Case& c : cases) {
+    Dib d = dib(2, 1, c.bpp, c.compression, c.masks, c.bpp == 8 ? table : nullptr);
+    ASSERT_NE(d.bm, nullptr) << c.what;
+    if (c.bpp == 8) d.bits[1] = static_cast<std::uint8_t>(c.pixel);
+    if (c.bpp == 16) put16(d.bits, 1, static_cast<std::uint16_t>(c.pixel));
+    if (c.bpp == 24) std::memcpy(d.bits + 3, &c.pixel, 3);
+    if (c.bpp == 32) put32(d.bits, 1, c.pixel);
+    ASSERT_TRUE(BitBlt(wdc, 0, 0, 2, 1, d.dc, 0, 0, SRCCOPY)) << c.what;
+    const headless::Frame* f = headless::last_frame(w);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(at(f, 0, 0), 0u) << c.what;
+    EXPECT_EQ(at(f, 1, 0), c.shown) << c.what;
+    DeleteDC(d.dc);
+    EXPECT_TRUE(DeleteObject(d.bm));
+  }
+}
+
+TEST_F(Gdi, BadSectionsAreRefused) {
+  struct Case {
+    const char* what;
+    BITMAPINFOHEADER h;
+    std::vector<std::uint32_t> masks;
+    UINT usage;
+    void* section;
+  };
+  void* mapping = reinterpret_cast<void*>(0x1000);
+  const Case cases[] = {
+      {"12 bits", {40, 4, 4, 1, 12, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, nullptr},
+      {"two planes", {40, 4, 4, 2, 16, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, nullptr},
+      {"no width", {40, 0, 4, 1, 16, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, nullptr},
+      {"no height", {40, 4, 0, 1, 16, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, nullptr},
+      {"short header", {12, 4, 4, 1, 16, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, nullptr},
+      {"file mapping", {40, 4, 4, 1, 16, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, mapping},
+      {"palette indexes", {40, 4, 4, 1, 8, BI_RGB, 0, 0, 0, 0, 0}, {}, 1, nullptr},
+      {"overlapping masks", {40, 4, 4, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0}, {0xF800, 0x0FE0, 0x1F}, DIB_RGB_COLORS, nullptr},
+      {"empty mask", {40, 4, 4, 1, 32, BI_BITFIELDS, 0, 0, 0, 0, 0}, {0xFF0000, 0, 0xFF}, DIB_RGB_COLORS, nullptr},
+      {"16-bit mask above 16 bits", {40, 4, 4, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0}, {0xF8000, 0x7E0, 0x1F}, DIB_RGB_COLORS, nullptr},
+      {"8 bits with masks", {40, 4, 4, 1, 8, BI_BITFIELDS, 0, 0, 0, 0, 0}, {0xE0, 0x1C, 0x3}, DIB_RGB_COLORS, nullptr},
+      {"too many colours", {40, 4, 4, 1, 8, BI_RGB, 0, 0, 0, 257, 0}, {}, DIB_RGB_COLORS, nullptr},
+      {"too big", {40, 30000, -30000, 1, 32, BI_RGB, 0, 0, 0, 0, 0}, {}, DIB_RGB_COLORS, nullptr},
+  };
+  for (const Case& c : cases) {
+    BITMAPINFO bi{};
+    bi.bmiHeader = c.h;
+    if (!c.masks.empty()) std::memcpy(bi.bmiColors, c.masks.data(), 12);
+    void* bits = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CreateDIBSection(nullptr, &bi, c.usage, &bits, c.section, 0), nullptr) << c.what;
+    EXPECT_EQ(bits, nullptr) << c.what;
+  }
+}
+
+TEST_F(Gdi, RowsArePaddedAndBottomUpSectionsStartAtTheBottom) {
+  HWND w = window(3, 2);
+  HDC wdc = GetDC(w);
+  BITMAPINFO bi{};
+  bi.bmiHeader = {40, 3, 2, 1, 16, BI_RGB, 0, 0, 0, 0, 0};  // bottom up
+  void* p = nullptr;
+  HBITMAP bm = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &p, nullptr, 0);
+  ASSERT_NE(bm, nullptr);
+  auto* bits = static_cast<std::uint8_t*>(p);
+  put16(bits, 0, 0x7C00);      // first row in memory: the bottom row
+  put16(bits + 8, 2, 0x001F);  // second row (pitch 8): the top row
+  HDC mdc = CreateCompatibleDC(nullptr);
+  SelectObject(mdc, bm);
+  ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, mdc, 0, 0, SRCCOPY));
+  const headless::Frame* f = headless::last_frame(w);
+  EXPECT_EQ(at(f, 0, 1), 0xFF0000u);
+  EXPECT_EQ(at(f, 2, 0), 0x0000FFu);
+  EXPECT_EQ(at(f, 0, 0), 0u);
+}
+
+TEST_F(Gdi, StretchingRepeatsTheNearestSourcePixel) {
+  HWND w = window(5, 4);
+  HDC wdc = GetDC(w);
+  Dib d = dib(3, 2, 32);
+  for (int i = 0; i < 6; ++i) put32(d.bits + (i / 3) * d.pitch, i % 3, static_cast<std::uint32_t>(i + 1));
+  // 3x2 onto 5x4: columns 0,0,1,1,2; rows 0,0,1,1.
+  ASSERT_TRUE(StretchBlt(wdc, 0, 0, 5, 4, d.dc, 0, 0, 3, 2, SRCCOPY));
+  const headless::Frame* f = headless::last_frame(w);
+  const int cols[5] = {0, 0, 1, 1, 2};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 5; ++x)
+      EXPECT_EQ(at(f, x, y), static_cast<std::uint32_t>((y / 2) * 3 + cols[x] + 1)) << x << "," << y;
+  // Exactly doubled: every source pixel becomes a 2x2 block.
+  HWND w2 = window(6, 4);
+  HDC w2dc = GetDC(w2);
+  ASSERT_TRUE(StretchBlt(w2dc, 0, 0, 6, 4, d.dc, 0, 0, 3, 2, SRCCOPY));
+  f = headless::last_frame(w2);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(at(f, x, y), static_cast<std::uint32_t>((y / 2) * 3 + x / 2 + 1));
+}
+
+TEST_F(Gdi, CopiesAreClippedOnBothSides) {
+  HWND w = window(4, 4);
+  HDC wdc = GetDC(w);
+  Dib d = dib(2, 2, 32);
+  for (int i = 0; i < 4; ++i) put32(d.bits + (i / 2) * d.pitch, i % 2, 0x100 + static_cast<std::uint32_t>(i));
+  // Half outside the window: only the inside quarter lands.
+  ASSERT_TRUE(BitBlt(wdc, 3, 3, 2, 2, d.dc, 0, 0, SRCCOPY));
+  const headless::Frame* f = headless::last_frame(w);
+  EXPECT_EQ(at(f, 3, 3), 0x100u);
+  EXPECT_EQ(at(f, 2, 2), 0u);
+  // A source rectangle reaching past the bitmap: those pixels are skipped.
+  ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 1, d.dc, 0, 0, SRCCOPY));
+  f = headless::last_frame(w);
+  EXPECT_EQ(at(f, 0, 0), 0x100u);
+  EXPECT_EQ(at(f, 1, 0), 0x101u);
+  EXPECT_EQ(at(f, 2, 0), 0u);
+  EXPECT_EQ(at(f, 3, 3), 0x100u);  // the client area keeps what it had
+}
+
+TEST_F(Gdi, OverlappingCopyWithinOneBitmap) {
+  Dib d = dib(5, 1, 32);
+  for (int x = 0; x < 4; ++x) put32(d.bits, x, static_cast<std::uint32_t>(x + 1));
+  ASSERT_TRUE(BitBlt(d.dc, 1, 0, 4, 1, d.dc, 0, 0, SRCCOPY));
+  std::uint32_t row[5];
+  std::memcpy(row, d.bits, sizeof row);
+  EXPECT_EQ(std::vector<std::uint32_t>(row, row + 5), (std::vector<std::uint32_t>{1, 1, 2, 3, 4}));
+}
+
+TEST_F(Gdi, CopiesBetweenMemoryFormatsConvert) {
+  RGBQUAD table[256] = {};
+  table[7] = {0, 0, 255, 0};  // red
+  table[9] = {255, 0, 0, 0};  // blue
+  Dib src = dib(2, 1, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F});
+  put16(src.bits, 0, 0x001F);
+  put16(src.bits, 1, 0xF000);  // nearly red
+  Dib eight = dib(2, 1, 8, BI_RGB, {}, table);
+  ASSERT_TRUE(BitBlt(eight.dc, 0, 0, 2, 1, src.dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(eight.bits[0], 9);
+  EXPECT_EQ(eight.bits[1], 7);
+  Dib deep = dib(2, 1, 32);
+  ASSERT_TRUE(BitBlt(deep.dc, 0, 0, 2, 1, src.dc, 0, 0, SRCCOPY));
+  std::uint32_t p[2];
+  std::memcpy(p, deep.bits, 8);
+  EXPECT_EQ(p[0], 0x0000FFu);
+  EXPECT_EQ(p[1], 0xF70000u);
+}
+
+TEST_F(Gdi, SelectionAndDeletionRules) {
+  Dib a = dib(2, 2, 16);
+  HDC other = CreateCompatibleDC(nullptr);
+  EXPECT_EQ(SelectObject(other, a.bm), nullptr);  // already selected elsewhere
+  EXPECT_FALSE(DeleteObject(a.bm));               // still selected
+  HWND w = window(2, 2);
+  HDC wdc = GetDC(w);
+  EXPECT_EQ(SelectObject(wdc, a.bm), nullptr);  // window contexts hold no bitmap
+  HGDIOBJ original = SelectObject(other, GetStockObject(0x7F01));
+  EXPECT_NE(original, nullptr);
+  EXPECT_TRUE(DeleteDC(a.dc));
+  EXPECT_TRUE(DeleteObject(a.bm));
+  EXPECT_FALSE(DeleteObject(a.bm));  // a stale handle is recognised
+  EXPECT_EQ(SelectObject(other, a.bm), nullptr);
+  EXPECT_FALSE(BitBlt(wdc, 0, 0, 2, 2, a.dc, 0, 0, SRCCOPY));  // the context is gone too
+  // A memory context without a bitmap has nothing to copy.
+  EXPECT_FALSE(BitBlt(wdc, 0, 0, 2, 2, other, 0, 0, SRCCOPY));
+}
+
+TEST_F(Gdi, OnlyPlainCopiesOfPositiveSize) {
+  HWND w = window(2, 2);
+  HDC wdc = GetDC(w);
+  Dib d = dib(2, 2, 16);
+  EXPECT_FALSE(BitBlt(wdc, 0, 0, 2, 2, d.dc, 0, 0, 0x00EE0086));
+  EXPECT_FALSE(StretchBlt(wdc, 0, 0, -2, 2, d.dc, 0, 0, 2, 2, SRCCOPY));
+  EXPECT_FALSE(StretchBlt(wdc, 0, 0, 2, 2, d.dc, 0, 0, 2, 0, SRCCOPY));
+  EXPECT_EQ(headless::frame_count(), 0u);
+  // The screen's own context takes a copy and shows nothing; it cannot be a source.
+  HDC screen_dc = GetDC(nullptr);
+  EXPECT_TRUE(BitBlt(screen_dc, 0, 0, 2, 2, d.dc, 0, 0, SRCCOPY));
+  EXPECT_FALSE(BitBlt(d.dc, 0, 0, 2, 2, screen_dc, 0, 0, SRCCOPY));
+  EXPECT_EQ(headless::frame_count(), 0u);
+  EXPECT_EQ(SetStretchBltMode(wdc, COLORONCOLOR), BLACKONWHITE);
+  EXPECT_EQ(GetStretchBltMode(wdc), COLORONCOLOR);
+  EXPECT_EQ(SetStretchBltMode(wdc, 9), 0);
+}
+
+TEST_F(Gdi, ScreenMasksThroughACompatibleBitmap) {
+  struct Case {
+    int bits;
+    std::uint32_t r, g, b;
+    std::uint32_t red_seen;
+  } cases[] = {
+      {16, 0, 0, 0, 0xF800},           {16, 0x7C00, 0x03E0, 0x001F, 0x7C00},
+      {24, 0, 0, 0, 0xFF0000},         {24, 0xFF, 0xFF00, 0xFF0000, 0xFF},
+      {32, 0, 0, 0, 0xFF0000},         {32, 0xFF000000, 0xFF0000, 0xFF00, 0xFF000000},
+  };
+  for (const Case& c : cases) {
+    screen(c.bits, c.r, c.g, c.b);
+    HDC sdc = GetDC(nullptr);
+    EXPECT_EQ(GetDeviceCaps(sdc, BITSPIXEL), c.bits);
+    HBITMAP bm = CreateCompatibleBitmap(sdc, 1, 1);
+    ASSERT_NE(bm, nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {40, 1, 1, 1, static_cast<WORD>(c.bits), BI_BITFIELDS, 0, 0, 0, 0, 0};
+    ASSERT_EQ(GetDIBits(sdc, bm, 0, 1, nullptr, &bi, DIB_RGB_COLORS), 1);
+    std::uint32_t masks[3];
+    std::memcpy(masks, bi.bmiColors, sizeof masks);
+    EXPECT_EQ(masks[0], c.red_seen) << c.bits;
+    // The header query describes the bitmap; pixels are not handed out.
+    BITMAPINFO q{};
+    q.bmiHeader.biSize = 40;
+    ASSERT_EQ(GetDIBits(sdc, bm, 0, 1, nullptr, &q, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(q.bmiHeader.biBitCount, c.bits);
+    EXPECT_EQ(q.bmiHeader.biWidth, 1);
+    std::uint32_t pixel = 0;
+    EXPECT_EQ(GetDIBits(sdc, bm, 0, 1, &pixel, &bi, DIB_RGB_COLORS), 0);
+    DeleteObject(bm);
+    ReleaseDC(nullptr, sdc);
+  }
+}
+
+TEST_F(Gdi, ClientAreaFollowsTheWindowSize) {
+  HWND w = window(2, 2);
+  HDC wdc = GetDC(w);
+  Dib d = dib(1, 1, 32);
+  put32(d.bits, 0, 0xABCDEF);
+  ASSERT_TRUE(BitBlt(wdc, 1, 1, 1, 1, d.dc, 0, 0, SRCCOPY));
+  ASSERT_TRUE(MoveWindow(w, 0, 0, 3, 3, FALSE));
+  ASSERT_TRUE(BitBlt(wdc, 2, 2, 1, 1, d.dc, 0, 0, SRCCOPY));
+  const headless::Frame* f = headless::last_frame(w);
+  ASSERT_EQ(f->width, 3);
+  EXPECT_EQ(at(f, 1, 1), 0xABCDEFu);
+  EXPECT_EQ(at(f, 2, 2), 0xABCDEFu);
+  EXPECT_EQ(at(f, 0, 2), 0u);
+  EXPECT_EQ(headless::frame_count(), 2u);  // one frame per copy into the window
+  DestroyWindow(w);
+  EXPECT_FALSE(BitBlt(wdc, 0, 0, 1, 1, d.dc, 0, 0, SRCCOPY));
+}
+
+TEST_F(Gdi, WinGHandlesEightBitBitmapsOnly) {
+  BITMAPINFO bi{};
+  bi.bmiHeader = {40, 2, -1, 1, 16, BI_RGB, 0, 0, 0, 0, 0};
+  HDC dc = WinGCreateDC();
+  ASSERT_NE(dc, nullptr);
+  void* bits = nullptr;
+  EXPECT_EQ(WinGCreateBitmap(dc, &bi, &bits), nullptr);
+  bi.bmiHeader.biBitCount = 8;
+  HBITMAP bm = WinGCreateBitmap(dc, &bi, &bits);
+  ASSERT_NE(bm, nullptr);
+  SelectObject(dc, bm);
+  RGBQUAD green = {0, 255, 0, 0};
+  EXPECT_EQ(WinGSetDIBColorTable(dc, 4, 1, &green), 1u);
+  EXPECT_EQ(WinGSetDIBColorTable(dc, 255, 5, &green), 1u);  // clipped at the table's end
+  static_cast<std::uint8_t*>(bits)[1] = 4;
+  HWND w = window(4, 2);
+  HDC wdc = GetDC(w);
+  ASSERT_TRUE(WinGStretchBlt(wdc, 0, 0, 4, 2, dc, 0, 0, 2, 1));
+  const headless::Frame* f = headless::last_frame(w);
+  EXPECT_EQ(at(f, 2, 1), 0x00FF00u);
+  EXPECT_EQ(at(f, 1, 0), 0u);
+  ASSERT_TRUE(WinGBitBlt(wdc, 0, 0, 2, 1, dc, 1, 0));
+  EXPECT_EQ(at(headless::last_frame(w), 0, 0), 0x00FF00u);
+}
+
+}  // namespace
