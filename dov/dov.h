@@ -1,14 +1,19 @@
 // The graphics library's programming interface: start-up, device contexts and the current
-// context, attributes and rendering vectors, pixel formats, viewports and clipping.
+// context, attributes and rendering vectors, pixel formats, viewports and clipping; lines, text
+// and fonts in their own headers, included here.
 #pragma once
 
 #include "dov/blit.h"
 #include "dov/block.h"
+#include "dov/bmp.h"
 #include "dov/dc.h"
 #include "dov/driver.h"
+#include "dov/font.h"
+#include "dov/line.h"
 #include "dov/memory.h"
 #include "dov/palette.h"
 #include "dov/state.h"
+#include "dov/text.h"
 #include "dov/types.h"
 
 // ---------------------------------------------------------------------------------------------

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dov/bmp.h"
+#include "dov/blit.h"
+#include "dov/font.h"
+#include "dov/text.h"
+#include "platform/fs/path.h"
 #include "platform/win32/extras.h"
 #include "platform/win32/user.h"
+#include "source/data/loader.h"
 #include "source/machine/host.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
@@ -14,6 +20,15 @@ namespace {
 
 std::uint16_t rgb(int r, int g, int b) {
   return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+const pixel_format_t* format565() { return &__DOV_pixelFormats[DOV_pf565]; }
+
+// A data file's real path (its DOS-style name matched in the data directory), or the name as
+// given so the library reports it as missing.
+std::string data_file(const std::string& name) {
+  auto real = fs::resolve(data::data_directory(), name);
+  return real ? *real : name;
 }
 
 // Closing is honoured only while quitting is allowed (not during the intro pictures).
@@ -35,18 +50,11 @@ win32::LRESULT stand_in_window_proc(win32::HWND h, win32::UINT m, win32::WPARAM 
 
 }  // namespace
 
-StandIns::StandIns() { current_ = &sysmem_; }
+StandIns::StandIns() = default;
 
 StandIns::~StandIns() {
+  DOV_exit();
   if (win32::IsWindow(window_)) win32::DestroyWindow(window_);
-}
-
-Surface* StandIns::surface(shell::DC dc) {
-  if (dc == &display_) return &display_;
-  if (dc == &sysmem_) return &sysmem_;
-  for (auto& p : pictures_)
-    if (p.get() == dc) return p.get();
-  return nullptr;
 }
 
 void StandIns::InitDOVW() {
@@ -69,113 +77,106 @@ void StandIns::InitDOVW() {
   win32::SetForegroundWindow(window_);
   shell::ActualScreenWidth = 320;
   shell::ActualScreenHeight = 240;
+
+  DOV_registerAllMemDrivers();
+  sysmem_ = ::DOV_createMemoryDC(320, 240, 16, format565());
+  if (!sysmem_) DOV_fatalError(::DOV_errorMsg(DOV_result()));
+  ::DOV_makeCurrentDC(sysmem_);
+  font_ = DOV_loadFont(data_file("pc8x8.fnt").c_str());
+  if (!font_) DOV_fatalError("Unable to load the font pc8x8.fnt!");
+  DOV_useFont(font_);
+}
+
+void StandIns::DOV_makeCurrentDC(shell::DC dc) {
+  if (DOVDC* d = context(dc)) ::DOV_makeCurrentDC(d);
 }
 
 void StandIns::DOV_clearDevice() {
-  if (current_) std::fill(current_->pixels.begin(), current_->pixels.end(), 0);
+  if (__DOV_dc.surface) ::DOV_clearDevice();
 }
 
 bool StandIns::DOV_getBitmapSize(const std::string& name, int* w, int* h, int* depth) {
-  for (const auto& p : shell::kIntroPictures) {
-    if (name == p.file) {
-      *w = 320, *h = 240, *depth = 16;
-      return true;
-    }
-  }
-  return false;
+  return ::DOV_getBitmapSize(data_file(name).c_str(), w, h, depth, nullptr) != 0;
 }
 
 shell::DC StandIns::DOV_createMemoryDCLike(shell::DC, int w, int h) {
-  if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
-  pictures_.push_back(std::make_unique<Surface>(w, h));
-  return pictures_.back().get();
+  return ::DOV_createMemoryDC(w, h, 16, format565());
 }
 
-// A title card in its own colour for each picture: bands that darken downwards.
-bool StandIns::DOV_loadBitmapIntoDC(shell::DC dc, const std::string& name, int, int) {
-  Surface* s = surface(dc);
-  if (!s) return false;
-  std::uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  int r = 64 + static_cast<int>(hash & 0x7F), g = 64 + static_cast<int>((hash >> 8) & 0x7F),
-      b = 64 + static_cast<int>((hash >> 16) & 0x7F);
-  for (int y = 0; y < s->height; ++y) {
-    int shade = 255 - (y * 160) / std::max(1, s->height);
-    bool band = (y / 24) % 2 == 0;
-    std::uint16_t px = rgb(r * shade / 255, g * shade / 255, (band ? b : b / 2) * shade / 255);
-    std::fill_n(s->pixels.begin() + static_cast<std::ptrdiff_t>(y) * s->width, s->width, px);
-  }
-  return true;
+bool StandIns::DOV_loadBitmapIntoDC(shell::DC dc, const std::string& name, int x, int y) {
+  DOVDC* d = context(dc);
+  return d && ::DOV_loadBitmapIntoDC(d, data_file(name).c_str(), x, y, 1) != 0;
 }
 
 void StandIns::DOV_bitBltCoord(shell::DC dst, shell::DC src, int left, int top, int right, int bottom, int dstLeft,
                                int dstTop) {
-  Surface* d = surface(dst);
-  Surface* s = surface(src);
-  if (!d || !s) return;
-  for (int y = top; y < bottom; ++y) {
-    int dy = dstTop + y - top;
-    if (y < 0 || y >= s->height || dy < 0 || dy >= d->height) continue;
-    for (int x = left; x < right; ++x) {
-      int dx = dstLeft + x - left;
-      if (x < 0 || x >= s->width || dx < 0 || dx >= d->width) continue;
-      d->pixels[static_cast<std::size_t>(dy * d->width + dx)] = s->pixels[static_cast<std::size_t>(y * s->width + x)];
-    }
+  DOVDC* s = context(src);
+  if (!s) return;
+  if (DOVDC* d = context(dst)) {
+    ::DOV_bitBltCoord(d, s, left, top, right, bottom, dstLeft, dstTop, 0);
+    return;
   }
-  if (d == &display_) present(display_);
+  present(s, 320, 240);
 }
 
 void StandIns::DOV_stretchBltCoord(shell::DC dst, shell::DC src, int left, int top, int right, int bottom,
                                    int dstLeft, int dstTop, int dstRight, int dstBottom) {
-  Surface* d = surface(dst);
-  Surface* s = surface(src);
-  int dw = dstRight - dstLeft, dh = dstBottom - dstTop, sw = right - left, sh = bottom - top;
-  if (!d || !s || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || dw > 4096 || dh > 4096) return;
-  if (d == &display_ && (display_.width != dstRight || display_.height != dstBottom))
-    display_ = Surface(dstRight, dstBottom);
-  for (int y = 0; y < dh; ++y) {
-    int sy = top + y * sh / dh, dy = dstTop + y;
-    if (sy < 0 || sy >= s->height || dy < 0 || dy >= d->height) continue;
-    for (int x = 0; x < dw; ++x) {
-      int sx = left + x * sw / dw, dx = dstLeft + x;
-      if (sx < 0 || sx >= s->width || dx < 0 || dx >= d->width) continue;
-      d->pixels[static_cast<std::size_t>(dy * d->width + dx)] = s->pixels[static_cast<std::size_t>(sy * s->width + sx)];
-    }
+  DOVDC* s = context(src);
+  if (!s) return;
+  if (DOVDC* d = context(dst)) {
+    ::DOV_stretchBltCoord(d, s, left, top, right, bottom, dstLeft, dstTop, dstRight, dstBottom);
+    return;
   }
-  if (d == &display_) present(display_);
+  if (dstRight <= 0 || dstBottom <= 0 || dstRight > 4096 || dstBottom > 4096) return;
+  if (!stretched_ || stretched_->mi.xRes + 1 != dstRight || stretched_->mi.yRes + 1 != dstBottom) {
+    if (stretched_) ::DOV_destroyDC(stretched_);
+    stretched_ = ::DOV_createMemoryDC(dstRight, dstBottom, 16, format565());
+    if (!stretched_) return;
+  }
+  ::DOV_stretchBltCoord(stretched_, s, left, top, right, bottom, dstLeft, dstTop, dstRight, dstBottom);
+  present(stretched_, dstRight, dstBottom);
 }
 
 void StandIns::DOV_destroyDC(shell::DC dc) {
-  if (current_ == dc) current_ = nullptr;
-  std::erase_if(pictures_, [&](const std::unique_ptr<Surface>& p) { return p.get() == dc; });
+  if (DOVDC* d = context(dc)) ::DOV_destroyDC(d);
 }
 
 void StandIns::DOV_exit() {
-  current_ = nullptr;
-  pictures_.clear();
+  DOV_unloadFont(font_);
+  font_ = nullptr;
+  sysmem_ = stretched_ = nullptr;
+  ::DOV_exit();
 }
 
 void StandIns::DisableMainMenu() { shell::OKtoExit = 0; }
 void StandIns::EnableMainMenu() { shell::OKtoExit = 1; }
 
-void StandIns::present(const Surface& s) {
-  if (win32::IsWindow(window_))
-    platform::win32::PresentClient(window_, s.pixels.data(), s.width, s.height, s.width * 2,
-                                   platform::win32::kFormat565);
+// The window framework's display: the context's pixels shown in (or, headless, captured from)
+// the window.
+void StandIns::present(DOVDC* dc, int width, int height) {
+  const DOVDC& d = DOV_isCurrentDC(dc) ? __DOV_dc : *dc;
+  if (win32::IsWindow(window_) && d.surface)
+    platform::win32::PresentClient(window_, static_cast<const std::uint16_t*>(d.surface), width, height,
+                                   d.mi.bytesPerLine, platform::win32::kFormat565);
 }
 
-// Diagonal colour bands that move one pixel a frame, and a bar that sweeps across.
+// Diagonal colour bands that move one pixel a frame, a bar that sweeps across, and a caption.
 void StandIns::draw_test_card(std::uint32_t frame) {
-  for (int y = 0; y < sysmem_.height; ++y) {
-    for (int x = 0; x < sysmem_.width; ++x) {
+  ::DOV_makeCurrentDC(sysmem_);
+  auto* pixels = static_cast<std::uint16_t*>(__DOV_dc.surface);
+  const int pitch = __DOV_dc.mi.bytesPerLine / 2;
+  for (int y = 0; y < 240; ++y) {
+    for (int x = 0; x < 320; ++x) {
       int v = static_cast<int>((static_cast<std::uint32_t>(x + y) + frame) & 0xFF);
-      sysmem_.pixels[static_cast<std::size_t>(y * sysmem_.width + x)] = rgb(v, 255 - v, (v * 2) & 0xFF);
+      pixels[y * pitch + x] = rgb(v, 255 - v, (v * 2) & 0xFF);
     }
   }
-  int bar = static_cast<int>(frame % static_cast<std::uint32_t>(sysmem_.width));
+  int bar = static_cast<int>(frame % 320u);
   for (int y = 100; y < 140; ++y)
-    for (int x = bar; x < std::min(bar + 16, sysmem_.width); ++x)
-      sysmem_.pixels[static_cast<std::size_t>(y * sysmem_.width + x)] = rgb(255, 255, 255);
+    for (int x = bar; x < std::min(bar + 16, 320); ++x) pixels[y * pitch + x] = rgb(255, 255, 255);
+  DOV_setColor(rgb(255, 255, 255));
+  DOV_drawStrXY(8, 8, "VZ Quenary");
+  DOV_drawStrXY(8, 224, "Esc quits");
 }
 
 void StandIns::vz_main() {

@@ -1,24 +1,18 @@
-// Stand-ins for the parts the program does not have yet: the window framework and graphics
-// library (a 320x240 window and 16-bit surfaces), the menus' quit switch, and the game (a stub
-// loop that draws a test card each frame and ends on a close request or Escape).
+// The parts of the program that are not built yet, standing in behind the start-up's seams: the
+// window framework (a plain 320x240 window the frame is shown in), the menus' quit switch, and
+// the game (a stub loop that draws a test card each frame and ends on a close request or
+// Escape). The drawing itself is the graphics library's: 16-bit memory contexts, the intro
+// pictures read from the data directory, and the 8x8 font.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
+#include "dov/dov.h"
 #include "platform/win32/types.h"
 #include "source/startup/subsystems.h"
 
 namespace vz::app {
-
-// A 16-bit 5:6:5 picture.
-struct Surface {
-  int width = 0, height = 0;
-  std::vector<std::uint16_t> pixels;
-  Surface(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
-};
 
 class StandIns : public shell::Subsystems {
  public:
@@ -27,8 +21,8 @@ class StandIns : public shell::Subsystems {
 
   void InitDOVW() override;
   shell::DC gDC() override { return &display_; }
-  shell::DC SysMemDC() override { return &sysmem_; }
-  void DOV_makeCurrentDC(shell::DC dc) override { current_ = surface(dc); }
+  shell::DC SysMemDC() override { return sysmem_; }
+  void DOV_makeCurrentDC(shell::DC dc) override;
   void DOV_clearDevice() override;
   bool DOV_getBitmapSize(const std::string& name, int* w, int* h, int* depth) override;
   shell::DC DOV_createMemoryDCLike(shell::DC like, int w, int h) override;
@@ -39,6 +33,7 @@ class StandIns : public shell::Subsystems {
                            int dstTop, int dstRight, int dstBottom) override;
   void DOV_destroyDC(shell::DC dc) override;
   void DOV_exit() override;
+  std::string DOV_errorMsg() override { return ::DOV_errorMsg(DOV_result()); }
 
   void DisableMainMenu() override;
   void EnableMainMenu() override;
@@ -47,15 +42,16 @@ class StandIns : public shell::Subsystems {
   win32::HWND window() const { return window_; }
 
  private:
-  Surface* surface(shell::DC dc);
-  void present(const Surface& s);
+  // The window stands for the display context; everything else is a library context.
+  DOVDC* context(shell::DC dc) const { return dc && dc != &display_ ? static_cast<DOVDC*>(dc) : nullptr; }
+  void present(DOVDC* dc, int width, int height);
   void draw_test_card(std::uint32_t frame);
 
   win32::HWND window_ = nullptr;
-  Surface display_{320, 240};
-  Surface sysmem_{320, 240};
-  std::vector<std::unique_ptr<Surface>> pictures_;
-  Surface* current_ = nullptr;
+  int display_ = 0;  // its address is the display context's handle
+  DOVDC* sysmem_ = nullptr;
+  DOVDC* stretched_ = nullptr;  // the frame at the window's size when that is not 320x240
+  font_t* font_ = nullptr;
 };
 
 }  // namespace vz::app

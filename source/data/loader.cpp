@@ -44,7 +44,7 @@ std::string locate(int id, u64& size) {
 }
 
 // A file that is there but cannot be read whole.
-[[noreturn]] void read_error(int id) { fatal_stop("File Read Error - " + table_path(id) + "!"); }
+[[noreturn]] void read_error(int id) { file_error_stop("File Read Error - " + table_path(id) + "!"); }
 
 }  // namespace
 
@@ -56,7 +56,7 @@ std::string data_directory() {
 
 void set_data_directory(const std::string& dir) { g_data_dir = dir; }
 
-void FFError(const std::string& name) { fatal_stop("File Find Error - " + name + "!"); }
+void FFError(const std::string& name) { file_error_stop("File Find Error - " + name + "!"); }
 
 u32 GetFileLength(int id) {
   u64 size = 0;

@@ -16,6 +16,7 @@ void default_hook(const std::string& message) {
 }
 
 FatalHook g_hook = &default_hook;
+FatalHook g_file_hook = nullptr;
 
 const GameString s_lockup_fmt{"lockup_fmt", "SYSTEM LOCK UP - %d"};
 
@@ -28,6 +29,17 @@ FatalHook set_fatal_hook(FatalHook hook) {
   FatalHook old = g_hook;
   g_hook = hook ? hook : &default_hook;
   return old;
+}
+
+FatalHook set_file_error_hook(FatalHook hook) {
+  FatalHook old = g_file_hook;
+  g_file_hook = hook;
+  return old;
+}
+
+void file_error_stop(const std::string& message) {
+  if (g_file_hook) g_file_hook(message);
+  fatal_stop(message);
 }
 
 void throwing_fatal_hook(const std::string& message) { throw FatalStop(message); }

@@ -27,6 +27,11 @@ void throwing_fatal_hook(const std::string& message);
 // Ends the program through the hook with an already formatted message.
 [[noreturn]] void fatal_stop(const std::string& message);
 
+// A data file that is missing or cannot be read: the host shows its own box for these. Without a
+// file-error hook they go through the fatal hook like any other stop.
+FatalHook set_file_error_hook(FatalHook hook);
+[[noreturn]] void file_error_stop(const std::string& message);
+
 // The game's fatal report: formats the NUL-terminated string at game address rB1 with rB0 (one
 // integer conversion: %d %i %u %x %X, and %%), keeps at most 80 characters, and stops.
 [[noreturn]] void vzfatal_error();

@@ -102,6 +102,13 @@ void host_fatal(const std::string& message) {
   exit_program(255);
 }
 
+void host_file_error(const std::string& message) {
+  Subsystems& s = subsystems();
+  s.DOV_exit();
+  win32::MessageBox(nullptr, message.c_str(), "VZ Quenary", win32::MB_ICONSTOP);
+  exit_program(255);
+}
+
 void InitDCs() { subsystems().InitFakeVRAM(); }
 
 DC loadBitmapIntoMemDC(DC dc, const char* name, int* w_out, int* h_out) {
@@ -168,6 +175,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   // The host cells that the command line sets live in game memory.
   machine_boot();
   set_fatal_hook(&host_fatal);
+  set_file_error_hook(&host_file_error);
   Subsystems& s = subsystems();
 
   haveTrueColor = DetectTrueColor();

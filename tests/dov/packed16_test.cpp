@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "dov/emulate/emu.h"
+#include "dov/emulate/lines.h"
+#include "dov/emulate/text.h"
 #include "tests/dov/canvas.h"
 
 namespace {
@@ -127,8 +129,8 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"getImage", "__EMU__getImage", false},
       {"putImage", "PACKED16_putImage", false},
       {"solid.line", "PACKED16_line", false},
-      {"patt.line", "__EMU__fatPenLine", true},
-      {"fatSolid.line", "__EMU__fatPenLine", true},
+      {"patt.line", "__EMU__fatPenLine", false},
+      {"fatSolid.line", "__EMU__fatPenLine", false},
       {"dither.line", "PACKED16_line", false},
       {"dither.scanLine", "PACKED16_scanLine", false},
       {"fatPatt.fillRect", "PACKED16_fillRect", false},
@@ -138,7 +140,9 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"fatSolid.ellipse", "__EMU__fatPenEllipse", true},
       {"solid.fillEllipse", "__EMU__fillEllipse", true},
       {"stippleLine", "PACKED16_stippleLine", false},
-      {"drawStrBitmap", "__EMU__drawStrBitmap", true},
+      {"drawStrBitmap", "__EMU__drawStrBitmap", false},
+      {"drawCharVec", "__EMU__drawCharVec", false},
+      {"getArcCoords", "__EMU__getArcCoords", false},
       {"polygon", "__EMU__polygon", true},
       {"translateImage", "PACKED16_translateImage", false},
       {"bitBlt", "__EMU__bitBlt", false},
@@ -170,6 +174,9 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
   EXPECT_EQ(d->getImage, __EMU__getImage);
   EXPECT_EQ(d->bitBlt, __EMU__bitBlt);
   EXPECT_EQ(d->solid.line, PACKED16_line);
+  EXPECT_EQ(d->fatColorPatt.line, __EMU__fatPenLine);
+  EXPECT_EQ(d->drawStrBitmap, __EMU__drawStrBitmap);
+  EXPECT_EQ(d->drawCharVec, __EMU__drawCharVec);
   EXPECT_EQ(d->fatRopSolid.scanLine, PACKED16_scanLine);
   EXPECT_EQ(d->dither.trap, PACKED16_trap);
   EXPECT_EQ(d->colorPatt.ellipse, PACKED16_ellipse);

@@ -65,6 +65,34 @@ void BM_DispatchPass168WithJsrpRets(benchmark::State& state) {
 }
 BENCHMARK(BM_DispatchPass168WithJsrpRets);
 
+// One jsrp/rets round trip inside a running process: a loop that calls a leaf routine through
+// the process stack a thousand times before it sleeps.
+VZ_ROUTINE(round_trips) {
+  VZ_BEGIN(round_trips);
+  for (;;) {
+    for (rA9 = 0; rA9 < 1000; ++rA9) VZ_JSRP(a_leaf);
+    VZ_SLEEP(1);
+  }
+  VZ_END;
+}
+
+void BM_JsrpRetsRoundTrip(benchmark::State& state) {
+  machine_boot();
+  pinit();
+  rA13 = active.addr();
+  rA1 = 1;
+  rA7 = a_round_trips;
+  getprc();
+  for (auto _ : state) {
+    prcdsp();
+    benchmark::ClobberMemory();
+  }
+  state.counters["ns_per_round_trip"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1000,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_JsrpRetsRoundTrip);
+
 // Baseline: touching each record's sleep count as the walk does, without resuming anything.
 void BM_WalkOnly168(benchmark::State& state) {
   fill(a_ticker);

@@ -87,7 +87,7 @@ void BM_Decode(benchmark::State& state) {
     }
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.texels));
-  state.counters["ratio"] = double(b.bytes.size()) / double(f.texels);
+  state.counters["compressed_per_texel"] = double(b.bytes.size()) / double(f.texels);
 }
 
 BENCHMARK(BM_Memcpy);

@@ -5,6 +5,8 @@
 
 #include "dov/drivers/packed/packed.h"
 #include "dov/emulate/emu.h"
+#include "dov/emulate/lines.h"
+#include "dov/emulate/text.h"
 
 namespace {
 
@@ -765,6 +767,9 @@ void PACKED16_initInternal(DOVDC* dc) {
   dc->stretchBlt2x2 = PACKED16_stretchBlt2x2;
   dc->stretchBlt = PACKED16_stretchBlt;
   for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->dither}) g->line = PACKED16_line;
+  for (rvecs_t* g : {&dc->patt, &dc->colorPatt, &dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt,
+                     &dc->fatColorPatt})
+    g->line = __EMU__fatPenLine;
   DOV_setScanLineVecs_(dc, PACKED16_scanLine);
   DOV_setFillRectVecs_(dc, PACKED16_fillRect);
   DOV_setDrawScanListVecs_(dc, PACKED16_drawScanList);
@@ -772,6 +777,9 @@ void PACKED16_initInternal(DOVDC* dc) {
   for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->dither})
     g->ellipse = PACKED16_ellipse;
   dc->stippleLine = PACKED16_stippleLine;
+  dc->getArcCoords = __EMU__getArcCoords;
+  dc->drawStrBitmap = __EMU__drawStrBitmap;
+  dc->drawCharVec = __EMU__drawCharVec;
   dc->translateImage = PACKED16_translateImage;
   dc->bitBlt = __EMU__bitBlt;
   dc->srcTransBlt = PACKED16_srcTransBlt;

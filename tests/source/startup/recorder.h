@@ -153,6 +153,7 @@ class StartupTest : public ::testing::Test {
     set_subsystems(nullptr);
     set_exit_hook(nullptr);
     vz::set_fatal_hook(vz::throwing_fatal_hook);
+    vz::set_file_error_hook(nullptr);
     release_single_instance();
     std::filesystem::current_path(old_dir_);
     std::filesystem::remove_all(dir_);

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "recorder.h"
+#include "source/data/loader.h"
 
 namespace {
 
@@ -350,6 +351,23 @@ TEST_F(WinMainTest, AGameFatalErrorClearsShutsDownAndExitsWith255) {
   EXPECT_EQ(hl::message_boxes()[0].text, "SYSTEM LOCK UP - 5");
   EXPECT_EQ(hl::message_boxes()[0].caption, "DOV Fatal Error!");
   EXPECT_EQ(hl::message_boxes()[0].type, win32::MB_ICONEXCLAMATION);
+}
+
+TEST_F(WinMainTest, AMissingDataFileShowsTheGamesBoxAndExitsWith255) {
+  run("");
+  t.calls.clear();
+  int exit_code = -1;
+  try {
+    vz::data::FFError("ART\\NOWHERE.DAT");
+  } catch (const ProgramExit& e) {
+    exit_code = e.code;
+  }
+  EXPECT_EQ(exit_code, 255);
+  EXPECT_EQ(t.calls, (std::vector<std::string>{"DOV_exit"}));
+  ASSERT_EQ(hl::message_boxes().size(), 1u);
+  EXPECT_EQ(hl::message_boxes()[0].text, "File Find Error - ART\\NOWHERE.DAT!");
+  EXPECT_EQ(hl::message_boxes()[0].caption, "VZ Quenary");
+  EXPECT_EQ(hl::message_boxes()[0].type, win32::MB_ICONSTOP);
 }
 
 TEST_F(WinMainTest, FatalErrorPrintsAndExitsWith1) {

@@ -1,0 +1,186 @@
+// The data generator: the files of the data set, their formats, the 8x8 glyph set, the intro
+// pictures, and that the build has written the current set into the data directory, where the
+// graphics library reads it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include "dov/dov.h"
+#include "dov/font.h"
+#include "tools/datagen/bmp_file.h"
+#include "tools/datagen/data_set.h"
+#include "tools/datagen/font_file.h"
+#include "tools/datagen/intro_pictures.h"
+
+namespace {
+
+using namespace vz::tools::datagen;
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+  return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | static_cast<uint32_t>(b.at(at + 3)) << 24;
+}
+int le16(const std::vector<uint8_t>& b, size_t at) {
+  return static_cast<int16_t>(b.at(at) | b.at(at + 1) << 8);
+}
+
+std::vector<uint8_t> slurp(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(DataSet, FilesUnderTheirExactNames) {
+  std::vector<std::string> names;
+  for (const DataFile& f : make_data_set()) names.push_back(f.path);
+  EXPECT_EQ(names, (std::vector<std::string>{"pc8x8.fnt", "intro/qelt32", "intro/qzlogo",
+                                             "intro/p", "intro/leg", "intro/ttl"}));
+}
+
+TEST(DataSet, TheBuildHasWrittenTheCurrentSet) {
+  const char* dir = std::getenv("VZ_DATA");
+  ASSERT_NE(dir, nullptr);
+  for (const DataFile& f : make_data_set())
+    EXPECT_EQ(slurp(std::filesystem::path(dir) / f.path), f.bytes) << f.path;
+}
+
+// The graphics library reads the data directory's font and pictures as the host will.
+TEST(DataSet, TheLibraryReadsTheGeneratedFiles) {
+  const char* dir = std::getenv("VZ_DATA");
+  ASSERT_NE(dir, nullptr);
+  DOV_resetState();
+  const std::filesystem::path data(dir);
+  font_t* font = DOV_loadFont((data / "pc8x8.fnt").c_str());
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->fontType, 2);
+  EXPECT_STREQ(font->name, "VZ Quenary 8x8");
+  DOV_unloadFont(font);
+  for (const IntroPicture& p : make_intro_pictures()) {
+    const std::string path = (data / p.path).string();
+    int w = 0, h = 0, bpp = 0;
+    ASSERT_EQ(DOV_getBitmapSize(path.c_str(), &w, &h, &bpp, nullptr), 1) << p.path;
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    EXPECT_EQ(bpp, 8);
+    bitmap_t* b = DOV_loadBitmap(path.c_str(), 1);
+    ASSERT_NE(b, nullptr) << p.path;
+    EXPECT_EQ(std::memcmp(b->surface, p.image.pixels.data(), p.image.pixels.size()), 0) << p.path;
+    EXPECT_EQ(b->pal[250].red, p.image.palette[250] >> 16);
+    DOV_unloadBitmap(b);
+  }
+  DOV_resetState();
+}
+
+TEST(DataSet, WritesIntoAFreshDirectory) {
+  const auto dir = std::filesystem::temp_directory_path() / "vz_datagen_fresh";
+  std::filesystem::remove_all(dir);
+  write_data_set(dir);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "pc8x8.fnt"));
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "intro" / "ttl"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(FontFile, OwnFormatLayout) {
+  BitmapFont font = make_font_8x8();
+  const std::vector<uint8_t> b = encode_font(font);
+  EXPECT_EQ(std::memcmp(b.data(), "ZovuVezod Font File:", 21), 0);
+  EXPECT_STREQ(reinterpret_cast<const char*>(b.data() + 21), "VZ Quenary 8x8");
+  // The record from byte 256 is the loaded font from its type field on.
+  EXPECT_EQ(le16(b, 256), 2);       // fixed width
+  EXPECT_EQ(le16(b, 256 + 6), 8);   // cell width
+  EXPECT_EQ(le16(b, 256 + 8), 8);   // height
+  EXPECT_EQ(le16(b, 256 + 10), 6);  // ascent
+  EXPECT_EQ(le16(b, 256 + 12), -1);
+  EXPECT_EQ(b.at(256 + 16 + 'A'), 8);                  // width table
+  EXPECT_EQ(le16(b, 256 + 16 + 256 + 2 * 1), -1);      // offset table: character 1 missing
+  EXPECT_EQ(b.at(256 + 16 + 256 + 512 + 'A'), 8);      // bitmap widths
+  const int ofsA = le16(b, 256 + 16 + 256 + 2 * 'A');
+  EXPECT_EQ(b.at(256 + 1296 + ofsA), font.glyphs['A']->rows[0]);
+  EXPECT_EQ(b.size(), 256u + 1296 + 8 * 96);  // 95 printable characters and character 0
+}
+
+TEST(FontFile, EightByEightGlyphSet) {
+  const BitmapFont font = make_font_8x8();
+  std::set<std::vector<uint8_t>> shapes;
+  for (int c = 0; c < 256; ++c) {
+    const bool printable = c >= 32 && c < 127;
+    ASSERT_EQ(font.glyphs[c].has_value(), printable || c == 0) << c;
+    if (!font.glyphs[c]) continue;
+    const BitmapGlyph& g = *font.glyphs[c];
+    EXPECT_EQ(g.rows.size(), 8u);
+    EXPECT_TRUE(shapes.insert(g.rows).second) << "glyph " << c << " repeats another";
+    if (c > ' ') {
+      EXPECT_NE(g.rows, std::vector<uint8_t>(8, 0)) << c;
+    }
+  }
+  // Capitals and digits stand on the baseline row and leave the descender row free.
+  for (char c : std::string("ABCDEFGHIJKLMNOPRSTUVWXYZ0123456789")) {
+    EXPECT_NE(font.glyphs[static_cast<uint8_t>(c)]->rows[6], 0) << c;
+    EXPECT_EQ(font.glyphs[static_cast<uint8_t>(c)]->rows[7], 0) << c;
+  }
+  for (char c : std::string("gjpqy")) {
+    EXPECT_NE(font.glyphs[static_cast<uint8_t>(c)]->rows[7], 0) << c;
+  }
+}
+
+TEST(FontFile, VectorFormatAndLimits) {
+  VectorFont v;
+  v.name = "v";
+  v.glyphs['a'] = VectorGlyph{5, {{1, -2, true}, {-3, 4, false}}};
+  const std::vector<uint8_t> b = encode_font(v);
+  EXPECT_EQ(le16(b, 256), 1);
+  const int ofs = le16(b, 256 + 16 + 256 + 2 * 'a');
+  EXPECT_EQ(b.size(), 256u + 784 + 6);
+  EXPECT_EQ(le16(b, 256 + 784 + ofs) & 0xFFFF, 1 | 1 << 1 | 0x100 | (0x7E << 9));
+  v.glyphs['b'] = VectorGlyph{5, {{64, 0, false}}};
+  EXPECT_THROW(encode_font(v), std::invalid_argument);
+}
+
+TEST(BmpFile, HeaderAndRows) {
+  BmpImage img;
+  img.width = 3;
+  img.height = 2;
+  img.bits_per_pixel = 8;
+  img.palette = {0x112233, 0x445566};
+  img.pixels = {0, 1, 0, 1, 1, 1};
+  std::vector<uint8_t> b = encode_bmp(img);
+  ASSERT_EQ(b.size(), 54u + 8 + 8);
+  EXPECT_EQ(b[0], 'B');
+  EXPECT_EQ(b[1], 'M');
+  EXPECT_EQ(le32(b, 2), b.size());
+  EXPECT_EQ(le32(b, 10), 62u);
+  EXPECT_EQ(le32(b, 14), 40u);
+  EXPECT_EQ(le32(b, 22), 2u);
+  EXPECT_EQ(le16(b, 28), 8);
+  EXPECT_EQ(le32(b, 46), 2u);
+  EXPECT_EQ(le32(b, 54), 0x112233u);
+  // Bottom row first, padded to four bytes.
+  EXPECT_EQ(std::vector<uint8_t>(b.begin() + 62, b.end()),
+            (std::vector<uint8_t>{1, 1, 1, 0, 0, 1, 0, 0}));
+  BmpOptions top;
+  top.top_down = true;
+  b = encode_bmp(img, top);
+  EXPECT_EQ(le32(b, 22), static_cast<uint32_t>(-2));
+  EXPECT_EQ(b[62], 0);
+}
+
+TEST(IntroPictures, TitleCards) {
+  const std::vector<IntroPicture> pics = make_intro_pictures();
+  ASSERT_EQ(pics.size(), 5u);
+  for (const IntroPicture& p : pics) {
+    EXPECT_EQ(p.image.width, 320) << p.path;
+    EXPECT_EQ(p.image.height, 240) << p.path;
+    EXPECT_EQ(p.image.bits_per_pixel, 8) << p.path;
+    std::map<uint8_t, int> used;
+    for (uint8_t v : p.image.pixels) ++used[v];
+    EXPECT_GE(used.size(), 3u) << p.path;
+    // Lettering: some white pixels on every card.
+    EXPECT_GT(used[250], 200) << p.path;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#include "tools/datagen/data_set.h"
+
+#include "tools/datagen/bytes.h"
+#include "tools/datagen/font_file.h"
+#include "tools/datagen/intro_pictures.h"
+
+namespace vz::tools::datagen {
+
+std::vector<DataFile> make_data_set() {
+  std::vector<DataFile> files;
+  files.push_back({"pc8x8.fnt", encode_font(make_font_8x8())});
+  for (IntroPicture& p : make_intro_pictures()) files.push_back({p.path, encode_bmp(p.image)});
+  return files;
+}
+
+void write_data_set(const std::filesystem::path& dir) {
+  for (const DataFile& f : make_data_set()) write_file(dir / f.path, f.bytes);
+}
+
+}  // namespace vz::tools::datagen

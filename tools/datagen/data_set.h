@@ -1,0 +1,22 @@
+// The data set the generator writes: one entry per file, each made by the module of its kind.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vz::tools::datagen {
+
+struct DataFile {
+  std::string path;  // relative to the data directory, '/' separated, lower case
+  std::vector<uint8_t> bytes;
+};
+
+// Every file of the data set, in a fixed order.
+std::vector<DataFile> make_data_set();
+
+// Writes them under `dir`; throws std::runtime_error when a file cannot be written.
+void write_data_set(const std::filesystem::path& dir);
+
+}  // namespace vz::tools::datagen
