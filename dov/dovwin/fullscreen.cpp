@@ -59,6 +59,17 @@ int callSuspendApp(int flags, int otherwise) {
 
 HWND fullScreenWindow() { return static_cast<HWND>(DOV_state.hwndFullScreen); }
 
+// At 8 bits per pixel the desktop gets its static colours while it has the screen, and the
+// full-screen mode takes the whole system palette back.
+void systemPaletteUse(UINT use) {
+  DOVDC* dc = DD_firstDisplayDC_();
+  if (!dc || DOV_live_(dc).mi.bitsPerPixel != 8) return;
+  if (HDC screen = GetDC(nullptr)) {
+    SetSystemPaletteUse(screen, use);
+    ReleaseDC(nullptr, screen);
+  }
+}
+
 bool haveWin95() {
   DWORD v = GetVersion();
   return (v & 0x80000000u) && (v & 0xFF) >= 4;
@@ -301,6 +312,7 @@ void DD_deactivate_() {
   if (DOV_state.backInGDI) return;
   const int r = callSuspendApp(1, 1);
   MS_saveState_();
+  systemPaletteUse(SYSPAL_STATIC);
   DOV_state.seams.restoreAutoPlay();
   DOV_state.backInGDI = 1;
   DD_state.waitActive = 1;
@@ -316,6 +328,7 @@ void DD_doSuspendApp_() {
   if (!DOV_state.backInGDI) {
     callSuspendApp(1, 1);
     MS_saveState_();
+    systemPaletteUse(SYSPAL_STATIC);
     DOV_state.seams.restoreAutoPlay();
     DOV_state.backInGDI = 1;
   }
@@ -336,6 +349,7 @@ void RestoreFullScreen() {
     if (restored) break;
     Sleep(200);
   }
+  systemPaletteUse(SYSPAL_NOSTATIC);
   if (DOVDC* dc = DD_firstDisplayDC_()) {
     const int active = DOV_getActivePage(dc);
     const int visual = DOV_getVisualPage(dc);

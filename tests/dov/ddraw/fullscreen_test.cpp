@@ -185,6 +185,38 @@ TEST_F(Switching, ALostSurfaceMakesTheDrawingCallWaitThenDrawOnTheRestoredSurfac
   }
 }
 
+UINT systemPaletteUse() {
+  HDC screen = GetDC(nullptr);
+  UINT use = GetSystemPaletteUse(screen);
+  ReleaseDC(nullptr, screen);
+  return use;
+}
+UINT paletteUseAway = 0, paletteUseBack = 0;
+
+TEST_F(Switching, OnAPaletteDesktopTheStaticColoursGoBackWhileTheUserIsAway) {
+  vz::platform::win32::headless::Screen screen;
+  screen.bits_per_pixel = 8;
+  vz::platform::win32::headless::set_screen(screen);
+  DOVDC* dc = display(12, 1);
+  ASSERT_NE(dc, nullptr);
+  HDC s = GetDC(nullptr);
+  SetSystemPaletteUse(s, SYSPAL_NOSTATIC);
+  ReleaseDC(nullptr, s);
+  DOV_setSuspendAppCallback([](DOVDC*, int flags) {
+    if (flags == 2) paletteUseBack = systemPaletteUse();
+    return 1;
+  });
+  // A timer of the application looks while the library waits for the user.
+  SetTimer(main, 7, 100, [](HWND, UINT, UINT_PTR, DWORD) { paletteUseAway = systemPaletteUse(); });
+  at(400, restoreCommand());
+  SendMessage(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  HWND w = main;
+  pumpUntil([w] { return !IsIconic(w) && DOV_state.backInGDI == 0; });
+  KillTimer(main, 7);
+  EXPECT_EQ(paletteUseAway, SYSPAL_STATIC);
+  EXPECT_EQ(paletteUseBack, SYSPAL_NOSTATIC);
+}
+
 TEST_F(Switching, ALostSurfaceWaitsUntilTheFullScreenWindowIsActiveAgain) {
   DOVDC* dc = display(42, 2);
   ASSERT_NE(dc, nullptr);
