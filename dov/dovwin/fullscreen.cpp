@@ -105,10 +105,11 @@ bool DD_createDirectDraw_(FARPROC directDrawCreate) {
   return true;
 }
 
-void DD_releaseAll_() {
+void DD_releaseSurfaces_() {
   DD_state_t& s = DD_state;
   if (s.lockedSurf) s.lockedSurf->Unlock(nullptr);
   s.lockedSurf = nullptr;
+  s.lockedAddr = nullptr;
   s.lockDepth = 0;
   if (s.lpPalette) s.lpPalette->Release();
   if (s.lpPrimary) s.lpPrimary->Release();
@@ -118,8 +119,12 @@ void DD_releaseAll_() {
   std::memset(s.lpSurf, 0, sizeof s.lpSurf);
   std::memset(s.lpSurface, 0, sizeof s.lpSurface);
   s.numDDSurf = 0;
-  if (s.lpDD) s.lpDD->Release();
-  s.lpDD = nullptr;
+}
+
+void DD_releaseAll_() {
+  DD_releaseSurfaces_();
+  if (DD_state.lpDD) DD_state.lpDD->Release();
+  DD_state.lpDD = nullptr;
 }
 
 namespace {

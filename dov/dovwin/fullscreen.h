@@ -60,7 +60,9 @@ void DOVWIN_installFullScreen();
 // Creates the display object through the loaded DirectDrawCreate, reads its capabilities and
 // sizes its display memory; false when there is none.
 bool DD_createDirectDraw_(win32::FARPROC directDrawCreate);
-// Releases every DirectDraw object the library holds.
+// Releases the surfaces and the palette (unlocking what is locked), then with the second also
+// the display object: every DirectDraw object the library holds.
+void DD_releaseSurfaces_();
 void DD_releaseAll_();
 
 // Leaving full screen.

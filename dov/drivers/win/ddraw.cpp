@@ -306,16 +306,8 @@ win32::HWND fullScreenWindow() { return static_cast<win32::HWND>(DOV_state.hwndF
 
 void abandonFullScreen() {
   win32::HWND hwnd = fullScreenWindow();
-  unlockActive();
-  DD_state.lockDepth = 0;
   if (__DOV_lpDD) __DOV_lpDD->RestoreDisplayMode();
-  if (__DOV_lpPalette) __DOV_lpPalette->Release();
-  if (__DOV_lpPrimary) __DOV_lpPrimary->Release();
-  __DOV_lpPalette = nullptr;
-  __DOV_lpPrimary = nullptr;
-  __DOV_lpActive = nullptr;
-  std::memset(DD_state.lpSurf, 0, sizeof DD_state.lpSurf);
-  DD_state.numDDSurf = 0;
+  DD_releaseSurfaces_();
   if (__DOV_lpDD && hwnd) __DOV_lpDD->SetCooperativeLevel(hwnd, ddraw::DDSCL_NORMAL);
   if (hwnd) {
     DD_unsubClassWindow_(hwnd);
@@ -732,16 +724,7 @@ void DDRAW_setAccelVectors(DOVDC* dc) {
 
 void DDRAW_restoreTextMode(DOVDC*) {
   __DOV_fullScreen = 0;
-  unlockActive();
-  DD_state.lockDepth = 0;
-  if (__DOV_lpPalette) __DOV_lpPalette->Release();
-  if (__DOV_lpPrimary) __DOV_lpPrimary->Release();
-  __DOV_lpPalette = nullptr;
-  __DOV_lpPrimary = nullptr;
-  __DOV_lpActive = nullptr;
-  std::memset(DD_state.lpSurf, 0, sizeof DD_state.lpSurf);
-  std::memset(DD_state.lpSurface, 0, sizeof DD_state.lpSurface);
-  DD_state.numDDSurf = 0;
+  DD_releaseSurfaces_();
 }
 
 // ---------------------------------------------------------------------------------------------
