@@ -357,6 +357,18 @@ void DRV_setPenPixmapPattern(const pixpattern_t* pat) {
   __DOV_dc.a.penPixPat = p;
 }
 
+void DRV_useDefaultAttributeSlots(DOVDC* dc) {
+  dc->setColor = DRV_setColor;
+  dc->setBackColor = DRV_setBackColor;
+  dc->setClipRect = DRV_setClipRect;
+  dc->setWriteMode = DRV_setWriteMode;
+  dc->setPenStyle = DRV_setPenStyle;
+  dc->setLineStipple = DRV_setLineStipple;
+  dc->setLineStippleCount = DRV_setLineStippleCount;
+  dc->setPenBitmapPattern = DRV_setPenBitmapPattern;
+  dc->setPenPixmapPattern = DRV_setPenPixmapPattern;
+}
+
 void DRV_setLineStipple(uint32_t stipple) { __DOV_dc.a.lineStipple = stipple & 0xFFFF; }
 void DRV_setLineStippleCount(uint32_t count) { __DOV_dc.a.stippleCount = count; }
 

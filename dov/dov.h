@@ -182,6 +182,8 @@ void DRV_setPenPixmapPattern(const pixpattern_t* pat);
 void DRV_setLineStipple(uint32_t stipple);
 void DRV_setLineStippleCount(uint32_t count);
 void DRV_setClipRect(DOVDC* dc, int left, int top, int right, int bottom);
+// Installs all of the handlers above (colours, clip rectangle, write mode, pens and stipples).
+void DRV_useDefaultAttributeSlots(DOVDC* dc);
 palette_t* DRV_getDefaultPalette(DOVDC* dc);
 void* DRV_getWinDC(DOVDC* dc);
 void* PACKED_getWinDC(DOVDC* dc);

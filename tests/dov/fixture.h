@@ -106,15 +106,7 @@ inline int recInit(DOVDC* dc, int driverId, int modeId, void*, int, int, int) {
   }
   dc->mi.maxColor = 0xFFFF;
   dc->mi.bytesPerLine = (dc->mi.xRes + 1) * 2;
-  dc->setColor = DRV_setColor;
-  dc->setBackColor = DRV_setBackColor;
-  dc->setClipRect = DRV_setClipRect;
-  dc->setWriteMode = DRV_setWriteMode;
-  dc->setPenStyle = DRV_setPenStyle;
-  dc->setLineStipple = DRV_setLineStipple;
-  dc->setLineStippleCount = DRV_setLineStippleCount;
-  dc->setPenBitmapPattern = DRV_setPenBitmapPattern;
-  dc->setPenPixmapPattern = DRV_setPenPixmapPattern;
+  DRV_useDefaultAttributeSlots(dc);
   DOV_setFillRectVecs_(dc, recFillRect);
   return 1;
 }

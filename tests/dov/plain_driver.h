@@ -184,15 +184,7 @@ inline int plainInit(DOVDC* dc, int, int, void*, int, int, int) {
     dc->surface = DOV_calloc(1, static_cast<size_t>(dc->mi.bytesPerLine) * (dc->mi.yRes + 1));
     dc->hwnd = dc->surface;
   }
-  dc->setColor = DRV_setColor;
-  dc->setBackColor = DRV_setBackColor;
-  dc->setClipRect = DRV_setClipRect;
-  dc->setWriteMode = DRV_setWriteMode;
-  dc->setPenStyle = DRV_setPenStyle;
-  dc->setLineStipple = DRV_setLineStipple;
-  dc->setLineStippleCount = DRV_setLineStippleCount;
-  dc->setPenBitmapPattern = DRV_setPenBitmapPattern;
-  dc->setPenPixmapPattern = DRV_setPenPixmapPattern;
+  DRV_useDefaultAttributeSlots(dc);
   dc->beginPixel = plainBeginPixel;
   dc->endPixel = plainEndPixel;
   dc->getPixel = plainGetPixel;

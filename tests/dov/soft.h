@@ -137,15 +137,7 @@ inline std::unique_ptr<SoftDC> makeSoft(int w, int h, int bpp, const pixel_forma
   d.a.clipRect = d.size;
   d.a.clip = 1;
   d.clipRectDev = d.size;
-  d.setColor = DRV_setColor;
-  d.setBackColor = DRV_setBackColor;
-  d.setClipRect = DRV_setClipRect;
-  d.setWriteMode = DRV_setWriteMode;
-  d.setPenStyle = DRV_setPenStyle;
-  d.setLineStipple = DRV_setLineStipple;
-  d.setLineStippleCount = DRV_setLineStippleCount;
-  d.setPenBitmapPattern = DRV_setPenBitmapPattern;
-  d.setPenPixmapPattern = DRV_setPenPixmapPattern;
+  DRV_useDefaultAttributeSlots(&d);
   d.beginPixel = softBegin;
   d.endPixel = softEnd;
   d.getPixel = softGetPixel;

@@ -62,13 +62,7 @@ bool allocateSurface(DOVDC* dc) {
 void commonSlots(DOVDC* dc) {
   dc->getWinDC = PACKED_getWinDC;
   dc->getDefaultPalette = DRV_getDefaultPalette;
-  dc->setClipRect = DRV_setClipRect;
-  dc->setWriteMode = DRV_setWriteMode;
-  dc->setPenStyle = DRV_setPenStyle;
-  dc->setLineStipple = DRV_setLineStipple;
-  dc->setLineStippleCount = DRV_setLineStippleCount;
-  dc->setPenBitmapPattern = DRV_setPenBitmapPattern;
-  dc->setPenPixmapPattern = DRV_setPenPixmapPattern;
+  DRV_useDefaultAttributeSlots(dc);  // each depth then sets its own colour handlers
 }
 
 // Shared steps of both depths once the mode information is written.
@@ -131,8 +125,6 @@ int PACKED16_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   standardModeInfo(mi);
   mi.maxColor = mi.bitsPerPixel == 15 ? 32767 : 65535;
   commonSlots(dc);
-  dc->setColor = DRV_setColor;
-  dc->setBackColor = DRV_setBackColor;
   return finishInit(dc, DOV_ROW_PACK16, destroy16, PACKED16_initInternal);
 }
 

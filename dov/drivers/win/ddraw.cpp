@@ -381,15 +381,7 @@ void destroy32(DOVDC* dc) { destroyDriver(dc, DOV_ROW_DDRAW32); }
 void commonInternal(DOVDC* dc) {
   dc->getWinDC = DRV_getWinDC;
   dc->getDefaultPalette = DDRAW_getDefaultPalette;
-  dc->setColor = DRV_setColor;
-  dc->setBackColor = DRV_setBackColor;
-  dc->setClipRect = DRV_setClipRect;
-  dc->setWriteMode = DRV_setWriteMode;
-  dc->setPenStyle = DRV_setPenStyle;
-  dc->setPenBitmapPattern = DRV_setPenBitmapPattern;
-  dc->setPenPixmapPattern = DRV_setPenPixmapPattern;
-  dc->setLineStipple = DRV_setLineStipple;
-  dc->setLineStippleCount = DRV_setLineStippleCount;
+  DRV_useDefaultAttributeSlots(dc);
   DOV_computePF_(dc);
 }
 
