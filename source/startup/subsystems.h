@@ -41,6 +41,7 @@ class Subsystems {
 
   // Host parts.
   virtual void startup_win_input() {}  // joysticks, default maps, settings file
+  virtual void ClrKeyboard() {}        // every key released (the window switched display)
   virtual void InitMemMgr() {}
   virtual int startup_sound() { return 0; }
   // The command line's /nosfx and /nocdda: no effect, or no CD track, plays for the rest of the
@@ -52,6 +53,8 @@ class Subsystems {
   virtual void shutdown_sound() {}
   virtual void InitFakeVRAM() {}
   virtual void DisableMainMenu() {}  // also clears OKtoExit
+  // The user closed the window while quitting is allowed: confirm, then quit (OnClose).
+  virtual void ConfirmExit() {}
   virtual void EnableMainMenu() {}   // also sets OKtoExit
   virtual void DisableNetworkMenu() {}
   virtual void EnableNetworkMenu() {}
