@@ -358,7 +358,8 @@ int DOV_saveBitmapFromDC(DOVDC* dc, const char* name, int left, int top, int rig
 
   bool ok = DOV_writeAll_(f, head, sizeof head) && DOV_writeAll_(f, colour.data(), colour.size());
   // Rows bottom up through the scratch buffer, padding cleared.
-  uint8_t* row = DOV_scratch_(static_cast<size_t>(bpl));
+  DOV_ScratchUse rowScratch(static_cast<size_t>(bpl));
+  uint8_t* row = rowScratch.data();
   d.beginPixel(&d);
   for (int y = c.height - 1; ok && y >= 0; --y) {
     std::memset(row, 0, static_cast<size_t>(bpl));

@@ -30,8 +30,9 @@ TEST_F(DDrawDriver, DefaultModeListOffersTheGamesModes) {
     EXPECT_EQ(DOV_availablePages(mode), 8) << mode;
   }
   EXPECT_FALSE(offered(44));  // no 320x480 mode in the list
-  EXPECT_FALSE(offered(72));  // no 32-bit drawing routines in this build
+  EXPECT_TRUE(offered(72));  // the display's 320x240 32-bit mode
   EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
+  EXPECT_STREQ(DOV_modeDriverName(72), "DDRAW32.DRV");
   EXPECT_STREQ(DOV_modeDriverName(12), "DDRAW8.DRV");
   EXPECT_EQ(__DOV_driverId, DOV_grDDRAWACCEL);
 }

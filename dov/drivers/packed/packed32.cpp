@@ -1,0 +1,200 @@
+// 32-bit packed-pixel drawing routines: one 32-bit word a pixel, alpha byte included, in the
+// four channel orders ARGB, ABGR, RGBA and BGRA. The bodies are those of every packed depth
+// (depth.h); what is the 32-bit driver's own is the conversion of its copies between orders
+// and from 24-bit sources.
+#include "dov/drivers/packed/depth.h"
+#include "dov/drivers/packed/packed.h"
+
+namespace {
+
+using D32 = packed::Depth<packed::Pix32>;
+
+bool both32(const DOVDC* a, const DOVDC* b) {
+  return a->mi.bitsPerPixel == 32 && b->mi.bitsPerPixel == 32;
+}
+
+// A 24-bit source laid out blue, green, red in memory.
+bool rgb24(int bitsPerPixel, const pixel_format_t* pf) {
+  return bitsPerPixel == 24 && pf && pf->redPos != 0;
+}
+
+// Converters of one source format into the destination's order.
+struct FromRGB24 {
+  const pixel_format_t* to;
+  uint32_t operator()(const uint8_t* s) const {
+    return static_cast<uint32_t>(s[2]) << to->redPos | static_cast<uint32_t>(s[1]) << to->greenPos |
+           static_cast<uint32_t>(s[0]) << to->bluePos;
+  }
+};
+struct From32 {
+  const pixel_format_t* from;
+  const pixel_format_t* to;
+  uint32_t operator()(const uint8_t* s) const { return packed::reorder(packed::Pix32::load(s), *from, *to); }
+};
+
+}  // namespace
+
+color_t PACKED32_getPixel(int x, int y) { return D32::getPixel(x, y); }
+void PACKED32_putPixel(int x, int y) { D32::putPixel(x, y); }
+void PACKED32_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op) {
+  D32::getScanLine(dc, y, x1, x2, buffer, bufferX, op);
+}
+void PACKED32_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
+                          int op) {
+  D32::putScanLine(dc, y, x1, x2, buffer, bufferX, op);
+}
+void PACKED32_scanLine(int y, int x1, int x2) { D32::scanLine(y, x1, x2); }
+void PACKED32_fillRect(int left, int top, int right, int bottom) {
+  D32::fillRect(left, top, right, bottom);
+}
+void PACKED32_drawScanList(int y, int count, const int16_t* scans) {
+  D32::drawScanList(y, count, scans);
+}
+void PACKED32_trap() { D32::trap(); }
+void PACKED32_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) { D32::line(x1, y1, x2, y2); }
+void PACKED32_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {
+  D32::stippleLine(x1, y1, x2, y2);
+}
+void PACKED32_ellipse(int left, int top, int A, int B, int clip) {
+  D32::ellipse(left, top, A, B, clip);
+}
+void PACKED32_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
+                           const uint8_t* image) {
+  D32::putMonoImage(dc, x, y, byteWidth, height, image);
+}
+void PACKED32_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
+                            const uint8_t* andMask, const uint8_t* xorMask, color_t color) {
+  D32::putMouseImage(dc, x, y, byteWidth, height, andMask, xorMask, color);
+}
+int32_t PACKED32_divotSize(DOVDC* dc, int left, int top, int right, int bottom) {
+  return D32::divotSize(dc, left, top, right, bottom);
+}
+void PACKED32_getDivot(DOVDC* dc, int left, int top, int right, int bottom, void* divot) {
+  D32::getDivot(dc, left, top, right, bottom, divot);
+}
+void PACKED32_putDivot(DOVDC* dc, const void* divot) { D32::putDivot(dc, divot); }
+void PACKED32_srcTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, int op, color_t transparent) {
+  D32::srcTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);
+}
+void PACKED32_dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, int op, color_t transparent) {
+  D32::dstTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);
+}
+void PACKED32_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
+                                color_t transparent) {
+  D32::putSrcTransparent(dc, y, x1, x2, source, transparent);
+}
+void PACKED32_putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
+                                color_t transparent) {
+  D32::putDstTransparent(dc, y, x1, x2, source, transparent);
+}
+void PACKED32_stretchScanLine2x(DOVDC* dc, int y, int x, int count, const void* source) {
+  D32::stretchScanLine2x(dc, y, x, count, source);
+}
+void PACKED32_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source,
+                              const uint32_t* repeats) {
+  D32::stretchScanLine(dc, y, x, count, source, repeats);
+}
+
+// Same-depth copies convert when the two contexts store their channels in different orders.
+void PACKED32_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                            int dstLeft, int dstTop, const palette_t* pal, int idPal) {
+  if (!both32(dst, src))
+    DOV_state.emu.stretchBlt1x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+  else if (packed::sameOrder(dst->pf, src->pf))
+    D32::copyTwoRows(dst, src, left, top, right, bottom, dstLeft, dstTop);
+  else
+    D32::twoRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 4, From32{&src->pf, &dst->pf});
+}
+
+void PACKED32_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                            int dstLeft, int dstTop, const palette_t* pal, int idPal) {
+  if (both32(dst, src) && packed::sameOrder(dst->pf, src->pf))
+    D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 4, D32::same);
+  else if (both32(dst, src))
+    D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 4, From32{&src->pf, &dst->pf});
+  else if (dst->mi.bitsPerPixel == 32 && rgb24(src->mi.bitsPerPixel, &src->pf))
+    D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 3, FromRGB24{&dst->pf});
+  else
+    DOV_state.emu.stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+}
+
+void PACKED32_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                         int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
+                         const palette_t* pal, int idPal) {
+  if (both32(dst, src) && packed::sameOrder(dst->pf, src->pf))
+    D32::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 4, D32::same);
+  else if (both32(dst, src))
+    D32::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 4,
+                     From32{&src->pf, &dst->pf});
+  else if (dst->mi.bitsPerPixel == 32 && rgb24(src->mi.bitsPerPixel, &src->pf))
+    D32::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 3,
+                     FromRGB24{&dst->pf});
+  else
+    DOV_state.emu.stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
+                             pal, idPal);
+}
+
+void PACKED32_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                             int dstTop, int op, const void* surface, int bytesPerLine,
+                             int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf) {
+  if (!rgb24(bitsPerPixel, pf)) {
+    DOV_state.emu.translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
+                                 bytesPerLine, bitsPerPixel, pal, pf);
+    return;
+  }
+  D32::convertRows(dc, left, top, right, bottom, dstLeft, dstTop, surface, bytesPerLine, 3,
+                   FromRGB24{&dc->pf});
+}
+
+void PACKED32_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                       int dstTop, int op, const void* source, int sourceBytesPerLine) {
+  D32::putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, source, sourceBytesPerLine);
+}
+int PACKED32_scanLeftForColor(int x, int y, color_t color) { return D32::scanLeft<true>(x, y, color); }
+int PACKED32_scanLeftWhileColor(int x, int y, color_t color) {
+  return D32::scanLeft<false>(x, y, color);
+}
+int PACKED32_scanRightForColor(int x, int y, color_t color) {
+  return D32::scanRight<true>(x, y, color);
+}
+int PACKED32_scanRightWhileColor(int x, int y, color_t color) {
+  return D32::scanRight<false>(x, y, color);
+}
+
+void PACKED32_initInternal(DOVDC* dc) {
+  D32::installCommon(dc);
+  dc->getPixel = PACKED32_getPixel;
+  dc->putPixel = PACKED32_putPixel;
+  dc->getScanLine = PACKED32_getScanLine;
+  dc->putScanLine = PACKED32_putScanLine;
+  dc->stretchScanLine2x = PACKED32_stretchScanLine2x;
+  dc->stretchScanLine = PACKED32_stretchScanLine;
+  dc->putSrcTransparent = PACKED32_putSrcTransparent;
+  dc->putDstTransparent = PACKED32_putDstTransparent;
+  dc->putMonoImage = PACKED32_putMonoImage;
+  dc->putMouseImage = PACKED32_putMouseImage;
+  dc->putImage = PACKED32_putImage;
+  dc->divotSize = PACKED32_divotSize;
+  dc->getDivot = PACKED32_getDivot;
+  dc->putDivot = PACKED32_putDivot;
+  dc->stretchBlt1x2 = PACKED32_stretchBlt1x2;
+  dc->stretchBlt2x2 = PACKED32_stretchBlt2x2;
+  dc->stretchBlt = PACKED32_stretchBlt;
+  for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->dither}) g->line = PACKED32_line;
+  DOV_setScanLineVecs_(dc, PACKED32_scanLine);
+  DOV_setFillRectVecs_(dc, PACKED32_fillRect);
+  DOV_setDrawScanListVecs_(dc, PACKED32_drawScanList);
+  DOV_setTrapVecs_(dc, PACKED32_trap);
+  for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->dither})
+    g->ellipse = PACKED32_ellipse;
+  dc->stippleLine = PACKED32_stippleLine;
+  dc->translateImage = PACKED32_translateImage;
+  dc->srcTransBlt = PACKED32_srcTransBlt;
+  dc->dstTransBlt = PACKED32_dstTransBlt;
+  dc->scanRightForColor = PACKED32_scanRightForColor;
+  dc->scanLeftForColor = PACKED32_scanLeftForColor;
+  dc->scanRightWhileColor = PACKED32_scanRightWhileColor;
+  dc->scanLeftWhileColor = PACKED32_scanLeftWhileColor;
+}
