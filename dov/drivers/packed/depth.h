@@ -467,15 +467,19 @@ struct Depth {
     uint32_t offset;
   };
   static int alignLeft(int left) { return left - (left % P::kDivotAlign + P::kDivotAlign) % P::kDivotAlign; }
-  static int alignRight(int right) { return alignLeft(right + P::kDivotAlign - 1); }
+  // The widened right edge stops at the last pixel a row holds: a divot never reads or writes
+  // past its rows (a narrow 24-bit row need not hold a multiple of 4 pixels).
+  static int alignRight(const DOVDC& dc, int right) {
+    return std::min(alignLeft(right + P::kDivotAlign - 1), capacity(dc));
+  }
 
-  static int32_t divotSize(DOVDC*, int left, int top, int right, int bottom) {
-    return (bottom - top) * (alignRight(right) - alignLeft(left)) * P::kBytes + 18;
+  static int32_t divotSize(DOVDC* dc, int left, int top, int right, int bottom) {
+    return (bottom - top) * (alignRight(*dc, right) - alignLeft(left)) * P::kBytes + 18;
   }
 
   static void getDivot(DOVDC* dc, int left, int top, int right, int bottom, void* divot) {
     const int l = alignLeft(left);
-    const int r = alignRight(right);
+    const int r = alignRight(*dc, right);
     DivotHeader h{static_cast<uint16_t>((r - l) * P::kBytes), static_cast<uint16_t>(bottom - top),
                   static_cast<uint32_t>(top * dc->mi.bytesPerLine + l * P::kBytes)};
     auto* out = static_cast<uint8_t*>(divot);
