@@ -6,6 +6,7 @@
 
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
+#include "dov/translate.h"
 #include "tests/dov/canvas.h"
 
 namespace {
@@ -442,6 +443,44 @@ TEST_F(Canvas, ThirtyTwoBitPutImageCopiesWords) {
   const uint32_t image[2][3] = {{1, 2, 3}, {4, 5, 6}};
   __DOV_dc.putImage(&__DOV_dc, 1, 0, 3, 2, 2, 0, 0, image, 12);
   EXPECT_EQ(show({{2, 'b'}, {3, 'c'}, {5, 'e'}, {6, 'f'}}), "..bc|..ef");
+}
+
+}  // namespace
+
+namespace {
+
+// The 32-bit driver converts 15/16-bit images itself (the frame surface's depth): every value
+// comes out as the generic translation gives it, in every order, whatever the row's length.
+TEST_F(Canvas, SixteenBitImagesConvertAsTheGenericTranslation) {
+  for (int srcFormat : {DOV_pf565, DOV_pf555}) {
+    const int srcBits = srcFormat == DOV_pf565 ? 16 : 15;
+    std::vector<uint16_t> image(256 * 256);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint16_t>(i);
+    for (int to : {DOV_pfARGB32, DOV_pfABGR32, DOV_pfRGBA32, DOV_pfBGRA32}) {
+      DOVDC* fast = DOV_createMemoryDC(256, 256, 32, pf(to));
+      DOVDC* slow = DOV_createMemoryDC(256, 256, 32, pf(to));
+      ASSERT_TRUE(fast && slow);
+      for (int left : {0, 3}) {
+        std::memset(fast->surface, 0x77, static_cast<size_t>(fast->mi.bytesPerLine) * 256);
+        std::memset(slow->surface, 0x77, static_cast<size_t>(slow->mi.bytesPerLine) * 256);
+        fast->translateImage(fast, left, 0, 256, 256, 0, 0, 0, image.data(), 512, srcBits,
+                             fast->colorTab, pf(srcFormat));
+        __EMU__translateImage(slow, left, 0, 256, 256, 0, 0, 0, image.data(), 512, srcBits,
+                              slow->colorTab, pf(srcFormat));
+        EXPECT_EQ(std::memcmp(fast->surface, slow->surface,
+                              static_cast<size_t>(fast->mi.bytesPerLine) * 256),
+                  0)
+            << srcBits << " bits into " << to << " from column " << left;
+      }
+      // A spot check of the widening: 5:6:5 white (drawn from column 3 at x 252) is 0xF8,
+      // 0xFC, 0xF8.
+      if (srcFormat == DOV_pf565 && to == DOV_pfBGRA32) {
+        EXPECT_EQ(static_cast<const uint32_t*>(fast->surface)[255 * 256 + 252], 0xF8FCF800u);
+      }
+      DOV_destroyDC(fast);
+      DOV_destroyDC(slow);
+    }
+  }
 }
 
 }  // namespace
