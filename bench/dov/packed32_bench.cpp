@@ -51,23 +51,26 @@ constexpr size_t kStretchBytes = kCopyBytes * 4;
 void BM_Copy32_memcpy(benchmark::State& state) { memcpyBaseline(state, kCopyBytes); }
 BENCHMARK(BM_Copy32_memcpy);
 
-void BM_Copy32_bitBlt(benchmark::State& state) {
+// Runs `step` over fresh contexts, counting `bytes` written per iteration.
+template <class Step>
+void run(benchmark::State& state, size_t bytes, Step step) {
   Contexts c;
   for (auto _ : state) {
-    DOV_bitBltCoord(c.dst32, c.src32, 0, 0, kW, kH, 0, 0, 0);
+    step(c);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+
+void BM_Copy32_bitBlt(benchmark::State& state) {
+  run(state, kCopyBytes,
+      [](Contexts& c) { DOV_bitBltCoord(c.dst32, c.src32, 0, 0, kW, kH, 0, 0, 0); });
 }
 BENCHMARK(BM_Copy32_bitBlt);
 
 void BM_Copy32_from16bitFrame(benchmark::State& state) {
-  Contexts c;
-  for (auto _ : state) {
-    DOV_bitBltCoord(c.dst32, c.frame16, 0, 0, kW, kH, 0, 0, 0);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kCopyBytes));
+  run(state, kCopyBytes,
+      [](Contexts& c) { DOV_bitBltCoord(c.dst32, c.frame16, 0, 0, kW, kH, 0, 0, 0); });
 }
 BENCHMARK(BM_Copy32_from16bitFrame);
 
@@ -75,22 +78,16 @@ void BM_Stretch2x32_memcpy(benchmark::State& state) { memcpyBaseline(state, kStr
 BENCHMARK(BM_Stretch2x32_memcpy);
 
 void BM_Stretch2x32_stretchBlt(benchmark::State& state) {
-  Contexts c;
-  for (auto _ : state) {
+  run(state, kStretchBytes, [](Contexts& c) {
     DOV_stretchBltCoord(c.big32, c.src32, 0, 0, kW, kH, 0, 0, 2 * kW, 2 * kH);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kStretchBytes));
+  });
 }
 BENCHMARK(BM_Stretch2x32_stretchBlt);
 
 void BM_Stretch2x32_from16bitFrame(benchmark::State& state) {
-  Contexts c;
-  for (auto _ : state) {
+  run(state, kStretchBytes, [](Contexts& c) {
     DOV_stretchBltCoord(c.big32, c.frame16, 0, 0, kW, kH, 0, 0, 2 * kW, 2 * kH);
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kStretchBytes));
+  });
 }
 BENCHMARK(BM_Stretch2x32_from16bitFrame);
 

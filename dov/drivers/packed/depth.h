@@ -704,3 +704,132 @@ struct Depth {
 };
 
 }  // namespace packed
+
+// The named routines of a depth `N` (16, 24, 32) over the shared bodies `D`, and
+// `packed::installShared##N`, which fills their slots. Each depth's file expands it once and
+// adds the routines that are its own.
+#define DOV_PACKED_SHARED_ROUTINES(N, D)                                                        \
+  color_t PACKED##N##_getPixel(int x, int y) { return D::getPixel(x, y); }                      \
+  void PACKED##N##_putPixel(int x, int y) { D::putPixel(x, y); }                                \
+  void PACKED##N##_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX,     \
+                               int op) {                                                        \
+    D::getScanLine(dc, y, x1, x2, buffer, bufferX, op);                                         \
+  }                                                                                             \
+  void PACKED##N##_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer,            \
+                               int bufferX, int op) {                                           \
+    D::putScanLine(dc, y, x1, x2, buffer, bufferX, op);                                         \
+  }                                                                                             \
+  void PACKED##N##_scanLine(int y, int x1, int x2) { D::scanLine(y, x1, x2); }                  \
+  void PACKED##N##_fillRect(int left, int top, int right, int bottom) {                         \
+    D::fillRect(left, top, right, bottom);                                                      \
+  }                                                                                             \
+  void PACKED##N##_drawScanList(int y, int count, const int16_t* scans) {                       \
+    D::drawScanList(y, count, scans);                                                           \
+  }                                                                                             \
+  void PACKED##N##_trap() { D::trap(); }                                                        \
+  void PACKED##N##_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {                       \
+    D::line(x1, y1, x2, y2);                                                                    \
+  }                                                                                             \
+  void PACKED##N##_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {                \
+    D::stippleLine(x1, y1, x2, y2);                                                             \
+  }                                                                                             \
+  void PACKED##N##_ellipse(int left, int top, int A, int B, int clip) {                         \
+    D::ellipse(left, top, A, B, clip);                                                          \
+  }                                                                                             \
+  void PACKED##N##_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,             \
+                                const uint8_t* image) {                                         \
+    D::putMonoImage(dc, x, y, byteWidth, height, image);                                        \
+  }                                                                                             \
+  void PACKED##N##_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,            \
+                                 const uint8_t* andMask, const uint8_t* xorMask,                \
+                                 color_t color) {                                               \
+    D::putMouseImage(dc, x, y, byteWidth, height, andMask, xorMask, color);                     \
+  }                                                                                             \
+  int32_t PACKED##N##_divotSize(DOVDC* dc, int left, int top, int right, int bottom) {          \
+    return D::divotSize(dc, left, top, right, bottom);                                          \
+  }                                                                                             \
+  void PACKED##N##_getDivot(DOVDC* dc, int left, int top, int right, int bottom,                \
+                            void* divot) {                                                      \
+    D::getDivot(dc, left, top, right, bottom, divot);                                           \
+  }                                                                                             \
+  void PACKED##N##_putDivot(DOVDC* dc, const void* divot) { D::putDivot(dc, divot); }           \
+  void PACKED##N##_srcTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right,            \
+                               int bottom, int dstLeft, int dstTop, int op,                     \
+                               color_t transparent) {                                           \
+    D::srcTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);       \
+  }                                                                                             \
+  void PACKED##N##_dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right,            \
+                               int bottom, int dstLeft, int dstTop, int op,                     \
+                               color_t transparent) {                                           \
+    D::dstTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);       \
+  }                                                                                             \
+  void PACKED##N##_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,      \
+                                     color_t transparent) {                                     \
+    D::putSrcTransparent(dc, y, x1, x2, source, transparent);                                   \
+  }                                                                                             \
+  void PACKED##N##_putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,      \
+                                     color_t transparent) {                                     \
+    D::putDstTransparent(dc, y, x1, x2, source, transparent);                                   \
+  }                                                                                             \
+  void PACKED##N##_stretchScanLine2x(DOVDC* dc, int y, int x, int count, const void* source) {  \
+    D::stretchScanLine2x(dc, y, x, count, source);                                              \
+  }                                                                                             \
+  void PACKED##N##_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source,      \
+                                   const uint32_t* repeats) {                                   \
+    D::stretchScanLine(dc, y, x, count, source, repeats);                                       \
+  }                                                                                             \
+  namespace packed {                                                                            \
+  static void installShared##N(DOVDC* dc) {                                                     \
+    D::installCommon(dc);                                                                       \
+    dc->getPixel = PACKED##N##_getPixel;                                                        \
+    dc->putPixel = PACKED##N##_putPixel;                                                        \
+    dc->getScanLine = PACKED##N##_getScanLine;                                                  \
+    dc->putScanLine = PACKED##N##_putScanLine;                                                  \
+    dc->stretchScanLine2x = PACKED##N##_stretchScanLine2x;                                      \
+    dc->stretchScanLine = PACKED##N##_stretchScanLine;                                          \
+    dc->putSrcTransparent = PACKED##N##_putSrcTransparent;                                      \
+    dc->putDstTransparent = PACKED##N##_putDstTransparent;                                      \
+    dc->putMonoImage = PACKED##N##_putMonoImage;                                                \
+    dc->putMouseImage = PACKED##N##_putMouseImage;                                              \
+    dc->divotSize = PACKED##N##_divotSize;                                                      \
+    dc->getDivot = PACKED##N##_getDivot;                                                        \
+    dc->putDivot = PACKED##N##_putDivot;                                                        \
+    for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->dither}) g->line = PACKED##N##_line;     \
+    DOV_setScanLineVecs_(dc, PACKED##N##_scanLine);                                             \
+    DOV_setFillRectVecs_(dc, PACKED##N##_fillRect);                                             \
+    DOV_setDrawScanListVecs_(dc, PACKED##N##_drawScanList);                                     \
+    DOV_setTrapVecs_(dc, PACKED##N##_trap);                                                     \
+    for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->dither})      \
+      g->ellipse = PACKED##N##_ellipse;                                                         \
+    dc->stippleLine = PACKED##N##_stippleLine;                                                  \
+    dc->srcTransBlt = PACKED##N##_srcTransBlt;                                                  \
+    dc->dstTransBlt = PACKED##N##_dstTransBlt;                                                  \
+  }                                                                                             \
+  }
+
+// The routines of the depths whose pixels are whole words (16 and 32 bits): their own
+// putImage and colour searches, and `packed::installWords##N` for their slots.
+#define DOV_PACKED_WORD_ROUTINES(N, D)                                                          \
+  void PACKED##N##_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,   \
+                            int dstTop, int op, const void* source, int sourceBytesPerLine) {   \
+    D::putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, source, sourceBytesPerLine); \
+  }                                                                                             \
+  int PACKED##N##_scanLeftForColor(int x, int y, color_t c) { return D::scanLeft<true>(x, y, c); } \
+  int PACKED##N##_scanLeftWhileColor(int x, int y, color_t c) {                                 \
+    return D::scanLeft<false>(x, y, c);                                                         \
+  }                                                                                             \
+  int PACKED##N##_scanRightForColor(int x, int y, color_t c) {                                  \
+    return D::scanRight<true>(x, y, c);                                                         \
+  }                                                                                             \
+  int PACKED##N##_scanRightWhileColor(int x, int y, color_t c) {                                \
+    return D::scanRight<false>(x, y, c);                                                        \
+  }                                                                                             \
+  namespace packed {                                                                            \
+  static void installWords##N(DOVDC* dc) {                                                      \
+    dc->putImage = PACKED##N##_putImage;                                                        \
+    dc->scanRightForColor = PACKED##N##_scanRightForColor;                                      \
+    dc->scanLeftForColor = PACKED##N##_scanLeftForColor;                                        \
+    dc->scanRightWhileColor = PACKED##N##_scanRightWhileColor;                                  \
+    dc->scanLeftWhileColor = PACKED##N##_scanLeftWhileColor;                                    \
+  }                                                                                             \
+  }

@@ -127,68 +127,8 @@ struct From32 {
 
 }  // namespace
 
-color_t PACKED32_getPixel(int x, int y) { return D32::getPixel(x, y); }
-void PACKED32_putPixel(int x, int y) { D32::putPixel(x, y); }
-void PACKED32_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op) {
-  D32::getScanLine(dc, y, x1, x2, buffer, bufferX, op);
-}
-void PACKED32_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
-                          int op) {
-  D32::putScanLine(dc, y, x1, x2, buffer, bufferX, op);
-}
-void PACKED32_scanLine(int y, int x1, int x2) { D32::scanLine(y, x1, x2); }
-void PACKED32_fillRect(int left, int top, int right, int bottom) {
-  D32::fillRect(left, top, right, bottom);
-}
-void PACKED32_drawScanList(int y, int count, const int16_t* scans) {
-  D32::drawScanList(y, count, scans);
-}
-void PACKED32_trap() { D32::trap(); }
-void PACKED32_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) { D32::line(x1, y1, x2, y2); }
-void PACKED32_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {
-  D32::stippleLine(x1, y1, x2, y2);
-}
-void PACKED32_ellipse(int left, int top, int A, int B, int clip) {
-  D32::ellipse(left, top, A, B, clip);
-}
-void PACKED32_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
-                           const uint8_t* image) {
-  D32::putMonoImage(dc, x, y, byteWidth, height, image);
-}
-void PACKED32_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
-                            const uint8_t* andMask, const uint8_t* xorMask, color_t color) {
-  D32::putMouseImage(dc, x, y, byteWidth, height, andMask, xorMask, color);
-}
-int32_t PACKED32_divotSize(DOVDC* dc, int left, int top, int right, int bottom) {
-  return D32::divotSize(dc, left, top, right, bottom);
-}
-void PACKED32_getDivot(DOVDC* dc, int left, int top, int right, int bottom, void* divot) {
-  D32::getDivot(dc, left, top, right, bottom, divot);
-}
-void PACKED32_putDivot(DOVDC* dc, const void* divot) { D32::putDivot(dc, divot); }
-void PACKED32_srcTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                          int dstLeft, int dstTop, int op, color_t transparent) {
-  D32::srcTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);
-}
-void PACKED32_dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                          int dstLeft, int dstTop, int op, color_t transparent) {
-  D32::dstTransBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, op, transparent);
-}
-void PACKED32_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
-                                color_t transparent) {
-  D32::putSrcTransparent(dc, y, x1, x2, source, transparent);
-}
-void PACKED32_putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
-                                color_t transparent) {
-  D32::putDstTransparent(dc, y, x1, x2, source, transparent);
-}
-void PACKED32_stretchScanLine2x(DOVDC* dc, int y, int x, int count, const void* source) {
-  D32::stretchScanLine2x(dc, y, x, count, source);
-}
-void PACKED32_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source,
-                              const uint32_t* repeats) {
-  D32::stretchScanLine(dc, y, x, count, source, repeats);
-}
+DOV_PACKED_SHARED_ROUTINES(32, D32)
+DOV_PACKED_WORD_ROUTINES(32, D32)
 
 // Same-depth copies convert when the two contexts store their channels in different orders.
 void PACKED32_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
@@ -251,53 +191,11 @@ void PACKED32_translateImage(DOVDC* dc, int left, int top, int right, int bottom
   }
 }
 
-void PACKED32_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
-                       int dstTop, int op, const void* source, int sourceBytesPerLine) {
-  D32::putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, source, sourceBytesPerLine);
-}
-int PACKED32_scanLeftForColor(int x, int y, color_t color) { return D32::scanLeft<true>(x, y, color); }
-int PACKED32_scanLeftWhileColor(int x, int y, color_t color) {
-  return D32::scanLeft<false>(x, y, color);
-}
-int PACKED32_scanRightForColor(int x, int y, color_t color) {
-  return D32::scanRight<true>(x, y, color);
-}
-int PACKED32_scanRightWhileColor(int x, int y, color_t color) {
-  return D32::scanRight<false>(x, y, color);
-}
-
 void PACKED32_initInternal(DOVDC* dc) {
-  D32::installCommon(dc);
-  dc->getPixel = PACKED32_getPixel;
-  dc->putPixel = PACKED32_putPixel;
-  dc->getScanLine = PACKED32_getScanLine;
-  dc->putScanLine = PACKED32_putScanLine;
-  dc->stretchScanLine2x = PACKED32_stretchScanLine2x;
-  dc->stretchScanLine = PACKED32_stretchScanLine;
-  dc->putSrcTransparent = PACKED32_putSrcTransparent;
-  dc->putDstTransparent = PACKED32_putDstTransparent;
-  dc->putMonoImage = PACKED32_putMonoImage;
-  dc->putMouseImage = PACKED32_putMouseImage;
-  dc->putImage = PACKED32_putImage;
-  dc->divotSize = PACKED32_divotSize;
-  dc->getDivot = PACKED32_getDivot;
-  dc->putDivot = PACKED32_putDivot;
+  packed::installShared32(dc);
+  packed::installWords32(dc);
   dc->stretchBlt1x2 = PACKED32_stretchBlt1x2;
   dc->stretchBlt2x2 = PACKED32_stretchBlt2x2;
   dc->stretchBlt = PACKED32_stretchBlt;
-  for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->dither}) g->line = PACKED32_line;
-  DOV_setScanLineVecs_(dc, PACKED32_scanLine);
-  DOV_setFillRectVecs_(dc, PACKED32_fillRect);
-  DOV_setDrawScanListVecs_(dc, PACKED32_drawScanList);
-  DOV_setTrapVecs_(dc, PACKED32_trap);
-  for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->dither})
-    g->ellipse = PACKED32_ellipse;
-  dc->stippleLine = PACKED32_stippleLine;
   dc->translateImage = PACKED32_translateImage;
-  dc->srcTransBlt = PACKED32_srcTransBlt;
-  dc->dstTransBlt = PACKED32_dstTransBlt;
-  dc->scanRightForColor = PACKED32_scanRightForColor;
-  dc->scanLeftForColor = PACKED32_scanLeftForColor;
-  dc->scanRightWhileColor = PACKED32_scanRightWhileColor;
-  dc->scanLeftWhileColor = PACKED32_scanLeftWhileColor;
 }
