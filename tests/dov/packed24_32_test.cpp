@@ -138,6 +138,8 @@ TEST_F(Canvas, SlotsOfDeepContexts) {
   EXPECT_EQ(d32->srcTransBlt, PACKED32_srcTransBlt);
   EXPECT_EQ(d24->getWinDC, PACKED_getWinDC);
   EXPECT_EQ(d24->setColor, DRV_setColor);
+  EXPECT_EQ(d24->ellipseXor, 1);
+  EXPECT_EQ(d32->ellipseXor, 1);
   EXPECT_TRUE(DRV_isStub(d24->ditherPixel));
   EXPECT_TRUE(DRV_isStub(d32->realizePalette));
   EXPECT_EQ(__DOV_driverTable[DOV_ROW_PACK24].record, &PACKED24_driver);

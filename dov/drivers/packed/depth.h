@@ -690,6 +690,7 @@ struct Depth {
 
   // The slots every one of these depths fills the same way.
   static void installCommon(DOVDC* dc) {
+    dc->ellipseXor = 1;
     dc->packedAccess = 1;
     dc->flags |= DOV_ACCESS_SYSTEM_MEMORY;
     dc->getImage = __EMU__getImage;
