@@ -70,6 +70,8 @@ void close_instance(SDL_JoystickID instance) {
 void start() {
   if (started || !platform::sdl::controllers_available()) return;
   started = true;
+  // A multimedia joystick reads the device whichever window has the focus.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   for (int i = 0; i < SDL_NumJoysticks(); ++i) open_device(i);
   // Every device arrives and leaves as a joystick, controllers too.
   platform::sdl::add_listener([](const SDL_Event& e) {
