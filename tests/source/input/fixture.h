@@ -42,6 +42,27 @@ inline win32::LRESULT main_proc(win32::HWND h, win32::UINT m, win32::WPARAM w, w
   return win32::DefWindowProc(h, m, w, l);
 }
 
+// A shown window of the program's class, whose close requests are counted.
+inline win32::HWND make_main_window() {
+  win32::WNDCLASSA wc{};
+  wc.lpfnWndProc = main_proc;
+  wc.lpszClassName = vz::shell::kAppName;
+  win32::RegisterClass(&wc);
+  win32::HWND w = win32::CreateWindowEx(0, vz::shell::kAppName, vz::shell::kAppName, win32::WS_OVERLAPPEDWINDOW, 0, 0,
+                                        320, 240, nullptr, nullptr, nullptr, nullptr);
+  win32::ShowWindow(w, win32::SW_SHOW);
+  return w;
+}
+
+// Serves the queued messages as the frame wait does.
+inline void pump() {
+  win32::MSG m;
+  while (win32::PeekMessage(&m, nullptr, 0, 0, win32::PM_REMOVE)) {
+    win32::TranslateMessage(&m);
+    win32::DispatchMessage(&m);
+  }
+}
+
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,13 +81,7 @@ class InputTest : public ::testing::Test {
     vz::shell::reset_host_state();
     in::reset_input();
     close_requests = 0;
-    win32::WNDCLASSA wc{};
-    wc.lpfnWndProc = main_proc;
-    wc.lpszClassName = vz::shell::kAppName;
-    win32::RegisterClass(&wc);
-    main_ = win32::CreateWindowEx(0, vz::shell::kAppName, vz::shell::kAppName, win32::WS_OVERLAPPEDWINDOW, 0, 0, 320,
-                                  240, nullptr, nullptr, nullptr, nullptr);
-    win32::ShowWindow(main_, win32::SW_SHOW);
+    main_ = make_main_window();
   }
   void TearDown() override {
     in::set_network_transport(nullptr);
@@ -79,14 +94,6 @@ class InputTest : public ::testing::Test {
     win32::BYTE state[256] = {};
     for (int k : keys) state[k] = 0x80;
     win32::SetKeyboardState(state);
-  }
-  // Serves the queued messages as the frame wait does.
-  static void pump() {
-    win32::MSG m;
-    while (win32::PeekMessage(&m, nullptr, 0, 0, win32::PM_REMOVE)) {
-      win32::TranslateMessage(&m);
-      win32::DispatchMessage(&m);
-    }
   }
   // Start-up's default key maps (and no joystick).
   static void default_keys() {

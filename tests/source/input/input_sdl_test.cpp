@@ -10,41 +10,16 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
-#include "platform/backend/sdl_session.h"
-#include "platform/registry/registry.h"
-#include "platform/win32/win32.h"
-#include "source/input/input.h"
-#include "source/machine/machine.h"
-#include "source/settings/settings.h"
-#include "source/startup/winmain.h"
+#include "tests/source/input/fixture.h"
 
+namespace input_test {
 namespace {
-
-using vz::u32;
-namespace in = vz::input;
-namespace st = vz::settings;
-
-int close_requests = 0;
-
-win32::LRESULT main_proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
-  if (m == win32::WM_CLOSE) {
-    ++close_requests;
-    return 0;
-  }
-  return win32::DefWindowProc(h, m, w, l);
-}
 
 class SdlInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (vz::platform::select_backend(vz::platform::Backend::sdl2) != vz::platform::Backend::sdl2) return;
-    win32::WNDCLASSA wc{};
-    wc.lpfnWndProc = main_proc;
-    wc.lpszClassName = vz::shell::kAppName;
-    win32::RegisterClass(&wc);
-    main_ = win32::CreateWindowEx(0, vz::shell::kAppName, vz::shell::kAppName, win32::WS_OVERLAPPEDWINDOW, 0, 0, 320,
-                                  240, nullptr, nullptr, nullptr, nullptr);
-    win32::ShowWindow(main_, win32::SW_SHOW);
+    main_ = make_main_window();
   }
   void SetUp() override {
     // This test runs under Xvfb: without SDL it fails rather than pass having tested nothing.
@@ -58,14 +33,9 @@ class SdlInput : public ::testing::Test {
     close_requests = 0;
   }
 
+  // SDL's events, the joysticks' among them, arrive over more than one poll.
   static void pump() {
-    for (int i = 0; i < 3; ++i) {
-      win32::MSG m;
-      while (win32::PeekMessage(&m, nullptr, 0, 0, win32::PM_REMOVE)) {
-        win32::TranslateMessage(&m);
-        win32::DispatchMessage(&m);
-      }
-    }
+    for (int i = 0; i < 3; ++i) input_test::pump();
   }
   static void key(SDL_Scancode sc, bool down) {
     SDL_Event e{};
@@ -244,3 +214,4 @@ TEST_F(SdlInput, AJoystickWithoutAControllerLayoutStillDrivesThePad) {
 TEST_F(SdlInput, TheScreenSaverStaysOffWhileTheProgramRuns) { EXPECT_FALSE(SDL_IsScreenSaverEnabled()); }
 
 }  // namespace
+}  // namespace input_test
