@@ -10,7 +10,7 @@
 #include "game/kernel/proc.h"
 #include "platform/win32/user.h"
 #include "source/app/game_host.h"
-#include "source/data/heap.h"
+#include "game/kernel/options.h"
 #include "source/machine/host.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
@@ -20,7 +20,7 @@ namespace vz::app {
 
 StandIns::StandIns(bool test_card) : window::WindowSubsystems(&StandIns::WndProc), test_card_(test_card) {}
 
-void StandIns::InitMemMgr() { data::InitMemMgr(); }
+void StandIns::reset_options() { vz::reset_options(); }
 
 win32::LRESULT StandIns::WndProc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
   if (m == win32::WM_KEYDOWN) {

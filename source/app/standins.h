@@ -1,8 +1,9 @@
-// The parts of the program that are not built yet, standing in behind the start-up's seams: the
-// menus' quit switch and confirmation (quitting is allowed once the intro pictures are over, and
-// a close request or Escape then quits), and, in place of the renderer's frame pass, a status
-// card of the running game kernel. The window, the contexts and the frame's presentation are the
-// window framework's. A moving test card can take the game's place to check the display path.
+// The program behind the start-up's seams: the game entry and option reset hand on to the game
+// kernel (or a moving test card takes the game's place, to check the display path), and the
+// parts not built yet stand in: the menus' quit switch and confirmation (quitting is allowed once
+// the intro pictures are over, and a close request or Escape then quits) and, in place of the
+// renderer's frame pass, a status card of the running kernel. The window, the contexts and the
+// frame's presentation are the window framework's.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class StandIns : public window::WindowSubsystems {
   // `test_card`: run the test card instead of the game.
   explicit StandIns(bool test_card = false);
 
-  void InitMemMgr() override;
+  void reset_options() override;
   void ConfirmExit() override;
   void DisableMainMenu() override;
   void EnableMainMenu() override;

@@ -42,7 +42,6 @@ class Subsystems {
   // Host parts.
   virtual void startup_win_input() {}  // joysticks, default maps, settings file
   virtual void ClrKeyboard() {}        // every key released (the window switched display)
-  virtual void InitMemMgr() {}
   virtual int startup_sound() { return 0; }
   // The command line's /nosfx and /nocdda: no effect, or no CD track, plays for the rest of the
   // run and its menu switch stays off and greyed; the settings file keeps the user's choice.
@@ -67,7 +66,8 @@ class Subsystems {
   virtual bool CancelWaitConnect() { return false; }
   virtual void WriteConfigFile() {}
 
-  // The game.
+  // The game: its entry and option reset, which the program hands on to the game kernel (the
+  // host's libraries do not link the game).
   virtual void vz_main() {}
   virtual void reset_options() {}
   // rA2 := entry `index` of the game's common sound table, then VZPlaySound.

@@ -94,7 +94,6 @@ struct Recorder : Subsystems {
   }
   void XV_exit() override { note("XV_exit"); }
   void startup_win_input() override { note("startup_win_input"); }
-  void InitMemMgr() override { note("InitMemMgr"); }
   int startup_sound() override { return note("startup_sound"), 1; }
   void ForceSoundEffectsOff() override { note("ForceSoundEffectsOff"); }
   void ForceCDMusicOff() override { note("ForceCDMusicOff"); }
