@@ -6,6 +6,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define VZ_HASH_AVX2 1
+#endif
 
 #include "source/machine/image.h"
 #include "source/machine/memory.h"
@@ -65,10 +69,10 @@ u64 avalanche(u64 h) {
 struct Accumulator {
   u64 acc[kLanes] = {kScramble, kP1, kP2, kP3, kP1 ^ kP2, kP2 ^ kP3, kP3 ^ kP1, kP1 + kP2};
 
-  void stripe(const u8* p, const u64* key, bool portable) {
+  void stripe(const u8* p, const u64* key, HashPath path) {
 #ifdef __SSE2__
     // The same sums two lanes at a time; the results are identical to the plain form below.
-    if (!portable) {
+    if (path != HashPath::Portable) {
       for (std::size_t i = 0; i < kLanes; i += 2) {
         __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * i));
         __m128i dk = _mm_xor_si128(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + i)));
@@ -80,7 +84,7 @@ struct Accumulator {
       return;
     }
 #endif
-    (void)portable;
+    (void)path;
     for (std::size_t i = 0; i < kLanes; ++i) {
       u64 w = load64(p + 8 * i);
       u64 dk = w ^ key[i];
@@ -100,6 +104,65 @@ struct Accumulator {
     return avalanche(h);
   }
 };
+
+#ifdef __SSE2__
+// Whole blocks with the lanes held in registers: the same sums as Accumulator::stripe and
+// Accumulator::scramble, two lanes at a time.
+void blocks_sse2(u64* acc, const u8* p, std::size_t blocks) {
+  __m128i a[kLanes / 2];
+  for (std::size_t i = 0; i < kLanes / 2; ++i) a[i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + 2 * i));
+  const __m128i prime = _mm_set1_epi32(static_cast<int>(kScramble));
+  const u64* scramble_key = kKeys.k + kStripesPerBlock;
+  for (; blocks > 0; --blocks, p += kBlock) {
+    for (std::size_t s = 0; s < kStripesPerBlock; ++s) {
+      for (std::size_t i = 0; i < kLanes / 2; ++i) {
+        __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + s * kStripe + 16 * i));
+        __m128i dk = _mm_xor_si128(w, _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeys.k + s + 2 * i)));
+        __m128i product = _mm_mul_epu32(dk, _mm_shuffle_epi32(dk, _MM_SHUFFLE(0, 3, 0, 1)));
+        a[i] = _mm_add_epi64(_mm_add_epi64(a[i], _mm_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2))), product);
+      }
+    }
+    for (std::size_t i = 0; i < kLanes / 2; ++i) {
+      __m128i x = _mm_xor_si128(a[i], _mm_srli_epi64(a[i], 47));
+      x = _mm_xor_si128(x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(scramble_key + 2 * i)));
+      __m128i lo = _mm_mul_epu32(x, prime);
+      __m128i hi = _mm_mul_epu32(_mm_srli_epi64(x, 32), prime);
+      a[i] = _mm_add_epi64(lo, _mm_slli_epi64(hi, 32));
+    }
+  }
+  for (std::size_t i = 0; i < kLanes / 2; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(acc + 2 * i), a[i]);
+}
+#endif
+
+#ifdef VZ_HASH_AVX2
+// blocks_sse2 four lanes at a time, on processors that have the instructions.
+__attribute__((target("avx2"))) void blocks_avx2(u64* acc, const u8* p, std::size_t blocks) {
+  __m256i a[kLanes / 4];
+  for (std::size_t i = 0; i < kLanes / 4; ++i) a[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + 4 * i));
+  const __m256i prime = _mm256_set1_epi32(static_cast<int>(kScramble));
+  const u64* scramble_key = kKeys.k + kStripesPerBlock;
+  for (; blocks > 0; --blocks, p += kBlock) {
+    for (std::size_t s = 0; s < kStripesPerBlock; ++s) {
+      for (std::size_t i = 0; i < kLanes / 4; ++i) {
+        __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + s * kStripe + 32 * i));
+        __m256i dk = _mm256_xor_si256(w, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kKeys.k + s + 4 * i)));
+        __m256i product = _mm256_mul_epu32(dk, _mm256_shuffle_epi32(dk, _MM_SHUFFLE(0, 3, 0, 1)));
+        a[i] = _mm256_add_epi64(_mm256_add_epi64(a[i], _mm256_shuffle_epi32(w, _MM_SHUFFLE(1, 0, 3, 2))), product);
+      }
+    }
+    for (std::size_t i = 0; i < kLanes / 4; ++i) {
+      __m256i x = _mm256_xor_si256(a[i], _mm256_srli_epi64(a[i], 47));
+      x = _mm256_xor_si256(x, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(scramble_key + 4 * i)));
+      __m256i lo = _mm256_mul_epu32(x, prime);
+      __m256i hi = _mm256_mul_epu32(_mm256_srli_epi64(x, 32), prime);
+      a[i] = _mm256_add_epi64(lo, _mm256_slli_epi64(hi, 32));
+    }
+  }
+  for (std::size_t i = 0; i < kLanes / 4; ++i) _mm256_storeu_si256(reinterpret_cast<__m256i*>(acc + 4 * i), a[i]);
+}
+
+const bool g_have_avx2 = __builtin_cpu_supports("avx2");
+#endif
 
 std::vector<const HashedRegion*>& regions() {
   static std::vector<const HashedRegion*> r;
@@ -126,29 +189,43 @@ HashedRegion::HashedRegion(const char* name, Bounds bounds) : name_(name), bound
 
 namespace {
 
-u64 hash_with(const void* data, std::size_t size, u64 seed, bool portable) {
+u64 hash_with(const void* data, std::size_t size, u64 seed, HashPath path) {
   const u8* p = static_cast<const u8*>(data);
   Accumulator a;
   for (std::size_t i = 0; i < kLanes; ++i) a.acc[i] ^= seed;
   std::size_t left = size;
+#ifdef __SSE2__
+  if (path != HashPath::Portable) {
+#ifdef VZ_HASH_AVX2
+    if (path == HashPath::Avx2 && g_have_avx2)
+      blocks_avx2(a.acc, p, left / kBlock);
+    else
+#endif
+      blocks_sse2(a.acc, p, left / kBlock);
+    p += left / kBlock * kBlock;
+    left %= kBlock;
+  }
+#endif
   for (; left >= kBlock; left -= kBlock, p += kBlock) {
-    for (std::size_t s = 0; s < kStripesPerBlock; ++s) a.stripe(p + s * kStripe, kKeys.k + s, portable);
+    for (std::size_t s = 0; s < kStripesPerBlock; ++s) a.stripe(p + s * kStripe, kKeys.k + s, path);
     a.scramble();
   }
   std::size_t s = 0;
-  for (; left >= kStripe; left -= kStripe, p += kStripe) a.stripe(p, kKeys.k + s++, portable);
+  for (; left >= kStripe; left -= kStripe, p += kStripe) a.stripe(p, kKeys.k + s++, path);
   if (left > 0) {
     u8 tail[kStripe] = {};
     std::memcpy(tail, p, left);
-    a.stripe(tail, kKeys.k + s, portable);
+    a.stripe(tail, kKeys.k + s, path);
   }
   return a.finish(seed, size);
 }
 
 }  // namespace
 
-u64 hash_bytes(const void* data, std::size_t size, u64 seed) { return hash_with(data, size, seed, false); }
-u64 hash_bytes_portable(const void* data, std::size_t size, u64 seed) { return hash_with(data, size, seed, true); }
+u64 hash_bytes(const void* data, std::size_t size, u64 seed) { return hash_with(data, size, seed, HashPath::Avx2); }
+u64 hash_bytes_with(HashPath path, const void* data, std::size_t size, u64 seed) {
+  return hash_with(data, size, seed, path);
+}
 
 u64 static_image_hash() { return range_hash(kMemBase, image_end(), 0); }
 

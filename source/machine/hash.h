@@ -16,8 +16,10 @@ u64 game_memory_hash();
 // The static image alone, and any byte range (both used by the benchmark and the tests).
 u64 static_image_hash();
 u64 hash_bytes(const void* data, std::size_t size, u64 seed);
-// hash_bytes without the vector instructions; every machine must agree with it.
-u64 hash_bytes_portable(const void* data, std::size_t size, u64 seed);
+// hash_bytes limited to plain code, to SSE2, or allowed AVX2 where the processor has it (as
+// hash_bytes is). Every choice gives the same values, so every machine agrees.
+enum class HashPath { Portable, Sse2, Avx2 };
+u64 hash_bytes_with(HashPath path, const void* data, std::size_t size, u64 seed);
 
 // A region above the image whose live part moves: a heap. `bounds` answers [begin, end) in game
 // addresses, or an empty range while the region is not set up. Regions register themselves as

@@ -23,8 +23,10 @@ TEST(HashBytes, VectorAndPortableFormsAgreeOnEverySize) {
   for (u8& b : data) b = static_cast<u8>(rng());
   for (std::size_t size : {0u, 1u, 7u, 8u, 63u, 64u, 65u, 1023u, 1024u, 1025u, 2048u, 4999u}) {
     for (u64 seed : {0ull, 1ull, 0xFFFFFFFFFFFFFFFFull}) {
-      EXPECT_EQ(hash_bytes(data.data(), size, seed), hash_bytes_portable(data.data(), size, seed))
-          << "size " << size << " seed " << seed;
+      const u64 plain = hash_bytes_with(HashPath::Portable, data.data(), size, seed);
+      EXPECT_EQ(hash_bytes_with(HashPath::Sse2, data.data(), size, seed), plain) << "size " << size << " seed " << seed;
+      EXPECT_EQ(hash_bytes_with(HashPath::Avx2, data.data(), size, seed), plain) << "size " << size << " seed " << seed;
+      EXPECT_EQ(hash_bytes(data.data(), size, seed), plain) << "size " << size << " seed " << seed;
     }
   }
 }
