@@ -1,24 +1,51 @@
 #include "source/app/replay.h"
 
+#include <functional>
+
 #include "game/kernel/frame.h"
 #include "game/kernel/random.h"
+#include "source/app/pads.h"
 #include "source/data/heap.h"
 #include "source/machine/hash.h"
+#include "source/machine/host.h"
 #include "source/machine/machine.h"
 
 namespace vz::app {
+namespace {
+
+// Ends a replay after its last recorded frame, wherever the game is (the pause screen, say, does
+// not look at the quit flag).
+struct ReplayEnd {};
+
+// The host of a replay. Every service but the frame pass does nothing, as nothing is shown or
+// heard.
+class ReplayHost : public HostServices {
+ public:
+  ReplayHost(const Recording& r, std::function<void(u32 frame, u64 hash)> each_frame)
+      : recording_(r), each_frame_(std::move(each_frame)) {}
+  void SpriteDriver() override;
+
+ private:
+  const Recording& recording_;
+  std::function<void(u32, u64)> each_frame_;
+  PadLatch pads_;
+  u32 frame_ = 0;
+};
 
 void ReplayHost::SpriteDriver() {
   const auto& pads = recording_.pads;
-  pads_.take(frame_ < pads.size() ? pads[frame_] : 0);
+  if (frame_ >= pads.size()) throw ReplayEnd{};
+  pads_.take(pads[frame_]);
   // The program notes the seed at this point of the first frame; here it is given back.
   if (frame_ == 0) {
     SetRand(recording_.seed_a);
     SetRand2(recording_.seed_b);
   }
   if (each_frame_) each_frame_(frame_, game_memory_hash());
-  if (++frame_ >= pads.size()) exit_to_dos.set(1);
+  ++frame_;
 }
+
+}  // namespace
 
 std::vector<u64> replay(const Recording& r) {
   std::vector<u64> hashes;
@@ -30,8 +57,10 @@ std::vector<u64> replay(const Recording& r) {
     HostServices* previous;
     ~Installed() { set_host(previous); }
   } installed{set_host(&host)};
-  if (r.pads.empty()) exit_to_dos.set(1);
-  warmset();
+  try {
+    warmset();
+  } catch (const ReplayEnd&) {
+  }
   return hashes;
 }
 

@@ -122,6 +122,15 @@ class Determinism : public ::testing::Test {
   Outcome reference;
 };
 
+TEST(Replay, GivesOneHashPerRecordedFrame) {
+  for (std::size_t frames : {0u, 1u, 5u}) {
+    app::Recording r = busy_recording(frames);
+    Outcome run = in_child([&] { return app::replay(r); });
+    EXPECT_EQ(run.error, "") << frames;
+    EXPECT_EQ(run.hashes.size(), frames);
+  }
+}
+
 TEST_F(Determinism, TwoRunsInOneProcessGiveTheSameHashes) {
   Outcome twice = in_child([&] {
     app::replay(recording);
