@@ -62,8 +62,8 @@ Outcome in_child(const std::function<std::vector<u64>()>& f) {
     std::string out;
     try {
       std::vector<u64> h = f();
-      out.assign(reinterpret_cast<const char*>(h.data()), h.size() * sizeof(u64));
-      out.insert(0, 1, 'H');
+      out = "H";
+      if (!h.empty()) out.append(reinterpret_cast<const char*>(h.data()), h.size() * sizeof(u64));
     } catch (const std::exception& e) {
       out = std::string("E") + e.what();
     }
@@ -85,7 +85,7 @@ Outcome in_child(const std::function<std::vector<u64>()>& f) {
   if (in.empty() || (in[0] != 'H' && in[0] != 'E')) return {{}, "the run ended without a result"};
   if (in[0] == 'E') return {{}, in.substr(1)};
   r.hashes.resize((in.size() - 1) / sizeof(u64));
-  std::memcpy(r.hashes.data(), in.data() + 1, r.hashes.size() * sizeof(u64));
+  if (!r.hashes.empty()) std::memcpy(r.hashes.data(), in.data() + 1, r.hashes.size() * sizeof(u64));
   return r;
 }
 
