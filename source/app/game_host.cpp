@@ -4,12 +4,13 @@
 #include "game/kernel/random.h"
 #include "source/app/standins.h"
 #include "source/data/heap.h"
+#include "source/input/input.h"
 #include "source/startup/pacing.h"
 
 namespace vz::app {
 
 void GameHost::SpriteDriver() {
-  pads_.take(0);  // PadRead: not built yet
+  input::StorePadData(input::PadRead());
   if (!started_) {
     started_ = true;
     if (recording_) recording_->start(FetchRand(), FetchRand2(), b1Butt.get());

@@ -2,7 +2,6 @@
 // pacing and frame presentation, and the game entry.
 #pragma once
 
-#include "source/app/pads.h"
 #include "source/app/recording.h"
 #include "source/machine/host.h"
 
@@ -10,7 +9,6 @@ namespace vz::app {
 
 // Services not built yet. The kernel's calls to them do nothing (the do-nothing defaults of
 // HostServices) until the parts that own them land and override them here:
-//   pads        PadRead: the keyboard and joysticks are not read yet; every frame's pad word is 0
 //   drawing     the renderer's frame pass (display objects, floor, shadows): draw_display_objects
 //               shows a status card of the running kernel in its place
 //   sound       VZPlaySound (answers -1, refused), PauseAllSounds, ResumeAllSounds, StopAllSounds,
@@ -20,7 +18,8 @@ namespace vz::app {
 //               LoadText, LoadMorphFighter, LoadFluffCode, DumpFluffCode, ResetCodeBase, and the
 //               fighter-slot sizing of vz_main
 //   video       ResetDisplaySystem, InitPlayerVRAM, GetPalette, PutPalette
-//   network     the remote pad word after the frame's wait (no network game can start yet)
+//   network     the remote pad word (PackInput) after the frame's wait: no network game can
+//               start yet
 class GameHost : public HostServices {
  public:
   // Reads the pads, draws and presents the frame (or skips drawing when the pacing is behind),
@@ -34,7 +33,6 @@ class GameHost : public HostServices {
  private:
   void draw_display_objects();
 
-  PadLatch pads_;
   RecordingWriter* recording_ = nullptr;
   bool started_ = false;
 };

@@ -4,8 +4,8 @@
 
 #include "game/kernel/frame.h"
 #include "game/kernel/random.h"
-#include "source/app/pads.h"
 #include "source/data/heap.h"
+#include "source/input/input.h"
 #include "source/machine/hash.h"
 #include "source/machine/host.h"
 #include "source/machine/machine.h"
@@ -28,14 +28,13 @@ class ReplayHost : public HostServices {
  private:
   const Recording& recording_;
   std::function<void(u32, u64)> each_frame_;
-  PadLatch pads_;
   u32 frame_ = 0;
 };
 
 void ReplayHost::SpriteDriver() {
   const auto& pads = recording_.pads;
   if (frame_ >= pads.size()) throw ReplayEnd{};
-  pads_.take(pads[frame_]);
+  input::StorePadData(pads[frame_]);
   // The program notes the seed at this point of the first frame; here it is given back.
   if (frame_ == 0) {
     SetRand(recording_.seed_a);
@@ -52,6 +51,7 @@ std::vector<u64> replay(const Recording& r) {
   machine_boot();
   data::InitMemMgr();
   b1Butt.set(r.b1Butt);
+  input::OldPad = 0;  // as in the program, where no frame pass ran before the game
   ReplayHost host(r, [&](u32, u64 h) { hashes.push_back(h); });
   struct Installed {
     HostServices* previous;

@@ -1,16 +1,16 @@
 #include "source/app/standins.h"
 
 #include <algorithm>
-
 #include <cstdio>
 
 #include "dov/dov.h"
 #include "dov/text.h"
 #include "game/data/vars.h"
+#include "game/kernel/options.h"
 #include "game/kernel/proc.h"
 #include "platform/win32/user.h"
 #include "source/app/game_host.h"
-#include "game/kernel/options.h"
+#include "source/input/input.h"
 #include "source/machine/host.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
@@ -23,10 +23,6 @@ StandIns::StandIns(bool test_card) : window::WindowSubsystems(&StandIns::WndProc
 void StandIns::reset_options() { vz::reset_options(); }
 
 win32::LRESULT StandIns::WndProc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
-  if (m == win32::WM_KEYDOWN) {
-    if (w == win32::VK_ESCAPE && shell::OKtoExit) win32::PostMessage(h, win32::WM_CLOSE, 0, 0);
-    return 0;
-  }
   return win32::DefWindowProc(h, m, w, l);
 }
 
@@ -70,6 +66,8 @@ void StandIns::vz_main() {
 void StandIns::run_test_card() {
   std::uint32_t frame = 0;
   while (!exit_to_dos.get() && !bStartNetGame.get()) {
+    // The pads are read as the frame pass will read them; Escape asks to close the window.
+    input::StorePadData(input::PadRead());
     ++shell::FrameCountLogic;
     if (shell::skip_cnt > 0) {
       --shell::skip_cnt;
@@ -103,9 +101,8 @@ void draw_kernel_status(std::uint32_t pad) {
   std::snprintf(line, sizeof line, "pads %08X", pad);
   DOV_drawStrXY(8, 64, line);
   DOV_setColor(DOV_packColor(&pf, 176, 176, 176));
-  DOV_drawStrXY(8, 96, "Not built yet: the renderer,");
-  DOV_drawStrXY(8, 108, "keyboard and joysticks, sound,");
-  DOV_drawStrXY(8, 120, "fighters and the front end.");
+  DOV_drawStrXY(8, 96, "Not built yet: the renderer, sound,");
+  DOV_drawStrXY(8, 108, "fighters and the front end.");
   DOV_drawStrXY(8, 224, "Esc quits, Alt+Enter full screen");
 }
 

@@ -1,9 +1,9 @@
 // The program behind the start-up's seams: the game entry and option reset hand on to the game
-// kernel (or a moving test card takes the game's place, to check the display path), and the
-// parts not built yet stand in: the menus' quit switch and confirmation (quitting is allowed once
-// the intro pictures are over, and a close request or Escape then quits) and, in place of the
-// renderer's frame pass, a status card of the running kernel. The window, the contexts and the
-// frame's presentation are the window framework's.
+// kernel (or a moving test card, reading the pads as the game would, takes the game's place to
+// check the display path), and the parts not built yet stand in: the menus' quit switch and
+// confirmation (quitting is allowed once the intro pictures are over, and a close request or
+// Escape then quits) and, in place of the renderer's frame pass, a status card of the running
+// kernel. The window, the contexts and the frame's presentation are the window framework's.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ class StandIns : public window::WindowSubsystems {
   void EnableMainMenu() override;
   void vz_main() override;
 
-  // The menus' event procedure: Escape asks to close the window.
+  // The menus' event procedure.
   static win32::LRESULT WndProc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l);
 
  private:
