@@ -88,23 +88,26 @@ inline void (*yzsort_hook)() = nullptr;
 
 void pinit();
 void getprc();
-// prcslp: rA0 = ticks; `wake` = where the process continues. Answers kYield.
-u32 prcslp(u32 wake);
-// prclsp: rA7 = wake address, rA0 = ticks. Answers kYield.
-u32 prclsp();
-// Ends the current process. Answers kYield; from inside plain calls use jump(a_sucide).
-u32 sucide();
+// prcslp: rA0 = ticks; `wake` = where the process continues. Answers a yield.
+Flow prcslp(u32 wake);
+// prclsp: rA7 = wake address, rA0 = ticks. Answers a yield.
+Flow prclsp();
+// Ends the current process. Answers a yield; from inside plain calls use jump(a_sucide).
+Flow sucide();
 VZ_DECLARE(sucide_routine);
-inline const CodeAddr& a_sucide = a_sucide_routine;
+inline CodePoint& a_sucide = a_sucide_routine;
 void kill();
 void kilall();
 void existp();
 void prcdsp();
 
-// jsrp: pushes `ret` on the current process stack and answers `target`.
-u32 jsrp(u32 target, u32 ret);
-// rets: pops the return point and answers it.
-u32 rets();
+// jsrp: pushes `ret` on the current process stack and continues at `target`.
+Flow jsrp(u32 target, u32 ret);
+// rets: pops the return point and continues there.
+Flow rets();
+// Drops every return point on the current process stack, pushes `then`, and continues at
+// `target`: "forget my callers, call X, then go on at Y".
+Flow drop_callers_jsrp(u32 target, u32 then);
 // Pushes / pops a word on the running process's stack (rA12).
 void push(u32 value);
 u32 pop();
@@ -115,29 +118,42 @@ u32 stack_word(u32 process, u32 i);
 // Re-points `process`: new wake address, empty stack, sleep 1.
 void repoint(u32 process, u32 wake);
 
-// How far down a process stack may grow, by process id: the stack may not reach below
-// record + floor. Without an entry the floor is the start of the process data (32).
-void set_stack_floor(u16 procid, u16 floor);
+// How far down a process stack may grow, by kind of process (the id without the immune bit):
+// the stack may not reach below record + floor. Without an entry the floor is the start of the
+// process data (32). Kinds with a data layout declare theirs with declare_kind (proc_data.h).
+void set_stack_floor(u16 kind, u16 floor);
 void clear_stack_floors();
+u32 stack_floor(u32 process);
 
 }  // namespace vz
 
-// Sleep `ticks` frames and continue on the next line. One per line.
-#define VZ_SLEEP(ticks) VZ_SLEEP_AT_(ticks, __LINE__)
-#define VZ_SLEEP_AT_(ticks, L)            \
-  do {                                    \
-    ::vz::rA0 = (ticks);                  \
-    return ::vz::prcslp(VZ_HERE(L));      \
-    case L:;                              \
+// Sleep `ticks` frames and continue on the next statement.
+#define VZ_SLEEP(ticks) VZ_SLEEP_(ticks, __COUNTER__)
+#define VZ_SLEEP_(ticks, c)                           \
+  do {                                                \
+    VZ_POINT_(c, nullptr);                            \
+    ::vz::rA0 = (ticks);                              \
+    return ::vz::prcslp(VZ_CAT(vz_point_, c));        \
+    VZ_CAT(vz_label_, c) :;                           \
   } while (0)
 
-// Call a routine that may sleep; continues on the next line after it returns with rets.
-#define VZ_JSRP(target) VZ_JSRP_AT_(target, __LINE__)
-#define VZ_JSRP_AT_(target, L)                     \
-  do {                                             \
-    return ::vz::jsrp((target), VZ_HERE(L));       \
-    case L:;                                       \
+// Sleep `ticks` frames, then continue at `wake` (a named wake point or routine).
+#define VZ_SLEEP_TO(ticks, wake)  \
+  do {                            \
+    ::vz::rA0 = (ticks);          \
+    return ::vz::prcslp(wake);    \
+  } while (0)
+
+// Call a routine that may sleep; continues on the next statement after it returns with rets.
+#define VZ_JSRP(target) VZ_JSRP_(target, __COUNTER__)
+#define VZ_JSRP_(target, c)                                    \
+  do {                                                         \
+    VZ_POINT_(c, nullptr);                                     \
+    return ::vz::jsrp((target), VZ_CAT(vz_point_, c));         \
+    VZ_CAT(vz_label_, c) :;                                    \
   } while (0)
 
 #define VZ_RETS return ::vz::rets()
 #define VZ_SUCIDE return ::vz::sucide()
+// Continue at `target` (a code address; 0 is a lock-up).
+#define VZ_JUMP(target) return ::vz::Flow::to(target)

@@ -251,8 +251,7 @@ std::string check_block_module(u32 module, u32 bank, u32 bank_size) {
 u32 resolve_routine(const std::string& name) {
   for (u32 i = 0, n = code_count(); i < n; ++i) {
     u32 a = kCodeBase + 4 * i;
-    CodeEntry e = code_entry(a);
-    if (e.label == 0 && name == e.name) return a;
+    if (code_name(a) == name) return a;
   }
   return 0;
 }

@@ -227,7 +227,7 @@ VZ_ROUTINE(queue_and_jump) {
     if (!rC && l_norb_flash.get(player) != 0) return sucide();
     if (!handler) return sucide();
     rA0 = code;
-    return handler;
+    return Flow::to(handler);
   }
   VZ_END;
 }
