@@ -593,6 +593,24 @@ TEST_F(Utilities, ProcessesById) {
   EXPECT_EQ(rZ, 1u);
 }
 
+TEST_F(Utilities, CreateIfGoneWithAFullPoolReportsNothingStarted) {
+  for (;;) {
+    rA13 = active.addr();
+    rA1 = 0x50;
+    rA7 = a_idler;
+    getprc();
+    if (!rA0) break;
+  }
+  rA13 = active.addr();
+  rA0 = 0x113;
+  rA7 = a_idler;
+  create_if_gone();
+  EXPECT_EQ(rC, 0u);
+  rA0 = 0x113;
+  exprc();
+  EXPECT_EQ(rZ, 1u);
+}
+
 TEST_F(Utilities, FastxferRestartsASleepingProcessAtTheNextPass) {
   rA10 = 0;
   u32 p = start(3, a_idler);
