@@ -70,10 +70,15 @@ struct FighterData : ProcData<FighterData, 64> {
   u8 preactn;      // 113
   u8 phitcnt;      // 114
 };
-// A switch process: the switch word it carries and the control process it serves.
+// A switch process: runs the player's move code, so it carries the fighter's switch word and
+// partner, and knows the control process it serves.
 struct SwitchData : ProcData<SwitchData, 128> {
   u32 pswitch;     // 32
-  u8 pad36[46];
+  u8 pad36[4];
+  u32 popp_obj;    // 40
+  u8 pad44[2];
+  u32 popp_proc;   // 46
+  u8 pad50[32];
   u32 pcontrol;    // 82: the player's control process
 };
 #pragma pack(pop)
@@ -88,6 +93,8 @@ VZ_PDATA_AT(FighterData, ptickrtn, 82);
 VZ_PDATA_AT(FighterData, pstrike, 106);
 VZ_PDATA_AT(FighterData, phitcnt, 114);
 VZ_PDATA_AT(SwitchData, pswitch, 32);
+VZ_PDATA_AT(SwitchData, popp_obj, 40);
+VZ_PDATA_AT(SwitchData, popp_proc, 46);
 VZ_PDATA_AT(SwitchData, pcontrol, 82);
 
 // The packed y:x word (y high half, x low half) moved by another: each half adds on its own, a

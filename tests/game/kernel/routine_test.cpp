@@ -9,6 +9,8 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "game/kernel/frame.h"
+#include "game/kernel/switches.h"
 #include "game/data/vars.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
@@ -369,6 +371,20 @@ TEST_F(Routines, StackFloorFollowsTheKindThroughTheImmuneBit) {
     start(id, a_deep_pusher);
     EXPECT_EQ(fatal_message([] { run(1); }), "SYSTEM LOCK UP - 12");
     EXPECT_EQ(rA10, 6u) << std::hex << id;
+  }
+}
+
+TEST_F(Routines, ADeclaredKindKeepsItsStackOutOfItsData) {
+  const u16 kinds[] = {kSwitchProcP1, kSwitchProcP2};
+  for (u16 kind : kinds) {
+    clear_stack_floors();
+    main_init();
+    pinit();
+    rA10 = 0;
+    u32 p = start(kind | 0x8000, a_deep_pusher);
+    EXPECT_EQ(stack_floor(p), kProcDataStart + sizeof(SwitchData));
+    EXPECT_EQ(fatal_message([] { run(1); }), "SYSTEM LOCK UP - 12");
+    EXPECT_EQ(rA10, (kProcSize - kProcDataStart - sizeof(SwitchData)) / 4) << kind;
   }
 }
 
