@@ -173,10 +173,13 @@ void call(u32 addr);
                                                  &vz_body_##name, nullptr, nullptr, 0};         \
   ::vz::Flow vz_body_##name([[maybe_unused]] ::vz::Resume vz_resume)
 
-// First line of every routine body: continues at the resume point, if any.
-#define VZ_BEGIN(name)                                                     \
+// First line of every routine body: continues at the resume point, if any. (vz_start gives
+// every body a label address, which clang asks of any body with `goto *`.)
+#define VZ_BEGIN(name)                                                          \
   [[maybe_unused]] static constexpr const ::vz::CodePoint* vz_self = &a_##name; \
-  if (vz_resume.label()) goto* vz_resume.label()
+  [[maybe_unused]] static const void* const vz_start_label = &&vz_start;        \
+  if (vz_resume.label()) goto* vz_resume.label();                               \
+  vz_start:
 
 // Falling off the end of a body returns to its plain caller.
 #define VZ_END return ::vz::Flow::plain_return()
