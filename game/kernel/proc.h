@@ -2,6 +2,32 @@
 // record from a pool of 168, resumed by prcdsp once per frame at its wake address when its sleep
 // count runs out. Processes sleep with prcslp, end with sucide, and call routines that may sleep
 // with jsrp/rets, whose return points live on the process stack inside the record.
+//
+// Writing game logic as routines (the code-address model itself is in source/machine/code.h):
+//
+//   VZ_DECLARE(punch_chain);                 // in a header: the code address a_punch_chain
+//   VZ_DECLARE_WAKE(a_stance);               // a named wake point other code compares against
+//
+//   VZ_DEFINE_WAKE(a_stance);                // in the .cpp, once
+//   VZ_ROUTINE(punch_chain) {                // rA8 = my object, rA13 = my process
+//     VZ_BEGIN(punch_chain);
+//     rA9 = kJabAnimation;
+//     VZ_JSRP(a_animate_a9);                 // a call that may sleep; comes back here
+//     switch (obj(rA8).ochar) {              // sleeps may sit in any control flow
+//       case kHeavy: VZ_SLEEP(4); break;
+//       default: break;
+//     }
+//     VZ_WAKE(a_stance);                     // others test: proc(p).pwake == a_stance
+//     VZ_SLEEP_TO(1, a_stance);              // loop: sleep, then continue at the named point
+//   }
+//
+// - Only rA8-rA12, the process record (typed layouts: proc_data.h) and game memory survive a
+//   sleep or a jsrp; locals do not (a sleep past a local's initialisation does not compile).
+// - A body ends with VZ_RETS (return along the process stack), VZ_SUCIDE, VZ_JUMP(addr),
+//   VZ_SLEEP_TO, `return drop_callers_jsrp(x, y)`, or VZ_END (return to a plain caller: only
+//   for routines reached through call()).
+// - Plain C++ helpers may jump(addr) to leave the routine that called them (the process carries
+//   on at addr); they never sleep. No `static` locals in routine bodies (the test suite checks).
 #pragma once
 
 #include <cstddef>
