@@ -22,7 +22,8 @@
 //   }
 //
 // - Only rA8-rA12, the process record (typed layouts: proc_data.h) and game memory survive a
-//   sleep or a jsrp; locals do not (a sleep past a local's initialisation does not compile).
+//   sleep or a jsrp; locals do not (clang refuses a sleep inside a local's scope; keep locals
+//   in a block between two sleeps).
 // - A body ends with VZ_RETS (return along the process stack), VZ_SUCIDE, VZ_JUMP(addr),
 //   VZ_SLEEP_TO, `return drop_callers_jsrp(x, y)`, or VZ_END (return to a plain caller: only
 //   for routines reached through call()).

@@ -26,8 +26,9 @@
 // - A routine runs only through its code address (run_code, call, a process waking); the C++
 //   body cannot be called directly (its hidden parameter cannot be made or copied by user code).
 // - No C++ local survives a sleep, and a routine holds no `static` local (a test scans game/).
-//   Jumping back into a block past a local's initialisation does not compile, which keeps locals
-//   that would be lost out of any sleeping stretch.
+//   clang refuses a resume point past a local's initialisation (gcc accepts it silently, so the
+//   test suite also compiles game/ with clang): a local may live only between two sleeps, in
+//   a block of its own.
 // - "Yield" is not a code address: no table or stack word can hold it. Reaching code address 0
 //   (a jump, a return, a transfer, a process woken there) is a lock-up report naming the cause.
 // - A non-local jump() is only valid under run_code (a process, or a call inside one); from
