@@ -11,6 +11,7 @@
 #include "game/kernel/objutil.h"
 #include "source/machine/host.h"
 #include "tests/game/kernel/art_bank.h"
+#include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {
@@ -594,13 +595,7 @@ TEST_F(Utilities, ProcessesById) {
 }
 
 TEST_F(Utilities, CreateIfGoneWithAFullPoolReportsNothingStarted) {
-  for (;;) {
-    rA13 = active.addr();
-    rA1 = 0x50;
-    rA7 = a_idler;
-    getprc();
-    if (!rA0) break;
-  }
+  test::fill_process_pool(a_idler);
   rA13 = active.addr();
   rA0 = 0x113;
   rA7 = a_idler;
