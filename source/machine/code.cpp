@@ -156,7 +156,10 @@ void jump(u32 addr) {
 Flow run_code(u32 pc) {
   struct Depth {
     Depth() { ++g_run_depth; }
-    ~Depth() { --g_run_depth; }
+    // Once the outermost run is over, later faults are not blamed on its code.
+    ~Depth() {
+      if (--g_run_depth == 0) g_current = 0;
+    }
   } depth;
   Flow f = Flow::to(pc, "run");
   for (;;) {
