@@ -140,9 +140,8 @@ TEST_F(Determinism, TwoRunsInOneProcessGiveTheSameHashes) {
   EXPECT_EQ(first_difference(twice.hashes, reference.hashes), -1);
 }
 
-// Fails while resume points get their code addresses in the order they first run: the game's
-// own then differ when other routines slept first.
-TEST_F(Determinism, DISABLED_ARunAfterOtherRoutinesGivesTheSameHashes) {
+// Code addresses stored in game memory must not depend on what slept first.
+TEST_F(Determinism, ARunAfterOtherRoutinesGivesTheSameHashes) {
   Outcome after = in_child([&] {
     run_bystanders();
     return app::replay(recording);
