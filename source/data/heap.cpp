@@ -3,6 +3,7 @@
 #include <string>
 
 #include "source/machine/fatal.h"
+#include "source/machine/hash.h"
 #include "source/machine/memory.h"
 
 namespace vz::data {
@@ -22,6 +23,14 @@ struct Heap {
 
 Heap main_heap{"main heap", kMainHeapSize, pRealHeapBase, pHeapBase, pTopOfHeap};
 Heap sound_heap{"sound heap", kSoundHeapSize, pRealSoundHeapBase, pSoundHeapBase, pTopOfSoundHeap};
+
+// What the game holds in each heap counts towards the game-state hash: up to the top's link word.
+std::pair<u32, u32> live_part(const Heap& h) {
+  if (h.real_base == 0) return {0, 0};
+  return {h.real_base, h.top + 4};
+}
+const HashedRegion main_heap_hashed{"main heap", [] { return live_part(main_heap); }};
+const HashedRegion sound_heap_hashed{"sound heap", [] { return live_part(sound_heap); }};
 
 void init(Heap& h) {
   h.real_base = mem.reserve(h.name, h.size, 4);

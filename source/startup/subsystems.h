@@ -39,7 +39,6 @@ class Subsystems {
   virtual void XV_exit();
 
   // Host parts.
-  virtual void InitMemMgr() {}
   virtual int startup_sound() { return 0; }
   // The command line's /nosfx and /nocdda: no effect, or no CD track, plays for the rest of the
   // run and its menu switch stays off and greyed; the settings file keeps the user's choice.
@@ -63,7 +62,8 @@ class Subsystems {
   virtual int ReceiveGameMessages() { return 0; }
   virtual bool CancelWaitConnect() { return false; }
 
-  // The game.
+  // The game: its entry and option reset, which the program hands on to the game kernel (the
+  // host's libraries do not link the game).
   virtual void vz_main() {}
   virtual void reset_options() {}
   // rA2 := entry `index` of the game's common sound table, then VZPlaySound.

@@ -6,6 +6,7 @@
 #include "platform/win32/kernel.h"
 #include "platform/win32/user.h"
 #include "platform/winmm/mmsystem.h"
+#include "source/data/heap.h"
 #include "source/input/input.h"
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
@@ -209,7 +210,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
 
   if (!reset_tools()) return 0;
 
-  s.InitMemMgr();
+  data::InitMemMgr();
   s.startup_sound();
   if (bNoSFX) s.ForceSoundEffectsOff();
   if (bNoCDDA) s.ForceCDMusicOff();

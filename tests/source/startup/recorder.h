@@ -99,12 +99,11 @@ struct Recorder : Subsystems {
     return xv_code;
   }
   void XV_exit() override { note_settings_saved(), note("XV_exit"); }
-  void InitMemMgr() override {
-    // Input was started before the heaps when the default key maps are in place.
+  int startup_sound() override {
+    // Input was started before the heaps and sound when the default key maps are in place.
     if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0]) note("startup_win_input");
-    note("InitMemMgr");
+    return note("startup_sound"), 1;
   }
-  int startup_sound() override { return note("startup_sound"), 1; }
   void ForceSoundEffectsOff() override { note("ForceSoundEffectsOff"); }
   void ForceCDMusicOff() override { note("ForceCDMusicOff"); }
   void StartDATrack(int t) override { note("StartDATrack " + std::to_string(t)); }

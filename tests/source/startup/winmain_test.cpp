@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "recorder.h"
+#include "source/data/heap.h"
 #include "source/data/loader.h"
 
 namespace {
@@ -55,9 +56,11 @@ TEST_F(WinMainTest, StartUpRunsInOrder) {
     EXPECT_EQ(TargetTime, game_entered);
     EXPECT_EQ(OKtoExit, 1u);
     EXPECT_TRUE(holds_single_instance());
+    EXPECT_NE(vz::data::pRealHeapBase, 0u);  // the heaps are set up in game memory
+    EXPECT_NE(vz::data::pRealSoundHeapBase, 0u);
   };
   EXPECT_EQ(run(""), 0);
-  std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "InitMemMgr", "startup_sound",
+  std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "startup_sound",
                                    "StartDATrack 2", "LoadCommonSounds", "DisableMainMenu", "current gDC", "clear",
                                    "default palette", "InitFakeVRAM", "current SysMemDC", "default font", "clear"};
   for (const auto& p : kIntroPictures) {
