@@ -606,7 +606,7 @@ DWORD AIL_redbook_play(HREDBOOK h, DWORD start, DWORD end) {
     h->p.volume = volume;
     h->loaded.clear();
   }
-  if (path.empty()) return 0;
+  if (path.empty() || end <= start) return 0;
   // Read on the caller's thread; the mixer sees the track once it is complete.
   std::vector<std::uint8_t> bytes;
   Wav w;
