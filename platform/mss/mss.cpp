@@ -295,7 +295,7 @@ INT AIL_startup() {
 void AIL_shutdown() {
   note("AIL_shutdown");
   close_driver();
-  std::lock_guard<std::recursive_mutex> hold(g_mutex);
+  Lock hold;
   g_redbook.reset();
   g_started = false;
   std::fill(std::begin(g_preferences), std::end(g_preferences), 0);
@@ -553,7 +553,7 @@ HREDBOOK AIL_redbook_open(UINT drive) {
     }
     h->tracks.push_back(track);
   }
-  std::lock_guard<std::recursive_mutex> hold(g_mutex);
+  Lock hold;
   g_redbook = std::move(h);
   return g_redbook.get();
 }
