@@ -158,6 +158,21 @@ TEST_F(SoundTest, ABankLoadedFromItsFileIsLoadedOnce) {
   EXPECT_EQ(alSoundSlotAddr[1], kEmptySlot);
 }
 
+TEST_F(SoundTest, EveryGeneratedBankLoadsAndPlays) {
+  start();
+  for (int id = data::kFileSound; id < data::kFileVersusPicture; ++id) {
+    ResetSoundMemory();
+    data::ResetHeap();
+    InitSoundBank(9, id);
+    ASSERT_EQ(asBankToSlot[9], 0) << data::file_path(id) << ": " << last_bank_error();
+    const u32 count = SlotHdrTable[0][0];
+    EXPECT_EQ(count, id == data::kFileSound || id == data::kFileSound2 ? gen::kCommonBankSamples
+                                                                       : gen::kOtherBankSamples);
+    rA2 = effect(9, count - 1);
+    EXPECT_EQ(VZPlaySound(), 0) << data::file_path(id);
+  }
+}
+
 TEST_F(SoundTest, EffectRequestsAreRefusedWhenTheyCannotPlay) {
   start();
   ASSERT_TRUE(register_bank(2, bank_of(4)));
