@@ -15,7 +15,6 @@
 
 namespace vz::sound {
 
-u32 PlaySFX, PlayCD;
 u32 SFXAvailable = 1, CDAvailable;
 u32 bShowSound;
 u32 nSPUFXVolume, nSPUMusicVolume;

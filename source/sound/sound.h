@@ -16,6 +16,7 @@
 
 #include "platform/mss/mss.h"
 #include "source/machine/types.h"
+#include "source/settings/settings.h"
 
 namespace vz::sound {
 
@@ -26,9 +27,10 @@ inline constexpr u32 kEmptySlot = 0xFFFFFFFF;
 inline constexpr int kCdEntries = 50;
 inline constexpr int kStreamBufferSize = 131072;
 
-// Switches. PlaySFX and PlayCD are the user's (settings file and menu; both 0 at start);
+// Switches. PlaySFX and PlayCD are the user's (the settings file's, changed by the menu);
 // SFXAvailable and CDAvailable say what start-up found.
-extern u32 PlaySFX, PlayCD;
+using settings::PlayCD;
+using settings::PlaySFX;
 extern u32 SFXAvailable, CDAvailable;
 extern u32 bShowSound;  // show the driver's settings at start-up
 

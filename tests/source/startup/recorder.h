@@ -13,9 +13,11 @@
 #include "platform/backend/clock.h"
 #include "platform/win32/headless.h"
 #include "platform/win32/win32.h"
+#include "source/input/input.h"
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/machine/machine.h"
+#include "source/settings/settings.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/exit.h"
 #include "source/startup/instance.h"
@@ -47,6 +49,10 @@ struct Recorder : Subsystems {
   int g = 1, s = 2;  // the two contexts' identities
 
   void note(std::string c) { calls.push_back(std::move(c)); }
+  // The settings file appears in the fresh run directory when it is written, before shutdown.
+  void note_settings_saved() {
+    if (std::filesystem::exists(vz::settings::kSettingsFile) && !made("WriteConfigFile")) note("WriteConfigFile");
+  }
 
   void InitDOVW() override { note("InitDOVW"); }
   DC gDC() override { return &g; }
@@ -93,10 +99,13 @@ struct Recorder : Subsystems {
     note(std::string("XV_install ") + dir + " " + std::to_string(ignore) + " " + std::to_string(flags));
     return xv_code;
   }
-  void XV_exit() override { note("XV_exit"); }
-  void startup_win_input() override { note("startup_win_input"); }
+  void XV_exit() override { note_settings_saved(), note("XV_exit"); }
   void InitFakeVRAM() override { note("InitFakeVRAM"); }
   void DisableMainMenu() override {
+    // Input was started before sound when the default key maps are in place.
+    if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] &&
+        !made("startup_win_input"))
+      note("startup_win_input");
     note("DisableMainMenu"), OKtoExit = 0;
     sound_at_menu = sound_state();
   }
@@ -107,8 +116,7 @@ struct Recorder : Subsystems {
   void UpdateMenuItems() override { note("UpdateMenuItems"); }
   void RunVideoOptionsDialog() override { note("RunVideoOptionsDialog"); }
   bool startup_direct_play() override { return note("startup_direct_play"), network_starts; }
-  void DestroyGame() override { note("DestroyGame"); }
-  void WriteConfigFile() override { note("WriteConfigFile"); }
+  void DestroyGame() override { note_settings_saved(), note("DestroyGame"); }
   void vz_main() override {
     note("vz_main");
     if (game) game();
@@ -157,6 +165,7 @@ class StartupTest : public ::testing::Test {
     hl::set_screen({1024, 768, 16, 1});
     vz::machine_boot();
     reset_host_state();
+    vz::input::reset_input();
     set_exit_hook(throwing_exit_hook);
     set_subsystems(&rec);
   }
