@@ -167,7 +167,8 @@ TEST_F(App, StartsOnSdl2UnderXvfbAndClosesCleanly) {
   GTEST_SKIP() << "built without SDL2";
 #else
   if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  Outcome o = run({"xvfb-run", "-a", VZ_APP_PATH}, {"VZ_BACKEND=sdl2", kQuitAfterIntro, "ASAN_OPTIONS=detect_leaks=0"},
+  Outcome o = run({"xvfb-run", "-a", VZ_APP_PATH}, {"VZ_BACKEND=sdl2", "SDL_AUDIODRIVER=dummy", kQuitAfterIntro,
+                   "ASAN_OPTIONS=detect_leaks=0"},
                   dir, 120);
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
