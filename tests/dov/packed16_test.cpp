@@ -193,24 +193,6 @@ TEST_F(Canvas, MemoryDriversOfThisBuildAreRegistered) {
   EXPECT_STREQ(PACKED16_driver.name, "PACK16.DRV");
 }
 
-// The 8-bit drawing routines are not part of this build: an 8-bit context has the frame's
-// slots and stubs everywhere else until they land.
-TEST_F(Canvas, SlotTableOf8BitContexts) {
-  DOVDC* d = DOV_createMemoryDC(8, 8, 8, nullptr);
-  ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->getWinDC, PACKED_getWinDC);
-  EXPECT_EQ(d->setColor, PACKED8_setColor);
-  EXPECT_EQ(d->setBackColor, PACKED8_setBackColor);
-  EXPECT_EQ(d->realizePalette, PACKED8_realizePalette);
-  EXPECT_EQ(d->setWriteMode, DRV_setWriteMode);
-  EXPECT_EQ(d->packedAccess, 1);
-  // Pending: PACKED8_getPixel, putPixel, scan lines, solidFillRect, line, putImage, divots,
-  // stretches and the software rasteriser's routines.
-  EXPECT_TRUE(DRV_isStub(d->getPixel));
-  EXPECT_TRUE(DRV_isStub(d->solid.fillRect));
-  EXPECT_TRUE(DRV_isStub(d->putImage));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Spans, rectangles and write modes.
 

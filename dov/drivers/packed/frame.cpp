@@ -128,20 +128,25 @@ int PACKED16_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   return finishInit(dc, DOV_ROW_PACK16, destroy16, PACKED16_initInternal);
 }
 
-void PACKED8_initInternal(DOVDC* dc) {
-  dc->packedAccess = 1;
-  dc->flags |= DOV_ACCESS_SYSTEM_MEMORY;
+namespace {
+
+// The index four times over, so that fills store whole words; in dithering mode the colour is
+// an RGB value that the dithering routines take apart, so it is kept whole.
+color_t packed8Colour(color_t color) {
+  if (__DOV_dc.a.colorMode == 1) return color;
+  const color_t c = color & 0xFF;
+  return c | c << 8 | c << 16 | c << 24;
 }
 
+}  // namespace
+
 void PACKED8_setColor(color_t color) {
-  const color_t c = color & 0xFF;
-  __DOV_dc.intColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.intColor = packed8Colour(color);
   __DOV_dc.a.color = color;
 }
 
 void PACKED8_setBackColor(color_t color) {
-  const color_t c = color & 0xFF;
-  __DOV_dc.intBackColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.intBackColor = packed8Colour(color);
   __DOV_dc.a.backColor = color;
 }
 
