@@ -110,8 +110,8 @@ TEST_F(Canvas, EightBitFrame) {
 }
 
 // Slots of a 16-bit memory context: what each holds once the whole library is built. Routines
-// of the software rasteriser and of the shaded drawing are not part of this build yet; their
-// slots hold the stub until they land, and this table says what they will hold.
+// of the software rasteriser and of the shaded drawing that are not part of this build yet
+// (pending) hold DRV_missing until they land, and this table says what they will hold.
 TEST_F(Canvas, SlotTableOf16BitContexts) {
   DOVDC* d = open(4, 4);
   struct Expect {
@@ -167,9 +167,15 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       &stub);
   for (const Expect& e : expect) {
     ASSERT_TRUE(stub.count(e.slot)) << e.slot;
-    const bool wantStub = e.pending || std::string(e.routine) == "stub";
+    const bool wantStub = !e.pending && std::string(e.routine) == "stub";
     EXPECT_EQ(stub[e.slot], wantStub) << e.slot << " -> " << e.routine;
   }
+  EXPECT_TRUE(DRV_isMissing(d->solid.drawRegion));
+  EXPECT_TRUE(DRV_isMissing(d->fatSolid.ellipse));
+  EXPECT_TRUE(DRV_isMissing(d->polygon));
+  EXPECT_TRUE(DRV_isMissing(d->cTrap));
+  EXPECT_TRUE(DRV_isMissing(d->z32.zTrap));
+  EXPECT_TRUE(DRV_isStub(d->z16.zDitherLine));
   EXPECT_EQ(d->putImage, PACKED16_putImage);
   EXPECT_EQ(d->getImage, __EMU__getImage);
   EXPECT_EQ(d->bitBlt, __EMU__bitBlt);

@@ -331,8 +331,7 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
       {"ropSolid.fillRect", true}, {"patt.drawScanList", true}, {"colorPatt.trap", true},
       {"dither.trap", true},      {"solid.ellipse", true},    {"translateImage", true},
       {"bitBlt", true},           {"scanLeftWhileColor", true}, {"drawStrBitmap", true},
-      // Shaded and z-buffered routines and the ellipse fills are not part of this build.
-      {"cLine", false},           {"solid.fillEllipse", false}, {"z16.zTrap", false},
+      {"z24.zTrap", false},  // no packed driver fills the 24-bit z group
   };
   std::map<std::string, bool> stub;
   DOV_forEachSlot(
@@ -345,6 +344,18 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
     ASSERT_TRUE(stub.count(e.slot)) << e.slot;
     EXPECT_EQ(!stub[e.slot], e.filled) << e.slot;
   }
+  // Shaded and z-buffered routines, ellipse fills and arcs, regions and polygons are not part of
+  // this build: their slots stop the program when called instead of drawing nothing.
+  for (bool f : {DRV_isMissing(d->cLine), DRV_isMissing(d->rgbTrap), DRV_isMissing(d->polygon),
+                 DRV_isMissing(d->solid.fillEllipse), DRV_isMissing(d->fatSolid.ellipse),
+                 DRV_isMissing(d->patt.drawRegion),
+                 DRV_isMissing(d->z16.zTrap), DRV_isMissing(d->z32.zClear),
+                 DRV_isMissing(d->zBegin)})
+    EXPECT_TRUE(f);
+  DOV_setColor(1);
+  EXPECT_TRUE(DRV_isMissing(d->dither.ellipse));
+  EXPECT_THROW(__DOV_dc.r.fillEllipse(0, 0, 4, 4, 0), dovtest::FatalError);
+  EXPECT_NE(dovtest::lastBoxText().find("not part of this build"), std::string::npos);
   EXPECT_EQ(d->solid.scanLine, PACKED8_solidScanLine);
   EXPECT_EQ(d->fatSolid.scanLine, PACKED8_solidScanLine);
   EXPECT_EQ(d->ropSolid.scanLine, PACKED8_ropSolidScanLine);

@@ -776,6 +776,11 @@ void PACKED16_initInternal(DOVDC* dc) {
   DOV_setTrapVecs_(dc, PACKED16_trap);
   for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->dither})
     g->ellipse = PACKED16_ellipse;
+  PACKED_missingRoutines_(dc);
+  for (zvecs_t* z : {&dc->z16, &dc->z32}) {
+    z->zDitherLine = DRV_stub;
+    z->zDitherTrap = DRV_stub;
+  }
   dc->stippleLine = PACKED16_stippleLine;
   dc->getArcCoords = __EMU__getArcCoords;
   dc->drawStrBitmap = __EMU__drawStrBitmap;

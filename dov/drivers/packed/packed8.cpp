@@ -800,6 +800,9 @@ void PACKED8_initInternal(DOVDC* dc) {
   for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt})
     g->ellipse = PACKED8_ellipse;
 
+  PACKED_missingRoutines_(dc);
+  dc->dither.ellipse = DRV_missing;
+
   dc->stippleLine = PACKED8_stippleLine;
   dc->getArcCoords = __EMU__getArcCoords;
   dc->drawStrBitmap = __EMU__drawStrBitmap;
