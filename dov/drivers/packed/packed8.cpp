@@ -608,32 +608,33 @@ void PACKED8_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* sou
   PACKED8_stretchScan(at8(*dc, x, y), static_cast<const uint8_t*>(source), count, repeats);
 }
 
-void PACKED8_stretchBlt1x2_24(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
-                              int dstLeft, int dstTop) {
+namespace {
+
+// Each source row into two destination rows, each source pixel `copies` times across; every
+// destination pixel is dithered with its own cell.
+void stretch24(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft,
+               int dstTop, int copies) {
   for (int y = top; y < bottom; ++y) {
     for (int k = 0; k < 2; ++k) {
       const int dy = dstTop + 2 * (y - top) + k;
       const uint8_t* s = srcRow(src, left, y, 3);
       uint8_t* d = at8(*dst, dstLeft, dy);
-      for (int x = left; x < right; ++x, s += 3, ++d) *d = ditherBgr(s, d, dy);
+      for (int x = left; x < right; ++x, s += 3)
+        for (int c = 0; c < copies; ++c, ++d) *d = ditherBgr(s, d, dy);
     }
   }
 }
 
+}  // namespace
+
+void PACKED8_stretchBlt1x2_24(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                              int dstLeft, int dstTop) {
+  stretch24(dst, src, left, top, right, bottom, dstLeft, dstTop, 1);
+}
+
 void PACKED8_stretchBlt2x2_24(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                               int dstLeft, int dstTop) {
-  for (int y = top; y < bottom; ++y) {
-    for (int k = 0; k < 2; ++k) {
-      const int dy = dstTop + 2 * (y - top) + k;
-      const uint8_t* s = srcRow(src, left, y, 3);
-      uint8_t* d = at8(*dst, dstLeft, dy);
-      // Each copy of a source pixel is dithered with its own cell.
-      for (int x = left; x < right; ++x, s += 3, d += 2) {
-        d[0] = ditherBgr(s, d, dy);
-        d[1] = ditherBgr(s, d + 1, dy);
-      }
-    }
-  }
+  stretch24(dst, src, left, top, right, bottom, dstLeft, dstTop, 2);
 }
 
 void PACKED8_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
