@@ -92,6 +92,42 @@ TEST_F(Packed8, TrapezoidsSolidKeepsTheCountAndFillsRows) {
   EXPECT_EQ(show(), ".##.....|.####...|........|........");
 }
 
+// The other groups' trapezoids go through the software filler: the group's span in its write
+// mode, clipped to the device clip rectangle; rows wholly outside it draw nothing.
+TEST_F(Packed8, SoftwareTrapezoidsClipAndUseTheGroupsSpan) {
+  open(8, 4);
+  fillAll(0x0F);
+  DOV_setColor(0xF0);
+  DOV_setWriteMode(DOV_XOR_MODE);
+  DOV_setClipRect(2, 0, 6, 3);
+  trap_t& t = __DOV_dc.tr;
+  t = trap_t{};
+  t.y = 0;
+  t.count = 4;
+  t.x1 = fx(0);
+  t.x2 = fx(8);
+  t.slope1 = fx(2.5);
+  t.slope2 = fx(-0.5);
+  __DOV_dc.r.trap();
+  EXPECT_EQ(t.y, 4);
+  EXPECT_EQ(t.count, 4);
+  EXPECT_EQ(t.x1, fx(10));
+  // Rows 0-2: spans 0..8, 3..8 (2.5 rounds up) and 5..7, each clipped to 2..6; row 3 lies
+  // below the clip.
+  const char* want = "..####..|...###..|.....#..|........";
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(px(x, y), want[y * 9 + x] == '#' ? 0xFFu : 0x0Fu) << x << "," << y;
+  // Edges wholly left of the clip.
+  t = trap_t{};
+  t.count = 1;
+  t.x1 = fx(-5);
+  t.x2 = fx(1);
+  __DOV_dc.r.trap();
+  for (int x : {0, 1}) EXPECT_EQ(px(x, 0), 0x0Fu) << x;
+  EXPECT_EQ(px(2, 0), 0xFFu);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Dithering.
 
