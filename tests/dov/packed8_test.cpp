@@ -388,10 +388,7 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
                  DRV_isMissing(d->z16.zTrap), DRV_isMissing(d->z32.zClear),
                  DRV_isMissing(d->zBegin)})
     EXPECT_TRUE(f);
-  DOV_setColor(1);
   EXPECT_TRUE(DRV_isMissing(d->dither.ellipse));
-  EXPECT_THROW(__DOV_dc.r.fillEllipse(0, 0, 4, 4, 0), dovtest::FatalError);
-  EXPECT_NE(dovtest::lastBoxText().find("not part of this build"), std::string::npos);
   EXPECT_EQ(d->solid.scanLine, PACKED8_solidScanLine);
   EXPECT_EQ(d->fatSolid.scanLine, PACKED8_solidScanLine);
   EXPECT_EQ(d->ropSolid.scanLine, PACKED8_ropSolidScanLine);
@@ -411,6 +408,10 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
   EXPECT_EQ(d->getImage, PACKED8_getImage);
   EXPECT_EQ(d->setColor, PACKED8_setColor);
   EXPECT_EQ(d->realizePalette, PACKED8_realizePalette);
+  // Last: the fatal error shuts the library down.
+  DOV_setColor(1);
+  EXPECT_THROW(__DOV_dc.r.fillEllipse(0, 0, 4, 4, 0), dovtest::FatalError);
+  EXPECT_NE(dovtest::lastBoxText().find("not part of this build"), std::string::npos);
 }
 
 // Every routine the packed drivers hand work to is a real one.
