@@ -1,4 +1,4 @@
-// Memory contexts of the real packed-pixel drivers at 8 or 16 bits for pixel-exact tests, with
+// Memory contexts of the real packed-pixel drivers at 8, 15 or 16 bits for pixel-exact tests, with
 // surfaces at a chosen address (the dithering routines take their matrix column from it).
 #pragma once
 
@@ -19,9 +19,12 @@ class PackedCanvas : public Lib {
     ASSERT_TRUE(DOV_initCommon_(""));
   }
 
-  // A context of w x h pixels at `bpp` (8 or 16), current, with its own surface.
+  // A context of w x h pixels at `bpp` (8, 15 or 16), current, with its own surface.
   DOVDC* open(int w, int h, int bpp = 8) {
-    dc = DOV_createMemoryDC(w, h, bpp, bpp == 8 ? nullptr : &__DOV_pixelFormats[DOV_pf565]);
+    const pixel_format_t* pf = bpp == 8    ? nullptr
+                               : bpp == 15 ? &__DOV_pixelFormats[DOV_pf555]
+                                           : &__DOV_pixelFormats[DOV_pf565];
+    dc = DOV_createMemoryDC(w, h, bpp, pf);
     EXPECT_NE(dc, nullptr);
     DOV_makeCurrentDC(dc);
     return dc;

@@ -351,6 +351,54 @@ TEST_F(Packed8, MonoImagesAndTheMouseImage) {
   EXPECT_EQ(show(), "..######|........");
 }
 
+// Lines, stippled lines, ellipses and mono images step exactly as the 16-bit driver's, whose
+// pictures its own tests pin down: each primitive is drawn at both depths and compared.
+TEST_F(Packed8, OutlinesMatchTheSixteenBitDriver) {
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void()> draw;
+  } cases[] = {
+      {"x-major line", 0, [] { __DOV_dc.r.line(fx(0.4), fx(0.4), fx(14.4), fx(5.4)); }},
+      {"y-major upward line", 0, [] { __DOV_dc.r.line(fx(1), fx(9), fx(4), fx(0)); }},
+      {"vertical line", 0, [] { __DOV_dc.r.line(fx(2), fx(8.6), fx(2), fx(1.2)); }},
+      {"tie in xor", 3, [] { __DOV_dc.r.line(fx(0), fx(0), fx(4), fx(2)); }},
+      {"stipple", 0,
+       [] {
+         DOV_setLineStipple(0x3C5A);
+         DOV_setLineStippleCount(3);
+         __DOV_dc.stippleLine(fx(0), fx(2), fx(15), fx(7));
+       }},
+      {"ellipse", 0, [] { __DOV_dc.r.ellipse(1, 1, 12, 7, 0); }},
+      {"odd ellipse clipped", 2,
+       [] {
+         DOV_setClipRect(0, 0, 7, 10);
+         __DOV_dc.r.ellipse(0, 0, 9, 6, 1);
+       }},
+      {"mono image clipped", 0,
+       [] {
+         const uint8_t img[] = {0xF0, 0x0F, 0xAA, 0x55, 0xFF, 0x81};
+         DOV_setClipRect(3, 1, 13, 10);
+         __DOV_dc.putMonoImage(&__DOV_dc, 1, 0, 2, 3, img);
+       }},
+  };
+  for (const Case& c : cases) {
+    std::string pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      open(16, 10, i == 0 ? 8 : 16);
+      fillAll(0);
+      DOV_setColor(1);
+      DOV_setWriteMode(c.mode);
+      c.draw();
+      pictures[i] = show();
+      DOV_makeCurrentDC(nullptr);
+      DOV_destroyDC(dc);
+    }
+    EXPECT_EQ(pictures[0], pictures[1]) << c.what;
+    EXPECT_NE(pictures[0].find('#'), std::string::npos) << c.what;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Slot table.
 
@@ -436,7 +484,7 @@ class PenStyles : public PackedCanvas, public ::testing::WithParamInterface<int>
 
 TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
   const int bpp = GetParam();
-  const uint32_t mask = bpp == 8 ? 0xFF : 0xFFFF;
+  const uint32_t mask = bpp == 8 ? 0xFF : bpp == 15 ? 0x7FFF : 0xFFFF;
   const uint32_t ground = 0x0707 & mask, ink = 0x2121 & mask, back = 0x3232 & mask;
   const pattern_t bits{{0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}};
   pixpattern_t pix;
@@ -514,6 +562,6 @@ TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PenStyles, ::testing::Values(8, 16));
+INSTANTIATE_TEST_SUITE_P(Depths, PenStyles, ::testing::Values(8, 15, 16));
 
 }  // namespace
