@@ -29,15 +29,10 @@ inline uint8_t rop(uint8_t dst, uint8_t c, int mode) {
   }
 }
 
-// Byte fill: single bytes up to a 4-byte boundary, whole words of the replicated index, then
-// the 0 to 3 bytes left.
+// Byte fill of the index (the low byte of the replicated colour word): every byte is the same,
+// so the library's block fill stores it, aligned words in the middle.
 void fill8(uint8_t* p, int n, uint32_t word) {
-  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 3)) {
-    *p++ = static_cast<uint8_t>(word);
-    --n;
-  }
-  for (; n >= 4; n -= 4, p += 4) std::memcpy(p, &word, 4);
-  while (n-- > 0) *p++ = static_cast<uint8_t>(word);
+  if (n > 0) std::memset(p, static_cast<uint8_t>(word), static_cast<size_t>(n));
 }
 
 // Combines a run from `src` into `dst`: 0 copies, 3 XOR, 2 OR, others AND.
@@ -97,9 +92,12 @@ struct Levels {
 inline int addr7(const void* p) { return static_cast<int>(reinterpret_cast<uintptr_t>(p) & 7); }
 inline int cell(int row, int column) { return __DOV_dither8x8[(row & 7) * 8 + (column & 7)]; }
 
-// The dithered spans: row y & 7, column from the pixel's address.
+// The dithered spans: row y & 7, column from the pixel's address. The row's eight indices are
+// worked out once.
 void ditherSpan(uint8_t* p, int n, int y, const Levels& lv) {
-  for (int i = 0; i < n; ++i, ++p) *p = lv.index(cell(y, addr7(p)));
+  uint8_t row[8];
+  for (int c = 0; c < 8; ++c) row[c] = lv.index(cell(y, c));
+  for (int i = 0; i < n; ++i, ++p) *p = row[addr7(p)];
 }
 
 // 24-bit sources, bytes blue, green, red: the shaded and stretched rule, row from the pixel's
