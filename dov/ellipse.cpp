@@ -58,8 +58,9 @@ rect_t around(int x, int y, int xRadius, int yRadius) {
 void DOV_ellipse(const rect_t* r) {
   DOVDC& dc = __DOV_dc;
   draw(r, Kind::Outline);
-  // Exclusive-or: the walk plots the extreme points of an even diameter twice, which cancels
-  // them; they are drawn once more.
+  // Exclusive-or: the walk plots the top and bottom points of an even horizontal diameter
+  // twice, which cancels them; they are drawn once more. (The ends of the middle row of an even
+  // vertical diameter are plotted once and need nothing.)
   if (!dc.packedAccess || dc.a.writeMode != DOV_XOR_MODE) return;
   const int64_t A = int64_t{r->right} - r->left - 1;
   const int64_t B = int64_t{r->bottom} - r->top - 1;
@@ -68,10 +69,6 @@ void DOV_ellipse(const rect_t* r) {
   if (A % 2 == 0) {
     DOV_pixelCoord(static_cast<int>(left + A / 2), top);
     DOV_pixelCoord(static_cast<int>(left + A / 2), static_cast<int>(top + B));
-  }
-  if (B % 2 == 0) {
-    DOV_pixelCoord(left, static_cast<int>(top + B / 2));
-    DOV_pixelCoord(static_cast<int>(left + A), static_cast<int>(top + B / 2));
   }
 }
 
