@@ -176,11 +176,12 @@ void installSlots(DOVDC* dc) {
 }
 
 template <class S>
-void installRows(DOVDC* dc) {
-  dc->getPixel = S::getPixel;
-  dc->putPixel = S::putPixel;
-  dc->getScanLine = S::getScanLine;
-  dc->putScanLine = S::putScanLine;
+void installRows(DOVDC* dc, DOV_getPixel_t getPixel, DOV_putPixel_t putPixel,
+                 DOV_getScanLine_t getScanLine, DOV_putScanLine_t putScanLine) {
+  dc->getPixel = getPixel;
+  dc->putPixel = putPixel;
+  dc->getScanLine = getScanLine;
+  dc->putScanLine = putScanLine;
   dc->stretchScanLine = S::stretchScanLine;
   dc->stretchScanLine2x = S::stretchScanLine2x;
   dc->putSrcTransparent = S::template putTransparent<true>;
@@ -282,7 +283,8 @@ int PACKED1_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   if (!init(dc, DOV_ROW_PACK1, 1, destroy1)) return 0;
   dc->zbuffer = nullptr;
   installSlots(dc);
-  installRows<S1>(dc);
+  installRows<S1>(dc, PACKED1_getPixel, PACKED1_putPixel, PACKED1_getScanLine,
+                  PACKED1_putScanLine);
   DOV_setScanLineVecs_(dc, PACKED1_scanLine);
   return 1;
 }
@@ -290,6 +292,7 @@ int PACKED1_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
 int PACKED4_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   if (!init(dc, DOV_ROW_PACK4, 4, destroy4)) return 0;
   installSlots(dc);
-  installRows<S4>(dc);
+  installRows<S4>(dc, PACKED4_getPixel, PACKED4_putPixel, PACKED4_getScanLine,
+                  PACKED4_putScanLine);
   return 1;
 }
