@@ -271,8 +271,35 @@ TEST_F(Shapes, SmallDepthBlitsBetweenContexts) {
   DOV_bitBltCoord(back, deep, 0, 0, 8, 2, 0, 0, DOV_REPLACE_MODE);
   DOV_makeCurrentDC(back);
   for (int x = 0; x < 8; ++x) EXPECT_EQ(DOV_getPixelCoord(x, 0), valueAt(4, x, 0)) << x;
-  // 1-bit sources are refused with a result code rather than drawn wrongly.
+  // Into 1 bit: each pixel takes the nearer of the two entries, from 4, 8 and 16 bits.
+  DOVDC* eight = make(8, 2, 8);
+  for (int x = 0; x < 8; ++x) {
+    DOV_setColor(static_cast<color_t>(x * 30));
+    DOV_pixelCoord(x, 0);
+  }
+  for (int i = 0; i < 256; ++i)
+    eight->colorTab[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i),
+                          static_cast<uint8_t>(i), 0};
   DOVDC* one = make(8, 2, 1);
+  one->colorTab[0] = {0, 0, 0, 0};
+  one->colorTab[1] = {255, 255, 255, 0};
+  DOV_bitBltCoord(one, eight, 1, 0, 8, 1, 0, 1, DOV_REPLACE_MODE);
+  DOV_bitBltCoord(one, deep, 0, 0, 8, 1, 0, 0, DOV_REPLACE_MODE);
+  DOV_makeCurrentDC(one);
+  for (int x = 0; x < 7; ++x)
+    EXPECT_EQ(DOV_getPixelCoord(x, 1), (x + 1) * 30 > 127 ? 1u : 0u) << "from 8 bits " << x;
+  for (int x = 0; x < 8; ++x) {
+    const palette_t& p = four->colorTab[valueAt(4, x, 0)];
+    EXPECT_EQ(DOV_getPixelCoord(x, 0), 2 * (p.red + p.green + p.blue) > 3 * 255 ? 1u : 0u)
+        << "from 16 bits " << x;
+  }
+  DOV_bitBltCoord(one, four, 0, 1, 8, 2, 0, 0, DOV_REPLACE_MODE);
+  for (int x = 0; x < 8; ++x) {
+    const palette_t& p = four->colorTab[valueAt(4, x, 1)];
+    EXPECT_EQ(DOV_getPixelCoord(x, 0), 2 * (p.red + p.green + p.blue) > 3 * 255 ? 1u : 0u)
+        << "from 4 bits " << x;
+  }
+  // 1-bit sources are refused with a result code rather than drawn wrongly.
   DOV_result();
   DOV_bitBltCoord(deep, one, 0, 0, 8, 2, 0, 0, DOV_REPLACE_MODE);
   EXPECT_NE(DOV_result(), grOK);
