@@ -47,12 +47,13 @@ void DOV_computeCoords_(int A, int B, int left, int top, int angle, int* x, int*
 // Scan lists in the scratch buffer. A filled ellipse: one span (left, right exclusive) per row
 // of the upper half, middle row included. A fat outline: four values per row (outer left,
 // inner left, inner right, outer right) of the upper half of the ring a pen of
-// (penWidth + 1) x (penHeight + 1) pixels sweeps. A pie slice: one span pair per row of the
-// whole slice (the two parts of a row either side of a cut-out wedge), set up by
-// DOV_scanArcSetup_. A list that does not fit stops the program through the fatal error.
+// (penWidth + 1) x (penHeight + 1) pixels sweeps. A list that does not fit stops the program
+// through the fatal error.
 void DOV_scanEllipse_(scanlist_t* scanList, int left, int top, int A, int B);
 void DOV_scanFatEllipse_(scanlist_t* scanList, int left, int top, int A, int B, int penWidth,
                          int penHeight);
+// A pie slice is the filled ellipse cut to the wedge between the radii to its two arc end
+// points (counter-clockwise from the start); each row is split into its runs inside the wedge.
 struct DOV_arcSetup_t {
   int64_t cx2, cy2;      // centre, doubled
   int64_t sx2, sy2;      // start ray end, doubled, y upwards
@@ -62,7 +63,5 @@ struct DOV_arcSetup_t {
 };
 void DOV_scanArcSetup_(DOV_arcSetup_t* setup, int left, int top, int A, int B, int startAngle,
                        int endAngle);
-void DOV_scanEllipseArc_(scanlist_t* scanList, const DOV_arcSetup_t* setup, int left, int top,
-                         int A, int B);
 // Whether a pixel lies in the slice's wedge.
 bool DOV_inArcWedge_(const DOV_arcSetup_t* setup, int x, int y);

@@ -138,14 +138,8 @@ void installSlots(DOVDC* dc) {
   DOV_setDrawScanListVecs_(dc, __EMU__drawScanList);
   DOV_setTrapVecs_(dc, __EMU__trap);
   DOV_setDrawRegionVecs_(dc, DRV_missing);
-  DOV_setEllipseVecs_(dc, __EMU__ellipse);
-  DOV_setFillEllipseVecs_(dc, __EMU__fillEllipse);
-  DOV_setEllipseArcVecs_(dc, __EMU__ellipseArc);
-  DOV_setFillEllipseArcVecs_(dc, __EMU__fillEllipseArc);
-  for (rvecs_t* g : {&dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt}) {
-    g->ellipse = __EMU__fatPenEllipse;
-    g->ellipseArc = __EMU__fatPenEllipseArc;
-  }
+  DOV_setEllipseVecs_(dc, __EMU__ellipse);  // the fat groups' come with the software shapes
+  PACKED_softwareShapes_(dc);
   dc->putMonoImage = __EMU__putMonoImage;
   dc->getImage = __EMU__getImage;
   dc->putImage = __EMU__putImage;
@@ -159,8 +153,6 @@ void installSlots(DOVDC* dc) {
   dc->getArcCoords = __EMU__getArcCoords;
   dc->drawStrBitmap = __EMU__drawStrBitmap;
   dc->drawCharVec = __EMU__drawCharVec;
-  dc->complexPolygon = __EMU__complexPolygon;
-  dc->polygon = dc->ditherPolygon = __EMU__polygon;
   dc->translateImage = __EMU__translateImage;
   dc->bitBlt = __EMU__bitBlt;
   dc->srcTransBlt = __EMU__srcTransBlt;
@@ -169,8 +161,6 @@ void installSlots(DOVDC* dc) {
   dc->scanLeftForColor = __EMU__scanLeftForColor;
   dc->scanRightWhileColor = __EMU__scanRightWhileColor;
   dc->scanLeftWhileColor = __EMU__scanLeftWhileColor;
-  dc->tri = dc->ditherTri = __EMU__tri;
-  dc->quad = dc->ditherQuad = __EMU__quad;
   // Shaded and z-buffered drawing is not part of this build.
   dc->zBegin = DRV_missing;
 }
