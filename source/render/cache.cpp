@@ -310,12 +310,12 @@ i32 ProcessSprite(u32 o, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box) {
   return visible(s) && (i32(x) == s.x) && (i32(y) == s.y) ? result : kNotDrawn;
 }
 
-ResidentResult DownloadVRAMResident(u32 data, int bank, u32* page_data) {
-  if (bank < 0 || bank >= kBanks || !mem.valid(data, 12)) return ResidentResult::truncated;
+ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data) {
+  if (bank < 0 || bank >= kBanks || size < 12 || !mem.valid(data, size)) return ResidentResult::truncated;
   u32 n8 = rd32(data), n4 = rd32(data + 4), off = rd32(data + 8) & ~3u;
   if (n8 > kResidentPages || n4 > kResidentPages) return ResidentResult::too_many_pages;
   u64 bytes = u64(n8) * 65536 + u64(n4) * 32768;
-  if (u64(off) + bytes > u64(mem.end() - data) || !mem.valid(data + off, u32(bytes)))
+  if (u64(off) + bytes > size)
     return ResidentResult::truncated;
   // Where the pages would go, checked before anything is written.
   int next = nextTPage;

@@ -53,10 +53,11 @@ void InitUsedPlayerTPages();
 void CleanupPlayerTPages();
 
 enum class ResidentResult { ok, truncated, too_many_pages, past_player_pages };
-// Uploads a resident-page block (game memory at `data`) for `bank`; `page_data` receives the
-// address of its page data. A block that is short, holds more pages than a bank's table or
-// would reach the players' pages is refused whole and changes nothing.
-ResidentResult DownloadVRAMResident(u32 data, int bank, u32* page_data);
+// Uploads a resident-page block (`size` bytes of game memory at `data`) for `bank`;
+// `page_data` receives the address of its page data. A block shorter than its pages, holding
+// more pages than a bank's table or reaching the players' pages is refused whole (a data-file
+// error) and changes nothing.
+ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data);
 // Everything between screens: the allocator, the regions, the palettes.
 void ResetDisplaySystem();
 

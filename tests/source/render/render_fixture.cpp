@@ -86,8 +86,9 @@ void RenderTest::open(int depth) {
   load_bank(2, art.huff, pals);
   load_bank(3, art.bq, pals);
   load_bank(30, art.text, pals);
-  u32 res = put_bytes(tools::testart::resident_block(2, 1));
-  ASSERT_EQ(DownloadVRAMResident(res, kBackgroundBank, nullptr), ResidentResult::ok);
+  auto resident = tools::testart::resident_block(2, 1);
+  u32 res = put_bytes(resident);
+  ASSERT_EQ(DownloadVRAMResident(res, u32(resident.size()), kBackgroundBank, nullptr), ResidentResult::ok);
   std::vector<std::vector<uint16_t>> bg(80, tools::testart::palette(16, 5));
   bg[0] = tools::testart::palette(256, 3);
   bg[79] = tools::testart::palette(256, 4);
@@ -120,7 +121,7 @@ u32 RenderTest::new_obj(u32 osag, int w, int h, int x, int y) {
   o.oxval = x << 16, o.oyval = y << 16;
   o.oscale = kUnscaled;
   o.oid = 1;
-  o.oshape = a;  // a distinct frame per object
+  o.oshape = ++shapes_;  // a distinct frame of group 0 per object
   o.oflags2 = kNoScroll;  // screen units unless a test asks for the world's
   return a;
 }

@@ -63,6 +63,7 @@ class RenderTest : public vz::test::MachineTest {
 
  private:
   u32 zero_ = 0;
+  u32 shapes_ = 0;
 };
 
 // The scene art: bank 1 (RLE), 2 (Huffman), 3 (bq): the images 100x150, 40x30, 64x64 figures;
