@@ -242,7 +242,7 @@ TEST_F(Cache, BrightnessAndConstantColour) {
 TEST_F(Cache, EveryCodecGivesTheSamePicture) {
   std::vector<u64> hashes;
   for (int bank : {1, 2, 3}) {
-    open(16);
+    open_at(16);
     const tools::codec::Bank& b = bank == 1 ? scene_art().rle : bank == 2 ? scene_art().huff : scene_art().bq;
     u32 o = new_obj(ref(b, 0, unsigned(bank)), 100, 150, 10, 10);
     u32 e = new_obj(ref(b, 2, unsigned(bank)), 64, 64, 150, 20);

@@ -12,26 +12,9 @@ u32 ref(const tools::codec::Bank& b, size_t i, unsigned bank) { return tools::co
 
 class Driver : public RenderTest {
  protected:
-  void SetUp() override {
-    RenderTest::SetUp();
-    speed_ = mem.reserve("floor speed", 4, 4);
-  }
   void sky(u16 colour) {
     cell16(&GameCells::f_auto_erase, 1);
     cell16(&GameCells::irqskye, i16(colour));
-  }
-  // The floor of 40 rows at the background bank's first page; the strip position puts texel
-  // `u` at the left edge of every row (no perspective step).
-  void floor_at(int u, i32 speed = 0) {
-    f_skew.set(1);
-    sFloorHeight = 40;
-    auto tex = tools::testart::floor_texture(40);
-    int T = as8TPageXref[kBackgroundBank][0];
-    ConLoadImage({i16((T & 15) * 64), i16((T & 16) * 16), 160, 120}, reinterpret_cast<const u16*>(tex.data()));
-    wr32(speed_, u32(speed));
-    skew_scroll.set(speed_);
-    skew_dx.set(0);
-    skew_oc.set(i32(i64(-u) * 65536 * 5 / 4 + speed));
   }
   // A fighter-like object of bank 1 at screen position (x, y).
   u32 fighter(int x, int y) { return new_obj(ref(scene_art().rle, 0, 1), 100, 150, x, y); }
@@ -53,14 +36,11 @@ class Driver : public RenderTest {
   template <typename F>
   void golden(const std::string& name, uint64_t g15, uint64_t g16, F build) {
     for (int depth : {15, 16}) {
-      open(depth);
-      speed_ = mem.reserve("floor speed", 4, 4);
+      open_at(depth);
       build();
       expect_golden(name, depth == 15 ? g15 : g16);
     }
   }
-
-  u32 speed_ = 0;
 };
 
 TEST_F(Driver, GoldenFrames) {

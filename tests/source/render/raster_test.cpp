@@ -147,7 +147,7 @@ TEST_F(Raster, SemiTransparencyByBlitterAndDepth) {
   put8(4, 1, [](int, int) { return 3; });
   put4(4, 1, [](int, int) { return 3; });
   for (int depth : {15, 16}) {
-    open(depth);
+    open_at(depth);
     for (int i = 0; i < 256; ++i) fakeVRAM()[241 * kVramW + i] = u16(i);
     put8(4, 1, [](int, int) { return 3; });
     put4(4, 1, [](int, int) { return 3; });

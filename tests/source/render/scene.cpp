@@ -1,4 +1,6 @@
-#include "tests/source/render/render_fixture.h"
+#include "tests/source/render/scene.h"
+
+#include "dov/drivers/packed/packed.h"
 
 #include <cstdio>
 #include <cstring>
@@ -56,15 +58,15 @@ const SceneArt& scene_art() {
   return art;
 }
 
-void RenderTest::open(int depth) {
+bool Scene::open(int depth) {
   bpp = depth;
   mem.release(image_end());
   image_reset();
   DOV_resetState();
   DOV_registerAllMemDrivers();
-  ASSERT_TRUE(DOV_initCommon_(""));
+  if (!DOV_initCommon_("")) return false;
   dc = DOV_createMemoryDC(320, 240, bpp, &__DOV_pixelFormats[bpp == 15 ? DOV_pf555 : DOV_pf565]);
-  ASSERT_NE(dc, nullptr);
+  if (!dc) return false;
   DOV_makeCurrentDC(dc);
   MyClearSysMemDC(px(), 0);
   ActualBPP = i16(bpp);
@@ -88,33 +90,32 @@ void RenderTest::open(int depth) {
   load_bank(30, art.text, pals);
   auto resident = tools::testart::resident_block(2, 1);
   u32 res = put_bytes(resident);
-  ASSERT_EQ(DownloadVRAMResident(res, u32(resident.size()), kBackgroundBank, nullptr), ResidentResult::ok);
+  if (DownloadVRAMResident(res, u32(resident.size()), kBackgroundBank, nullptr) != ResidentResult::ok) return false;
   std::vector<std::vector<uint16_t>> bg(80, tools::testart::palette(16, 5));
   bg[0] = tools::testart::palette(256, 3);
   bg[79] = tools::testart::palette(256, 4);
   DownloadPalettes(kBackgroundBank, tools::testart::palette_block(bg), 0);
   // Text art draws from bank 0's first 4-bit page.
   as4TPageXref[0][0] = 15;
+  speed_ = mem.reserve("floor speed", 4, 4);
+  return true;
 }
 
-void RenderTest::TearDown() {
-  DOV_resetState();
-  MachineTest::TearDown();
-}
+void Scene::close() { DOV_resetState(); }
 
-u32 RenderTest::put_bytes(const std::vector<uint8_t>& bytes) {
+u32 Scene::put_bytes(const std::vector<uint8_t>& bytes) {
   u32 a = mem.reserve("render test bytes", u32(bytes.size()), 4);
   std::memcpy(mem.at(a, u32(bytes.size())), bytes.data(), bytes.size());
   return a;
 }
 
-void RenderTest::load_bank(int number, const tools::codec::Bank& bank,
+void Scene::load_bank(int number, const tools::codec::Bank& bank,
                            const std::vector<std::vector<uint16_t>>& palettes) {
   apIDBase.set(u32(number), put_bytes(bank.bytes));
   DownloadPalettes(number, tools::testart::palette_block(palettes), 0);
 }
 
-u32 RenderTest::new_obj(u32 osag, int w, int h, int x, int y) {
+u32 Scene::new_obj(u32 osag, int w, int h, int x, int y) {
   u32 a = mem.reserve("render test object", kObjSize, 4);
   DispObj& o = obj(a);
   o.osag = osag, o.osizex = i16(w), o.osizey = i16(h);
@@ -126,7 +127,7 @@ u32 RenderTest::new_obj(u32 osag, int w, int h, int x, int y) {
   return a;
 }
 
-u32 RenderTest::plane(const std::vector<u32>& objs) {
+u32 Scene::plane(const std::vector<u32>& objs) {
   u32 head = mem.reserve("render test plane", 4, 4);
   u32 prev = head;
   for (u32 o : objs) {
@@ -137,7 +138,7 @@ u32 RenderTest::plane(const std::vector<u32>& objs) {
   return head;
 }
 
-u32 RenderTest::set(const std::vector<std::pair<u32, u32>> rows) {
+u32 Scene::set(const std::vector<std::pair<u32, u32>> rows) {
   u32 a = mem.reserve("render test set", 8 * u32(rows.size() + 1), 4);
   for (size_t i = 0; i < rows.size(); ++i) wr32(a + 8 * u32(i), rows[i].first), wr32(a + 8 * u32(i) + 4, rows[i].second);
   wr32(a + 8 * u32(rows.size()), 0);
@@ -145,18 +146,22 @@ u32 RenderTest::set(const std::vector<std::pair<u32, u32>> rows) {
   return a;
 }
 
-void RenderTest::frame() {
+void Scene::frame() {
   BuildDisplayList(dc);
   DrawAll(dc, hooks);
 }
 
-void RenderTest::expect_golden(const std::string& name, uint64_t golden) {
-  uint64_t h = surface_hash(px());
-  if (h != golden) {
-    std::string path = write_bmp(px(), bpp, name + "_" + std::to_string(bpp));
-    ADD_FAILURE() << name << " at " << bpp << " bpp: hash 0x" << std::hex << h << " (golden 0x" << golden
-                  << "), picture in " << path;
-  }
+void Scene::floor_at(int u, i32 speed, int height) {
+  f_skew.set(1);
+  sFloorHeight = i16(height);
+  auto tex = tools::testart::floor_texture(u32(height));
+  int T = as8TPageXref[kBackgroundBank][0];
+  ConLoadImage({i16((T & 15) * 64), i16((T & 16) * 16), 160, i16(3 * height)},
+               reinterpret_cast<const u16*>(tex.data()));
+  wr32(speed_, u32(speed));
+  skew_scroll.set(speed_);
+  skew_dx.set(0);
+  skew_oc.set(i32(i64(-u) * 65536 * 5 / 4 + speed));
 }
 
 }  // namespace vz::render::test
