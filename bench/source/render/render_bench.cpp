@@ -77,11 +77,11 @@ void BM_SpriteDriver_fight_scene(benchmark::State& state) {
     obj(e).oshape = 0x10000 | 999;  // one effect frame, shared
     effects.push_back(e);
   }
-  sc.cell32(&GameCells::p1_obj, i32(p1));
-  sc.cell32(&GameCells::p2_obj, i32(p2));
-  sc.cell16(&GameCells::f_shadows, 1);
-  sc.cell16(&GameCells::ground_y, 210);
-  sc.cell16(&GameCells::f_auto_erase, 1);
+  sc.set32(&GameCells::p1_obj, i32(p1));
+  sc.set32(&GameCells::p2_obj, i32(p2));
+  sc.set16(&GameCells::f_shadows, 1);
+  sc.set16(&GameCells::ground_y, 210);
+  sc.set16(&GameCells::f_auto_erase, 1);
   sc.floor_at(37, 1 << 16);
   skew_dx.set(-(5 << 16));
   sc.set({{sc.plane(planes[0]), sc.zero_x()},

@@ -179,7 +179,7 @@ TEST_F(Cache, GhostShowsPlayerOnesFrameWithItsOwnPlaceAndPalette) {
   u32 p1 = new_obj(ref(scene_art().rle, 0, 1), 100, 150, 20, 30);
   u32 g = new_obj(0, 0, 0, 150, 40);
   obj(g).oid = 0x106, obj(g).opal = 1;
-  cell32(&GameCells::p1_obj, i32(p1));
+  set32(&GameCells::p1_obj, i32(p1));
   GsSPRITE s;
   GsBOXF box;
   InitUsedPlayerTPages();

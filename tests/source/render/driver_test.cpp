@@ -13,8 +13,8 @@ u32 ref(const tools::codec::Bank& b, size_t i, unsigned bank) { return tools::co
 class Driver : public RenderTest {
  protected:
   void sky(u16 colour) {
-    cell16(&GameCells::f_auto_erase, 1);
-    cell16(&GameCells::irqskye, i16(colour));
+    set16(&GameCells::f_auto_erase, 1);
+    set16(&GameCells::irqskye, i16(colour));
   }
   // A fighter-like object of bank 1 at screen position (x, y).
   u32 fighter(int x, int y) { return new_obj(ref(scene_art().rle, 0, 1), 100, 150, x, y); }
@@ -57,7 +57,7 @@ TEST_F(Driver, GoldenFrames) {
   });
   golden("command_4", 0x57e65ae89b22c883, 0xf6fb8f225ae8ee83, [&] {
     sky(0);
-    cell16(&GameCells::f_only_t, 1);
+    set16(&GameCells::f_only_t, 1);
     set({{plane({box(10, 10, 60, 40, 0x001F)}), zero_x()}, command(4),
          {plane({box(100, 10, 60, 40, 0x03E0)}), zero_x()}});
     frame();
@@ -68,10 +68,10 @@ TEST_F(Driver, GoldenFrames) {
     obj(p1).oflags2 |= kShadow;
     u32 p2 = fighter(200, 60);
     obj(p2).oflags2 |= kShadow, obj(p2).oid = 2;
-    cell32(&GameCells::p1_obj, i32(p1)), cell32(&GameCells::p2_obj, i32(p2));
-    cell16(&GameCells::f_shadows, 1);
-    cell16(&GameCells::ground_y, 400);  // player 1's shadow falls below the screen
-    cell16(&GameCells::p2_shadadj, -100);
+    set32(&GameCells::p1_obj, i32(p1)), set32(&GameCells::p2_obj, i32(p2));
+    set16(&GameCells::f_shadows, 1);
+    set16(&GameCells::ground_y, 400);  // player 1's shadow falls below the screen
+    set16(&GameCells::p2_shadadj, -100);
     // The shadows go on top of the fighters here, and the last primitive (the box) is drawn.
     set({{plane({p1, p2}), zero_x()}, command(1), {plane({box(150, 100, 20, 20, 0x7C00)}), zero_x()}});
     frame();
@@ -117,7 +117,7 @@ TEST_F(Driver, GoldenFrames) {
   for (auto [u, g15, g16] : {std::tuple{0, 0x573e9dd50ec3c749ull, 0x9db68c29a67bef21ull}, {5, 0x52de8969b781c849ull, 0x662c1af67960ced5ull}, {150, 0x39f373bbdfe0dd24ull, 0xba6ad88bfe413833ull}, {301, 0x8852407f5815d6eull, 0x2af6a79a6858cbbdull}}) {
     golden("floor_u" + std::to_string(u), g15, g16, [&] {
       sky(0x2108);
-      cell16(&GameCells::f_game_paused, 1);
+      set16(&GameCells::f_game_paused, 1);
       floor_at(u);
       set({command(0)});
       frame();
@@ -146,9 +146,9 @@ TEST_F(Driver, GoldenFrames) {
 TEST_F(Driver, OffScreenShadowLeavesItsSlotEmptyAndTheLastPrimitiveIsDrawn) {
   u32 p1 = fighter(40, 20);
   obj(p1).oflags2 |= kShadow;
-  cell32(&GameCells::p1_obj, i32(p1));
-  cell16(&GameCells::f_shadows, 1);
-  cell16(&GameCells::ground_y, 600);
+  set32(&GameCells::p1_obj, i32(p1));
+  set16(&GameCells::f_shadows, 1);
+  set16(&GameCells::ground_y, 600);
   u32 last = box(300, 220, 10, 10, 0x7C00);
   set({command(1), {plane({p1, last}), zero_x()}});
   frame();
@@ -171,8 +171,8 @@ TEST_F(Driver, ScrollCommandsAndPlaneScroll) {
   // A world object (no screen fixing) on a plane scrolled by 100 world units, after command 3.
   u32 x = mem.reserve("plane x", 4, 4);
   wr32(x, 100u << 16);
-  cell32(&GameCells::worldtly_t, 10 << 16);
-  cell32(&GameCells::scrolly, 10 << 16);
+  set32(&GameCells::worldtly_t, 10 << 16);
+  set32(&GameCells::scrolly, 10 << 16);
   u32 o = small(200, 100);
   obj(o).oflags2 = 0;
   set({command(3), {plane({o}), x}});
@@ -220,7 +220,7 @@ TEST_F(Driver, FramePassHooksPadsSkipAndPresent) {
 
 TEST_F(Driver, PausedFloorDoesNotScroll) {
   floor_at(0, 2 << 16);
-  cell16(&GameCells::f_game_paused, 1);
+  set16(&GameCells::f_game_paused, 1);
   set({command(0)});
   i32 oc = skew_oc.get();
   frame();
@@ -238,7 +238,7 @@ TEST_F(Driver, FloorStripsCoverEveryRow) {
   } cases[] = {{0, 2}, {5, 3}, {127, 3}, {128, 2}, {253, 2}, {254, 3}, {319, 3}};
   for (const Case& c : cases) {
     floor_at(c.u);
-    cell16(&GameCells::f_game_paused, 1);
+    set16(&GameCells::f_game_paused, 1);
     set({command(0)});
     frame();
     EXPECT_EQ(SpriteCount, 40 * c.strips) << c.u;
@@ -273,15 +273,15 @@ TEST_F(Driver, ShadowSitsOnTheGroundLine) {
   for (const Case& c : cases) {
     u32 f = fighter(0, c.y);
     obj(f).oflags2 |= kShadow;
-    cell16(&GameCells::f_shadows, 1);
-    cell16(&GameCells::ground_y, 200);
+    set16(&GameCells::f_shadows, 1);
+    set16(&GameCells::ground_y, 200);
     ASSERT_EQ(SetupShadow(f, c.adjust, shadow_record(0)), 1);
     const DispObj& s = obj(shadow_record(0));
     EXPECT_EQ(s.oyval >> 16, c.shadow_y) << c.y << " " << c.adjust;
     EXPECT_EQ(s.opal, -1);
     EXPECT_EQ(s.oscale, 0x00400100u);
   }
-  cell16(&GameCells::f_shadows, 0);
+  set16(&GameCells::f_shadows, 0);
   EXPECT_EQ(SetupShadow(fighter(0, 0), 0, shadow_record(0)), 0);
   EXPECT_EQ(SetupShadow(0, 0, shadow_record(0)), 0);
 }

@@ -59,8 +59,8 @@ class Scene {
   u16* px() { return surface_of(dc); }
   u16 at(int x, int y) { return px()[y * 320 + x]; }
 
-  void cell16(u32 GameCells::*c, i16 v) { wr16(cells().*c, u16(v)); }
-  void cell32(u32 GameCells::*c, i32 v) { wr32(cells().*c, u32(v)); }
+  void set16(u32 GameCells::*c, i16 v) { wr16(cells().*c, u16(v)); }
+  void set32(u32 GameCells::*c, i32 v) { wr32(cells().*c, u32(v)); }
 
   DOVDC* dc = nullptr;
   int bpp = 16;
