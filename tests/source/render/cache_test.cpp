@@ -166,13 +166,13 @@ TEST_F(Cache, BoxIgnoresScrollAndScaling) {
   GsSPRITE s;
   GsBOXF box;
   EXPECT_EQ(ProcessSprite(o, 40, 40, s, box), kBox);
-  EXPECT_EQ(box.x, 95);
-  EXPECT_EQ(box.y, 50);
-  EXPECT_EQ(box.w, 30);
-  EXPECT_EQ(box.r, 248);
-  EXPECT_EQ(box.g, 128);
-  EXPECT_EQ(box.b, 8);
-  EXPECT_EQ(box.attribute, 0x50000000u);
+  EXPECT_EQ(i64(box.x), 95);
+  EXPECT_EQ(i64(box.y), 50);
+  EXPECT_EQ(i64(box.w), 30);
+  EXPECT_EQ(i64(box.r), 248);
+  EXPECT_EQ(i64(box.g), 128);
+  EXPECT_EQ(i64(box.b), 8);
+  EXPECT_EQ(i64(box.attribute), 0x50000000u);
 }
 
 TEST_F(Cache, GhostShowsPlayerOnesFrameWithItsOwnPlaceAndPalette) {
@@ -186,12 +186,12 @@ TEST_F(Cache, GhostShowsPlayerOnesFrameWithItsOwnPlaceAndPalette) {
   ASSERT_EQ(ProcessSprite(p1, 0, 0, s, box), kPlain);
   GsSPRITE fighter = s;
   ASSERT_EQ(ProcessSprite(g, 0, 0, s, box), kPlain);
-  EXPECT_EQ(s.x, 150);
-  EXPECT_EQ(s.w, 100);
-  EXPECT_EQ(s.tpage, fighter.tpage);  // the fighter's region, shared
-  EXPECT_EQ(s.u, fighter.u);
-  EXPECT_EQ(s.cx, asPaletteX[1][1]);
-  EXPECT_EQ(s.cy, asPaletteY[1][1]);
+  EXPECT_EQ(i64(s.x), 150);
+  EXPECT_EQ(i64(s.w), 100);
+  EXPECT_EQ(i64(s.tpage), i64(fighter.tpage));  // the fighter's region, shared
+  EXPECT_EQ(i64(s.u), i64(fighter.u));
+  EXPECT_EQ(i64(s.cx), asPaletteX[1][1]);
+  EXPECT_EQ(i64(s.cy), asPaletteY[1][1]);
   EXPECT_TRUE(s.attribute & kAttrSemi);
 }
 
@@ -234,7 +234,7 @@ TEST_F(Cache, BrightnessAndConstantColour) {
     CleanupPlayerTPages();
     EXPECT_EQ(std::tuple(int(s.r), int(s.g), int(s.b)), std::tuple(int(c.r), int(c.g), int(c.b))) << c.name;
     if (c.flags & 0x08) {
-      EXPECT_EQ(s.cx, sConstPaletteX) << c.name;
+      EXPECT_EQ(i64(s.cx), sConstPaletteX) << c.name;
     }
   }
 }

@@ -167,6 +167,17 @@ TEST_F(Driver, SurplusPrimitivesAreDropped) {
   EXPECT_EQ(at(1024 % 320, 1024 / 320 * 10), 0);
 }
 
+TEST_F(Driver, BoxesAreClippedToTheSurface) {
+  set({{plane({box(-20, -20, 40, 40, 0x7FFF), box(300, 230, 50, 50, 0x7FFF), box(400, 10, 5, 5, 0x7FFF)}),
+        zero_x()}});
+  frame();
+  EXPECT_NE(at(0, 0), 0);
+  EXPECT_NE(at(19, 19), 0);
+  EXPECT_EQ(at(20, 20), 0);
+  EXPECT_NE(at(319, 239), 0);
+  EXPECT_EQ(at(299, 239), 0);
+}
+
 TEST_F(Driver, ScrollCommandsAndPlaneScroll) {
   // A world object (no screen fixing) on a plane scrolled by 100 world units, after command 3.
   u32 x = mem.reserve("plane x", 4, 4);
@@ -178,8 +189,8 @@ TEST_F(Driver, ScrollCommandsAndPlaneScroll) {
   set({command(3), {plane({o}), x}});
   frame();
   EXPECT_EQ(vz::render::cell32(cells().worldtly_t), 20 << 16);
-  EXPECT_EQ(MY_D_CACHE_ADDR.x, 159 - 79);          // x 4/5 minus the plane's 4/5
-  EXPECT_EQ(MY_D_CACHE_ADDR.y, 84 - 16);           // y 0.85 minus worldtly_t's 0.85
+  EXPECT_EQ(i64(MY_D_CACHE_ADDR.x), 159 - 79);          // x 4/5 minus the plane's 4/5
+  EXPECT_EQ(i64(MY_D_CACHE_ADDR.y), 84 - 16);           // y 0.85 minus worldtly_t's 0.85
 }
 
 TEST_F(Driver, FramePassHooksPadsSkipAndPresent) {
@@ -246,7 +257,7 @@ TEST_F(Driver, FloorStripsCoverEveryRow) {
     int x = PCDisplayList[1023].sprite.x, end = x;
     for (int i = 0; i < c.strips; ++i) {
       const GsSPRITE& s = PCDisplayList[1023 - i].sprite;
-      EXPECT_EQ(s.x, end) << c.u << " strip " << i;
+      EXPECT_EQ(i64(s.x), end) << c.u << " strip " << i;
       end = s.x + s.w;
     }
     EXPECT_EQ(x, -(c.u & 1)) << c.u;
@@ -278,8 +289,8 @@ TEST_F(Driver, ShadowSitsOnTheGroundLine) {
     ASSERT_EQ(SetupShadow(f, c.adjust, shadow_record(0)), 1);
     const DispObj& s = obj(shadow_record(0));
     EXPECT_EQ(s.oyval >> 16, c.shadow_y) << c.y << " " << c.adjust;
-    EXPECT_EQ(s.opal, -1);
-    EXPECT_EQ(s.oscale, 0x00400100u);
+    EXPECT_EQ(i64(s.opal), -1);
+    EXPECT_EQ(i64(s.oscale), 0x00400100u);
   }
   set16(&GameCells::f_shadows, 0);
   EXPECT_EQ(SetupShadow(fighter(0, 0), 0, shadow_record(0)), 0);
