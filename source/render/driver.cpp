@@ -157,10 +157,17 @@ void DrawAll(DOVDC* dc, const FrameHooks& h) {
   if (h.Present) h.Present();
 }
 
+void DrawFrame(DOVDC* dc) {
+  BuildDisplayList(dc);
+  DrawAll(dc, FrameHooks{});
+}
+
+void SkippedFrame() { DisplayFloor(false); }
+
 void SpriteDriver(DOVDC* dc, const FrameHooks& h) {
   read_pads(h.PadRead ? h.PadRead() : 0);
   if (h.SkipFrame && h.SkipFrame()) {
-    DisplayFloor(false);
+    SkippedFrame();
   } else {
     BuildDisplayList(dc);
     DrawAll(dc, h);

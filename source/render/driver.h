@@ -55,6 +55,10 @@ u32 shadow_record(int player);  // game address of ShadowObjs[player]
 // (which it makes current). No pads, presentation or wait.
 void BuildDisplayList(DOVDC* dc);
 void DrawAll(DOVDC* dc, const FrameHooks& hooks);
+// For a host that paces and presents itself: a drawn frame (the list built and drawn into
+// `dc`, not presented) and a skipped one (only the floor scroll moves).
+void DrawFrame(DOVDC* dc);
+void SkippedFrame();
 // The whole pass.
 void SpriteDriver(DOVDC* dc, const FrameHooks& hooks);
 void InitDisplaySystem();
