@@ -5,6 +5,7 @@
 #include "dov/dov.h"
 #include "dov/text.h"
 #include "platform/win32/user.h"
+#include "source/input/input.h"
 #include "source/machine/host.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
@@ -15,10 +16,6 @@ namespace vz::app {
 StandIns::StandIns() : window::WindowSubsystems(&StandIns::WndProc) {}
 
 win32::LRESULT StandIns::WndProc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
-  if (m == win32::WM_KEYDOWN) {
-    if (w == win32::VK_ESCAPE && shell::OKtoExit) win32::PostMessage(h, win32::WM_CLOSE, 0, 0);
-    return 0;
-  }
   return win32::DefWindowProc(h, m, w, l);
 }
 
@@ -55,6 +52,8 @@ void StandIns::draw_test_card(std::uint32_t frame) {
 void StandIns::vz_main() {
   std::uint32_t frame = 0;
   while (!exit_to_dos.get() && !bStartNetGame.get()) {
+    // The pads are read as the frame pass will read them; Escape asks to close the window.
+    input::StorePadData(input::PadRead());
     ++shell::FrameCountLogic;
     if (shell::skip_cnt > 0) {
       --shell::skip_cnt;

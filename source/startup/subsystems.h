@@ -1,7 +1,6 @@
 // The parts of the program that start-up, frame pacing and the fatal paths call but that are
-// built elsewhere: the graphics library and window framework, input, heaps, sound and CD,
-// network, menus and dialogs, the settings file, and the game. Each call is named after the
-// function it stands for. The defaults do nothing (that part is not there yet); the program
+// built elsewhere: the graphics library and window framework, heaps, sound and CD, network,
+// menus and dialogs, and the game. Each call is named after the function it stands for. The defaults do nothing (that part is not there yet); the program
 // installs its implementation at start-up, tests install a recording one.
 #pragma once
 
@@ -40,8 +39,6 @@ class Subsystems {
   virtual void XV_exit();
 
   // Host parts.
-  virtual void startup_win_input() {}  // joysticks, default maps, settings file
-  virtual void ClrKeyboard() {}        // every key released (the window switched display)
   virtual void InitMemMgr() {}
   virtual int startup_sound() { return 0; }
   // The command line's /nosfx and /nocdda: no effect, or no CD track, plays for the rest of the
@@ -65,7 +62,6 @@ class Subsystems {
   virtual void DestroyGame() {}
   virtual int ReceiveGameMessages() { return 0; }
   virtual bool CancelWaitConnect() { return false; }
-  virtual void WriteConfigFile() {}
 
   // The game.
   virtual void vz_main() {}

@@ -6,9 +6,11 @@
 #include "platform/win32/kernel.h"
 #include "platform/win32/user.h"
 #include "platform/winmm/mmsystem.h"
+#include "source/input/input.h"
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/machine/machine.h"
+#include "source/settings/settings.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/exit.h"
 #include "source/startup/instance.h"
@@ -60,7 +62,7 @@ int startup_DOV() {
 }
 
 int startup_input() {
-  subsystems().startup_win_input();
+  input::startup_win_input();
   return 1;
 }
 
@@ -240,7 +242,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
     s.vz_main();
   } while (bStartNetGame.get());
 
-  s.WriteConfigFile();
+  settings::WriteConfigFile();
   WinClose();
   return quit_code();
 }

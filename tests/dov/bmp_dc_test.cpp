@@ -167,6 +167,99 @@ TEST_F(BitmapsIntoContexts, RefusedFiles) {
   EXPECT_EQ(__DOV_memDCList->count, 1);  // the row context is gone
 }
 
+// Eight colours on the halftone cube's levels, so that every depth can show them exactly.
+const uint32_t kColours[8] = {0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00,
+                              0x0000FF, 0x336699, 0xCC9933, 0x6633CC};
+
+// A 4 x 2 picture of the eight colours at `bits` per pixel (1 to 32).
+BmpImage eightColours(int bits) {
+  BmpImage img;
+  img.width = 4;
+  img.height = 2;
+  img.bits_per_pixel = bits;
+  if (bits <= 8) {
+    // Palette entries in reverse, so that an index is not its colour's position.
+    const int entries = 1 << bits;
+    img.palette.assign(static_cast<size_t>(entries), 0x808080);
+    for (int i = 0; i < 8 && i < entries; ++i) img.palette[static_cast<size_t>(entries - 1 - i)] = kColours[i];
+  }
+  for (int y = 0; y < 2; ++y) {
+    if (bits == 4) {
+      for (int x = 0; x < 4; x += 2)
+        img.pixels.push_back(static_cast<uint8_t>((15 - (4 * y + x)) << 4 | (15 - (4 * y + x + 1))));
+      continue;
+    }
+    for (int x = 0; x < 4; ++x) {
+      const uint32_t c = kColours[4 * y + x];
+      if (bits == 8) {
+        img.pixels.push_back(static_cast<uint8_t>(255 - (4 * y + x)));
+      } else if (bits == 1) {
+        if (x == 0) img.pixels.push_back(0);
+      } else {
+        img.pixels.push_back(static_cast<uint8_t>(c));
+        img.pixels.push_back(static_cast<uint8_t>(c >> 8));
+        img.pixels.push_back(static_cast<uint8_t>(c >> 16));
+        if (bits == 32) img.pixels.push_back(0);
+      }
+    }
+  }
+  return img;
+}
+
+// Pictures of every depth drawn into memory contexts of every depth, without a driver of the
+// picture's depth: each pixel shows its colour.
+TEST_F(BitmapsIntoContexts, PicturesOfEveryDepthIntoEveryDepth) {
+  struct Into {
+    int bits, format;
+  } intos[] = {{8, DOV_pf565},     {16, DOV_pf565},    {15, DOV_pf555},   {24, DOV_pfRGB24},
+               {24, DOV_pfBGR24},  {32, DOV_pfARGB32}, {32, DOV_pfBGRA32}};
+  for (int fileBits : {4, 8, 24, 32}) {
+    const std::string path = dir.write("e" + std::to_string(fileBits) + ".bmp",
+                                       encode_bmp(eightColours(fileBits)));
+    for (const Into& into : intos) {
+      SCOPED_TRACE(std::to_string(fileBits) + " bits into " + std::to_string(into.bits) + "/" +
+                   std::to_string(into.format));
+      bits = into.bits;
+      format = into.format;
+      open(6, 3);
+      ASSERT_EQ(DOV_loadBitmapIntoDC(dc, path.c_str(), 1, 1, 1), 1);
+      EXPECT_EQ(DOV_result(), grOK);
+      // The 8-bit drawing routines are not in every build yet: their pixels are checked once
+      // the context can draw.
+      if (into.bits == 8 && DRV_isStub(__DOV_dc.putImage) && DRV_isStub(__DOV_dc.putScanLine)) {
+        DOV_makeCurrentDC(nullptr);
+        DOV_destroyDC(dc);
+        dc = nullptr;
+        continue;
+      }
+      EXPECT_EQ(px(0, 0), 0);
+      EXPECT_EQ(px(5, 2), 0);
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+          const uint32_t c = kColours[4 * y + x];
+          const int r = c >> 16, g = (c >> 8) & 255, b = c & 255;
+          const auto v = static_cast<color_t>(px(1 + x, 1 + y));
+          if (into.bits == 8) {
+            const palette_t& e = __DOV_dc.colorTab[v];
+            EXPECT_EQ(e.red << 16 | e.green << 8 | e.blue, c) << x << "," << y;
+          } else {
+            EXPECT_EQ(v, DOV_packColor(&__DOV_pixelFormats[into.format], r, g, b)) << x << "," << y;
+          }
+        }
+      DOV_makeCurrentDC(nullptr);
+      DOV_destroyDC(dc);
+      dc = nullptr;
+    }
+  }
+  // One-bit pictures stay refused at every depth.
+  bits = 32;
+  format = DOV_pfARGB32;
+  open(4, 2);
+  EXPECT_EQ(DOV_loadBitmapIntoDC(dc, dir.write("e1.bmp", encode_bmp(eightColours(1))).c_str(), 0, 0, 1), 0);
+  EXPECT_EQ(DOV_result(), grInvalidDevice);
+  EXPECT_EQ(__DOV_memDCList->count, 1);  // nothing left behind
+}
+
 TEST_F(BitmapsIntoContexts, IntroPicturesShowInTheFrameSurface) {
   const char* data = std::getenv("VZ_DATA");
   ASSERT_NE(data, nullptr);

@@ -8,6 +8,7 @@
 
 namespace {
 
+using dovtest::AnyDepth;
 using dovtest::Canvas;
 using dovtest::fx;
 
@@ -214,7 +215,7 @@ TEST_F(Canvas, SlotTableOf8BitContexts) {
 // ---------------------------------------------------------------------------------------------
 // Spans, rectangles and write modes.
 
-TEST_F(Canvas, SpansAndRectangles) {
+TEST_P(AnyDepth, SpansAndRectangles) {
   open(8, 3);
   DOV_setColor(1);
   DOV_scanLine(0, 3, 3);
@@ -232,7 +233,7 @@ TEST_F(Canvas, SpansAndRectangles) {
   EXPECT_EQ(show(), ".####...|........|########");
 }
 
-TEST_F(Canvas, WriteModes) {
+TEST_P(AnyDepth, WriteModes) {
   struct {
     int mode;
     uint16_t expect;
@@ -254,7 +255,7 @@ TEST_F(Canvas, WriteModes) {
   }
 }
 
-TEST_F(Canvas, BitmapPatterns) {
+TEST_P(AnyDepth, BitmapPatterns) {
   open(10, 2);
   pattern_t pat{{0xC1, 0x80, 0, 0, 0, 0, 0, 0}};  // row 0: ##.....#
   DOV_setPenBitmapPattern(&pat);
@@ -275,7 +276,7 @@ TEST_F(Canvas, BitmapPatterns) {
   EXPECT_EQ(px(1, 1), 3 ^ 2);
 }
 
-TEST_F(Canvas, TrapezoidConsumesItsBlock) {
+TEST_P(AnyDepth, TrapezoidConsumesItsBlock) {
   open(8, 4);
   DOV_setColor(1);
   DOV_setWriteMode(DOV_XOR_MODE);  // trapezoids always replace
@@ -301,7 +302,7 @@ TEST_F(Canvas, TrapezoidConsumesItsBlock) {
 // ---------------------------------------------------------------------------------------------
 // Lines.
 
-TEST_F(Canvas, Lines) {
+TEST_P(AnyDepth, Lines) {
   open(8, 5);
   DOV_setColor(1);
   struct L {
@@ -327,7 +328,7 @@ TEST_F(Canvas, Lines) {
   }
 }
 
-TEST_F(Canvas, LineTiesStayInReplaceAndStepInOtherModes) {
+TEST_P(AnyDepth, LineTiesStayInReplaceAndStepInOtherModes) {
   open(4, 2);
   DOV_setColor(1);
   __DOV_dc.r.line(fx(0), fx(0), fx(2), fx(1));
@@ -338,14 +339,14 @@ TEST_F(Canvas, LineTiesStayInReplaceAndStepInOtherModes) {
   EXPECT_EQ(show(), "#...|.##.");
 }
 
-TEST_F(Canvas, VerticalLineRoundsBothEnds) {
+TEST_P(AnyDepth, VerticalLineRoundsBothEnds) {
   open(2, 14);
   DOV_setColor(1);
   __DOV_dc.r.line(fx(1), fx(10.6), fx(1), fx(2.2));
   for (int y = 0; y < 14; ++y) EXPECT_EQ(px(1, y), (y >= 2 && y <= 11) ? 1 : 0) << y;
 }
 
-TEST_F(Canvas, StippleLines) {
+TEST_P(AnyDepth, StippleLines) {
   open(20, 2);
   DOV_setColor(1);
   struct {
@@ -376,7 +377,7 @@ TEST_F(Canvas, StippleLines) {
 
 const uint8_t kGlyphF[8] = {0xFE, 0x80, 0x80, 0xF8, 0x80, 0x80, 0x80, 0x00};  // an "F"
 
-TEST_F(Canvas, GlyphInFourRotations) {
+TEST_P(AnyDepth, GlyphInFourRotations) {
   open(8, 8);
   DOV_setColor(1);
   struct {
@@ -402,7 +403,7 @@ TEST_F(Canvas, GlyphInFourRotations) {
   }
 }
 
-TEST_F(Canvas, MonoImageClipping) {
+TEST_P(AnyDepth, MonoImageClipping) {
   open(12, 3);
   DOV_setColor(1);
   const uint8_t img[] = {0xFF, 0xFF, 0x81, 0x81};  // 16 wide, 2 rows
@@ -425,7 +426,7 @@ TEST_F(Canvas, MonoImageClipping) {
   EXPECT_EQ(show(), "############|##.#.#######|############");
 }
 
-TEST_F(Canvas, MonoImageClippedFromATallImageReadsTheRightRows) {
+TEST_P(AnyDepth, MonoImageClippedFromATallImageReadsTheRightRows) {
   open(40, 4);
   DOV_setColor(1);
   // 300 rows of 40 bytes; row r has its first byte = r & 0xFF.
@@ -438,7 +439,7 @@ TEST_F(Canvas, MonoImageClippedFromATallImageReadsTheRightRows) {
             std::string(40, '.') + "|" + std::string(40, '.') + "|####....");
 }
 
-TEST_F(Canvas, MouseImage) {
+TEST_P(AnyDepth, MouseImage) {
   open(4, 2);
   fillAll(6);
   DOV_setClipRect(3, 1, 4, 2);  // ignored: the mouse image draws on the whole surface
@@ -577,19 +578,21 @@ TEST_F(Canvas, ColourKeyedCopies) {
 // ---------------------------------------------------------------------------------------------
 // Stretching and 24-bit sources.
 
-TEST_F(Canvas, StretchRepeatTables) {
+TEST_P(AnyDepth, StretchRepeatTables) {
   open(8, 4);
-  DOVDC* src = DOV_createMemoryDC(4, 2, 16, &__DOV_pixelFormats[DOV_pf565]);
-  auto* s = static_cast<uint16_t*>(src->surface);
-  const int pitch = src->mi.bytesPerLine / 2;
+  DOVDC* src = DOV_createMemoryDC(4, 2, bits, &__DOV_pixelFormats[format]);
+  DOVDC* canvas = dc;
+  dc = src;
   for (int i = 0; i < 4; ++i) {
-    s[i] = static_cast<uint16_t>(1 + i);
-    s[pitch + i] = static_cast<uint16_t>(5 + i);
+    setPx(i, 0, static_cast<uint32_t>(1 + i));
+    setPx(i, 1, static_cast<uint32_t>(5 + i));
   }
+  dc = canvas;
+  const auto* s = static_cast<const uint8_t*>(src->surface);
   __DOV_dc.stretchBlt(&__DOV_dc, src, 0, 0, 4, 2, 0, 0, fx(1.5), fx(1.5), nullptr, 1);
   const auto* rep = reinterpret_cast<const uint32_t*>(__DOV_buf);
   EXPECT_EQ(std::vector<uint32_t>(rep, rep + 4), (std::vector<uint32_t>{2, 1, 2, 1}));
-  std::map<uint16_t, char> n{{1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}, {5, 'e'}, {6, 'f'}, {7, 'g'}, {8, 'h'}};
+  std::map<uint32_t, char> n{{1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}, {5, 'e'}, {6, 'f'}, {7, 'g'}, {8, 'h'}};
   EXPECT_EQ(show(n), "aabccd..|aabccd..|eefggh..|........");
   fillAll(0);
   __DOV_dc.stretchBlt(&__DOV_dc, src, 0, 0, 4, 2, 0, 0, fx(2), fx(2), nullptr, 1);
@@ -704,7 +707,7 @@ TEST_F(Canvas, ColourScans) {
   EXPECT_EQ(__DOV_dc.scanLeftForColor(-1, 0, 1), -1);
 }
 
-TEST_F(Canvas, EllipseOutline) {
+TEST_P(AnyDepth, EllipseOutline) {
   open(9, 7);
   DOV_setColor(1);
   __DOV_dc.r.ellipse(0, 0, 8, 6, 0);  // bounding box 9 x 7
@@ -743,4 +746,8 @@ TEST_F(Canvas, CopyImageInBandsThroughTheScratchBuffer) {
   EXPECT_EQ(px(0, 3), 30);
 }
 
+}  // namespace
+
+namespace {
+INSTANTIATE_TEST_SUITE_P(Depths, AnyDepth, ::testing::ValuesIn(dovtest::kDepths), dovtest::depthName);
 }  // namespace

@@ -30,8 +30,9 @@ TEST_F(DDrawDriver, DefaultModeListOffersTheGamesModes) {
     EXPECT_EQ(DOV_availablePages(mode), 8) << mode;
   }
   EXPECT_FALSE(offered(44));  // no 320x480 mode in the list
-  EXPECT_FALSE(offered(72));  // no 32-bit drawing routines in this build
+  EXPECT_TRUE(offered(72));  // the display's 320x240 32-bit mode
   EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
+  EXPECT_STREQ(DOV_modeDriverName(72), "DDRAW32.DRV");
   EXPECT_STREQ(DOV_modeDriverName(12), "DDRAW8.DRV");
   EXPECT_EQ(__DOV_driverId, DOV_grDDRAWACCEL);
 }
@@ -250,6 +251,56 @@ TEST_F(DDrawDriver, EveryPixelSlotRunsInsideALock) {
   __PACKED_vecs.putPixel(2, 2);
   EXPECT_GE(vz::platform::ddraw::lock_violations(), 1u);
   vz::platform::ddraw::clear_lock_violations();
+}
+
+// 24- and 32-bit modes: set, drawn through every kind of slot and flipped, each pixel access
+// inside a lock (the fixture's checker fails the test otherwise).
+TEST_F(DDrawDriver, DeepModesDrawAndFlipInsideLocks) {
+  struct Case {
+    int mode, bits;
+    const char* driver;
+    color_t red, green;
+  } cases[] = {{57, 24, "DDRAW24.DRV", 0xFF0000, 0x00FF00},
+               {72, 32, "DDRAW32.DRV", 0xFF0000, 0x00FF00}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mode);
+    freshLibrary();
+    configure({{320, 240, 16}, {320, 240, k.bits}});
+    DOVDC* dc = display(k.mode, 2);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_STREQ(DOV_modeDriverName(k.mode), k.driver);
+    DOVDC& c = __DOV_dc;
+    EXPECT_EQ(c.mi.bitsPerPixel, k.bits);
+    EXPECT_EQ(c.pf.redPos, 16);
+    EXPECT_GE(c.mi.bytesPerLine, 320 * k.bits / 8);
+    ASSERT_TRUE(DOV_doubleBuffer(dc));
+    fill(k.red, 0, 0, 320, 240);
+    c.setColor(k.green);
+    c.putPixel(3, 4);
+    EXPECT_EQ(c.getPixel(3, 4), k.green);
+    c.r.scanLine(10, 5, 50);
+    c.r.line(0, 0, 100 << 16, 50 << 16);
+    std::vector<uint8_t> row(64 * 4);
+    c.getScanLine(&c, 10, 0, 64, row.data(), 0, 0);
+    c.putScanLine(&c, 11, 0, 64, row.data(), 0, 0);
+    c.stippleLine(0, 0, 200 << 16, 0);
+    const uint8_t mono[8] = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
+    c.putMonoImage(&c, 50, 50, 1, 8, mono);
+    std::vector<uint8_t> divot(static_cast<size_t>(c.divotSize(&c, 0, 0, 20, 20)));
+    c.getDivot(&c, 0, 0, 20, 20, divot.data());
+    c.putDivot(&c, divot.data());
+    // A 16-bit frame stretched onto the page, as the window's present path does.
+    DOVDC* frame = DOV_createMemoryDC(160, 120, 16, &__DOV_pixelFormats[DOV_pf565]);
+    ASSERT_NE(frame, nullptr);
+    std::fill_n(static_cast<uint16_t*>(frame->surface), 160 * 120, 0x001F);
+    DOV_stretchBltCoord(dc, frame, 0, 0, 160, 120, 160, 120, 320, 240);
+    DOV_swapBuffers(dc, 0);
+    EXPECT_EQ(shown(100, 100), 0xFF0000u);
+    EXPECT_EQ(shown(5, 10), 0x00FF00u);   // the span
+    EXPECT_EQ(shown(200, 200), 0x0000F8u);  // the stretched frame, 5 bits of blue widened
+    EXPECT_EQ(shown(159, 119), 0xFF0000u);
+    DOV_destroyDC(frame);
+  }
 }
 
 TEST_F(DDrawDriver, HardwareFillsEqualPackedFillsInEveryMode) {
