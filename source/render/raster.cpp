@@ -70,7 +70,24 @@ void blit8(u16* dst, const GsSPRITE& s) {
     u16* d = dst + (c.y + row) * kScreenW + c.x;
     if (!fx) {
       sp += c.skipx;
-      for (int i = 0; i < c.w; ++i)
+      int i = 0;
+      // Eight texels at a time: a fully transparent run is skipped, a fully opaque one written
+      // without tests.
+      for (; i + 8 <= c.w; i += 8) {
+        u64 q;
+        std::memcpy(&q, sp + i, 8);
+        if (q == 0) continue;
+        bool any_zero = ((q - 0x0101010101010101ull) & ~q & 0x8080808080808080ull) != 0;
+        if (!any_zero) {
+#pragma GCC unroll 8
+          for (int k = 0; k < 8; ++k) put<M>(d + i + k, tab[(q >> (8 * k)) & 0xFF], mask);
+        } else {
+#pragma GCC unroll 8
+          for (int k = 0; k < 8; ++k)
+            if (u8 t = u8(q >> (8 * k))) put<M>(d + i + k, tab[t], mask);
+        }
+      }
+      for (; i < c.w; ++i)
         if (u8 t = sp[i]) put<M>(d + i, tab[t], mask);
     } else {
       sp += W - 1 - c.skipx;
