@@ -192,4 +192,10 @@ void ResetRenderer() {
   sFloorHeight = sFloor2Height = 0;
 }
 
+void StartRenderer(int bpp) {
+  resolve_cells();
+  ActualBPP = i16(bpp == 15 ? 15 : 16);
+  ResetRenderer();
+}
+
 }  // namespace vz::render

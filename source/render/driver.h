@@ -68,5 +68,8 @@ u16* surface_of(DOVDC* dc);
 
 // Start-up state of the renderer: video memory, palettes, caches, list, floor.
 void ResetRenderer();
+// The program's start: after the game image is laid out and the memory context exists, before
+// the game runs. Finds the game cells, takes the frame's format (15 or 16 bits) and resets.
+void StartRenderer(int bpp);
 
 }  // namespace vz::render

@@ -13,7 +13,8 @@ const GameVar<i32> test_worldtly{"worldtly", 7 << 16};
 using Cells = RenderTest;
 
 TEST_F(Cells, FoundByNameAndAbsentOnesReadZero) {
-  resolve_cells();
+  StartRenderer(15);
+  EXPECT_EQ(ActualBPP, 15);
   EXPECT_EQ(cells().irqskye, test_irqskye.addr());
   EXPECT_EQ(cell16(cells().irqskye), 0x1234);
   EXPECT_EQ(cell32(cells().worldtly), 7 << 16);
