@@ -8,6 +8,7 @@
 #include "source/data/codec.h"
 #include "source/machine/host.h"
 #include "source/render/cells.h"
+#include "source/render/driver.h"
 #include "source/render/vram.h"
 
 namespace vz::render {
@@ -141,10 +142,11 @@ int GetPlayer(i16 oid) {
   return p == 0 || p == 1 ? p : -1;
 }
 
-TPageInfo* FindTPageInfo(int player, u32 o) {
+namespace {
+// The region of `o` (a game address, or a host record's key) showing `shape`.
+TPageInfo* find_region(int player, u32 o, u32 shape) {
   RegionList* list = apPlayerTPageInfo[player];
   if (!list) return nullptr;
-  u32 shape = obj(o).oshape;
   i16 group = i16((shape >> 16) & 0xFF);
   size_t i = 0;
   while (i < list->size() && (*list)[i].sIDNum != -1 && (*list)[i].sIDNum != group) ++i;
@@ -162,6 +164,9 @@ TPageInfo* FindTPageInfo(int player, u32 o) {
   free->DispObj = o, free->sUsedThisVBlank = 1, free->lCurrShape = 0;
   return free;
 }
+}  // namespace
+
+TPageInfo* FindTPageInfo(int player, u32 o) { return find_region(player, o, obj(o).oshape); }
 
 void InitPlayerVRAM() {
   apPlayerTPageInfo[0] = apPlayerTPageInfo[1] = nullptr;
@@ -184,8 +189,11 @@ void CleanupPlayerTPages() {
         if (!r.sUsedThisVBlank) r.DispObj = 0;
 }
 
-i32 ProcessSprite(u32 o, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box) {
-  const DispObj me = obj(o);
+namespace {
+// Keys of the host's shadow records in the region lists: never a game address.
+constexpr u32 kShadowKey = 0xFFFFFF00;
+
+i32 process(const DispObj& me, u32 o, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box) {
   if (me.osag == kBoxRef) {
     box.x = i16(whole(me.oxval) - me.oanioffx), box.y = i16(whole(me.oyval) - me.oanioffy);
     box.w = u16(me.osizex), box.h = u16(me.osizey);
@@ -265,7 +273,7 @@ i32 ProcessSprite(u32 o, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box) {
       if (!apPlayerTPageInfo[player])
         apPlayerTPageInfo[player] =
             apCharTPageInfo[player][cell16(cells().f_inversus) ? kVersusBank : bank];
-      region = FindTPageInfo(player, src_addr);
+      region = find_region(player, src_addr, src.oshape);
       if (!region) return kNotDrawn;
       page = asPlayerFirstTPage[player] + region->sTPageNum;
       attr |= kAttr8Bit;
@@ -308,6 +316,15 @@ i32 ProcessSprite(u32 o, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box) {
   s.attribute = attr;
   s.x = i16(x), s.y = i16(y);
   return visible(s) && (i32(x) == s.x) && (i32(y) == s.y) ? result : kNotDrawn;
+}
+}  // namespace
+
+i32 ProcessSprite(u32 o, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box) {
+  return process(obj(o), o, scrollX, scrollY, s, box);
+}
+
+i32 ProcessShadow(int player, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box) {
+  return process(ShadowObjs[player & 1], kShadowKey + u32(player & 1), scrollX, scrollY, s, box);
 }
 
 ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data) {

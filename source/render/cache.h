@@ -46,6 +46,8 @@ void set_region_list(int player, int bank, RegionList list);
 enum SpriteResult : i32 { kPlain = 0, kFlipped = 1, kScaled = 2, kNotDrawn = 3, kBox = 4 };
 
 i32 ProcessSprite(u32 obj, int scrollX, int scrollY, GsSPRITE& sprite, GsBOXF& box);
+// The same for player `player`'s shadow record (ShadowObjs).
+i32 ProcessShadow(int player, int scrollX, int scrollY, GsSPRITE& sprite, GsBOXF& box);
 TPageInfo* FindTPageInfo(int player, u32 obj);
 int GetPlayer(i16 oid);
 void InitPlayerVRAM();

@@ -47,7 +47,7 @@ void walk_set(u32 set, i32& vs) {
           for (int p = 0; p < 2; ++p) {
             u32 fighter = u32(cell32(p ? cells().p2_obj : cells().p1_obj));
             i16 adj = cell16(p ? cells().p2_shadadj : cells().p1_shadadj);
-            if (SetupShadow(fighter, adj, shadow_record(p))) g_shadow_slot[p] = take_slot();
+            if (SetupShadow(fighter, adj, ShadowObjs[p])) g_shadow_slot[p] = take_slot();
           }
           break;
         case 2: vs = vscroll(cell32(cells().worldtly)); break;
@@ -132,7 +132,7 @@ void BuildDisplayList(DOVDC* dc) {
   for (int p = 0; p < 2; ++p) {
     int slot = g_shadow_slot[p];
     if (slot < 0) continue;
-    if (ProcessSprite(shadow_record(p), hs, vs, MY_D_CACHE_ADDR, MY_D_CACHE_BOX) == kScaled)
+    if (ProcessShadow(p, hs, vs, MY_D_CACHE_ADDR, MY_D_CACHE_BOX) == kScaled)
       MyGsSortSprite(MY_D_CACHE_ADDR, slot);
   }
   CleanupPlayerTPages();

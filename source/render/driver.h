@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "game/kernel/objects.h"
 #include "source/render/cache.h"
 
 struct DOVDC;
@@ -48,8 +49,9 @@ void DrawMyBoxFill(DOVDC* dc, const GsBOXF& prim);
 // Floor and shadows.
 extern i16 sFloorHeight, sFloor2Height;
 void DisplayFloor(bool drawn);
-int SetupShadow(u32 obj, i16 adjust, u32 shadow);
-u32 shadow_record(int player);  // game address of ShadowObjs[player]
+// The shadows are host records, so drawing leaves game memory as the game left it.
+extern DispObj ShadowObjs[2];
+int SetupShadow(u32 obj, i16 adjust, DispObj& shadow);
 
 // Steps of a drawn frame: build the list from the game's display objects and draw it into `dc`
 // (which it makes current). No pads, presentation or wait.

@@ -12,18 +12,15 @@ namespace vz::render {
 
 i16 sFloorHeight = 0, sFloor2Height = 0;
 
-namespace {
-// The two shadow records live in game memory: the image cache reads objects from there.
-const GameArray<u32, 2 * kObjSize / 4> ShadowObjs{"ShadowObjs"};
+DispObj ShadowObjs[2];
 
+namespace {
 void strip(int x, int page, int u, int w, int v) {
   GsSPRITE& s = MY_D_CACHE_ADDR;
   s.x = i16(x), s.tpage = u16(page), s.u = u8(u), s.w = u16(w), s.v = u8(v);
   StoreSprite(s);
 }
 }  // namespace
-
-u32 shadow_record(int player) { return ShadowObjs.addr() + u32(player) * kObjSize; }
 
 void DisplayFloor(bool drawn) {
   if (!f_skew.get()) return;
@@ -70,7 +67,7 @@ void DisplayFloor(bool drawn) {
   }
 }
 
-int SetupShadow(u32 o, i16 adjust, u32 shadow) {
+int SetupShadow(u32 o, i16 adjust, DispObj& shadow) {
   if (!o || !cell16(cells().f_shadows) || !(obj(o).oflags2 & kShadow)) return 0;
   DispObj d = obj(o);
   d.oanioffy = i16(d.oanioffy >> 2);
@@ -79,7 +76,7 @@ int SetupShadow(u32 o, i16 adjust, u32 shadow) {
   i32 G = i32(u32(adjust + cell16(cells().ground_y)) << 16);
   i32 dist = i32(u32((G - d.oyval) >> 2) & 0xFFFF0000u);
   d.oyval = i32(u32(G) - u32(dist) + (u32(adjust) << 16) - 65536u);
-  obj(shadow) = d;
+  shadow = d;
   return 1;
 }
 

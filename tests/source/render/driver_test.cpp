@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "source/render/vram.h"
@@ -157,6 +158,22 @@ TEST_F(Driver, OffScreenShadowLeavesItsSlotEmptyAndTheLastPrimitiveIsDrawn) {
   EXPECT_NE(at(305, 225), 0);                         // the box, produced last
 }
 
+TEST_F(Driver, DrawingLeavesGameMemoryAsItWas) {
+  // Without the floor and command 3 (which move game cells on purpose) a frame writes nothing
+  // the game owns: shadows, regions and caches are the host's.
+  u32 p1 = fighter(40, 20);
+  obj(p1).oflags2 |= kShadow;
+  set32(&GameCells::p1_obj, i32(p1));
+  set16(&GameCells::f_shadows, 1);
+  set16(&GameCells::ground_y, 200);
+  set({command(1), {plane({p1, small(200, 50), box(10, 10, 20, 20, 0x1F)}), zero_x()}, command(2)});
+  std::vector<u8> before(mem.at(kMemBase, mem.mark() - kMemBase), mem.at(kMemBase, 1) + (mem.mark() - kMemBase));
+  frame();
+  frame();
+  EXPECT_EQ(SpriteCount, 4);
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), mem.at(kMemBase, 1)));
+}
+
 TEST_F(Driver, SurplusPrimitivesAreDropped) {
   std::vector<u32> boxes;
   for (int i = 0; i < 1100; ++i) boxes.push_back(box(i % 320, i / 320 * 10, 1, 1, 0x7FFF));
@@ -286,15 +303,15 @@ TEST_F(Driver, ShadowSitsOnTheGroundLine) {
     obj(f).oflags2 |= kShadow;
     set16(&GameCells::f_shadows, 1);
     set16(&GameCells::ground_y, 200);
-    ASSERT_EQ(SetupShadow(f, c.adjust, shadow_record(0)), 1);
-    const DispObj& s = obj(shadow_record(0));
+    ASSERT_EQ(SetupShadow(f, c.adjust, ShadowObjs[0]), 1);
+    const DispObj& s = ShadowObjs[0];
     EXPECT_EQ(s.oyval >> 16, c.shadow_y) << c.y << " " << c.adjust;
     EXPECT_EQ(i64(s.opal), -1);
     EXPECT_EQ(i64(s.oscale), 0x00400100u);
   }
   set16(&GameCells::f_shadows, 0);
-  EXPECT_EQ(SetupShadow(fighter(0, 0), 0, shadow_record(0)), 0);
-  EXPECT_EQ(SetupShadow(0, 0, shadow_record(0)), 0);
+  EXPECT_EQ(SetupShadow(fighter(0, 0), 0, ShadowObjs[0]), 0);
+  EXPECT_EQ(SetupShadow(0, 0, ShadowObjs[0]), 0);
 }
 
 }  // namespace
