@@ -5,11 +5,13 @@
 #include "source/app/standins.h"
 #include "source/data/heap.h"
 #include "source/input/input.h"
+#include "source/sound/sound.h"
 #include "source/startup/pacing.h"
 
 namespace vz::app {
 
 void GameHost::SpriteDriver() {
+  sound::CloseFinishedStream();
   input::StorePadData(input::PadRead());
   if (!started_) {
     started_ = true;
@@ -32,6 +34,17 @@ void GameHost::SpriteDriver() {
 void GameHost::draw_display_objects() { draw_kernel_status(PadData.get()); }
 
 void GameHost::ResetHeap() { data::ResetHeap(); }
+
+i32 GameHost::VZPlaySound() { return sound::VZPlaySound(); }
+void GameHost::StartDATrack(u32 track) { sound::StartDATrack(track); }
+void GameHost::StartXAStream(u32 stream) { sound::StartXAStream(stream); }
+u32 GameHost::AIL_stream_statusW() { return sound::AIL_stream_statusW(); }
+u32 GameHost::AIL_redbook_statusW() { return sound::AIL_redbook_statusW(); }
+void GameHost::AdjustSPUVolume() { sound::AdjustSPUVolume(); }
+void GameHost::PauseAllSounds() { sound::PauseAllSounds(); }
+void GameHost::ResumeAllSounds() { sound::ResumeAllSounds(); }
+void GameHost::StopAllSounds() { sound::StopAllSounds(); }
+void GameHost::ResetSoundMemory() { sound::ResetSoundMemory(); }
 
 int vz_main() {
   warmset();

@@ -11,9 +11,6 @@ namespace vz::app {
 // HostServices) until the parts that own them land and override them here:
 //   drawing     the renderer's frame pass (display objects, floor, shadows): draw_display_objects
 //               shows a status card of the running kernel in its place
-//   sound       VZPlaySound (answers -1, refused), PauseAllSounds, ResumeAllSounds, StopAllSounds,
-//               AdjustSPUVolume, ResetSoundMemory, AIL_stream_statusW, AIL_redbook_statusW (0)
-//   CD, speech  StartDATrack, StartXAStream
 //   loaders     LoadAllFighters, LoadBackground, ProcessBackground, DownloadFloor2, LoadVRAMData,
 //               LoadText, LoadMorphFighter, LoadFluffCode, DumpFluffCode, ResetCodeBase, and the
 //               fighter-slot sizing of vz_main
@@ -26,6 +23,18 @@ class GameHost : public HostServices {
   // then waits for the next tick serving window messages.
   void SpriteDriver() override;
   void ResetHeap() override;
+
+  // Sound, CD music and speech: the host's sound code.
+  i32 VZPlaySound() override;
+  void StartDATrack(u32 track) override;
+  void StartXAStream(u32 stream) override;
+  u32 AIL_stream_statusW() override;
+  u32 AIL_redbook_statusW() override;
+  void AdjustSPUVolume() override;
+  void PauseAllSounds() override;
+  void ResumeAllSounds() override;
+  void StopAllSounds() override;
+  void ResetSoundMemory() override;
 
   // Every frame's pad word (and the first frame's seed) goes to `w` while it is set.
   void record_to(RecordingWriter* w) { recording_ = w; }
