@@ -9,15 +9,10 @@ namespace vz::app {
 
 // Services not built yet. The kernel's calls to them do nothing (the do-nothing defaults of
 // HostServices) until the parts that own them land and override them here:
-//   drawing     the renderer's frame pass (display objects, floor, shadows): draw_display_objects
-//               shows a status card of the running kernel in its place
-//   sound       VZPlaySound (answers -1, refused), PauseAllSounds, ResumeAllSounds, StopAllSounds,
-//               AdjustSPUVolume, ResetSoundMemory, AIL_stream_statusW, AIL_redbook_statusW (0)
-//   CD, speech  StartDATrack, StartXAStream
 //   loaders     LoadAllFighters, LoadBackground, ProcessBackground, DownloadFloor2, LoadVRAMData,
 //               LoadText, LoadMorphFighter, LoadFluffCode, DumpFluffCode, ResetCodeBase, and the
 //               fighter-slot sizing of vz_main
-//   video       ResetDisplaySystem, InitPlayerVRAM, GetPalette, PutPalette
+//   video       ResetDisplaySystem's keyboard clear and Exit-menu refresh
 //   network     the remote pad word (PackInput) after the frame's wait: no network game can
 //               start yet
 class GameHost : public HostServices {
@@ -27,12 +22,28 @@ class GameHost : public HostServices {
   void SpriteDriver() override;
   void ResetHeap() override;
 
+  // Video memory, palettes and texture regions: the renderer's.
+  void ResetDisplaySystem() override;
+  void InitPlayerVRAM() override;
+  void GetPalette() override;
+  void PutPalette() override;
+
+  // Sound, CD music and speech: the host's sound code.
+  i32 VZPlaySound() override;
+  void StartDATrack(u32 track) override;
+  void StartXAStream(u32 stream) override;
+  u32 AIL_stream_statusW() override;
+  u32 AIL_redbook_statusW() override;
+  void AdjustSPUVolume() override;
+  void PauseAllSounds() override;
+  void ResumeAllSounds() override;
+  void StopAllSounds() override;
+  void ResetSoundMemory() override;
+
   // Every frame's pad word (and the first frame's seed) goes to `w` while it is set.
   void record_to(RecordingWriter* w) { recording_ = w; }
 
  private:
-  void draw_display_objects();
-
   RecordingWriter* recording_ = nullptr;
   bool started_ = false;
 };
