@@ -228,12 +228,12 @@ VZ_ROUTINE(shake_him_up) {
 
 // ---- line-ups ----
 
+// match_ani_points puts the object in rA0 on the point of the object in rA8.
 void match_him_with_me() {
-  u32 s0 = rA0, s8 = rA8;
-  rA0 = s8;
-  rA8 = his_object();
+  u32 s0 = rA0;
+  rA0 = his_object();
   match_ani_points();
-  rA0 = s0, rA8 = s8;
+  rA0 = s0;
 }
 
 void match_him_with_me_f() {
@@ -245,10 +245,11 @@ void match_him_with_me_f() {
 }
 
 void match_me_with_him() {
-  u32 s0 = rA0;
-  rA0 = his_object();
+  u32 s0 = rA0, s8 = rA8;
+  rA0 = rA8;
+  rA8 = his_object();
   if (rA8 && rA0) match_ani_points();
-  rA0 = s0;
+  rA0 = s0, rA8 = s8;
 }
 
 void lineup_1pwm() {
