@@ -10,6 +10,8 @@
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/machine/machine.h"
+#include "source/data/heap.h"
+#include "source/sound/sound.h"
 #include "source/settings/settings.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/exit.h"
@@ -24,7 +26,6 @@ u32 OKtoExit;
 u32 useFsDirect = 1, useDirectDraw = 1, useVBE = 1, useLinear = 0, useVBEAF = 1;
 u32 ignoreVBE = 1;
 u32 DOV_XVInited;
-u32 nSPUFXVolume;
 
 namespace {
 
@@ -161,7 +162,7 @@ void init_game() {
   s.DOV_makeCurrentDC(s.SysMemDC());
   s.DOV_useDefaultFont();
   s.DOV_clearDevice();
-  nSPUFXVolume = 16000;
+  sound::nSPUFXVolume = 16000;
   for (const IntroPicture& p : kIntroPictures) ShowBMPScreen(p.file, kIntroTicks, p.sound);
 }
 
@@ -169,7 +170,7 @@ void WinClose() {
   Subsystems& s = subsystems();
   if (bNetWorkGame) s.DestroyGame();
   if (DOV_XVInited) s.XV_exit();
-  s.shutdown_sound();
+  sound::shutdown_sound();
   win32::PostQuitMessage(0);
 }
 
@@ -209,12 +210,10 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
 
   if (!reset_tools()) return 0;
 
-  s.InitMemMgr();
-  s.startup_sound();
-  if (bNoSFX) s.ForceSoundEffectsOff();
-  if (bNoCDDA) s.ForceCDMusicOff();
-  s.StartDATrack(2);
-  s.LoadCommonSounds();
+  data::InitMemMgr();
+  sound::startup_sound({.show_settings = bShowSound != 0, .no_effects = bNoSFX != 0, .no_cd = bNoCDDA != 0});
+  sound::StartDATrack(2);
+  sound::LoadCommonSounds();
   reset_start_time();
 
   s.DisableMainMenu();
@@ -238,6 +237,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
     }
     s.UpdateMusicCheck();
     s.UpdateMenuItems();
+    sound::SetNetworkGame(bNetWorkGame != 0);
     StartTime = FrameTime = TargetTime = win32::timeGetTime();
     s.vz_main();
   } while (bStartNetGame.get());
@@ -253,7 +253,7 @@ void reset_host_state() {
   useLinear = 0;
   ignoreVBE = 1;
   DOV_XVInited = 0;
-  nSPUFXVolume = 0;
+  sound::reset_sound_state();
   reset_pacing_state();
   reset_command_line_flags();
 }

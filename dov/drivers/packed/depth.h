@@ -1,4 +1,4 @@
-// Routine bodies shared by the 15/16, 24 and 32-bit packed-pixel drivers. Only the access to a
+// Routine bodies shared by the 8, 15/16, 24 and 32-bit packed-pixel drivers. Only the access to a
 // pixel differs between those depths; each routine is written once over a pixel type `P`:
 //   Word       the packed value of a pixel
 //   kBytes     bytes a pixel occupies
@@ -18,6 +18,21 @@
 #include "dov/emulate/text.h"
 
 namespace packed {
+
+struct Pix8 {
+  using Word = uint8_t;
+  static constexpr int kBytes = 1;
+  static constexpr uint32_t kMask = 0xFF;
+  static constexpr int kDivotAlign = 4;  // divots widen to whole 32-bit words
+  static Word load(const uint8_t* p) { return *p; }
+  static void store(uint8_t* p, Word v) { *p = v; }
+  // Every byte is the index: the block fill stores aligned words in the middle.
+  static void fill(uint8_t* p, int n, Word c) {
+    if (n > 0) std::memset(p, c, static_cast<size_t>(n));
+  }
+  // The key is the low byte of the transparent value.
+  static bool keyMatchesNothing(color_t) { return false; }
+};
 
 struct Pix16 {
   using Word = uint16_t;

@@ -163,6 +163,14 @@ int PACKED16_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
 
 namespace {
 
+// The index four times over, so that fills store whole words; in dithering mode the colour is
+// an RGB value that the dithering routines take apart, so it is kept whole.
+color_t packed8Colour(color_t color) {
+  if (__DOV_dc.a.colorMode == 1) return color;
+  const color_t c = color & 0xFF;
+  return c | c << 8 | c << 16 | c << 24;
+}
+
 // The context's red, green and blue positions are those of one of the standard formats.
 bool oneOf(const DOVDC* dc, std::initializer_list<int> formats) {
   for (int f : formats) {
@@ -201,20 +209,39 @@ int PACKED32_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   return initDeep(dc, DOV_ROW_PACK32, 0xFFFFFFFF, destroy32, PACKED32_initInternal);
 }
 
-void PACKED8_initInternal(DOVDC* dc) {
-  dc->packedAccess = 1;
-  dc->flags |= DOV_ACCESS_SYSTEM_MEMORY;
+void PACKED_missingRoutines_(DOVDC* dc) {
+  for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->fatSolid,
+                     &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt, &dc->dither}) {
+    g->drawRegion = DRV_missing;
+    g->fillEllipse = DRV_missing;
+    g->ellipseArc = DRV_missing;
+    g->fillEllipseArc = DRV_missing;
+  }
+  for (rvecs_t* g : {&dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt})
+    g->ellipse = DRV_missing;
+  dc->complexPolygon = dc->polygon = dc->ditherPolygon = DRV_missing;
+  dc->cLine = DRV_missing;
+  dc->rgbLine = DRV_missing;
+  dc->tri = dc->ditherTri = DRV_missing;
+  dc->quad = dc->ditherQuad = DRV_missing;
+  dc->cTri = dc->rgbTri = DRV_missing;
+  dc->cQuad = dc->rgbQuad = DRV_missing;
+  dc->cTrap = dc->rgbTrap = DRV_missing;
+  dc->zBegin = DRV_missing;
+  for (zvecs_t* z : {&dc->z16, &dc->z32}) {
+#define PACKED_MISSING_(ret, name, params) z->name = DRV_missing;
+    DOV_SLOTS_ZVECS(PACKED_MISSING_)
+#undef PACKED_MISSING_
+  }
 }
 
 void PACKED8_setColor(color_t color) {
-  const color_t c = color & 0xFF;
-  __DOV_dc.intColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.intColor = packed8Colour(color);
   __DOV_dc.a.color = color;
 }
 
 void PACKED8_setBackColor(color_t color) {
-  const color_t c = color & 0xFF;
-  __DOV_dc.intBackColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.intBackColor = packed8Colour(color);
   __DOV_dc.a.backColor = color;
 }
 

@@ -25,6 +25,7 @@
 #include "source/startup/subsystems.h"
 #include "source/startup/winmain.h"
 #include "source/startup/xvbe.h"
+#include "source/sound/sound.h"
 
 namespace startup_test {
 
@@ -99,19 +100,15 @@ struct Recorder : Subsystems {
     return xv_code;
   }
   void XV_exit() override { note_settings_saved(), note("XV_exit"); }
-  void InitMemMgr() override {
-    // Input was started before the heaps when the default key maps are in place.
-    if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0]) note("startup_win_input");
-    note("InitMemMgr");
-  }
-  int startup_sound() override { return note("startup_sound"), 1; }
-  void ForceSoundEffectsOff() override { note("ForceSoundEffectsOff"); }
-  void ForceCDMusicOff() override { note("ForceCDMusicOff"); }
-  void StartDATrack(int t) override { note("StartDATrack " + std::to_string(t)); }
-  void LoadCommonSounds() override { note("LoadCommonSounds"); }
-  void shutdown_sound() override { note_settings_saved(), note("shutdown_sound"); }
   void InitFakeVRAM() override { note("InitFakeVRAM"); }
-  void DisableMainMenu() override { note("DisableMainMenu"), OKtoExit = 0; }
+  void DisableMainMenu() override {
+    // Input was started before sound when the default key maps are in place.
+    if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] &&
+        !made("startup_win_input"))
+      note("startup_win_input");
+    note("DisableMainMenu"), OKtoExit = 0;
+    sound_at_menu = sound_state();
+  }
   void EnableMainMenu() override { note("EnableMainMenu"), OKtoExit = 1; }
   void DisableNetworkMenu() override { note("DisableNetworkMenu"); }
   void EnableNetworkMenu() override { note("EnableNetworkMenu"); }
@@ -126,6 +123,20 @@ struct Recorder : Subsystems {
   }
   void reset_options() override { note("reset_options"); }
   void PlayCommonSound(int index) override { note("sound " + std::to_string(index)); }
+
+  // What sound start-up left: the driver's rate, voices, where the common bank is, the track
+  // asked for and whether the CD opened.
+  std::string sound_at_menu;
+  static std::string sound_state() {
+    namespace snd = vz::sound;
+    int rate = 0, format = 0, voices = 0;
+    char desc[128];
+    win32::AIL_digital_configuration(snd::gDIG, &rate, &format, desc);
+    for (auto h : snd::SampleHandles) voices += h ? 1 : 0;
+    return "rate " + std::to_string(rate) + " voices " + std::to_string(voices) + " common bank slot " +
+           std::to_string(snd::asBankToSlot[0]) + " track " + std::to_string(int(snd::CurrentPlayTrack)) + " cd " +
+           std::to_string(snd::CDAvailable);
+  }
 
   // The calls whose text starts with `prefix`, in order.
   std::vector<std::string> only(const std::string& prefix) const {
