@@ -34,11 +34,6 @@ FighterData& fighter(u32 process) { return pdata<FighterData>(process); }
 // Side of a fighter object for the bars: 0 player 1's object, 1 any other.
 u32 side_of(u32 o) { return o == p1_obj.get() ? 0 : 1; }
 
-// A plain call of a routine of another layer, keeping every register but the answers named.
-void service(u32 routine) { call(routine); }
-
-void clear_bits(u32& word, u32 bits) { word &= ~bits; }
-
 }  // namespace
 
 // ---- linking and counters ----
@@ -96,12 +91,12 @@ void back_to_normal() {
   f.pcombodmg = 0;
   f.paction = 0;
   f.pstrike = 0;
-  service(a_ochar_bank_bit);
-  service(a_player_normpal);
+  call(a_ochar_bank_bit);
+  call(a_player_normpal);
   delete_slave();
 
   DispObj& o = obj(rA8);
-  clear_bits(o.oflags2, kNoCol | kNoFlip | kNoBlock | kNoEdge | kHalfDamage | kQuarterDamage);
+  o.oflags2 &= ~(kNoCol | kNoFlip | kNoBlock | kNoEdge | kHalfDamage | kQuarterDamage);
   if (!(o.oflags2 & kInviso)) o.oflags2 |= kShadow;
   o.oflags = static_cast<i16>(o.oflags & ~kFlipY);
   f.pflags = static_cast<i16>(f.pflags & ~(kFlagSpecial | kFlagTakenOver | kFlag8 | kFlag2));
@@ -133,7 +128,7 @@ namespace {
 void damage(bool aggressor) {
   u32 s0 = rA0, s1 = rA1, s6 = rA6;
   if (aggressor) {
-    service(a_q_is_he_a_boss);
+    call(a_q_is_he_a_boss);
     if (!rC) {
       rA0 = 10;
       rA6 = side_of(rA8);  // the victim's opponent: player 1's bar unless player 1 is hit
@@ -142,7 +137,7 @@ void damage(bool aggressor) {
   }
   rA6 = side_of(rA8);
   rA1 = rA6 ? 2 : 1;
-  service(a_bar_reducer);
+  call(a_bar_reducer);
   rA0 = s0, rA1 = s1, rA6 = s6;
 }
 
@@ -232,7 +227,7 @@ void am_i_short() {
   get_my_height();
   bool low = static_cast<i32>(rA1) <= 103;
   rA1 = s1;
-  service(a_q_am_i_a_boss);
+  call(a_q_am_i_a_boss);
   rC = (low && !rC) ? 1 : 0;
 }
 
@@ -303,9 +298,9 @@ void is_he_blocking() {
     rC = 0;
     return;
   }
-  as_him([] { service(a_check_block_bit); });
+  as_him([] { call(a_check_block_bit); });
   if (!rC) return;
-  as_him([] { service(a_is_stick_down); });
+  as_him([] { call(a_is_stick_down); });
   if (rC) {
     rB1 = 1;
     return;
@@ -371,7 +366,7 @@ void get_his_a11_ani() {
 }
 
 void stop_him() {
-  as_him([] { service(a_stop_me); });
+  as_him([] { call(a_stop_me); });
   rA10 = his_object();
 }
 
@@ -384,11 +379,11 @@ void xfer_otherguy() {
 
 void takeover_him() {
   stop_him();
-  service(a_disable_his_buttons);
+  call(a_disable_his_buttons);
   as_him([] {
     me().paction = 0;
     me().pflags = static_cast<i16>(me().pflags | kFlagTakenOver);
-    service(a_player_normpal);
+    call(a_player_normpal);
     delete_slave();
   });
   xfer_otherguy();
@@ -409,7 +404,7 @@ VZ_DECLARE(wait_for_start_loop);
 
 VZ_ROUTINE(wait_for_start) {
   VZ_BEGIN(wait_for_start);
-  service(a_stance_setup);
+  call(a_stance_setup);
   VZ_JUMP(a_wait_for_start_loop);
 }
 
@@ -425,10 +420,10 @@ VZ_ROUTINE(wait_for_start_loop) {
 VZ_ROUTINE(choose_restart) {
   VZ_BEGIN(choose_restart);
   VZ_SLEEP(1);
-  service(a_stance_setup);
-  service(a_player_normpal);
+  call(a_stance_setup);
+  call(a_player_normpal);
   delete_slave();
-  service(a_ground_ochar);
+  call(a_ground_ochar);
   me().pground = static_cast<i16>(obj_y(obj(rA8)));
   VZ_JUMP(a_wait_for_start_loop);
 }

@@ -9,6 +9,7 @@
 #include "game/kernel/links.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
+#include "source/machine/fatal.h"
 #include "source/machine/host.h"
 
 namespace vz {
@@ -124,6 +125,9 @@ void check_morph_load_round() {
 
 void morph_load_target() {
   u32 s0 = rA0;
+  // The starter leaves the target under two more words; a shorter stack would be read past the
+  // end of this record, into another process's.
+  if (rA12 + 12 > rA13 + kProcSize) report_lockup_code(kLockStackUnderflow);
   u32 target = stack_word(rA13, 2);
   if (target == static_cast<u32>(kMorphBackBoss)) return;
   obj(rA8).ochar = static_cast<i16>(target);

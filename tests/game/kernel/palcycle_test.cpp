@@ -185,6 +185,22 @@ TEST_F(Morphs, TheTargetComesFromTheThirdWordOfTheProcessStack) {
   }
 }
 
+VZ_ROUTINE(pc_short_stack) {
+  VZ_BEGIN(pc_short_stack);
+  push(9);
+  push(0);
+  morph_load_target();
+  VZ_END;
+}
+
+TEST_F(Morphs, AStackTooShortToHoldTheTargetIsALockUp) {
+  as(0);
+  rA12 = p(0) + kProcSize;
+  std::string message = test::fatal_message([] { run_code(a_pc_short_stack); });
+  EXPECT_NE(message.find("LOCK UP"), std::string::npos) << message;
+  EXPECT_EQ(od(0).ochar, 3);
+}
+
 // ---- scripts and the turn back ----
 
 class MorphScripts : public Morphs {
