@@ -418,8 +418,8 @@ TEST_F(FighterState, CountersOfBothFighters) {
   // Linking: each process's opponent fields name the other player.
   fd(1).popp_obj = fd(1).popp_proc = 0;
   establish_his_enemy();
-  EXPECT_EQ(fd(1).popp_obj, o(0));
-  EXPECT_EQ(fd(1).popp_proc, p(0));
+  EXPECT_EQ(+fd(1).popp_obj, o(0));
+  EXPECT_EQ(+fd(1).popp_proc, p(0));
 }
 
 TEST_F(FighterState, ClearingProcessData) {

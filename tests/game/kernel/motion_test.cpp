@@ -99,7 +99,7 @@ TEST_F(Motion, FlightWithThirteensKeepsVelocitiesGravityAndRate) {
   EXPECT_EQ(p1_xvel.get(), 0x12345);
   EXPECT_EQ(od(0).ograv, 0x4000);
   EXPECT_EQ(od(0).oyvel, -0x20000 + 0x4000);
-  EXPECT_EQ(fd(0).ptickrtn, a_mt_count_ticks.address());
+  EXPECT_EQ(+fd(0).ptickrtn, a_mt_count_ticks.address());
   for (int i = 0; i < 60 && notes.empty(); ++i) frame();
   // The tick routine ran once every airborne tick, and did not disturb rA10.
   ASSERT_EQ(notes.size(), 1u);
@@ -271,7 +271,7 @@ TEST_F(Motion, ShakeA8UpKeepsItsStateOnTheProcessStack) {
         EXPECT_EQ(rd32(r.pa12 + 8), 0xAAu);
         EXPECT_EQ(rd32(r.pa12 + 12), 0x99u);
         EXPECT_EQ(r.pa12 + 20, p(0) + kProcSize);  // and the return point below them
-        EXPECT_EQ(fd(0).pshake_obj, o(c.who));
+        EXPECT_EQ(+fd(0).pshake_obj, o(c.who));
       }
       moves.push_back(std::to_string(obj_x(od(c.who)) - x0) + "," + std::to_string(obj_y(od(c.who)) - y0));
     }
