@@ -1,8 +1,12 @@
 # Build helpers shared by every folder.
 
-# Our own code builds warning-free.
+# Our own code builds warning-free; warnings stop the build only where VZ_WERROR asks for it
+# (CI and developers), never in a user's build with a compiler we have not tried.
 function(vz_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(VZ_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Adds every immediate sub-folder that has a CMakeLists.txt, in name order,

@@ -141,19 +141,38 @@ Backend& backend() {
 
 namespace vz::platform::win32 {
 
+namespace {
+
+// An n-bit field widened to 8 bits by repeating its top bits, so full scale stays full scale.
+std::uint32_t widen(std::uint32_t v, int bits) {
+  if (bits >= 8) return v >> (bits - 8);
+  std::uint32_t out = v << (8 - bits);
+  for (int have = bits; have < 8; have += bits) out |= v << (8 - bits) >> have;
+  return out & 0xFF;
+}
+
+}  // namespace
+
 std::uint32_t to_xrgb(std::uint32_t pixel, const PixelFormat& f) {
   auto channel = [&](std::uint32_t mask) -> std::uint32_t {
     if (!mask) return 0;
-    int shift = std::countr_zero(mask);
-    int bits = std::popcount(mask);
-    std::uint32_t v = (pixel & mask) >> shift;
-    if (bits >= 8) return v >> (bits - 8);
-    // Widen by repeating the top bits, so full scale stays full scale.
-    std::uint32_t out = v << (8 - bits);
-    for (int have = bits; have < 8; have += bits) out |= v << (8 - bits) >> have;
-    return out & 0xFF;
+    return widen((pixel & mask) >> std::countr_zero(mask), std::popcount(mask));
   };
   return (channel(f.rmask) << 16) | (channel(f.gmask) << 8) | channel(f.bmask);
+}
+
+XrgbConverter::XrgbConverter(const PixelFormat& f) {
+  const std::uint32_t masks[3] = {f.rmask, f.gmask, f.bmask};
+  for (int i = 0; i < 3; ++i) {
+    Channel& c = channels_[i];
+    c.mask = masks[i];
+    if (!c.mask) continue;
+    c.shift = std::countr_zero(c.mask);
+    const int bits = std::popcount(c.mask);
+    c.drop = bits > 8 ? bits - 8 : 0;
+    const int kept = bits - c.drop;
+    for (std::uint32_t v = 0; v < (1u << kept); ++v) c.widen[v] = static_cast<std::uint8_t>(widen(v, kept));
+  }
 }
 
 bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pitch, const PixelFormat& format) {

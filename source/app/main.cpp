@@ -8,11 +8,12 @@
 #include "platform/win32/extras.h"
 #include "platform/win32/user.h"
 #include "source/app/standins.h"
+#include "source/startup/run_mode.h"
 #include "source/startup/winmain.h"
 
 int main(int argc, char** argv) {
   vz::platform::win32::InstallTerminationRequests();
-  if (vz::platform::headless()) std::fprintf(stderr, "vzquenary: running headless (no display)\n");
+  if (int code = vz::shell::choose_run_mode(); code >= 0) return code;
 
   std::string line;
   for (int i = 1; i < argc; ++i) {

@@ -166,8 +166,11 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
   struct Case {
     const char* line;
     bool special;
+    int exit_code;  // asking for the usage is no error
   };
-  const Case cases[] = {{"/x", false}, {"/?", false}, {"/s", false}, {"/qdvhelp /?", true}, {"/? /qdvhelp", false}};
+  const Case cases[] = {{"/x", false, 2},          {"/?", false, 0},          {"/s", false, 2},
+                        {"/qdvhelp /?", true, 0}, {"/? /qdvhelp", false, 0}, {"/x /?", false, 2},
+                        {"/", false, 2},          {"/video=x", false, 2}};
   for (const Case& c : cases) {
     hl::reset();
     hl::set_echo(false);
@@ -175,8 +178,9 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
     reset_host_state();
     t.calls.clear();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(run(c.line), 0);
+    const int code = run(c.line);
     std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, c.exit_code) << c.line;
     EXPECT_EQ(t.calls, (std::vector<std::string>{"shutdown_sound"})) << c.line;
     ASSERT_EQ(hl::message_boxes().size(), 1u);
     const std::string& text = hl::message_boxes()[0].text;
