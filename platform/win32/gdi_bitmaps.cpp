@@ -258,6 +258,7 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
   for (int i = 0; i < width; ++i)
     column[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * sw / width);
   Writer out(d);
+  const bool straight = d.surf && !palette_screen() && sw == width;
   int loaded = INT_MIN;
   for (int j = 0; j < height; ++j) {
     int ty = y + j;
@@ -267,6 +268,13 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
     if (row != loaded) {
       read_row(s, xrgb, row, sx, sw, colours.data(), indexes.data());
       loaded = row;
+    }
+    if (straight) {
+      // One to one onto a true-colour window (every frame the program shows): whole rows.
+      const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
+      std::uint32_t* dst = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.surf->width + x;
+      for (int i = from; i < to; ++i) dst[i] = colours[static_cast<std::size_t>(i)];
+      continue;
     }
     for (int i = 0; i < width; ++i) {
       int tx = x + i;

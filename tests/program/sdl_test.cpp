@@ -71,7 +71,9 @@ std::string property(Display* d, Window w, const char* name, Atom type) {
   std::string out;
   if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 256, False, type, &got, &format, &count, &left,
                          &data) == Success && data) {
-    out.assign(reinterpret_cast<const char*>(data), count * static_cast<unsigned long>(format / 8));
+    // Xlib hands 32-bit items over as longs.
+    const unsigned long size = format == 32 ? sizeof(long) : static_cast<unsigned long>(format / 8);
+    out.assign(reinterpret_cast<const char*>(data), count * size);
     XFree(data);
   }
   return out;
