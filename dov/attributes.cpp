@@ -47,6 +47,9 @@ int DOV_getAspectRatio() { return __DOV_dc.mi.aspectRatio; }
 void DOV_setColorMapMode(int mode) {
   __DOV_dc.a.colorMode = mode;
   __DOV_setRenderingVectors();
+  // Drivers may keep the colours in a form that depends on the mode.
+  __DOV_dc.setColor(__DOV_dc.a.color);
+  __DOV_dc.setBackColor(__DOV_dc.a.backColor);
 }
 int DOV_getColorMapMode() { return __DOV_dc.a.colorMode; }
 void DOV_setMarkerSize(int size) { __DOV_dc.a.markerSize = size; }
@@ -395,7 +398,9 @@ void DRV_copyImage(DOVDC* dc, int left, int top, int right, int bottom, int dstL
                    DOV_putImage_t putImage) {
   if (right <= left || bottom <= top || bytesPerLine <= 0) return;
   int band = (__DOV_bufSize - 16) / bytesPerLine;
-  if (band < 1 || !__DOV_buf) DOV_scratchTooSmall_();
+  if (band < 1) DOV_scratchTooSmall_();
+  DOV_ScratchUse scratch(static_cast<size_t>(__DOV_bufSize));
+  uint8_t* buf = scratch.data();
   const int width = right - left;
   const int height = bottom - top;
   for (int done = 0; done < height; done += band) {
@@ -403,8 +408,8 @@ void DRV_copyImage(DOVDC* dc, int left, int top, int right, int bottom, int dstL
     // Bands run from the top, or from the bottom for a copy that moves down.
     int y = topDown ? top + done : bottom - done - h;
     int dy = topDown ? dstTop + done : dstTop + height - done - h;
-    getImage(dc, left, y, right, y + h, 0, 0, 0, __DOV_buf, bytesPerLine);
-    putImage(dc, 0, 0, width, h, dstLeft, dy, 0, __DOV_buf, bytesPerLine);
+    getImage(dc, left, y, right, y + h, 0, 0, 0, buf, bytesPerLine);
+    putImage(dc, 0, 0, width, h, dstLeft, dy, 0, buf, bytesPerLine);
   }
 }
 

@@ -234,23 +234,29 @@ int DOV_loadBitmapIntoDC(DOVDC* dc, const char* name, int dstLeft, int dstTop, i
     refuse(f, grInvalidDevice);
     return 0;
   }
-  // One row of the picture at its own depth, in a context over a buffer of the file's row
-  // length, so that each row is read straight into it.
+  // One row of the picture at its own depth, as a one-line bitmap read straight from the file:
+  // the context translates it with its own routines, so no driver of the file's depth is needed.
   auto* row = static_cast<uint8_t*>(DOV_malloc(static_cast<size_t>(h.bytesPerLine)));
   if (!row) {
     refuse(f, grNoMem);
     return 0;
   }
-  DOVDC* rowDC = DOV_createCustomDC(h.width, 1, h.bitsPerPixel, h.bitsPerPixel > 8 ? &h.pf : nullptr,
-                                    h.bytesPerLine, row);
-  if (!rowDC) {
-    DOV_free(row);
-    closeFile(f);
-    return 0;
+  bitmap_t line{h.width, 1, h.bitsPerPixel, h.bytesPerLine, row,
+                h.bitsPerPixel <= 8 ? pal : nullptr, h.bitsPerPixel > 8 ? &h.pf : nullptr};
+  // A windowed context draws only from a memory context of its own format: the rows go
+  // through one.
+  DOVDC* via = nullptr;
+  if (DOV_live_(dc).deviceType == DOV_WINDOWED_DC) {
+    const DOVDC& w = DOV_live_(dc);
+    via = DOV_createMemoryDC(h.width, 1, w.mi.bitsPerPixel, &w.pf);
+    if (!via) {
+      DOV_free(row);
+      closeFile(f);
+      return 0;
+    }
   }
   const int oldCheck = DOV_checkIdentityPalette(0);
   const bool realize = DOV_getVisualPage(dc) == DOV_getActivePage(dc);
-  if (h.bitsPerPixel <= 8) DOV_setPalette(rowDC, pal, h.paletteEntries, 0);
   if (loadPalette && (h.bitsPerPixel == 4 || h.bitsPerPixel == 8)) {
     DOV_setPalette(dc, pal, h.paletteEntries, 0);
     if (realize) DOV_realizePalette(dc, h.paletteEntries, 0, 0);
@@ -261,6 +267,9 @@ int DOV_loadBitmapIntoDC(DOVDC* dc, const char* name, int dstLeft, int dstTop, i
     DOV_setPalette(dc, halftone, n, 0);
     if (realize) DOV_realizePalette(dc, n, 0, 0);
   }
+  // The go-between takes the window's colours, so that its indices mean the same.
+  if (via && via->mi.bitsPerPixel <= 8 && DOV_live_(dc).colorTab)
+    DOV_setPalette(via, DOV_live_(dc).colorTab, DOV_getPaletteSize(via), 0);
   bool whole = true;
   for (int i = 0; i < h.height; ++i) {
     if (!DOV_readAll_(f, row, static_cast<size_t>(h.bytesPerLine))) {
@@ -268,9 +277,14 @@ int DOV_loadBitmapIntoDC(DOVDC* dc, const char* name, int dstLeft, int dstTop, i
       break;
     }
     const int y = h.topDown ? i : h.height - 1 - i;
-    DOV_bitBltCoord(dc, rowDC, 0, 0, h.width, 1, dstLeft, dstTop + y, 0);
+    if (via) {
+      DOV_putBitmap(via, 0, 0, &line, 0);
+      DOV_bitBltCoord(dc, via, 0, 0, h.width, 1, dstLeft, dstTop + y, 0);
+    } else {
+      DOV_putBitmap(dc, dstLeft, dstTop + y, &line, 0);
+    }
   }
-  DOV_destroyDC(rowDC);
+  if (via) DOV_destroyDC(via);
   DOV_free(row);
   closeFile(f);
   DOV_checkIdentityPalette(oldCheck);
@@ -358,7 +372,8 @@ int DOV_saveBitmapFromDC(DOVDC* dc, const char* name, int left, int top, int rig
 
   bool ok = DOV_writeAll_(f, head, sizeof head) && DOV_writeAll_(f, colour.data(), colour.size());
   // Rows bottom up through the scratch buffer, padding cleared.
-  uint8_t* row = DOV_scratch_(static_cast<size_t>(bpl));
+  DOV_ScratchUse rowScratch(static_cast<size_t>(bpl));
+  uint8_t* row = rowScratch.data();
   d.beginPixel(&d);
   for (int y = c.height - 1; ok && y >= 0; --y) {
     std::memset(row, 0, static_cast<size_t>(bpl));

@@ -114,10 +114,24 @@ constexpr driverRecord_t DOV_makeDriverRecord(const char* name, const char* vers
 int DOV_result();
 const char* DOV_errorMsg(int code);
 [[noreturn]] void DOV_scratchTooSmall_();
-// The scratch buffer __DOV_buf with room for at least `bytes` bytes. A request beyond its size
-// grows it (the default size stays as it is until then); when memory runs out the library stops
-// with its scratch-too-small error rather than overrun the buffer.
-uint8_t* DOV_scratch_(size_t bytes);
+// Working storage of at least `bytes` bytes for the lifetime of the object. The outermost user
+// gets the scratch buffer __DOV_buf, grown on entry when too small (nobody holds it then); a
+// user nested inside another (a stretch's row writer converting through translateImage, a
+// glyph turned while a caller's table is live) gets a block of its own, so the buffer is never
+// moved or overwritten under a holder. When memory runs out the library stops with its
+// scratch-too-small error rather than overrun anything.
+class DOV_ScratchUse {
+ public:
+  explicit DOV_ScratchUse(size_t bytes);
+  ~DOV_ScratchUse();
+  DOV_ScratchUse(const DOV_ScratchUse&) = delete;
+  DOV_ScratchUse& operator=(const DOV_ScratchUse&) = delete;
+  uint8_t* data() const { return data_; }
+
+ private:
+  uint8_t* data_;
+  bool own_;
+};
 
 int DOV_registerDriver(const char* name, const driverRecord_t* record);
 void DOV_unregisterAllDrivers();

@@ -77,6 +77,7 @@ struct DOVState {
   // Scratch buffer.
   uint8_t* buf;
   int32_t bufSize;
+  int32_t bufHolders;  // scratch users currently holding `buf` (see DOV_ScratchUse)
 
   // Drivers and modes.
   driverTableRow_t driverTable[DOV_NUM_DRIVER_ROWS];

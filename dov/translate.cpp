@@ -32,7 +32,8 @@ void eachRow(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, i
              int op, const void* surface, int bytesPerLine, int dstBits, Convert convert) {
   const int width = right - left;
   if (width <= 0 || bottom <= top || !surface) return;
-  uint8_t* buf = DOV_scratch_(rowBytes(width, dstBits));
+  DOV_ScratchUse bufScratch(rowBytes(width, dstBits));
+  uint8_t* buf = bufScratch.data();
   for (int row = 0; row < bottom - top; ++row) {
     convert(buf, sourceRow(surface, bytesPerLine, top + row), dstTop + row);
     dc->putScanLine(dc, dstTop + row, dstLeft, dstLeft + width, buf, 0, op);

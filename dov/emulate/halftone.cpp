@@ -29,7 +29,8 @@ void toHalftone(DOVDC* dst, int left, int top, int right, int bottom, int dstLef
                 int srcBytesPerLine, const void* srcSurface, int op) {
   const int width = right - left;
   if (width <= 0 || !srcSurface) return;
-  uint8_t* buf = DOV_scratch_(static_cast<size_t>(width));
+  DOV_ScratchUse bufScratch(static_cast<size_t>(width));
+  uint8_t* buf = bufScratch.data();
   for (int line = 0; line < bottom - top; ++line) {
     const int y = dstTop + line;
     const uint8_t* p = static_cast<const uint8_t*>(srcSurface) +

@@ -115,7 +115,8 @@ void __EMU__putDivot(DOVDC* dc, const void* divot) {
 void __EMU__bitBlt(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
                    int op, int /*xDir*/, int yDir) {
   if (right <= left || bottom <= top) return;
-  uint8_t* buf = DOV_scratch_(lineBytes(*dc, left, right));
+  DOV_ScratchUse bufScratch(lineBytes(*dc, left, right));
+  uint8_t* buf = bufScratch.data();
   const int width = right - left;
   const int height = bottom - top;
   dc->beginPixel(dc);

@@ -140,6 +140,27 @@ void __EMU__drawScanList(int y, int count, const int16_t* scans) {
   for (int i = 0; i < count; ++i) __DOV_dc.r.scanLine(y + i, scans[2 * i], scans[2 * i + 1]);
 }
 
+void __EMU__fillRect(int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y) __DOV_dc.r.scanLine(y, left, right);
+}
+
+void __EMU__trap() {
+  DOVDC& dc = __DOV_dc;
+  trap_t& t = dc.tr;
+  const rect_t& c = dc.clipRectDev;
+  for (int i = 0; i < t.count; ++i) {
+    if (t.y >= c.top && t.y < c.bottom) {
+      const int l = std::max(DOV_fixRound(t.x1), c.left);
+      const int r = std::min(DOV_fixRound(t.x2), c.right);
+      // A row wholly outside the clip would come out reversed: it draws nothing.
+      if (l < r) dc.r.scanLine(t.y, l, r);
+    }
+    t.x1 += t.slope1;
+    t.x2 += t.slope2;
+    ++t.y;
+  }
+}
+
 void __EMU__getArcCoords(arcCoords_t* coords) { *coords = __DOV_dc.arc; }
 
 // ---------------------------------------------------------------------------------------------

@@ -150,7 +150,8 @@ void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int
   const int64_t total = roundFix(static_cast<int64_t>(count) * zoomx);
   const int db = DOV_bytesPerPixel_(dst->mi.bitsPerPixel);
   const size_t tableBytes = static_cast<size_t>(count) * 4;
-  uint8_t* buf = DOV_scratch_(tableBytes + (translate ? static_cast<size_t>(total) * db : 0));
+  DOV_ScratchUse bufScratch(tableBytes + (translate ? static_cast<size_t>(total) * db : 0));
+  uint8_t* buf = bufScratch.data();
   auto* steps = reinterpret_cast<uint32_t*>(buf);
   for (int i = 0; i < count; ++i)
     steps[i] = static_cast<uint32_t>(roundFix(static_cast<int64_t>(i + 1) * zoomx) -

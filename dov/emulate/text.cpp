@@ -40,14 +40,16 @@ void __EMU__drawStrBitmap(int x, int y, const char* str) {
       int bw = (bitmapWidth + 7) / 8, h = H;
       switch (ts.dir) {
         case DOV_LEFT_DIR: {
-          uint8_t* turned = DOV_scratch_(static_cast<size_t>(bw) * h);
+          DOV_ScratchUse turnedScratch(static_cast<size_t>(bw) * h);
+          uint8_t* turned = turnedScratch.data();
           __DOV_rotateBitmap180(turned, bits, bw, h);
           dc.putMonoImage(&dc, x - 8 * bw + 1, y, bw, h, turned);
           break;
         }
         case DOV_UP_DIR:
         case DOV_DOWN_DIR: {
-          uint8_t* turned = DOV_scratch_(static_cast<size_t>((h + 7) / 8) * 8 * bw);
+          DOV_ScratchUse turnedScratch(static_cast<size_t>((h + 7) / 8) * 8 * bw);
+          uint8_t* turned = turnedScratch.data();
           DOV_rotateGlyph(turned, bits, &bw, &h, ts.dir);
           // Upwards the glyph's bottom row stands on y.
           dc.putMonoImage(&dc, x, ts.dir == DOV_UP_DIR ? y - h + 1 : y, bw, h, turned);

@@ -11,6 +11,7 @@
 #include "game/kernel/pause.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
@@ -133,6 +134,8 @@ void main_init() {
   rand_seed();
   clear_switch_stack();
   pinit();
+  declare_kind<SwitchData>(kSwitchProcP1);
+  declare_kind<SwitchData>(kSwitchProcP2);
   oinit();
 }
 

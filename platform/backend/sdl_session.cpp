@@ -21,7 +21,8 @@ bool start(std::string* why) {
   if (started) return true;
   // Termination signals are the platform's to turn into a close request, not SDL's.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // A player using only a pad touches neither keyboard nor mouse: the screen must not blank.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (why) *why = SDL_GetError();
     return false;
@@ -35,6 +36,7 @@ bool start(std::string* why) {
     SDL_Quit();
     return false;
   }
+  SDL_DisableScreenSaver();
   controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   started = true;
   static bool exit_hooked = false;

@@ -250,6 +250,12 @@ BOOL GetKeyboardState(BYTE* out) {
   return TRUE;
 }
 
+BOOL SetKeyboardState(const BYTE* in) {
+  if (!in) return FALSE;
+  std::copy(in, in + 256, state().keys.begin());
+  return TRUE;
+}
+
 SHORT GetKeyState(int vk) {
   if (vk < 0 || vk > 255) return 0;
   BYTE b = state().keys[static_cast<std::size_t>(vk)];

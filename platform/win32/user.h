@@ -153,6 +153,8 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id);
 // 256 bytes, one per virtual key: 0x80 down, 0x01 toggled; reflects the key messages taken
 // from the queue so far.
 BOOL GetKeyboardState(BYTE* state);
+// Replaces the state GetKeyboardState and GetKeyState report, until the next key message is taken.
+BOOL SetKeyboardState(const BYTE* state);
 SHORT GetKeyState(int vk);
 SHORT GetAsyncKeyState(int vk);
 

@@ -15,6 +15,8 @@ struct Device {
   int num_buttons = 0;
   std::uint32_t x = 32767, y = 32767;
   std::uint32_t buttons = 0;
+  std::uint32_t x_min = 0, x_max = 65535, y_min = 0, y_max = 65535;
+  bool caps_fail = false;
 };
 
 Device* devices();  // kJoysticks entries

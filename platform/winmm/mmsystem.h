@@ -1,6 +1,6 @@
 // The multimedia calls the host uses: the millisecond clock and the joystick interface.
-// Joystick positions run from 0 to 65535 on each axis (0 = left / up); buttons 1 to 32 are the
-// bits of a mask. The device's name is published in the registry as a Windows system keeps it.
+// Joystick positions run from 0 to 65535 on each axis (0 = left / up) unless the capabilities say
+// otherwise; buttons 1 to 32 are the bits of a mask. The device's name is published in the registry as a Windows system keeps it.
 #pragma once
 
 #include <cstdint>
@@ -92,10 +92,13 @@ struct Joystick {
   int num_buttons = 10;
   std::uint32_t x = 32767, y = 32767;
   std::uint32_t buttons = 0;
+  // The axis ranges the capabilities report; positions are kept inside them.
+  std::uint32_t x_min = 0, x_max = 65535, y_min = 0, y_max = 65535;
+  bool caps_fail = false;  // a driver that answers positions but not the capabilities query
 };
 void plug(int id, const Joystick& j);
 void unplug(int id);
-// Changes position and buttons of a plugged joystick.
+// Changes position (kept inside its axis ranges) and buttons of a plugged joystick.
 void move(int id, std::uint32_t x, std::uint32_t y, std::uint32_t buttons);
 void reset();
 }  // namespace headless

@@ -100,9 +100,13 @@ MMRESULT joyGetDevCaps(UINT_PTR id, JOYCAPSA* caps, UINT size) {
   if (!d) return JOYERR_PARMS;
   if (!caps || size < sizeof(JOYCAPSA)) return MMSYSERR_INVALPARAM;
   if (!d->connected) return JOYERR_UNPLUGGED;
+  if (d->caps_fail) return MMSYSERR_NODRIVER;
   *caps = JOYCAPSA{};
   std::snprintf(caps->szPname, sizeof caps->szPname, "%s", d->name.c_str());
-  caps->wXmax = caps->wYmax = 65535;
+  caps->wXmin = d->x_min;
+  caps->wXmax = d->x_max;
+  caps->wYmin = d->y_min;
+  caps->wYmax = d->y_max;
   caps->wNumButtons = static_cast<UINT>(d->num_buttons);
   caps->wPeriodMin = 10;
   caps->wPeriodMax = 1000;
@@ -124,8 +128,13 @@ void plug(int id, const Joystick& j) {
   d.name = j.name;
   d.oem_vxd = j.oem_vxd;
   d.num_buttons = std::clamp(j.num_buttons, 0, 32);
-  d.x = std::min<std::uint32_t>(j.x, 65535);
-  d.y = std::min<std::uint32_t>(j.y, 65535);
+  d.x_min = std::min<std::uint32_t>(j.x_min, 65535);
+  d.x_max = std::clamp<std::uint32_t>(j.x_max, d.x_min, 65535);
+  d.y_min = std::min<std::uint32_t>(j.y_min, 65535);
+  d.y_max = std::clamp<std::uint32_t>(j.y_max, d.y_min, 65535);
+  d.caps_fail = j.caps_fail;
+  d.x = std::clamp(j.x, d.x_min, d.x_max);
+  d.y = std::clamp(j.y, d.y_min, d.y_max);
   d.buttons = j.buttons;
   detail::publish(id);
 }
@@ -139,8 +148,8 @@ void unplug(int id) {
 void move(int id, std::uint32_t x, std::uint32_t y, std::uint32_t buttons) {
   if (id < 0 || id >= kJoysticks || !detail::devices()[id].connected) return;
   detail::Device& d = detail::devices()[id];
-  d.x = std::min<std::uint32_t>(x, 65535);
-  d.y = std::min<std::uint32_t>(y, 65535);
+  d.x = std::clamp(x, d.x_min, d.x_max);
+  d.y = std::clamp(y, d.y_min, d.y_max);
   d.buttons = buttons;
 }
 

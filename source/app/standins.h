@@ -1,8 +1,9 @@
-// The parts of the program that are not built yet, standing in behind the start-up's seams: the
-// menus' quit switch and confirmation (quitting is allowed once the intro pictures are over, and
-// a close request or Escape then quits), and the game (a stub loop that draws a test card into
-// the memory context each frame). The window, the contexts and the frame's presentation are the
-// window framework's.
+// The program behind the start-up's seams: the game entry and option reset hand on to the game
+// kernel (or a moving test card, reading the pads as the game would, takes the game's place to
+// check the display path), and the parts not built yet stand in: the menus' quit switch and
+// confirmation (quitting is allowed once the intro pictures are over, and a close request or
+// Escape then quits) and, in place of the renderer's frame pass, a status card of the running
+// kernel. The window, the contexts and the frame's presentation are the window framework's.
 #pragma once
 
 #include <cstdint>
@@ -14,18 +15,26 @@ namespace vz::app {
 
 class StandIns : public window::WindowSubsystems {
  public:
-  StandIns();
+  // `test_card`: run the test card instead of the game.
+  explicit StandIns(bool test_card = false);
 
+  void reset_options() override;
   void ConfirmExit() override;
   void DisableMainMenu() override;
   void EnableMainMenu() override;
   void vz_main() override;
 
-  // The menus' event procedure: Escape asks to close the window.
+  // The menus' event procedure.
   static win32::LRESULT WndProc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l);
 
  private:
+  void run_test_card();
   void draw_test_card(std::uint32_t frame);
+  bool test_card_;
 };
+
+// STAND-IN for the renderer's frame pass: the game's frame counter, state, processes and pad word
+// as text on a plain background, so a running kernel can be seen.
+void draw_kernel_status(std::uint32_t pad);
 
 }  // namespace vz::app

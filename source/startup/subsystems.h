@@ -1,8 +1,8 @@
 // The parts of the program that start-up, frame pacing and the fatal paths call but that are
-// built elsewhere: the graphics library and window framework, input, heaps, sound and CD,
-// network, menus and dialogs, the settings file, and the game. Each call is named after the
-// function it stands for. The defaults do nothing (that part is not there yet); the program
-// installs its implementation at start-up, tests install a recording one.
+// built elsewhere: the graphics library and window framework, network, menus and dialogs,
+// and the game. Each call is named after the function it stands for. The defaults do nothing
+// (that part is not there yet); the program installs its implementation at start-up, tests
+// install a recording one.
 #pragma once
 
 #include <string>
@@ -40,17 +40,6 @@ class Subsystems {
   virtual void XV_exit();
 
   // Host parts.
-  virtual void startup_win_input() {}  // joysticks, default maps, settings file
-  virtual void ClrKeyboard() {}        // every key released (the window switched display)
-  virtual void InitMemMgr() {}
-  virtual int startup_sound() { return 0; }
-  // The command line's /nosfx and /nocdda: no effect, or no CD track, plays for the rest of the
-  // run and its menu switch stays off and greyed; the settings file keeps the user's choice.
-  virtual void ForceSoundEffectsOff() {}
-  virtual void ForceCDMusicOff() {}
-  virtual void StartDATrack(int /*track*/) {}
-  virtual void LoadCommonSounds() {}
-  virtual void shutdown_sound() {}
   virtual void InitFakeVRAM() {}
   virtual void DisableMainMenu() {}  // also clears OKtoExit
   // The user closed the window while quitting is allowed: confirm, then quit (OnClose).
@@ -65,7 +54,6 @@ class Subsystems {
   virtual void DestroyGame() {}
   virtual int ReceiveGameMessages() { return 0; }
   virtual bool CancelWaitConnect() { return false; }
-  virtual void WriteConfigFile() {}
 
   // The game.
   virtual void vz_main() {}

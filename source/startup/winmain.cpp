@@ -6,9 +6,13 @@
 #include "platform/win32/kernel.h"
 #include "platform/win32/user.h"
 #include "platform/winmm/mmsystem.h"
+#include "source/input/input.h"
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/machine/machine.h"
+#include "source/data/heap.h"
+#include "source/sound/sound.h"
+#include "source/settings/settings.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/exit.h"
 #include "source/startup/instance.h"
@@ -22,7 +26,6 @@ u32 OKtoExit;
 u32 useFsDirect = 1, useDirectDraw = 1, useVBE = 1, useLinear = 0, useVBEAF = 1;
 u32 ignoreVBE = 1;
 u32 DOV_XVInited;
-u32 nSPUFXVolume;
 
 namespace {
 
@@ -60,7 +63,7 @@ int startup_DOV() {
 }
 
 int startup_input() {
-  subsystems().startup_win_input();
+  input::startup_win_input();
   return 1;
 }
 
@@ -164,7 +167,7 @@ void init_game() {
   s.DOV_makeCurrentDC(s.SysMemDC());
   s.DOV_useDefaultFont();
   s.DOV_clearDevice();
-  nSPUFXVolume = 16000;
+  sound::nSPUFXVolume = 16000;
   for (const IntroPicture& p : kIntroPictures) ShowBMPScreen(p.file, kIntroTicks, p.sound);
 }
 
@@ -172,7 +175,7 @@ void WinClose() {
   Subsystems& s = subsystems();
   if (bNetWorkGame) s.DestroyGame();
   if (DOV_XVInited) s.XV_exit();
-  s.shutdown_sound();
+  sound::shutdown_sound();
   win32::PostQuitMessage(0);
 }
 
@@ -214,12 +217,10 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
 
   if (!reset_tools()) return 0;
 
-  s.InitMemMgr();
-  s.startup_sound();
-  if (bNoSFX) s.ForceSoundEffectsOff();
-  if (bNoCDDA) s.ForceCDMusicOff();
-  s.StartDATrack(2);
-  s.LoadCommonSounds();
+  data::InitMemMgr();
+  sound::startup_sound({.show_settings = bShowSound != 0, .no_effects = bNoSFX != 0, .no_cd = bNoCDDA != 0});
+  sound::StartDATrack(2);
+  sound::LoadCommonSounds();
   reset_start_time();
 
   s.DisableMainMenu();
@@ -243,11 +244,12 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
     }
     s.UpdateMusicCheck();
     s.UpdateMenuItems();
+    sound::SetNetworkGame(bNetWorkGame != 0);
     StartTime = FrameTime = TargetTime = win32::timeGetTime();
     s.vz_main();
   } while (bStartNetGame.get());
 
-  s.WriteConfigFile();
+  settings::WriteConfigFile();
   WinClose();
   return quit_code();
 }
@@ -258,7 +260,7 @@ void reset_host_state() {
   useLinear = 0;
   ignoreVBE = 1;
   DOV_XVInited = 0;
-  nSPUFXVolume = 0;
+  sound::reset_sound_state();
   reset_pacing_state();
   reset_command_line_flags();
 }

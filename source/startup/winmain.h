@@ -20,7 +20,6 @@ extern u32 OKtoExit;
 extern u32 useFsDirect, useDirectDraw, useVBE, useLinear, useVBEAF;
 extern u32 ignoreVBE;
 extern u32 DOV_XVInited;
-extern u32 nSPUFXVolume;
 
 // Returns the program's exit code: 0 when it stops before the game starts, else the code the
 // quit message carried.

@@ -7,6 +7,7 @@
 
 #include "dov/dovwin/startup.h"
 #include "dov/dovwin/windowed.h"
+#include "source/input/input.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/pacing.h"
 #include "source/startup/subsystems.h"
@@ -312,7 +313,7 @@ win32::LRESULT GM_windowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wP
       return win32::DefWindowProc(hwnd, msg, wParam, lParam);
     case win32::WM_SYSKEYDOWN:
       if (wParam == win32::VK_RETURN && (lParam & win32::KF_ALTDOWN_BIT) && GM_dc.dispdc) {
-        shell::subsystems().ClrKeyboard();
+        input::ClrKeyboard();
         SwitchFunc to = GM_fullScreen ? GM_switchWindowed : GM_switchFullscreen;
         if (to) to();
         return 0;

@@ -8,6 +8,7 @@
 
 namespace {
 
+using dovtest::AnyDepth;
 using dovtest::Canvas;
 using dovtest::fx;
 
@@ -110,8 +111,8 @@ TEST_F(Canvas, EightBitFrame) {
 }
 
 // Slots of a 16-bit memory context: what each holds once the whole library is built. Routines
-// of the software rasteriser and of the shaded drawing are not part of this build yet; their
-// slots hold the stub until they land, and this table says what they will hold.
+// of the software rasteriser and of the shaded drawing that are not part of this build yet
+// (pending) hold DRV_missing until they land, and this table says what they will hold.
 TEST_F(Canvas, SlotTableOf16BitContexts) {
   DOVDC* d = open(4, 4);
   struct Expect {
@@ -167,9 +168,15 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       &stub);
   for (const Expect& e : expect) {
     ASSERT_TRUE(stub.count(e.slot)) << e.slot;
-    const bool wantStub = e.pending || std::string(e.routine) == "stub";
+    const bool wantStub = !e.pending && std::string(e.routine) == "stub";
     EXPECT_EQ(stub[e.slot], wantStub) << e.slot << " -> " << e.routine;
   }
+  EXPECT_TRUE(DRV_isMissing(d->solid.drawRegion));
+  EXPECT_TRUE(DRV_isMissing(d->fatSolid.ellipse));
+  EXPECT_TRUE(DRV_isMissing(d->polygon));
+  EXPECT_TRUE(DRV_isMissing(d->cTrap));
+  EXPECT_TRUE(DRV_isMissing(d->z32.zTrap));
+  EXPECT_TRUE(DRV_isStub(d->z16.zDitherLine));
   EXPECT_EQ(d->putImage, PACKED16_putImage);
   EXPECT_EQ(d->getImage, __EMU__getImage);
   EXPECT_EQ(d->bitBlt, __EMU__bitBlt);
@@ -193,28 +200,10 @@ TEST_F(Canvas, MemoryDriversOfThisBuildAreRegistered) {
   EXPECT_STREQ(PACKED16_driver.name, "PACK16.DRV");
 }
 
-// The 8-bit drawing routines are not part of this build: an 8-bit context has the frame's
-// slots and stubs everywhere else until they land.
-TEST_F(Canvas, SlotTableOf8BitContexts) {
-  DOVDC* d = DOV_createMemoryDC(8, 8, 8, nullptr);
-  ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->getWinDC, PACKED_getWinDC);
-  EXPECT_EQ(d->setColor, PACKED8_setColor);
-  EXPECT_EQ(d->setBackColor, PACKED8_setBackColor);
-  EXPECT_EQ(d->realizePalette, PACKED8_realizePalette);
-  EXPECT_EQ(d->setWriteMode, DRV_setWriteMode);
-  EXPECT_EQ(d->packedAccess, 1);
-  // Pending: PACKED8_getPixel, putPixel, scan lines, solidFillRect, line, putImage, divots,
-  // stretches and the software rasteriser's routines.
-  EXPECT_TRUE(DRV_isStub(d->getPixel));
-  EXPECT_TRUE(DRV_isStub(d->solid.fillRect));
-  EXPECT_TRUE(DRV_isStub(d->putImage));
-}
-
 // ---------------------------------------------------------------------------------------------
 // Spans, rectangles and write modes.
 
-TEST_F(Canvas, SpansAndRectangles) {
+TEST_P(AnyDepth, SpansAndRectangles) {
   open(8, 3);
   DOV_setColor(1);
   DOV_scanLine(0, 3, 3);
@@ -232,7 +221,7 @@ TEST_F(Canvas, SpansAndRectangles) {
   EXPECT_EQ(show(), ".####...|........|########");
 }
 
-TEST_F(Canvas, WriteModes) {
+TEST_P(AnyDepth, WriteModes) {
   struct {
     int mode;
     uint16_t expect;
@@ -254,7 +243,7 @@ TEST_F(Canvas, WriteModes) {
   }
 }
 
-TEST_F(Canvas, BitmapPatterns) {
+TEST_P(AnyDepth, BitmapPatterns) {
   open(10, 2);
   pattern_t pat{{0xC1, 0x80, 0, 0, 0, 0, 0, 0}};  // row 0: ##.....#
   DOV_setPenBitmapPattern(&pat);
@@ -275,7 +264,7 @@ TEST_F(Canvas, BitmapPatterns) {
   EXPECT_EQ(px(1, 1), 3 ^ 2);
 }
 
-TEST_F(Canvas, TrapezoidConsumesItsBlock) {
+TEST_P(AnyDepth, TrapezoidConsumesItsBlock) {
   open(8, 4);
   DOV_setColor(1);
   DOV_setWriteMode(DOV_XOR_MODE);  // trapezoids always replace
@@ -301,7 +290,7 @@ TEST_F(Canvas, TrapezoidConsumesItsBlock) {
 // ---------------------------------------------------------------------------------------------
 // Lines.
 
-TEST_F(Canvas, Lines) {
+TEST_P(AnyDepth, Lines) {
   open(8, 5);
   DOV_setColor(1);
   struct L {
@@ -327,7 +316,7 @@ TEST_F(Canvas, Lines) {
   }
 }
 
-TEST_F(Canvas, LineTiesStayInReplaceAndStepInOtherModes) {
+TEST_P(AnyDepth, LineTiesStayInReplaceAndStepInOtherModes) {
   open(4, 2);
   DOV_setColor(1);
   __DOV_dc.r.line(fx(0), fx(0), fx(2), fx(1));
@@ -338,14 +327,14 @@ TEST_F(Canvas, LineTiesStayInReplaceAndStepInOtherModes) {
   EXPECT_EQ(show(), "#...|.##.");
 }
 
-TEST_F(Canvas, VerticalLineRoundsBothEnds) {
+TEST_P(AnyDepth, VerticalLineRoundsBothEnds) {
   open(2, 14);
   DOV_setColor(1);
   __DOV_dc.r.line(fx(1), fx(10.6), fx(1), fx(2.2));
   for (int y = 0; y < 14; ++y) EXPECT_EQ(px(1, y), (y >= 2 && y <= 11) ? 1 : 0) << y;
 }
 
-TEST_F(Canvas, StippleLines) {
+TEST_P(AnyDepth, StippleLines) {
   open(20, 2);
   DOV_setColor(1);
   struct {
@@ -376,7 +365,7 @@ TEST_F(Canvas, StippleLines) {
 
 const uint8_t kGlyphF[8] = {0xFE, 0x80, 0x80, 0xF8, 0x80, 0x80, 0x80, 0x00};  // an "F"
 
-TEST_F(Canvas, GlyphInFourRotations) {
+TEST_P(AnyDepth, GlyphInFourRotations) {
   open(8, 8);
   DOV_setColor(1);
   struct {
@@ -402,7 +391,7 @@ TEST_F(Canvas, GlyphInFourRotations) {
   }
 }
 
-TEST_F(Canvas, MonoImageClipping) {
+TEST_P(AnyDepth, MonoImageClipping) {
   open(12, 3);
   DOV_setColor(1);
   const uint8_t img[] = {0xFF, 0xFF, 0x81, 0x81};  // 16 wide, 2 rows
@@ -425,7 +414,7 @@ TEST_F(Canvas, MonoImageClipping) {
   EXPECT_EQ(show(), "############|##.#.#######|############");
 }
 
-TEST_F(Canvas, MonoImageClippedFromATallImageReadsTheRightRows) {
+TEST_P(AnyDepth, MonoImageClippedFromATallImageReadsTheRightRows) {
   open(40, 4);
   DOV_setColor(1);
   // 300 rows of 40 bytes; row r has its first byte = r & 0xFF.
@@ -438,7 +427,7 @@ TEST_F(Canvas, MonoImageClippedFromATallImageReadsTheRightRows) {
             std::string(40, '.') + "|" + std::string(40, '.') + "|####....");
 }
 
-TEST_F(Canvas, MouseImage) {
+TEST_P(AnyDepth, MouseImage) {
   open(4, 2);
   fillAll(6);
   DOV_setClipRect(3, 1, 4, 2);  // ignored: the mouse image draws on the whole surface
@@ -577,19 +566,21 @@ TEST_F(Canvas, ColourKeyedCopies) {
 // ---------------------------------------------------------------------------------------------
 // Stretching and 24-bit sources.
 
-TEST_F(Canvas, StretchRepeatTables) {
+TEST_P(AnyDepth, StretchRepeatTables) {
   open(8, 4);
-  DOVDC* src = DOV_createMemoryDC(4, 2, 16, &__DOV_pixelFormats[DOV_pf565]);
-  auto* s = static_cast<uint16_t*>(src->surface);
-  const int pitch = src->mi.bytesPerLine / 2;
+  DOVDC* src = DOV_createMemoryDC(4, 2, bits, &__DOV_pixelFormats[format]);
+  DOVDC* canvas = dc;
+  dc = src;
   for (int i = 0; i < 4; ++i) {
-    s[i] = static_cast<uint16_t>(1 + i);
-    s[pitch + i] = static_cast<uint16_t>(5 + i);
+    setPx(i, 0, static_cast<uint32_t>(1 + i));
+    setPx(i, 1, static_cast<uint32_t>(5 + i));
   }
+  dc = canvas;
+  const auto* s = static_cast<const uint8_t*>(src->surface);
   __DOV_dc.stretchBlt(&__DOV_dc, src, 0, 0, 4, 2, 0, 0, fx(1.5), fx(1.5), nullptr, 1);
   const auto* rep = reinterpret_cast<const uint32_t*>(__DOV_buf);
   EXPECT_EQ(std::vector<uint32_t>(rep, rep + 4), (std::vector<uint32_t>{2, 1, 2, 1}));
-  std::map<uint16_t, char> n{{1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}, {5, 'e'}, {6, 'f'}, {7, 'g'}, {8, 'h'}};
+  std::map<uint32_t, char> n{{1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}, {5, 'e'}, {6, 'f'}, {7, 'g'}, {8, 'h'}};
   EXPECT_EQ(show(n), "aabccd..|aabccd..|eefggh..|........");
   fillAll(0);
   __DOV_dc.stretchBlt(&__DOV_dc, src, 0, 0, 4, 2, 0, 0, fx(2), fx(2), nullptr, 1);
@@ -704,7 +695,7 @@ TEST_F(Canvas, ColourScans) {
   EXPECT_EQ(__DOV_dc.scanLeftForColor(-1, 0, 1), -1);
 }
 
-TEST_F(Canvas, EllipseOutline) {
+TEST_P(AnyDepth, EllipseOutline) {
   open(9, 7);
   DOV_setColor(1);
   __DOV_dc.r.ellipse(0, 0, 8, 6, 0);  // bounding box 9 x 7
@@ -743,4 +734,8 @@ TEST_F(Canvas, CopyImageInBandsThroughTheScratchBuffer) {
   EXPECT_EQ(px(0, 3), 30);
 }
 
+}  // namespace
+
+namespace {
+INSTANTIATE_TEST_SUITE_P(Depths, AnyDepth, ::testing::ValuesIn(dovtest::kDepths), dovtest::depthName);
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(OnSdl2, StartsRunsAndClosesCleanly) {
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
   Outcome o = program_test::run(Launch{{VZ_APP_PATH},
                                     {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", kQuitAfterIntro,
-                                     "ASAN_OPTIONS=detect_leaks=0", "VZ_FRAMES"},
+                                     "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
                                     dir, kLimit, nullptr});
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
@@ -126,7 +126,7 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
   bool box_seen = false;
   Launch r{{VZ_APP_PATH},
         {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "VZ_DATA=" + (dir / "data").string(),
-         "ASAN_OPTIONS=detect_leaks=0", "VZ_FRAMES"},
+         "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
         dir, kLimit, nullptr};
   r.watch = [&](pid_t, const Outcome&) {
     Window box = find_dialog(d, "VZ Quenary");

@@ -1,6 +1,8 @@
-// The packed-pixel memory driver frame for 8 and 15/16 bits per pixel: driver records, mode
-// information, the shared driver state, surfaces and the common operation slots.
+// The packed-pixel memory driver frame for 8, 15/16, 24 and 32 bits per pixel: driver records,
+// mode information, the shared driver state, surfaces and the common operation slots.
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "dov/drivers/packed/packed.h"
 #include "dov/internal.h"
@@ -11,6 +13,12 @@ const driverRecord_t PACKED8_driver =
 const driverRecord_t PACKED16_driver =
     DOV_makeDriverRecord("PACK16.DRV", "15/16 bit packed pixel memory driver", 0, nullptr,
                          PACKED16_initDriver);
+const driverRecord_t PACKED24_driver =
+    DOV_makeDriverRecord("PACK24.DRV", "24 bit packed pixel memory driver", 0, nullptr,
+                         PACKED24_initDriver);
+const driverRecord_t PACKED32_driver =
+    DOV_makeDriverRecord("PACK32.DRV", "32 bit packed pixel memory driver", 0, nullptr,
+                         PACKED32_initDriver);
 
 int PACKED_bytesPerLine(int bitsPerPixel, int xRes) {
   switch (bitsPerPixel) {
@@ -19,6 +27,7 @@ int PACKED_bytesPerLine(int bitsPerPixel, int xRes) {
     case 8: return (xRes + 4) & ~3;
     case 15:
     case 16: return ((xRes + 1) * 2 + 3) & ~3;
+    case 32: return (xRes + 1) * 4;
     default: return ((xRes + 1) * ((bitsPerPixel + 7) / 8) + 3) & ~3;
   }
 }
@@ -36,6 +45,18 @@ void destroy(DOVDC* dc, int row) {
 
 void destroy8(DOVDC* dc) { destroy(dc, DOV_ROW_PACK8); }
 void destroy16(DOVDC* dc) { destroy(dc, DOV_ROW_PACK16); }
+void destroy24(DOVDC* dc) { destroy(dc, DOV_ROW_PACK24); }
+void destroy32(DOVDC* dc) { destroy(dc, DOV_ROW_PACK32); }
+
+// Bit-field masks of the deep formats whose layout is not the plain one (red above green above
+// blue from bit 0): none for the plain layout.
+bool deepMasks(const pixel_format_t& pf, int bits, uint32_t masks[3]) {
+  if (bits == 24 ? pf.redPos == 16 : pf.redPos == 16 && pf.rsvdPos == 24) return false;
+  masks[0] = 0xFFu << pf.redPos;
+  masks[1] = 0xFFu << pf.greenPos;
+  masks[2] = 0xFFu << pf.bluePos;
+  return true;
+}
 
 bool allocateSurface(DOVDC* dc) {
   dibHeader_t h{};
@@ -43,9 +64,18 @@ bool allocateSurface(DOVDC* dc) {
   h.width = dc->mi.xRes + 1;
   h.height = -(dc->mi.yRes + 1);
   h.planes = 1;
-  h.bitCount = dc->mi.bitsPerPixel == 8 ? 8 : 16;
-  h.sizeImage = dc->mi.bytesPerLine * (dc->mi.yRes + 1);
-  if (dc->mi.bitsPerPixel == 8) {
+  const int bits = dc->mi.bitsPerPixel;
+  h.bitCount = static_cast<int16_t>(bits == 8 ? 8 : bits == 15 ? 16 : bits);
+  // The image size field is 32 bits: a surface too large for it is refused.
+  const int64_t image = static_cast<int64_t>(dc->mi.bytesPerLine) * (dc->mi.yRes + 1);
+  if (dc->mi.bytesPerLine <= 0 || image > INT32_MAX) {
+    __DOV_result = grNoMem;
+    return false;
+  }
+  h.sizeImage = static_cast<int32_t>(image);
+  if (bits == 24 || bits == 32) {
+    if (deepMasks(dc->pf, bits, h.masks)) h.compression = 3;
+  } else if (bits == 8) {
     h.compression = 0;
     h.clrUsed = 256;
   } else if (dc->mi.bitsPerPixel == 16) {
@@ -76,7 +106,10 @@ int finishInit(DOVDC* dc, int row, void (*destroyFn)(DOVDC*), void (*initInterna
       dc->mi.bytesPerLine = PACKED_bytesPerLine(dc->mi.bitsPerPixel, dc->mi.xRes);
     return 1;
   }
-  dc->mi.bytesPerLine = PACKED_bytesPerLine(dc->mi.bitsPerPixel, dc->mi.xRes);
+  // A pitch past 32 bits is refused with the surface (its size test sees a pitch of 0).
+  const int64_t pitch = (static_cast<int64_t>(dc->mi.xRes) + 1) * ((dc->mi.bitsPerPixel + 7) / 8) + 3;
+  dc->mi.bytesPerLine =
+      pitch > INT32_MAX ? 0 : PACKED_bytesPerLine(dc->mi.bitsPerPixel, dc->mi.xRes);
   if (allocateSurface(dc)) return 1;
   // The context is not kept: give back its reference on the shared state.
   DOV_releaseDriverState_(dc, row);
@@ -128,20 +161,87 @@ int PACKED16_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   return finishInit(dc, DOV_ROW_PACK16, destroy16, PACKED16_initInternal);
 }
 
-void PACKED8_initInternal(DOVDC* dc) {
-  dc->packedAccess = 1;
-  dc->flags |= DOV_ACCESS_SYSTEM_MEMORY;
+namespace {
+
+// The index four times over, so that fills store whole words; in dithering mode the colour is
+// an RGB value that the dithering routines take apart, so it is kept whole.
+color_t packed8Colour(color_t color) {
+  if (__DOV_dc.a.colorMode == 1) return color;
+  const color_t c = color & 0xFF;
+  return c | c << 8 | c << 16 | c << 24;
+}
+
+// The context's red, green and blue positions are those of one of the standard formats.
+bool oneOf(const DOVDC* dc, std::initializer_list<int> formats) {
+  for (int f : formats) {
+    const pixel_format_t& want = __DOV_pixelFormats[f];
+    if (dc->pf.redPos == want.redPos && dc->pf.greenPos == want.greenPos &&
+        dc->pf.bluePos == want.bluePos)
+      return true;
+  }
+  return false;
+}
+
+int initDeep(DOVDC* dc, int row, uint32_t maxColor, void (*destroyFn)(DOVDC*),
+             void (*initInternal)(DOVDC*)) {
+  if (!DOV_attachDriverState_(dc, row)) return 0;
+  standardModeInfo(dc->mi);
+  dc->mi.maxColor = maxColor;
+  commonSlots(dc);
+  return finishInit(dc, row, destroyFn, initInternal);
+}
+
+}  // namespace
+
+int PACKED24_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
+  if (!oneOf(dc, {DOV_pfRGB24, DOV_pfBGR24})) {
+    __DOV_result = grInvalidPF;
+    return 0;
+  }
+  return initDeep(dc, DOV_ROW_PACK24, 0xFFFFFF, destroy24, PACKED24_initInternal);
+}
+
+int PACKED32_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
+  if (!oneOf(dc, {DOV_pfARGB32, DOV_pfABGR32, DOV_pfRGBA32, DOV_pfBGRA32})) {
+    __DOV_result = grInvalidPF;
+    return 0;
+  }
+  return initDeep(dc, DOV_ROW_PACK32, 0xFFFFFFFF, destroy32, PACKED32_initInternal);
+}
+
+void PACKED_missingRoutines_(DOVDC* dc) {
+  for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->fatSolid,
+                     &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt, &dc->dither}) {
+    g->drawRegion = DRV_missing;
+    g->fillEllipse = DRV_missing;
+    g->ellipseArc = DRV_missing;
+    g->fillEllipseArc = DRV_missing;
+  }
+  for (rvecs_t* g : {&dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt})
+    g->ellipse = DRV_missing;
+  dc->complexPolygon = dc->polygon = dc->ditherPolygon = DRV_missing;
+  dc->cLine = DRV_missing;
+  dc->rgbLine = DRV_missing;
+  dc->tri = dc->ditherTri = DRV_missing;
+  dc->quad = dc->ditherQuad = DRV_missing;
+  dc->cTri = dc->rgbTri = DRV_missing;
+  dc->cQuad = dc->rgbQuad = DRV_missing;
+  dc->cTrap = dc->rgbTrap = DRV_missing;
+  dc->zBegin = DRV_missing;
+  for (zvecs_t* z : {&dc->z16, &dc->z32}) {
+#define PACKED_MISSING_(ret, name, params) z->name = DRV_missing;
+    DOV_SLOTS_ZVECS(PACKED_MISSING_)
+#undef PACKED_MISSING_
+  }
 }
 
 void PACKED8_setColor(color_t color) {
-  const color_t c = color & 0xFF;
-  __DOV_dc.intColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.intColor = packed8Colour(color);
   __DOV_dc.a.color = color;
 }
 
 void PACKED8_setBackColor(color_t color) {
-  const color_t c = color & 0xFF;
-  __DOV_dc.intBackColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.intBackColor = packed8Colour(color);
   __DOV_dc.a.backColor = color;
 }
 

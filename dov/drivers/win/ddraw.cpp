@@ -74,9 +74,10 @@ void destroy24(DOVDC* dc);
 void destroy32(DOVDC* dc);
 void initInternal8(DOVDC* dc);
 void initInternal16(DOVDC* dc);
+void initInternal24(DOVDC* dc);
+void initInternal32(DOVDC* dc);
 
-// One DirectDraw driver: its table row, modes, record and the drawing routines of its depth
-// (none yet for 24 and 32 bits, whose packed-pixel drivers this build lacks).
+// One DirectDraw driver: its table row, modes, record and the drawing routines of its depth.
 struct Driver {
   int row;
   int firstMode, lastMode;
@@ -87,8 +88,8 @@ struct Driver {
 
 const Driver kDDraw8{DOV_ROW_DDRAW8, 11, 25, &DDRAW8_driver, destroy8, initInternal8};
 const Driver kDDraw16{DOV_ROW_DDRAW16, 26, 55, &DDRAW16_driver, destroy16, initInternal16};
-const Driver kDDraw24{DOV_ROW_DDRAW24, 56, 70, &DDRAW24_driver, destroy24, nullptr};
-const Driver kDDraw32{DOV_ROW_DDRAW32, 71, 85, &DDRAW32_driver, destroy32, nullptr};
+const Driver kDDraw24{DOV_ROW_DDRAW24, 56, 70, &DDRAW24_driver, destroy24, initInternal24};
+const Driver kDDraw32{DOV_ROW_DDRAW32, 71, 85, &DDRAW32_driver, destroy32, initInternal32};
 
 void resetState() {
   drv = DriverState{};
@@ -396,6 +397,16 @@ void initInternal8(DOVDC* dc) {
 void initInternal16(DOVDC* dc) {
   commonInternal(dc);
   PACKED16_initInternal(dc);
+}
+
+void initInternal24(DOVDC* dc) {
+  commonInternal(dc);
+  PACKED24_initInternal(dc);
+}
+
+void initInternal32(DOVDC* dc) {
+  commonInternal(dc);
+  PACKED32_initInternal(dc);
 }
 
 int initDriver(const Driver& d, DOVDC* dc, int driverId, int mode, void* hwnd, int virtualX,

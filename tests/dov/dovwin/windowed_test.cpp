@@ -1,8 +1,11 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/bmp.h"
 #include "dov/palette.h"
 #include "tests/dov/dovwin/fixture.h"
+#include "tests/dov/files.h"
+#include "tools/datagen/bmp_file.h"
 
 namespace {
 
@@ -242,6 +245,60 @@ TEST_F(Windowed, MemoryContextsKeepTheirPixelsInBitmapSections) {
   // Too big for a section: out of memory, and nothing is left behind.
   EXPECT_EQ(DOV_createMemoryDC(32000, 32000, 16, &__DOV_pixelFormats[DOV_pf565]), nullptr);
   EXPECT_EQ(DOV_result(), grNoMem);
+}
+
+// Pictures drawn straight into a window: the rows go through a memory context of the window's
+// format, and the window shows each pixel's colour.
+TEST_F(Windowed, PicturesOfAnyDepthShowInTheWindow) {
+  using vz::tools::datagen::BmpImage;
+  using vz::tools::datagen::encode_bmp;
+  dovtest::TempDir dir;
+  const uint32_t colours[4] = {0xFF0000, 0x00FF00, 0x336699, 0xFFFFFF};
+  BmpImage deep;
+  deep.width = 4;
+  deep.height = 1;
+  deep.bits_per_pixel = 24;
+  for (uint32_t c : colours)
+    for (int i = 0; i < 3; ++i) deep.pixels.push_back(static_cast<uint8_t>(c >> (8 * i)));
+  BmpImage nibbles = deep;
+  nibbles.bits_per_pixel = 4;
+  nibbles.palette.assign(16, 0);
+  for (int i = 0; i < 4; ++i) nibbles.palette[static_cast<size_t>(15 - i)] = colours[i];
+  nibbles.pixels = {0xFE, 0xDC};
+  const std::string files[] = {dir.write("deep.bmp", encode_bmp(deep)),
+                               dir.write("nibbles.bmp", encode_bmp(nibbles))};
+  struct Screen {
+    int bits;
+    uint32_t r, g, b;
+    int tolerance;  // per channel
+  } screens[] = {
+      {16, 0xF800, 0x07E0, 0x001F, 8}, {24, 0xFF0000, 0xFF00, 0xFF, 0},
+      {32, 0xFF0000, 0xFF00, 0xFF, 0}, {32, 0xFF00, 0xFF0000, 0xFF000000, 0},
+  };
+  ASSERT_TRUE(DOV_initWindowed("."));
+  for (const Screen& sc : screens) {
+    screen(sc.bits, sc.r, sc.g, sc.b);
+    win32::HWND w = window(6, 2);
+    DOVDC* dc = DOV_createWindowedDC(w);
+    ASSERT_NE(dc, nullptr);
+    for (const std::string& file : files) {
+      SCOPED_TRACE(file + " on " + std::to_string(sc.bits) + "/" + std::to_string(sc.r));
+      const size_t frames = headless::frame_count();
+      ASSERT_EQ(DOV_loadBitmapIntoDC(dc, file.c_str(), 1, 1, 0), 1);
+      ASSERT_GT(headless::frame_count(), frames);  // something reached the window
+      const headless::Frame* f = headless::last_frame(w);
+      ASSERT_NE(f, nullptr);
+      for (int x = 0; x < 4; ++x) {
+        const uint32_t got = f->xrgb[static_cast<size_t>(f->width + 1 + x)];
+        for (int shift : {0, 8, 16})
+          EXPECT_NEAR(static_cast<int>((got >> shift) & 255),
+                      static_cast<int>((colours[x] >> shift) & 255), sc.tolerance)
+              << x << " " << std::hex << got;
+      }
+    }
+    DOV_destroyDC(dc);
+    win32::DestroyWindow(w);
+  }
 }
 
 TEST_F(Windowed, UnderWinGOnlyPaletteContextsGetBitmaps) {

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "source/app/recording.h"
+#include "source/app/replay.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +122,28 @@ TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
   EXPECT_EQ(o.exit_code, 0) << o.err;
   EXPECT_NE(o.err.find("running headless"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
+}
+
+TEST_F(App, RecordsTheRunsPadsForAReplay) {
+  Outcome o = run({VZ_APP_PATH, "--record=run.txt"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir,
+                  60);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  vz::app::Recording r;
+  std::string error;
+  ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), r, error)) << error;
+  // The game ran from the end of the intro until Escape: a few dozen frames.
+  EXPECT_GT(r.pads.size(), 10u);
+  EXPECT_NE(r.seed_a, 0u);
+  EXPECT_EQ(vz::app::replay(r).size(), r.pads.size());
+}
+
+TEST_F(App, ARecordingThatCannotBeMadeStopsBeforeAnythingStarts) {
+  Outcome o = run({VZ_APP_PATH, "--record=no/such/dir/run.txt"}, {"VZ_BACKEND=headless"}, dir, 30);
+  EXPECT_FALSE(o.timed_out);
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_NE(o.err.find("cannot record: no/such/dir/run.txt"), std::string::npos) << o.err;
 }
 
 TEST_F(App, ATerminationSignalClosesItCleanly) {

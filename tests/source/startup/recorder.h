@@ -13,9 +13,11 @@
 #include "platform/backend/clock.h"
 #include "platform/win32/headless.h"
 #include "platform/win32/win32.h"
+#include "source/input/input.h"
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/machine/machine.h"
+#include "source/settings/settings.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/exit.h"
 #include "source/startup/instance.h"
@@ -23,6 +25,7 @@
 #include "source/startup/subsystems.h"
 #include "source/startup/winmain.h"
 #include "source/startup/xvbe.h"
+#include "source/sound/sound.h"
 
 namespace startup_test {
 
@@ -46,6 +49,10 @@ struct Recorder : Subsystems {
   int g = 1, s = 2;  // the two contexts' identities
 
   void note(std::string c) { calls.push_back(std::move(c)); }
+  // The settings file appears in the fresh run directory when it is written, before shutdown.
+  void note_settings_saved() {
+    if (std::filesystem::exists(vz::settings::kSettingsFile) && !made("WriteConfigFile")) note("WriteConfigFile");
+  }
 
   void InitDOVW() override { note("InitDOVW"); }
   DC gDC() override { return &g; }
@@ -92,17 +99,16 @@ struct Recorder : Subsystems {
     note(std::string("XV_install ") + dir + " " + std::to_string(ignore) + " " + std::to_string(flags));
     return xv_code;
   }
-  void XV_exit() override { note("XV_exit"); }
-  void startup_win_input() override { note("startup_win_input"); }
-  void InitMemMgr() override { note("InitMemMgr"); }
-  int startup_sound() override { return note("startup_sound"), 1; }
-  void ForceSoundEffectsOff() override { note("ForceSoundEffectsOff"); }
-  void ForceCDMusicOff() override { note("ForceCDMusicOff"); }
-  void StartDATrack(int t) override { note("StartDATrack " + std::to_string(t)); }
-  void LoadCommonSounds() override { note("LoadCommonSounds"); }
-  void shutdown_sound() override { note("shutdown_sound"); }
+  void XV_exit() override { note_settings_saved(), note("XV_exit"); }
   void InitFakeVRAM() override { note("InitFakeVRAM"); }
-  void DisableMainMenu() override { note("DisableMainMenu"), OKtoExit = 0; }
+  void DisableMainMenu() override {
+    // Input was started before sound when the default key maps are in place.
+    if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] &&
+        !made("startup_win_input"))
+      note("startup_win_input");
+    note("DisableMainMenu"), OKtoExit = 0;
+    sound_at_menu = sound_state();
+  }
   void EnableMainMenu() override { note("EnableMainMenu"), OKtoExit = 1; }
   void DisableNetworkMenu() override { note("DisableNetworkMenu"); }
   void EnableNetworkMenu() override { note("EnableNetworkMenu"); }
@@ -110,14 +116,27 @@ struct Recorder : Subsystems {
   void UpdateMenuItems() override { note("UpdateMenuItems"); }
   void RunVideoOptionsDialog() override { note("RunVideoOptionsDialog"); }
   bool startup_direct_play() override { return note("startup_direct_play"), network_starts; }
-  void DestroyGame() override { note("DestroyGame"); }
-  void WriteConfigFile() override { note("WriteConfigFile"); }
+  void DestroyGame() override { note_settings_saved(), note("DestroyGame"); }
   void vz_main() override {
     note("vz_main");
     if (game) game();
   }
   void reset_options() override { note("reset_options"); }
   void PlayCommonSound(int index) override { note("sound " + std::to_string(index)); }
+
+  // What sound start-up left: the driver's rate, voices, where the common bank is, the track
+  // asked for and whether the CD opened.
+  std::string sound_at_menu;
+  static std::string sound_state() {
+    namespace snd = vz::sound;
+    int rate = 0, format = 0, voices = 0;
+    char desc[128];
+    win32::AIL_digital_configuration(snd::gDIG, &rate, &format, desc);
+    for (auto h : snd::SampleHandles) voices += h ? 1 : 0;
+    return "rate " + std::to_string(rate) + " voices " + std::to_string(voices) + " common bank slot " +
+           std::to_string(snd::asBankToSlot[0]) + " track " + std::to_string(int(snd::CurrentPlayTrack)) + " cd " +
+           std::to_string(snd::CDAvailable);
+  }
 
   // The calls whose text starts with `prefix`, in order.
   std::vector<std::string> only(const std::string& prefix) const {
@@ -146,6 +165,7 @@ class StartupTest : public ::testing::Test {
     hl::set_screen({1024, 768, 16, 1});
     vz::machine_boot();
     reset_host_state();
+    vz::input::reset_input();
     set_exit_hook(throwing_exit_hook);
     set_subsystems(&rec);
   }

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "recorder.h"
+#include "source/data/heap.h"
 #include "source/data/loader.h"
 
 namespace {
@@ -55,22 +56,28 @@ TEST_F(WinMainTest, StartUpRunsInOrder) {
     EXPECT_EQ(TargetTime, game_entered);
     EXPECT_EQ(OKtoExit, 1u);
     EXPECT_TRUE(holds_single_instance());
+    EXPECT_NE(vz::data::pRealHeapBase, 0u);  // the heaps are set up in game memory
+    EXPECT_NE(vz::data::pRealSoundHeapBase, 0u);
   };
   EXPECT_EQ(run(""), 0);
-  std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "InitMemMgr", "startup_sound",
-                                   "StartDATrack 2", "LoadCommonSounds", "DisableMainMenu", "current gDC", "clear",
+  std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "DisableMainMenu", "current gDC", "clear",
                                    "default palette", "InitFakeVRAM", "current SysMemDC", "default font", "clear"};
   for (const auto& p : kIntroPictures) {
     auto steps = picture(p.file, p.sound);
     want.insert(want.end(), steps.begin(), steps.end());
   }
   for (const char* c : {"EnableMainMenu", "EnableNetworkMenu", "UpdateMusicCheck", "UpdateMenuItems", "vz_main",
-                        "WriteConfigFile", "XV_exit", "shutdown_sound"})
+                        "WriteConfigFile", "XV_exit"})
     want.push_back(c);
   EXPECT_EQ(t.calls, want);
+  // Sound started before the menu was greyed (the first driver format, the title track asked
+  // for, the common bank loaded) and was shut down at the end.
+  EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 15 common bank slot 0 track 2 cd 1");
+  EXPECT_EQ(vz::platform::mss::headless::calls().back(), "AIL_shutdown");
+  EXPECT_EQ(vz::sound::gDIG, nullptr);
   EXPECT_EQ(haveTrueColor, 1u);
   EXPECT_EQ(DOV_XVInited, 1u);
-  EXPECT_EQ(nSPUFXVolume, 16000u);
+  EXPECT_EQ(vz::sound::nSPUFXVolume, 16000u);
   EXPECT_EQ(t.live_pictures, 0);  // each picture's context was freed after its wait
   EXPECT_TRUE(hl::message_boxes().empty());
   // Each picture: shown, its sound 30 ticks later, the next one 300 ticks after that.
@@ -177,11 +184,14 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
     hl::set_screen({1024, 768, 16, 1});
     reset_host_state();
     t.calls.clear();
+    vz::platform::mss::headless::clear_calls();
     testing::internal::CaptureStdout();
     const int code = run(c.line);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, c.exit_code) << c.line;
-    EXPECT_EQ(t.calls, (std::vector<std::string>{"shutdown_sound"})) << c.line;
+    EXPECT_TRUE(t.calls.empty()) << c.line;
+    // Only the sound library's shutdown: nothing had started.
+    EXPECT_EQ(vz::platform::mss::headless::calls(), (std::vector<std::string>{"AIL_shutdown"})) << c.line;
     ASSERT_EQ(hl::message_boxes().size(), 1u);
     const std::string& text = hl::message_boxes()[0].text;
     EXPECT_EQ(text.find("usage: vzquenw"), 0u) << c.line;
@@ -194,9 +204,8 @@ TEST_F(WinMainTest, OptionsThatChangeTheStart) {
   EXPECT_EQ(run("/voptions /nosfx /nocdda /f_1butt"), 0);
   auto at = [&](const std::string& c) { return std::find(t.calls.begin(), t.calls.end(), c) - t.calls.begin(); };
   EXPECT_LT(at("RunVideoOptionsDialog"), at("XV_install . 1 1"));
-  EXPECT_LT(at("startup_sound"), at("ForceSoundEffectsOff"));
-  EXPECT_LT(at("ForceSoundEffectsOff"), at("StartDATrack 2"));
-  EXPECT_LT(at("ForceCDMusicOff"), at("StartDATrack 2"));
+  // No effect voices and no CD, but the driver opened and the common bank is there.
+  EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 0 common bank slot 0 track 2 cd 0");
   EXPECT_EQ(vz::b1Butt.get(), 1u);
 
   hl::reset();
@@ -205,8 +214,7 @@ TEST_F(WinMainTest, OptionsThatChangeTheStart) {
   reset_host_state();
   t.calls.clear();
   run("/nocdda");
-  EXPECT_FALSE(t.made("ForceSoundEffectsOff"));
-  EXPECT_TRUE(t.made("ForceCDMusicOff"));
+  EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 15 common bank slot 0 track 2 cd 0");
   EXPECT_FALSE(t.made("RunVideoOptionsDialog"));
 }
 
@@ -233,7 +241,7 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   std::vector<std::string> tail(from, t.calls.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "DisableNetworkMenu", "startup_direct_play", "reset_options",
                                             "UpdateMusicCheck", "UpdateMenuItems", "vz_main", "WriteConfigFile",
-                                            "DestroyGame", "XV_exit", "shutdown_sound"}));
+                                            "DestroyGame", "XV_exit"}));
   EXPECT_EQ(Windows_Quit, 1u);
 }
 
@@ -247,7 +255,7 @@ TEST_F(WinMainTest, ANetworkGameThatCannotStartRunsLocally) {
   std::vector<std::string> tail(from, t.calls.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"EnableMainMenu", "DisableNetworkMenu", "startup_direct_play",
                                             "EnableNetworkMenu", "UpdateMusicCheck", "UpdateMenuItems", "vz_main",
-                                            "WriteConfigFile", "XV_exit", "shutdown_sound"}));
+                                            "WriteConfigFile", "XV_exit"}));
   EXPECT_EQ(vz::bStartNetGame.get(), 0u);
 }
 

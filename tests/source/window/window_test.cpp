@@ -18,6 +18,7 @@
 #include "platform/win32/script.h"
 #include "platform/win32/win32.h"
 #include "source/data/loader.h"
+#include "source/input/input.h"
 #include "source/startup/exit.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
@@ -32,11 +33,10 @@ namespace dd = vz::platform::ddraw;
 namespace gm = vz::window;
 namespace shell = vz::shell;
 
-// The window subsystems with what the menus and input would do recorded.
+// The window subsystems with what the menus would do recorded.
 struct Recording : gm::WindowSubsystems {
-  int confirms = 0, keyboard_clears = 0;
+  int confirms = 0;
   void ConfirmExit() override { ++confirms; }
-  void ClrKeyboard() override { ++keyboard_clears; }
 };
 
 class Window : public ::testing::Test {
@@ -129,6 +129,17 @@ class Window : public ::testing::Test {
     win32::SendMessage(main(), win32::WM_SYSKEYDOWN, win32::VK_RETURN, win32::KF_ALTDOWN_BIT);
   }
 
+  // Enter held, as the window layer and the pad reader's sample see it.
+  static void holdEnter() {
+    win32::BYTE keys[256] = {};
+    keys[win32::VK_RETURN] = 0x80;
+    win32::SetKeyboardState(keys);
+    vz::input::keyboard_state[win32::VK_RETURN] = 0x80;
+  }
+  static bool enterReleased() {
+    return win32::GetKeyState(win32::VK_RETURN) >= 0 && vz::input::keyboard_state[win32::VK_RETURN] == 0;
+  }
+
   static void expectWindowed() {
     EXPECT_FALSE(gm::IsFullScreen);
     EXPECT_FALSE(gm::GM_fullScreen);
@@ -184,8 +195,9 @@ TEST_F(Window, AFrameDrawnIntoTheMemoryContextArrivesInTheWindow) {
 TEST_F(Window, AltEnterGoesFullScreenInMode42AndBackToTheWindow) {
   start();
   shell::OKtoExit = 1;
+  holdEnter();
   altEnter();
-  EXPECT_EQ(sub.keyboard_clears, 1);
+  EXPECT_TRUE(enterReleased());
   EXPECT_TRUE(gm::IsFullScreen);
   ASSERT_NE(gm::gDC, nullptr);
   EXPECT_TRUE(DOV_isDisplayDC(gm::gDC));
@@ -202,8 +214,9 @@ TEST_F(Window, AltEnterGoesFullScreenInMode42AndBackToTheWindow) {
   EXPECT_EQ(mismatches(1), 0);
   EXPECT_TRUE(hl::last_frame(main())->fullscreen);
 
+  holdEnter();
   altEnter();
-  EXPECT_EQ(sub.keyboard_clears, 2);
+  EXPECT_TRUE(enterReleased());
   expectWindowed();
   drawFrame();
   shell::WindowsBlt();

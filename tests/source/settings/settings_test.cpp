@@ -1,0 +1,204 @@
+// The settings file: its 96-byte layout, short and unreadable files, and a save that is
+// interrupted before the new file replaces the old one.
+#include "source/settings/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace st = vz::settings;
+using vz::u16;
+using vz::u32;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes read_file(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_file(const std::filesystem::path& p, const Bytes& b) {
+  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Every field set to a value telling where it came from: `base` + its index.
+void fill(u32 base) {
+  u32 n = 0;
+  for (auto& p : st::PlayerKBConfig)
+    for (u16& k : p) k = static_cast<u16>(base + n++);
+  for (auto& j : st::PlayerPadConfig)
+    for (u16& b : j) b = static_cast<u16>(base + n++);
+  st::PlayCD = base + n++;
+  st::PlaySFX = base + n++;
+}
+
+// Which fields hold values from `base`: key entries, pad entries, CD, effects.
+struct Taken {
+  int keys = 0, pads = 0;
+  bool cd = false, sfx = false;
+  bool operator==(const Taken&) const = default;
+};
+Taken taken_from(u32 base) {
+  Taken t;
+  u32 n = 0;
+  for (auto& p : st::PlayerKBConfig)
+    for (u16 k : p) t.keys += k == static_cast<u16>(base + n++);
+  for (auto& j : st::PlayerPadConfig)
+    for (u16 b : j) t.pads += b == static_cast<u16>(base + n++);
+  t.cd = st::PlayCD == base + n++;
+  t.sfx = st::PlaySFX == base + n++;
+  return t;
+}
+
+class Settings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    old_ = std::filesystem::current_path();
+    dir_ = std::filesystem::temp_directory_path() /
+           ("vz_settings_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    std::filesystem::current_path(dir_);
+    st::reset_settings();
+  }
+  void TearDown() override {
+    st::detail::before_replace = nullptr;
+    std::filesystem::current_path(old_);
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path dir_, old_;
+};
+
+TEST_F(Settings, RoundTripIsNinetySixLittleEndianBytesInFieldOrder) {
+  fill(0x1200);
+  st::PlaySFX = 0x01020304;
+  st::WriteConfigFile();
+  Bytes b = read_file(st::kSettingsFile);
+  ASSERT_EQ(b.size(), 96u);
+  EXPECT_EQ(b[0], 0x00);  // player 1 High Punch = 0x1200
+  EXPECT_EQ(b[1], 0x12);
+  EXPECT_EQ(b[24], 12);  // player 2 begins at 24
+  EXPECT_EQ(b[48], 24);  // joystick 1 at 48
+  EXPECT_EQ(b[68], 34);  // joystick 2 at 68
+  EXPECT_EQ(b[88], 44);  // PlayCD, 4 bytes
+  EXPECT_EQ(b[89], 0x12);
+  EXPECT_EQ(b[90], 0);
+  EXPECT_EQ((Bytes{b.begin() + 92, b.end()}), (Bytes{4, 3, 2, 1}));
+  EXPECT_FALSE(std::filesystem::exists(std::string(st::kSettingsFile) + ".new"));
+
+  Bytes written = b;
+  st::reset_settings();
+  st::ReadConfigFile();
+  EXPECT_EQ(taken_from(0x1200), (Taken{24, 20, true, false}));
+  EXPECT_EQ(st::PlaySFX, 0x01020304u);
+  // Writing what was read gives the same bytes.
+  st::WriteConfigFile();
+  EXPECT_EQ(read_file(st::kSettingsFile), written);
+}
+
+TEST_F(Settings, AShortFileFillsTheFieldsItHoldsWhole) {
+  struct Case {
+    std::size_t size;
+    Taken taken;
+  } cases[] = {
+      {0, {0, 0, false, false}},    {1, {0, 0, false, false}},   {24, {12, 0, false, false}},
+      {47, {23, 0, false, false}},  {48, {24, 0, false, false}}, {49, {24, 0, false, false}},
+      {88, {24, 20, false, false}}, {91, {24, 20, false, false}}, {92, {24, 20, true, false}},
+      {96, {24, 20, true, true}},   {120, {24, 20, true, true}},
+  };
+  fill(0x3000);
+  auto encoded = st::encode_settings();
+  Bytes full(encoded.begin(), encoded.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE("file of " + std::to_string(c.size) + " bytes");
+    Bytes file = full;
+    file.resize(c.size, 0xEE);
+    write_file(st::kSettingsFile, file);
+    fill(0x100);  // the values in place before the read
+    st::ReadConfigFile();
+    EXPECT_EQ(taken_from(0x3000), c.taken);
+    // What the file did not hold keeps the value it had.
+    Taken kept = taken_from(0x100);
+    EXPECT_EQ(kept.keys + c.taken.keys, 24);
+    EXPECT_EQ(kept.pads + c.taken.pads, 20);
+    EXPECT_NE(kept.cd, c.taken.cd);
+    EXPECT_NE(kept.sfx, c.taken.sfx);
+  }
+}
+
+TEST_F(Settings, AMissingOrUnreadableFileKeepsEveryValue) {
+  fill(0x500);
+  st::ReadConfigFile();  // no file
+  EXPECT_EQ(taken_from(0x500), (Taken{24, 20, true, true}));
+  // Something that opens but cannot be read.
+  std::filesystem::create_directory(st::kSettingsFile);
+  st::ReadConfigFile();
+  EXPECT_EQ(taken_from(0x500), (Taken{24, 20, true, true}));
+  // Nor can it be replaced by a save; it is left as it was.
+  st::WriteConfigFile();
+  EXPECT_TRUE(std::filesystem::is_directory(st::kSettingsFile));
+  EXPECT_FALSE(std::filesystem::exists(std::string(st::kSettingsFile) + ".new"));
+}
+
+TEST_F(Settings, ASaveThatCannotWriteItsNewFileLeavesTheOldOne) {
+  fill(0x700);
+  st::WriteConfigFile();
+  Bytes old = read_file(st::kSettingsFile);
+  std::filesystem::create_directory(std::string(st::kSettingsFile) + ".new");
+  fill(0x900);
+  st::WriteConfigFile();
+  EXPECT_EQ(read_file(st::kSettingsFile), old);
+}
+
+TEST_F(Settings, ACrashBetweenWriteAndReplaceLeavesTheOldFileIntact) {
+  fill(0x700);
+  st::WriteConfigFile();
+  Bytes old = read_file(st::kSettingsFile);
+  fill(0x900);
+  EXPECT_EXIT(
+      {
+        st::detail::before_replace = [] { ::_exit(3); };
+        st::WriteConfigFile();
+      },
+      ::testing::ExitedWithCode(3), "");
+  EXPECT_EQ(read_file(st::kSettingsFile), old);
+  // The next save replaces it, the leftover of the crashed one notwithstanding.
+  st::WriteConfigFile();
+  st::reset_settings();
+  st::ReadConfigFile();
+  EXPECT_EQ(taken_from(0x900), (Taken{24, 20, true, true}));
+}
+
+TEST_F(Settings, TheDialogTablesCoverTheDefaults) {
+  std::set<u32> offered;
+  for (const auto& k : st::KeyDefs) {
+    EXPECT_TRUE(offered.insert(k.vk).second) << k.name << " offered twice";
+  }
+  EXPECT_EQ(offered.size(), 89u);
+  // Kept by the program for itself: F1 to F3, Escape, Control, Alt.
+  for (u32 vk : {0x70u, 0x71u, 0x72u, 0x1Bu, 0x11u, 0x12u}) EXPECT_EQ(offered.count(vk), 0u) << vk;
+  // Every default key shows as a selection in the dialog.
+  for (const auto& player : st::kDefaultKeys)
+    for (u32 vk : player) EXPECT_EQ(offered.count(vk), 1u) << vk;
+  // Each default button mask has a column, and the dialog's button numbers name such masks.
+  auto has_column = [](u32 mask) {
+    return std::any_of(st::PadDefs.begin(), st::PadDefs.end(), [&](const st::PadDef& d) { return d.mask == mask; });
+  };
+  for (int i = 0; i < st::kButtonSlots; ++i) {
+    EXPECT_EQ(st::PadDefs[static_cast<std::size_t>(i)].column, static_cast<u32>(i));
+    EXPECT_TRUE(has_column(st::kJoystickButtons[i]));
+    EXPECT_TRUE(has_column(st::kGamePadButtons[i]));
+    EXPECT_TRUE(has_column(1u << (st::kDialogJoystickButtons[i] - 1)));
+    EXPECT_TRUE(has_column(1u << (st::kDialogGamePadButtons[i] - 1)));
+  }
+}
+
+}  // namespace
