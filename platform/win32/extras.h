@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/win32/types.h"
 
@@ -39,6 +40,7 @@ class XrgbConverter {
  public:
   explicit XrgbConverter(const PixelFormat& format);
   std::uint32_t operator()(std::uint32_t pixel) const {
+    if (!table16_.empty()) return table16_[pixel & 0xFFFF];
     std::uint32_t out = 0;
     for (const Channel& c : channels_) out = out << 8 | c.widen[((pixel & c.mask) >> c.shift) >> c.drop];
     return out;
@@ -51,7 +53,11 @@ class XrgbConverter {
     std::uint8_t widen[256] = {};
   };
   Channel channels_[3];  // red, green, blue
+  std::vector<std::uint32_t> table16_;  // every pixel of a 16-bit format, made once
 };
+
+// The converter of `format`, made on first use and kept (copies convert every frame).
+const XrgbConverter& converter_for(const PixelFormat& format);
 
 // The user chooses a menu command: WM_COMMAND is posted when the item exists and is enabled.
 bool ChooseMenuCommand(HWND hwnd, UINT id);

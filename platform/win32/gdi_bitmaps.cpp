@@ -251,7 +251,7 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
     surf_copy = *s.surf;
     s.surf = &surf_copy;
   }
-  const XrgbConverter xrgb(s.bm ? format_of(*s.bm) : kFormatXRGB);
+  const XrgbConverter& xrgb = converter_for(s.bm ? format_of(*s.bm) : kFormatXRGB);
   std::vector<std::uint32_t> colours(static_cast<std::size_t>(sw));
   std::vector<int> indexes(static_cast<std::size_t>(sw));
   std::vector<int> column(static_cast<std::size_t>(width));
