@@ -77,12 +77,17 @@ win32::LRESULT slow_proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::L
   return win32::DefWindowProc(h, m, w, l);
 }
 
-TEST_F(Pacing, AFrameThatWaitedAndThenOvershotSkipsNothing) {
+// A window of its own class whose messages go to `proc`.
+win32::HWND window_with(win32::WNDPROC proc, const char* cls, win32::DWORD style) {
   win32::WNDCLASSA wc{};
-  wc.lpfnWndProc = slow_proc;
-  wc.lpszClassName = "Slow";
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = cls;
   win32::RegisterClass(&wc);
-  win32::HWND h = win32::CreateWindowEx(0, "Slow", "", win32::WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  return win32::CreateWindowEx(0, cls, "VZ Quenary", style, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(Pacing, AFrameThatWaitedAndThenOvershotSkipsNothing) {
+  win32::HWND h = window_with(slow_proc, "Slow", win32::WS_POPUP);
   clk::fake::set(1000);
   reset_start_time();
   win32::SetTimer(h, 1, 10, nullptr);
@@ -109,12 +114,7 @@ win32::LRESULT key_proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LP
 // An early frame sleeps on the queue until it is due, in one wait rather than a poll per
 // millisecond, and a key pressed meanwhile is served when it comes, not when the frame is due.
 TEST_F(Pacing, AnEarlyFrameWaitsOnTheQueueAndServesInputAsItComes) {
-  win32::WNDCLASSA wc{};
-  wc.lpfnWndProc = key_proc;
-  wc.lpszClassName = "Keys";
-  win32::RegisterClass(&wc);
-  win32::HWND h = win32::CreateWindowEx(0, "Keys", "VZ Quenary", win32::WS_OVERLAPPED | win32::WS_VISIBLE, 0, 0, 10,
-                                        10, nullptr, nullptr, nullptr, nullptr);
+  win32::HWND h = window_with(key_proc, "Keys", win32::WS_OVERLAPPED | win32::WS_VISIBLE);
   win32::SetForegroundWindow(h);
   struct Case {
     u32 ticks, work;
