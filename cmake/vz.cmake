@@ -4,6 +4,11 @@
 # (CI and developers), never in a user's build with a compiler we have not tried.
 function(vz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports overlaps that cannot happen inside std::string when it inlines a
+  # concatenation at -O2 and above (its bug 105651).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(VZ_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
