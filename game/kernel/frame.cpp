@@ -1,5 +1,6 @@
 #include "game/kernel/frame.h"
 
+#include "game/kernel/fades.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
@@ -136,6 +137,7 @@ void main_init() {
   pinit();
   declare_kind<SwitchData>(kSwitchProcP1);
   declare_kind<SwitchData>(kSwitchProcP2);
+  declare_kind<FadeData>(kFadeId);
   oinit();
 }
 
