@@ -111,20 +111,23 @@ constexpr uint32_t voice_code(bool reduced, uint32_t group, uint32_t set, uint32
 // ---- Fonts ------------------------------------------------------------------------------------
 
 // The glyph art is drawn from the data set's 8x8 glyph set: `scale` times larger, each glyph a
-// cell of `cell` pixels wide (0: as wide as its ink plus one pixel of gap).
+// cell of `cell` pixels wide (0: as wide as its ink plus one pixel of gap) and `height` rows.
+// `line_step` is how far the formatting printer moves down for a line feed.
 struct FontSpec {
   std::string_view name;
   uint8_t last_code;       // codes 0x20 .. last_code
   uint8_t space_advance;
   uint8_t scale;
   uint8_t cell;
+  uint8_t height;
+  uint8_t line_step;
   std::string_view no_glyph;  // codes without a glyph
 };
 
 inline constexpr FontSpec kFonts[] = {
-    {"zr7font", 0x60, 4, 1, 7, "\"#$%&()*+/"},
-    {"zr15font", 0x5A, 8, 2, 15, ""},
-    {"tamsy_small_font", 0x5A, 4, 1, 0, "\"#$&*+=>"},
+    {"zr7font", 0x60, 4, 1, 7, 8, 10, "\"#$%&()*+/"},
+    {"zr15font", 0x5A, 8, 2, 15, 16, 18, ""},
+    {"tamsy_small_font", 0x5A, 4, 1, 0, 9, 12, "\"#$&*+=>"},
 };
 constexpr uint32_t kFontCount = 3;
 constexpr uint32_t kFirstCode = 0x20;
