@@ -83,7 +83,6 @@ const GameArray<i16, 2> white_tab{"white_tab", levels({700, kFadeEnd})};
 const GameArray<i16, 52> from_white_tab{"from_white_tab", ramp(692, 300, -8, {128, kFadeEnd})};
 
 const GameArray<u32, kPaletteSlots * 2> fpalram{"fpalram"};
-const GameVar<u16> irqskye{"irqskye"};
 
 // The palette the white fade-in leaves as it is. Its id is written by the code that loads that
 // palette; until then the list excepts nothing.

@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "game/kernel/proc_data.h"
+#include "game/kernel/shake.h"  // irqskye
 #include "source/machine/code.h"
 #include "source/machine/image.h"
 
@@ -36,7 +37,6 @@ extern const GameArray<u32, 1> all_palettes;
 // The palette table: 90 slots {u32 palette, i16 in use (0 = free), i16}; slot n is palette row
 // n << 8.
 extern const GameArray<u32, kPaletteSlots * 2> fpalram;
-extern const GameVar<u16> irqskye;  // sky colour, 15-bit 5:5:5
 
 #pragma pack(push, 1)
 // A palette fade process: its scaled copy of the palette.

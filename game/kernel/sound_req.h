@@ -8,6 +8,7 @@
 // documented (rC = 1 where the routine "sets rC").
 #pragma once
 
+#include "game/kernel/fighter_services.h"  // kCharacters
 #include "source/machine/code.h"
 #include "source/machine/image.h"
 
@@ -17,7 +18,6 @@ constexpr u16 kMusicWatchId = 0xCDA;
 constexpr u32 kTripleSndtabSize = 220;
 constexpr u32 kSoundGroups = 10;
 constexpr u32 kVoiceSets = 9;
-constexpr u32 kCharacters = 37;
 
 // Request word fields.
 constexpr u32 sound_kind(u32 word) { return word >> 30; }

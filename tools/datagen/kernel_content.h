@@ -46,14 +46,19 @@ inline constexpr SoundRow kNamedSounds[] = {
     {0x7C, effect(kCommonBank, 124), "intro picture 1"},
 };
 
-// Every other row from 1 to kLastSound plays the common bank's sample of the same number
-// (modulo the bank's size); rows above it are silent.
-constexpr uint32_t kLastSound = 155;
+// Every other row of these ranges plays the common bank's sample of the same number (modulo the
+// bank's size); the rest are silent. Rows 40-62 and 196-205 are the fighters' names that the
+// announcer calls.
+struct RowRange {
+  uint32_t first, last;
+};
+inline constexpr RowRange kSoundRows[] = {{1, 145}, {196, 205}};
 constexpr uint32_t kCommonSamples = 127;
 
 constexpr std::array<uint32_t, kTripleSndtabSize> triple_sndtab_rows() {
   std::array<uint32_t, kTripleSndtabSize> t{};
-  for (uint32_t i = 1; i <= kLastSound; ++i) t[i] = effect(kCommonBank, i % kCommonSamples);
+  for (const RowRange& r : kSoundRows)
+    for (uint32_t i = r.first; i <= r.last; ++i) t[i] = effect(kCommonBank, i % kCommonSamples);
   for (const SoundRow& r : kNamedSounds) t[r.index] = r.word;
   return t;
 }
