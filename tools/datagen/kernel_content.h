@@ -186,6 +186,28 @@ constexpr uint32_t glyph_image_ref(uint32_t ordinal) {
   return 0x80000000u | 0x40000000u | kTextBank << 24 | u << 8 | v;
 }
 
+// The text bank's palettes: colour 1 of palette n is the letters' colour when an object shows
+// them with palette n (colour 2 their shade). Screens pick a text colour by palette number.
+struct TextColour {
+  uint32_t palette;
+  uint16_t rgb;  // 5:5:5, red in bits 10-14
+  std::string_view what;
+};
+inline constexpr uint32_t kTextPalettes = 48;
+inline constexpr TextColour kTextColours[] = {
+    {0x00, 0x7FFF, "white: captions"},
+    {0x0B, 0x4A52, "grey: a menu item not chosen"},
+    {0x26, 0x7FE0, "yellow: the chosen menu item"},
+    {0x30, 0x7C00, "red: flashing warnings"},
+};
+// Palettes not named above: a hue each, so every palette number shows.
+constexpr uint16_t text_colour(uint32_t palette) {
+  for (const TextColour& c : kTextColours)
+    if (c.palette == palette) return c.rgb;
+  const uint32_t r = 8 + (palette * 7) % 24, g = 8 + (palette * 11) % 24, b = 8 + (palette * 5) % 24;
+  return static_cast<uint16_t>(r << 10 | g << 5 | b);
+}
+
 static_assert(glyph_count() <= 256, "the glyphs fill more than one page");
 static_assert(glyph_frame_ref(0, 0x21) == 0xC000000C);
 

@@ -100,15 +100,21 @@ std::vector<uint8_t> make_text_art() {
   ByteWriter w;
   w.u32(uint32_t(block.size()));
   w.raw(block);
-  // One palette: transparent, the letters' white, their shade, then a grey ramp.
+  // The text palettes: transparent, the letters' colour, their shade (a quarter of it), then a
+  // grey ramp. File colours have red in the low bits.
+  auto file_colour = [](uint32_t rgb) { return (rgb >> 10 & 31) | (rgb & 0x3E0) | (rgb & 31) << 10; };
   ByteWriter pal;
-  pal.u16(16);
-  pal.u16(0);
-  pal.u16(0x7FFF);
-  pal.u16(0x1084);
-  for (uint32_t i = 3; i < 16; ++i) {
-    const uint32_t l = i * 2;
-    pal.u16(l | l << 5 | l << 10);
+  for (uint32_t p = 0; p < content::kTextPalettes; ++p) {
+    const uint32_t ink = content::text_colour(p);
+    const uint32_t shade = (ink >> 2) & 0x1CE7;
+    pal.u16(16);
+    pal.u16(0);
+    pal.u16(file_colour(ink));
+    pal.u16(file_colour(shade));
+    for (uint32_t i = 3; i < 16; ++i) {
+      const uint32_t l = i * 2;
+      pal.u16(l | l << 5 | l << 10);
+    }
   }
   pal.u16(0);  // end of the block
   w.u32(uint32_t(pal.size()));

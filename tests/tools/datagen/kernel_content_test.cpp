@@ -62,9 +62,13 @@ TEST(KernelContent, TheTextArtFile) {
   EXPECT_EQ(le32(file, 8), 1u);  // one 4-bit page
   const uint32_t page = le32(file, 12);
   EXPECT_EQ(n, page + 256 * 256 / 2);
-  // The palette block: 16 colours, then the end.
+  // The palette block: the text palettes of 16 colours, then the end; the chosen menu item's
+  // letters (palette 0x26) are yellow, red in the low bits.
   const uint32_t pal_len = le32(file, 4 + n);
-  EXPECT_EQ(pal_len, 2u + 32u + 2u);
+  EXPECT_EQ(pal_len, content::kTextPalettes * 34u + 2u);
+  const size_t p26 = 4 + n + 4 + 0x26 * 34;
+  EXPECT_EQ(file[p26] | file[p26 + 1] << 8, 16);
+  EXPECT_EQ(file[p26 + 4] | file[p26 + 5] << 8, 0x03FF);
   EXPECT_EQ(file.size(), 4 + n + 4 + pal_len);
   // zr15font's 'I': its header names its cell, and the cell has ink.
   const uint32_t ref = content::glyph_frame_ref(1, 'I');
