@@ -57,6 +57,22 @@ class Text : public test::KernelTest {
     for (u32 o : objs) out.push_back(letter(o));
     return out;
   }
+  // Runs the formatting printer on `format` as a process calls it.
+  static void run_printf(const std::string& format, u32 pos, u32 font, u32 align, u16 id) {
+    u32 s = mem.reserve("format", static_cast<u32>(format.size()) + 1, 1);
+    wr_string(s, format.c_str());
+    rA13 = scratch_process();
+    rA12 = rA13 + kProcSize;
+    rA8 = s;
+    rA9 = pos;
+    rA1 = font;
+    rA3 = align;
+    rA4 = id;
+    rA6 = 0;
+    push(a_test_print_return);
+    ASSERT_TRUE(run_code(a_printf_text).is_plain_return());
+    EXPECT_EQ(rA8, s);
+  }
   static void clear() {
     rA0 = 0;
     rA1 = 0;
@@ -204,19 +220,7 @@ TEST_F(Text, TheFormattingPrinter) {
   for (const Case& c : cases) {
     clear();
     for (u32 i = 0; i < c.values.size(); ++i) pf_ram.set(i, c.values[i]);
-    u32 s = mem.reserve("format", static_cast<u32>(c.format.size()) + 1, 1);
-    wr_string(s, c.format.c_str());
-    rA13 = scratch_process();
-    rA12 = rA13 + kProcSize;
-    rA8 = s;
-    rA9 = 10u << 16;
-    rA1 = zr7font.addr();
-    rA3 = kAlignLeft;
-    rA4 = 0x333;
-    rA6 = 0;
-    push(a_test_print_return);
-    ASSERT_TRUE(run_code(a_printf_text).is_plain_return());
-    EXPECT_EQ(rA8, s);
+    run_printf(c.format, 10u << 16, zr7font.addr(), kAlignLeft, 0x333);
     std::vector<u32> objs = list(objlst2.addr());
     std::stable_sort(objs.begin(), objs.end(), [](u32 a, u32 b) { return obj_x(obj(a)) < obj_x(obj(b)); });
     Letters got;
@@ -225,18 +229,7 @@ TEST_F(Text, TheFormattingPrinter) {
   }
   // Each line is aligned on its own.
   clear();
-  u32 s = mem.reserve("format", 8, 1);
-  wr_string(s, "AB\nC");
-  rA13 = scratch_process();
-  rA12 = rA13 + kProcSize;
-  rA8 = s;
-  rA9 = 10u << 16 | 100u;
-  rA1 = zr15font.addr();
-  rA3 = kAlignCentre;
-  rA4 = 0x801;
-  rA6 = 0;
-  push(a_test_print_return);
-  ASSERT_TRUE(run_code(a_printf_text).is_plain_return());
+  run_printf("AB\nC", 10u << 16 | 100u, zr15font.addr(), kAlignCentre, 0x801);
   EXPECT_EQ(test::list2(), (std::vector<std::string>{"AB@100,10 id 801 pal 0 bright 0", "C@100,28 id 801 pal 0 bright 0"}));
 }
 
