@@ -8,8 +8,10 @@
 #include <map>
 #include <vector>
 
+#include "dov/drivers/packed/shaded.h"
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
+#include "dov/emulate/shaded.h"
 #include "dov/emulate/text.h"
 #include "dov/palette.h"
 #include "tests/dov/canvas8.h"
@@ -430,12 +432,21 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
   }
   // Shaded and z-buffered routines, ellipse fills and arcs, regions and polygons are not part of
   // this build: their slots stop the program when called instead of drawing nothing.
-  for (bool f : {DRV_isMissing(d->cLine), DRV_isMissing(d->rgbTrap), DRV_isMissing(d->polygon),
-                 DRV_isMissing(d->solid.fillEllipse), DRV_isMissing(d->fatSolid.ellipse),
-                 DRV_isMissing(d->patt.drawRegion),
-                 DRV_isMissing(d->z16.zTrap), DRV_isMissing(d->z32.zClear),
-                 DRV_isMissing(d->zBegin)})
+  for (bool f : {DRV_isMissing(d->polygon), DRV_isMissing(d->solid.fillEllipse),
+                 DRV_isMissing(d->fatSolid.ellipse), DRV_isMissing(d->patt.drawRegion)})
     EXPECT_TRUE(f);
+  // The shaded and z-buffered routines: the driver's lines and trapezoids, the software
+  // rasteriser's polygons and z-buffer.
+  EXPECT_EQ(d->cLine, PACKED8_cLine);
+  EXPECT_EQ(d->rgbTrap, PACKED8_rgbTrap);
+  EXPECT_EQ(d->cTri, __EMU__cTri);
+  EXPECT_EQ(d->zBegin, __EMU__zBegin);
+  EXPECT_EQ(d->z32.zClear, __EMU__zClear32);
+  EXPECT_EQ(d->z16.zTrap, PACKED8_zTrap16);
+  EXPECT_EQ(d->z16.zDitherLine, PACKED8_zDitherLine16);
+  EXPECT_EQ(d->z32.zDitherTrap, PACKED8_zDitherTrap32);
+  EXPECT_EQ(d->z32.rgbzLine, PACKED8_rgbzLine32);
+  EXPECT_EQ(d->z16.rgbzQuad, __EMU__rgbzQuad);
   EXPECT_TRUE(DRV_isMissing(d->dither.ellipse));
   EXPECT_EQ(d->solid.scanLine, PACKED8_solidScanLine);
   EXPECT_EQ(d->fatSolid.scanLine, PACKED8_solidScanLine);

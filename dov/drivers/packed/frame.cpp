@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "dov/drivers/packed/packed.h"
+#include "dov/emulate/shaded.h"
 #include "dov/internal.h"
 
 const driverRecord_t PACKED8_driver =
@@ -35,10 +36,7 @@ int PACKED_bytesPerLine(int bitsPerPixel, int xRes) {
 namespace {
 
 void destroy(DOVDC* dc, int row) {
-  if (!(dc->flags & DOV_ZBUFFER_BORROWED)) {
-    DOV_free(dc->zbuffer);
-    dc->zbuffer = nullptr;
-  }
+  DOV_zRelease_(dc);  // a shared buffer stays for its other users
   DOV_releaseDriverState_(dc, row);
   DOV_state.seams.freeDIB(dc);
 }

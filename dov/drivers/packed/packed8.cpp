@@ -10,6 +10,7 @@
 
 #include "dov/drivers/packed/depth.h"
 #include "dov/drivers/packed/packed.h"
+#include "dov/drivers/packed/shaded.h"
 #include "dov/palette.h"
 
 namespace {
@@ -448,6 +449,7 @@ void PACKED8_initInternal(DOVDC* dc) {
   for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt})
     g->ellipse = PACKED8_ellipse;
   PACKED_missingRoutines_(dc);
+  PACKED8_installShaded(dc);
   dc->dither.ellipse = DRV_missing;
 
   dc->stippleLine = PACKED8_stippleLine;
