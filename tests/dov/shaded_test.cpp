@@ -1,6 +1,7 @@
 // Shaded and z-buffered lines, trapezoids and polygons of the packed drivers and the software
 // rasteriser, and the z-buffer: set-up, clears and sharing between contexts.
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -441,6 +442,80 @@ TEST_F(Shaded, SharingAcrossZWidthsAllocates) {
   EXPECT_NE(other->zbuffer, DOV_isCurrentDC(owner) ? __DOV_dc.zbuffer : owner->zbuffer);
   EXPECT_FALSE(other->flags & DOV_ZBUFFER_BORROWED);
   EXPECT_EQ(DOV_zUsers_(other->zbuffer), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Polygons of each vertex layout.
+
+// Every polygon entry reads its own vertex layout: a square and a triangle of one colour come
+// out the same through the driver's trapezoids and the software filler, and a z polygon drawn
+// again at the same depth leaves the first one.
+TEST_F(Shaded, PolygonsOfEachVertexLayout) {
+  const std::string square = "......|.####.|.####.|.####.|......|......";
+  const std::string triangle = "......|.####.|.###..|.##...|.#....|......";
+  const std::map<uint32_t, char> names = {{1, '#'}, {0xFFFF, '#'}, {2, '2'}};
+  const int xs[4] = {1, 5, 5, 1}, ys[4] = {1, 1, 4, 4}, ts[3][2] = {{1, 1}, {5, 1}, {1, 5}};
+  const int32_t depth = 0x40000;
+  struct Form {
+    const char* name;
+    void (*draw)(int corners, const int (*at)[2], int32_t z);
+  } forms[] = {
+      {"c", [](int n, const int (*a)[2], int32_t) {
+         cvtx_t v[4];
+         for (int i = 0; i < n; ++i) v[i] = {I(1), I(a[i][0]), I(a[i][1])};
+         n == 3 ? __DOV_dc.cTri(&v[0], &v[1], &v[2], 0, 0)
+                : __DOV_dc.cQuad(&v[0], &v[1], &v[2], &v[3], 0, 0);
+       }},
+      {"rgb", [](int n, const int (*a)[2], int32_t) {
+         rgbvtx_t v[4];
+         for (int i = 0; i < n; ++i) v[i] = {I(255), I(255), I(255), I(a[i][0]), I(a[i][1])};
+         n == 3 ? __DOV_dc.rgbTri(&v[0], &v[1], &v[2], 0, 0)
+                : __DOV_dc.rgbQuad(&v[0], &v[1], &v[2], &v[3], 0, 0);
+       }},
+      {"z", [](int n, const int (*a)[2], int32_t z) {
+         zvtx_t v[4];
+         for (int i = 0; i < n; ++i) v[i] = {I(a[i][0]), I(a[i][1]), z};
+         n == 3 ? __DOV_dc.z.zTri(&v[0], &v[1], &v[2], 0, 0, 0)
+                : __DOV_dc.z.zQuad(&v[0], &v[1], &v[2], &v[3], 0, 0, 0);
+       }},
+      {"cz", [](int n, const int (*a)[2], int32_t z) {
+         czvtx_t v[4];
+         for (int i = 0; i < n; ++i) v[i] = {I(1), I(a[i][0]), I(a[i][1]), z};
+         n == 3 ? __DOV_dc.z.czTri(&v[0], &v[1], &v[2], 0, 0, 0)
+                : __DOV_dc.z.czQuad(&v[0], &v[1], &v[2], &v[3], 0, 0, 0);
+       }},
+      {"rgbz", [](int n, const int (*a)[2], int32_t z) {
+         rgbzvtx_t v[4];
+         for (int i = 0; i < n; ++i)
+           v[i] = {I(255), I(255), I(255), I(a[i][0]), I(a[i][1]), z};
+         n == 3 ? __DOV_dc.z.rgbzTri(&v[0], &v[1], &v[2], 0, 0, 0)
+                : __DOV_dc.z.rgbzQuad(&v[0], &v[1], &v[2], &v[3], 0, 0, 0);
+       }},
+  };
+  for (const Form& f : forms) {
+    for (int zbits : {16, 32}) {
+      for (bool software : {false, true}) {
+        SCOPED_TRACE(std::string(f.name) + " z" + std::to_string(zbits) +
+                     (software ? " software" : " driver"));
+        int square4[4][2];
+        for (int i = 0; i < 4; ++i) square4[i][0] = xs[i], square4[i][1] = ys[i];
+        make(kAll[2], 6, 6, zbits);
+        shade[1] = 1;  // the software filler looks indices up above 8 bits
+        __DOV_dc.softwarePoly = software;
+        DOV_setColor(1);
+        f.draw(4, square4, depth);
+        EXPECT_EQ(show(names), square);
+        fillAll(0);
+        __DOV_dc.z.zClear(0, 0, 6, 6, 0);
+        f.draw(3, ts, depth);
+        EXPECT_EQ(show(names), triangle);
+        if (std::string(f.name).find('z') == std::string::npos) continue;
+        DOV_setColor(2);
+        f.draw(3, ts, depth);
+        EXPECT_EQ(show(names), triangle) << "the same depth again";
+      }
+    }
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

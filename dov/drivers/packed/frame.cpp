@@ -218,19 +218,8 @@ void PACKED_missingRoutines_(DOVDC* dc) {
   for (rvecs_t* g : {&dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt})
     g->ellipse = DRV_missing;
   dc->complexPolygon = dc->polygon = dc->ditherPolygon = DRV_missing;
-  dc->cLine = DRV_missing;
-  dc->rgbLine = DRV_missing;
   dc->tri = dc->ditherTri = DRV_missing;
   dc->quad = dc->ditherQuad = DRV_missing;
-  dc->cTri = dc->rgbTri = DRV_missing;
-  dc->cQuad = dc->rgbQuad = DRV_missing;
-  dc->cTrap = dc->rgbTrap = DRV_missing;
-  dc->zBegin = DRV_missing;
-  for (zvecs_t* z : {&dc->z16, &dc->z32}) {
-#define PACKED_MISSING_(ret, name, params) z->name = DRV_missing;
-    DOV_SLOTS_ZVECS(PACKED_MISSING_)
-#undef PACKED_MISSING_
-  }
 }
 
 void PACKED8_setColor(color_t color) {

@@ -29,8 +29,7 @@ void PACKED8_setBackColor(color_t color);
 void PACKED8_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitVRT);
 
 // Puts DRV_missing into the slots whose routines (software ellipse fills, arcs, regions and
-// polygons, shaded and z-buffered drawing) this build lacks, so that a call stops the program
-// instead of drawing nothing.
+// polygons) this build lacks, so that a call stops the program instead of drawing nothing.
 void PACKED_missingRoutines_(DOVDC* dc);
 
 // Pitch of a packed surface: the row's bytes rounded up to a multiple of 4.

@@ -154,12 +154,12 @@ struct FlatDither {
   void step() {}
 };
 
-// An interpolated index looked up through `look`.
+// An interpolated index looked up through `Look`.
+template <uint32_t (*Look)(const DOVDC&, uint32_t)>
 struct Index {
   int64_t c, dc;
   const DOVDC* ctx;
-  uint32_t (*look)(const DOVDC&, uint32_t);
-  uint32_t at(const uint8_t*, int) const { return look(*ctx, static_cast<uint32_t>(c >> 16)); }
+  uint32_t at(const uint8_t*, int) const { return Look(*ctx, static_cast<uint32_t>(c >> 16)); }
   void step() { c += dc; }
 };
 
@@ -270,10 +270,10 @@ struct Family {
     });
   }
 
-  static Index index(const Ends& e, fix32_t c1, fix32_t c2,
-                     uint32_t (*look)(const DOVDC&, uint32_t)) {
+  template <uint32_t (*Look)(const DOVDC&, uint32_t)>
+  static Index<Look> index(const Ends& e, fix32_t c1, fix32_t c2) {
     if (e.swapped) std::swap(c1, c2);
-    return Index{c1, lineStep(c1, c2, e.major), &__DOV_dc, look};
+    return Index<Look>{c1, lineStep(c1, c2, e.major), &__DOV_dc};
   }
 
   static Rgb<Pk> rgb(const Ends& e, fix32_t r1, fix32_t g1, fix32_t b1, fix32_t r2, fix32_t g2,
@@ -291,7 +291,7 @@ struct Family {
 
   static void cLine(fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2, fix32_t c2) {
     const Ends e = ends(x1, y1, x2, y2);
-    plainLine(e, false, index(e, c1, c2, Ix::line));
+    plainLine(e, false, index<Ix::line>(e, c1, c2));
   }
 
   static void rgbLine(fix32_t x1, fix32_t y1, fix32_t r1, fix32_t g1, fix32_t b1, fix32_t x2,
@@ -317,7 +317,7 @@ struct Family {
   static void czLine(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2, fix32_t y2,
                      int32_t z2, fix32_t c2) {
     const Ends e = ends(x1, y1, x2, y2);
-    depthLine<Z, true>(e, z1, z2, false, index(e, c1, c2, Ix::shade));
+    depthLine<Z, true>(e, z1, z2, false, index<Ix::shade>(e, c1, c2));
   }
 
   template <class Z>
@@ -367,9 +367,9 @@ struct Family {
   }
 
   // Index step over the unrounded edge distance; the first pixel takes the left index.
-  static Index spanIndex(const Edge& l, const Edge& r) {
+  static Index<Ix::shade> spanIndex(const Edge& l, const Edge& r) {
     const int64_t width = int64_t{r.x} - l.x;
-    return Index{l.c, width ? ((int64_t{r.c} - l.c) << 16) / width : 0, &__DOV_dc, Ix::shade};
+    return Index<Ix::shade>{l.c, width ? ((int64_t{r.c} - l.c) << 16) / width : 0, &__DOV_dc};
   }
 
   // Channel steps over the rounded width plus one.
