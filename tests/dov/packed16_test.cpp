@@ -2,8 +2,10 @@
 #include <vector>
 
 #include "dov/drivers/packed/shaded.h"
+#include "dov/emulate/ellipse.h"
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
+#include "dov/emulate/polygon.h"
 #include "dov/emulate/shaded.h"
 #include "dov/emulate/text.h"
 #include "tests/dov/canvas.h"
@@ -140,27 +142,27 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"solid.trap", "PACKED16_trap", false},
       {"solid.drawRegion", "__EMU__drawRegion", true},
       {"solid.ellipse", "PACKED16_ellipse", false},
-      {"fatSolid.ellipse", "__EMU__fatPenEllipse", true},
-      {"solid.fillEllipse", "__EMU__fillEllipse", true},
+      {"fatSolid.ellipse", "__EMU__fatPenEllipse", false},
+      {"solid.fillEllipse", "__EMU__fillEllipse", false},
       {"stippleLine", "PACKED16_stippleLine", false},
       {"drawStrBitmap", "__EMU__drawStrBitmap", false},
       {"drawCharVec", "__EMU__drawCharVec", false},
       {"getArcCoords", "__EMU__getArcCoords", false},
-      {"polygon", "__EMU__polygon", true},
+      {"polygon", "__EMU__polygon", false},
       {"translateImage", "PACKED16_translateImage", false},
       {"bitBlt", "__EMU__bitBlt", false},
       {"srcTransBlt", "PACKED16_srcTransBlt", false},
       {"scanLeftWhileColor", "PACKED16_scanLeftWhileColor", false},
       {"cLine", "PACKED16_cLine", false},
       {"rgbLine", "PACKED16_rgbLine", false},
-      {"tri", "__EMU__tri", true},
+      {"tri", "__EMU__tri", false},
       {"cTrap", "PACKED16_cTrap", false},
       {"zBegin", "__EMU__zBegin", false},
       {"z16.zClear", "__EMU__zClear16", false},
       {"z16.zDitherLine", "stub", false},
       {"z24.zLine", "stub", false},
       {"z32.zTrap", "PACKED16_zTrap32", false},
-      {"z.zTrap", "stub", false},  // until the context has a z-buffer,
+      {"z.zTrap", "stub", false},  // until the context has a z-buffer
   };
   std::map<std::string, bool> stub;
   DOV_forEachSlot(
@@ -175,8 +177,10 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
     EXPECT_EQ(stub[e.slot], wantStub) << e.slot << " -> " << e.routine;
   }
   EXPECT_TRUE(DRV_isMissing(d->solid.drawRegion));
-  EXPECT_TRUE(DRV_isMissing(d->fatSolid.ellipse));
-  EXPECT_TRUE(DRV_isMissing(d->polygon));
+  EXPECT_EQ(d->fatSolid.ellipse, __EMU__fatPenEllipse);
+  EXPECT_EQ(d->solid.fillEllipse, __EMU__fillEllipse);
+  EXPECT_EQ(d->polygon, __EMU__polygon);
+  EXPECT_EQ(d->tri, __EMU__tri);
   EXPECT_EQ(d->cLine, PACKED16_cLine);
   EXPECT_EQ(d->rgbLine, PACKED16_rgbLine);
   EXPECT_EQ(d->cTrap, PACKED16_cTrap);

@@ -407,6 +407,23 @@ TEST_F(Shaded, ZBeginAndClear) {
   EXPECT_EQ(cell(2, 0), 0u);
 }
 
+// No z-buffer below 8 bits or without direct access to the surface: 0, with no result code.
+TEST_F(Shaded, ZBeginRefusesShallowOrInaccessibleContexts) {
+  for (int bpp : {1, 4}) {
+    DOVDC* d = DOV_createMemoryDC(16, 2, bpp, nullptr);
+    ASSERT_NE(d, nullptr) << bpp;
+    EXPECT_EQ(d->zBegin, __EMU__zBegin);
+    EXPECT_EQ(DOV_zBegin(d, 16), 0) << bpp;
+    EXPECT_EQ(DOV_result(), grOK);
+    EXPECT_EQ(d->zbuffer, nullptr);
+  }
+  make(kAll[3], 4, 4);
+  __DOV_dc.flags &= ~3u;
+  EXPECT_EQ(DOV_zBegin(dc, 32), 0);
+  EXPECT_EQ(DOV_result(), grOK);
+  EXPECT_EQ(__DOV_dc.zbuffer, nullptr);
+}
+
 // A borrowed z-buffer stays alive while any context uses it, whichever goes first.
 TEST_F(Shaded, SharedZBufferOutlivesItsOwner) {
   for (bool ownerFirst : {true, false}) {

@@ -11,6 +11,7 @@
 #include "dov/drivers/packed/depth.h"
 #include "dov/drivers/packed/packed.h"
 #include "dov/drivers/packed/shaded.h"
+#include "dov/emulate/ellipse.h"
 #include "dov/palette.h"
 
 namespace {
@@ -449,8 +450,9 @@ void PACKED8_initInternal(DOVDC* dc) {
   for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt})
     g->ellipse = PACKED8_ellipse;
   PACKED_missingRoutines_(dc);
+  PACKED_softwareShapes_(dc);
   PACKED8_installShaded(dc);
-  dc->dither.ellipse = DRV_missing;
+  dc->dither.ellipse = __EMU__ellipse;
 
   dc->stippleLine = PACKED8_stippleLine;
   dc->translateImage = PACKED8_translateImage;
