@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dov/dov.h"
+#include "dov/emulate/chains.h"
 #include "dov/emulate/shaded.h"
 
 namespace {
@@ -188,8 +189,7 @@ void emit(DOV_trap_t trap, bool driver, Kind k, const Plane& plane, int64_t y, i
   trap();
 }
 
-// The chain walk: both chains start at the top vertex and go down edge by edge; trapezoids
-// between them are drawn until an edge of either chain turns upwards or a chain ends.
+// The chain walk with colours and depth.
 void walk(const WV* A, int na, const WV* B, int nb, Kind k) {
   DOVDC& dc = __DOV_dc;
   if (k.z && !dc.zbuffer) return;
@@ -198,27 +198,12 @@ void walk(const WV* A, int na, const WV* B, int nb, Kind k) {
   for (int i = 0; i < na && driver; ++i) driver = inside(A[i]);
   for (int i = 0; i < nb && driver; ++i) driver = inside(B[i]);
   const DOV_trap_t trap = chooseTrap(k, driver);
-  const auto firstDown = [](const WV* c, int n, int i) {
-    while (i + 1 < n && c[i + 1].y <= c[i].y) ++i;
-    return i + 1 < n ? i : -1;
-  };
-  const auto nextDown = [](const WV* c, int n, int i) {
-    for (++i; i + 1 < n; ++i) {
-      if (c[i + 1].y > c[i].y) return i;
-      if (c[i + 1].y < c[i].y) return -1;
-    }
-    return -1;
-  };
-  int ia = firstDown(A, na, 0), ib = firstDown(B, nb, 0);
-  if (ia < 0 || ib < 0) return;
   const int n = k.values();
-  Side sa, sb;
-  sa.start(A[ia], A[ia + 1], n);
-  sb.start(B[ib], B[ib + 1], n);
-  int64_t y = pix(A[ia].y);
+  Side side[2];
   Plane plane;
   if (k.z) {
-    plane = planeOf(A, na, pix(A[ia].x), y);
+    // The depth at any one column serves as the base: the top vertex's.
+    plane = planeOf(A, na, pix(A[0].x), pix(A[0].y));
     int64_t lo = A[0].x, hi = A[0].x;
     for (int i = 1; i < na; ++i) lo = std::min(lo, A[i].x), hi = std::max(hi, A[i].x);
     // The column table covers the shape's columns within the context.
@@ -231,24 +216,13 @@ void walk(const WV* A, int na, const WV* B, int nb, Kind k) {
     else
       __DOV_preRenderScanLine32(base, from, to);
   }
-  for (;;) {
-    const int64_t stop = std::min(A[ia + 1].y, B[ib + 1].y);
-    const int64_t count = pix(stop) - y;
-    if (count > 0) {
-      emit(trap, driver, k, plane, y, count, sa, sb);
-      sa.advance(count);
-      sb.advance(count);
-      y += count;
-    }
-    if (A[ia + 1].y == stop) {
-      if ((ia = nextDown(A, na, ia)) < 0) return;
-      sa.start(A[ia], A[ia + 1], n);
-    }
-    if (B[ib + 1].y == stop) {
-      if ((ib = nextDown(B, nb, ib)) < 0) return;
-      sb.start(B[ib], B[ib + 1], n);
-    }
-  }
+  DOV_walkChains_(
+      A, na, B, nb, [&](int s, const WV& upper, const WV& lower) { side[s].start(upper, lower, n); },
+      [&](int64_t y, int64_t count) {
+        emit(trap, driver, k, plane, y, count, side[0], side[1]);
+        side[0].advance(count);
+        side[1].advance(count);
+      });
 }
 
 // Triangle: sorted by y; chain A = top, middle, bottom and chain B = top, bottom, middle.
