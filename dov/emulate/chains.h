@@ -48,3 +48,14 @@ void DOV_walkChains_(const V* a, int na, const V* b, int nb, Start start, Emit e
     }
   }
 }
+
+// Keeps the lines of [y, y + count) that lie in the rows [top, bottom): y and count are moved
+// to them. Returns the number of lines passed over at the top, or -1 when none is left.
+inline int64_t DOV_clipLines_(int64_t& y, int64_t& count, int64_t top, int64_t bottom) {
+  const int64_t skip = std::max<int64_t>(top - y, 0);
+  const int64_t end = std::min<int64_t>(y + count, bottom);
+  y += skip;
+  if (y >= end) return -1;
+  count = end - y;
+  return skip;
+}

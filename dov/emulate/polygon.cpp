@@ -64,11 +64,9 @@ void fillTrap(bool driver, int64_t y, int64_t count, int64_t x1, int64_t s1, int
   }
   // Only the lines inside the clip rectangle are handed on.
   const rect_t& c = dc.clipRectDev;
-  const int64_t skip = std::max<int64_t>(c.top - y, 0);
-  const int64_t end = std::min<int64_t>(y + count, c.bottom);
-  y += skip;
-  if (y >= end) return;
-  count = end - y;
+  const int64_t skip = DOV_clipLines_(y, count, c.top, c.bottom);
+  if (skip < 0) return;
+  const int64_t end = y + count;
   x1 += s1 * skip;
   x2 += s2 * skip;
   if (fits(x1) && fits(x2) && fits(x1 + s1 * count) && fits(x2 + s2 * count) && fits(s1) &&

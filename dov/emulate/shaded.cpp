@@ -147,12 +147,8 @@ void emit(DOV_trap_t trap, bool driver, Kind k, const Plane& plane, int64_t y, i
   DOVDC& dc = __DOV_dc;
   if (!driver) {
     // Only the lines inside the clip rectangle go on.
-    const rect_t& c = dc.clipRectDev;
-    const int64_t skip = std::max<int64_t>(c.top - y, 0);
-    const int64_t end = std::min<int64_t>(y + count, c.bottom);
-    y += skip;
-    if (y >= end) return;
-    count = end - y;
+    const int64_t skip = DOV_clipLines_(y, count, dc.clipRectDev.top, dc.clipRectDev.bottom);
+    if (skip < 0) return;
     a.advance(skip);
     b.advance(skip);
     // Edges beyond the 16.16 range are not drawn.
