@@ -213,7 +213,8 @@ void walk(const WV* A, int na, const WV* B, int nb, Kind k) {
       __DOV_preRenderScanLine32(base, from, to);
   }
   DOV_walkChains_(
-      A, na, B, nb, [&](int s, const WV& upper, const WV& lower) { side[s].start(upper, lower, n); },
+      A, na, B, nb,
+      [&](int s, const WV& upper, const WV& lower) { side[s].start(upper, lower, n); },
       [&](int64_t y, int64_t count) {
         emit(trap, driver, k, plane, y, count, side[0], side[1]);
         side[0].advance(count);
@@ -323,7 +324,7 @@ void fill() {
       }
     }
     t.x1 += t.slope1, t.x2 += t.slope2;
-    t.z += t.dzRow;
+    t.z = static_cast<int32_t>(static_cast<uint32_t>(t.z) + static_cast<uint32_t>(t.dzRow));
     t.c1 += t.dc1, t.c2 += t.dc2;
     t.r1 += t.dr1, t.r2 += t.dr2, t.g1 += t.dg1, t.g2 += t.dg2, t.b1 += t.db1, t.b2 += t.db2;
   }

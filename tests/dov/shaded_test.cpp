@@ -111,10 +111,13 @@ TEST_F(Shaded, ZLinesCompareSignedOrUnsigned) {
     switch (c.kind) {
       case kZ: z.zLine(0, 0, c.z, I(2), 0, c.z); break;
       case kCZ: z.czLine(0, 0, c.z, I(9), I(2), 0, c.z, I(9)); break;
-      case kRGBZ: z.rgbzLine(0, 0, c.z, I(200), I(200), I(200), I(2), 0, c.z, I(200), I(200), I(200)); break;
+      case kRGBZ:
+        z.rgbzLine(0, 0, c.z, I(200), I(200), I(200), I(2), 0, c.z, I(200), I(200), I(200));
+        break;
       case kZDither: z.zDitherLine(0, 0, c.z, I(2), 0, c.z); break;
     }
-    const uint32_t want = c.zbits == 16 ? static_cast<uint32_t>(c.z) >> 15 : static_cast<uint32_t>(c.z);
+    const uint32_t want =
+        c.zbits == 16 ? static_cast<uint32_t>(c.z) >> 15 : static_cast<uint32_t>(c.z);
     for (int x = 0; x < 3; ++x) {
       EXPECT_EQ(px(x, 0) != 0, c.drawn) << "x " << x;
       EXPECT_EQ(cell(x, 0), c.drawn ? want : c.stored) << "x " << x;
@@ -171,8 +174,8 @@ TEST_F(Shaded, RgbLinePacking) {
     SCOPED_TRACE(d.name);
     make(d, 6, 6, 16);
     __DOV_dc.rgbLine(0, 0, I(c.r), I(c.g), I(c.b), I(4), I(4), I(c.r), I(c.g), I(c.b));
-    __DOV_dc.z.rgbzLine(0, I(5), 0x10000, I(c.r), I(c.b), I(c.g), I(4), I(5), 0x10000, I(c.r), I(c.b),
-                        I(c.g));
+    __DOV_dc.z.rgbzLine(0, I(5), 0x10000, I(c.r), I(c.b), I(c.g), I(4), I(5), 0x10000, I(c.r),
+                        I(c.b), I(c.g));
     for (int i = 0; i < 5; ++i) {
       EXPECT_EQ(px(i, i), c.pixel) << "rgbLine " << i;
       EXPECT_EQ(px(i, 5), c.pixel) << "rgbzLine " << i;
@@ -563,10 +566,14 @@ int64_t along(const SceneTri& t, const int* val, int a, int b, int y) {
          int64_t{val[b] - val[a]} * 65536 * (y - t.y[a]) / (t.y[b] - t.y[a]);
 }
 
-// `emu`: the software filler's colour rule (step over the rounded width plus one, shade table
-// above 8 bits); otherwise the driver's (step over the exact edge distance).
+// The RGB form of a vertex's colour.
+int channel(int c, int k) { return k == 0 ? c : k == 1 ? 255 - c : c / 2; }
+
+// Index shading, `emu`: the software filler's rule (step over the rounded width plus one, shade
+// table above 8 bits); otherwise the driver's (step over the exact edge distance). RGB shading
+// (`pf` given) steps each channel over the rounded width plus one on either path.
 void reference(RefImage& img, const SceneTri& t, int xo, int bits, bool emu, const color_t* shade,
-               uint32_t mask) {
+               uint32_t mask, const pixel_format_t* pf = nullptr) {
   for (int y = t.y[0]; y < t.y[2]; ++y) {
     const int sa = 0, sb = 2;                 // the long edge
     const int ma = y < t.y[1] ? 0 : 1, mb = y < t.y[1] ? 1 : 2;  // the short one
@@ -586,6 +593,22 @@ void reference(RefImage& img, const SceneTri& t, int xo, int bits, bool emu, con
       int64_t& stored = img.z[y * kW + x];
       if (z <= stored) continue;
       stored = z;
+      if (pf) {
+        uint32_t v = 0;
+        const uint32_t m[3] = {pf->redMask, pf->greenMask, pf->blueMask};
+        const int adj[3] = {pf->redAdjust, pf->greenAdjust, pf->blueAdjust};
+        const int pos[3] = {pf->redPos, pf->greenPos, pf->bluePos};
+        for (int k = 0; k < 3; ++k) {
+          int vals[3];
+          for (int i = 0; i < 3; ++i) vals[i] = channel(t.c[i], k);
+          int64_t a = along(t, vals, sa, sb, y), b = along(t, vals, ma, mb, y);
+          if (x1 != along(t, t.x, sa, sb, y) + xo * 65536) std::swap(a, b);
+          const int64_t value = a + (b - a) / (R - L + 1) * (x - L);
+          v |= ((static_cast<uint32_t>(value >> 16) & 0xFF) >> adj[k] & m[k]) << pos[k];
+        }
+        img.pixel[y * kW + x] = v;
+        continue;
+      }
       const auto index = static_cast<uint32_t>((c1 + step * (x - L)) >> 16) & 0xFF;
       const bool tables = bits > 16 || (emu && bits > 8);
       img.pixel[y * kW + x] = tables ? shade[index] & mask : index;
@@ -603,29 +626,44 @@ TEST_F(Shaded, SceneOfTwoIntersectingTrianglesMatchesTheReference) {
       {"software trapezoids", 0, true},
       {"clipped at the right", 9, false},  // vertices outside: the software filler clips
   };
-  for (int depth : {0, 2, 3, 5}) {
-    for (int zbits : {16, 32}) {
+  for (int depth : {0, 2, 3, 5, 4, 8}) {
+    for (int form = 0; form < 4; ++form) {
+      const bool rgb = form & 2;
+      const int zbits = form & 1 ? 32 : 16;
       for (const Path& p : paths) {
         const Depth& d = kAll[depth];
-        SCOPED_TRACE(std::string(d.name) + " z" + std::to_string(zbits) + " " + p.name);
+        if (rgb && d.bits == 8) continue;  // dithered: its own tests
+        SCOPED_TRACE(std::string(d.name) + " z" + std::to_string(zbits) + " " + p.name +
+                     (rgb ? " rgb" : " index"));
         make(d, kW, kH, zbits);
         __DOV_dc.softwarePoly = p.software ? 1 : 0;
         RefImage ref;
         int covered[2] = {0, 0};
         for (const SceneTri& t : kScene) {
           czvtx_t v[3];
-          for (int i = 0; i < 3; ++i)
-            v[i] = {I(t.c[i]), I(t.x[i]), I(t.y[i]),
-                    0x8000 * (t.za + t.zb * t.x[i] + t.zc * t.y[i])};
+          rgbzvtx_t w[3];
+          for (int i = 0; i < 3; ++i) {
+            const int32_t z = 0x8000 * (t.za + t.zb * t.x[i] + t.zc * t.y[i]);
+            v[i] = {I(t.c[i]), I(t.x[i]), I(t.y[i]), z};
+            w[i] = {I(channel(t.c[i], 0)), I(channel(t.c[i], 1)), I(channel(t.c[i], 2)),
+                    I(t.x[i]), I(t.y[i]), z};
+          }
           // Given out of order: the rasteriser sorts them.
-          __DOV_dc.z.czTri(&v[2], &v[0], &v[1], I(p.xo), 0, 0);
-          reference(ref, t, p.xo, d.bits, p.software || p.xo != 0, shade, mask());
+          if (rgb)
+            __DOV_dc.z.rgbzTri(&w[2], &w[0], &w[1], I(p.xo), 0, 0);
+          else
+            __DOV_dc.z.czTri(&v[2], &v[0], &v[1], I(p.xo), 0, 0);
+          reference(ref, t, p.xo, d.bits, p.software || p.xo != 0, shade, mask(),
+                    rgb ? &live().pf : nullptr);
         }
         int mismatches = 0;
         for (int y = 0; y < kH; ++y)
           for (int x = 0; x < kW; ++x) {
             const uint32_t want = ref.pixel[y * kW + x];
-            if (want) ++covered[ref.z[y * kW + x] == int64_t{0x8000} * (kScene[1].za + kScene[1].zb * (x - p.xo)) ? 1 : 0];
+            // A pixel at the second triangle's depth is the second triangle's.
+            const int64_t second =
+                int64_t{0x8000} * (kScene[1].za + kScene[1].zb * (x - p.xo) + kScene[1].zc * y);
+            if (want) ++covered[ref.z[y * kW + x] == second ? 1 : 0];
             if (static_cast<uint32_t>(px(x, y)) != want && mismatches++ < 5)
               ADD_FAILURE() << "pixel " << x << "," << y << ": " << px(x, y) << " want " << want;
             const uint32_t zwant = zbits == 16 ? static_cast<uint32_t>(ref.z[y * kW + x] >> 15)

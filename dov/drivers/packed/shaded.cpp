@@ -356,7 +356,7 @@ struct Family {
         span(t.y + i, xl, xr, l, r);
       }
       t.x1 += t.slope1, t.x2 += t.slope2;
-      t.z += t.dzRow;
+      t.z = static_cast<int32_t>(static_cast<uint32_t>(t.z) + static_cast<uint32_t>(t.dzRow));
       t.c1 += t.dc1, t.c2 += t.dc2;
       t.r1 += t.dr1, t.r2 += t.dr2;
       t.g1 += t.dg1, t.g2 += t.dg2;
