@@ -112,10 +112,7 @@ using S1 = Sub<1>;
 using S4 = Sub<4>;
 
 void destroy(DOVDC* dc, int module) {
-  if (!(dc->flags & DOV_ZBUFFER_BORROWED)) {
-    DOV_free(dc->zbuffer);
-    dc->zbuffer = nullptr;
-  }
+  DOV_zRelease_(dc);  // a shared buffer stays for its other users
   DOV_releaseDriverState_(dc, module);
   DOV_free(dc->surface);
   dc->surface = nullptr;
