@@ -47,6 +47,9 @@ int DOV_getAspectRatio() { return __DOV_dc.mi.aspectRatio; }
 void DOV_setColorMapMode(int mode) {
   __DOV_dc.a.colorMode = mode;
   __DOV_setRenderingVectors();
+  // Drivers may keep the colours in a form that depends on the mode.
+  __DOV_dc.setColor(__DOV_dc.a.color);
+  __DOV_dc.setBackColor(__DOV_dc.a.backColor);
 }
 int DOV_getColorMapMode() { return __DOV_dc.a.colorMode; }
 void DOV_setMarkerSize(int size) { __DOV_dc.a.markerSize = size; }

@@ -6,6 +6,10 @@
 
 #include "dov/dov.h"
 
+void DRV_missingRoutine_() {
+  DOV_fatalError("Internal error: a drawing routine that is not part of this build was called!\n");
+}
+
 void DOV_forEachSlot(const DOVDC* dc, void (*fn)(void* ctx, const char* name, bool isStub),
                      void* ctx) {
 #define DOV_VISIT_(ret, name, params) fn(ctx, #name, DRV_isStub(dc->name));

@@ -241,6 +241,32 @@ constexpr bool DRV_isStub(R (*f)(A...)) {
   return f == &DRV_stubFn<R, A...>;
 }
 
+// DRV_missing: for a slot whose routine a driver names but this build lacks. Calling it stops
+// the program through the library's fatal error rather than drawing nothing.
+
+[[noreturn]] void DRV_missingRoutine_();
+
+template <class R, class... A>
+R DRV_missingFn(A...) {
+  DRV_missingRoutine_();
+}
+
+struct DRV_missing_t {
+  template <class R, class... A>
+  using fn = R (*)(A...);
+  template <class R, class... A>
+  constexpr operator fn<R, A...>() const {
+    return &DRV_missingFn<R, A...>;
+  }
+};
+
+inline constexpr DRV_missing_t DRV_missing{};
+
+template <class R, class... A>
+constexpr bool DRV_isMissing(R (*f)(A...)) {
+  return f == &DRV_missingFn<R, A...>;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Groups.
 

@@ -140,6 +140,30 @@ void __EMU__drawScanList(int y, int count, const int16_t* scans) {
   for (int i = 0; i < count; ++i) __DOV_dc.r.scanLine(y + i, scans[2 * i], scans[2 * i + 1]);
 }
 
+void __EMU__fillRect(int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y) __DOV_dc.r.scanLine(y, left, right);
+}
+
+void __EMU__trap() {
+  DOVDC& dc = __DOV_dc;
+  trap_t& t = dc.tr;
+  const rect_t& c = dc.clipRectDev;
+  for (int i = 0; i < t.count; ++i) {
+    if (t.y >= c.top && t.y < c.bottom) {
+      // Either edge may be the left one (a polygon's vertices run either way round); the ends
+      // are ordered before they are clipped, and a row wholly outside the clip draws nothing.
+      int l = DOV_fixRound(t.x1), r = DOV_fixRound(t.x2);
+      if (r < l) std::swap(l, r);
+      l = std::max(l, c.left);
+      r = std::min(r, c.right);
+      if (l < r) dc.r.scanLine(t.y, l, r);
+    }
+    t.x1 += t.slope1;
+    t.x2 += t.slope2;
+    ++t.y;
+  }
+}
+
 void __EMU__getArcCoords(arcCoords_t* coords) { *coords = __DOV_dc.arc; }
 
 // ---------------------------------------------------------------------------------------------

@@ -13,6 +13,11 @@ void __EMU__rgbLine(fix32_t x1, fix32_t y1, fix32_t r1, fix32_t g1, fix32_t b1, 
                     fix32_t y2, fix32_t r2, fix32_t g2, fix32_t b2);
 void __EMU__scanLine(int y, int x1, int x2);
 void __EMU__drawScanList(int y, int count, const int16_t* scans);
+// Rows of the rectangle through the current group's scanLine.
+void __EMU__fillRect(int left, int top, int right, int bottom);
+// The trapezoid block's rows through the current group's scanLine, clipped to the device clip
+// rectangle; y and the edges move on, the count stays.
+void __EMU__trap();
 void __EMU__getArcCoords(arcCoords_t* coords);
 
 int __EMU__scanRightForColor(int x, int y, color_t color);

@@ -329,7 +329,7 @@ VZ_ROUTINE(act_mframew) {
 
 namespace {
 // rA9 = animation (low half) and ticks (high half): the script into rA9, the ticks into rA0.
-u32 animate(bool second) {
+Flow animate(bool second) {
   rA0 = rA9 >> 16;
   rA9 &= 0xFFFF;
   second ? get_char_ani2() : get_char_ani();

@@ -8,9 +8,11 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/print_seam.h"
 #include "game/kernel/options.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/pause.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
@@ -133,6 +135,11 @@ void main_init() {
   rand_seed();
   clear_switch_stack();
   pinit();
+  declare_kind<SwitchData>(kSwitchProcP1);
+  declare_kind<SwitchData>(kSwitchProcP2);
+  declare_kind<FighterData>(1);
+  declare_kind<FighterData>(2);
+  declare_kind<PalCycleData>(kPalCycleProcId);
   oinit();
 }
 

@@ -179,16 +179,14 @@ void kmo_proc() {
   rA0 = s0;
 }
 
+VZ_DEFINE_WAKE(a_multi_dummy_wake);
+
 VZ_ROUTINE(multi_dummy_proc) {
   VZ_BEGIN(multi_dummy_proc);
-  for (;;) {
-    rA0 = static_cast<u32>(kKeeperSleep);
-    return prcslp(VZ_HERE(-1));
-    VZ_AT(-1);
-  }
+  VZ_WAKE(a_multi_dummy_wake);
+  VZ_SLEEP_TO(kKeeperSleep, a_multi_dummy_wake);
   VZ_END;
 }
-const u32 a_multi_dummy_wake = code_register(&multi_dummy_proc, -1, "multi_dummy_proc");
 
 void obj_required() {
   if (!rA8) vzlock(kVzLockPoolSetup);

@@ -53,7 +53,7 @@ void get_multi_obj();       // rA5 frame reference, rA7 take palette -> rA8, rZ
 void gmo_proc();            // rA9 script -> rA8 object, rA0 keeper process (or 0), rZ
 void kmo_proc();            // rA2 multipart object: kill its keeper, delete it from objlst
 VZ_DECLARE(multi_dummy_proc);
-extern const u32 a_multi_dummy_wake;  // where a keeper sleeps
+VZ_DECLARE_WAKE(a_multi_dummy_wake);  // where a keeper sleeps
 void set_dma_mode_2();      // rA8: draw mode 2 and the maker bit
 // After a maker, for callers that must have the record: an empty answer is VZ LOCK 6.
 void obj_required();

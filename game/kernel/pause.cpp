@@ -69,7 +69,7 @@ void print_centred(const GameString& text, i16 y, u16 id) {
   rA9 = static_cast<u32>(static_cast<u16>(y)) << 16 | 160u;
   rA4 = id;
   push(a_pause_print_return);
-  if (run_code(a_seam_p15_centered_oid) != kPlainReturn) report_lockup_code(kLockSleepInPlainCall);
+  if (!run_code(a_seam_p15_centered_oid).is_plain_return()) report_lockup_code(kLockSleepInPlainCall);
   regs_load(saved);
 }
 

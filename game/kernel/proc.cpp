@@ -18,8 +18,10 @@ namespace {
 // Process-stack floors by process id, kept sorted so lookups are ordered and deterministic.
 std::vector<std::pair<u16, u16>> g_floors;
 
+constexpr u16 kKindMask = 0x7FFF;  // the id without the immune bit
+
 u32 floor_of(u32 process) {
-  u16 id = static_cast<u16>(proc(process).procid);
+  u16 id = static_cast<u16>(proc(process).procid) & kKindMask;
   auto it = std::lower_bound(g_floors.begin(), g_floors.end(), std::make_pair(id, u16{0}));
   return process + ((it != g_floors.end() && it->first == id) ? it->second : kProcDataStart);
 }
@@ -52,13 +54,16 @@ bool id_matches(u32 process, u32 id, u32 mask) {
 
 }  // namespace
 
-void set_stack_floor(u16 procid, u16 floor) {
-  auto it = std::lower_bound(g_floors.begin(), g_floors.end(), std::make_pair(procid, u16{0}));
-  if (it != g_floors.end() && it->first == procid)
+void set_stack_floor(u16 kind, u16 floor) {
+  kind &= kKindMask;
+  auto it = std::lower_bound(g_floors.begin(), g_floors.end(), std::make_pair(kind, u16{0}));
+  if (it != g_floors.end() && it->first == kind)
     it->second = floor;
   else
-    g_floors.insert(it, {procid, floor});
+    g_floors.insert(it, {kind, floor});
 }
+
+u32 stack_floor(u32 process) { return floor_of(process) - process; }
 
 void clear_stack_floors() { g_floors.clear(); }
 
@@ -91,7 +96,8 @@ void getprc() {
   r.procid = static_cast<i16>(rA1);
 }
 
-u32 prcslp(u32 wake) {
+Flow prcslp(u32 wake) {
+  if (wake == 0) Flow::zero_fault("sleep waking");
   Process& r = proc(rA13);
   r.pwake = wake;
   r.pa8 = rA8;
@@ -100,18 +106,18 @@ u32 prcslp(u32 wake) {
   r.pa11 = rA11;
   r.pa12 = rA12;
   r.ptime = static_cast<i16>(rA0);
-  return kYield;
+  return Flow::yield();
 }
 
-u32 prclsp() { return prcslp(rA7); }
+Flow prclsp() { return prcslp(rA7); }
 
-u32 sucide() {
+Flow sucide() {
   u32 p = rA13;
   u32 pred = predecessor(p);
   if (!pred) report_lockup_code(kLockKillNotActive);
   free_record(pred, p);
   rA13 = pred;
-  return kYield;
+  return Flow::yield();
 }
 
 VZ_ROUTINE(sucide_routine) {
@@ -176,16 +182,23 @@ void prcdsp() {
     rA7 = r.pwake;
     rA1 = rA13 + kProcDataStart;
     if (poison_on_resume) regs_poison_clobbered();
-    if (run_code(rA7) == kPlainReturn) return;  // the frame loop reports it (lock-up 11)
+    if (rA7 == 0) Flow::zero_fault("wake");
+    if (run_code(rA7).is_plain_return()) return;  // the frame loop reports it (lock-up 11)
   }
 }
 
-u32 jsrp(u32 target, u32 ret) {
+Flow jsrp(u32 target, u32 ret) {
+  if (target == 0) Flow::zero_fault("jsrp");
   rA12 = push_on(rA13, rA12, ret);
-  return target;
+  return Flow::to(target);
 }
 
-u32 rets() { return pop(); }
+Flow rets() { return Flow::to(pop(), "return"); }
+
+Flow drop_callers_jsrp(u32 target, u32 then) {
+  rA12 = rA13 + kProcSize;
+  return jsrp(target, then);
+}
 
 void push(u32 value) { rA12 = push_on(rA13, rA12, value); }
 
@@ -207,6 +220,7 @@ u32 stack_word(u32 process, u32 i) {
 }
 
 void repoint(u32 process, u32 wake) {
+  if (wake == 0) Flow::zero_fault("transfer");
   Process& r = proc(process);
   r.pwake = wake;
   r.pa12 = process + kProcSize;

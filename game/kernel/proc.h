@@ -2,6 +2,33 @@
 // record from a pool of 168, resumed by prcdsp once per frame at its wake address when its sleep
 // count runs out. Processes sleep with prcslp, end with sucide, and call routines that may sleep
 // with jsrp/rets, whose return points live on the process stack inside the record.
+//
+// Writing game logic as routines (the code-address model itself is in source/machine/code.h):
+//
+//   VZ_DECLARE(punch_chain);                 // in a header: the code address a_punch_chain
+//   VZ_DECLARE_WAKE(a_stance);               // a named wake point other code compares against
+//
+//   VZ_DEFINE_WAKE(a_stance);                // in the .cpp, once
+//   VZ_ROUTINE(punch_chain) {                // rA8 = my object, rA13 = my process
+//     VZ_BEGIN(punch_chain);
+//     rA9 = kJabAnimation;
+//     VZ_JSRP(a_animate_a9);                 // a call that may sleep; comes back here
+//     switch (obj(rA8).ochar) {              // sleeps may sit in any control flow
+//       case kHeavy: VZ_SLEEP(4); break;
+//       default: break;
+//     }
+//     VZ_WAKE(a_stance);                     // others test: proc(p).pwake == a_stance
+//     VZ_SLEEP_TO(1, a_stance);              // loop: sleep, then continue at the named point
+//   }
+//
+// - Only rA8-rA12, the process record (typed layouts: proc_data.h) and game memory survive a
+//   sleep or a jsrp; locals do not (clang refuses a sleep inside a local's scope; keep locals
+//   in a block between two sleeps).
+// - A body ends with VZ_RETS (return along the process stack), VZ_SUCIDE, VZ_JUMP(addr),
+//   VZ_SLEEP_TO, `return drop_callers_jsrp(x, y)`, or VZ_END (return to a plain caller: only
+//   for routines reached through call()).
+// - Plain C++ helpers may jump(addr) to leave the routine that called them (the process carries
+//   on at addr); they never sleep. No `static` locals in routine bodies (the test suite checks).
 #pragma once
 
 #include <cstddef>
@@ -88,23 +115,26 @@ inline void (*yzsort_hook)() = nullptr;
 
 void pinit();
 void getprc();
-// prcslp: rA0 = ticks; `wake` = where the process continues. Answers kYield.
-u32 prcslp(u32 wake);
-// prclsp: rA7 = wake address, rA0 = ticks. Answers kYield.
-u32 prclsp();
-// Ends the current process. Answers kYield; from inside plain calls use jump(a_sucide).
-u32 sucide();
+// prcslp: rA0 = ticks; `wake` = where the process continues. Answers a yield.
+Flow prcslp(u32 wake);
+// prclsp: rA7 = wake address, rA0 = ticks. Answers a yield.
+Flow prclsp();
+// Ends the current process. Answers a yield; from inside plain calls use jump(a_sucide).
+Flow sucide();
 VZ_DECLARE(sucide_routine);
-inline const CodeAddr& a_sucide = a_sucide_routine;
+inline CodePoint& a_sucide = a_sucide_routine;
 void kill();
 void kilall();
 void existp();
 void prcdsp();
 
-// jsrp: pushes `ret` on the current process stack and answers `target`.
-u32 jsrp(u32 target, u32 ret);
-// rets: pops the return point and answers it.
-u32 rets();
+// jsrp: pushes `ret` on the current process stack and continues at `target`.
+Flow jsrp(u32 target, u32 ret);
+// rets: pops the return point and continues there.
+Flow rets();
+// Drops every return point on the current process stack, pushes `then`, and continues at
+// `target`: "forget my callers, call X, then go on at Y".
+Flow drop_callers_jsrp(u32 target, u32 then);
 // Pushes / pops a word on the running process's stack (rA12).
 void push(u32 value);
 u32 pop();
@@ -115,29 +145,42 @@ u32 stack_word(u32 process, u32 i);
 // Re-points `process`: new wake address, empty stack, sleep 1.
 void repoint(u32 process, u32 wake);
 
-// How far down a process stack may grow, by process id: the stack may not reach below
-// record + floor. Without an entry the floor is the start of the process data (32).
-void set_stack_floor(u16 procid, u16 floor);
+// How far down a process stack may grow, by kind of process (the id without the immune bit):
+// the stack may not reach below record + floor. Without an entry the floor is the start of the
+// process data (32). Kinds with a data layout declare theirs with declare_kind (proc_data.h).
+void set_stack_floor(u16 kind, u16 floor);
 void clear_stack_floors();
+u32 stack_floor(u32 process);
 
 }  // namespace vz
 
-// Sleep `ticks` frames and continue on the next line. One per line.
-#define VZ_SLEEP(ticks) VZ_SLEEP_AT_(ticks, __LINE__)
-#define VZ_SLEEP_AT_(ticks, L)            \
-  do {                                    \
-    ::vz::rA0 = (ticks);                  \
-    return ::vz::prcslp(VZ_HERE(L));      \
-    case L:;                              \
+// Sleep `ticks` frames and continue on the next statement.
+#define VZ_SLEEP(ticks) VZ_SLEEP_(ticks, __COUNTER__)
+#define VZ_SLEEP_(ticks, c)                           \
+  do {                                                \
+    VZ_POINT_(c, nullptr);                            \
+    ::vz::rA0 = (ticks);                              \
+    return ::vz::prcslp(VZ_CAT(vz_point_, c));        \
+    VZ_CAT(vz_label_, c) :;                           \
   } while (0)
 
-// Call a routine that may sleep; continues on the next line after it returns with rets.
-#define VZ_JSRP(target) VZ_JSRP_AT_(target, __LINE__)
-#define VZ_JSRP_AT_(target, L)                     \
-  do {                                             \
-    return ::vz::jsrp((target), VZ_HERE(L));       \
-    case L:;                                       \
+// Sleep `ticks` frames, then continue at `wake` (a named wake point or routine).
+#define VZ_SLEEP_TO(ticks, wake)  \
+  do {                            \
+    ::vz::rA0 = (ticks);          \
+    return ::vz::prcslp(wake);    \
+  } while (0)
+
+// Call a routine that may sleep; continues on the next statement after it returns with rets.
+#define VZ_JSRP(target) VZ_JSRP_(target, __COUNTER__)
+#define VZ_JSRP_(target, c)                                    \
+  do {                                                         \
+    VZ_POINT_(c, nullptr);                                     \
+    return ::vz::jsrp((target), VZ_CAT(vz_point_, c));         \
+    VZ_CAT(vz_label_, c) :;                                    \
   } while (0)
 
 #define VZ_RETS return ::vz::rets()
 #define VZ_SUCIDE return ::vz::sucide()
+// Continue at `target` (a code address; 0 is a lock-up).
+#define VZ_JUMP(target) return ::vz::Flow::to(target)

@@ -18,6 +18,7 @@ void search_exact(u32 id) {
   rA1 = s1;
 }
 
+// Answers the new process in rA0, 0 when the pool is full.
 void start_process(u32 id, u32 at) {
   u32 s1 = rA1, s7 = rA7;
   rA1 = id;
@@ -62,7 +63,7 @@ void create_if_gone() {
     return;
   }
   start_process(id, rA7);
-  rC = 1;
+  rC = rA0 != 0;  // a full pool starts nothing
 }
 
 void exprc() { search_exact(rA0); }

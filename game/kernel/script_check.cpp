@@ -108,7 +108,9 @@ std::string check_slave_step(u32 addr, u32 pos, const std::map<u32, Item>& items
     u32 p = todo.back();
     todo.pop_back();
     if (!seen.insert(p).second) continue;
-    const Item& it = items.at(p);
+    auto found = items.find(p);
+    if (found == items.end()) return where(addr, p, "jump target is not an item of the script");
+    const Item& it = found->second;
     if (it.word == kAniSlani || it.word == kAniSlaniSleep || it.word == kAniCreateSlave)
       return where(addr, p, "slave command inside a slave's step");
     for (u32 n : continues(p, it)) todo.push_back(n);
@@ -251,8 +253,7 @@ std::string check_block_module(u32 module, u32 bank, u32 bank_size) {
 u32 resolve_routine(const std::string& name) {
   for (u32 i = 0, n = code_count(); i < n; ++i) {
     u32 a = kCodeBase + 4 * i;
-    CodeEntry e = code_entry(a);
-    if (e.label == 0 && name == e.name) return a;
+    if (code_name(a) == name) return a;
   }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "game/kernel/switches.h"
 
+#include "game/kernel/proc_data.h"
+
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
@@ -196,11 +198,11 @@ VZ_ROUTINE(queue_and_jump) {
     enqueue(queue, code << 16 | static_cast<u16>(tick.get()));
 
     const u32 control = me.proc.get();
-    Process& self = proc(rA13);
+    SwitchData& self = pdata<SwitchData>(rA13);
     self.popp_obj = him.obj.get();
     self.popp_proc = him.proc.get();
-    self.ptickrtn = control;
-    self.pswitch = control ? proc(control).pswitch : 0;
+    self.pcontrol = control;
+    self.pswitch = control ? pdata<FighterData>(control).pswitch : 0;
     rA8 = me.obj.get();
 
     if (code >= kSwitchCodes) return sucide();
@@ -227,7 +229,7 @@ VZ_ROUTINE(queue_and_jump) {
     if (!rC && l_norb_flash.get(player) != 0) return sucide();
     if (!handler) return sucide();
     rA0 = code;
-    return handler;
+    return Flow::to(handler);
   }
   VZ_END;
 }

@@ -175,6 +175,8 @@ void post_key(BYTE vk, bool down, bool extended);
 void play_due_input();
 // Forgets termination requests and the Alt tap (tests).
 void reset_termination();
+// When the next scheduled input is due (false: none is).
+bool next_input_due(std::uint32_t* at);
 
 // Records a message box answer before asking the backend (headless scripted answers).
 int take_scripted_answer();

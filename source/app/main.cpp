@@ -1,30 +1,58 @@
 // vzquenary: the program. Hands the command line to WinMain as one line of blank-separated
-// arguments, the way the host expects it.
+// arguments, the way the host expects it, after taking out the developer options:
+//   --test-card      a moving test card instead of the game (checks the display path)
+//   --record=FILE    writes the run's seed and every frame's pad word to FILE (see tools/replay)
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/win32/extras.h"
 #include "platform/win32/user.h"
+#include "source/app/game_host.h"
+#include "source/app/recording.h"
 #include "source/app/standins.h"
+#include "source/startup/run_mode.h"
 #include "source/startup/winmain.h"
 
 int main(int argc, char** argv) {
   vz::platform::win32::InstallTerminationRequests();
-  if (vz::platform::headless()) std::fprintf(stderr, "vzquenary: running headless (no display)\n");
+  if (int code = vz::shell::choose_run_mode(); code >= 0) return code;
 
+  bool test_card = false;
+  std::string record_path;
   std::string line;
   for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
+    if (std::strcmp(argv[i], "--test-card") == 0) {
+      test_card = true;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--record=", 9) == 0 && argv[i][9] != '\0') {
+      record_path = argv[i] + 9;
+      continue;
+    }
+    if (!line.empty()) line += ' ';
     line += argv[i];
   }
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');
 
-  vz::app::StandIns stand_ins;
+  vz::app::RecordingWriter recording;
+  vz::app::GameHost host;
+  if (!record_path.empty()) {
+    std::string error;
+    if (!recording.open(record_path, error)) {
+      std::fprintf(stderr, "vzquenary: cannot record: %s\n", error.c_str());
+      return 1;
+    }
+    host.record_to(&recording);
+  }
+  vz::set_host(&host);
+  vz::app::StandIns stand_ins(test_card);
   vz::shell::set_subsystems(&stand_ins);
   int code = vz::shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, buffer.data(), win32::SW_SHOWNORMAL);
   vz::shell::set_subsystems(nullptr);
+  vz::set_host(nullptr);
   return code;
 }

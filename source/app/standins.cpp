@@ -4,7 +4,9 @@
 
 #include "dov/dov.h"
 #include "dov/text.h"
+#include "game/kernel/options.h"
 #include "platform/win32/user.h"
+#include "source/app/game_host.h"
 #include "source/input/input.h"
 #include "source/machine/host.h"
 #include "source/menus/menus.h"
@@ -14,7 +16,9 @@
 
 namespace vz::app {
 
-StandIns::StandIns() : window::WindowSubsystems(&menus::WndProc) {}
+StandIns::StandIns(bool test_card) : window::WindowSubsystems(&menus::WndProc), test_card_(test_card) {}
+
+void StandIns::reset_options() { vz::reset_options(); }
 
 // Diagonal colour bands that move one pixel a frame, a bar that sweeps across, and a caption.
 void StandIns::draw_test_card(std::uint32_t frame) {
@@ -42,6 +46,13 @@ void StandIns::draw_test_card(std::uint32_t frame) {
 }
 
 void StandIns::vz_main() {
+  if (test_card_)
+    run_test_card();
+  else
+    app::vz_main();
+}
+
+void StandIns::run_test_card() {
   std::uint32_t frame = 0;
   while (!exit_to_dos.get() && !bStartNetGame.get()) {
     // The pads are read as the frame pass will read them; Escape asks to close the window.

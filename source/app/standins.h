@@ -1,7 +1,7 @@
-// The parts of the program that are not built yet, standing in behind the start-up's seams: the
-// game (a stub loop that reads the pads and draws a test card into the memory context each
-// frame). The window, the contexts and the frame's presentation are the window framework's; the
-// menus and dialogs are the menus'.
+// The program behind the start-up's seams: the game entry and option reset hand on to the game
+// kernel (or a moving test card, reading the pads as the game would, takes the game's place to
+// check the display path). The window, the contexts and the frame's presentation are the window
+// framework's; the menus and dialogs are the menus'.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,16 @@ namespace vz::app {
 
 class StandIns : public window::WindowSubsystems {
  public:
-  StandIns();
+  // `test_card`: run the test card instead of the game.
+  explicit StandIns(bool test_card = false);
 
+  void reset_options() override;
   void vz_main() override;
 
  private:
+  void run_test_card();
   void draw_test_card(std::uint32_t frame);
+  bool test_card_;
 };
 
 }  // namespace vz::app

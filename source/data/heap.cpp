@@ -3,12 +3,14 @@
 #include <string>
 
 #include "source/machine/fatal.h"
+#include "source/machine/hash.h"
 #include "source/machine/memory.h"
 
 namespace vz::data {
 
 u32 pRealHeapBase = 0, pHeapBase = 0, pTopOfHeap = 0;
 u32 pRealSoundHeapBase = 0, pSoundHeapBase = 0, pTopOfSoundHeap = 0;
+static u32 sound_heap_floor = 0;
 
 namespace {
 
@@ -22,6 +24,14 @@ struct Heap {
 
 Heap main_heap{"main heap", kMainHeapSize, pRealHeapBase, pHeapBase, pTopOfHeap};
 Heap sound_heap{"sound heap", kSoundHeapSize, pRealSoundHeapBase, pSoundHeapBase, pTopOfSoundHeap};
+
+// What the game holds in each heap counts towards the game-state hash: up to the top's link word.
+std::pair<u32, u32> live_part(const Heap& h) {
+  if (h.real_base == 0) return {0, 0};
+  return {h.real_base, h.top + 4};
+}
+const HashedRegion main_heap_hashed{"main heap", [] { return live_part(main_heap); }};
+const HashedRegion sound_heap_hashed{"sound heap", [] { return live_part(sound_heap); }};
 
 void init(Heap& h) {
   h.real_base = mem.reserve(h.name, h.size, 4);
@@ -89,6 +99,11 @@ void ResetFluffHeap() {
 }
 
 u32 GetSoundMemory(u32 n) { return get(sound_heap, n, "GetSoundMemory"); }
-void FreeSoundMemory(u32 p) { release(sound_heap, p, "FreeSoundMemory"); }
+void FreeSoundMemory(u32 p) {
+  release(sound_heap, p, "FreeSoundMemory");
+  if (sound_heap_floor > pTopOfSoundHeap) pTopOfSoundHeap = sound_heap_floor;
+}
+
+void set_sound_heap_floor(u32 floor) { sound_heap_floor = floor; }
 
 }  // namespace vz::data

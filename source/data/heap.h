@@ -36,6 +36,9 @@ void ResetHeap();
 void ResetFluffHeap();
 
 u32 GetSoundMemory(u32 n);
+// Frees back to p, but never below the floor: the sound code keeps the banks it still has
+// mapped above it (0 = no floor).
 void FreeSoundMemory(u32 p);
+void set_sound_heap_floor(u32 floor);
 
 }  // namespace vz::data

@@ -1,21 +1,38 @@
-// Code addresses: the 32-bit values the game stores for routines (wake addresses, return points
-// on a process stack, dispatch-table entries). Each is a u32 in a range no memory backs, mapped
-// by a registry to a routine and a resume label.
+// Code addresses and resumable routines: the game logic's programming model.
 //
-// A routine is `u32 fn(int label)`. It runs from `label` (0 = its entry) and answers where
-// control goes next: another code address (a jump, including a return popped off the process
-// stack), kYield (the process slept or ended, the dispatcher moves on) or kPlainReturn (it
-// returned to its plain caller). Resumable routines are protothreads: a switch on the label,
-// with a case after every point where the process may sleep, so no C++ state needs to survive a
-// sleep: only registers rA8-rA12, the process record and game memory do.
+// A code address is the 32-bit value the game stores for a place in its code (a wake address, a
+// return point on a process stack, a dispatch-table entry). Every routine entry and every resume
+// point inside a routine is listed at build time; at start-up the list is sorted by routine name
+// and position, and each gets its address from that order. So an address never depends on what
+// ran before: two runs, two builds of the same source and two machines agree. Routine names are
+// unique program-wide (start-up stops with a message naming both places otherwise).
 //
-//   VZ_ROUTINE(blink) {            // defines blink() and the code address a_blink
+// Writing a routine (kernel helpers such as VZ_SLEEP live in game/kernel/proc.h):
+//
+//   VZ_ROUTINE(blink) {            // defines the code address a_blink; there is no C++ blink()
 //     VZ_BEGIN(blink);
-//     rA10 = 3;
-//     VZ_SLEEP(4);                 // from game/kernel/proc.h; one per line
-//     ...
-//     VZ_END;
+//     rA10 = 3;                    // state that survives a sleep: rA8-rA12, process, game memory
+//     while (rA10--) {
+//       switch (obj(rA8).ochar) {  // sleeps may sit in any control flow
+//         case 4: VZ_SLEEP(2); break;
+//         default: VZ_JSRP(a_flash);  // call a routine that may sleep; it ends with VZ_RETS
+//       }
+//     }
+//     VZ_WAKE(a_blink_idle);       // a named resume point (declare with VZ_DECLARE_WAKE)
+//     VZ_SLEEP_TO(1, a_blink_idle);  // sleep, then continue at the named point
 //   }
+//
+// Rules the model enforces or checks:
+// - A routine runs only through its code address (run_code, call, a process waking); the C++
+//   body cannot be called directly (its hidden parameter cannot be made or copied by user code).
+// - No C++ local survives a sleep, and a routine holds no `static` local (a test scans game/).
+//   clang refuses a resume point past a local's initialisation (gcc accepts it silently, so the
+//   test suite also compiles game/ with clang): a local may live only between two sleeps, in
+//   a block of its own.
+// - "Yield" is not a code address: no table or stack word can hold it. Reaching code address 0
+//   (a jump, a return, a transfer, a process woken there) is a lock-up report naming the cause.
+// - A non-local jump() is only valid under run_code (a process, or a call inside one); from
+//   anywhere else it is a lock-up report.
 #pragma once
 
 #include <string>
@@ -24,89 +41,162 @@
 
 namespace vz {
 
-using Routine = u32 (*)(int label);
+class Flow;
+class Resume;
+struct CodePoint;
+struct WakePoint;
+using Body = Flow (*)(Resume);
 
-constexpr u32 kYield = 0;
-constexpr u32 kPlainReturn = 1;
+// Lock-up reports of the code model name their cause on the error stream; the last one is kept
+// for tests.
+[[noreturn]] void code_fault(u32 lockup_code, const std::string& cause);
+const std::string& last_code_fault();
 
-// Registers (fn, label) under `name` and returns its code address; the same pair always gets the
-// same address. Addresses are handed out in registration order from kCodeBase, 4 apart.
-u32 code_register(Routine fn, int label, const char* name);
+// Addresses of every listed entry and resume point, fixed on first use.
+u32 code_address_of(const CodePoint& p);
+u32 code_address_of(const WakePoint& p);
+
+// One entry or resume point. Built only by the macros below, as constant data in the vz_code
+// section, so the whole list exists before any code runs.
+struct alignas(64) CodePoint {
+  static constexpr u32 kMagic = 0x5A56434Fu;
+  u32 magic;
+  int order;           // position in the source (entries: 0)
+  const char* routine;  // routine name
+  const CodePoint* owner;  // the routine's entry; nullptr for an entry
+  Body body;           // entries: the routine body
+  const void* label;   // resume points: where the body continues
+  WakePoint* named;    // a named wake point bound here, or nullptr
+  u32 addr;            // filled at start-up
+
+  u32 address() const { return addr ? addr : code_address_of(*this); }
+  operator u32() const { return address(); }
+};
+
+// A named resume point: declared at namespace scope (VZ_DECLARE_WAKE / VZ_DEFINE_WAKE), placed
+// in one routine body with VZ_WAKE. Other code compares wake addresses against it by name.
+struct alignas(32) WakePoint {
+  static constexpr u32 kMagic = 0x5A565750u;
+  u32 magic;
+  const char* name;
+  const CodePoint* at;  // the point VZ_WAKE bound it to, filled at start-up
+  u32 addr;
+
+  u32 address() const { return addr ? addr : code_address_of(*this); }
+  operator u32() const { return address(); }
+};
+
+// What a routine answers: continue at a code address, yield (the process slept or ended), or
+// return to its plain caller. Yield and plain return are outside the 32-bit range.
+class Flow {
+ public:
+  // Continue at a listed point (never 0).
+  Flow(const CodePoint& p) : v_(p.address()) {}  // NOLINT: a jump reads like one
+  Flow(const WakePoint& p) : v_(p.address()) {}  // NOLINT
+  // Continue at an address read from game memory; 0 is a lock-up naming `what` ("jump",
+  // "return", ...).
+  static Flow to(u32 addr, const char* what = "jump") {
+    if (addr == 0) zero_fault(what);
+    return Flow(addr);
+  }
+  static constexpr Flow yield() { return Flow(kYieldV); }
+  static constexpr Flow plain_return() { return Flow(kReturnV); }
+
+  bool is_jump() const { return v_ <= 0xFFFFFFFFull; }
+  bool is_yield() const { return v_ == kYieldV; }
+  bool is_plain_return() const { return v_ == kReturnV; }
+  u32 target() const { return static_cast<u32>(v_); }
+  bool operator==(const Flow&) const = default;
+
+  [[noreturn]] static void zero_fault(const char* what);
+
+ private:
+  static constexpr u64 kYieldV = 1ull << 32;
+  static constexpr u64 kReturnV = 2ull << 32;
+  constexpr explicit Flow(u64 v) : v_(v) {}
+  u64 v_;
+};
+
+// The hidden argument of a routine body: where to continue. Only the code registry makes one,
+// and it cannot be copied, so a body cannot be called from C++.
+class Resume {
+ public:
+  Resume(const Resume&) = delete;
+  Resume& operator=(const Resume&) = delete;
+  const void* label() const { return label_; }
+
+ private:
+  friend Flow invoke(u32 addr);
+  explicit Resume(const void* label) : label_(label) {}
+  const void* label_;
+};
 
 bool is_code_address(u32 addr);
-// "name" for an entry, "name+label" for a resume point, or a hex text for anything else.
+// "name" for an entry, "name.point" for a named point, "name+N" for another resume point (N
+// counts the routine's resume points from 1), or a hex text for anything else.
 std::string code_name(u32 addr);
-// Number of registered code addresses.
+// Number of listed code addresses.
 u32 code_count();
 
-struct CodeEntry {
-  Routine fn;
-  int label;
-  const char* name;
-};
-// The entry behind `addr`; a lock-up report when it is not a code address.
-CodeEntry code_entry(u32 addr);
-
-// Runs the routine at `addr` once and returns what it answers.
-inline u32 invoke(u32 addr) {
-  CodeEntry e = code_entry(addr);
-  return e.fn(e.label);
-}
-
-// The address object a routine definition creates (a_<name>).
-struct CodeAddr {
-  CodeAddr(Routine fn, const char* name) : addr(code_register(fn, 0, name)) {}
-  operator u32() const { return addr; }
-  u32 addr;
-};
+// Runs the code at `addr` once and answers what it answers. A non-code address is lock-up 15.
+Flow invoke(u32 addr);
 
 // Continues at `addr` instead of returning: unwinds any plain calls in between up to the
-// dispatcher (or the innermost run_code), which carries on at `addr`.
+// innermost run_code, which carries on at `addr`. Outside run_code it is a lock-up report.
 struct NonLocalJump {
   u32 target;
 };
 [[noreturn]] void jump(u32 addr);
+// True while some run_code is active (a jump() has somewhere to land).
+bool jump_has_landing();
 
-// Runs code from `addr`, following jumps and non-local jumps, until it yields or returns plainly;
-// answers kYield or kPlainReturn.
-u32 run_code(u32 addr);
+// Runs code from `addr`, following jumps and non-local jumps, until it yields or returns plainly.
+Flow run_code(u32 addr);
 
 // A plain call through a code address (dispatch tables of routines that never sleep). A sleep
-// inside it is a lock-up report: nothing may sleep under a plain call.
+// inside it is a lock-up report: nothing may sleep under a plain call. A jump() inside it
+// unwinds to the enclosing run_code, or is a lock-up report when there is none.
 void call(u32 addr);
-
-[[noreturn]] void bad_resume_label(const char* routine, int label);
 
 }  // namespace vz
 
-#define VZ_DECLARE(name)              \
-  ::vz::u32 name(int vz_label);       \
-  extern const ::vz::CodeAddr a_##name
+#define VZ_CAT_(a, b) a##b
+#define VZ_CAT(a, b) VZ_CAT_(a, b)
+#define VZ_SECTION_(s) __attribute__((used, section(s)))
 
-#define VZ_ROUTINE(name)                \
-  ::vz::u32 name(int vz_label);         \
-  extern const ::vz::CodeAddr a_##name; \
-  const ::vz::CodeAddr a_##name{&name, #name}; \
-  ::vz::u32 name([[maybe_unused]] int vz_label)
+// Declares a routine's code address in a header.
+#define VZ_DECLARE(name) extern ::vz::CodePoint a_##name
 
-#define VZ_BEGIN(name)                                         \
-  [[maybe_unused]] static constexpr ::vz::Routine vz_self = &name;          \
-  [[maybe_unused]] static constexpr const char* vz_name = #name;          \
-  switch (vz_label) {                                          \
-    default:                                                   \
-      ::vz::bad_resume_label(vz_name, vz_label);               \
-    case 0:
+// Defines a routine: the code address a_<name> and the body that follows in braces.
+#define VZ_ROUTINE(name)                                                                        \
+  ::vz::Flow vz_body_##name(::vz::Resume);                                                      \
+  VZ_SECTION_("vz_code")::vz::CodePoint a_##name{::vz::CodePoint::kMagic, 0, #name, nullptr,    \
+                                                 &vz_body_##name, nullptr, nullptr, 0};         \
+  ::vz::Flow vz_body_##name([[maybe_unused]] ::vz::Resume vz_resume)
 
-#define VZ_END \
-  }            \
-  return ::vz::kPlainReturn
+// First line of every routine body: continues at the resume point, if any. (vz_start gives
+// every body a label address, which clang asks of any body with `goto *`.)
+#define VZ_BEGIN(name)                                                          \
+  [[maybe_unused]] static constexpr const ::vz::CodePoint* vz_self = &a_##name; \
+  [[maybe_unused]] static const void* const vz_start_label = &&vz_start;        \
+  if (vz_resume.label()) goto* vz_resume.label();                               \
+  vz_start:
 
-// The code address of resume point `n` of the current routine (registered on first use).
-#define VZ_HERE(n)                                                         \
-  ([]() -> ::vz::u32 {                                                     \
-    static const ::vz::u32 vz_a = ::vz::code_register(vz_self, (n), vz_name); \
-    return vz_a;                                                           \
-  }())
-// Marks resume point `n` (use negative numbers for your own; positive ones are line numbers).
-#define VZ_AT(n) \
-  case (n):
+// Falling off the end of a body returns to its plain caller.
+#define VZ_END return ::vz::Flow::plain_return()
+
+// Resume point number `c` (a __COUNTER__ value): the listed point vz_point_<c>; the body
+// continues at the label vz_label_<c>, which the macro using it places. For macros only.
+#define VZ_POINT_(c, named)                                                                     \
+  static ::vz::CodePoint VZ_SECTION_("vz_code") VZ_CAT(vz_point_, c) {                          \
+    ::vz::CodePoint::kMagic, c, nullptr, vz_self, nullptr, &&VZ_CAT(vz_label_, c), named, 0     \
+  }
+
+// Named wake points: declare in a header, define in one .cpp, place in one routine body.
+#define VZ_DECLARE_WAKE(name) extern ::vz::WakePoint name
+#define VZ_DEFINE_WAKE(name) \
+  VZ_SECTION_("vz_wake")::vz::WakePoint name { ::vz::WakePoint::kMagic, #name, nullptr, 0 }
+#define VZ_WAKE(name) VZ_WAKE_(name, __COUNTER__)
+#define VZ_WAKE_(name, c)    \
+  VZ_POINT_(c, &(name));     \
+  VZ_CAT(vz_label_, c) :;

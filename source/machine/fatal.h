@@ -49,6 +49,8 @@ enum LockupCode : u32 {
   kLockBadAddress = 14,
   kLockBadCodeAddress = 15,
   kLockSleepInPlainCall = 16,
+  kLockCodeZero = 17,     // a jump, return, transfer or wake at code address 0
+  kLockJumpNowhere = 18,  // a non-local jump with no process to land in
 };
 
 // "SYSTEM LOCK UP - %d" with `code`, through vzfatal_error (rB0/rB1 are set as the game does).

@@ -32,6 +32,8 @@ const GameArray<u32, 64> apIDBase{"apIDBase"};
 const GameArray<i16, 4> fighter_ids{"fighter_ids"};
 const GameArray<i16, 37> id_table{"id_table"};
 const GameVar<u32> bLoopSound{"bLoopSound"};
+const GameVar<u32> bTrackPlaying{"bTrackPlaying"};
+const GameVar<u32> bStreamPlaying{"bStreamPlaying"};
 const GameVar<i16> sSoundSet{"sSoundSet"};
 const GameVar<u32> Ignore_skip_cnt{"Ignore_skip_cnt"};
 const GameVar<i16> skew_height{"skew_height"};

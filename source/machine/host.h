@@ -15,7 +15,7 @@ class HostServices {
   // Reads the pads, draws and presents the frame, waits for the next tick pumping messages.
   virtual void SpriteDriver() {}
 
-  // rA2 = sound request word; < 0 refused, 0 music must wait, > 0 started.
+  // rA2 = sound request word; the voice 0-14 of an effect, -1 otherwise or when refused.
   virtual i32 VZPlaySound() { return -1; }
   virtual void StartDATrack(u32 /*track*/) {}
   virtual void StartXAStream(u32 /*stream*/) {}
@@ -69,6 +69,8 @@ extern const GameArray<u32, 64> apIDBase;
 extern const GameArray<i16, 4> fighter_ids;
 extern const GameArray<i16, 37> id_table;
 extern const GameVar<u32> bLoopSound;
+extern const GameVar<u32> bTrackPlaying;   // a CD track plays (0 in a network game)
+extern const GameVar<u32> bStreamPlaying;  // a speech stream plays (0 in a network game)
 extern const GameVar<i16> sSoundSet;
 extern const GameVar<u32> Ignore_skip_cnt;
 extern const GameVar<i16> skew_height;

@@ -1,5 +1,6 @@
 #include "source/machine/machine.h"
 
+#include "source/machine/code.h"
 #include "source/machine/image.h"
 #include "source/machine/memory.h"
 #include "source/machine/regs.h"
@@ -12,6 +13,7 @@ void machine_boot(u32 size) {
     return;
   }
   mem.boot(size ? size : kDefaultMemSize);
+  code_count();  // lists the code addresses now: a naming fault stops start-up, not play
   image_layout();
   image_reset();
   regs_reset();

@@ -7,8 +7,8 @@
 #include "source/input/input.h"
 #include "source/machine/host.h"
 #include "source/machine/image.h"
-#include "source/menus/cd_link.h"
 #include "source/settings/settings.h"
+#include "source/sound/sound.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
 #include "source/window/gm.h"
@@ -81,11 +81,11 @@ void Vzquen_OnCommand(win32::HWND hwnd, int id, win32::HWND, win32::UINT) {
       if (checked(kCmdCdMusicOn)) {
         check(kCmdCdMusicOn, false);
         settings::PlayCD = 0;
-        if (cd::TrackPlaying()) cd::StopTrack();
+        if (sound::bTrackPlaying) sound::StopDATrack();
       } else {
         check(kCmdCdMusicOn, true);
         settings::PlayCD = 1;
-        if (cd::CurrentPlayTrack() != -1) cd::StartTrack(cd::CurrentPlayTrack());
+        if (sound::CurrentPlayTrack != 0xFFFFFFFFu) sound::StartDATrack(sound::CurrentPlayTrack);
       }
       break;
     case kCmdAbout: run_dialog(hwnd, kDlgAbout, DlgProcHELPABOUT); break;
@@ -123,7 +123,7 @@ void UpdateMenuItems() {
 }
 
 void UpdateMusicCheck() {
-  if (cd::Available()) {
+  if (sound::CDAvailable) {
     check(kCmdCdMusicOn, settings::PlayCD != 0);
   } else {
     check(kCmdCdMusicOn, false);

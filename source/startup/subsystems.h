@@ -1,7 +1,7 @@
 // The parts of the program that start-up, frame pacing and the fatal paths call but that are
-// built elsewhere: the graphics library and window framework, heaps, sound and CD, network,
-// and the game. Each call is named after the function it stands for. The defaults do nothing (that part is not there yet); the program
-// installs its implementation at start-up, tests install a recording one.
+// built elsewhere: the graphics library and window framework, network and the game. Each call
+// is named after the function it stands for. The defaults do nothing (that part is not there
+// yet); the program installs its implementation at start-up, tests install a recording one.
 #pragma once
 
 #include <string>
@@ -39,15 +39,6 @@ class Subsystems {
   virtual void XV_exit();
 
   // Host parts.
-  virtual void InitMemMgr() {}
-  virtual int startup_sound() { return 0; }
-  // The command line's /nosfx and /nocdda: no effect, or no CD track, plays for the rest of the
-  // run and its menu switch stays off and greyed; the settings file keeps the user's choice.
-  virtual void ForceSoundEffectsOff() {}
-  virtual void ForceCDMusicOff() {}
-  virtual void StartDATrack(int /*track*/) {}
-  virtual void LoadCommonSounds() {}
-  virtual void shutdown_sound() {}
   virtual void InitFakeVRAM() {}
   virtual bool startup_direct_play() { return false; }
   virtual void DestroyGame() {}

@@ -11,6 +11,8 @@
 #include "source/machine/host.h"
 #include "source/machine/machine.h"
 #include "source/menus/menus.h"
+#include "source/data/heap.h"
+#include "source/sound/sound.h"
 #include "source/settings/settings.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/exit.h"
@@ -25,7 +27,6 @@ u32 OKtoExit;
 u32 useFsDirect = 1, useDirectDraw = 1, useVBE = 1, useLinear = 0, useVBEAF = 1;
 u32 ignoreVBE = 1;
 u32 DOV_XVInited;
-u32 nSPUFXVolume;
 
 namespace {
 
@@ -99,6 +100,11 @@ void Init_XVBE() {
 
 void fatalError(const std::string& text) {
   std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+  // A player started from a desktop never sees standard output.
+  const size_t first = text.find_first_not_of('\n');
+  const std::string shown = first == std::string::npos ? text : text.substr(first);
+  win32::MessageBox(nullptr, shown.c_str(), kAppName, win32::MB_ICONSTOP);
   exit_program(1);
 }
 
@@ -167,7 +173,7 @@ void init_game() {
   s.DOV_makeCurrentDC(s.SysMemDC());
   s.DOV_useDefaultFont();
   s.DOV_clearDevice();
-  nSPUFXVolume = 16000;
+  sound::nSPUFXVolume = 16000;
   for (const IntroPicture& p : kIntroPictures) {
     if (Windows_Quit) break;
     ShowBMPScreen(p.file, kIntroTicks, p.sound);
@@ -178,7 +184,7 @@ void WinClose() {
   Subsystems& s = subsystems();
   if (bNetWorkGame) s.DestroyGame();
   if (DOV_XVInited) s.XV_exit();
-  s.shutdown_sound();
+  sound::shutdown_sound();
   win32::PostQuitMessage(0);
 }
 
@@ -208,7 +214,9 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   if (parse_command_line_win(command_line, kOptionTableSize) != 0) {
     print_win_help();
     WinClose();
-    return quit_code();
+    const int code = quit_code();
+    // Scripts and launchers must see that a bad switch stopped the program.
+    return bHelpAsked ? code : kBadCommandLineExit;
   }
   // Asked for warnings: the depth the frame converts from when it is not 15 or 16 bits.
   if (bVerbose && depth != 15 && depth != 16)
@@ -219,12 +227,10 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
 
   if (!reset_tools()) return 0;
 
-  s.InitMemMgr();
-  s.startup_sound();
-  if (bNoSFX) s.ForceSoundEffectsOff();
-  if (bNoCDDA) s.ForceCDMusicOff();
-  s.StartDATrack(2);
-  s.LoadCommonSounds();
+  data::InitMemMgr();
+  sound::startup_sound({.show_settings = bShowSound != 0, .no_effects = bNoSFX != 0, .no_cd = bNoCDDA != 0});
+  sound::StartDATrack(2);
+  sound::LoadCommonSounds();
   reset_start_time();
 
   menus::DisableMainMenu();
@@ -249,6 +255,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
     }
     menus::UpdateMusicCheck();
     menus::UpdateMenuItems();
+    sound::SetNetworkGame(bNetWorkGame != 0);
     StartTime = FrameTime = TargetTime = win32::timeGetTime();
     s.vz_main();
     if (!bStartNetGame.get()) break;
@@ -265,7 +272,7 @@ void reset_host_state() {
   useLinear = 0;
   ignoreVBE = 1;
   DOV_XVInited = 0;
-  nSPUFXVolume = 0;
+  sound::reset_sound_state();
   reset_pacing_state();
   reset_command_line_flags();
 }

@@ -20,7 +20,6 @@ extern u32 OKtoExit;
 extern u32 useFsDirect, useDirectDraw, useVBE, useLinear, useVBEAF;
 extern u32 ignoreVBE;
 extern u32 DOV_XVInited;
-extern u32 nSPUFXVolume;
 
 // Returns the program's exit code: 0 when it stops before the game starts, else the code the
 // quit message carried.
@@ -36,6 +35,7 @@ void ShowBMPScreen(const char* name, u32 ticks, int sound_index);
 DC loadBitmapIntoMemDC(DC dc, const char* name, int* w = nullptr, int* h = nullptr);
 void InitDCs();
 void Init_XVBE();
+// A start-up failure: the text on standard output and in a box, then exit code 1.
 [[noreturn]] void fatalError(const std::string& text);
 void WinClose();
 

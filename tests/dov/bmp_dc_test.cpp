@@ -2,6 +2,7 @@
 // translation of palette and 5:5:5 pictures into 16 bits, the palettes a load installs (the
 // file's own or the halftone palette), and the files it refuses.
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "dov/bmp.h"
@@ -118,6 +119,10 @@ TEST_F(BitmapsIntoContexts, PalettesALoadInstalls) {
   ASSERT_EQ(DOV_loadBitmapIntoDC(d8, path.c_str(), 0, 0, 1), 1);
   EXPECT_EQ(d8->colorTab[3].red, 24);
   EXPECT_EQ(d8->colorTab[3].green, 252);
+  // ... and its pixels.
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(static_cast<const uint8_t*>(d8->surface)[y * d8->mi.bytesPerLine + x], 10 * y + x);
   DOV_destroyDC(d8);
 
   // A true-colour picture into an 8-bit context installs the halftone palette.
@@ -143,6 +148,55 @@ TEST_F(BitmapsIntoContexts, PalettesALoadInstalls) {
   DOV_destroyDC(keep);
   DOV_destroyDC(d8);
   EXPECT_EQ(DOV_checkIdentityPalette(1), 1);  // the switch is restored
+}
+
+uint8_t byteAt(const DOVDC* d, int x, int y) {
+  return static_cast<const uint8_t*>(d->surface)[y * d->mi.bytesPerLine + x];
+}
+
+// 8-bit contexts load, capture and save their real pixels: a picture loaded at an offset is
+// found there, captured back row for row, and saved to a file that loads as the same picture
+// with the same palette.
+TEST_F(BitmapsIntoContexts, EightBitContextsLoadCaptureAndSaveTheirPixels) {
+  for (bool topDown : {false, true}) {
+    const BmpImage img = indexed(7, 5);  // odd width: padded rows
+    BmpOptions opt;
+    opt.top_down = topDown;
+    const std::string path = dir.write("p8.bmp", encode_bmp(img, opt));
+    DOVDC* d8 = DOV_createMemoryDC(11, 8, 8, nullptr);
+    ASSERT_NE(d8, nullptr);
+    std::memset(d8->surface, 0xEE, static_cast<size_t>(d8->mi.bytesPerLine) * 8);
+    ASSERT_EQ(DOV_loadBitmapIntoDC(d8, path.c_str(), 3, 2, 1), 1);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 11; ++x) {
+        const bool in = x >= 3 && x < 10 && y >= 2 && y < 7;
+        EXPECT_EQ(byteAt(d8, x, y), in ? 10 * (y - 2) + (x - 3) : 0xEE) << topDown << " " << x << "," << y;
+      }
+
+    bitmap_t* b = DOV_getBitmapFromDC(d8, 3, 2, 10, 7, 1);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(b->bitsPerPixel, 8);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) EXPECT_EQ(b->surface[y * b->bytesPerLine + x], 10 * y + x);
+    ASSERT_NE(b->pal, nullptr);
+    EXPECT_EQ(b->pal[5].red, 40);
+    DOV_unloadBitmap(b);
+
+    const std::string saved = dir.path("s8.bmp");
+    ASSERT_EQ(DOV_saveBitmapFromDC(d8, saved.c_str(), 3, 2, 10, 7), 1);
+    bitmap_t* back = DOV_loadBitmap(saved.c_str(), 1);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->width, 7);
+    EXPECT_EQ(back->height, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) EXPECT_EQ(back->surface[y * back->bytesPerLine + x], 10 * y + x);
+    for (int i : {0, 3, 200, 255}) {
+      EXPECT_EQ(back->pal[i].red, (8 * i) & 255) << i;
+      EXPECT_EQ(back->pal[i].green, 255 - i) << i;
+    }
+    DOV_unloadBitmap(back);
+    DOV_destroyDC(d8);
+  }
 }
 
 TEST_F(BitmapsIntoContexts, RefusedFiles) {

@@ -3,6 +3,7 @@
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/intro_pictures.h"
+#include "tools/datagen/sound_set.h"
 
 namespace vz::tools::datagen {
 
@@ -10,6 +11,7 @@ std::vector<DataFile> make_data_set() {
   std::vector<DataFile> files;
   files.push_back({"pc8x8.fnt", encode_font(make_font_8x8())});
   for (IntroPicture& p : make_intro_pictures()) files.push_back({p.path, encode_bmp(p.image)});
+  for (DataFile& f : make_sound_files()) files.push_back(std::move(f));
   return files;
 }
 

@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "dov/drivers/packed/packed.h"
+#include "dov/emulate/ellipse.h"
+#include "dov/emulate/polygon.h"
 #include "dov/internal.h"
 
 const driverRecord_t PACKED8_driver =
@@ -163,6 +165,14 @@ int PACKED16_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
 
 namespace {
 
+// The index four times over, so that fills store whole words; in dithering mode the colour is
+// an RGB value that the dithering routines take apart, so it is kept whole.
+color_t packed8Colour(color_t color) {
+  if (__DOV_dc.a.colorMode == 1) return color;
+  const color_t c = color & 0xFF;
+  return c | c << 8 | c << 16 | c << 24;
+}
+
 // The context's red, green and blue positions are those of one of the standard formats.
 bool oneOf(const DOVDC* dc, std::initializer_list<int> formats) {
   for (int f : formats) {
@@ -201,20 +211,42 @@ int PACKED32_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   return initDeep(dc, DOV_ROW_PACK32, 0xFFFFFFFF, destroy32, PACKED32_initInternal);
 }
 
-void PACKED8_initInternal(DOVDC* dc) {
-  dc->packedAccess = 1;
-  dc->flags |= DOV_ACCESS_SYSTEM_MEMORY;
+void PACKED_missingRoutines_(DOVDC* dc) {
+  DOV_setDrawRegionVecs_(dc, DRV_missing);
+  dc->cLine = DRV_missing;
+  dc->rgbLine = DRV_missing;
+  dc->cTri = dc->rgbTri = DRV_missing;
+  dc->cQuad = dc->rgbQuad = DRV_missing;
+  dc->cTrap = dc->rgbTrap = DRV_missing;
+  dc->zBegin = DRV_missing;
+  for (zvecs_t* z : {&dc->z16, &dc->z32}) {
+#define PACKED_MISSING_(ret, name, params) z->name = DRV_missing;
+    DOV_SLOTS_ZVECS(PACKED_MISSING_)
+#undef PACKED_MISSING_
+  }
+}
+
+void PACKED_softwareShapes_(DOVDC* dc) {
+  DOV_setFillEllipseVecs_(dc, __EMU__fillEllipse);
+  DOV_setEllipseArcVecs_(dc, __EMU__ellipseArc);
+  DOV_setFillEllipseArcVecs_(dc, __EMU__fillEllipseArc);
+  for (rvecs_t* g : {&dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt}) {
+    g->ellipse = __EMU__fatPenEllipse;
+    g->ellipseArc = __EMU__fatPenEllipseArc;
+  }
+  dc->complexPolygon = __EMU__complexPolygon;
+  dc->polygon = dc->ditherPolygon = __EMU__polygon;
+  dc->tri = dc->ditherTri = __EMU__tri;
+  dc->quad = dc->ditherQuad = __EMU__quad;
 }
 
 void PACKED8_setColor(color_t color) {
-  const color_t c = color & 0xFF;
-  __DOV_dc.intColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.intColor = packed8Colour(color);
   __DOV_dc.a.color = color;
 }
 
 void PACKED8_setBackColor(color_t color) {
-  const color_t c = color & 0xFF;
-  __DOV_dc.intBackColor = c | c << 8 | c << 16 | c << 24;
+  __DOV_dc.intBackColor = packed8Colour(color);
   __DOV_dc.a.backColor = color;
 }
 

@@ -4,6 +4,8 @@
 
 #include "dov/dov.h"
 
+extern const driverRecord_t PACKED1_driver;
+extern const driverRecord_t PACKED4_driver;
 extern const driverRecord_t PACKED8_driver;
 extern const driverRecord_t PACKED16_driver;
 extern const driverRecord_t PACKED24_driver;
@@ -12,6 +14,10 @@ extern const driverRecord_t PACKED32_driver;
 // ---------------------------------------------------------------------------------------------
 // Frame.
 
+int PACKED1_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
+                       int virtualY, int numBuffers);
+int PACKED4_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
+                       int virtualY, int numBuffers);
 int PACKED8_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
                        int virtualY, int numBuffers);
 int PACKED16_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
@@ -28,8 +34,97 @@ void PACKED8_setColor(color_t color);
 void PACKED8_setBackColor(color_t color);
 void PACKED8_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitVRT);
 
+// Puts DRV_missing into the slots whose routines (regions, shaded and z-buffered drawing) this
+// build lacks, so that a call stops the program instead of drawing nothing.
+void PACKED_missingRoutines_(DOVDC* dc);
+// Installs the software rasteriser's ellipse fills, arcs, pie slices, fat-pen ellipses and
+// polygons, which every packed depth uses.
+void PACKED_softwareShapes_(DOVDC* dc);
+
 // Pitch of a packed surface: the row's bytes rounded up to a multiple of 4.
 int PACKED_bytesPerLine(int bitsPerPixel, int xRes);
+
+// ---------------------------------------------------------------------------------------------
+// 1 and 4-bit routines: pixels from the most significant end of each byte.
+
+color_t PACKED1_getPixel(int x, int y);
+void PACKED1_putPixel(int x, int y);
+color_t PACKED4_getPixel(int x, int y);
+void PACKED4_putPixel(int x, int y);
+void PACKED1_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op);
+void PACKED1_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
+                         int op);
+void PACKED4_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op);
+void PACKED4_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
+                         int op);
+// The 1-bit span: the colour's bit under the write mode, then the pen pattern's set bits.
+void PACKED1_scanLine(int y, int x1, int x2);
+
+// ---------------------------------------------------------------------------------------------
+// 8-bit routines. Spans, rectangles and trapezoids have one routine per rendering group; the
+// dithering ones take the current colour as RGB (red in bits 16-23) and store halftone indices.
+
+color_t PACKED8_getPixel(int x, int y);
+void PACKED8_putPixel(int x, int y);
+void PACKED8_ditherPixel(int x, int y);
+void PACKED8_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op);
+void PACKED8_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
+                         int op);
+void PACKED8_solidScanLine(int y, int x1, int x2);
+void PACKED8_ropSolidScanLine(int y, int x1, int x2);
+void PACKED8_pattScanLine(int y, int x1, int x2);
+void PACKED8_colorPattScanLine(int y, int x1, int x2);
+void PACKED8_ditherScanLine(int y, int x1, int x2);
+void PACKED8_solidFillRect(int left, int top, int right, int bottom);
+void PACKED8_solidDrawScanList(int y, int count, const int16_t* scans);
+void PACKED8_solidTrap();
+void PACKED8_ditherTrap();
+void PACKED8_line(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2);
+void PACKED8_ditherLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2);
+void PACKED8_stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2);
+void PACKED8_ellipse(int left, int top, int A, int B, int clip);
+void PACKED8_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
+                          const uint8_t* image);
+void PACKED8_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
+                           const uint8_t* andMask, const uint8_t* xorMask, color_t color);
+void PACKED8_getImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                      int dstTop, int op, void* buffer, int bufferPitch);
+void PACKED8_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                      int dstTop, int op, const void* source, int sourceBytesPerLine);
+int32_t PACKED8_divotSize(DOVDC* dc, int left, int top, int right, int bottom);
+void PACKED8_getDivot(DOVDC* dc, int left, int top, int right, int bottom, void* divot);
+void PACKED8_putDivot(DOVDC* dc, const void* divot);
+void PACKED8_srcTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                         int dstLeft, int dstTop, int op, color_t transparent);
+void PACKED8_dstTransBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                         int dstLeft, int dstTop, int op, color_t transparent);
+void PACKED8_putSrcTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
+                               color_t transparent);
+void PACKED8_putDstTransparent(DOVDC* dc, int y, int x1, int x2, const void* source,
+                               color_t transparent);
+void PACKED8_stretchScanLine2x(DOVDC* dc, int y, int x, int count, const void* source);
+void PACKED8_stretchScanLine(DOVDC* dc, int y, int x, int count, const void* source,
+                             const uint32_t* repeats);
+void PACKED8_stretchScan(uint8_t* dst, const uint8_t* src, int count, const uint32_t* repeats);
+void PACKED8_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                           int dstLeft, int dstTop, const palette_t* pal, int idPal);
+void PACKED8_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                           int dstLeft, int dstTop, const palette_t* pal, int idPal);
+// From a 24-bit source (bytes blue, green, red), every destination pixel dithered on its own.
+void PACKED8_stretchBlt1x2_24(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                              int dstLeft, int dstTop);
+void PACKED8_stretchBlt2x2_24(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                              int dstLeft, int dstTop);
+void PACKED8_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                        int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
+                        const palette_t* pal, int idPal);
+void PACKED8_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
+                            int dstTop, int op, const void* surface, int bytesPerLine,
+                            int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf);
+int PACKED8_scanRightForColor(int x, int y, color_t color);
+int PACKED8_scanLeftForColor(int x, int y, color_t color);
+int PACKED8_scanRightWhileColor(int x, int y, color_t color);
+int PACKED8_scanLeftWhileColor(int x, int y, color_t color);
 
 // ---------------------------------------------------------------------------------------------
 // 15/16-bit routines. Routines without a context argument draw on the current context copy.

@@ -102,5 +102,10 @@ void PACKED16_initInternal(DOVDC* dc) {
   dc->stretchBlt1x2 = PACKED16_stretchBlt1x2;
   dc->stretchBlt2x2 = PACKED16_stretchBlt2x2;
   dc->stretchBlt = PACKED16_stretchBlt;
+  PACKED_missingRoutines_(dc);
+  for (zvecs_t* z : {&dc->z16, &dc->z32}) {
+    z->zDitherLine = DRV_stub;
+    z->zDitherTrap = DRV_stub;
+  }
   dc->translateImage = PACKED16_translateImage;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dov/drivers/packed/packed.h"
@@ -35,6 +36,32 @@ TEST_F(DDrawDriver, DefaultModeListOffersTheGamesModes) {
   EXPECT_STREQ(DOV_modeDriverName(72), "DDRAW32.DRV");
   EXPECT_STREQ(DOV_modeDriverName(12), "DDRAW8.DRV");
   EXPECT_EQ(__DOV_driverId, DOV_grDDRAWACCEL);
+}
+
+// The drivers this build registers and the modes they offer on the default display: only
+// depths whose drawing routines are complete.
+TEST_F(DDrawDriver, RegisteredDriversAndOfferedModes) {
+  ASSERT_TRUE(start(42));
+  std::vector<std::string> registered;
+  for (const driverTableRow_t& row : __DOV_driverTable)
+    if (row.registered && row.record) registered.push_back(row.record->name);
+  EXPECT_EQ(registered,
+            (std::vector<std::string>{"PACK1.DRV", "PACK4.DRV", "PACK8.DRV", "PACK16.DRV",
+                                      "PACK24.DRV", "PACK32.DRV", "DDRAW8.DRV", "DDRAW16.DRV",
+                                      "DDRAW24.DRV", "DDRAW32.DRV"}));
+  std::vector<std::string> offers;
+  for (const uint8_t* m = DOV_availableModes(); *m != 0xFF; ++m)
+    offers.push_back(std::string(DOV_modeName(*m)) + " " + DOV_modeDriverName(*m));
+  const std::vector<std::string> expect = {
+      "320 x 200 SVGA 256 color DDRAW8.DRV",   "320 x 240 SVGA 256 color DDRAW8.DRV",
+      "640 x 480 SVGA 256 color DDRAW8.DRV",   "320 x 200 SVGA 32k color DDRAW16.DRV",
+      "320 x 240 SVGA 32k color DDRAW16.DRV",  "640 x 480 SVGA 32k color DDRAW16.DRV",
+      "320 x 200 SVGA 64k color DDRAW16.DRV",  "320 x 240 SVGA 64k color DDRAW16.DRV",
+      "640 x 480 SVGA 64k color DDRAW16.DRV",  "320 x 200 SVGA 4G color DDRAW32.DRV",
+      "320 x 240 SVGA 4G color DDRAW32.DRV",   "640 x 480 SVGA 4G color DDRAW32.DRV",
+      "1024 x 768 SVGA 4G color DDRAW32.DRV",
+  };
+  EXPECT_EQ(offers, expect);
 }
 
 TEST_F(DDrawDriver, ModeOffersFollowTheConfiguredList) {
@@ -220,37 +247,71 @@ TEST_F(DDrawDriver, EightBitModesHaveAPaletteObject) {
 }
 
 TEST_F(DDrawDriver, EveryPixelSlotRunsInsideALock) {
-  DOVDC* dc = display(42, 2);
-  ASSERT_NE(dc, nullptr);
-  DOVDC& c = __DOV_dc;
-  // Calls straight to the slots, without the public calls' brackets.
-  c.setColor(0x1234);
-  c.putPixel(3, 4);
-  EXPECT_EQ(c.getPixel(3, 4), 0x1234u);
-  c.r.scanLine(10, 5, 50);
-  c.r.line(0, 0, 100 << 16, 50 << 16);
-  uint16_t row[64] = {};
-  c.getScanLine(&c, 10, 0, 64, row, 0, 0);
-  EXPECT_EQ(row[5], 0x1234);
-  EXPECT_EQ(row[4], 0);
-  c.putScanLine(&c, 11, 0, 64, row, 0, 0);
-  c.ropSolid.fillRect(0, 0, 10, 10);
-  std::vector<uint16_t> image(32 * 32, 0x5555);
-  c.putImage(&c, 0, 0, 32, 32, 100, 100, 0, image.data(), 64);
-  c.stippleLine(0, 0, 200 << 16, 0);
-  c.scanRightForColor(0, 0, 0);
-  const uint8_t mono[8] = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
-  c.putMonoImage(&c, 50, 50, 1, 8, mono);
-  std::vector<uint8_t> divot(static_cast<size_t>(c.divotSize(&c, 0, 0, 20, 20)));
-  c.getDivot(&c, 0, 0, 20, 20, divot.data());
-  c.putDivot(&c, divot.data());
-  DOV_swapBuffers(dc, 0);
-  c.putPixel(1, 1);
-  // The saved packed routines themselves are not locked: the checker sees them.
-  EXPECT_EQ(vz::platform::ddraw::lock_violations(), 0u);
-  __PACKED_vecs.putPixel(2, 2);
-  EXPECT_GE(vz::platform::ddraw::lock_violations(), 1u);
-  vz::platform::ddraw::clear_lock_violations();
+  struct {
+    int mode;
+    uint32_t colour;
+  } cases[] = {{42, 0x1234}, {12, 0x34}};
+  for (auto& k : cases) {
+    freshLibrary();
+    DOVDC* dc = display(k.mode, 2);
+    ASSERT_NE(dc, nullptr) << k.mode;
+    DOVDC& c = __DOV_dc;
+    // Calls straight to the slots, without the public calls' brackets.
+    c.setColor(k.colour);
+    c.putPixel(3, 4);
+    EXPECT_EQ(c.getPixel(3, 4), k.colour) << k.mode;
+    c.r.scanLine(10, 5, 50);
+    c.r.line(0, 0, 100 << 16, 50 << 16);
+    uint32_t row[64] = {};
+    c.getScanLine(&c, 10, 0, 64, row, 0, 0);
+    EXPECT_EQ(pixel(5, 10), k.colour) << k.mode;
+    EXPECT_EQ(pixel(4, 10), 0u) << k.mode;
+    c.putScanLine(&c, 11, 0, 64, row, 0, 0);
+    c.ropSolid.fillRect(0, 0, 10, 10);
+    std::vector<uint32_t> image(32 * 32, 0x55555555);
+    c.putImage(&c, 0, 0, 32, 32, 100, 100, 0, image.data(), 128);
+    std::vector<uint8_t> got(32 * 32 * 2);
+    c.getImage(&c, 0, 0, 32, 32, 0, 0, 0, got.data(), 64);
+    c.stippleLine(0, 0, 200 << 16, 0);
+    c.scanRightForColor(0, 0, 0);
+    const uint8_t mono[8] = {0xFF, 0x81, 0x81, 0x81, 0x81, 0x81, 0x81, 0xFF};
+    c.putMonoImage(&c, 50, 50, 1, 8, mono);
+    std::vector<uint8_t> divot(static_cast<size_t>(c.divotSize(&c, 0, 0, 20, 20)));
+    c.getDivot(&c, 0, 0, 20, 20, divot.data());
+    c.putDivot(&c, divot.data());
+    // The pens through the library: every group's spans, fills, scan lists, lines.
+    const pattern_t bits{{0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55}};
+    pixpattern_t pix{};
+    DOV_setPenBitmapPattern(&bits);
+    DOV_setPenPixmapPattern(&pix);
+    for (int style : {0, 1, 2, 3}) {
+      DOV_setPenStyle(style);
+      for (int size : {1, 3}) {
+        DOV_setPenSize(size, size);
+        c.r.fillRect(20, 20, 40, 30);
+        const int16_t scans[] = {1, 9, 2, 8};
+        c.r.drawScanList(40, 2, scans);
+        c.r.line(0, 60 << 16, 90 << 16, 70 << 16);
+      }
+    }
+    DOV_setPenStyle(0);
+    DOV_setPenSize(1, 1);
+    DOV_setColorMapMode(1);
+    DOV_setColor(0x808080);
+    c.r.scanLine(80, 0, 100);
+    c.r.line(0, 90 << 16, 90 << 16, 95 << 16);
+    c.ditherPixel(5, 5);
+    DOV_setColorMapMode(0);
+    DOV_swapBuffers(dc, 0);
+    c.putPixel(1, 1);
+    // The saved packed routines themselves are not locked: the checker sees them.
+    EXPECT_EQ(vz::platform::ddraw::lock_violations(), 0u)
+        << k.mode << vz::platform::ddraw::lock_violation_report();
+    __PACKED_vecs.putPixel(2, 2);
+    EXPECT_GE(vz::platform::ddraw::lock_violations(), 1u);
+    vz::platform::ddraw::clear_lock_violations();
+    DOV_exit();
+  }
 }
 
 // 24- and 32-bit modes: set, drawn through every kind of slot and flipped, each pixel access

@@ -3,13 +3,17 @@
 // application's window through a windowed context, as the window framework switches them.
 // The picture: eight colour bars over a grey ramp, a white border and a yellow cross.
 //
-//   fullscreen_show [milliseconds of each phase, default 2000]
+//   fullscreen_show [milliseconds of each phase, default 2000] [8]
+//
+// With "8" the full-screen phase uses the 8-bit mode 12 instead: the frame halftoned onto the
+// halftone palette, with the mouse pointer shown at the screen's centre.
 //
 // Needs a display (or Xvfb); prints what it showed at each phase.
 #include <cstdio>
 #include <cstdlib>
 
 #include "dov/blit.h"
+#include "dov/dovwin/cursor.h"
 #include "dov/dovwin/fullscreen.h"
 #include "dov/dovwin/startup.h"
 #include "platform/backend/backend.h"
@@ -78,7 +82,8 @@ int main(int argc, char** argv) {
   DOV_setAppInstance(win32::GetModuleHandle(nullptr));
   DOV_registerAllDispDrivers(false, true, false);
   DOV_registerAllMemDrivers();
-  int driver = -1, mode = 42;
+  const bool eightBits = argc > 2 && std::strtoul(argv[2], nullptr, 10) == 8;
+  int driver = -1, mode = eightBits ? 12 : 42;
   if (!DOV_init(&driver, &mode, ".")) {
     std::fprintf(stderr, "fullscreen_show: %s\n", DOV_errorMsg(DOV_result()));
     return 1;
@@ -108,6 +113,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   DOV_doubleBuffer(disp);
+  if (eightBits) {
+    palette_t halftone[256];
+    DOV_getHalfTonePalette(halftone);
+    DOV_setPalette(disp, halftone, 256, 0);
+    DOV_realizePalette(disp, 256, 0, 0);
+    MS_setCursorColor(DOV_realColor(disp, 235));
+    __MS_moveCursor(160, 120);
+    MS_show();
+  }
   std::printf("full screen: %s through %s, %d pages, window over the desktop: %s\n", DOV_modeName(mode),
               DOV_modeDriverName(mode), DOV_maxPage(disp) + 1,
               vz::platform::win32::IsFullScreenClient(main) ? "yes" : "no");

@@ -2,6 +2,7 @@
 // covered; page flips; cursor files and their errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +171,73 @@ TEST_F(Cursor, SavingAndRestoringTheStateAroundASuspension) {
   MS_restoreCursor_();
   EXPECT_EQ(MS_visible_(), 0);
   EXPECT_EQ(mismatches(100, 80, true), 0);
+}
+
+// On an 8-bit display (320x240, two pages) over a picture: the arrow in the colours of the
+// realised palette, its divots widened to whole words restoring the picture wherever it goes,
+// odd columns and the screen's edge included, and on the visible page only after a flip.
+TEST_F(Cursor, OnEightBitDisplaysOverAPicture) {
+  DOVDC* dc = display(12, 2);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_EQ(__DOV_dc.mi.bitsPerPixel, 8);
+  ASSERT_TRUE(DOV_doubleBuffer(dc));
+  // Palette: 0 black, 15 white, 1 to 8 bars of colour.
+  for (int i = 0; i < 256; ++i) DOV_setPaletteEntry(dc, i, i, 255 - i, (i * 7) & 255);
+  DOV_setPaletteEntry(dc, 0, 0, 0, 0);
+  DOV_setPaletteEntry(dc, 15, 255, 255, 255);
+  DOV_realizePalette(dc, 256, 0, 0);
+  auto colourOf = [](int i) -> uint32_t {
+    if (i == 0) return 0;
+    if (i == 15) return 0xFFFFFF;
+    return static_cast<uint32_t>(i << 16 | (255 - i) << 8 | ((i * 7) & 255));
+  };
+  // The picture: vertical bars of indices 1 to 8, three columns wide, on both pages.
+  auto bar = [](int x) { return 1 + (x / 3) % 8; };
+  for (int page = 0; page < 2; ++page) {
+    for (int x = 0; x < 320; ++x) fill(static_cast<color_t>(bar(x)), x, 0, x + 1, 240);
+    DOV_swapBuffers(dc, 0);
+  }
+  auto want = [&](int x, int y, int hx, int hy, bool drawn) {
+    const cursor_t& c = *DOV_getDefCursor_();
+    const int cx = x - (hx - c.xHotSpot), cy = y - (hy - c.yHotSpot);
+    if (drawn && cx >= 0 && cy >= 0 && cx < 32 && cy < 32) {
+      const int bit = 0x80 >> (cx & 7);
+      if (c.andMask[cy * 4 + cx / 8] & bit)
+        return (c.xorMask[cy * 4 + cx / 8] & bit) ? colourOf(15) : colourOf(0);
+    }
+    return colourOf(bar(x));
+  };
+  // Mismatches around (ax, ay) against the arrow at (hx, hy).
+  auto badAround = [&](int ax, int ay, int hx, int hy, bool drawn) {
+    int n = 0;
+    for (int y = std::max(0, ay - 6); y < std::min(240, ay + 36); ++y)
+      for (int x = std::max(0, ax - 6); x < std::min(320, ax + 36); ++x)
+        n += shown(x, y) != want(x, y, hx, hy, drawn);
+    return n;
+  };
+  auto bad = [&](int hx, int hy, bool drawn) { return badAround(hx, hy, hx, hy, drawn); };
+  MS_setCursorColor(15);
+  __MS_moveCursor(101, 81);
+  EXPECT_EQ(bad(101, 81, false), 0);
+  MS_show();
+  EXPECT_EQ(bad(101, 81, true), 0);
+  struct {
+    int x, y;
+  } moves[] = {{150, 120}, {153, 121}, {2, 3}, {317, 231}, {0, 0}, {64, 200}};
+  int hx = 101, hy = 81;
+  for (auto& m : moves) {
+    __MS_moveCursor(m.x, m.y);
+    EXPECT_EQ(badAround(hx, hy, m.x, m.y, true), 0) << m.x << "," << m.y;
+    EXPECT_EQ(bad(m.x, m.y, true), 0) << m.x << "," << m.y;
+    hx = m.x;
+    hy = m.y;
+  }
+  DOV_swapBuffers(dc, 0);
+  EXPECT_EQ(bad(hx, hy, true), 0);
+  // The page now drawn on holds the picture alone.
+  EXPECT_EQ(pixel(hx + 1, hy + 1), static_cast<uint32_t>(bar(hx + 1)));
+  MS_hide();
+  EXPECT_EQ(bad(hx, hy, false), 0);
 }
 
 TEST_F(Cursor, InAWindowTheSystemCursorIsUsed) {

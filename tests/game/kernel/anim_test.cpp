@@ -527,6 +527,33 @@ TEST_F(Players, DoubleMframewStepsTwoObjectsUntilTheSecondEnds) {
   EXPECT_EQ(rd32(+proc(p).pa9), 0u) << "the first script holds on its end word";
 }
 
+// Records the processes a script's routine command runs under.
+std::vector<u32> ran_under;
+VZ_ROUTINE(who_runs) {
+  VZ_BEGIN(who_runs);
+  ran_under.push_back(rA13);
+  VZ_END;
+}
+
+TEST_F(Players, DoubleMframewStepsTheSecondObjectUnderThePartnerProcess) {
+  u32 me = make_obj(), him = make_obj();
+  ScriptWriter mine, his;
+  mine.word(kAniCall).word(a_who_runs).word(f[1]).word(0);
+  his.word(kAniCall).word(a_who_runs).word(f[5]).word(f[6]).word(0);
+  u32 his_proc = start(2, a_idle);
+  rA8 = me;
+  rA9 = mine.start();
+  rA10 = him;
+  rA11 = his.start();
+  u32 p = start(1, a_doubler);
+  proc(p).popp_proc = his_proc;
+  ran_under.clear();
+  dispatch_checked();
+  // My step under me, his under his process, and the doubler goes on as itself.
+  EXPECT_EQ(ran_under, (std::vector<u32>{p, his_proc}));
+  EXPECT_EQ(code_name(proc(p).pwake).rfind("double_mframew+", 0), 0u);
+}
+
 // ---- the older list format ----
 
 TEST_F(Anim, FrameListSteps) {

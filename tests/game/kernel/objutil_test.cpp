@@ -11,6 +11,7 @@
 #include "game/kernel/objutil.h"
 #include "source/machine/host.h"
 #include "tests/game/kernel/art_bank.h"
+#include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {
@@ -589,6 +590,18 @@ TEST_F(Utilities, ProcessesById) {
   rA0 = 0x112;
   dallprc();
   rA0 = 0x112;
+  exprc();
+  EXPECT_EQ(rZ, 1u);
+}
+
+TEST_F(Utilities, CreateIfGoneWithAFullPoolReportsNothingStarted) {
+  test::fill_process_pool(a_idler);
+  rA13 = active.addr();
+  rA0 = 0x113;
+  rA7 = a_idler;
+  create_if_gone();
+  EXPECT_EQ(rC, 0u);
+  rA0 = 0x113;
   exprc();
   EXPECT_EQ(rZ, 1u);
 }

@@ -76,8 +76,8 @@ class Pause : public test::FrameFixture {
 };
 
 // A process that only sleeps.
-VZ_ROUTINE(idle) {
-  VZ_BEGIN(idle);
+VZ_ROUTINE(pause_idle) {
+  VZ_BEGIN(pause_idle);
   for (;;) {
     VZ_SLEEP(100);
   }
@@ -173,7 +173,7 @@ TEST_F(Pause, QuitThenYesRestartsAtAttractModeKeepingTheOptions) {
       nFXVolume.set(40);
       rA13 = active.addr();
       rA1 = 0x55;
-      rA7 = a_idle;
+      rA7 = a_pause_idle;
       getprc();
     }
   };
@@ -263,7 +263,7 @@ TEST_F(Pause, APlayerNotInPlayCannotPause) {
 TEST_F(Pause, PrintingWorksWithTheProcessPoolFull) {
   std::vector<u32> free_heads;
   on_frame_ = [&] {
-    if (fake_host.frames == 1) test::fill_process_pool(a_idle);
+    if (fake_host.frames == 1) test::fill_process_pool(a_pause_idle);
     free_heads.push_back(free_list.get());
   };
   play({0, kStart, 0, kSelect, 0, kConfirm, 0});

@@ -154,9 +154,7 @@ VZ_ROUTINE(napper) {
   VZ_BEGIN(napper);
   for (;;) {
     note("wake " + std::to_string(tick.get()));
-    rA0 = rA10;  // sleep length handed over in rA10
-    return prcslp(VZ_HERE(-1));
-    VZ_AT(-1);
+    VZ_SLEEP(rA10);  // sleep length handed over in rA10
   }
   VZ_END;
 }

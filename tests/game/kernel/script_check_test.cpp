@@ -72,6 +72,8 @@ TEST_F(ScriptCheck, BadScriptsAreRefusedWithTheReason) {
       {"runaway loop", {A, kAniFlip, kAniJump, S1, 0}, {}, "can run for ever"},
       {"runaway by the fighter jump", {kAniOcharJump, 1, S0, A, 0}, {}, "can run for ever"},
       {"slave command in a slave step", {kAniSlani, kAniSlani, A, B, 0}, {}, "slave command inside"},
+      {"slave step jumps to a non-item", {kAniSlani, kAniJump, 0x100, 0}, {}, "jump target is not an item"},
+      {"slave step jumps into an operand", {kAniSlani, kAniJump, S1 + 1, 0}, {}, "jump target is not an item"},
       {"header outside memory", {BAD, 0}, {}, "header outside memory"},
       {"zero operand looks like an end", {kAniAdjustXY, 0, A, 0}, {}, "part searches"},
       {"zero character id looks like an end", {kAniOcharJump, 0, S0 + 3, A, 0}, {true, false},

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "source/app/recording.h"
+#include "source/app/replay.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -114,7 +117,7 @@ class App : public ::testing::Test {
 constexpr const char* kQuitAfterIntro = "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes";
 
 TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
-  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", kQuitAfterIntro}, dir, 60);
+  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -122,8 +125,30 @@ TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
   EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
 }
 
+TEST_F(App, RecordsTheRunsPadsForAReplay) {
+  Outcome o = run({VZ_APP_PATH, "--record=run.txt"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir,
+                  60);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  vz::app::Recording r;
+  std::string error;
+  ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), r, error)) << error;
+  // The game ran from the end of the intro until Escape: a few dozen frames.
+  EXPECT_GT(r.pads.size(), 10u);
+  EXPECT_NE(r.seed_a, 0u);
+  EXPECT_EQ(vz::app::replay(r).size(), r.pads.size());
+}
+
+TEST_F(App, ARecordingThatCannotBeMadeStopsBeforeAnythingStarts) {
+  Outcome o = run({VZ_APP_PATH, "--record=no/such/dir/run.txt"}, {"VZ_BACKEND=headless"}, dir, 30);
+  EXPECT_FALSE(o.timed_out);
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_NE(o.err.find("cannot record: no/such/dir/run.txt"), std::string::npos) << o.err;
+}
+
 TEST_F(App, ATerminationSignalClosesItCleanly) {
-  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless"}, dir, 60, "running headless", [](pid_t pid) {
+  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 60, "running headless", [](pid_t pid) {
     std::this_thread::sleep_for(std::chrono::seconds(2));  // past the intro on the fake clock
     ::kill(pid, SIGTERM);
   });
@@ -156,7 +181,8 @@ TEST_F(App, TerminationSignalsEndItCleanlyInTheIntroFullScreenAndDialogs) {
     for (const auto& a : c.argv) line += "'" + a + "' ";
     std::vector<std::string> argv = {"xvfb-run", "-a", "sh", "-c",
                                      line + "& p=$!; sleep 2.5; kill -TERM $p; wait $p"};
-    Outcome o = run(argv, {"VZ_BACKEND=sdl2", "VZ_INPUT_SCRIPT=" + c.script, "ASAN_OPTIONS=detect_leaks=0"}, dir, 60);
+    Outcome o = run(argv, {"VZ_BACKEND=sdl2", "VZ_INPUT_SCRIPT=" + c.script, "ASAN_OPTIONS=detect_leaks=0",
+                           "SDL_AUDIODRIVER=dummy"}, dir, 60);
     EXPECT_FALSE(o.timed_out) << o.err;
     EXPECT_EQ(o.exit_code, 0) << o.err;
     EXPECT_TRUE(std::filesystem::exists(dir / "vzquenw.ini")) << o.err;
@@ -171,20 +197,6 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
   EXPECT_EQ(o.exit_code, 0);
   EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << o.out;
   EXPECT_NE(o.err.find("[message box] VZ Quenary: usage:"), std::string::npos) << o.err;
-}
-
-TEST_F(App, StartsOnSdl2UnderXvfbAndClosesCleanly) {
-#ifndef VZ_HAVE_SDL2
-  GTEST_SKIP() << "built without SDL2";
-#else
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  Outcome o = run({"xvfb-run", "-a", VZ_APP_PATH}, {"VZ_BACKEND=sdl2", kQuitAfterIntro, "ASAN_OPTIONS=detect_leaks=0"},
-                  dir, 120);
-  ASSERT_TRUE(o.started);
-  EXPECT_FALSE(o.timed_out) << o.err;
-  EXPECT_EQ(o.exit_code, 0) << o.err;
-  EXPECT_EQ(o.err.find("headless"), std::string::npos) << o.err;
-#endif
 }
 
 }  // namespace

@@ -79,24 +79,27 @@ TEST_F(Machine, StaticImagePlacesInitialisesAndFixesUp) {
   EXPECT_EQ(image_symbol_at(t_table.addr() + 5), &t_table);
 }
 
-u32 plain_a(int) { return kPlainReturn; }
-u32 sleeper(int) { return kYield; }
+VZ_ROUTINE(plain_a) {
+  VZ_BEGIN(plain_a);
+  VZ_END;
+}
+
+VZ_ROUTINE(sleeper) {
+  VZ_BEGIN(sleeper);
+  return Flow::yield();
+}
 
 TEST_F(Machine, CodeAddressesAreStableAndUnbacked) {
-  u32 a = code_register(&plain_a, 0, "plain_a");
-  EXPECT_EQ(code_register(&plain_a, 0, "again"), a);
-  u32 b = code_register(&plain_a, 7, "plain_a");
-  EXPECT_NE(a, b);
+  u32 a = a_plain_a;
+  EXPECT_EQ(static_cast<u32>(a_plain_a), a);
   EXPECT_TRUE(is_code_address(a));
   EXPECT_FALSE(mem.valid(a, 1));
   EXPECT_EQ(code_name(a), "plain_a");
-  EXPECT_EQ(code_name(b), "plain_a+7");
   EXPECT_FALSE(is_code_address(a + 1));
   EXPECT_EQ(fatal_message([] { invoke(kCodeBase + 4 * 100000); }), "SYSTEM LOCK UP - 15");
   EXPECT_EQ(fatal_message([] { invoke(kMemBase); }), "SYSTEM LOCK UP - 15");
-  u32 s = code_register(&sleeper, 0, "sleeper");
-  EXPECT_EQ(fatal_message([&] { call(s); }), "SYSTEM LOCK UP - 16");
-  EXPECT_EQ(fatal_message([&] { call(a); }), "");
+  EXPECT_EQ(fatal_message([] { call(a_sleeper); }), "SYSTEM LOCK UP - 16");
+  EXPECT_EQ(fatal_message([] { call(a_plain_a); }), "");
 }
 
 TEST_F(Machine, FatalMessagesFormatOneValue) {

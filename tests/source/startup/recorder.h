@@ -27,6 +27,7 @@
 #include "source/startup/winmain.h"
 #include "source/startup/xvbe.h"
 #include "source/window/gm.h"
+#include "source/sound/sound.h"
 
 namespace startup_test {
 
@@ -79,7 +80,16 @@ struct Recorder : Subsystems {
   u32 linear_at_xv = 0;
   DC gDC() override { return &g; }
   DC SysMemDC() override { return &s; }
-  void DOV_makeCurrentDC(DC dc) override { note(dc == &g ? "current gDC" : dc == &s ? "current SysMemDC" : "current picture"); }
+  void DOV_makeCurrentDC(DC dc) override {
+    // The intro's first step: input was started before sound when the default key maps are in
+    // place; what sound start-up left.
+    if (dc == &g && !made("current gDC")) {
+      if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] && !made("startup_win_input"))
+        note("startup_win_input");
+      sound_at_menu = sound_state();
+    }
+    note(dc == &g ? "current gDC" : dc == &s ? "current SysMemDC" : "current picture");
+  }
   void DOV_clearDevice() override { note("clear"); }
   void DOV_useDefaultPalette() override { note("default palette"); }
   void DOV_useDefaultFont() override { note("default font"); }
@@ -123,17 +133,6 @@ struct Recorder : Subsystems {
     return xv_code;
   }
   void XV_exit() override { note_settings_saved(), note("XV_exit"); }
-  void InitMemMgr() override {
-    // Input was started before the heaps when the default key maps are in place.
-    if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0]) note("startup_win_input");
-    note("InitMemMgr");
-  }
-  int startup_sound() override { return note("startup_sound"), 1; }
-  void ForceSoundEffectsOff() override { note("ForceSoundEffectsOff"); }
-  void ForceCDMusicOff() override { note("ForceCDMusicOff"); }
-  void StartDATrack(int t) override { note("StartDATrack " + std::to_string(t)); }
-  void LoadCommonSounds() override { note("LoadCommonSounds"); }
-  void shutdown_sound() override { note_settings_saved(), note("shutdown_sound"); }
   void InitFakeVRAM() override { note("InitFakeVRAM"); }
   bool startup_direct_play() override {
     network_greyed_at_set_up.push_back(greyed(vz::menus::kCmdStartNetworkGame));
@@ -146,6 +145,20 @@ struct Recorder : Subsystems {
   }
   void reset_options() override { note("reset_options"); }
   void PlayCommonSound(int index) override { note("sound " + std::to_string(index)); }
+
+  // What sound start-up left: the driver's rate, voices, where the common bank is, the track
+  // asked for and whether the CD opened.
+  std::string sound_at_menu;
+  static std::string sound_state() {
+    namespace snd = vz::sound;
+    int rate = 0, format = 0, voices = 0;
+    char desc[128];
+    win32::AIL_digital_configuration(snd::gDIG, &rate, &format, desc);
+    for (auto h : snd::SampleHandles) voices += h ? 1 : 0;
+    return "rate " + std::to_string(rate) + " voices " + std::to_string(voices) + " common bank slot " +
+           std::to_string(snd::asBankToSlot[0]) + " track " + std::to_string(int(snd::CurrentPlayTrack)) + " cd " +
+           std::to_string(snd::CDAvailable);
+  }
 
   // The calls whose text starts with `prefix`, in order.
   std::vector<std::string> only(const std::string& prefix) const {

@@ -2,6 +2,7 @@
 
 #include "recorder.h"
 #include "platform/win32/script.h"
+#include "source/data/heap.h"
 #include "source/data/loader.h"
 
 namespace {
@@ -61,26 +62,32 @@ TEST_F(WinMainTest, StartUpRunsInOrder) {
     EXPECT_EQ(vz::menus::MainMenuDisabled, 0u);
     EXPECT_FALSE(Recorder::greyed(vz::menus::kCmdExit));
     EXPECT_FALSE(Recorder::greyed(vz::menus::kCmdStartNetworkGame));
-    // No CD and no joystick here: their commands are greyed, CD music off.
-    EXPECT_TRUE(Recorder::greyed(vz::menus::kCmdCdMusicOn));
+    // The CD is there and CD music off; no joystick: its command is greyed.
+    EXPECT_FALSE(Recorder::greyed(vz::menus::kCmdCdMusicOn));
     EXPECT_FALSE(Recorder::checked(vz::menus::kCmdCdMusicOn));
     EXPECT_TRUE(Recorder::greyed(vz::menus::kCmdJoystickSetup));
     EXPECT_TRUE(holds_single_instance());
+    EXPECT_NE(vz::data::pRealHeapBase, 0u);  // the heaps are set up in game memory
+    EXPECT_NE(vz::data::pRealSoundHeapBase, 0u);
   };
   EXPECT_EQ(run(""), 0);
-  std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "InitMemMgr", "startup_sound",
-                                   "StartDATrack 2", "LoadCommonSounds", "current gDC", "clear",
+  std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "current gDC", "clear",
                                    "default palette", "InitFakeVRAM", "current SysMemDC", "default font", "clear"};
   for (const auto& p : kIntroPictures) {
     auto steps = picture(p.file, p.sound);
     want.insert(want.end(), steps.begin(), steps.end());
   }
-  for (const char* c : {"vz_main", "WriteConfigFile", "XV_exit", "shutdown_sound"})
+  for (const char* c : {"vz_main", "WriteConfigFile", "XV_exit"})
     want.push_back(c);
   EXPECT_EQ(t.calls, want);
+  // Sound started before the menu was greyed (the first driver format, the title track asked
+  // for, the common bank loaded) and was shut down at the end.
+  EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 15 common bank slot 0 track 2 cd 1");
+  EXPECT_EQ(vz::platform::mss::headless::calls().back(), "AIL_shutdown");
+  EXPECT_EQ(vz::sound::gDIG, nullptr);
   EXPECT_EQ(haveTrueColor, 1u);
   EXPECT_EQ(DOV_XVInited, 1u);
-  EXPECT_EQ(nSPUFXVolume, 16000u);
+  EXPECT_EQ(vz::sound::nSPUFXVolume, 16000u);
   EXPECT_EQ(t.live_pictures, 0);  // each picture's context was freed after its wait
   EXPECT_EQ(t.menu_off_in_intro, std::vector<bool>(5, true));
   EXPECT_TRUE(hl::message_boxes().empty());
@@ -177,18 +184,25 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
   struct Case {
     const char* line;
     bool special;
+    int exit_code;  // asking for the usage is no error
   };
-  const Case cases[] = {{"/x", false}, {"/?", false}, {"/s", false}, {"/qdvhelp /?", true}, {"/? /qdvhelp", false}};
+  const Case cases[] = {{"/x", false, 2},          {"/?", false, 0},          {"/s", false, 2},
+                        {"/qdvhelp /?", true, 0}, {"/? /qdvhelp", false, 0}, {"/x /?", false, 2},
+                        {"/", false, 2},          {"/video=x", false, 2}};
   for (const Case& c : cases) {
     hl::reset();
     hl::set_echo(false);
     hl::set_screen({1024, 768, 16, 1});
     reset_host_state();
     t.calls.clear();
+    vz::platform::mss::headless::clear_calls();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(run(c.line), 0);
+    const int code = run(c.line);
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(t.calls, (std::vector<std::string>{"shutdown_sound"})) << c.line;
+    EXPECT_EQ(code, c.exit_code) << c.line;
+    EXPECT_TRUE(t.calls.empty()) << c.line;
+    // Only the sound library's shutdown: nothing had started.
+    EXPECT_EQ(vz::platform::mss::headless::calls(), (std::vector<std::string>{"AIL_shutdown"})) << c.line;
     ASSERT_EQ(hl::message_boxes().size(), 1u);
     const std::string& text = hl::message_boxes()[0].text;
     EXPECT_EQ(text.find("usage: vzquenw"), 0u) << c.line;
@@ -205,9 +219,8 @@ TEST_F(WinMainTest, OptionsThatChangeTheStart) {
   EXPECT_EQ(run("/voptions /nosfx /nocdda /f_1butt"), 0);
   auto at = [&](const std::string& c) { return std::find(t.calls.begin(), t.calls.end(), c) - t.calls.begin(); };
   EXPECT_EQ(t.linear_at_xv, 1u);  // the dialog ran before the drivers were installed
-  EXPECT_LT(at("startup_sound"), at("ForceSoundEffectsOff"));
-  EXPECT_LT(at("ForceSoundEffectsOff"), at("StartDATrack 2"));
-  EXPECT_LT(at("ForceCDMusicOff"), at("StartDATrack 2"));
+  // No effect voices and no CD, but the driver opened and the common bank is there.
+  EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 0 common bank slot 0 track 2 cd 0");
   EXPECT_EQ(vz::b1Butt.get(), 1u);
 
   hl::reset();
@@ -218,8 +231,7 @@ TEST_F(WinMainTest, OptionsThatChangeTheStart) {
   vz::platform::win32::schedule_input(clk::now_ms(), InputEvent{InputEvent::Kind::click, vz::menus::kIdcUseLinear});
   vz::platform::win32::schedule_input(clk::now_ms() + 1, InputEvent{InputEvent::Kind::click, win32::IDOK});
   run("/nocdda");
-  EXPECT_FALSE(t.made("ForceSoundEffectsOff"));
-  EXPECT_TRUE(t.made("ForceCDMusicOff"));
+  EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 15 common bank slot 0 track 2 cd 0");
   EXPECT_EQ(t.linear_at_xv, 0u);  // no dialog
 }
 
@@ -247,7 +259,7 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   auto from = std::find(t.calls.begin(), t.calls.end(), "vz_main");
   std::vector<std::string> tail(from, t.calls.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "startup_direct_play", "reset_options", "vz_main",
-                                            "WriteConfigFile", "DestroyGame", "XV_exit", "shutdown_sound"}));
+                                            "WriteConfigFile", "DestroyGame", "XV_exit"}));
   // The network command is greyed while the network game is set up and runs.
   EXPECT_EQ(t.network_greyed_at_set_up, (std::vector<bool>{true}));
   EXPECT_EQ(network_greyed_in_game, (std::vector<bool>{false, true}));
@@ -266,8 +278,7 @@ TEST_F(WinMainTest, ANetworkGameThatCannotStartRunsLocally) {
   EXPECT_EQ(network_during, (std::vector<u32>{0}));
   auto from = std::find(t.calls.begin(), t.calls.end(), "startup_direct_play");
   std::vector<std::string> tail(from, t.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"startup_direct_play", "vz_main", "WriteConfigFile", "XV_exit",
-                                            "shutdown_sound"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"startup_direct_play", "vz_main", "WriteConfigFile", "XV_exit"}));
   EXPECT_EQ(t.network_greyed_at_set_up, (std::vector<bool>{true}));
   EXPECT_EQ(network_greyed_in_game, (std::vector<bool>{false}));
   EXPECT_EQ(vz::bStartNetGame.get(), 0u);

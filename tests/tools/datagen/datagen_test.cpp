@@ -3,6 +3,7 @@
 // graphics library reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "tools/datagen/data_set.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/intro_pictures.h"
+#include "source/data/file_table.h"
+#include "source/sound/sound_files.h"
 
 namespace {
 
@@ -37,8 +40,23 @@ std::vector<uint8_t> slurp(const std::filesystem::path& p) {
 TEST(DataSet, FilesUnderTheirExactNames) {
   std::vector<std::string> names;
   for (const DataFile& f : make_data_set()) names.push_back(f.path);
-  EXPECT_EQ(names, (std::vector<std::string>{"pc8x8.fnt", "intro/qelt32", "intro/qzlogo",
-                                             "intro/p", "intro/leg", "intro/ttl"}));
+  std::vector<std::string> want = {"pc8x8.fnt", "intro/qelt32", "intro/qzlogo", "intro/p", "intro/leg", "intro/ttl"};
+  // Every sound bank of the file table, the 64 speech streams and the two CD tracks.
+  for (int id = vz::data::kFileSound; id < vz::data::kFileVersusPicture; ++id) {
+    std::string p(vz::data::file_path(id));
+    std::replace(p.begin(), p.end(), '\\', '/');
+    want.push_back(p);
+  }
+  for (int n = 0; n < vz::sound::kStreamCount; ++n) {
+    std::string p(vz::sound::stream_path(n));
+    std::replace(p.begin(), p.end(), '\\', '/');
+    want.push_back(p);
+  }
+  want.push_back("cdaudio/track02.wav");
+  want.push_back("cdaudio/track04.wav");
+  EXPECT_EQ(names, want);
+  EXPECT_EQ(want[6], "sound/common.snd");
+  EXPECT_EQ(want[6 + 57], "sound/round1.wav");
 }
 
 TEST(DataSet, TheBuildHasWrittenTheCurrentSet) {
@@ -105,14 +123,14 @@ TEST(FontFile, OwnFormatLayout) {
 
 TEST(FontFile, EightByEightGlyphSet) {
   const BitmapFont font = make_font_8x8();
-  std::set<std::vector<uint8_t>> shapes;
+  std::set<std::string> shapes;
   for (int c = 0; c < 256; ++c) {
     const bool printable = c >= 32 && c < 127;
     ASSERT_EQ(font.glyphs[c].has_value(), printable || c == 0) << c;
     if (!font.glyphs[c]) continue;
     const BitmapGlyph& g = *font.glyphs[c];
     EXPECT_EQ(g.rows.size(), 8u);
-    EXPECT_TRUE(shapes.insert(g.rows).second) << "glyph " << c << " repeats another";
+    EXPECT_TRUE(shapes.insert(std::string(g.rows.begin(), g.rows.end())).second) << "glyph " << c << " repeats another";
     if (c > ' ') {
       EXPECT_NE(g.rows, std::vector<uint8_t>(8, 0)) << c;
     }

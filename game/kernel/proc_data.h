@@ -1,0 +1,114 @@
+// Process data by kind of process. Bytes 32-223 of a process record mean different things to a
+// fighter's control process, a switch process, an effect and so on; each kind declares its
+// layout here as a packed struct placed at offset 32, with its offsets checked at compile time,
+// and the stack reserve it needs below the record's end. declare_kind sets the kind's stack
+// floor so the process stack can never grow down into the layout.
+//
+//   struct EffectData : ProcData<EffectData, 64> {  // 64 bytes of stack reserved
+//     u32 owner;                                    // 32
+//     i16 frames;                                   // 36
+//   };
+//   VZ_PDATA_AT(EffectData, frames, 36);
+//   ...
+//   declare_kind<EffectData>(kFxId);                // once, where the kind's code starts up
+//   pdata<EffectData>(rA13).frames = 3;
+#pragma once
+
+#include <cstddef>
+
+#include "game/kernel/proc.h"
+
+namespace vz {
+
+// Base of every layout: `Reserve` bytes of process stack kept clear of it.
+template <typename Data, u32 Reserve>
+struct ProcData {
+  static constexpr u32 kStackReserve = Reserve;
+};
+
+// Checks that `field` of `Data` sits at record offset `offset`.
+#define VZ_PDATA_AT(Data, field, offset)                                     \
+  static_assert(::vz::kProcDataStart + offsetof(Data, field) == (offset),    \
+                #Data "::" #field " is not at record offset " #offset)
+
+// The layout of `process`'s data.
+template <typename Data>
+Data& pdata(u32 process) {
+  static_assert(kProcDataStart + sizeof(Data) + Data::kStackReserve <= kProcSize,
+                "layout and stack reserve do not fit in a process record");
+  return view<Data>(process + kProcDataStart);
+}
+
+// Processes of `kind` (any immune bit ignored) keep their stack clear of Data.
+template <typename Data>
+void declare_kind(u16 kind) {
+  set_stack_floor(kind, static_cast<u16>(kProcDataStart + sizeof(Data)));
+}
+
+#pragma pack(push, 1)
+// A fighter's control process.
+struct FighterData : ProcData<FighterData, 64> {
+  u32 pswitch;     // 32: the player's switch word
+  u8 pad36[4];
+  u32 popp_obj;    // 40: partner (opponent) object
+  u8 pad44[2];
+  u32 popp_proc;   // 46: partner control process
+  u32 pslave;      // 50: slave object of a multipart animation
+  u8 pad54[4];
+  i16 panirate;    // 58
+  i16 panicount;   // 60
+  i16 paction;     // 62
+  i16 pground;     // 64
+  i16 pflags;      // 66
+  u8 pad68[2];
+  u32 pshake_obj;  // 70: the object shake_a8_up moves (a counter for some fighters' scripts)
+  u8 pad74[8];
+  u32 ptickrtn;    // 82: airborne tick routine
+  u8 pad86[8];
+  u32 pweapon;     // 94: some fighters' weapon or projectile state
+  u8 pad98[8];
+  i16 pstrike;     // 106
+  i16 plasthit;    // 108
+  i16 pcombodmg;   // 110
+  u8 pstrguard;    // 112
+  u8 preactn;      // 113
+  u8 phitcnt;      // 114
+};
+// A switch process: runs the player's move code, so it carries the fighter's switch word and
+// partner, and knows the control process it serves.
+struct SwitchData : ProcData<SwitchData, 128> {
+  u32 pswitch;     // 32
+  u8 pad36[4];
+  u32 popp_obj;    // 40
+  u8 pad44[2];
+  u32 popp_proc;   // 46
+  u8 pad50[32];
+  u32 pcontrol;    // 82: the player's control process
+};
+#pragma pack(pop)
+
+VZ_PDATA_AT(FighterData, pswitch, 32);
+VZ_PDATA_AT(FighterData, popp_obj, 40);
+VZ_PDATA_AT(FighterData, popp_proc, 46);
+VZ_PDATA_AT(FighterData, pslave, 50);
+VZ_PDATA_AT(FighterData, panirate, 58);
+VZ_PDATA_AT(FighterData, pground, 64);
+VZ_PDATA_AT(FighterData, pshake_obj, 70);
+VZ_PDATA_AT(FighterData, ptickrtn, 82);
+VZ_PDATA_AT(FighterData, pweapon, 94);
+VZ_PDATA_AT(FighterData, pstrike, 106);
+VZ_PDATA_AT(FighterData, phitcnt, 114);
+VZ_PDATA_AT(SwitchData, pswitch, 32);
+VZ_PDATA_AT(SwitchData, popp_obj, 40);
+VZ_PDATA_AT(SwitchData, popp_proc, 46);
+VZ_PDATA_AT(SwitchData, pcontrol, 82);
+
+// The packed y:x word (y high half, x low half) moved by another: each half adds on its own, a
+// carry out of x never reaches y.
+constexpr u32 add_yx(u32 a, u32 b) {
+  u32 x = (a + b) & 0xFFFF;
+  u32 y = ((a >> 16) + (b >> 16)) & 0xFFFF;
+  return y << 16 | x;
+}
+
+}  // namespace vz

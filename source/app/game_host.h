@@ -1,0 +1,54 @@
+// The host as the running game sees it: the services the kernel calls, over the program's frame
+// pacing and frame presentation, and the game entry.
+#pragma once
+
+#include "source/app/recording.h"
+#include "source/machine/host.h"
+
+namespace vz::app {
+
+// Services not built yet. The kernel's calls to them do nothing (the do-nothing defaults of
+// HostServices) until the parts that own them land and override them here:
+//   loaders     LoadAllFighters, LoadBackground, ProcessBackground, DownloadFloor2, LoadVRAMData,
+//               LoadText, LoadMorphFighter, LoadFluffCode, DumpFluffCode, ResetCodeBase, and the
+//               fighter-slot sizing of vz_main
+//   video       ResetDisplaySystem's keyboard clear and Exit-menu refresh
+//   network     the remote pad word (PackInput) after the frame's wait: no network game can
+//               start yet
+class GameHost : public HostServices {
+ public:
+  // Reads the pads, draws and presents the frame (or skips drawing when the pacing is behind),
+  // then waits for the next tick serving window messages.
+  void SpriteDriver() override;
+  void ResetHeap() override;
+
+  // Video memory, palettes and texture regions: the renderer's.
+  void ResetDisplaySystem() override;
+  void InitPlayerVRAM() override;
+  void GetPalette() override;
+  void PutPalette() override;
+
+  // Sound, CD music and speech: the host's sound code.
+  i32 VZPlaySound() override;
+  void StartDATrack(u32 track) override;
+  void StartXAStream(u32 stream) override;
+  u32 AIL_stream_statusW() override;
+  u32 AIL_redbook_statusW() override;
+  void AdjustSPUVolume() override;
+  void PauseAllSounds() override;
+  void ResumeAllSounds() override;
+  void StopAllSounds() override;
+  void ResetSoundMemory() override;
+
+  // Every frame's pad word (and the first frame's seed) goes to `w` while it is set.
+  void record_to(RecordingWriter* w) { recording_ = w; }
+
+ private:
+  RecordingWriter* recording_ = nullptr;
+  bool started_ = false;
+};
+
+// The game entry: runs the game until the user quits or asks for a network game.
+int vz_main();
+
+}  // namespace vz::app

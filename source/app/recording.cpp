@@ -1,0 +1,153 @@
+#include "source/app/recording.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace vz::app {
+namespace {
+
+// A whole hex word of 1-8 digits.
+bool hex_word(const std::string& s, u32& out) {
+  if (s.empty() || s.size() > 8) return false;
+  u32 v = 0;
+  for (char c : s) {
+    int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+    if (d < 0) return false;
+    v = v << 4 | static_cast<u32>(d);
+  }
+  out = v;
+  return true;
+}
+
+// A count of 1 .. kMaxRecordedFrames.
+bool count(const std::string& s, std::size_t& out) {
+  if (s.empty() || s.size() > 8) return false;
+  std::size_t v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<std::size_t>(c - '0');
+  }
+  if (v == 0 || v > kMaxRecordedFrames) return false;
+  out = v;
+  return true;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+
+std::string hex(u32 v) {
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%08X", v);
+  return buf;
+}
+
+}  // namespace
+
+std::string format_recording(const Recording& r) {
+  std::string out = std::string(kRecordingHeader) + "\nseed " + hex(r.seed_a) + " " + hex(r.seed_b) +
+                    "\nb1Butt " + (r.b1Butt ? "1" : "0") + "\n";
+  for (std::size_t i = 0; i < r.pads.size();) {
+    std::size_t j = i;
+    while (j < r.pads.size() && r.pads[j] == r.pads[i]) ++j;
+    out += hex(r.pads[i]);
+    if (j - i > 1) out += " x" + std::to_string(j - i);
+    out += "\n";
+    i = j;
+  }
+  return out;
+}
+
+bool parse_recording(const std::string& text, Recording& out, std::string& error) {
+  Recording r;
+  bool header = false, seed = false, one_button = false;
+  std::istringstream in(text);
+  std::string line;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(n) + ": " + why;
+      return false;
+    };
+    std::vector<std::string> w = words(line);
+    if (w.empty() || w[0][0] == '#') continue;
+    if (!header) {
+      if (line != kRecordingHeader) return fail(std::string("not a pad recording (expected \"") + kRecordingHeader + "\")");
+      header = true;
+      continue;
+    }
+    if (w[0] == "seed") {
+      if (seed || w.size() != 3 || !hex_word(w[1], r.seed_a) || !hex_word(w[2], r.seed_b))
+        return fail("expected one \"seed <hex> <hex>\"");
+      seed = true;
+      continue;
+    }
+    if (w[0] == "b1Butt") {
+      if (one_button || w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("expected one \"b1Butt 0|1\"");
+      r.b1Butt = w[1] == "1";
+      one_button = true;
+      continue;
+    }
+    u32 pad = 0;
+    std::size_t times = 1;
+    if (!hex_word(w[0], pad) || w.size() > 2 || (w.size() == 2 && (w[1][0] != 'x' || !count(w[1].substr(1), times))))
+      return fail("expected a pad word in hex, optionally followed by x<frames>");
+    if (!seed) return fail("pad words before the seed");
+    if (times > kMaxRecordedFrames - r.pads.size()) return fail("more than " + std::to_string(kMaxRecordedFrames) + " frames");
+    r.pads.insert(r.pads.end(), times, pad);
+  }
+  if (!header) {
+    error = "empty: not a pad recording";
+    return false;
+  }
+  if (!seed) {
+    error = "no seed line";
+    return false;
+  }
+  out = std::move(r);
+  return true;
+}
+
+bool load_recording(const std::string& path, Recording& out, std::string& error) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  std::ostringstream text;
+  text << f.rdbuf();
+  if (!parse_recording(text.str(), out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+RecordingWriter::~RecordingWriter() {
+  if (file_) std::fclose(file_);
+}
+
+bool RecordingWriter::open(const std::string& path, std::string& error) {
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) error = path + ": " + std::strerror(errno);
+  return file_ != nullptr;
+}
+
+void RecordingWriter::start(u32 seed_a, u32 seed_b, u32 b1Butt) {
+  if (!file_) return;
+  std::fprintf(file_, "%s\nseed %08X %08X\nb1Butt %u\n", kRecordingHeader, seed_a, seed_b, b1Butt ? 1u : 0u);
+}
+
+void RecordingWriter::frame(u32 pad) {
+  if (!file_) return;
+  std::fprintf(file_, "%08X\n", pad);
+  std::fflush(file_);
+}
+
+}  // namespace vz::app

@@ -1,0 +1,60 @@
+// A recorded run: what the game was given from outside, frame by frame, so the run can be played
+// again without a window and its game state compared frame by frame. A recording holds the
+// random state the game had in its first frame, the one-button option, and one pad word per
+// frame pass (pause frames included).
+//
+// The file is text, one item a line:
+//   VZ Quenary pads 1
+//   seed 81261A8C 7ED9E573
+//   b1Butt 0
+//   00000000 x120        a pad word (hex) and, optionally, how many frames in a row it held
+//   00000800
+// Blank lines and lines starting with '#' are ignored.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "source/machine/types.h"
+
+namespace vz::app {
+
+inline constexpr const char* kRecordingHeader = "VZ Quenary pads 1";
+// No recording of more frames is read (about 46 hours of play).
+inline constexpr std::size_t kMaxRecordedFrames = 10'000'000;
+
+struct Recording {
+  u32 seed_a = 0, seed_b = 0;
+  u32 b1Butt = 0;
+  std::vector<u32> pads;
+  bool operator==(const Recording&) const = default;
+};
+
+// The file's text, with runs of one pad word folded into one line.
+std::string format_recording(const Recording& r);
+// Reads `text` into `out`; false with a message naming the line when it is not a recording.
+bool parse_recording(const std::string& text, Recording& out, std::string& error);
+bool load_recording(const std::string& path, Recording& out, std::string& error);
+
+// Writes a recording while the game runs, a line a frame, so a run that stops on a lock-up
+// leaves every frame up to it behind.
+class RecordingWriter {
+ public:
+  RecordingWriter() = default;
+  RecordingWriter(const RecordingWriter&) = delete;
+  RecordingWriter& operator=(const RecordingWriter&) = delete;
+  ~RecordingWriter();
+
+  // False with a message when the file cannot be made.
+  bool open(const std::string& path, std::string& error);
+  bool is_open() const { return file_ != nullptr; }
+  // The header; call once, before the first frame.
+  void start(u32 seed_a, u32 seed_b, u32 b1Butt);
+  void frame(u32 pad);
+
+ private:
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace vz::app

@@ -1,0 +1,160 @@
+// CD music tracks, streamed speech, the volumes and the answers the game reads.
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/fs/path.h"
+#include "source/data/heap.h"
+#include "source/data/loader.h"
+#include "source/machine/host.h"
+#include "source/machine/memory.h"
+#include "source/sound/sound.h"
+#include "source/sound/sound_files.h"
+
+namespace vz::sound {
+
+win32::HREDBOOK CDHandle;
+win32::HSTREAM CDStream;
+u32 numDATracks;
+u32 CDDA_StartPos[kCdEntries], CDDA_EndPos[kCdEntries];
+u32 CurrentPlayTrack = 0xFFFFFFFF;
+u32 bTrackPlaying, bStreamPlaying;
+std::atomic<u32> bPleaseCloseStream{0};
+
+namespace {
+
+bool g_network_game = false;
+
+// The cells the game reads follow the host's flags, except in a network game.
+void publish() {
+  if (!mem.booted() || vz::bTrackPlaying.addr() == 0) return;
+  vz::bTrackPlaying.set(g_network_game ? 0 : bTrackPlaying);
+  vz::bStreamPlaying.set(g_network_game ? 0 : bStreamPlaying);
+}
+
+void open_cd() {
+  CDAvailable = 0;
+  numDATracks = 0;
+  const std::string data = data::data_directory();
+  const auto dir = fs::resolve(data, kCdDirectory);
+  platform::mss::set_disc_directory(dir ? *dir : std::string());
+  CDHandle = win32::AIL_redbook_open(0);
+  if (!CDHandle) return;
+  CDAvailable = win32::AIL_redbook_status(CDHandle) != win32::REDBOOK_ERROR ? 1 : 0;
+  numDATracks = win32::AIL_redbook_tracks(CDHandle);
+  if (numDATracks == 0) CDAvailable = 0;
+  // Entry i is CD track i + 2; the table holds 50.
+  for (u32 i = 0; i < std::min<u32>(numDATracks, kCdEntries); ++i)
+    win32::AIL_redbook_track_info(CDHandle, i + 2, &CDDA_StartPos[i], &CDDA_EndPos[i]);
+}
+
+}  // namespace
+
+void SoundInit(bool open_cd_audio) {
+  CurrentPlayTrack = 0xFFFFFFFF;
+  bTrackPlaying = bStreamPlaying = 0;
+  bPleaseCloseStream = 0;
+  ResetSoundMemory();
+  if (SFXAvailable) {
+    for (win32::HSAMPLE& h : SampleHandles) h = win32::AIL_allocate_sample_handle(gDIG);
+  }
+  if (open_cd_audio) open_cd();
+  publish();
+}
+
+i32 StartDATrack(u32 n) {
+  // Beyond the table, or beyond the disc's audio tracks when there is a disc.
+  if (n >= u32(kCdEntries) || (CDHandle && n + 2 > numDATracks)) return -1;
+  CurrentPlayTrack = n;
+  if (PlayCD && CDHandle) {
+    win32::AIL_redbook_play(CDHandle, CDDA_StartPos[n], CDDA_EndPos[n]);
+    bTrackPlaying = 1;
+  }
+  publish();
+  return -1;
+}
+
+void StopDATrack() {
+  if (CDHandle) win32::AIL_redbook_stop(CDHandle);
+  bTrackPlaying = 0;
+  publish();
+}
+
+i32 StartXAStream(u32 n) {
+  const u32 entry = (n >> 4) * 16 + (n & 15);
+  if (entry >= u32(kStreamCount)) return -1;
+  // A stream that ended but is not closed yet would be lost with its handle.
+  if (CDStream) StopStream();
+  const auto path = fs::resolve(data::data_directory(), stream_path(int(entry)));
+  if (!path) return -1;
+  CDStream = win32::AIL_open_stream(gDIG, path->c_str(), kStreamBufferSize);
+  if (CDStream) {
+    bStreamPlaying = 1;
+    bPleaseCloseStream = 0;
+    win32::AIL_register_stream_callback(CDStream, &CDStream_stream_callback);
+    win32::AIL_start_stream(CDStream);
+  }
+  publish();
+  return -1;
+}
+
+void StopStream() {
+  bStreamPlaying = 0;
+  if (CDStream) win32::AIL_close_stream(CDStream);
+  CDStream = nullptr;
+  bPleaseCloseStream = 0;
+  publish();
+}
+
+void CDStream_stream_callback(win32::HSTREAM) { bPleaseCloseStream = 1; }
+
+void CloseFinishedStream() {
+  if (!bPleaseCloseStream) return;
+  if (CDStream) win32::AIL_close_stream(CDStream);
+  CDStream = nullptr;
+  bStreamPlaying = 0;
+  bPleaseCloseStream = 0;
+  publish();
+}
+
+void AdjustSPUVolume() {
+  nSPUFXVolume = std::min<u32>(vz::nFXVolume.get(), 55) * 16383 / 55;
+  nSPUMusicVolume = std::min<u32>(vz::nMusicVolume.get(), 55) * 127 / 55;
+  if (CDHandle) win32::AIL_redbook_set_volume(CDHandle, nSPUMusicVolume);
+}
+
+u32 AIL_stream_statusW() {
+  if (g_network_game || !CDStream) return 0;
+  return win32::AIL_stream_status(CDStream);
+}
+
+u32 AIL_redbook_statusW() {
+  // No CD: stopped, so that nothing waits for a track that cannot end.
+  if (g_network_game || !CDHandle) return win32::REDBOOK_STOPPED;
+  return win32::AIL_redbook_status(CDHandle);
+}
+
+void SetNetworkGame(bool on) {
+  g_network_game = on;
+  publish();
+}
+
+void reset_sound_state() {
+  shutdown_sound();
+  PlaySFX = PlayCD = 0;
+  SFXAvailable = 1;
+  CDAvailable = 0;
+  bShowSound = 0;
+  nSPUFXVolume = nSPUMusicVolume = 0;
+  pTopOfCommon = 0;
+  clear_tables();
+  numDATracks = 0;
+  std::fill(std::begin(CDDA_StartPos), std::end(CDDA_StartPos), 0u);
+  std::fill(std::begin(CDDA_EndPos), std::end(CDDA_EndPos), 0u);
+  CurrentPlayTrack = 0xFFFFFFFF;
+  bTrackPlaying = bStreamPlaying = 0;
+  bPleaseCloseStream = 0;
+  g_network_game = false;
+  data::set_sound_heap_floor(0);
+}
+
+}  // namespace vz::sound

@@ -1,0 +1,27 @@
+// The game-data checkers' fuzz targets: the input's bytes are copied into game memory at a
+// fixed area and handed to a checker as the data it checks, with the area's bounds as limits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "source/machine/machine.h"
+#include "source/machine/memory.h"
+
+namespace vz::fuzz {
+
+inline constexpr u32 kAreaSize = 1 << 16;
+
+// The input in game memory; answers its address and sets `size` to the bytes copied.
+inline u32 load(const uint8_t* bytes, size_t& size) {
+  static u32 area = [] {
+    machine_boot();
+    return mem.reserve("fuzz input", kAreaSize);
+  }();
+  if (size > kAreaSize) size = kAreaSize;
+  for (u32 i = 0; i < kAreaSize; ++i) wr8(area + i, i < size ? bytes[i] : 0);
+  return area;
+}
+
+}  // namespace vz::fuzz

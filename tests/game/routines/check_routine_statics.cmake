@@ -1,0 +1,27 @@
+# Fails when a routine body (from a VZ_ROUTINE line to the next closing brace in column 0) holds
+# a `static` local other than a `static constexpr` constant: such state lives outside game
+# memory and is shared by every process running the routine.
+# Usage: cmake -DDIR=<folder> -P check_routine_statics.cmake   (scans DIR/**/*.cpp)
+file(GLOB_RECURSE sources ${DIR}/*.cpp ${DIR}/*.cpp.in)
+set(bad "")
+foreach(f ${sources})
+  file(STRINGS ${f} lines)
+  set(in_routine OFF)
+  set(n 0)
+  foreach(line IN LISTS lines)
+    math(EXPR n "${n} + 1")
+    if(line MATCHES "VZ_ROUTINE\\(")
+      set(in_routine ON)
+    elseif(in_routine AND line MATCHES "^}")
+      set(in_routine OFF)
+    elseif(in_routine AND line MATCHES "(^|[^A-Za-z0-9_])static[ \t]" AND NOT line MATCHES "static[ \t]+constexpr")
+      string(APPEND bad "${f}: static local in routine: ${line}\n")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  # NOTICE prints the lines as they are (FATAL_ERROR re-wraps them by the path's length).
+  message(NOTICE "${bad}")
+  message(FATAL_ERROR "static locals in routine bodies")
+endif()
+message(STATUS "routine bodies checked: no static locals")

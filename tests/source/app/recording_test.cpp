@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "source/app/recording.h"
+
+namespace vz::app {
+namespace {
+
+TEST(Recording, FormatsRunsOnOneLineAndReadsItBack) {
+  Recording r{0x81261A8C, 0x7ED9E573, 1, {0, 0, 0, 0x800, 0x00100010, 0x00100010, 0}};
+  std::string text = format_recording(r);
+  EXPECT_EQ(text,
+            "VZ Quenary pads 1\nseed 81261A8C 7ED9E573\nb1Butt 1\n00000000 x3\n00000800\n00100010 x2\n00000000\n");
+  Recording back;
+  std::string error;
+  ASSERT_TRUE(parse_recording(text, back, error)) << error;
+  EXPECT_EQ(back, r);
+}
+
+TEST(Recording, ReadsHandWrittenFiles) {
+  Recording r;
+  std::string error;
+  ASSERT_TRUE(parse_recording("# a comment\r\nVZ Quenary pads 1\r\n\nseed 1 ffffffff\n  800  x2\n0\n", r, error)) << error;
+  EXPECT_EQ(r.seed_a, 1u);
+  EXPECT_EQ(r.seed_b, 0xFFFFFFFFu);
+  EXPECT_EQ(r.b1Butt, 0u);
+  EXPECT_EQ(r.pads, (std::vector<u32>{0x800, 0x800, 0}));
+}
+
+TEST(Recording, RefusesWhatIsNotARecording) {
+  const std::string head = "VZ Quenary pads 1\nseed 0 0\n";
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"", "empty: not a pad recording"},
+      {"VZ Quenary pads 2\n", "line 1: not a pad recording (expected \"VZ Quenary pads 1\")"},
+      {"VZ Quenary pads 1\n", "no seed line"},
+      {"VZ Quenary pads 1\n00000000\n", "line 2: pad words before the seed"},
+      {"VZ Quenary pads 1\nseed 0\n", "line 2: expected one \"seed <hex> <hex>\""},
+      {head + "seed 0 0\n", "line 3: expected one \"seed <hex> <hex>\""},
+      {"VZ Quenary pads 1\nseed 123456789 0\n", "line 2: expected one \"seed <hex> <hex>\""},
+      {head + "b1Butt 2\n", "line 3: expected one \"b1Butt 0|1\""},
+      {head + "12G4\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
+      {head + "0 x0\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
+      {head + "0 3\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
+      {head + "0 x2 x2\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
+      {head + "0 x-1\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
+      {head + "0 x99999999\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
+      {head + "0 x9000000\n0 x2000000\n", "line 4: more than 10000000 frames"},
+  };
+  for (const Case& c : cases) {
+    Recording r{7, 7, 0, {1}};
+    std::string error;
+    EXPECT_FALSE(parse_recording(c.text, r, error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+    EXPECT_EQ(r, (Recording{7, 7, 0, {1}})) << "a refused file leaves the recording alone: " << c.text;
+  }
+}
+
+TEST(Recording, TheWriterLeavesAFileTheReaderTakes) {
+  auto path = std::filesystem::temp_directory_path() / ("vz_rec_" + std::to_string(::getpid()) + ".txt");
+  {
+    RecordingWriter w;
+    std::string error;
+    ASSERT_TRUE(w.open(path.string(), error)) << error;
+    w.start(0xA, 0xB, 1);
+    for (u32 pad : {0u, 0x800u, 0x800u}) w.frame(pad);
+  }
+  Recording r;
+  std::string error;
+  ASSERT_TRUE(load_recording(path.string(), r, error)) << error;
+  EXPECT_EQ(r, (Recording{0xA, 0xB, 1, {0, 0x800, 0x800}}));
+  std::filesystem::remove(path);
+
+  RecordingWriter bad;
+  EXPECT_FALSE(bad.open("/nonexistent-dir/x.txt", error));
+  EXPECT_NE(error.find("/nonexistent-dir/x.txt"), std::string::npos);
+  EXPECT_FALSE(load_recording("/nonexistent-dir/x.txt", r, error));
+}
+
+}  // namespace
+}  // namespace vz::app

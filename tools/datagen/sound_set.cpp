@@ -1,0 +1,183 @@
+#include "tools/datagen/sound_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/mss/mss.h"
+#include "source/data/file_table.h"
+#include "source/sound/sound_files.h"
+#include "tools/datagen/bytes.h"
+
+namespace vz::tools::datagen {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// A small deterministic generator (the same numbers on every platform).
+struct Noise {
+  uint32_t s;
+  explicit Noise(uint32_t seed) : s(seed * 2654435761u + 12345u) {}
+  uint32_t next() {
+    s ^= s << 13;
+    s ^= s >> 17;
+    s ^= s << 5;
+    return s;
+  }
+  double unit() { return double(next() & 0xFFFF) / 65535.0 * 2.0 - 1.0; }
+};
+
+std::string data_path(std::string_view game_path) {
+  std::string p(game_path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return p;
+}
+
+int16_t clip(double v) { return int16_t(std::clamp(v, -1.0, 1.0) * 32000.0); }
+
+// A spoken-sounding phrase: a buzz through moving resonances, in syllables.
+std::vector<int16_t> synth_speech(uint32_t seed, int rate) {
+  Noise n(seed + 7001);
+  const int syllables = 2 + int(n.next() % 3);
+  const double pitch = 95.0 + double(n.next() % 80);
+  std::vector<int16_t> out;
+  for (int s = 0; s < syllables; ++s) {
+    const int len = rate * (160 + int(n.next() % 120)) / 1000;
+    const double f1 = 300.0 + double(n.next() % 500), f2 = 900.0 + double(n.next() % 1400);
+    double phase = 0, r1 = 0, r2 = 0;
+    for (int i = 0; i < len; ++i) {
+      const double t = double(i) / len;
+      const double env = std::sin(kPi * t);
+      phase += pitch * (1.0 + 0.15 * (0.5 - t)) / rate;
+      const double buzz = (phase - std::floor(phase)) * 2.0 - 1.0;
+      r1 = std::sin(2 * kPi * f1 * i / rate) * buzz;
+      r2 = std::sin(2 * kPi * f2 * i / rate) * buzz * 0.5;
+      out.push_back(clip(0.6 * env * (r1 + r2)));
+    }
+    out.insert(out.end(), size_t(rate / 25), 0);
+  }
+  return out;
+}
+
+// A short tune in stereo: an arpeggio over a bass line.
+std::vector<int16_t> synth_tune(int track, int rate, double seconds) {
+  static constexpr int kScale[] = {0, 3, 5, 7, 10, 12, 15, 17};
+  const int frames = int(seconds * rate);
+  const double root = track == 4 ? 220.0 : 174.61;
+  const int step = rate / 8;
+  std::vector<int16_t> out;
+  out.reserve(size_t(frames) * 2);
+  Noise n{uint32_t(track)};
+  int note = 0;
+  for (int i = 0; i < frames; ++i) {
+    if (i % step == 0) note = kScale[n.next() % 8];
+    const double t = double(i % step) / step;
+    const double f = root * std::pow(2.0, note / 12.0);
+    const double lead = std::sin(2 * kPi * f * i / rate) * std::exp(-3.0 * t);
+    const double bass = std::sin(2 * kPi * root / 2 * i / rate) * 0.5;
+    const double fade = std::min({1.0, double(i) / (rate / 20), double(frames - i) / (rate / 5)});
+    out.push_back(clip(0.45 * fade * (lead + 0.6 * bass)));
+    out.push_back(clip(0.45 * fade * (0.7 * lead + bass)));
+  }
+  return out;
+}
+
+std::vector<uint8_t> make_bank(uint32_t seed, uint32_t count) {
+  std::vector<std::vector<uint8_t>> images;
+  for (uint32_t i = 0; i < count; ++i) images.push_back(encode_wav(synth_effect(seed, i, 11025), 11025, 8, 1));
+  return encode_sound_bank(images);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_wav(const std::vector<int16_t>& samples, int rate, int bits, int channels) {
+  const uint32_t block = uint32_t(bits / 8 * channels);
+  const uint32_t data = uint32_t(samples.size()) * uint32_t(bits / 8);
+  ByteWriter w;
+  w.raw(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("RIFF"), 4));
+  w.u32(4 + 8 + 16 + 8 + data + (data & 1));
+  w.raw(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("WAVEfmt "), 8));
+  w.u32(16);
+  w.u16(1);
+  w.u16(uint32_t(channels));
+  w.u32(uint32_t(rate));
+  w.u32(uint32_t(rate) * block);
+  w.u16(block);
+  w.u16(uint32_t(bits));
+  w.raw(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("data"), 4));
+  w.u32(data);
+  for (int16_t s : samples) {
+    if (bits == 8) {
+      w.u8(uint32_t((s >> 8) + 128));
+    } else {
+      w.u16(uint16_t(s));
+    }
+  }
+  if (data & 1) w.u8(0);
+  return w.take();
+}
+
+std::vector<uint8_t> encode_sound_bank(const std::vector<std::vector<uint8_t>>& images) {
+  ByteWriter w;
+  w.u32(uint32_t(images.size()));
+  uint32_t at = 4 + 4 * uint32_t(images.size());
+  for (const auto& img : images) {
+    w.u32(at);
+    at += uint32_t((img.size() + 3) & ~size_t(3));
+  }
+  for (const auto& img : images) {
+    w.raw(img);
+    w.pad_to((w.size() + 3) & ~size_t(3));
+  }
+  return w.take();
+}
+
+std::vector<int16_t> synth_effect(uint32_t seed, uint32_t index, int rate) {
+  Noise n(seed * 131u + index);
+  const int kind = int(n.next() % 4);
+  const int len = rate * (80 + int(n.next() % 270)) / 1000;
+  const double f0 = 150.0 + double(n.next() % 1200);
+  std::vector<int16_t> out(static_cast<size_t>(len), 0);
+  double phase = 0, low = 0;
+  for (int i = 0; i < len; ++i) {
+    const double t = double(i) / len;
+    double v = 0;
+    switch (kind) {
+      case 0:  // blip
+        phase += f0 / rate;
+        v = std::sin(2 * kPi * phase) * (1.0 - t);
+        break;
+      case 1:  // hit: noise with a fast decay and a thump
+        v = (0.7 * n.unit() + 0.5 * std::sin(2 * kPi * 70.0 * i / rate)) * std::exp(-8.0 * t);
+        break;
+      case 2:  // sweep down
+        phase += f0 * (1.0 - 0.7 * t) / rate;
+        v = ((phase - std::floor(phase)) < 0.5 ? 0.6 : -0.6) * (1.0 - t);
+        break;
+      default:  // whoosh: filtered noise swelling and fading
+        low += (n.unit() - low) * 0.15;
+        v = 2.5 * low * std::sin(kPi * t);
+        break;
+    }
+    out[size_t(i)] = clip(0.8 * v);
+  }
+  return out;
+}
+
+std::vector<DataFile> make_sound_files() {
+  std::vector<DataFile> files;
+  for (int id = data::kFileSound; id < data::kFileVersusPicture; ++id) {
+    const uint32_t count = (id == data::kFileSound || id == data::kFileSound2) ? kCommonBankSamples : kOtherBankSamples;
+    files.push_back({data_path(data::file_path(id)), make_bank(uint32_t(id), count)});
+  }
+  for (int s = 0; s < sound::kStreamCount; ++s)
+    files.push_back({data_path(sound::stream_path(s)), encode_wav(synth_speech(uint32_t(s), 22050), 22050, 16, 1)});
+  for (int track : kMusicTracks) {
+    files.push_back({std::string(sound::kCdDirectory) + "/" + platform::mss::track_file_name(track),
+                     encode_wav(synth_tune(track, 22050, 6.0), 22050, 16, 2)});
+  }
+  return files;
+}
+
+}  // namespace vz::tools::datagen

@@ -1,0 +1,44 @@
+// vzreplay: plays a recording made with `vzquenary --record=FILE` without a window, as fast as it
+// runs, and prints one line per frame pass: the frame number and the game-state hash.
+//
+//   vzreplay [--poison] FILE
+//
+// --poison fills the registers a sleep clobbers with garbage on every resume, as the tests do; a
+// run whose hashes change with it depends on a register it must not rely on. Two replays, or a
+// replay and a replay with --poison, are compared with diff: the first differing line is the
+// first frame at which the runs part.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "source/app/recording.h"
+#include "source/app/replay.h"
+#include "source/machine/regs.h"
+
+int main(int argc, char** argv) {
+  std::string path;
+  bool poison = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--poison") == 0)
+      poison = true;
+    else if (path.empty() && argv[i][0] != '-')
+      path = argv[i];
+    else
+      path.clear(), i = argc;
+  }
+  if (path.empty()) {
+    std::fprintf(stderr, "usage: vzreplay [--poison] FILE\n");
+    return 2;
+  }
+  vz::app::Recording r;
+  std::string error;
+  if (!vz::app::load_recording(path, r, error)) {
+    std::fprintf(stderr, "vzreplay: %s\n", error.c_str());
+    return 2;
+  }
+  vz::poison_on_resume = poison;
+  std::vector<vz::u64> hashes = vz::app::replay(r);
+  for (std::size_t i = 0; i < hashes.size(); ++i)
+    std::printf("%6zu %016llX\n", i, static_cast<unsigned long long>(hashes[i]));
+  return 0;
+}
