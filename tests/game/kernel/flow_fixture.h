@@ -10,7 +10,6 @@
 #include "game/data/vars.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frame.h"
-#include "game/kernel/fx_table.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
@@ -20,6 +19,7 @@
 #include "game/kernel/round.h"
 #include "source/machine/host.h"
 #include "source/machine/memory.h"
+#include "tests/game/kernel/quiet_fx.h"
 #include "tests/support/machine_test.h"
 
 namespace vz::test {
@@ -27,24 +27,11 @@ namespace vz::test {
 constexpr u32 kPadStart1 = 0x800, kPadStart2 = 0x800u << 16;
 constexpr u32 kPadHighPunch1 = 0x80;
 
-// Stands in for the round's effects whose art is not built (the round-start word, the finish
-// captions, the mercy caption): notes its effect number and ends.
-inline std::vector<u32>& effects_started() {
-  static std::vector<u32> started;
-  return started;
-}
-VZ_ROUTINE(test_quiet_fx) {
-  VZ_BEGIN(test_quiet_fx);
-  effects_started().push_back(rA0);
-  VZ_SUCIDE;
-}
-
 class FlowFixture : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    effects_started().clear();
-    for (u32 row : {11u, 0x11u, 0x12u, 29u}) fx_table.set(row, a_test_quiet_fx);
+    quiet_round_effects();
   }
 
   // Called every frame (inside SpriteDriver) after the phase is recorded.

@@ -14,6 +14,18 @@
 #include "tests/game/kernel/flow_fixture.h"
 
 namespace vz {
+namespace test {
+std::vector<u32>& effects_started() {
+  static std::vector<u32> started;
+  return started;
+}
+VZ_ROUTINE(test_quiet_fx) {
+  VZ_BEGIN(test_quiet_fx);
+  effects_started().push_back(rA0);
+  VZ_SUCIDE;
+}
+}  // namespace test
+
 namespace {
 
 using test::FlowFixture;
