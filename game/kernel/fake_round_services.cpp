@@ -142,10 +142,26 @@ VZ_FAKE_IDLE(repell)
 VZ_FAKE_IDLE(scroller)
 #undef VZ_FAKE_IDLE
 
+// rA8 the new fighter's object, rA10 the replaced process, rA11 the replaced object: the new
+// fighter takes the side over with a full bar, walks in for 16 ticks and stands.
 VZ_ROUTINE(tot_replacement_proc) {
   VZ_BEGIN(tot_replacement_proc);
-  not_built("the replacement fighter's walk-in");
-  VZ_SUCIDE;
+  {
+    u32 side = rA11 == p1_obj.get() ? 0 : 1;
+    const Player& pl = player(side);
+    pl.obj.set(rA8);
+    pl.proc.set(rA13);
+    (side ? p2_char : p1_char).set(obj(rA8).ochar);
+    pl.bar.set(kBarFull);
+    u32 other = player(side ^ 1).proc.get();
+    if (other) {
+      proc(other).popp_obj = rA8;
+      proc(other).popp_proc = rA13;
+    }
+  }
+  VZ_SLEEP(16);
+  obj(rA8).oxvel = 0;
+  for (;;) VZ_SLEEP(1);
 }
 
 VZ_ROUTINE(get_winner_text) {
@@ -243,15 +259,19 @@ VZ_ROUTINE(setup_players) {
   VZ_END;
 }
 
+// A replaced loser lies where he fell.
 VZ_ROUTINE(r_ex2on2) {
   VZ_BEGIN(r_ex2on2);
-  not_built("the replaced two-on-two loser");
-  VZ_SUCIDE;
+  for (;;) VZ_SLEEP(0x7FFF);
 }
 
 VZ_ROUTINE(make_ochar_obj) {
   VZ_BEGIN(make_ochar_obj);
-  not_built("a replacement fighter's object");
+  rA8 = obj_take();
+  if (!rA8) not_built("a replacement fighter with the object pool full");
+  obj(rA8).ochar = static_cast<i16>(rA0);
+  set_obj_y(obj(rA8), ground_y.get());
+  obj_insert(objlst.addr(), rA8);
   VZ_END;
 }
 

@@ -132,6 +132,19 @@ void step_curback(i32 by) {
 
 // ---- helpers ----
 
+u32 game_process() {
+  u32 me = current_process();
+  if (me && (proc(me).procid & 0x7FFF) == kGameProcId) return me;
+  u32 s0 = rA0, s1 = rA1;
+  rA0 = kGameProcId;
+  rA1 = 0x7FFF;
+  existp();
+  u32 found = rZ ? 0 : rA0;
+  rA0 = s0;
+  rA1 = s1;
+  return found;
+}
+
 void count_active_players() {
   rA0 = (p1_state.get() == 1) + (p2_state.get() == 1);
   rZ = rA0 == 0;
@@ -214,10 +227,7 @@ void next_ladder_opponent() {
     return;
   }
   if (entry & kEnduranceBit) {
-    rA0 = kGameProcId;
-    rA1 = 0x7FFF;
-    existp();
-    if (!rZ) pdata<GameProcData>(rA0).endurance = 0;
+    if (u32 game = game_process()) pdata<GameProcData>(game).endurance = 0;
     u32 group = endurance_tables.get(static_cast<u32>(entry & 0x7F) % endurance_tables.count());
     rA0 = group ? sext16(rd16(group)) : static_cast<u32>(-1);
     return;

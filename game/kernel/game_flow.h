@@ -47,8 +47,10 @@ struct GameProcData : ProcData<GameProcData, 128> {
   i16 tour_b;      // 36
   i16 saved_chars[4];  // 38: two-on-two: the four character slots at the round start
   i16 last_result;     // 46: play_1_match's last round result
-  u8 pad48[2];
-  i16 endurance;  // 50: members of the current endurance group brought in
+  i16 repl_side;       // 48: a replacement comes in for this side (0: player 1's)
+  i16 endurance;       // 50: members of the current endurance group brought in
+  i16 repl_char;       // 52: the fighter who comes in
+  i16 repl_human;      // 54: the replacement is marked human-controlled
 };
 #pragma pack(pop)
 VZ_PDATA_AT(GameProcData, endurance, 50);
@@ -84,6 +86,9 @@ VZ_DECLARE(match_over);       // after a match of the normal game or two-on-two
 VZ_DECLARE(tournament);
 VZ_DECLARE(amode_demo_game);  // jsrp, from attract mode with both character slots set
 VZ_DECLARE(flash_pmsg);       // process id 0xA
+
+// The game process: the running one when it is, else the one on the active list (0: none).
+u32 game_process();
 
 // Plain helpers (registers as the game uses them).
 void game_init();

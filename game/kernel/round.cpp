@@ -1,5 +1,6 @@
 #include "game/kernel/round.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -43,7 +44,6 @@ const GameString s_time_is_up{"s_time_is_up", "TIME IS UP"};
 const GameArray<u8, 8> round_caption{"round_caption", [](u32 a) { wr_string(a, "ROUND  "); }};
 
 constexpr u32 kTextId = 0x801;
-constexpr u32 kLockNotBuilt = 0x40;
 constexpr u32 kFxMercy = 29;
 constexpr u32 kFxRoundStart = 11;
 constexpr u32 kFxFinishHim = 0x11, kFxFinishHer = 0x12;
@@ -104,10 +104,6 @@ namespace {
 const GameVar<i16>& matchw(u32 side) { return side ? p2_matchw : p1_matchw; }
 const GameVar<i16>& rwon(u32 side) { return side ? p2_rwon : p1_rwon; }
 const GameVar<i16>& wiar(u32 side) { return side ? p2_wiar : p1_wiar; }
-
-[[noreturn]] void not_built(const char* what) {
-  code_fault(kLockNotBuilt, std::string(what) + " is not built yet");
-}
 
 // Starts a process after the running one; rA8..rA11 are inherited.
 void start_proc(u32 id, u32 at) {
@@ -249,12 +245,8 @@ void is_endurance_possible() {
 
 void a0_next_endurance_guy() {
   u32 group = endurance_tables.get(rA0 & 0x7F & (endurance_tables.count() - 1));
-  rA1 = kGameProcId;
   u32 entry = rA0;
-  rA0 = kGameProcId;
-  rA1 = 0x7FFF;
-  existp();
-  u32 game = rZ ? 0 : rA0;
+  u32 game = game_process();
   i16 n = 0;
   if (game) {
     GameProcData& g = pdata<GameProcData>(game);
@@ -717,24 +709,188 @@ VZ_ROUTINE(mercy_start) {
 
 // ---- replacements ----
 
+namespace {
+bool holds_action(i16 action) {
+  for (u32 i = 0; i < hold_action_list.count(); ++i) {
+    i16 a = hold_action_list.get(i);
+    if (a == 0) break;
+    if (a == action) return true;
+  }
+  return false;
+}
+}  // namespace
+
+VZ_DECLARE(two_on_two_result);
+VZ_DECLARE(bring_in_replacement);
+
 VZ_ROUTINE(two_on_two) {
   VZ_BEGIN(two_on_two);
-  not_built("two-on-two play");
-  VZ_SUCIDE;
+  {
+    GameProcData& g = pdata<GameProcData>(rA13);
+    i16 c1 = p1_char.get(), c2 = p2_char.get(), c3 = p3_char.get(), c4 = p4_char.get();
+    g.saved_chars[0] = c1;
+    g.saved_chars[1] = c2;
+    g.saved_chars[2] = c3;
+    g.saved_chars[3] = c4;
+    if (round_num.get() == 1) {  // the second round: both teams' second fighters
+      p1_char.set(c2);
+      p2_char.set(c4);
+      p3_char.set(c1);
+      p4_char.set(c3);
+    } else {
+      p2_char.set(c3);
+      p3_char.set(c2);
+    }
+  }
+  VZ_JSRP(a_first_battle_round);
+  rA0 = 0;
+  rA1 = 0;
+  kilall();
+  VZ_JSRP(a_play_1_round);
+  host().InitPlayerVRAM();
+  VZ_JUMP(a_two_on_two_result);
 }
 
-VZ_ROUTINE(loser_stance) {
-  VZ_BEGIN(loser_stance);
-  not_built("the two-on-two loser's stance");
-  VZ_SUCIDE;
+// A two-on-two round's result in rA11: a knocked-out first fighter is replaced by his side's
+// reserve and the round goes on; the reserve's knock-out ends the round.
+VZ_ROUTINE(two_on_two_result) {
+  VZ_BEGIN(two_on_two_result);
+  if (rA11 == kDraw) VZ_JUMP(a_game_over);
+  if (rA11 == kTimeUp) {
+    f_thatsall.set(1);
+    VZ_JSRP(a_time_is_up);
+    round_decision();
+    killfx();
+    no_contest_check();
+    VZ_JUMP(a_play2_results);
+  }
+  {
+    u32 loser = rA11 == kP1Won ? 1 : 0;
+    u32 lp = player(loser).proc.get();
+    if (!lp || (proc(lp).pflags & 0x100)) VZ_JUMP(a_play2_results);
+    GameProcData& g = pdata<GameProcData>(rA13);
+    g.repl_side = static_cast<i16>(loser);
+    g.repl_char = (loser ? p4_char : p3_char).get();
+    g.repl_human = 1;
+  }
+  VZ_JSRP(a_bring_in_replacement);
+  push(a_two_on_two_result);
+  VZ_JUMP(a_post_sec_trash);
 }
 
 VZ_ROUTINE(endurance_hand_over) {
   VZ_BEGIN(endurance_hand_over);
-  not_built("the endurance hand-over");
-  VZ_SUCIDE;
+  {
+    GameProcData& g = pdata<GameProcData>(rA13);
+    g.repl_side = p1_state.get() == 1 ? 1 : 0;  // the computer's side: the human won
+    g.repl_char = static_cast<i16>(rA0);
+    g.repl_human = 0;
+    round_zero_block().endurance_in = static_cast<i16>(round_zero_block().endurance_in + 1);
+  }
+  VZ_JSRP(a_bring_in_replacement);
+  VZ_JUMP(a_post_sec_trash);  // the round resumes; its end returns to play2
 }
 
-void team_replacement() { not_built("the team replacement"); }
+// Waits for the winner's move and the loser's objects to settle, brings the replacement in and
+// waits for his bar.
+VZ_ROUTINE(bring_in_replacement) {
+  VZ_BEGIN(bring_in_replacement);
+  {
+    u32 side = static_cast<u32>(pdata<GameProcData>(rA13).repl_side);
+    rA0 = player(side).proc.get();
+    rA7 = a_loser_stance;
+    fastxfer();
+  }
+  do {
+    VZ_SLEEP(1);
+  } while (([] {
+    u32 side = static_cast<u32>(pdata<GameProcData>(rA13).repl_side);
+    u32 winner = player(side ^ 1).proc.get();
+    u32 s8 = rA8;
+    rA8 = player(side).obj.get();
+    q_objs_active();
+    rA8 = s8;
+    bool busy = rC != 0;
+    return busy || (winner && holds_action(proc(winner).paction));
+  })());
+  {
+    const GameProcData& g = pdata<GameProcData>(rA13);
+    u32 side = static_cast<u32>(g.repl_side);
+    rA8 = player(side).obj.get();
+    rA9 = player(side).proc.get();
+    rA0 = static_cast<u32>(g.repl_char);
+    team_replacement();
+    if (g.repl_human) proc(rA0).pflags = static_cast<i16>(proc(rA0).pflags | kFlagHuman);
+    round_zero_block().replaced[side] = 1;
+  }
+  rA10 = 192;
+  while (rA10 && player(static_cast<u32>(pdata<GameProcData>(rA13).repl_side)).bar.get() == 0) {
+    VZ_SLEEP(1);
+    --rA10;
+  }
+  VZ_RETS;
+}
+
+VZ_ROUTINE(loser_stance) {
+  VZ_BEGIN(loser_stance);
+  clear_shadow_bit();
+  call(a_stop_me);
+  set_nocol();
+  for (;;) VZ_SLEEP(1);
+}
+
+// rA8 the loser's object, rA9 his process, rA0 the new fighter -> rA0 the new process.
+void team_replacement() {
+  u32 loser_obj = rA8, loser_proc = rA9, id = rA0;
+  u32 s13 = rA13;
+  call(a_make_ochar_obj);
+  u32 fresh = rA8;
+  host().InitPlayerVRAM();
+  // The loser is taken over by his opponent's side of the flow.
+  u32 winner_proc = proc(loser_proc).popp_proc;
+  u32 winner_obj = proc(loser_proc).popp_obj;
+  if (winner_proc) {
+    rA13 = winner_proc;
+    rA8 = winner_obj;
+    rA7 = a_r_ex2on2;
+    takeover_him();
+  } else {
+    rA0 = loser_proc;
+    rA7 = a_r_ex2on2;
+    fastxfer();
+  }
+  rA13 = s13;
+  i32 view_left = worldtlx.get() >> 16;
+  DispObj& o = obj(fresh);
+  bool from_right = winner_obj && obj_x(obj(winner_obj)) - view_left <= 199;
+  set_obj_x(o, view_left + (from_right ? 399 : 0));
+  if (from_right) o.oflags |= kFlipX;
+  o.oxvel = from_right ? -0x28000 : 0x28000;
+  o.oid = obj(loser_obj).oid;
+  aggressbar(loser_obj == p1_obj.get() ? 0 : 1).set(0);
+  rA8 = fresh;
+  rA10 = loser_proc;
+  rA11 = loser_obj;
+  rA1 = kReplacementId;
+  rA7 = a_tot_replacement_proc;
+  getprc();
+  u32 np = rA0;
+  if (!np) {
+    rB0 = kVzLockNoProcess;
+    report_vzlock();
+  }
+  clear_p_ram();
+  Process& n = proc(np);
+  const Process& old = proc(loser_proc);
+  n.pslave = 0;
+  n.pflags = static_cast<i16>(n.pflags | 0x100);
+  n.popp_obj = old.popp_obj;
+  n.popp_proc = old.popp_proc;
+  n.pswitch = old.pswitch;
+  std::memcpy(n.pdata36, old.pdata36, sizeof n.pdata36);
+  proc(loser_proc).pflags = static_cast<i16>(proc(loser_proc).pflags | kFlagStayDown);
+  (void)id;
+  rA0 = np;
+}
 
 }  // namespace vz

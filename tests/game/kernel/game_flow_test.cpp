@@ -316,6 +316,69 @@ TEST_F(GameFlow, OneButtonFinishInTheWindowWaitsForTheFinishingMove) {
   }
 }
 
+// Knocks out player 2's fighter 10 frames into every fight and notes each new pairing.
+class Replacements : public GameFlow {
+ protected:
+  void knock_out_each_fighter(std::vector<std::pair<i16, i16>>& pairs) {
+    script = [this, &pairs] {
+      if (!fighting() || p1_bar.get() != kBarFull || p2_bar.get() != kBarFull) return;
+      std::pair<i16, i16> now{p1_char.get(), p2_char.get()};
+      if (pairs.empty() || pairs.back() != now || fought_ == 0) {
+        if (pairs.empty() || pairs.back() != now) pairs.push_back(now);
+        fought_ = 0;
+      }
+      if (++fought_ == 10) {
+        p2_bar.set(0);
+        fought_ = 0;
+      }
+    };
+  }
+};
+
+TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
+  press_start(5);
+  press_start(7, kPadStart2);
+  std::vector<std::pair<i16, i16>> pairs;
+  knock_out_each_fighter(pairs);
+  std::vector<i16> wins;
+  script = [&, ko = script] {
+    if (gstate.get() == kStateModeSelect) mode_of_play.set(kModeTwoOnTwo);
+    ko();
+    if (gstate.get() == kStateBonus && (wins.empty() || wins.back() != p1_matchw.get()))
+      wins.push_back(p1_matchw.get());
+    if (battle_num.get() == 2 && gstate.get() == kStateFighterSelect) stop = true;
+  };
+  run(20000);
+  ASSERT_TRUE(stop);
+  // Team one is fighters 3 and 5, team two 7 and 8; the second round starts with the seconds.
+  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{3, 7}, {3, 8}, {5, 8}, {5, 7}}));
+  EXPECT_EQ(wins, (std::vector<i16>{1, 2}));
+  // Each round started from the slots fighter select left.
+  EXPECT_EQ(p1_char.get(), 3);
+  EXPECT_EQ(p3_char.get(), 7);
+}
+
+TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {
+  const u32 at = mem.reserve("endurance ladder", 4);
+  std::vector<std::pair<i16, i16>> pairs;
+  knock_out_each_fighter(pairs);
+  press_start(5);
+  script = [&, ko = script] {
+    if (gstate.get() == kStateModeSelect) {
+      wr16(at, 0x80);  // endurance group 0: fighters 9 and 10
+      wr16(at + 2, 0xFFFF);
+      map_start.set(at);
+    }
+    ko();
+    if (phases.size() > 3 && gstate.get() == kStateAttract) stop = true;
+  };
+  run(20000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{3, 9}, {3, 10}, {3, 9}, {3, 10}}));
+  EXPECT_EQ(p1_rwon.get(), 2);
+  EXPECT_EQ(phases[phases.size() - 2], kStateGameOver);  // the ladder was won
+}
+
 // ---- parts on their own ----
 
 class FlowParts : public FlowFixture {
