@@ -85,8 +85,8 @@ const GameString s_game_over{"s_game_over", "GAME OVER"};
 constexpr u32 kTextId = 0x801;
 constexpr u32 kVzLockBothPlaying = 1;
 constexpr u32 kVzLockNoArena = 7;
+constexpr u32 kVzLockNoGroup = 8;
 constexpr u32 kLockNotBuilt = 0x40;
-constexpr u32 kPmsgId = 0xA;
 
 const Player& pl(u32 side) { return player(side); }
 const GameVar<i16>& wiar(u32 side) { return side ? p2_wiar : p1_wiar; }
@@ -131,6 +131,13 @@ void step_curback(i32 by) {
 }  // namespace
 
 // ---- helpers ----
+
+u32 endurance_group(u32 entry) {
+  u32 n = entry & 0x7F;
+  u32 group = n < endurance_tables.count() ? endurance_tables.get(n) : 0;
+  if (!group) vzlock(kVzLockNoGroup);  // a ladder naming a group that does not exist
+  return group;
+}
 
 u32 game_process() {
   u32 me = current_process();
@@ -205,6 +212,24 @@ void clear_avail_morph() {
   for (u32 i = 0; i < avail_morph_list.count(); ++i) avail_morph_list.set(i, 0);
 }
 
+void morph_load_both() {
+  rA0 = static_cast<u32>(p1_char.get());
+  rA14 = static_cast<u32>(p2_char.get());
+  check_morph_load_round();
+  rA0 = static_cast<u32>(p2_char.get());
+  rA14 = static_cast<u32>(p1_char.get());
+  check_morph_load_round();
+}
+
+void morphs_for_both() {
+  clear_avail_morph();
+  rA0 = static_cast<u32>(p1_char.get());
+  call(a_add_new_morphs);
+  rA0 = static_cast<u32>(p2_char.get());
+  call(a_add_new_morphs);
+  call(a_calculate_fighter_ids);
+}
+
 void clear_combo_ram() {
   for (const GameVar<i16>* d : {&combo_1, &combo_2, &combo_3, &combo_4, &combo_5, &combo_6}) d->set(0);
 }
@@ -228,8 +253,8 @@ void next_ladder_opponent() {
   }
   if (entry & kEnduranceBit) {
     if (u32 game = game_process()) pdata<GameProcData>(game).endurance = 0;
-    u32 group = endurance_tables.get(static_cast<u32>(entry & 0x7F) % endurance_tables.count());
-    rA0 = group ? sext16(rd16(group)) : static_cast<u32>(-1);
+    u32 group = endurance_group(static_cast<u32>(entry));
+    rA0 = sext16(rd16(group));
     return;
   }
   rA0 = static_cast<u32>(entry);
@@ -462,14 +487,8 @@ VZ_ROUTINE(match_over) {
       host().LoadBackground();
       load_fighter_data();
     }
-    rA0 = static_cast<u32>(p1_char.get());
-    rA14 = static_cast<u32>(p2_char.get());
-    check_morph_load_round();
-    rA0 = static_cast<u32>(p2_char.get());
-    rA14 = static_cast<u32>(p1_char.get());
-    check_morph_load_round();
-    round_num.set(1);  // the same pairing goes on: no versus screen, no reload
-    VZ_JUMP(a_round_loop);
+    morph_load_both();
+    VZ_JUMP(a_round_loop_fight);  // the same pairing goes on: no versus screen
   }
   f_recycle.set(0);
   {
@@ -568,12 +587,7 @@ VZ_ROUTINE(tournament) {
     advance_curback();
     VZ_JSRP(a_vs_or_ladder);
     murder_myoinit();
-    clear_avail_morph();
-    rA0 = static_cast<u32>(p1_char.get());
-    call(a_add_new_morphs);
-    rA0 = static_cast<u32>(p2_char.get());
-    call(a_add_new_morphs);
-    call(a_calculate_fighter_ids);
+    morphs_for_both();
     call(a_adjust_morph_list);
     load_fighter_data();
     p1_matchw.set(0);
@@ -624,12 +638,7 @@ VZ_ROUTINE(amode_demo_game) {
   call(a_setup_score_ram);
   rA0 = 5;
   stuff_a0_diff();
-  clear_avail_morph();
-  rA0 = static_cast<u32>(p1_char.get());
-  call(a_add_new_morphs);
-  rA0 = static_cast<u32>(p2_char.get());
-  call(a_add_new_morphs);
-  call(a_calculate_fighter_ids);
+  morphs_for_both();
   load_fighter_data();
   VZ_JSRP(a_play_1_round);
   VZ_RETS;

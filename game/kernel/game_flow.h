@@ -89,6 +89,8 @@ VZ_DECLARE(flash_pmsg);       // process id 0xA
 
 // The game process: the running one when it is, else the one on the active list (0: none).
 u32 game_process();
+// The fighter list of ladder entry `entry` (bit 0x80 set); a group that does not exist: VZ LOCK 8.
+u32 endurance_group(u32 entry);
 
 // Plain helpers (registers as the game uses them).
 void game_init();
@@ -104,6 +106,8 @@ void ochar_force_curback();
 void ladderorder_a1();        // -> rA1
 void stuff_a0_diff();         // rA0
 void clear_avail_morph();
+void morph_load_both();        // each fighter's morph targets against the other
+void morphs_for_both();        // the morph list and fighter ids of both character slots
 void clear_combo_ram();
 void reset_ladder();
 void ladder_advance();

@@ -244,8 +244,8 @@ void is_endurance_possible() {
 }
 
 void a0_next_endurance_guy() {
-  u32 group = endurance_tables.get(rA0 & 0x7F & (endurance_tables.count() - 1));
   u32 entry = rA0;
+  u32 group = endurance_group(entry);
   u32 game = game_process();
   i16 n = 0;
   if (game) {
@@ -255,12 +255,10 @@ void a0_next_endurance_guy() {
   }
   rA0 = entry;
   i16 id = -1;
-  if (group) {
-    // A member past the group's end marker is the end too.
-    for (i16 i = 0; i <= n; ++i) {
-      id = static_cast<i16>(rd16(group + 2 * static_cast<u32>(i)));
-      if (id < 0) break;
-    }
+  // A member past the group's end marker is the end too.
+  for (i16 i = 0; i <= n; ++i) {
+    id = static_cast<i16>(rd16(group + 2 * static_cast<u32>(i)));
+    if (id < 0) break;
   }
   rA0 = sext16(static_cast<u16>(id));
   rN = id < 0;
@@ -301,7 +299,6 @@ void one_button_finish() {
 
 // ---- the round loop ----
 
-VZ_DECLARE(round_loop_fight);
 VZ_DECLARE(play2_results);
 VZ_DECLARE(match_point);
 
@@ -461,21 +458,25 @@ VZ_ROUTINE(results_of_round) {
   VZ_JUMP(round_result_table.get(rA11));
 }
 
+namespace {
+// A round won by `side`: counted for the match and the screens; the ladder may end here.
+void count_round_win(u32 side) {
+  winner_status.set(static_cast<i16>(side + 1));
+  matchw(side).set(static_cast<i16>(matchw(side).get() + 1));
+  rwon(side).set(static_cast<i16>(rwon(side).get() + 1));
+  check_ladder_finished();
+}
+}  // namespace
+
 VZ_ROUTINE(result_p1_won) {
   VZ_BEGIN(result_p1_won);
-  winner_status.set(1);
-  matchw(0).set(static_cast<i16>(matchw(0).get() + 1));
-  rwon(0).set(static_cast<i16>(rwon(0).get() + 1));
-  check_ladder_finished();
+  count_round_win(0);
   VZ_RETS;
 }
 
 VZ_ROUTINE(result_p2_won) {
   VZ_BEGIN(result_p2_won);
-  winner_status.set(2);
-  matchw(1).set(static_cast<i16>(matchw(1).get() + 1));
-  rwon(1).set(static_cast<i16>(rwon(1).get() + 1));
-  check_ladder_finished();
+  count_round_win(1);
   VZ_RETS;
 }
 
@@ -541,12 +542,7 @@ VZ_ROUTINE(play2_results) {
     rA12 = rA13 + kProcSize;
   }
   if (p1_matchw.get() < 2 && p2_matchw.get() < 2) {
-    rA0 = static_cast<u32>(p1_char.get());
-    rA14 = static_cast<u32>(p2_char.get());
-    check_morph_load_round();
-    rA0 = static_cast<u32>(p2_char.get());
-    rA14 = static_cast<u32>(p1_char.get());
-    check_morph_load_round();
+    morph_load_both();
     VZ_JUMP(a_round_loop);
   }
   VZ_JUMP(a_match_over);

@@ -48,6 +48,7 @@ extern const GameArray<u8, sizeof(RoundZero)> round_zero;  // round_zero .. roun
 RoundZero& round_zero_block();
 
 VZ_DECLARE(round_loop);
+VZ_DECLARE(round_loop_fight);  // the normal round once the battle is loaded
 VZ_DECLARE(first_battle_round);
 VZ_DECLARE(play_1_round);
 VZ_DECLARE(post_sec_trash);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,17 +34,32 @@ using test::kPadStart1;
 using test::kPadStart2;
 using Phases = std::vector<i16>;
 
+// Empties the bar of player rA10 (0 or 1) after 10 ticks.
+VZ_ROUTINE(test_knockout) {
+  VZ_BEGIN(test_knockout);
+  VZ_SLEEP(10);
+  player(rA10).bar.set(0);
+  VZ_SUCIDE;
+}
+
 // Phases of one won or lost round of a one-player game, from its set-up to its messages.
 class GameFlow : public FlowFixture {
  protected:
-  // Empties the bar of `loser` (0: player 1, 1: player 2) once each fight is under way.
-  void knock_out(u32 loser, u32 after = 10) {
-    script = [this, loser, after] {
+  // Once each fight is under way, starts a test process that empties the bar of `loser`
+  // (0: player 1, 1: player 2) 10 ticks later.
+  void knock_out(u32 loser) {
+    script = [this, loser] {
       if (!fighting()) {
         fought_ = 0;
         return;
       }
-      if (++fought_ == after) player(loser).bar.set(0);
+      if (++fought_ == 1) {
+        rA13 = active.addr();
+        rA1 = 0x77;
+        rA7 = a_test_knockout;
+        rA10 = loser;
+        getprc();
+      }
     };
   }
   u32 fought_ = 0;
@@ -209,6 +225,26 @@ TEST_F(GameFlow, TwoPlayersPlayAMatchAndTheNextBattleStartsWithoutALadder) {
   // Player 2 fought the first battle, lost it and did not continue.
   EXPECT_EQ(p2_states, (std::vector<i16>{1, 0}));
   EXPECT_EQ(p2_wiar.get(), 0);
+}
+
+// Match recycle: two players fight the same pairing again without a versus screen, and the
+// loser of the match is not sent to the continue screen.
+TEST_F(GameFlow, ARecycledMatchGoesOnWithoutVersusScreenOrContinue) {
+  press_start(5);
+  press_start(7, kPadStart2);
+  knock_out(1);
+  script = [this, ko = script] {
+    if (gstate.get() == kStateModeSelect) f_recycle.set(1);
+    ko();
+    if (battle_num.get() == 2 && fighting()) stop = true;
+  };
+  run(12000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(f_recycle.get(), 0);
+  EXPECT_EQ(p2_state.get(), 1);
+  // One versus screen, before the first battle; no continue screen.
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), kStateVersus), 1);
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), kStateBuyin), 0);
 }
 
 // The tournament: entrants 1-8 in four first matches, then the winners in bracket order.
