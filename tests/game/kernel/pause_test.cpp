@@ -15,7 +15,6 @@
 #include "game/kernel/proc.h"
 #include "source/machine/host.h"
 #include "tests/game/kernel/frame_fixture.h"
-#include "tests/game/kernel/quiet_fx.h"
 #include "tests/game/kernel/screen_text.h"
 #include "tests/support/machine_test.h"
 
@@ -45,7 +44,6 @@ class Pause : public test::FrameFixture {
     fake_host.quit_after = static_cast<u32>(fake_host.pads.size());
     fake_host.on_frame = [this, state, players] {
       if (fake_host.frames == 1) {
-        test::quiet_round_effects();  // a start press after a restart begins a game
         gstate.set(state);
         p1_state.set(players & 1 ? 1 : 0);
         p2_state.set(players & 2 ? 1 : 0);

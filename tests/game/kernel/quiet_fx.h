@@ -1,6 +1,5 @@
-// The round's effects whose art is not built yet (the round-start word, the two finish
-// captions, the mercy caption) replaced by a test routine that notes its effect number and
-// ends, so a whole-game run can pass through rounds.
+// The round's effect that is not built yet (the mercy title) replaced by a test routine that
+// notes its start and ends, so a whole-game run can pass through a mercy.
 #pragma once
 
 #include <vector>
@@ -15,7 +14,7 @@ std::vector<u32>& effects_started();
 
 inline void quiet_round_effects() {
   effects_started().clear();
-  for (u32 row : {11u, 0x11u, 0x12u, 29u}) fx_table.set(row, a_test_quiet_fx);
+  fx_table.set(29, a_test_quiet_fx);
 }
 
 }  // namespace vz::test
