@@ -516,8 +516,10 @@ VZ_ROUTINE(time_is_up) {
 
 // ---- after a round ----
 
-VZ_ROUTINE(play2) {
-  VZ_BEGIN(play2);
+// While the human beat a member of an endurance group, the next member resumes the round.
+VZ_DECLARE(endurance_rounds);
+VZ_ROUTINE(endurance_rounds) {
+  VZ_BEGIN(endurance_rounds);
   for (;;) {
     is_endurance_possible();
     if (!rC) break;
@@ -525,6 +527,12 @@ VZ_ROUTINE(play2) {
     if (rN) break;
     VZ_JSRP(a_endurance_hand_over);
   }
+  VZ_RETS;
+}
+
+VZ_ROUTINE(play2) {
+  VZ_BEGIN(play2);
+  VZ_JSRP(a_endurance_rounds);
   VZ_JUMP(a_play2_results);
 }
 
@@ -568,13 +576,7 @@ VZ_ROUTINE(play_1_match) {
   VZ_BEGIN(play_1_match);
   do {
     VZ_JSRP(a_play_1_round);
-    for (;;) {
-      is_endurance_possible();
-      if (!rC) break;
-      a0_next_endurance_guy();
-      if (rN) break;
-      VZ_JSRP(a_endurance_hand_over);
-    }
+    VZ_JSRP(a_endurance_rounds);
     set_drone_ochar();
     pdata<GameProcData>(rA13).last_result = static_cast<i16>(rA11);
     VZ_JSRP(a_results_of_round);

@@ -247,6 +247,37 @@ TEST_F(GameFlow, ARecycledMatchGoesOnWithoutVersusScreenOrContinue) {
   EXPECT_EQ(std::count(phases.begin(), phases.end(), kStateBuyin), 0);
 }
 
+// The endings' match: rounds until a player has two wins; the last round's result comes back.
+u32 g_match_result = 99;
+VZ_ROUTINE(test_match_driver) {
+  VZ_BEGIN(test_match_driver);
+  p1_char.set(3);
+  p2_char.set(4);
+  VZ_JSRP(a_play_1_match);
+  g_match_result = rA11;
+  VZ_JUMP(a_game_over);
+}
+
+TEST_F(GameFlow, PlayOneMatchReturnsTheDecidingRoundsResult) {
+  press_start(5);
+  knock_out(0);
+  g_match_result = 99;
+  bool driven = false;
+  script = [&, ko = script] {
+    if (!driven && gstate.get() == kStateModeSelect) {
+      driven = true;
+      repoint(game_process(), a_test_match_driver);
+    }
+    ko();
+    if (g_match_result != 99) stop = true;
+  };
+  run(8000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(g_match_result, kP2Won);
+  EXPECT_EQ(p2_matchw.get(), 2);
+  EXPECT_EQ(round_num.get(), 2);
+}
+
 // The tournament: entrants 1-8 in four first matches, then the winners in bracket order.
 TEST_F(GameFlow, TournamentPlaysTheBracketInOrder) {
   press_start(5);
