@@ -5,7 +5,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/flow_seam.h"
+#include "game/kernel/sound_req.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/hidden_codes.h"
 #include "game/kernel/lockup.h"
@@ -14,7 +14,7 @@
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/players.h"
-#include "game/kernel/print_seam.h"
+#include "game/kernel/text.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round.h"
@@ -82,7 +82,6 @@ namespace {
 
 const GameString s_game_over{"s_game_over", "GAME OVER"};
 
-constexpr u32 kTextId = 0x801;
 constexpr u32 kVzLockBothPlaying = 1;
 constexpr u32 kVzLockNoArena = 7;
 constexpr u32 kVzLockNoGroup = 8;
@@ -556,7 +555,7 @@ VZ_ROUTINE(game_over) {
   rA8 = s_game_over.addr();
   rA9 = 112u << 16 | 160u;
   rA4 = kTextId;
-  VZ_JSRP(a_seam_p15_centered_oid);
+  VZ_JSRP(a_p15_centered_oid);
   VZ_SLEEP(320);
   murder();
   VZ_JUMP(a_gover_amode_entry);
@@ -618,7 +617,7 @@ VZ_ROUTINE(tournament) {
   call(a_get_winner_text);
   rA9 = 112u << 16 | 160u;
   rA4 = kTextId;
-  VZ_JSRP(a_seam_p15_centered_oid);
+  VZ_JSRP(a_p15_centered_oid);
   VZ_SLEEP(64);
   murder_myoinit();
   VZ_JUMP(a_end_of_tournament);

@@ -7,7 +7,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/flow_seam.h"
+#include "game/kernel/sound_req.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
@@ -19,7 +19,7 @@
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/players.h"
-#include "game/kernel/print_seam.h"
+#include "game/kernel/text.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
@@ -43,7 +43,6 @@ const GameString s_time_is_up{"s_time_is_up", "TIME IS UP"};
 // "ROUND" and two blanks; the round digit is written into the seventh character.
 const GameArray<u8, 8> round_caption{"round_caption", [](u32 a) { wr_string(a, "ROUND  "); }};
 
-constexpr u32 kTextId = 0x801;
 constexpr u32 kFxMercy = 29;
 constexpr u32 kFxRoundStart = 11;
 constexpr u32 kFxFinishHim = 0x11, kFxFinishHer = 0x12;
@@ -385,7 +384,7 @@ VZ_ROUTINE(round_intro_proc) {
   }
   wr8(round_caption.addr_of(6), static_cast<u8>('0' + round_num.get() % 10));
   print_text(round_caption.addr(), 88, 160);
-  VZ_JSRP(a_seam_p15_centered_oid);
+  VZ_JSRP(a_p15_centered_oid);
   VZ_SLEEP(64);
   delete_texts();
   rA0 = kFxRoundStart;
@@ -508,7 +507,7 @@ VZ_ROUTINE(time_is_up) {
   stop_scrolling();
   murder();
   print_text(s_time_is_up.addr(), 56, 160);
-  VZ_JSRP(a_seam_p15_centered_oid);
+  VZ_JSRP(a_p15_centered_oid);
   VZ_SLEEP(80);
   delete_texts();
   VZ_RETS;

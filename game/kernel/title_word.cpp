@@ -1,7 +1,7 @@
 #include "game/kernel/title_word.h"
 
 #include "game/kernel/anim.h"
-#include "game/kernel/flow_seam.h"
+#include "game/kernel/sound_req.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"

@@ -20,6 +20,7 @@
 #include "source/machine/host.h"
 #include "source/machine/memory.h"
 #include "tests/game/kernel/quiet_fx.h"
+#include "tests/game/kernel/screen_text.h"
 #include "tests/support/machine_test.h"
 
 namespace vz::test {
@@ -31,6 +32,7 @@ class FlowFixture : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
+    install_text_art();
     quiet_round_effects();
   }
 
@@ -60,13 +62,11 @@ class FlowFixture : public MachineTest {
     fake_host.pads[at] |= bits;
   }
 
-  // The texts of objects in the second list, each new one once.
+  // The texts shown in the second list, each new one once.
   void note_texts() {
-    for (u32 p = objlst2.get(); p; p = obj(p).olink) {
-      if (obj(p).oid != 0x801) continue;
-      u32 t = obj(p).osag;
-      if (!t || t >= mem.size()) continue;
-      std::string s = rd_string(t);
+    for (const std::string& line : list2()) {
+      if (line.rfind("box ", 0) == 0) continue;
+      std::string s = line.substr(0, line.find('@'));
       if (!s.empty() && (texts.empty() || texts.back() != s)) texts.push_back(s);
     }
   }
