@@ -838,7 +838,7 @@ VZ_ROUTINE(loser_stance) {
 
 // rA8 the loser's object, rA9 his process, rA0 the new fighter -> rA0 the new process.
 void team_replacement() {
-  u32 loser_obj = rA8, loser_proc = rA9, id = rA0;
+  u32 loser_obj = rA8, loser_proc = rA9;
   u32 s13 = rA13;
   call(a_make_ochar_obj);
   u32 fresh = rA8;
@@ -886,7 +886,6 @@ void team_replacement() {
   n.pswitch = old.pswitch;
   std::memcpy(n.pdata36, old.pdata36, sizeof n.pdata36);
   proc(loser_proc).pflags = static_cast<i16>(proc(loser_proc).pflags | kFlagStayDown);
-  (void)id;
   rA0 = np;
 }
 

@@ -38,7 +38,6 @@ extern const GameArray<u32, 24> round_reset_longs;
 // The round_zero block: every word of it is cleared at round start. Its members, in order:
 #pragma pack(push, 1)
 struct RoundZero {
-  i16 hits[2];         // hits landed this round by player 1, player 2
   i16 replaced[2];     // two-on-two: the side's reserve has come in this round
   i16 window;          // the finishing-move window is open
   i16 endurance_in;    // endurance members brought in this round

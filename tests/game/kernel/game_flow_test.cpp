@@ -561,6 +561,38 @@ TEST_F(FlowParts, StartPressesDispatchOnTheGameState) {
   }
 }
 
+TEST_F(FlowParts, RoundInitClearsTheResetListsAndTheRoundZeroBlock) {
+  struct Case {
+    i16 c_three, want;
+  } cases[] = {{0, 1}, {1, 2}, {3, 1}};
+  for (const Case& c : cases) {
+    const GameVar<i16>* words[] = {&f_death, &winner_status, &tick, &f_start, &f_novel,
+                                   &f_thatsall, &f_timeout, &f_norepell};
+    for (const GameVar<i16>* w : words) w->set(7);
+    p1_xvel.set(0x30000);
+    l_hp.set(1, 99);
+    round_zero_block().replaced[1] = 1;
+    round_zero_block().endurance_in = 2;
+    wr32(p2_bcq.addr() + 8, 0x12345);
+    wr32(p2_bcq.addr(), p2_bcq.addr() + 12);
+    p1_bar.set(3);
+    round_num.set(2);
+    c_three.set(c.c_three);
+    round_init();
+    for (const GameVar<i16>* w : words) EXPECT_EQ(w->get(), 0) << w->name();
+    EXPECT_EQ(p1_xvel.get(), 0);
+    EXPECT_EQ(l_hp.get(1), 0);
+    EXPECT_EQ(round_zero_block().replaced[1], 0);
+    EXPECT_EQ(round_zero_block().endurance_in, 0);
+    EXPECT_EQ(rd32(p2_bcq.addr() + 8), 0u);
+    EXPECT_EQ(rd32(p2_bcq.addr()), p2_bcq.addr() + 4);
+    EXPECT_EQ(p1_bar.get(), kBarFull);
+    EXPECT_EQ(round_num.get(), 3);
+    EXPECT_EQ(c_three.get(), c.want);
+    EXPECT_EQ(clk_tens.get() * 10 + clk_ones.get(), 99);
+  }
+}
+
 TEST_F(FlowParts, WhoIsAloneStopsWhenBothPlay) {
   p1_state.set(0);
   p2_state.set(1);
