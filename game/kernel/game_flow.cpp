@@ -439,7 +439,6 @@ VZ_ROUTINE(sb_join_mode_select) {
 VZ_ROUTINE(goto_mode_select) {
   VZ_BEGIN(goto_mode_select);
   proc(rA13).procid = kGameProcId;
-  declare_kind<GameProcData>(kGameProcId);
   VZ_JSRP(a_mode_select);
   VZ_JUMP(a_post_mode_select);
 }
