@@ -1,6 +1,5 @@
 // The parts of the program that start-up, frame pacing and the fatal paths call but that are
-// built elsewhere: the graphics library and window framework, network, menus and dialogs,
-// and the game. Each call is named after the function it stands for. The defaults do nothing
+// built elsewhere: the graphics library and window framework, menus and dialogs, and the game. Each call is named after the function it stands for. The defaults do nothing
 // (that part is not there yet); the program installs its implementation at start-up, tests
 // install a recording one.
 #pragma once
@@ -50,10 +49,6 @@ class Subsystems {
   virtual void UpdateMusicCheck() {}
   virtual void UpdateMenuItems() {}
   virtual void RunVideoOptionsDialog() {}  // the modal video-options dialog
-  virtual bool startup_direct_play() { return false; }
-  virtual void DestroyGame() {}
-  virtual int ReceiveGameMessages() { return 0; }
-  virtual bool CancelWaitConnect() { return false; }
 
   // The game.
   virtual void vz_main() {}

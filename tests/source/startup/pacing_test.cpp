@@ -1,24 +1,61 @@
 #include "recorder.h"
 
+#include <cstring>
+
+#include "source/input/network_pads.h"
+#include "source/network/network.h"
+
 namespace {
 
 using namespace startup_test;
 namespace clk = vz::platform::clock;
 
-struct NetRecorder : Recorder {
+// A session whose remote player (7) sends the awaited frame once `receive` says so, and that
+// notes how it is ended.
+struct FakeSession : win32::IDirectPlay {
   std::function<int()> receive = [] { return 0; };
-  int ReceiveGameMessages() override { return receive(); }
-  bool cancel = false;
-  bool CancelWaitConnect() override { return cancel; }
+  std::vector<std::string> calls;
+  win32::HRESULT SetHostAddress(const char*) override { return win32::DP_OK; }
+  win32::HRESULT EnumSessions(const win32::DPSESSIONDESC&, u32, win32::EnumSessionsCallback, void*, u32) override {
+    return win32::DP_OK;
+  }
+  win32::HRESULT Open(const win32::DPSESSIONDESC&, u32) override { return win32::DP_OK; }
+  win32::HRESULT Close() override { return calls.push_back("Close"), win32::DP_OK; }
+  win32::HRESULT CreatePlayer(win32::DPID*, const char*, const char*, void*) override { return win32::DP_OK; }
+  win32::HRESULT DestroyPlayer(win32::DPID) override { return calls.push_back("DestroyPlayer"), win32::DP_OK; }
+  win32::HRESULT EnumPlayers(win32::EnumPlayersCallback, void*) override { return win32::DP_OK; }
+  win32::HRESULT EnableNewPlayers(bool) override { return win32::DP_OK; }
+  win32::HRESULT Send(win32::DPID, win32::DPID, u32, const void*, u32) override { return win32::DP_OK; }
+  win32::HRESULT Receive(win32::DPID* from, win32::DPID*, u32, void* data, u32* size) override {
+    if (!receive()) return win32::DPERR_NOMESSAGES;
+    auto* b = static_cast<std::uint8_t*>(data);
+    b[0] = vz::network::kPadFrame;
+    u32 frame = vz::input::CurrentPacketNumber, pad = 0;
+    std::memcpy(b + 1, &frame, 4);
+    std::memcpy(b + 5, &pad, 4);
+    *size = vz::network::kPadFrameSize;
+    *from = 7;
+    return win32::DP_OK;
+  }
+  win32::HRESULT Release() override { return win32::DP_OK; }
 };
 
 class Pacing : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
-    set_subsystems(&net);
+    vz::network::reset_network();
+    vz::network::lpIDC = &net;
+    vz::network::dcoID = 1;
+    vz::network::RemotePlayer = 7;
+    vz::network::start_lock_step();
   }
-  NetRecorder net;
+  void TearDown() override {
+    vz::network::lpIDC = nullptr;
+    vz::network::reset_network();
+    StartupTest::TearDown();
+  }
+  FakeSession net;
 };
 
 // A frame that took `work` ms, from a schedule started at clock `start`.
@@ -153,7 +190,7 @@ TEST_F(Pacing, ANetworkGameWaitsForTheRemoteFrameAndNeverSkips) {
   EXPECT_TRUE(hl::message_boxes().empty());
   // A cancelled connection wait counts as arrived.
   net.receive = [] { return 0; };
-  net.cancel = true;
+  vz::network::CancelWaitConnect = 1;
   event_wait(1);
   EXPECT_EQ(bNetWorkGame, 1u);
   EXPECT_TRUE(hl::message_boxes().empty());
@@ -165,6 +202,7 @@ TEST_F(Pacing, ASilentRemotePlayerEndsTheNetworkGameAfter15Seconds) {
     hl::set_echo(false);
     rec.calls.clear();
     net.calls.clear();
+    vz::network::dcoID = 1;
     bNetWorkGame = 1;
     IgnoreTimeout = 0;
     clk::fake::set(start);
@@ -176,7 +214,8 @@ TEST_F(Pacing, ASilentRemotePlayerEndsTheNetworkGameAfter15Seconds) {
     EXPECT_EQ(box.caption, "VZ Quenary");
     EXPECT_EQ(box.type, win32::MB_ICONEXCLAMATION);
     EXPECT_EQ(box.time - EndTime, 15001u);
-    EXPECT_EQ(net.calls, (std::vector<std::string>{"DestroyGame", "EnableNetworkMenu"}));
+    EXPECT_EQ(net.calls, (std::vector<std::string>{"DestroyPlayer", "Close"}));
+    EXPECT_EQ(rec.only("EnableNetworkMenu"), (std::vector<std::string>{"EnableNetworkMenu"}));
     EXPECT_EQ(bNetWorkGame, 0u);
     // The next frame is a local one again.
     u32 t = clk::now_ms();
@@ -206,7 +245,7 @@ TEST_F(Pacing, WindowsBltCopiesOneToOneOrStretches) {
   ActualScreenWidth = 640;
   ActualScreenHeight = 480;
   WindowsBlt();
-  EXPECT_EQ(net.calls, (std::vector<std::string>{"blt gDC <- SysMemDC 0,0,320,240 at 0,0",
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"blt gDC <- SysMemDC 0,0,320,240 at 0,0",
                                                  "stretch gDC <- SysMemDC 0,0,320,240 to 0,0,640,480"}));
 }
 

@@ -38,7 +38,6 @@ namespace hl = vz::platform::win32::headless;
 struct Recorder : Subsystems {
   std::vector<std::string> calls;
   std::function<void()> game;  // what vz_main does; by default it returns at once
-  bool network_starts = false;
   int xv_code = 0;
   bool pictures_exist = true;
   bool picture_memory = true;
@@ -115,8 +114,6 @@ struct Recorder : Subsystems {
   void UpdateMusicCheck() override { note("UpdateMusicCheck"); }
   void UpdateMenuItems() override { note("UpdateMenuItems"); }
   void RunVideoOptionsDialog() override { note("RunVideoOptionsDialog"); }
-  bool startup_direct_play() override { return note("startup_direct_play"), network_starts; }
-  void DestroyGame() override { note_settings_saved(), note("DestroyGame"); }
   void vz_main() override {
     note("vz_main");
     if (game) game();
