@@ -11,18 +11,22 @@ namespace vz::app {
 
 // Services not built yet. The kernel's calls to them do nothing (the do-nothing defaults of
 // HostServices) until the parts that own them land and override them here:
-//   drawing     the renderer's frame pass (display objects, floor, shadows): draw_display_objects
-//               shows a status card of the running kernel in its place
 //   loaders     LoadAllFighters, LoadBackground, ProcessBackground, DownloadFloor2, LoadVRAMData,
 //               LoadText, LoadMorphFighter, LoadFluffCode, DumpFluffCode, ResetCodeBase, and the
 //               fighter-slot sizing of vz_main
-//   video       ResetDisplaySystem, InitPlayerVRAM, GetPalette, PutPalette
+//   video       ResetDisplaySystem's keyboard clear and Exit-menu refresh
 class GameHost : public HostServices {
  public:
   // Reads the pads, draws and presents the frame (or skips drawing when the pacing is behind),
   // then waits for the next tick serving window messages.
   void SpriteDriver() override;
   void ResetHeap() override;
+
+  // Video memory, palettes and texture regions: the renderer's.
+  void ResetDisplaySystem() override;
+  void InitPlayerVRAM() override;
+  void GetPalette() override;
+  void PutPalette() override;
 
   // Sound, CD music and speech: the host's sound code.
   i32 VZPlaySound() override;
@@ -43,7 +47,6 @@ class GameHost : public HostServices {
   void hash_to(std::FILE* f) { hashes_ = f; }
 
  private:
-  void draw_display_objects();
   // The frame's pad word: stored for the game, recorded and hashed.
   void take_pads(u32 pad);
 
