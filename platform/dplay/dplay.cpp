@@ -249,7 +249,11 @@ class Session : public IDirectPlay {
     if (!size) return DPERR_INVALIDPARAMS;
     if (role_ == Role::none) return DPERR_NOMESSAGES;
     service();
-    if (incoming_.empty()) return peer_left_ ? DPERR_NOCONNECTION : DPERR_NOMESSAGES;
+    if (incoming_.empty()) {
+      if (peer_left_) return DPERR_NOCONNECTION;
+      if (transport_) transport_->pause();
+      return DPERR_NOMESSAGES;
+    }
     Message m = std::move(incoming_.front());
     incoming_.pop_front();
     std::uint32_t need = static_cast<std::uint32_t>(m.bytes.size());

@@ -100,6 +100,7 @@ class UdpTransport : public Transport {
     pollfd p{fd_, POLLIN, 0};
     (void)::poll(&p, 1, static_cast<int>(ms));
   }
+  void pause() override { wait(1); }
 
  private:
   int fd_ = -1;

@@ -37,6 +37,9 @@ class Transport {
   virtual bool receive(Address* from, std::vector<std::uint8_t>* data) = 0;
   // Lets up to `ms` milliseconds pass waiting for traffic.
   virtual void wait(std::uint32_t ms) = 0;
+  // Called when a receive found nothing: a real network gets a moment for traffic to come, so a
+  // wait that polls does not spin a core; the link, whose time is its polls, does nothing.
+  virtual void pause() {}
 };
 
 std::unique_ptr<Transport> make_udp_transport();
