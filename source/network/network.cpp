@@ -114,12 +114,23 @@ bool has_hidden_word(const char* description) {
   return false;
 }
 
+// An entry of a dialog's list that keeps `data`.
+void add_item(HWND dlg, int list, const char* text, LPARAM data) {
+  LRESULT at = SendDlgItemMessage(dlg, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  SendDlgItemMessage(dlg, list, CB_SETITEMDATA, static_cast<WPARAM>(at), data);
+}
+
+// What the selected entry keeps; false when nothing is selected.
+bool selected_item(HWND dlg, int list, LRESULT* data) {
+  LRESULT sel = SendDlgItemMessage(dlg, list, CB_GETCURSEL, 0, 0);
+  if (sel < 0) return false;
+  *data = SendDlgItemMessage(dlg, list, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0);
+  return true;
+}
+
 bool add_provider(const GUID& id, const char* description, void* context) {
-  auto dlg = static_cast<HWND>(context);
   if (has_hidden_word(description)) return true;
-  LRESULT at = SendDlgItemMessage(dlg, kProviderList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(description));
-  SendDlgItemMessage(dlg, kProviderList, CB_SETITEMDATA, static_cast<WPARAM>(at),
-                     static_cast<LPARAM>(ProviderIds.size()));
+  add_item(static_cast<HWND>(context), kProviderList, description, static_cast<LPARAM>(ProviderIds.size()));
   ProviderIds.push_back(id);
   return true;
 }
@@ -134,9 +145,8 @@ INT_PTR DlgProcProvider(HWND dlg, UINT msg, WPARAM w, LPARAM) {
   if (msg != WM_COMMAND) return FALSE;
   switch (LOWORD(w)) {
     case IDOK: {
-      LRESULT sel = SendDlgItemMessage(dlg, kProviderList, CB_GETCURSEL, 0, 0);
-      if (sel < 0) return TRUE;
-      LRESULT index = SendDlgItemMessage(dlg, kProviderList, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0);
+      LRESULT index = -1;
+      if (!selected_item(dlg, kProviderList, &index)) return TRUE;
       if (index >= 0 && static_cast<std::size_t>(index) < ProviderIds.size())
         DirectPlayCreate(ProviderIds[static_cast<std::size_t>(index)], &lpIDC, nullptr);
       EndDialog(dlg, 1);
@@ -172,9 +182,7 @@ INT_PTR DlgProcCreateOrConnect(HWND dlg, UINT msg, WPARAM w, LPARAM) {
 }
 
 bool add_session(const DPSESSIONDESC& s, void* context) {
-  auto dlg = static_cast<HWND>(context);
-  LRESULT at = SendDlgItemMessage(dlg, kSessionList, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.sessionName.c_str()));
-  SendDlgItemMessage(dlg, kSessionList, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(s.dwSession));
+  add_item(static_cast<HWND>(context), kSessionList, s.sessionName.c_str(), static_cast<LPARAM>(s.dwSession));
   ++NumSessionsFound;
   return true;
 }
@@ -205,13 +213,12 @@ INT_PTR DlgProcSession(HWND dlg, UINT msg, WPARAM w, LPARAM) {
   if (msg != WM_COMMAND) return FALSE;
   switch (LOWORD(w)) {
     case IDOK: {
-      LRESULT sel = SendDlgItemMessage(dlg, kSessionList, CB_GETCURSEL, 0, 0);
-      if (sel < 0 || !lpIDC) return TRUE;
+      LRESULT number = 0;
+      if (!selected_item(dlg, kSessionList, &number) || !lpIDC) return TRUE;
       DPSESSIONDESC desc;
       desc.dwSize = kSessionDescSize;
       desc.guidApplication = kApplicationId;
-      desc.dwSession =
-          static_cast<u32>(SendDlgItemMessage(dlg, kSessionList, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0));
+      desc.dwSession = static_cast<u32>(number);
       if (lpIDC->Open(desc, DPOPEN_OPENSESSION) != DP_OK) {
         release_object();
         EndDialog(dlg, 0);
