@@ -49,14 +49,14 @@ std::string HostAddress = kDefaultHostAddress;
 int dphEvent;  // given to player creation; nothing waits on it here
 
 struct Held {
-  u32 frame;
-  u32 pad;
-  bool full;
+  u32 frame = 0;
+  u32 pad = 0;
+  bool full = false;
 };
 
 // What a session in progress keeps besides the named state.
 struct Progress {
-  Held held[kHeldFrames];
+  Held held[kHeldFrames] = {};
   bool started = false;      // set-up is over: frames are exchanged
   bool heard_remote = false;  // the joiner has had a message from the host
   u32 last_progress = 0;     // clock of the last frame taken or request sent
