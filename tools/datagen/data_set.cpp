@@ -1,5 +1,6 @@
 #include "tools/datagen/data_set.h"
 
+#include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/intro_pictures.h"
@@ -12,6 +13,7 @@ std::vector<DataFile> make_data_set() {
   files.push_back({"pc8x8.fnt", encode_font(make_font_8x8())});
   for (IntroPicture& p : make_intro_pictures()) files.push_back({p.path, encode_bmp(p.image)});
   for (DataFile& f : make_sound_files()) files.push_back(std::move(f));
+  for (DataFile& f : make_art_files()) files.push_back(std::move(f));
   return files;
 }
 

@@ -1,0 +1,17 @@
+// The data set's validator: checks the files in a data directory against the manifest
+// (source/data/manifest.h) and the budgets the host works in: every file the program reads is
+// there and well formed, every frame header names an image of the right bank, codec and size
+// that decodes cleanly, frames fit their texture regions and the staging buffer, and each
+// screen's texture pages, palette rows and heap use fit.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vz::tools::datagen {
+
+// One line per problem; empty when the set is sound.
+std::vector<std::string> validate_data_set(const std::filesystem::path& dir);
+
+}  // namespace vz::tools::datagen
