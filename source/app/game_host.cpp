@@ -5,8 +5,11 @@
 #include "source/app/standins.h"
 #include "source/data/heap.h"
 #include "source/input/input.h"
+#include "source/render/driver.h"
+#include "source/render/vram.h"
 #include "source/sound/sound.h"
 #include "source/startup/pacing.h"
+#include "source/window/gm.h"
 
 namespace vz::app {
 
@@ -21,8 +24,9 @@ void GameHost::SpriteDriver() {
 
   if (shell::skip_cnt != 0 && Ignore_skip_cnt.get() == 0) {
     --shell::skip_cnt;
+    render::SkippedFrame();
   } else {
-    draw_display_objects();
+    if (window::SysMemDC) render::DrawFrame(window::SysMemDC);
     ++shell::FrameCountGraphics;
     shell::WindowsBlt();
   }
@@ -30,10 +34,12 @@ void GameHost::SpriteDriver() {
   shell::event_wait(1);
 }
 
-// The renderer's frame pass plugs in here.
-void GameHost::draw_display_objects() { draw_kernel_status(PadData.get()); }
-
 void GameHost::ResetHeap() { data::ResetHeap(); }
+
+void GameHost::ResetDisplaySystem() { render::ResetDisplaySystem(); }
+void GameHost::InitPlayerVRAM() { render::InitPlayerVRAM(); }
+void GameHost::GetPalette() { render::GetPalette(); }
+void GameHost::PutPalette() { render::PutPalette(); }
 
 i32 GameHost::VZPlaySound() { return sound::VZPlaySound(); }
 void GameHost::StartDATrack(u32 track) { sound::StartDATrack(track); }
@@ -47,6 +53,7 @@ void GameHost::StopAllSounds() { sound::StopAllSounds(); }
 void GameHost::ResetSoundMemory() { sound::ResetSoundMemory(); }
 
 int vz_main() {
+  render::StartRenderer(window::ActualBPP);
   warmset();
   return 1;
 }

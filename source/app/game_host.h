@@ -9,12 +9,10 @@ namespace vz::app {
 
 // Services not built yet. The kernel's calls to them do nothing (the do-nothing defaults of
 // HostServices) until the parts that own them land and override them here:
-//   drawing     the renderer's frame pass (display objects, floor, shadows): draw_display_objects
-//               shows a status card of the running kernel in its place
 //   loaders     LoadAllFighters, LoadBackground, ProcessBackground, DownloadFloor2, LoadVRAMData,
 //               LoadText, LoadMorphFighter, LoadFluffCode, DumpFluffCode, ResetCodeBase, and the
 //               fighter-slot sizing of vz_main
-//   video       ResetDisplaySystem, InitPlayerVRAM, GetPalette, PutPalette
+//   video       ResetDisplaySystem's keyboard clear and Exit-menu refresh
 //   network     the remote pad word (PackInput) after the frame's wait: no network game can
 //               start yet
 class GameHost : public HostServices {
@@ -23,6 +21,12 @@ class GameHost : public HostServices {
   // then waits for the next tick serving window messages.
   void SpriteDriver() override;
   void ResetHeap() override;
+
+  // Video memory, palettes and texture regions: the renderer's.
+  void ResetDisplaySystem() override;
+  void InitPlayerVRAM() override;
+  void GetPalette() override;
+  void PutPalette() override;
 
   // Sound, CD music and speech: the host's sound code.
   i32 VZPlaySound() override;
@@ -40,8 +44,6 @@ class GameHost : public HostServices {
   void record_to(RecordingWriter* w) { recording_ = w; }
 
  private:
-  void draw_display_objects();
-
   RecordingWriter* recording_ = nullptr;
   bool started_ = false;
 };

@@ -1,13 +1,10 @@
 #include "source/app/standins.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "dov/dov.h"
 #include "dov/text.h"
-#include "game/data/vars.h"
 #include "game/kernel/options.h"
-#include "game/kernel/proc.h"
 #include "platform/win32/user.h"
 #include "source/app/game_host.h"
 #include "source/input/input.h"
@@ -79,31 +76,6 @@ void StandIns::run_test_card() {
     shell::event_wait(1);
     ++frame;
   }
-}
-
-void draw_kernel_status(std::uint32_t pad) {
-  DOVDC* dc = window::SysMemDC;
-  if (!dc) return;
-  ::DOV_makeCurrentDC(dc);
-  const pixel_format_t& pf = __DOV_dc.pf;
-  DOV_setColor(DOV_packColor(&pf, 16, 24, 64));
-  DOV_fillRectCoord(0, 0, 320, 240);
-  int processes = 0;
-  for (u32 p = active.get(); p && processes < 1000; p = proc(p).plink) ++processes;
-  char line[64];
-  DOV_setColor(DOV_packColor(&pf, 255, 255, 255));
-  DOV_drawStrXY(8, 8, "VZ Quenary: the game kernel runs");
-  std::snprintf(line, sizeof line, "tick %5u  game state %d", static_cast<unsigned>(static_cast<u16>(tick.get())),
-                gstate.get());
-  DOV_drawStrXY(8, 32, line);
-  std::snprintf(line, sizeof line, "processes %d", processes);
-  DOV_drawStrXY(8, 48, line);
-  std::snprintf(line, sizeof line, "pads %08X", pad);
-  DOV_drawStrXY(8, 64, line);
-  DOV_setColor(DOV_packColor(&pf, 176, 176, 176));
-  DOV_drawStrXY(8, 96, "Not built yet: the renderer, sound,");
-  DOV_drawStrXY(8, 108, "fighters and the front end.");
-  DOV_drawStrXY(8, 224, "Esc quits, Alt+Enter full screen");
 }
 
 }  // namespace vz::app

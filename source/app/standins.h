@@ -2,8 +2,8 @@
 // kernel (or a moving test card, reading the pads as the game would, takes the game's place to
 // check the display path), and the parts not built yet stand in: the menus' quit switch and
 // confirmation (quitting is allowed once the intro pictures are over, and a close request or
-// Escape then quits) and, in place of the renderer's frame pass, a status card of the running
-// kernel. The window, the contexts and the frame's presentation are the window framework's.
+// Escape then quits). The window, the contexts and the frame's presentation are the window
+// framework's.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +32,5 @@ class StandIns : public window::WindowSubsystems {
   void draw_test_card(std::uint32_t frame);
   bool test_card_;
 };
-
-// STAND-IN for the renderer's frame pass: the game's frame counter, state, processes and pad word
-// as text on a plain background, so a running kernel can be seen.
-void draw_kernel_status(std::uint32_t pad);
 
 }  // namespace vz::app

@@ -1,0 +1,109 @@
+// The sprite-driver frame pass over a fight-like scene: two 100x150 fighters with their
+// shadows, three planes of 20 background blocks of 64x64 (60 blocks), the floor and 20 effect
+// sprites, every shape already decoded; against memcpy of the 320x240 16-bit surface in the
+// same run. The pass counter "pixels" is the number of surface pixels the primitives cover, so
+// time per iteration / pixels is the cost per drawn pixel.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "source/machine/machine.h"
+#include "tests/source/render/scene.h"
+
+namespace {
+
+using namespace vz;
+using namespace vz::render;
+
+constexpr size_t kFrameBytes = 320 * 240 * 2;
+
+void BM_Surface_memcpy(benchmark::State& state) {
+  std::vector<uint8_t> src(kFrameBytes, 0x5A), dst(kFrameBytes);
+  for (auto _ : state) {
+    std::memcpy(dst.data(), src.data(), kFrameBytes);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * kFrameBytes));
+}
+BENCHMARK(BM_Surface_memcpy);
+
+// Surface pixels covered by the list's primitives (clipped).
+int64_t covered_pixels() {
+  int64_t n = 0;
+  for (int i = kDisplaySlots - 1; i >= kDisplaySlots - SpriteCount; --i) {
+    const Slot& s = PCDisplayList[i];
+    int x, y, w, h;
+    if (s.kind == Slot::kSprite) {
+      x = s.sprite.x, y = s.sprite.y;
+      bool scaled = !(s.sprite.attribute & kAttrUnscaled) && (s.sprite.attribute & kAttr8Bit);
+      w = scaled ? (s.sprite.w * s.sprite.scalex) >> 12 : s.sprite.w;
+      h = scaled ? (s.sprite.h * s.sprite.scaley) >> 12 : s.sprite.h;
+    } else if (s.kind == Slot::kBox) {
+      x = s.box.x, y = s.box.y, w = s.box.w, h = s.box.h;
+    } else {
+      continue;
+    }
+    int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, 320), y1 = std::min(y + h, 240);
+    if (x1 > x0 && y1 > y0) n += int64_t(x1 - x0) * (y1 - y0);
+  }
+  return n;
+}
+
+void BM_SpriteDriver_fight_scene(benchmark::State& state) {
+  machine_boot();
+  test::Scene sc;
+  if (!sc.open(16)) {
+    state.SkipWithError("no memory context");
+    return;
+  }
+  using test::scene_art;
+  std::vector<u32> planes[3];
+  for (int layer = 0; layer < 3; ++layer)
+    for (int i = 0; i < 20; ++i) {
+      u32 block = 0x80000000u | 31u << 24 | u32(layer % 2) << 16 | u32(layer * 16) << 8 | u32(layer * 8);
+      u32 o = sc.new_obj(block, 64, 64, (i % 5) * 64 + layer * 7 - 10, (i / 5) * 64 - 16);
+      planes[layer].push_back(o);
+    }
+  u32 p1 = sc.new_obj(tools::codec::image_ref(scene_art().rle, 0, 1), 100, 150, 50, 60);
+  u32 p2 = sc.new_obj(tools::codec::image_ref(scene_art().rle, 0, 1), 100, 150, 170, 60);
+  obj(p2).oid = 2, obj(p2).oflags = kFlipX;
+  for (u32 f : {p1, p2}) obj(f).oflags2 |= kShadow;
+  std::vector<u32> effects;
+  for (int i = 0; i < 20; ++i) {
+    u32 e = sc.new_obj(tools::codec::image_ref(scene_art().rle, 1, 1), 40, 30, (i * 37) % 280, (i * 53) % 200);
+    obj(e).oshape = 0x10000 | 999;  // one effect frame, shared
+    effects.push_back(e);
+  }
+  sc.set32(&GameCells::p1_obj, i32(p1));
+  sc.set32(&GameCells::p2_obj, i32(p2));
+  sc.set16(&GameCells::f_shadows, 1);
+  sc.set16(&GameCells::ground_y, 210);
+  sc.set16(&GameCells::f_auto_erase, 1);
+  sc.floor_at(37, 1 << 16);
+  skew_dx.set(-(5 << 16));
+  sc.set({{sc.plane(planes[0]), sc.zero_x()},
+          {sc.plane(planes[1]), sc.zero_x()},
+          {sc.plane(planes[2]), sc.zero_x()},
+          {kDlistMarker, 0},
+          {kDlistMarker, 1},
+          {sc.plane({p1, p2}), sc.zero_x()},
+          {sc.plane(effects), sc.zero_x()}});
+  sc.frame();  // decodes every shape once
+  int64_t pixels = covered_pixels();
+  int64_t prims = SpriteCount;
+  for (auto _ : state) {
+    sc.frame();
+    benchmark::DoNotOptimize(sc.px());
+    benchmark::ClobberMemory();
+  }
+  state.counters["pixels"] = double(pixels);
+  state.counters["primitives"] = double(prims);
+  state.SetBytesProcessed(int64_t(state.iterations() * kFrameBytes));
+  sc.close();
+}
+BENCHMARK(BM_SpriteDriver_fight_scene);
+
+}  // namespace

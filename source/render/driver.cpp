@@ -1,0 +1,201 @@
+#include "source/render/driver.h"
+
+#include <algorithm>
+
+#include "dov/dov.h"
+#include "game/kernel/objects.h"
+#include "source/machine/host.h"
+#include "source/render/cells.h"
+#include "source/render/vram.h"
+
+namespace vz::render {
+
+Slot PCDisplayList[kDisplaySlots];
+i16 SpriteCount = 0;
+int NextSlot = kDisplaySlots - 1;
+GsSPRITE MY_D_CACHE_ADDR;
+GsBOXF MY_D_CACHE_BOX;
+
+namespace {
+u32 g_old_pad = 0;
+int g_shadow_slot[2] = {-1, -1};
+int g_lowest_slot = kDisplaySlots;  // lowest slot taken this frame (reserved ones included)
+
+int take_slot() {
+  if (NextSlot < 0) return -1;  // the list is full: the surplus is dropped
+  g_lowest_slot = NextSlot;
+  return NextSlot--;
+}
+
+i32 hscroll(i32 worldx) { return i32((i64(worldx >> 16) * 0xCCCC) >> 16); }
+i32 vscroll(i32 worldy) { return i32((i64(worldy >> 16) * 0xD999) >> 16); }
+
+void read_pads(u32 pad) {
+  PadData.set(pad);
+  PadDataDebounce.set((g_old_pad ^ pad) & pad);
+  g_old_pad = pad;
+}
+
+void walk_set(u32 set, i32& vs) {
+  for (u32 row = set;; row += 8) {
+    u32 first = rd32(row), second = rd32(row + 4);
+    if (first == 0) return;
+    if (first == kDlistMarker) {
+      switch (second) {
+        case 0: DisplayFloor(true); break;
+        case 1:
+          for (int p = 0; p < 2; ++p) {
+            u32 fighter = u32(cell32(p ? cells().p2_obj : cells().p1_obj));
+            i16 adj = cell16(p ? cells().p2_shadadj : cells().p1_shadadj);
+            if (SetupShadow(fighter, adj, ShadowObjs[p])) g_shadow_slot[p] = take_slot();
+          }
+          break;
+        case 2: vs = vscroll(cell32(cells().worldtly)); break;
+        case 3: {
+          i32 t = i32(u32(cell32(cells().worldtly_t)) + u32(cell32(cells().scrolly)));
+          set_cell32(cells().worldtly_t, u32(t));
+          vs = vscroll(t);
+          break;
+        }
+        case 4:
+          if (cell16(cells().f_only_t)) return;
+          break;
+        default: break;
+      }
+      continue;
+    }
+    i32 hs = hscroll(rd32s(second));
+    for (u32 o = rd32(first); o; o = obj(o).olink) {
+      ViewDispObj = o;
+      i32 r = ProcessSprite(o, hs, vs, MY_D_CACHE_ADDR, MY_D_CACHE_BOX);
+      if (r <= kScaled) StoreSprite(MY_D_CACHE_ADDR);
+      else if (r == kBox) {
+        int slot = take_slot();
+        if (slot >= 0) MyGsSortBoxFill(MY_D_CACHE_BOX, slot);
+      }
+    }
+  }
+}
+}  // namespace
+
+void MyGsSortSprite(const GsSPRITE& prim, int slot) {
+  PCDisplayList[slot].kind = Slot::kSprite;
+  PCDisplayList[slot].sprite = prim;
+  ++SpriteCount;
+}
+
+void MyGsSortBoxFill(GsBOXF& prim, int slot) {
+  prim.attribute |= kAttrBox;
+  PCDisplayList[slot].kind = Slot::kBox;
+  PCDisplayList[slot].box = prim;
+  ++SpriteCount;
+}
+
+void StoreSprite(const GsSPRITE& prim) {
+  int slot = take_slot();
+  if (slot >= 0) MyGsSortSprite(prim, slot);
+}
+
+u16* surface_of(DOVDC* dc) {
+  const DOVDC& d = DOV_isCurrentDC(dc) ? __DOV_dc : *dc;
+  return static_cast<u16*>(d.surface);
+}
+
+void DrawMyBoxFill(DOVDC*, const GsBOXF& b) {
+  DOV_setColor(DOV_packColor(&__DOV_dc.pf, b.r, b.g, b.b));
+  DOV_fillRectCoord(b.x, b.y, b.x + b.w, b.y + b.h);
+}
+
+void BuildDisplayList(DOVDC* dc) {
+  i16 auto_erase = cell16(cells().f_auto_erase);
+  u32 set = u32(cell32(cells().dlists));
+  NextSlot = kDisplaySlots - 1;
+  g_lowest_slot = kDisplaySlots;
+  g_shadow_slot[0] = g_shadow_slot[1] = -1;
+  for (Slot& s : PCDisplayList) s.kind = Slot::kEmpty;
+  lNextDecompIndex = 0;
+  InitUsedPlayerTPages();
+  i32 vs = vscroll(cell32(cells().worldtly));
+  SpriteCount = 0;
+  ZeroDimPalettes();
+  DOV_makeCurrentDC(dc);
+  if (auto_erase) {
+    u16 sky = u16(cell16(cells().irqskye));
+    int r = ((sky >> 10 & 31) << 3) * cSysRed.get() / 128;
+    int g = ((sky >> 5 & 31) << 3) * cSysGreen.get() / 128;
+    int b = ((sky & 31) << 3) * cSysBlue.get() / 128;
+    MyClearSysMemDC(surface_of(dc), u16(DOV_packColor(&__DOV_dc.pf, r & 0xFF, g & 0xFF, b & 0xFF)));
+  }
+  if (set && displayon.get()) walk_set(set, vs);
+  i32 hs = hscroll(cell32(cells().worldtlx));
+  vs = vscroll(cell32(cells().worldtly));
+  for (int p = 0; p < 2; ++p) {
+    int slot = g_shadow_slot[p];
+    if (slot < 0) continue;
+    if (ProcessShadow(p, hs, vs, MY_D_CACHE_ADDR, MY_D_CACHE_BOX) == kScaled)
+      MyGsSortSprite(MY_D_CACHE_ADDR, slot);
+  }
+  CleanupPlayerTPages();
+}
+
+void DrawAll(DOVDC* dc, const FrameHooks& h) {
+  if (h.CloseFinishedStream) h.CloseFinishedStream();
+  u16* px = surface_of(dc);
+  // Only filled slots: a reserved slot that got no shadow draws nothing.
+  for (int i = kDisplaySlots - 1; i >= g_lowest_slot; --i) {
+    const Slot& s = PCDisplayList[i];
+    if (s.kind == Slot::kBox) DrawMyBoxFill(dc, s.box);
+    else if (s.kind == Slot::kSprite) DrawMySprite(px, s.sprite);
+  }
+  if (h.FpsText) {
+    if (const char* text = h.FpsText()) {
+      DOV_setColor(DOV_packColor(&__DOV_dc.pf, 176, 176, 176));
+      DOV_moveToCoord(96, 224);
+      DOV_drawStr(text);
+    }
+  }
+  if (h.Present) h.Present();
+}
+
+void DrawFrame(DOVDC* dc) {
+  BuildDisplayList(dc);
+  DrawAll(dc, FrameHooks{});
+}
+
+void SkippedFrame() { DisplayFloor(false); }
+
+void SpriteDriver(DOVDC* dc, const FrameHooks& h) {
+  read_pads(h.PadRead ? h.PadRead() : 0);
+  if (h.SkipFrame && h.SkipFrame()) {
+    SkippedFrame();
+  } else {
+    BuildDisplayList(dc);
+    DrawAll(dc, h);
+    if (h.FrameDrawn) h.FrameDrawn();
+  }
+  if (h.EventWait) h.EventWait();
+  if (h.NetworkGame && h.NetworkGame() && h.PackInput) read_pads(h.PackInput());
+}
+
+void InitDisplaySystem() {}
+
+void ResetRenderer() {
+  ResetVramState();
+  ResetCacheState();
+  for (Slot& s : PCDisplayList) s.kind = Slot::kEmpty;
+  SpriteCount = 0;
+  NextSlot = kDisplaySlots - 1;
+  g_lowest_slot = kDisplaySlots;
+  g_old_pad = 0;
+  MY_D_CACHE_ADDR = {};
+  MY_D_CACHE_ADDR.r = MY_D_CACHE_ADDR.g = MY_D_CACHE_ADDR.b = 128;
+  sFloorHeight = sFloor2Height = 0;
+}
+
+void StartRenderer(int bpp) {
+  resolve_cells();
+  ActualBPP = i16(bpp == 15 ? 15 : 16);
+  ResetRenderer();
+}
+
+}  // namespace vz::render

@@ -1,0 +1,193 @@
+#include "source/render/raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "source/render/vram.h"
+
+namespace vz::render {
+
+namespace {
+
+// Source of a sprite: the texture page's first byte plus v rows and u texels.
+u32 page_byte(const GsSPRITE& s) {
+  u32 x = (s.tpage & 15) * 64, y = (s.tpage & 16) * 16;
+  return 2 * x + 2 * kVramW * y + 2 * kVramW * s.v;
+}
+
+// The colour table, dimmed when the sprite's brightness asks for it; null when it lies outside
+// video memory.
+const u16* table(const GsSPRITE& s, int entries) {
+  if (s.cx < 0 || s.cy < 0 || u32(s.cy) * kVramW + u32(s.cx) + entries > kVramUnits) return nullptr;
+  const u16* t = fakeVRAM() + s.cy * kVramW + s.cx;
+  return s.r == 128 ? t : DimPalette(s.r, t, entries);
+}
+
+u16 blend_mask() { return ActualBPP == 16 ? 0xF7DE : 0x7BDE; }
+
+// Clipping of a w x h rectangle at (x, y) against the surface.
+struct Clip {
+  int x, y, w, h, skipx, skipy;
+  bool visible() const { return w > 0 && h > 0; }
+};
+Clip clip(int x, int y, int w, int h) {
+  Clip c{x, y, w, h, 0, 0};
+  if (c.x < 0) c.skipx = -c.x, c.w += c.x, c.x = 0;
+  if (c.y < 0) c.skipy = -c.y, c.h += c.y, c.y = 0;
+  c.w = std::min(c.w, kScreenW - c.x);
+  c.h = std::min(c.h, kScreenH - c.y);
+  return c;
+}
+
+// Source rows of the sprite that lie inside video memory (the last one whole).
+int rows_in_vram(const GsSPRITE& s, int row_bytes) {
+  u32 base = page_byte(s);
+  if (base + row_bytes > kVramBytes) return 0;
+  return int((kVramBytes - base - row_bytes) / (2 * kVramW)) + 1;
+}
+
+enum class Mode { opaque, blend };
+
+template <Mode M>
+inline void put(u16* d, u16 c, u16 mask) {
+  if constexpr (M == Mode::opaque) *d = c;
+  else *d = u16(((c & mask) >> 1) + ((*d & mask) >> 1));
+}
+
+template <Mode M>
+void blit8(u16* dst, const GsSPRITE& s) {
+  const u16* tab = table(s, 256);
+  if (!tab) return;
+  int W = s.w, H = std::min<int>(s.h, rows_in_vram(s, s.u + s.w));
+  Clip c = clip(s.x, s.y, W, H);
+  if (!c.visible()) return;
+  bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
+  const u8* src = vram_bytes() + page_byte(s) + s.u;
+  u16 mask = blend_mask();
+  for (int row = 0; row < c.h; ++row) {
+    int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
+    const u8* sp = src + sr * 2 * kVramW;
+    u16* d = dst + (c.y + row) * kScreenW + c.x;
+    if (!fx) {
+      sp += c.skipx;
+      int i = 0;
+      // Eight texels at a time: a fully transparent run is skipped, a fully opaque one written
+      // without tests.
+      for (; i + 8 <= c.w; i += 8) {
+        u64 q;
+        std::memcpy(&q, sp + i, 8);
+        if (q == 0) continue;
+        bool any_zero = ((q - 0x0101010101010101ull) & ~q & 0x8080808080808080ull) != 0;
+        if (!any_zero) {
+#pragma GCC unroll 8
+          for (int k = 0; k < 8; ++k) put<M>(d + i + k, tab[(q >> (8 * k)) & 0xFF], mask);
+        } else {
+#pragma GCC unroll 8
+          for (int k = 0; k < 8; ++k)
+            if (u8 t = u8(q >> (8 * k))) put<M>(d + i + k, tab[t], mask);
+        }
+      }
+      for (; i < c.w; ++i)
+        if (u8 t = sp[i]) put<M>(d + i, tab[t], mask);
+    } else {
+      sp += W - 1 - c.skipx;
+      for (int i = 0; i < c.w; ++i)
+        if (u8 t = sp[-i]) put<M>(d + i, tab[t], mask);
+    }
+  }
+}
+
+inline u8 nibble(const u8* row, int t) { return t & 1 ? row[t >> 1] & 15 : row[t >> 1] >> 4; }
+
+template <Mode M>
+void blit4(u16* dst, const GsSPRITE& s) {
+  const u16* tab = table(s, 16);
+  if (!tab) return;
+  int W = s.w, H = std::min<int>(s.h, rows_in_vram(s, (s.u + s.w + 1) / 2));
+  Clip c = clip(s.x, s.y, W, H);
+  if (!c.visible()) return;
+  bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
+  const u8* src = vram_bytes() + page_byte(s) + s.u / 2;
+  u16 mask = blend_mask();
+  for (int row = 0; row < c.h; ++row) {
+    int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
+    const u8* sp = src + sr * 2 * kVramW;
+    u16* d = dst + (c.y + row) * kScreenW + c.x;
+    // The texel index keeps the nibble parity through the clipping.
+    for (int i = 0; i < c.w; ++i) {
+      int t = fx ? W - 1 - c.skipx - i : c.skipx + i;
+      if (u8 v = nibble(sp, t)) put<M>(d + i, tab[v], mask);
+    }
+  }
+}
+
+template <bool Four>
+void stretch(u16* dst, const GsSPRITE& s, bool blend) {
+  if (s.scalex == 0 || s.scaley == 0) return;  // nothing to draw rather than a division by zero
+  const u16* tab = table(s, Four ? 16 : 256);
+  if (!tab) return;
+  int H = std::min<int>(s.h, rows_in_vram(s, Four ? (s.u + s.w + 1) / 2 : s.u + s.w));
+  if (H <= 0 || s.w == 0) return;
+  int dw = int((u32(s.w) * s.scalex) >> 12), dh = int((u32(s.h) * s.scaley) >> 12);
+  i64 stepx = (i64(1) << 32) / (i64(s.scalex) * 16), stepy = (i64(1) << 32) / (i64(s.scaley) * 16);
+  Clip c = clip(s.x, s.y, dw, dh);
+  if (!c.visible()) return;
+  bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
+  i64 ax0 = c.skipx * stepx, ay = c.skipy * stepy;
+  if (fx) ax0 = (i64(s.w - 1) << 16) - ax0, stepx = -stepx;
+  if (fy) ay = (i64(s.h - 1) << 16) - ay, stepy = -stepy;
+  const u8* src = vram_bytes() + page_byte(s) + (Four ? s.u / 2 : s.u);
+  u16 mask = blend_mask();
+  for (int row = 0; row < c.h; ++row, ay += stepy) {
+    if (ay < 0) return;
+    int sr = int(ay >> 16);
+    if (sr >= H) return;
+    const u8* sp = src + sr * 2 * kVramW;
+    u16* d = dst + (c.y + row) * kScreenW + c.x;
+    i64 ax = ax0;
+    for (int i = 0; i < c.w; ++i, ax += stepx) {
+      int t = int(ax >> 16);
+      if (t < 0 || t >= s.w) continue;
+      u8 v = Four ? nibble(sp, t) : sp[t];
+      if (!v) continue;
+      if (blend) put<Mode::blend>(d + i, tab[v], mask);
+      else put<Mode::opaque>(d + i, tab[v], mask);
+    }
+  }
+}
+
+}  // namespace
+
+void MAT_bitBlt8to16(u16* dst, const GsSPRITE& s) { blit8<Mode::opaque>(dst, s); }
+void MAT_bitBlt8to16WSTP(u16* dst, const GsSPRITE& s) { blit8<Mode::blend>(dst, s); }
+void MAT_StretchBlt8to16(u16* dst, const GsSPRITE& s) {
+  stretch<false>(dst, s, s.attribute & kAttrSemi);
+}
+void MAT_bitBlt4to16(u16* dst, const GsSPRITE& s) {
+  if (s.attribute & kAttrSemi) blit4<Mode::blend>(dst, s);
+  else blit4<Mode::opaque>(dst, s);
+}
+void MAT_StretchBlt4to16(u16* dst, const GsSPRITE& s) { stretch<true>(dst, s, false); }
+
+void MyClearSysMemDC(u16* dst, u16 colour) {
+  u32 two = u32(colour) | u32(colour) << 16;
+  u32* d = reinterpret_cast<u32*>(dst);
+  std::fill(d, d + kScreenW * kScreenH / 2, two);
+}
+
+void DrawMySprite(u16* dst, const GsSPRITE& s) {
+  if (s.cx == -1 || s.cy == -1) return;
+  u32 a = s.attribute;
+  if (!(a & kAttr8Bit)) {
+    if (s.scalex == 0x1000 && s.scaley == 0x1000) MAT_bitBlt4to16(dst, s);
+    else MAT_StretchBlt4to16(dst, s);
+  } else if (!(a & kAttrUnscaled)) {
+    MAT_StretchBlt8to16(dst, s);
+  } else if (a & kAttrSemi) {
+    MAT_bitBlt8to16WSTP(dst, s);
+  } else {
+    MAT_bitBlt8to16(dst, s);
+  }
+}
+
+}  // namespace vz::render
