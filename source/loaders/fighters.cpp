@@ -59,6 +59,11 @@ void free_fighter_sound_banks() {
   for (int s = first; s < sound::kBankSlots; ++s) sound::FreeSoundSlot(s);
 }
 
+// The sound heap back to the end of the common bank (nothing to free before it is loaded).
+void free_to_common() {
+  if (sound::pTopOfCommon != 0) data::FreeSoundMemory(sound::pTopOfCommon);
+}
+
 void reload_player_sounds() {
   for (int p = 0; p < 2; ++p) LoadFighterSounds(sound_table, fighter_ids.get(u32(p)));
 }
@@ -74,7 +79,7 @@ constexpr i16 kStateAttract = 1;
 
 void FindSlotFighterSizes() {
   u32 art = 0, code = 0;
-  for (int bank = 1; bank <= kArtSlotCount; ++bank) {
+  for (int bank = 1; bank <= data::kArtSlotCount; ++bank) {
     art = std::max(art, data::GetFileLength(dat_table[size_t(bank)]));
     code = std::max(code, data::GetFileLength(code_table[size_t(bank)]));
   }
@@ -146,7 +151,7 @@ void LoadTreasureFighters(const mf::BankTable& table) {
   sSoundSet.set(0);
   render::InitPlayerVRAM();
   data::FreeMemory(pFighterBase);
-  data::FreeSoundMemory(sound::pTopOfCommon);
+  free_to_common();
   int slot = 0;
   for (u32 i = 0; i < 4 && slot < 2; ++i) {
     const int bank = fighter_ids.get(i);
@@ -188,7 +193,7 @@ void LoadMorphFighter() {
   checked_bank(bank, "LoadMorphFighter");
   if (pSlotFighterArtBase[slot] == 0) fatal_stop("LoadMorphFighter: the fighter slots are not set up");
   free_fighter_sound_banks();
-  data::FreeSoundMemory(sound::pTopOfCommon);
+  free_to_common();
   fighter_ids.set(slot, i16(bank));
   reload_player_sounds();
   render::ResetPalettes(bank, kFirstSlotRow + kSlotRows * int(slot), kSlotRows);
@@ -202,7 +207,7 @@ void LoadGrimtides() {
   const int download = i32(rA4);
   free_fighter_sound_banks();
   sSoundSet.set(0);
-  data::FreeSoundMemory(sound::pTopOfCommon);
+  free_to_common();
   reload_player_sounds();
   LoadFighter(fatal_dat_table, first, download);
   LoadFighter(fatal_dat_table, second, download);

@@ -68,7 +68,7 @@ render::RegionList to_list(const std::vector<mf::Region>& regions) {
 
 void InstallRegionLists() {
   for (int player = 0; player < 2; ++player) {
-    for (int bank = 1; bank <= kArtSlotCount; ++bank) {
+    for (int bank = 1; bank <= data::kArtSlotCount; ++bank) {
       render::set_region_list(player, bank, to_list(mf::regions_for(mf::kFighterArt)));
     }
   }

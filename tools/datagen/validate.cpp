@@ -216,6 +216,10 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir) {
     largest_art = std::max(largest_art, f.file_size);
     if (!fits_rows(f.palettes, 4)) c.fail(mf::kDatTable[size_t(b)], "its palettes do not fit a slot's four rows");
   }
+  // The shared banks may be loaded into a slot as well.
+  for (int b : {mf::kSelectBank, mf::kOptionsBank}) {
+    if (decoded[size_t(mf::kDatTable[size_t(b)])].file_size > largest_art) c.fail(mf::kDatTable[size_t(b)], "larger than a fighter slot");
+  }
   for (int id = data::kFileBackground; id < data::kFileMap; ++id) {
     std::vector<int> rows = resident[size_t(id)].palettes;
     rows.insert(rows.end(), misc.palettes.begin(), misc.palettes.end());
