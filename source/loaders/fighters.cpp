@@ -48,6 +48,21 @@ void load_code(int bank) {
   apCodeBase.set(u32(bank), 0);  // the fighters' animation tables are not part of the program yet
 }
 
+// Code and art on the heap; with `download` the palettes are placed from `first_row` and the
+// file trimmed to its image area.
+void load_heap_fighter(const mf::BankTable& table, int bank, int download, int first_row) {
+  const int id = table[size_t(bank)];
+  if (id < 0) return;
+  load_code(bank);
+  const Loaded f = load_into_heap(id);
+  const ArtLayout a = art_layout(f);
+  apIDBase.set(u32(bank), f.addr + a.image.offset);
+  if (download) {
+    place_palettes(bank, f, a, first_row);
+    data::ResizeMemory(f.addr, a.image.offset + a.image.size);
+  }
+}
+
 // Sound banks 2-9 go (1-9 when the current arena has no bank of its own).
 void free_fighter_sound_banks() {
   int first = 2;
@@ -94,17 +109,7 @@ void ResetCodeBase() {
 void SetFighterBase() { pFighterBase = data::GetTopOfHeap(); }
 
 void LoadFighter(const mf::BankTable& table, int bank, int download) {
-  checked_bank(bank, "LoadFighter");
-  const int id = table[size_t(bank)];
-  if (id < 0) return;
-  load_code(bank);
-  const Loaded f = load_into_heap(id);
-  const ArtLayout a = art_layout(f);
-  apIDBase.set(u32(bank), f.addr + a.image.offset);
-  if (download) {
-    place_palettes(bank, f, a, 0);
-    data::ResizeMemory(f.addr, a.image.offset + a.image.size);
-  }
+  load_heap_fighter(table, checked_bank(bank, "LoadFighter"), download, 0);
 }
 
 void LoadSlotFighter(const mf::BankTable& table, int bank, int slot) {
@@ -163,18 +168,9 @@ void LoadTreasureFighters(const mf::BankTable& table) {
 
 void LoadTreasureFighter(const mf::BankTable& table, int bank, int download, int slot) {
   checked_bank(bank, "LoadTreasureFighter");
-  const int id = table[size_t(bank)];
-  if (id < 0) return;
-  load_code(bank);
-  const Loaded f = load_into_heap(id);
-  const ArtLayout a = art_layout(f);
-  apIDBase.set(u32(bank), f.addr + a.image.offset);
-  if (download) {
-    const int row = kFirstSlotRow + kSlotRows * slot;
-    render::ResetPalettes(bank, row, kSlotRows);
-    place_palettes(bank, f, a, row);
-    data::ResizeMemory(f.addr, a.image.offset + a.image.size);
-  }
+  const int row = kFirstSlotRow + kSlotRows * slot;
+  if (download) render::ResetPalettes(bank, row, kSlotRows);
+  load_heap_fighter(table, bank, download, row);
 }
 
 void LoadVSFighter() {

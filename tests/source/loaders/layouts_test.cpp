@@ -124,13 +124,27 @@ TEST(Layouts, WellFormedFiles) {
   EXPECT_EQ(l.floor.size, 92160u);
 }
 
+using Poke = std::function<void(Bytes&)>;
+struct PokeCase {
+  const char* name;
+  Poke poke;
+  const char* want;
+};
+
+// Each case spoils a fresh good file; the reader must name the fault.
+template <typename Layout, typename Read>
+void expect_refusals(const Bytes& good, Read read, std::initializer_list<PokeCase> cases) {
+  for (const PokeCase& c : cases) {
+    Bytes f = good;
+    c.poke(f);
+    Layout l;
+    const std::string e = read(f, l);
+    EXPECT_NE(e.find(c.want), std::string::npos) << c.name << ": " << e;
+  }
+}
+
 TEST(Layouts, MalformedArtFiles) {
-  using Poke = std::function<void(Bytes&)>;
-  const struct {
-    const char* name;
-    Poke poke;
-    const char* want;
-  } cases[] = {
+  expect_refusals<ArtLayout>(art_file(), read_art_layout, {
       {"empty", [](Bytes& f) { f.clear(); }, "ends before the length of its image area"},
       {"image area past the end", [](Bytes& f) { f[2] = 1; }, "image area (65548 bytes) runs past the end"},
       {"image area without its header offset", [](Bytes& f) { f = Bytes{2, 0, 0, 0, 0, 0}; }, "no decoder header offset"},
@@ -140,23 +154,11 @@ TEST(Layouts, MalformedArtFiles) {
       {"palette past its block", [](Bytes& f) { f[20 + 34] = 50; }, "a palette runs past the end of the block"},
       {"palette of 641 colours", [](Bytes& f) { f[20] = 0x81, f[21] = 2; }, "a palette of 641 colours"},
       {"odd palette block", [](Bytes& f) { f[16] = 133; f.pop_back(); }, "ends inside a colour count"},
-  };
-  for (const auto& c : cases) {
-    Bytes f = art_file();
-    c.poke(f);
-    ArtLayout a;
-    const std::string e = read_art_layout(f, a);
-    EXPECT_NE(e.find(c.want), std::string::npos) << c.name << ": " << e;
-  }
+  });
 }
 
 TEST(Layouts, MalformedResidentFiles) {
-  using Poke = std::function<void(Bytes&)>;
-  const struct {
-    const char* name;
-    Poke poke;
-    const char* want;
-  } cases[] = {
+  expect_refusals<ResidentLayout>(resident_file(), read_resident_layout, {
       {"block without page counts", [](Bytes& f) { f = Bytes{8, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}; }, "no page counts"},
       {"eleven 8-bit pages", [](Bytes& f) { f[4] = 11; }, "11 8-bit and 1 4-bit pages (at most 10"},
       {"eleven 4-bit pages", [](Bytes& f) { f[8] = 11; }, "2 8-bit and 11 4-bit pages"},
@@ -165,14 +167,7 @@ TEST(Layouts, MalformedResidentFiles) {
       {"page data offset far out", [](Bytes& f) { f[15] = 0xFF; }, "does not fit"},
       {"palette block missing", [](Bytes& f) { f.resize(4 + 16 + 2 * 65536 + 32768); }, "length of its palette block"},
       {"palette of 0x8000 colours", [](Bytes& f) { f[f.size() - 68 + 1] = 0x80; }, "a palette of 32800 colours"},
-  };
-  for (const auto& c : cases) {
-    Bytes f = resident_file();
-    c.poke(f);
-    ResidentLayout r;
-    const std::string e = read_resident_layout(f, r);
-    EXPECT_NE(e.find(c.want), std::string::npos) << c.name << ": " << e;
-  }
+  });
 }
 
 TEST(Layouts, MalformedBackgrounds) {
