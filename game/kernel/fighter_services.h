@@ -1,5 +1,6 @@
-// What the switch processes use of the fighter code: the button tables a press re-points the
-// control process through, the per-fighter switch handlers, and the boss test.
+// What the kernel uses of the fighter code: the button tables a press re-points the control
+// process through, the per-fighter switch handlers, the boss tests, the player services the
+// fighter-state library builds on and the per-character tables it reads.
 #pragma once
 
 #include "source/machine/code.h"
@@ -23,5 +24,35 @@ extern const GameArray<u32, kSwitchCodes> switch_open_jumps;
 
 // rC = 1 when the fighter of the object in rA8 is a boss.
 VZ_DECLARE(q_am_i_a_boss);
+// rC = 1 when the opponent of the running fighter process is a boss.
+VZ_DECLARE(q_is_he_a_boss);
+
+// Player services, plain calls on rA8 / rA13 unless said.
+VZ_DECLARE(bar_reducer);      // rA10 energy off the bar of player rA6 (0: player 1, else 2)
+VZ_DECLARE(player_normpal);   // the fighter's own palette (when swapped)
+VZ_DECLARE(player_swpal);     // rA0 palette for the fighter of the process; flag 0x20
+VZ_DECLARE(ochar_bank_bit);   // bank bit 0x200 from the character id (set from 11 up)
+VZ_DECLARE(ground_ochar);     // y := the character's ground y
+VZ_DECLARE(stance_setup);     // action word 0x303, stance animation
+VZ_DECLARE(stuff_shad_adj);   // rA0 character, rA1 shadow-offset cell
+VZ_DECLARE(stop_me);          // both velocities, gravity and the recorded x velocity to 0
+VZ_DECLARE(set_x_vel);        // rA0 16.16: the recorded x velocity of the player whose object is rA8
+VZ_DECLARE(disable_his_buttons);
+VZ_DECLARE(check_block_bit);  // rC = the player's block button is held
+VZ_DECLARE(is_stick_down);    // rC = the player's stick is held down
+// Where a finished move continues (the stance loop, or the computer opponent).
+VZ_DECLARE(reaction_exit);
+VZ_DECLARE(init_special_act); // rA0 action word: a special move starts
+// The scream special; while it screams its process waits at scream_wake.
+VZ_DECLARE(do_vae_scream);
+VZ_DECLARE_WAKE(scream_wake);
+
+// Per-character words by character id.
+extern const GameArray<i16, kCharacters> character_blacks;   // all-black palette
+extern const GameArray<i16, kCharacters> character_whites;   // all-white palette
+extern const GameArray<i16, kCharacters> ochar_ground_offsets;
+extern const GameArray<i16, kCharacters> ochar_shadow_offsets;
+// Shadow offsets of the fighters on screen.
+extern const GameVar<i16> p1_shadadj, p2_shadadj;
 
 }  // namespace vz

@@ -8,6 +8,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/print_seam.h"
 #include "game/kernel/options.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/pause.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
@@ -136,6 +137,9 @@ void main_init() {
   pinit();
   declare_kind<SwitchData>(kSwitchProcP1);
   declare_kind<SwitchData>(kSwitchProcP2);
+  declare_kind<FighterData>(1);
+  declare_kind<FighterData>(2);
+  declare_kind<PalCycleData>(kPalCycleProcId);
   oinit();
 }
 

@@ -3,6 +3,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/links.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/shake.h"
 #include "source/machine/code.h"
 #include "source/machine/host.h"
 
@@ -146,7 +147,10 @@ void oinit() {
   for (u32 n = 1; n <= 9; ++n) wr32(baklst_addr(n), 0);
   for (u32 n = 1; n <= kPlanes; ++n) wr32(scrollx_addr(n), 0);
 
+  // Every screen and round starts with the display on and a black sky, whatever a flash cut
+  // short left behind.
   displayon.set(1);
+  irqskye.set(0);
   f_auto_erase.set(1);
   cSysRed.set(0x80);
   cSysGreen.set(0x80);

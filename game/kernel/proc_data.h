@@ -60,9 +60,13 @@ struct FighterData : ProcData<FighterData, 64> {
   i16 paction;     // 62
   i16 pground;     // 64
   i16 pflags;      // 66
-  u8 pad68[14];
+  u8 pad68[2];
+  u32 pshake_obj;  // 70: the object shake_a8_up moves (a counter for some fighters' scripts)
+  u8 pad74[8];
   u32 ptickrtn;    // 82: airborne tick routine
-  u8 pad86[20];
+  u8 pad86[8];
+  u32 pweapon;     // 94: some fighters' weapon or projectile state
+  u8 pad98[8];
   i16 pstrike;     // 106
   i16 plasthit;    // 108
   i16 pcombodmg;   // 110
@@ -89,7 +93,9 @@ VZ_PDATA_AT(FighterData, popp_proc, 46);
 VZ_PDATA_AT(FighterData, pslave, 50);
 VZ_PDATA_AT(FighterData, panirate, 58);
 VZ_PDATA_AT(FighterData, pground, 64);
+VZ_PDATA_AT(FighterData, pshake_obj, 70);
 VZ_PDATA_AT(FighterData, ptickrtn, 82);
+VZ_PDATA_AT(FighterData, pweapon, 94);
 VZ_PDATA_AT(FighterData, pstrike, 106);
 VZ_PDATA_AT(FighterData, phitcnt, 114);
 VZ_PDATA_AT(SwitchData, pswitch, 32);

@@ -36,11 +36,14 @@ void read_pads(u32 pad) {
   g_old_pad = pad;
 }
 
-void walk_set(u32 set, i32& vs) {
+// Walks the display-list set. With `draw` false (a skipped frame) only the game state the walk
+// changes moves on (command 3's scroll), so the game runs the same whether frames are drawn.
+void walk_set(u32 set, i32& vs, bool draw) {
   for (u32 row = set;; row += 8) {
     u32 first = rd32(row), second = rd32(row + 4);
     if (first == 0) return;
     if (first == kDlistMarker) {
+      if (!draw && second != 3 && second != 4) continue;
       switch (second) {
         case 0: DisplayFloor(true); break;
         case 1:
@@ -64,6 +67,7 @@ void walk_set(u32 set, i32& vs) {
       }
       continue;
     }
+    if (!draw) continue;
     i32 hs = hscroll(rd32s(second));
     for (u32 o = rd32(first); o; o = obj(o).olink) {
       ViewDispObj = o;
@@ -126,7 +130,7 @@ void BuildDisplayList(DOVDC* dc) {
     int b = ((sky & 31) << 3) * cSysBlue.get() / 128;
     MyClearSysMemDC(surface_of(dc), u16(DOV_packColor(&__DOV_dc.pf, r & 0xFF, g & 0xFF, b & 0xFF)));
   }
-  if (set && displayon.get()) walk_set(set, vs);
+  if (set && displayon.get()) walk_set(set, vs, true);
   i32 hs = hscroll(cell32(cells().worldtlx));
   vs = vscroll(cell32(cells().worldtly));
   for (int p = 0; p < 2; ++p) {
@@ -162,7 +166,12 @@ void DrawFrame(DOVDC* dc) {
   DrawAll(dc, FrameHooks{});
 }
 
-void SkippedFrame() { DisplayFloor(false); }
+void SkippedFrame() {
+  DisplayFloor(false);
+  u32 set = u32(cell32(cells().dlists));
+  i32 vs = 0;
+  if (set && displayon.get()) walk_set(set, vs, false);
+}
 
 void SpriteDriver(DOVDC* dc, const FrameHooks& h) {
   read_pads(h.PadRead ? h.PadRead() : 0);

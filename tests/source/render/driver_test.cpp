@@ -210,6 +210,17 @@ TEST_F(Driver, ScrollCommandsAndPlaneScroll) {
   EXPECT_EQ(i64(MY_D_CACHE_ADDR.y), 84 - 16);           // y 0.85 minus worldtly_t's 0.85
 }
 
+TEST_F(Driver, SkippedFrameStillAdvancesTheCommand3Scroll) {
+  // Game state must not depend on whether a frame was drawn (replays, the other machine).
+  set32(&GameCells::worldtly_t, 10 << 16);
+  set32(&GameCells::scrolly, 3 << 16);
+  set({command(3), {plane({small(200, 100)}), 0}});
+  vz::render::SkippedFrame();
+  vz::render::SkippedFrame();
+  EXPECT_EQ(vz::render::cell32(cells().worldtly_t), 16 << 16);
+  EXPECT_EQ(SpriteCount, 0);  // nothing was drawn or sorted
+}
+
 TEST_F(Driver, FramePassHooksPadsSkipAndPresent) {
   std::vector<std::string> calls;
   std::vector<u32> pads = {0x1, 0x3, 0x3, 0x0};

@@ -1,0 +1,196 @@
+// Per-character lookups, computed jumps and the one-line routines of fighters' scripts.
+#include "game/kernel/char_lookup.h"
+
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/links.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/proc_data.h"
+
+namespace vz {
+
+namespace {
+
+u32 my_char() { return static_cast<u32>(obj(rA8).ochar); }
+
+// The entry an index picks: entry 0 when it is above the highest valid one (unsigned).
+u32 pick(u32 index, u32 highest) { return index > highest ? 0 : index; }
+
+void sound_link(void (*link)(), u32 value) {
+  if (!link) return;
+  u32 s0 = rA0;
+  rA0 = value;
+  link();
+  rA0 = s0;
+}
+
+u32 my_slave() { return pdata<FighterData>(rA13).pslave; }
+
+}  // namespace
+
+// The announcer's name calls: 40 + id up to 22, 196 on from 23, then four fighters' own picks.
+const GameArray<i16, kCharacters> play_name_sounds{"play_name_sounds", [](u32 a) {
+                                                     for (u32 id = 0; id < kCharacters; ++id) {
+                                                       i16 v = id <= 22   ? static_cast<i16>(40 + id)
+                                                               : id <= 32 ? static_cast<i16>(196 + id - 23)
+                                                                          : i16{0};
+                                                       wr16(a + 2 * id, static_cast<u16>(v));
+                                                     }
+                                                     const i16 last[4] = {49, 42, 201, 40};
+                                                     for (u32 i = 0; i < 4; ++i)
+                                                       wr16(a + 2 * (33 + i), static_cast<u16>(last[i]));
+                                                   }};
+const GameArray<u32, kCharacters> ochar_broken_bax_by_morv{"ochar_broken_bax_by_morv"};
+const GameArray<u32, kCharacters> ochar_fake_stances{"ochar_fake_stances"};
+const GameArray<u32, kCharacters> morph_animations{"morph_animations"};
+const GameArray<u32, kCharacters> ochar_cutups{"ochar_cutups"};
+const GameArray<u32, kCharacters> ochar_half_bodies{"ochar_half_bodies"};
+const GameArray<u32, kCharacters> ochar_ripped_anis{"ochar_ripped_anis"};
+const GameArray<u32, kCharacters> ochar_stretch_animations{"ochar_stretch_animations"};
+const GameArray<u32, kCharacters> ochar_sucked_animations{"ochar_sucked_animations"};
+const GameArray<u32, kCharacters> ochar_floaters{"ochar_floaters"};
+
+void get_char_long() {
+  rA1 = rA0;
+  rA0 = rd32(rA1 + 4 * my_char());
+  rZ = rA0 == 0;
+}
+
+void get_char_word() {
+  rA1 = rA0 + 2 * my_char();
+  rA0 = sext16(rd16(rA1));
+  rN = static_cast<i32>(rA0) < 0;
+  rZ = rA0 == 0;
+}
+
+void ochar_call() {
+  u32 routine = rd32(rA0 + 4 * my_char());
+  if (routine) call(routine);
+}
+
+void ochar_jump() { jump(rd32(rA0 + 4 * my_char())); }
+
+void boss_pick_ani() { rA9 = is_boss_char(obj(rA8).ochar) ? rA9 >> 16 : rA9 & 0xFFFF; }
+
+Flow long_jump(u32 table) { return Flow::to(rd32(table + 4 * pick(rA0, rA1)), "long_jump"); }
+
+void long_pick_a0(u32 table) { rA0 = rd32(table + 4 * pick(rA0, rA1)); }
+
+void mode_1_calla(u32 routine) {
+  if (mode_of_play.get() == 1) call(routine);
+}
+
+void get_ochar_stance1() {
+  u32 s1 = rA1, sz = rZ;
+  rA0 = ochar_fake_stances.addr();
+  get_char_long();
+  rA1 = s1, rZ = sz;
+}
+
+void play_name() {
+  u32 id = rA0;
+  if (id >= kCharacters) return;  // no name to call
+  sound_link(kernel_links.triple_sound, sext16(static_cast<u16>(play_name_sounds.get(id))));
+}
+
+// ---- routines of fighters' scripts ----
+
+VZ_ROUTINE(zorrin_getup_sound) {
+  VZ_BEGIN(zorrin_getup_sound);
+  sound_link(kernel_links.ochar_sound, 4);
+  VZ_END;
+}
+
+VZ_ROUTINE(tyvask_vic_sound) {
+  VZ_BEGIN(tyvask_vic_sound);
+  sound_link(kernel_links.ochar_sound, 1);
+  VZ_END;
+}
+
+VZ_ROUTINE(topboot_correct_pal) {
+  VZ_BEGIN(topboot_correct_pal);
+  if (u32 s = my_slave()) obj(s).opal = obj(rA8).opal;
+  VZ_END;
+}
+
+namespace {
+void weapon_pal(u32 target, i16 pal) {
+  if (pdata<FighterData>(rA13).pweapon && target) obj(target).opal = pal;
+}
+}  // namespace
+
+VZ_ROUTINE(ind_rog_axe_pal) {
+  VZ_BEGIN(ind_rog_axe_pal);
+  weapon_pal(my_slave(), 10);
+  VZ_END;
+}
+
+VZ_ROUTINE(ind_rog_zap_pal) {
+  VZ_BEGIN(ind_rog_zap_pal);
+  weapon_pal(my_slave(), 8);
+  VZ_END;
+}
+
+VZ_ROUTINE(ind_rog_zap_pal2) {
+  VZ_BEGIN(ind_rog_zap_pal2);
+  weapon_pal(rA8, 8);
+  VZ_END;
+}
+
+VZ_ROUTINE(quilla_zap_pal) {
+  VZ_BEGIN(quilla_zap_pal);
+  {
+    u32 s0 = rA0;
+    if (obj(rA8).oflags2 & kPal2) {
+      rA0 = 0;
+    } else {
+      u32 hdr = frame_header_addr(kQuillaZapFrame);
+      rA0 = is_header(hdr) ? sext16(rd16(hdr + kHeaderPaletteOffset)) : 0;
+    }
+    call(a_player_swpal);
+    rA0 = s0;
+  }
+  VZ_END;
+}
+
+VZ_ROUTINE(drelmo_leg_stance) {
+  VZ_BEGIN(drelmo_leg_stance);
+  {
+    u32 cell = rA13 + 70;
+    u16 n = static_cast<u16>(rd16(cell) + 1);
+    if (n == 2) {
+      n = 0;
+      rA9 = 37;
+      get_char_ani();
+    }
+    wr16(cell, n);
+  }
+  VZ_END;
+}
+
+namespace {
+void move_slave(i32 dx, i32 dy) {
+  u32 s0 = rA0, s1 = rA1, s8 = rA8;
+  rA8 = my_slave();
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  multi_adjust_xy();
+  rA0 = s0, rA1 = s1, rA8 = s8;
+}
+}  // namespace
+
+VZ_ROUTINE(air_dragon) {
+  VZ_BEGIN(air_dragon);
+  move_slave(40, -40);
+  VZ_END;
+}
+
+VZ_ROUTINE(lower_dragon) {
+  VZ_BEGIN(lower_dragon);
+  move_slave(29, 48);
+  VZ_END;
+}
+
+}  // namespace vz

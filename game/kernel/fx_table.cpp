@@ -1,0 +1,174 @@
+// The effect table and create_fx. Effects of families not built yet stand in under their own
+// names and stop the game loudly if one is ever started; they go as their families land.
+#include "game/kernel/fx_table.h"
+
+#include <string>
+
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/shake.h"
+#include "source/machine/fatal.h"
+
+namespace vz {
+
+namespace {
+[[noreturn]] void effect_not_built(const char* name) {
+  fatal_stop(std::string("effect ") + name + " is not built yet");
+}
+}  // namespace
+
+// STAND-IN: effects whose families are not built yet.
+#define VZ_FX_NOT_BUILT(name)   \
+  VZ_ROUTINE(name) {            \
+    VZ_BEGIN(name);             \
+    effect_not_built(#name);    \
+  }
+VZ_FX_NOT_BUILT(fx_glob_burst)
+VZ_FX_NOT_BUILT(trail_proc)
+VZ_FX_NOT_BUILT(fx_debris_blast)
+VZ_FX_NOT_BUILT(freeze_blast)
+VZ_FX_NOT_BUILT(fx_spark)
+VZ_FX_NOT_BUILT(fx_small_explosion)
+VZ_FX_NOT_BUILT(fx_proj_explosion)
+VZ_FX_NOT_BUILT(fx_proj_fizzle)
+VZ_FX_NOT_BUILT(fx_proj_ground_hit)
+VZ_FX_NOT_BUILT(fx_title_word_a)
+VZ_FX_NOT_BUILT(fx_rubble)
+VZ_FX_NOT_BUILT(fx_combo)
+VZ_FX_NOT_BUILT(fx_uppercut_sound)
+VZ_FX_NOT_BUILT(fx_spark_low)
+VZ_FX_NOT_BUILT(fx_placed_explosion)
+VZ_FX_NOT_BUILT(fx_title_word_b)
+VZ_FX_NOT_BUILT(fx_title_word_c)
+VZ_FX_NOT_BUILT(fx_puff_stream)
+VZ_FX_NOT_BUILT(fx_body_explosion)
+VZ_FX_NOT_BUILT(fx_finish_title_12)
+VZ_FX_NOT_BUILT(fx_delayed_peek)
+VZ_FX_NOT_BUILT(fx_late_body_explosion)
+VZ_FX_NOT_BUILT(skinny_blood)
+VZ_FX_NOT_BUILT(fx_body_shatter)
+VZ_FX_NOT_BUILT(fx_bloody_explosion)
+VZ_FX_NOT_BUILT(fx_finish_title_3)
+VZ_FX_NOT_BUILT(fx_mercy)
+VZ_FX_NOT_BUILT(fx_ground_explosion)
+VZ_FX_NOT_BUILT(fx_smoke_cloak)
+VZ_FX_NOT_BUILT(fx_splat_column)
+VZ_FX_NOT_BUILT(fx_splat_row_high)
+VZ_FX_NOT_BUILT(fx_double_explosion)
+VZ_FX_NOT_BUILT(fx_splat_pair)
+VZ_FX_NOT_BUILT(fx_double_stab_burst)
+VZ_FX_NOT_BUILT(fx_spinning_burst)
+VZ_FX_NOT_BUILT(fx_explosion_flash)
+VZ_FX_NOT_BUILT(fx_warning_label)
+VZ_FX_NOT_BUILT(fx_splat_row)
+VZ_FX_NOT_BUILT(fx_background_burst)
+VZ_FX_NOT_BUILT(fx_finish_title_4)
+VZ_FX_NOT_BUILT(fx_finish_title_5)
+VZ_FX_NOT_BUILT(fx_low_burst)
+VZ_FX_NOT_BUILT(fx_scatter_burst)
+VZ_FX_NOT_BUILT(fx_small_scatter)
+VZ_FX_NOT_BUILT(spit_glob)
+VZ_FX_NOT_BUILT(fx_puff_cloud)
+VZ_FX_NOT_BUILT(fx_body_parts)
+VZ_FX_NOT_BUILT(fx_throw_praise)
+VZ_FX_NOT_BUILT(fx_sinking_explosion)
+VZ_FX_NOT_BUILT(fx_lava_kesh)
+VZ_FX_NOT_BUILT(fx_puff_rounds)
+VZ_FX_NOT_BUILT(fx_random_cry)
+VZ_FX_NOT_BUILT(fx_single_splat)
+VZ_FX_NOT_BUILT(fx_glob_rain)
+VZ_FX_NOT_BUILT(fx_aggressor_trail)
+VZ_FX_NOT_BUILT(fx_form_copy)
+VZ_FX_NOT_BUILT(fx_finish_title_6)
+VZ_FX_NOT_BUILT(fx_back_splats)
+VZ_FX_NOT_BUILT(fx_spark_ring)
+VZ_FX_NOT_BUILT(fx_blood_fountain)
+VZ_FX_NOT_BUILT(fx_quiet_ground_explosion)
+#undef VZ_FX_NOT_BUILT
+
+const GameArray<u32, kFxRows> fx_table{"fx_table", [](u32 a) {
+  const u32 rows[kFxRows] = {
+    a_fx_glob_burst.address(),  // 0
+    a_trail_proc.address(),  // 1
+    a_fx_debris_blast.address(),  // 2
+    a_freeze_blast.address(),  // 3
+    a_fx_spark.address(),  // 4
+    a_fx_small_explosion.address(),  // 5
+    a_fx_scream_shake.address(),  // 6
+    0,  // 7
+    a_fx_proj_explosion.address(),  // 8
+    a_fx_proj_fizzle.address(),  // 9
+    a_fx_proj_ground_hit.address(),  // 10
+    a_fx_title_word_a.address(),  // 11
+    a_fx_rubble.address(),  // 12
+    a_fx_combo.address(),  // 13
+    a_fx_uppercut_sound.address(),  // 14
+    a_fx_spark_low.address(),  // 15
+    a_fx_placed_explosion.address(),  // 16
+    a_fx_title_word_b.address(),  // 17
+    a_fx_title_word_c.address(),  // 18
+    0,  // 19
+    a_fx_puff_stream.address(),  // 20
+    a_fx_body_explosion.address(),  // 21
+    a_fx_finish_title_12.address(),  // 22
+    a_fx_delayed_peek.address(),  // 23
+    a_fx_late_body_explosion.address(),  // 24
+    a_skinny_blood.address(),  // 25
+    a_fx_body_shatter.address(),  // 26
+    a_fx_bloody_explosion.address(),  // 27
+    a_fx_finish_title_3.address(),  // 28
+    a_fx_mercy.address(),  // 29
+    a_fx_ground_explosion.address(),  // 30
+    a_fx_smoke_cloak.address(),  // 31
+    a_fx_splat_column.address(),  // 32
+    a_fx_splat_row_high.address(),  // 33
+    a_fx_double_explosion.address(),  // 34
+    a_fx_splat_pair.address(),  // 35
+    a_fx_double_stab_burst.address(),  // 36
+    a_fx_spinning_burst.address(),  // 37
+    a_fx_explosion_flash.address(),  // 38
+    a_fx_warning_label.address(),  // 39
+    a_fx_splat_row.address(),  // 40
+    a_fx_background_burst.address(),  // 41
+    a_fx_finish_title_4.address(),  // 42
+    a_fx_finish_title_5.address(),  // 43
+    a_fx_low_burst.address(),  // 44
+    a_fx_scatter_burst.address(),  // 45
+    a_fx_small_scatter.address(),  // 46
+    a_spit_glob.address(),  // 47
+    a_fx_puff_cloud.address(),  // 48
+    a_fx_body_parts.address(),  // 49
+    a_fx_throw_praise.address(),  // 50
+    a_fx_sinking_explosion.address(),  // 51
+    a_fx_lava_kesh.address(),  // 52
+    a_fx_bw_flash.address(),  // 53
+    a_fx_puff_rounds.address(),  // 54
+    a_fx_random_cry.address(),  // 55
+    a_fx_single_splat.address(),  // 56
+    a_fx_glob_rain.address(),  // 57
+    a_fx_aggressor_trail.address(),  // 58
+    a_fx_form_copy.address(),  // 59
+    a_fx_finish_title_6.address(),  // 60
+    a_fx_back_splats.address(),  // 61
+    a_fx_spark_ring.address(),  // 62
+    a_fx_blood_fountain.address(),  // 63
+    a_fx_quiet_ground_explosion.address(),  // 64
+  };
+  for (u32 i = 0; i < kFxRows; ++i) wr32(a + 4 * i, rows[i]);
+}};
+
+void create_fx() {
+  // A number past the table starts nothing, as an empty row does.
+  u32 start = rA0 < kFxRows ? fx_table.get(rA0) : 0;
+  if (!start) {
+    rA0 = 0;
+    return;
+  }
+  u32 s1 = rA1, s7 = rA7;
+  rA1 = kFxId;
+  rA7 = start;
+  getprc();
+  rA1 = s1, rA7 = s7;
+}
+
+}  // namespace vz

@@ -1,0 +1,311 @@
+// Motion and facing: sides, speeds, flight, free fall, shaking and line-ups.
+#include "game/kernel/motion.h"
+
+#include "game/data/vars.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/shake.h"
+#include "source/machine/fatal.h"
+
+namespace vz {
+
+namespace {
+
+FighterData& me() { return pdata<FighterData>(rA13); }
+
+// x velocity `speed` away from (or towards) the opponent.
+void x_vel_from_him(bool away) {
+  u32 s0 = rA0, s3 = rA3, s4 = rA4;
+  is_he_right();
+  bool left = away ? rC != 0 : rC == 0;
+  rA0 = left ? static_cast<u32>(-static_cast<i32>(s0)) : s0;
+  call(a_set_x_vel);
+  rA0 = s0, rA3 = s3, rA4 = s4;
+}
+
+// Moves object `o` by whole pixels.
+void nudge(u32 o, i32 dx, i32 dy) {
+  DispObj& d = obj(o);
+  set_obj_x(d, obj_x(d) + dx);
+  set_obj_y(d, obj_y(d) + dy);
+}
+
+// Runs multi_adjust_xy on his object with (dx, dy).
+void adjust_him(u32 dx, u32 dy) {
+  u32 s0 = rA0, s1 = rA1, s8 = rA8;
+  rA8 = his_object();
+  rA0 = dx;
+  rA1 = dy;
+  multi_adjust_xy();
+  rA0 = s0, rA1 = s1, rA8 = s8;
+}
+
+// Kills the camera and the shake, puts the camera at the top and starts `camera` as process 6.
+void camera_lineup(u32 camera) {
+  RegisterFile saved = regs_save();
+  rA0 = kScrollProcId;
+  dallprc();
+  rA0 = kShakeProcId;
+  dallprc();
+  worldtly.set(0);
+  rA0 = kScrollProcId;
+  rA7 = camera;
+  create_and_kill();
+  regs_load(saved);
+}
+
+}  // namespace
+
+void is_he_right() {
+  u32 him = his_object();
+  rA4 = static_cast<u32>(obj(rA8).oxval);
+  if (!him) {
+    rC = 1;
+    return;
+  }
+  rA3 = static_cast<u32>(obj(him).oxval);
+  rC = static_cast<i32>(rA3) > static_cast<i32>(rA4) ? 1 : 0;
+}
+
+void is_he_left() {
+  is_he_right();
+  rC ^= 1;
+}
+
+void face_opponent() {
+  u32 s3 = rA3, s4 = rA4;
+  bool flipped = obj(rA8).oflags & kFlipX;
+  is_he_right();
+  if (flipped == (rC != 0)) flip_multi();
+  rA3 = s3, rA4 = s4;
+}
+
+void away_x_vel() { x_vel_from_him(true); }
+void towards_x_vel() { x_vel_from_him(false); }
+
+void half_x_vel() {
+  const GameVar<i32>* rec = rA8 == p1_obj.get() ? &p1_xvel : rA8 == p2_obj.get() ? &p2_xvel : nullptr;
+  if (rec)
+    rec->set(rec->get() >> 1);
+  else
+    obj(rA8).oxvel >>= 1;
+}
+
+void distance_from_ground() {
+  i32 y = obj_y(obj(rA8));
+  rA2 = static_cast<u32>(y);
+  rA0 = static_cast<u32>(ground_y.get() - y);
+}
+
+void distance_off_ground() {
+  rA0 = static_cast<u32>(me().pground - obj_y(obj(rA8)));
+}
+
+void hit_ground_yet() {
+  const DispObj& o = obj(rA8);
+  // Pictures of the arena's art bank (slot 31) are placed at scaled y.
+  bool arena_art = ((o.oshape >> 24) & 0x1F) == 0x1F;
+  i64 y = arena_art ? (static_cast<i64>(obj_y(o)) * 0x12D2D) >> 16 : obj_y(o);
+  i64 bottom = y + ((static_cast<i64>(o.osizey) * 0x12D2D) >> 16);
+  rC = bottom >= me().pground ? 1 : 0;
+}
+
+// ---- flight ----
+
+VZ_ROUTINE(flight) {
+  VZ_BEGIN(flight);
+  rA6 = 0;
+  VZ_JUMP(a_flight_call);
+}
+
+VZ_ROUTINE(flight_call) {
+  VZ_BEGIN(flight_call);
+  {
+    DispObj& o = obj(rA8);
+    if (rA1 != kFlightKeep) o.oyvel = static_cast<i32>(rA1);
+    if (rA2 != kFlightKeep) o.ograv = static_cast<i32>(rA2);
+    if (rA0 != kFlightKeep) away_x_vel();
+    if (rA9 <= kMaxAniNumber) {
+      u32 table = rA9 >> 16;
+      rA9 &= 0xFFFF;
+      if (table == 0) {
+        get_char_ani();
+      } else {
+        rA1 = table;
+        get_char_ani2();
+      }
+    }
+    if (rA3 != kFlightKeep) {
+      rA0 = rA3;
+      init_anirate();
+    }
+    me().ptickrtn = rA6;
+    if (obj_y(o) >= me().pground) set_obj_y(o, me().pground);
+  }
+  VZ_JUMP(a_flight_loop);
+}
+
+VZ_ROUTINE(flight_loop) {
+  VZ_BEGIN(flight_loop);
+  do {
+    VZ_SLEEP(1);
+    if (u32 each = me().ptickrtn) {
+      u32 s10 = rA10;
+      call(each);
+      rA10 = s10;
+    }
+    next_anirate();
+  } while (obj_y(obj(rA8)) < me().pground);
+  obj(rA8).ograv = 0;
+  call(a_stop_me);
+  ground_player();
+  VZ_RETS;
+}
+
+VZ_ROUTINE(gravity_ani) {
+  VZ_BEGIN(gravity_ani);
+  if (rA1 != kFallKeep) obj(rA8).oyvel = static_cast<i32>(rA1);
+  if (rA0 != kFallKeep) init_anirate();
+  if (rA6 != kFallKeep) me().ptickrtn = rA6;
+  for (;;) {
+    VZ_SLEEP(1);
+    if (rA9 != kFallKeep) next_anirate();
+    obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
+    if (obj(rA8).oyvel < 0) continue;
+    hit_ground_yet();
+    if (rC) break;
+  }
+  stop_a8();
+  VZ_RETS;
+}
+
+// ---- shaking an object in place ----
+
+// Shakes the object at process byte 70: rA9 offset, rA11 count, the tick count on top of the
+// stack under the saved rA9..rA11.
+VZ_DECLARE(shake_obj_loop);
+VZ_ROUTINE(shake_obj_loop) {
+  VZ_BEGIN(shake_obj_loop);
+  for (; rA11; --rA11) {
+    nudge(me().pshake_obj, static_cast<i16>(rA9), static_cast<i16>(rA9 >> 16));
+    VZ_SLEEP(stack_word(rA13, 0));
+    nudge(me().pshake_obj, -static_cast<i16>(rA9), -static_cast<i16>(rA9 >> 16));
+    VZ_SLEEP(stack_word(rA13, 0));
+  }
+  pop();
+  rA11 = pop();
+  rA10 = pop();
+  rA9 = pop();
+  VZ_RETS;
+}
+
+namespace {
+void start_object_shake(u32 o) {
+  push(rA9);
+  push(rA10);
+  push(rA11);
+  push(rA1);
+  me().pshake_obj = o;
+  rA9 = rA0;
+  rA11 = rA2;
+}
+}  // namespace
+
+VZ_ROUTINE(shake_a8_up) {
+  VZ_BEGIN(shake_a8_up);
+  start_object_shake(rA8);
+  VZ_JUMP(a_shake_obj_loop);
+}
+
+VZ_ROUTINE(shake_him_up) {
+  VZ_BEGIN(shake_him_up);
+  start_object_shake(his_object());
+  VZ_JUMP(a_shake_obj_loop);
+}
+
+// ---- line-ups ----
+
+// match_ani_points puts the object in rA0 on the point of the object in rA8.
+void match_him_with_me() {
+  u32 s0 = rA0;
+  rA0 = his_object();
+  match_ani_points();
+  rA0 = s0;
+}
+
+void match_him_with_me_f() {
+  match_him_with_me();
+  u32 s8 = rA8;
+  rA8 = his_object();
+  flip_multi();
+  rA8 = s8;
+}
+
+void match_me_with_him() {
+  u32 s0 = rA0, s8 = rA8;
+  rA0 = rA8;
+  rA8 = his_object();
+  if (rA8 && rA0) match_ani_points();
+  rA0 = s0, rA8 = s8;
+}
+
+void lineup_1pwm() {
+  DispObj& o = obj(rA0);
+  const DispObj& ref = obj(rA1);
+  set_obj_x(o, obj_x(ref));
+  set_obj_y(o, obj_y(ref));
+  o.oflags = static_cast<i16>((o.oflags & ~kFlipX) | (ref.oflags & kFlipX));
+}
+
+void adjust_him_x() { adjust_him(rA0, 0); }
+void adjust_him_xy() { adjust_him(rA0, rA1); }
+void adjust_him_a0() { adjust_him(sext16(rA0), sext16(rA0 >> 16)); }
+
+void adjust_him_tbl() {
+  u32 s1 = rA1;
+  get_his_char_long();
+  adjust_him_a0();
+  rA1 = s1;
+}
+
+void advance_him() {
+  u32 s13 = rA13;
+  rA13 = his_process();
+  do_next_a11_for_a10();
+  rA13 = s13;
+}
+
+void lineup_on_a9() { camera_lineup(a_scroll_a9); }
+void center_around_me() { camera_lineup(a_scroll_center); }
+
+void boss_land_shake() {
+  u32 sc = rC, s11 = rA11;
+  call(a_q_am_i_a_boss);
+  if (rC) {
+    rA11 = 0x80005;
+    shake_a11();
+  }
+  rC = sc, rA11 = s11;
+}
+
+void start_shadows() {
+  f_shadows.set(1);
+  for (u32 o : {p1_obj.get(), p2_obj.get()})
+    if (o) obj(o).oflags2 |= kShadow;
+}
+
+// STAND-IN: the camera's follow routines come with the camera; a line-up stops loudly until then.
+VZ_ROUTINE(scroll_a9) {
+  VZ_BEGIN(scroll_a9);
+  fatal_stop("scroll_a9: the camera's follow routines are not built yet");
+}
+
+VZ_ROUTINE(scroll_center) {
+  VZ_BEGIN(scroll_center);
+  fatal_stop("scroll_center: the camera's follow routines are not built yet");
+}
+
+}  // namespace vz

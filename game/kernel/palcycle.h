@@ -1,0 +1,39 @@
+// Palette cycling (a process rotating a run of colours of one palette) and the shape-shifter's
+// morphs: loading the art of the form he takes, the loader step his morph scripts call, and his
+// automatic turn back after a morph has lasted long enough.
+#pragma once
+
+#include "game/kernel/proc_data.h"
+#include "source/machine/code.h"
+#include "source/machine/image.h"
+
+namespace vz {
+
+constexpr u16 kPalCycleProcId = 0x12;
+// A cycling process keeps its copy of the colours in its own record; no more than this many fit.
+constexpr u32 kMaxCycleColours = 80;
+
+#pragma pack(push, 1)
+struct PalCycleData : ProcData<PalCycleData, 32> {
+  u16 colours[kMaxCycleColours];  // 32
+};
+#pragma pack(pop)
+VZ_PDATA_AT(PalCycleData, colours, 32);
+
+extern const GameArray<i16, 2> l_morph;
+extern const GameVar<u32> morph_in_progress, demorph_in_progress, demorph_allowed;
+constexpr u32 kMorphMinTicks = 512;
+
+void swpal();                   // rA0 palette of rA8
+// rA10 palette id, rA11 first:count:ticks-per-step:- packed from the top byte down.
+VZ_DECLARE(cycle_forward);
+VZ_DECLARE(pemrypal_stuff);
+void check_morph_load_a0();     // rA0 character id
+void check_morph_load_round();  // rA0 a player's character, rA14 the other's
+VZ_DECLARE(morph_loader);       // script call: rA9 past the call
+void morph_load_target();       // target id: word 2 of the process stack
+void am_i_xerin();              // -> rC
+void back_to_xerin_check();     // may leave the caller for back_to_xerin_form
+VZ_DECLARE(back_to_xerin_form);
+
+}  // namespace vz

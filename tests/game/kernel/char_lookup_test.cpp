@@ -1,0 +1,247 @@
+// Per-character lookups, computed jumps and the routines of fighters' scripts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/links.h"
+#include "tests/game/kernel/art_bank.h"
+#include "tests/game/kernel/duel_fixture.h"
+
+namespace vz {
+namespace {
+
+using test::DuelTest;
+using test::fatal_message;
+
+class CharLookup : public DuelTest {};
+
+std::vector<std::string> went;
+
+VZ_ROUTINE(cl_entry_0) {
+  VZ_BEGIN(cl_entry_0);
+  went.push_back("0");
+  VZ_END;
+}
+VZ_ROUTINE(cl_entry_1) {
+  VZ_BEGIN(cl_entry_1);
+  went.push_back("1");
+  VZ_END;
+}
+VZ_ROUTINE(cl_entry_3) {
+  VZ_BEGIN(cl_entry_3);
+  went.push_back("3");
+  VZ_END;
+}
+
+const GameArray<u32, 4> cl_jumps{"cl_jumps", [](u32 a) {
+                                   wr32(a, a_cl_entry_0);
+                                   wr32(a + 4, a_cl_entry_1);
+                                   wr32(a + 8, a_cl_entry_1);
+                                   wr32(a + 12, a_cl_entry_3);
+                                 }};
+const GameArray<u32, 4> cl_values{"cl_values", [](u32 a) {
+                                    for (u32 i = 0; i < 4; ++i) wr32(a + 4 * i, 100 + i);
+                                  }};
+// By character: 5 has a routine, everyone else 0.
+const GameArray<u32, kCharacters> cl_routines{"cl_routines",
+                                              [](u32 a) { wr32(a + 4 * 5, a_cl_entry_3); }};
+const GameArray<i16, kCharacters> cl_words{"cl_words", [](u32 a) {
+                                             wr16(a + 2 * 3, static_cast<u16>(-7));
+                                             wr16(a + 2 * 5, 12);
+                                           }};
+
+// Jumps through cl_jumps with the index in rA10 and the highest valid index in rA11.
+VZ_ROUTINE(cl_long_jump) {
+  VZ_BEGIN(cl_long_jump);
+  rA0 = rA10;
+  rA1 = rA11;
+  return long_jump(cl_jumps.addr());
+}
+
+TEST_F(CharLookup, LongJumpTakesEntryZeroOutOfRange) {
+  struct Case { u32 index; u32 highest; const char* entry; };
+  const Case cases[] = {{4, 3, "0"}, {static_cast<u32>(-1), 3, "0"}, {3, 3, "3"}, {1, 3, "1"},
+                        {0, 3, "0"}, {3, 2, "0"}};
+  for (const Case& c : cases) {
+    went.clear();
+    as(0);
+    rA12 = p(0) + kProcSize;
+    rA10 = c.index;
+    rA11 = c.highest;
+    run_code(a_cl_long_jump);
+    EXPECT_EQ(went, std::vector<std::string>{c.entry}) << c.index << " " << c.highest;
+    rA0 = c.index;
+    rA1 = c.highest;
+    long_pick_a0(cl_values.addr());
+    u32 want = 100 + static_cast<u32>(c.entry[0] - '0');
+    EXPECT_EQ(rA0, want) << c.index << " " << c.highest;
+  }
+}
+
+TEST_F(CharLookup, LookupsByTheCurrentFightersCharacter) {
+  struct Case { i16 ch; u32 word; u32 n; u32 z; };
+  const Case cases[] = {{3, static_cast<u32>(-7), 1, 0}, {5, 12, 0, 0}, {4, 0, 0, 1}};
+  for (const Case& c : cases) {
+    od(0).ochar = c.ch;
+    as(0);
+    rA0 = cl_words.addr();
+    get_char_word();
+    EXPECT_EQ(rA0, c.word) << c.ch;
+    EXPECT_EQ(rA1, cl_words.addr_of(static_cast<u32>(c.ch))) << c.ch;
+    EXPECT_EQ(rN, c.n) << c.ch;
+    EXPECT_EQ(rZ, c.z) << c.ch;
+    rA0 = cl_routines.addr();
+    get_char_long();
+    EXPECT_EQ(rA0, c.ch == 5 ? a_cl_entry_3.address() : 0u) << c.ch;
+    EXPECT_EQ(rA1, cl_routines.addr());
+    EXPECT_EQ(rZ, c.ch == 5 ? 0u : 1u) << c.ch;
+    // His lookups answer his entry and leave me current.
+    as(1);
+    rA0 = cl_words.addr();
+    get_his_char_word();
+    EXPECT_EQ(rA0, c.word) << c.ch;
+    EXPECT_EQ(rA8, o(1));
+  }
+}
+
+VZ_ROUTINE(cl_jump_by_char) {
+  VZ_BEGIN(cl_jump_by_char);
+  rA0 = cl_routines.addr();
+  ochar_jump();
+}
+
+TEST_F(CharLookup, DispatchByCharacter) {
+  went.clear();
+  as(0);  // character 3: no routine
+  rA0 = cl_routines.addr();
+  ochar_call();
+  EXPECT_TRUE(went.empty());
+  as(1);  // character 5
+  rA0 = cl_routines.addr();
+  ochar_call();
+  EXPECT_EQ(went, std::vector<std::string>{"3"});
+  went.clear();
+  rA12 = p(1) + kProcSize;
+  run_code(a_cl_jump_by_char);
+  EXPECT_EQ(went, std::vector<std::string>{"3"});
+  // A jump through a 0 entry is a lock-up report.
+  as(0);
+  EXPECT_NE(fatal_message([] { run_code(a_cl_jump_by_char); }), "");
+}
+
+TEST_F(CharLookup, BossPickAndModeCalls) {
+  struct Case { i16 ch; u32 ani; };
+  for (const Case& c : {Case{25, 5}, Case{23, 7}, Case{24, 5}, Case{30, 5}, Case{32, 5}, Case{31, 7}}) {
+    od(0).ochar = c.ch;
+    as(0);
+    rA9 = 0x00050007;
+    rA0 = 1, rA3 = 3;
+    boss_pick_ani();
+    EXPECT_EQ(rA9, c.ani) << c.ch;
+    EXPECT_EQ(rA0 + rA3, 4u);
+  }
+  went.clear();
+  mode_of_play.set(2);
+  mode_1_calla(a_cl_entry_1);
+  mode_of_play.set(1);
+  mode_1_calla(a_cl_entry_1);
+  EXPECT_EQ(went, std::vector<std::string>{"1"});
+}
+
+std::vector<u32> sounds;
+void record_sound() { sounds.push_back(rA0); }
+
+TEST_F(CharLookup, AnnouncerNames) {
+  struct Case { u32 id; u32 sound; };
+  const Case cases[] = {{0, 40}, {22, 62}, {23, 196}, {32, 205}, {33, 49}, {34, 42}, {35, 201},
+                        {36, 40}};
+  kernel_links.triple_sound = record_sound;
+  for (const Case& c : cases) {
+    sounds.clear();
+    rA0 = c.id;
+    play_name();
+    EXPECT_EQ(sounds, std::vector<u32>{c.sound}) << c.id;
+  }
+  sounds.clear();
+  rA0 = 37;
+  play_name();
+  EXPECT_TRUE(sounds.empty());
+  kernel_links.triple_sound = nullptr;
+}
+
+TEST_F(CharLookup, ScriptRoutines) {
+  kernel_links.ochar_sound = record_sound;
+  sounds.clear();
+  as(0);
+  call(a_zorrin_getup_sound);
+  call(a_tyvask_vic_sound);
+  EXPECT_EQ(sounds, (std::vector<u32>{4, 1}));
+  kernel_links.ochar_sound = nullptr;
+
+  // Slave palettes.
+  u32 slave = obj_take();
+  fd(0).pslave = slave;
+  od(0).opal = 33;
+  call(a_topboot_correct_pal);
+  EXPECT_EQ(obj(slave).opal, 33);
+  call(a_ind_rog_axe_pal);  // no weapon: nothing
+  EXPECT_EQ(obj(slave).opal, 33);
+  fd(0).pweapon = 1;
+  call(a_ind_rog_axe_pal);
+  EXPECT_EQ(obj(slave).opal, 10);
+  call(a_ind_rog_zap_pal);
+  EXPECT_EQ(obj(slave).opal, 8);
+  call(a_ind_rog_zap_pal2);
+  EXPECT_EQ(od(0).opal, 8);
+
+  // The dragon moves its slave, mirrored when it faces left.
+  set_obj_x(obj(slave), 100);
+  set_obj_y(obj(slave), 100);
+  call(a_air_dragon);
+  EXPECT_EQ(obj_x(obj(slave)), 140);
+  EXPECT_EQ(obj_y(obj(slave)), 60);
+  obj(slave).oflags = kFlipX;
+  call(a_lower_dragon);
+  EXPECT_EQ(obj_x(obj(slave)), 111);
+  EXPECT_EQ(obj_y(obj(slave)), 108);
+  EXPECT_EQ(rA8, o(0));
+}
+
+TEST_F(CharLookup, QuillaTakesTheZapFramesPaletteUnlessOnTheSecondSet) {
+  test::ArtBank bank(false, 2);
+  // The frame 0x82000928 names slot 2 of the second base table at offset 0x928.
+  wr16(bank.base() + 0x928 + 10, 17);
+  struct Case { u32 flags2; i16 pal; };
+  for (const Case& c : {Case{0, 17}, Case{kPal2, 0}}) {
+    od(0).oflags2 = c.flags2;
+    od(0).opal = 99;
+    as(0);
+    call(a_quilla_zap_pal);
+    EXPECT_EQ(od(0).opal, c.pal) << c.flags2;
+  }
+}
+
+u32 stance_ani_asked = 0;
+void stance_ani_lookup() {
+  stance_ani_asked = rA9;
+  rA9 = 0x55555;
+}
+
+TEST_F(CharLookup, DrelmoRestartsHisLegStanceEverySecondCall) {
+  kernel_links.get_char_ani = stance_ani_lookup;
+  as(0);
+  rA9 = 0x1000;
+  call(a_drelmo_leg_stance);
+  EXPECT_EQ(rA9, 0x1000u);
+  EXPECT_EQ(rd16(p(0) + 70), 1);
+  call(a_drelmo_leg_stance);
+  EXPECT_EQ(rA9, 0x55555u);
+  EXPECT_EQ(stance_ani_asked, 37u);
+  EXPECT_EQ(rd16(p(0) + 70), 0);
+  kernel_links.get_char_ani = nullptr;
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,122 @@
+// The effect table and create_fx: empty rows, numbers past the table, built effects, effects
+// not built yet, values handed over in the record, a full pool.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/shake.h"
+#include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/frame_fixture.h"
+
+namespace vz {
+namespace {
+
+using test::DuelTest;
+using test::fatal_message;
+
+class Effects : public DuelTest {
+ protected:
+  // create_fx as fighter 0 with rA8..rA11 set; answers rA0.
+  static u32 request(u32 number) {
+    as(0);
+    rA9 = 0x99;
+    rA10 = 0xAA;
+    rA11 = 0xBB;
+    rA1 = 0x11;
+    rA7 = 0x77;
+    rA0 = number;
+    create_fx();
+    return rA0;
+  }
+};
+
+TEST_F(Effects, EveryRowIsARoutineExceptTheTwoEmptyOnes) {
+  std::set<u32> routines;
+  for (u32 i = 0; i < kFxRows; ++i) {
+    u32 entry = fx_table.get(i);
+    if (i == 7 || i == 19) {
+      EXPECT_EQ(entry, 0u) << i;
+      continue;
+    }
+    EXPECT_TRUE(is_code_address(entry)) << i;
+    routines.insert(entry);
+  }
+  EXPECT_EQ(routines.size(), kFxRows - 2);  // no two rows share a routine
+  EXPECT_EQ(fx_table.get(6), a_fx_scream_shake.address());
+  EXPECT_EQ(fx_table.get(13), a_fx_combo.address());
+  EXPECT_EQ(fx_table.get(53), a_fx_bw_flash.address());
+}
+
+TEST_F(Effects, CreateFxByKindOfRow) {
+  struct Case { u32 number; bool starts; u32 wake; };
+  const Case cases[] = {
+      {7, false, 0}, {19, false, 0},                       // empty rows
+      {65, false, 0}, {0xFFFFFFFF, false, 0}, {1000, false, 0},  // past the table
+      {6, true, a_fx_scream_shake}, {53, true, a_fx_bw_flash},  // built here
+      {13, true, a_fx_combo}, {0, true, a_fx_glob_burst},      // built later
+      {64, true, a_fx_quiet_ground_explosion},
+  };
+  for (const Case& c : cases) {
+    reset_duel();
+    u32 before = count_id(kFxId);
+    u32 fx = request(c.number);
+    EXPECT_EQ(count_id(kFxId), before + (c.starts ? 1 : 0)) << c.number;
+    if (!c.starts) {
+      EXPECT_EQ(fx, 0u) << c.number;
+      continue;
+    }
+    ASSERT_NE(fx, 0u) << c.number;
+    const Process& r = proc(fx);
+    EXPECT_EQ(r.pwake, c.wake) << c.number;
+    EXPECT_EQ(r.pa8, o(0));
+    EXPECT_EQ(r.pa9, 0x99u);
+    EXPECT_EQ(r.pa10, 0xAAu);
+    EXPECT_EQ(r.pa11, 0xBBu);
+    EXPECT_EQ(r.pa12, fx + kProcSize);  // empty stack
+    EXPECT_EQ(r.ptime, 1);
+    EXPECT_EQ(rA8, o(0));
+    EXPECT_EQ(rA1, 0x11u);
+    EXPECT_EQ(rA7, 0x77u);
+  }
+}
+
+TEST_F(Effects, AnEffectNotBuiltYetStopsTheGameWhenItRuns) {
+  request(13);
+  std::string message = fatal_message([] { prcdsp(); });
+  EXPECT_NE(message.find("fx_combo is not built"), std::string::npos) << message;
+}
+
+TEST_F(Effects, ValuesWrittenIntoTheRecordBeforeItRunsAreWhatItSees) {
+  // The scream shake follows the process in its rA10: handed over after the request.
+  run_at(1, a_do_vae_scream);
+  prcdsp();
+  ASSERT_EQ(proc(p(1)).pwake, scream_wake.address());
+  u32 fx = request(6);
+  proc(fx).pa10 = p(1);
+  worldtly.set(0);
+  std::vector<i32> camera;
+  for (int i = 0; i < 12; ++i) {
+    prcdsp();
+    camera.push_back(whole(worldtly.get()));
+  }
+  // Bounces every 3 ticks while he screams (his 30 ticks), so it is still running.
+  EXPECT_EQ(camera, (std::vector<i32>{-6, -6, -6, 0, 0, 0, -6, -6, -6, 0, 0, 0}));
+  EXPECT_EQ(count_id(kFxId), 1u);
+}
+
+TEST_F(Effects, AFullPoolShowsNothingAndChangesNothing) {
+  test::fill_process_pool(a_wait_forever);
+  u32 fx = request(53);
+  EXPECT_EQ(fx, 0u);
+  EXPECT_EQ(count_id(kFxId), 0u);
+  EXPECT_EQ(rA8, o(0));
+  EXPECT_EQ(rA1, 0x11u);  // create_fx keeps rA1 and rA7 either way
+  EXPECT_EQ(rA7, 0x77u);
+}
+
+}  // namespace
+}  // namespace vz
