@@ -25,6 +25,7 @@ constexpr int kRowEntries = 640;
 
 struct Checker {
   std::filesystem::path dir;
+  bool decode;
   std::vector<std::string> problems;
 
   void fail(int id, const std::string& what) {
@@ -106,6 +107,7 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
         c.fail(id, which + " points outside the image area");
         continue;
       }
+      if (!c.decode) continue;
       const uint32_t dims = data::pack_dims(data::round_width(w), h);
       std::vector<uint8_t> out(size_t(data::round_width(w)) * h + 3);
       const FileBytes header = area.subspan(header_at), stream = area.subspan(offset);
@@ -177,8 +179,8 @@ ResidentInfo check_resident(Checker& c, int id) {
 
 }  // namespace
 
-std::vector<std::string> validate_data_set(const std::filesystem::path& dir) {
-  Checker c{dir, {}};
+std::vector<std::string> validate_data_set(const std::filesystem::path& dir, bool decode) {
+  Checker c{dir, decode, {}};
   std::array<DecodedInfo, data::kFileCount> decoded{};
   std::array<ResidentInfo, data::kFileCount> resident{};
   uint32_t largest_code = 0;

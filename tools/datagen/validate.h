@@ -11,7 +11,8 @@
 
 namespace vz::tools::datagen {
 
-// One line per problem; empty when the set is sound.
-std::vector<std::string> validate_data_set(const std::filesystem::path& dir);
+// One line per problem; empty when the set is sound. Without `decode` the frames' images are
+// located and typed but not decoded (the slow part, under a sanitizer).
+std::vector<std::string> validate_data_set(const std::filesystem::path& dir, bool decode = true);
 
 }  // namespace vz::tools::datagen

@@ -182,17 +182,38 @@ TEST_F(Validator, NamesEachFault) {
     std::vector<uint8_t> bad = good;
     c.poke(bad);
     spit(p, bad);
-    const auto problems = validate_data_set(dir_);
+    const auto problems = validate_data_set(dir_, false);
     spit(p, good);
     ASSERT_FALSE(problems.empty()) << c.want;
     EXPECT_NE(problems.front().find(c.want), std::string::npos) << problems.front();
     EXPECT_EQ(problems.front().rfind(std::string(vz::data::file_path(c.id)), 0), 0u) << problems.front();
   }
+  const std::vector<uint8_t> logo = slurp(path_of(dir_, vz::data::kFileLogo));
   fs::remove(path_of(dir_, vz::data::kFileLogo));
-  const auto problems = validate_data_set(dir_);
+  const auto problems = validate_data_set(dir_, false);
+  spit(path_of(dir_, vz::data::kFileLogo), logo);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_EQ(problems[0], "art\\bgnd\\pselect\\logo.dat: missing");
-  EXPECT_TRUE(validate_data_set(dir_ / "nowhere").size() > 200u);
+  EXPECT_TRUE(validate_data_set(dir_ / "nowhere", false).size() > 200u);
+}
+
+TEST_F(Validator, DecodesEveryFrame) {
+  // A stream that still points inside its bank but no longer decodes: only decoding finds it.
+  const fs::path p = path_of(dir_, vz::data::kFileFighterArt + 8);
+  const std::vector<uint8_t> good = slurp(p);
+  std::vector<uint8_t> bad = good;
+  vz::loaders::ArtLayout l;
+  ASSERT_EQ(vz::loaders::read_art_layout(bad, l), "");
+  const uint32_t header_at = vz::data::load_le32(bad.data() + l.image.offset);
+  bad[l.image.offset + header_at] = 0;  // pixel bits 0: no texel can be read
+  bad[l.image.offset + header_at + 1] = 0;
+  spit(p, bad);
+  const auto lax = validate_data_set(dir_, false);
+  const auto strict = validate_data_set(dir_);
+  spit(p, good);
+  EXPECT_TRUE(lax.empty());
+  ASSERT_FALSE(strict.empty());
+  EXPECT_NE(strict.front().find("frame 0: "), std::string::npos) << strict.front();
 }
 
 }  // namespace
