@@ -1,8 +1,17 @@
 # Build helpers shared by every folder.
 
-# Our own code builds warning-free.
+# Our own code builds warning-free; warnings stop the build only where VZ_WERROR asks for it
+# (CI and developers), never in a user's build with a compiler we have not tried.
 function(vz_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 reports overlaps that cannot happen inside std::string when it inlines a
+  # concatenation at -O2 and above (its bug 105651).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
+  if(VZ_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # Adds every immediate sub-folder that has a CMakeLists.txt, in name order,

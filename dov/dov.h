@@ -8,6 +8,7 @@
 #include "dov/bmp.h"
 #include "dov/dc.h"
 #include "dov/driver.h"
+#include "dov/ellipse.h"
 #include "dov/font.h"
 #include "dov/line.h"
 #include "dov/memory.h"

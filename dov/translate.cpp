@@ -19,10 +19,18 @@ int nibble(const uint8_t* row, int x) {
   return (x & 1) ? b & 0x0F : b >> 4;
 }
 
-// Bytes of a converted row: two pixels a byte at 4 bits.
+// Bytes of a converted row: two pixels a byte at 4 bits, eight at 1 bit.
 size_t rowBytes(int width, int dstBits) {
-  return dstBits == 4 ? static_cast<size_t>(width + 1) / 2
-                      : static_cast<size_t>(width) * DOV_bytesPerPixel_(dstBits);
+  if (dstBits < 8) return (static_cast<size_t>(width) * dstBits + 7) / 8;
+  return static_cast<size_t>(width) * DOV_bytesPerPixel_(dstBits);
+}
+
+// Stores pixel i of a row of 1 or 4-bit pixels, the first pixel of a byte in its most
+// significant bits; the row is cleared at its first pixel.
+void putSub(uint8_t* row, int i, int v, int bits, int width) {
+  if (i == 0) std::memset(row, 0, rowBytes(width, bits));
+  const int per = 8 / bits;
+  row[i / per] |= static_cast<uint8_t>((v & ((1 << bits) - 1)) << (8 - bits - (i % per) * bits));
 }
 
 // The common row loop: `convert(out, srcRow, y)` fills the scratch row for destination line y
@@ -56,19 +64,16 @@ void paletteToPalette(DOVDC* dc, int left, int top, int right, int bottom, int d
                       const palette_t* pal) {
   const int dstBits = dc->mi.bitsPerPixel;
   const int srcEntries = SrcBits == 4 ? 16 : 256;
-  const int dstEntries = dstBits == 4 ? 16 : 256;
+  const int dstEntries = dstBits < 8 ? 1 << dstBits : 256;
   if (!pal || !dc->colorTab) return;
   for (int i = 0; i < srcEntries; ++i)
     __DOV_translate[i] = static_cast<uint8_t>(DOV_closestColor_(pal[i], dc->colorTab, dstEntries));
   const int width = right - left;
   eachRow(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, dstBits,
           [&](uint8_t* out, const uint8_t* row, int) {
-            if (dstBits == 4) {
-              std::memset(out, 0, rowBytes(width, 4));
-              for (int i = 0; i < width; ++i) {
-                const int v = __DOV_translate[indexAt<SrcBits>(row, left, i)] & 0x0F;
-                out[i >> 1] |= static_cast<uint8_t>((i & 1) ? v : v << 4);
-              }
+            if (dstBits < 8) {
+              for (int i = 0; i < width; ++i)
+                putSub(out, i, __DOV_translate[indexAt<SrcBits>(row, left, i)], dstBits, width);
             } else {
               for (int i = 0; i < width; ++i) out[i] = __DOV_translate[indexAt<SrcBits>(row, left, i)];
             }
@@ -136,6 +141,12 @@ void rgbToDirect(DOV_TRANSLATE_RGB_ARGS_) {
 void __DOV_translate4to8(DOV_TRANSLATE_PAL_ARGS_) {
   paletteToPalette<4>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
 }
+void __DOV_translate4to1(DOV_TRANSLATE_PAL_ARGS_) {
+  paletteToPalette<4>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
+}
+void __DOV_translate8to1(DOV_TRANSLATE_PAL_ARGS_) {
+  paletteToPalette<8>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
+}
 void __DOV_translate8to4(DOV_TRANSLATE_PAL_ARGS_) {
   paletteToPalette<8>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
 }
@@ -161,23 +172,34 @@ void __DOV_translate8to32(DOV_TRANSLATE_PAL_ARGS_) {
   paletteToDirect<8>(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal);
 }
 
-void __DOV_translateRGBto4(DOV_TRANSLATE_RGB_ARGS_) {
+namespace {
+
+// Direct colour into 1 or 4 bits: the nearest entry of the destination's colour table.
+void rgbToSub(DOV_TRANSLATE_RGB_ARGS_) {
   (void)pal;
   if (!dc->colorTab) return;
   const palette_t* dstPal = dc->colorTab;
+  const int bits = dc->mi.bitsPerPixel;
+  const int width = right - left;
   fromDirect(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine,
-             bytesPerPixel, pf, [&](uint8_t* out, Rgb c, int i, int) {
+             bytesPerPixel, pf, [&](uint8_t* row, Rgb c, int i, int) {
                const palette_t colour{static_cast<uint8_t>(c.b), static_cast<uint8_t>(c.g),
                                       static_cast<uint8_t>(c.r), 0};
-               const int v = DOV_closestColor_(colour, dstPal, 16) & 0x0F;
-               // Two pixels a byte, the first in the high nibble.
-               if (i & 1) {
-                 out[-1] = static_cast<uint8_t>(out[-1] | v);
-                 return out;
-               }
-               *out = static_cast<uint8_t>(v << 4);
-               return out + 1;
+               putSub(row, i, DOV_closestColor_(colour, dstPal, 1 << bits), bits, width);
+               return row;
              });
+}
+
+}  // namespace
+
+void __DOV_translateRGBto1(DOV_TRANSLATE_RGB_ARGS_) {
+  rgbToSub(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal,
+           bytesPerPixel, pf);
+}
+
+void __DOV_translateRGBto4(DOV_TRANSLATE_RGB_ARGS_) {
+  rgbToSub(dc, left, top, right, bottom, dstLeft, dstTop, op, surface, bytesPerLine, pal,
+           bytesPerPixel, pf);
 }
 
 void __DOV_translateRGBto8(DOV_TRANSLATE_RGB_ARGS_) {
@@ -209,7 +231,7 @@ void __EMU__translateImage(DOVDC* dc, int left, int top, int right, int bottom, 
   if (!pal) return;
   const int dstBits = dc->mi.bitsPerPixel;
   const bool toDirect = dstBits == 15 || dstBits == 16 || dstBits == 24 || dstBits == 32;
-  if (dstBits != 4 && dstBits != 8 && !toDirect) return;
+  if (dstBits != 1 && dstBits != 4 && dstBits != 8 && !toDirect) return;
   if (bitsPerPixel == 4 && dstBits == 4)
     DOV_fatalError("Do not support palette translations in 4 bit modes");
   const bool fromPalette = bitsPerPixel == 4 || bitsPerPixel == 8;
@@ -221,6 +243,7 @@ void __EMU__translateImage(DOVDC* dc, int left, int top, int right, int bottom, 
     const bool four = bitsPerPixel == 4;
     void (*fn)(DOV_TRANSLATE_PAL_ARGS_);
     switch (dstBits) {
+      case 1: fn = four ? __DOV_translate4to1 : __DOV_translate8to1; break;
       case 4: fn = __DOV_translate8to4; break;
       case 8: fn = four ? __DOV_translate4to8 : __DOV_translate8to8; break;
       case 24: fn = four ? __DOV_translate4to24 : __DOV_translate8to24; break;
@@ -241,6 +264,7 @@ void __EMU__translateImage(DOVDC* dc, int left, int top, int right, int bottom, 
   } else {
     void (*fn)(DOV_TRANSLATE_RGB_ARGS_);
     switch (dstBits) {
+      case 1: fn = __DOV_translateRGBto1; break;
       case 4: fn = __DOV_translateRGBto4; break;
       case 8: fn = __DOV_translateRGBto8; break;
       case 24: fn = __DOV_translateRGBto24; break;

@@ -8,7 +8,7 @@ namespace {
 // Indexed by driver row; a null entry is a driver this build does not have.
 const driverRecord_t* const* builtinRecords() {
   static const driverRecord_t* const records[DOV_NUM_DRIVER_ROWS] = {
-      nullptr,         nullptr,          &PACKED8_driver, &PACKED16_driver, &PACKED24_driver,
+      &PACKED1_driver, &PACKED4_driver,  &PACKED8_driver, &PACKED16_driver, &PACKED24_driver,
       &PACKED32_driver, nullptr,         nullptr,         nullptr,          nullptr,
       nullptr,         nullptr,          nullptr,         nullptr,          &DDRAW8_driver,
       &DDRAW16_driver, &DDRAW24_driver,  &DDRAW32_driver,

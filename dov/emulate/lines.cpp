@@ -150,9 +150,12 @@ void __EMU__trap() {
   const rect_t& c = dc.clipRectDev;
   for (int i = 0; i < t.count; ++i) {
     if (t.y >= c.top && t.y < c.bottom) {
-      const int l = std::max(DOV_fixRound(t.x1), c.left);
-      const int r = std::min(DOV_fixRound(t.x2), c.right);
-      // A row wholly outside the clip would come out reversed: it draws nothing.
+      // Either edge may be the left one (a polygon's vertices run either way round); the ends
+      // are ordered before they are clipped, and a row wholly outside the clip draws nothing.
+      int l = DOV_fixRound(t.x1), r = DOV_fixRound(t.x2);
+      if (r < l) std::swap(l, r);
+      l = std::max(l, c.left);
+      r = std::min(r, c.right);
       if (l < r) dc.r.scanLine(t.y, l, r);
     }
     t.x1 += t.slope1;

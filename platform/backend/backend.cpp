@@ -1,5 +1,7 @@
 #include "platform/backend/backend.h"
 
+#include "platform/backend/clock.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,10 +36,16 @@ Backend start(Backend wanted) {
   return Backend::headless;
 }
 
+// What VZ_BACKEND names, if it names a backend.
+bool named(const char* name) {
+  const char* env = std::getenv("VZ_BACKEND");
+  return env && std::strcmp(env, name) == 0;
+}
+
 Backend automatic() {
   const char* env = std::getenv("VZ_BACKEND");
-  if (env && std::strcmp(env, "headless") == 0) return Backend::headless;
-  if (env && std::strcmp(env, "sdl2") == 0) return Backend::sdl2;
+  if (named("headless")) return Backend::headless;
+  if (named("sdl2")) return Backend::sdl2;
   if (env && *env) std::fprintf(stderr, "platform: unknown VZ_BACKEND \"%s\" ignored\n", env);
   return (sdl2_built() && have_display()) ? Backend::sdl2 : Backend::headless;
 }
@@ -50,6 +58,18 @@ Backend backend() {
     chosen = true;
   }
   return current;
+}
+
+bool chosen_by_environment() { return named(backend_name(backend())); }
+
+void wait_for_input(unsigned ms) {
+#ifdef VZ_HAVE_SDL2
+  if (backend() == Backend::sdl2) {
+    sdl::wait(ms);
+    return;
+  }
+#endif
+  clock::sleep_ms(ms);
 }
 
 bool headless() { return backend() == Backend::headless; }

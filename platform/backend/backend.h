@@ -15,6 +15,14 @@ bool headless();
 
 const char* backend_name(Backend b);
 
+// True when VZ_BACKEND named the backend in use (headless play is only ever on request).
+bool chosen_by_environment();
+
+// Waits at most `ms` milliseconds for input from outside. SDL2: one timed wait on its event
+// queue, which hands what arrives to the session's listeners and returns early for it.
+// Headless: nothing arrives from outside, so the clock simply moves on by `ms`.
+void wait_for_input(unsigned ms);
+
 // True when this build contains the SDL2 backends.
 bool sdl2_built();
 

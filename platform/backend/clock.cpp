@@ -11,6 +11,7 @@ namespace {
 std::uint32_t fake_now = fake::kDefaultStart;
 std::uint32_t fake_step = fake::kDefaultIdleStep;
 std::uint64_t fake_idles = 0;
+bool real_when_headless = false;
 
 std::uint32_t real_now() {
   timespec ts;
@@ -28,10 +29,14 @@ void real_sleep_us(long us) {
 
 }  // namespace
 
-std::uint32_t now_ms() { return headless() ? fake_now : real_now(); }
+bool faked() { return headless() && !real_when_headless; }
+
+void use_real_clock(bool on) { real_when_headless = on; }
+
+std::uint32_t now_ms() { return faked() ? fake_now : real_now(); }
 
 void sleep_ms(std::uint32_t ms) {
-  if (headless()) {
+  if (faked()) {
     fake_now += ms;
   } else if (ms == 0) {
     ::sched_yield();
@@ -41,7 +46,7 @@ void sleep_ms(std::uint32_t ms) {
 }
 
 void idle() {
-  if (headless()) {
+  if (faked()) {
     fake_now += fake_step;
     ++fake_idles;
   } else {

@@ -2,7 +2,8 @@
 // 49.7 days, so callers compare two readings by their signed difference.
 // Headless: a fake clock that only moves when told to, when something sleeps, or by one idle
 // step each time a message pump finds nothing to do (so a wait loop always reaches its time).
-// SDL2: the monotonic system clock.
+// SDL2: the monotonic system clock. A headless run of the program itself can ask for the real
+// clock too (use_real_clock), so that it runs paced instead of as fast as it can.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,11 @@ void sleep_ms(std::uint32_t ms);
 
 // Called by a pump that found nothing to do: lets a little time pass.
 void idle();
+
+// Headless on the real clock (true) or on the fake one (false, the start value).
+void use_real_clock(bool on);
+// The clock in use is the fake one.
+bool faked();
 
 // Signed distance from `b` to `a` on the wrapping clock.
 inline std::int32_t diff(std::uint32_t a, std::uint32_t b) {

@@ -1,6 +1,7 @@
 #include "platform/backend/sdl_session.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 
 namespace vz::platform::sdl {
@@ -24,6 +25,15 @@ bool start(std::string* why) {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (why) *why = SDL_GetError();
+    return false;
+  }
+  // Without a display SDL falls back to drivers that show nothing; only take one on request.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+      !(asked && std::strcmp(asked, driver) == 0)) {
+    if (why) *why = std::string("no display, only the \"") + driver + "\" video driver";
+    SDL_Quit();
     return false;
   }
   SDL_DisableScreenSaver();
@@ -55,13 +65,26 @@ int add_listener(Listener listener) {
 
 void remove_listener(int id) { listeners().erase(id); }
 
+namespace {
+void deliver(const SDL_Event& e) {
+  // Copy: a listener may add or remove listeners.
+  auto current = listeners();
+  for (auto& [id, l] : current) l(e);
+}
+}  // namespace
+
 void poll() {
   if (!started) return;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    // Copy: a listener may add or remove listeners.
-    auto current = listeners();
-    for (auto& [id, l] : current) l(e);
+  while (SDL_PollEvent(&e)) deliver(e);
+}
+
+void wait(unsigned ms) {
+  if (!started) return;
+  SDL_Event e;
+  if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
+    deliver(e);
+    poll();
   }
 }
 

@@ -23,5 +23,7 @@ void remove_listener(int id);
 
 // Takes every pending SDL event and hands it to each listener in registration order.
 void poll();
+// Waits at most `ms` milliseconds for an event, then polls as above.
+void wait(unsigned ms);
 
 }  // namespace vz::platform::sdl

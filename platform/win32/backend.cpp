@@ -1,9 +1,11 @@
 // The choice between the two backends, the headless backend itself, and presenting pixels.
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/clock.h"
@@ -56,21 +58,14 @@ class HeadlessBackend final : public Backend {
     f.xrgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     const auto* base = static_cast<const std::uint8_t*>(pixels);
     int bytes = format.bits / 8;
-    // 16-bit pictures go through a table made once per format.
-    bool table = bytes == 2;
-    if (table && (lut_format.bits != format.bits || lut_format.rmask != format.rmask ||
-                  lut_format.gmask != format.gmask || lut_format.bmask != format.bmask || lut.empty())) {
-      lut.resize(65536);
-      for (std::uint32_t v = 0; v < 65536; ++v) lut[v] = to_xrgb(v, format);
-      lut_format = format;
-    }
+    const XrgbConverter& xrgb = converter_for(format);
     for (int y = 0; y < height; ++y) {
       const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * pitch;
       std::uint32_t* out = f.xrgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
       for (int x = 0; x < width; ++x) {
         std::uint32_t p = 0;
         std::memcpy(&p, row + x * bytes, static_cast<std::size_t>(bytes));  // little-endian
-        out[x] = table ? lut[p] : to_xrgb(p, format);
+        out[x] = xrgb(p);
       }
     }
     ++frames;
@@ -98,8 +93,6 @@ class HeadlessBackend final : public Backend {
   std::size_t frames = 0;
   std::map<HWND, headless::Frame> last;
   HWND latest = nullptr;
-  std::vector<std::uint32_t> lut;
-  PixelFormat lut_format{0, 0, 0, 0};
 };
 
 HeadlessBackend& the_headless() {
@@ -141,19 +134,50 @@ Backend& backend() {
 
 namespace vz::platform::win32 {
 
+namespace {
+
+// An n-bit field widened to 8 bits by repeating its top bits, so full scale stays full scale.
+std::uint32_t widen(std::uint32_t v, int bits) {
+  if (bits >= 8) return v >> (bits - 8);
+  std::uint32_t out = v << (8 - bits);
+  for (int have = bits; have < 8; have += bits) out |= v << (8 - bits) >> have;
+  return out & 0xFF;
+}
+
+}  // namespace
+
 std::uint32_t to_xrgb(std::uint32_t pixel, const PixelFormat& f) {
   auto channel = [&](std::uint32_t mask) -> std::uint32_t {
     if (!mask) return 0;
-    int shift = std::countr_zero(mask);
-    int bits = std::popcount(mask);
-    std::uint32_t v = (pixel & mask) >> shift;
-    if (bits >= 8) return v >> (bits - 8);
-    // Widen by repeating the top bits, so full scale stays full scale.
-    std::uint32_t out = v << (8 - bits);
-    for (int have = bits; have < 8; have += bits) out |= v << (8 - bits) >> have;
-    return out & 0xFF;
+    return widen((pixel & mask) >> std::countr_zero(mask), std::popcount(mask));
   };
   return (channel(f.rmask) << 16) | (channel(f.gmask) << 8) | channel(f.bmask);
+}
+
+XrgbConverter::XrgbConverter(const PixelFormat& f) {
+  const std::uint32_t masks[3] = {f.rmask, f.gmask, f.bmask};
+  for (int i = 0; i < 3; ++i) {
+    Channel& c = channels_[i];
+    c.mask = masks[i];
+    if (!c.mask) continue;
+    c.shift = std::countr_zero(c.mask);
+    const int bits = std::popcount(c.mask);
+    c.drop = bits > 8 ? bits - 8 : 0;
+    const int kept = bits - c.drop;
+    for (std::uint32_t v = 0; v < (1u << kept); ++v) c.widen[v] = static_cast<std::uint8_t>(widen(v, kept));
+  }
+  if (f.bits == 16) {
+    std::vector<std::uint32_t> table(0x10000);
+    for (std::uint32_t p = 0; p < 0x10000; ++p) table[p] = (*this)(p);
+    table16_ = std::move(table);
+  }
+}
+
+const XrgbConverter& converter_for(const PixelFormat& f) {
+  static std::map<std::array<std::uint32_t, 4>, std::unique_ptr<XrgbConverter>> made;
+  auto& c = made[{static_cast<std::uint32_t>(f.bits), f.rmask, f.gmask, f.bmask}];
+  if (!c) c = std::make_unique<XrgbConverter>(f);
+  return *c;
 }
 
 bool PresentClient(HWND hwnd, const void* pixels, int width, int height, int pitch, const PixelFormat& format) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/win32/types.h"
 
@@ -33,6 +34,30 @@ bool IsFullScreenClient(HWND hwnd);
 
 // Converts one pixel of `format` to 0x00RRGGBB.
 std::uint32_t to_xrgb(std::uint32_t pixel, const PixelFormat& format);
+
+// to_xrgb for many pixels of one format: the masks are looked at once, not per pixel.
+class XrgbConverter {
+ public:
+  explicit XrgbConverter(const PixelFormat& format);
+  std::uint32_t operator()(std::uint32_t pixel) const {
+    if (!table16_.empty()) return table16_[pixel & 0xFFFF];
+    std::uint32_t out = 0;
+    for (const Channel& c : channels_) out = out << 8 | c.widen[((pixel & c.mask) >> c.shift) >> c.drop];
+    return out;
+  }
+
+ private:
+  struct Channel {
+    std::uint32_t mask = 0;
+    int shift = 0, drop = 0;  // the field's low bit, and the bits below its top eight
+    std::uint8_t widen[256] = {};
+  };
+  Channel channels_[3];  // red, green, blue
+  std::vector<std::uint32_t> table16_;  // every pixel of a 16-bit format, made once
+};
+
+// The converter of `format`, made on first use and kept (copies convert every frame).
+const XrgbConverter& converter_for(const PixelFormat& format);
 
 // The user chooses a menu command: WM_COMMAND is posted when the item exists and is enabled.
 bool ChooseMenuCommand(HWND hwnd, UINT id);

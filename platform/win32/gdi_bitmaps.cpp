@@ -122,7 +122,7 @@ std::uint32_t pack(std::uint32_t xrgb, const PixelFormat& f) {
 
 // Reads `count` pixels of row y from column x0 on as colours; `index` receives the palette
 // index of palette pixels and -1 otherwise. Columns outside the side are left alone.
-void read_row(const Side& s, int y, int x0, int count, std::uint32_t* out, int* index) {
+void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count, std::uint32_t* out, int* index) {
   int from = std::max(0, -x0), to = std::min(count, s.width - x0);
   if (s.surf) {
     const std::uint32_t* row = s.surf->px.data() + static_cast<std::ptrdiff_t>(y) * s.surf->width + x0;
@@ -135,7 +135,6 @@ void read_row(const Side& s, int y, int x0, int count, std::uint32_t* out, int* 
   }
   const Bitmap& b = *s.bm;
   const std::uint8_t* row = b.row(y);
-  const PixelFormat f = format_of(b);
   for (int i = from; i < to; ++i) {
     const int x = x0 + i;
     index[i] = -1;
@@ -147,7 +146,7 @@ void read_row(const Side& s, int y, int x0, int count, std::uint32_t* out, int* 
       case 16: {
         std::uint16_t p;
         std::memcpy(&p, row + 2 * x, 2);
-        out[i] = to_xrgb(p, f);
+        out[i] = xrgb(p);
         break;
       }
       case 24: {
@@ -158,7 +157,7 @@ void read_row(const Side& s, int y, int x0, int count, std::uint32_t* out, int* 
       default: {
         std::uint32_t p;
         std::memcpy(&p, row + 4 * x, 4);
-        out[i] = to_xrgb(p, f);
+        out[i] = xrgb(p);
         break;
       }
     }
@@ -252,12 +251,14 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
     surf_copy = *s.surf;
     s.surf = &surf_copy;
   }
+  const XrgbConverter& xrgb = converter_for(s.bm ? format_of(*s.bm) : kFormatXRGB);
   std::vector<std::uint32_t> colours(static_cast<std::size_t>(sw));
   std::vector<int> indexes(static_cast<std::size_t>(sw));
   std::vector<int> column(static_cast<std::size_t>(width));
   for (int i = 0; i < width; ++i)
     column[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * sw / width);
   Writer out(d);
+  const bool straight = d.surf && !palette_screen() && sw == width;
   int loaded = INT_MIN;
   for (int j = 0; j < height; ++j) {
     int ty = y + j;
@@ -265,8 +266,15 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
     int row = sy + static_cast<int>(static_cast<std::int64_t>(j) * sh / height);
     if (row < 0 || row >= s.height) continue;
     if (row != loaded) {
-      read_row(s, row, sx, sw, colours.data(), indexes.data());
+      read_row(s, xrgb, row, sx, sw, colours.data(), indexes.data());
       loaded = row;
+    }
+    if (straight) {
+      // One to one onto a true-colour window (every frame the program shows): whole rows.
+      const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
+      std::uint32_t* dst = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.surf->width + x;
+      for (int i = from; i < to; ++i) dst[i] = colours[static_cast<std::size_t>(i)];
+      continue;
     }
     for (int i = 0; i < width; ++i) {
       int tx = x + i;

@@ -184,6 +184,13 @@ void deliver(const InputEvent& e) {
   }
 }
 
+bool next_input_due(std::uint32_t* at) {
+  bool any = false;
+  for (const Scheduled& s : scheduled())
+    if (!any || clk::diff(s.at, *at) < 0) *at = s.at, any = true;
+  return any;
+}
+
 void play_due_input() {
   if (termination_requests > 0) {
     if (HWND main = MainWindow()) {
@@ -242,7 +249,7 @@ int parse_virtual_key(std::string_view name) {
     return n[0];
   if (n.size() >= 2 && n[0] == 'F' && std::isdigit(static_cast<unsigned char>(n[1]))) {
     int f = std::atoi(n.c_str() + 1);
-    if (f >= 1 && f <= 12 && n == "F" + std::to_string(f)) return ::win32::VK_F1 + f - 1;
+    if (f >= 1 && f <= 12 && n.substr(1) == std::to_string(f)) return ::win32::VK_F1 + f - 1;
   }
   if (n.rfind("NUMPAD", 0) == 0 && n.size() == 7 && std::isdigit(static_cast<unsigned char>(n[6])))
     return ::win32::VK_NUMPAD0 + (n[6] - '0');

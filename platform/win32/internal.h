@@ -170,6 +170,8 @@ void deliver(const InputEvent& e);
 void post_key(BYTE vk, bool down, bool extended);
 // Plays the scheduled input that is due, and pending termination requests.
 void play_due_input();
+// When the next scheduled input is due (false: none is).
+bool next_input_due(std::uint32_t* at);
 
 // Records a message box answer before asking the backend (headless scripted answers).
 int take_scripted_answer();

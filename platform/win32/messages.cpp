@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/backend/backend.h"
 #include "platform/backend/clock.h"
 #include "platform/win32/internal.h"
 
@@ -138,6 +139,31 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 BOOL WaitMessage() {
   clk::idle();
   return TRUE;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const void* const*, BOOL, DWORD ms, DWORD) {
+  // A signal's close request is looked at this often even while nothing else happens.
+  constexpr DWORD kLongestWait = 100;
+  MSG m;
+  for (;;) {
+    play_due_input();
+    backend().pump();
+    if (take(&m, nullptr, 0, 0, PM_NOREMOVE)) return WAIT_OBJECT_0 + count;
+    if (ms == 0) return WAIT_TIMEOUT;
+    // Wake for scheduled input and timers as a real user's input would wake us; what is due
+    // now was taken above, so every step lets at least 1 ms pass.
+    const std::uint32_t now = clk::now_ms();
+    auto until = [&](std::uint32_t at, DWORD step) {
+      return static_cast<DWORD>(std::clamp<std::int32_t>(clk::diff(at, now), 1, static_cast<std::int32_t>(step)));
+    };
+    DWORD step = std::min(ms, kLongestWait);
+    std::uint32_t at = 0;
+    if (next_input_due(&at)) step = until(at, step);
+    for (const Timer& t : state().timers) step = until(t.due, step);
+    vz::platform::wait_for_input(step);
+    const std::int32_t spent = std::max<std::int32_t>(clk::diff(clk::now_ms(), now), 0);
+    ms = static_cast<DWORD>(spent) >= ms ? 0 : ms - static_cast<DWORD>(spent);
+  }
 }
 
 BOOL TranslateMessage(const MSG* msg) {

@@ -88,7 +88,11 @@ class ResourceId {
   bool is_number() const { return number_ >= 0; }
   int number() const { return number_; }
   const std::string& name() const { return name_; }
-  std::string key() const { return is_number() ? "#" + std::to_string(number_) : name_; }
+  std::string key() const {
+    if (!is_number()) return name_;
+    std::string k = "#";
+    return k.append(std::to_string(number_));
+  }
 
  private:
   int number_;

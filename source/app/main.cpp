@@ -18,11 +18,12 @@
 #include "source/app/game_host.h"
 #include "source/app/recording.h"
 #include "source/app/standins.h"
+#include "source/startup/run_mode.h"
 #include "source/startup/winmain.h"
 
 int main(int argc, char** argv) {
   vz::platform::win32::InstallTerminationRequests();
-  if (vz::platform::headless()) std::fprintf(stderr, "vzquenary: running headless (no display)\n");
+  if (int code = vz::shell::choose_run_mode(); code >= 0) return code;
 
   bool test_card = false;
   int check_hold = -1;

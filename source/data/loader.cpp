@@ -56,6 +56,14 @@ std::string data_directory() {
 
 void set_data_directory(const std::string& dir) { g_data_dir = dir; }
 
+std::string data_directory_hint() {
+  const std::string dir = data_directory();
+  struct stat st;
+  const bool there = ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return "The data directory searched was \"" + dir + "\"" + (there ? "" : ", which does not exist") +
+         ".\nSet VZ_DATA to the directory that holds the data set (the build writes it to build/data).";
+}
+
 void FFError(const std::string& name) { file_error_stop("File Find Error - " + name + "!"); }
 
 u32 GetFileLength(int id) {

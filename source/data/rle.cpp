@@ -91,7 +91,7 @@ DecodeResult RLEDecode(Bytes header, Bytes data, uint32_t dims, Pixels dest) {
       remaining -= opaque;
       pos += opaque * pixel_bits + pixel_bits;
     } else {
-      uint32_t v;
+      uint32_t v = 0;
       if (!read(pixel_bits, v)) return DecodeResult::truncated;
       if (v != 0) {
         *out++ = uint8_t(v);

@@ -189,7 +189,7 @@ u32 PackKeyboard(int p) {
   }
   // Presses found by the previous call: each fixed key acts in the frame it went down.
   if (keyboard_state_new[win32::VK_ESCAPE] & kDown) close_request();
-  if (keyboard_state_new['N'] & kDown) ShowFPS ^= 1;
+  if (keyboard_state_new[static_cast<unsigned char>('N')] & kDown) ShowFPS ^= 1;
   if (keyboard_state_new[win32::VK_DECIMAL] & kDown) ShowFPS ^= 1;
   if (shell::bInstyKill) {
     if (keyboard_state_new[win32::VK_F3] & kDown) empty_life_bar("p1_bar");

@@ -11,7 +11,7 @@
 namespace vz::shell {
 
 u32 bVerbose, VerboseLevel, bUserVideo, UserVMode, bShowModes, bNoSFX, bNoCDDA, bDebug, bNoConLib, btreasure,
-    bInstyKill, bQDVHelp, bShowSound, bVideoOptions;
+    bInstyKill, bQDVHelp, bShowSound, bVideoOptions, bHelpAsked;
 int error_index;
 std::vector<int> fname;
 std::vector<char*> wargv;
@@ -47,7 +47,7 @@ int cmo_insty(const char*) { return bInstyKill = 1, 0; }
 int cmo_qdvhelp(const char*) { return bQDVHelp = 1, 0; }
 int cmo_showsound(const char*) { return bShowSound = 1, 0; }
 int cmo_voptions(const char*) { return bVideoOptions = 1, 0; }
-int cmo_help(const char*) { return 1; }
+int cmo_help(const char*) { return bHelpAsked = 1, 1; }
 
 struct Option {
   const char* name;
@@ -167,7 +167,7 @@ void print_win_help() {
 
 void reset_command_line_flags() {
   bVerbose = VerboseLevel = bUserVideo = UserVMode = bShowModes = bNoSFX = bNoCDDA = bDebug = bNoConLib = 0;
-  btreasure = bInstyKill = bQDVHelp = bShowSound = bVideoOptions = 0;
+  btreasure = bInstyKill = bQDVHelp = bShowSound = bVideoOptions = bHelpAsked = 0;
   error_index = 0;
   fname.clear();
   wargv.clear();

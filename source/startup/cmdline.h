@@ -14,6 +14,10 @@ namespace vz::shell {
 // (source/machine/host.h), since the game reads them.
 extern u32 bVerbose, VerboseLevel, bUserVideo, UserVMode, bShowModes, bNoSFX, bNoCDDA, bDebug, bNoConLib,
     btreasure, bInstyKill, bQDVHelp, bShowSound, bVideoOptions;
+// The parse stopped at "/?": the usage was asked for, which is not an error.
+extern u32 bHelpAsked;
+// The program's exit code after a command line it could not read.
+constexpr int kBadCommandLineExit = 2;
 
 // Rows of the option table as laid out by the original: 15 rows of 23 bytes.
 constexpr int kOptionRowSize = 23;

@@ -33,7 +33,21 @@ void count_frames() {
   }
 }
 
+// Sleeps until `due` on the message queue: one timed wait that ends early when a message comes,
+// so a waiting frame costs no CPU and input is served as soon as it arrives.
+void wait_until(u32 due) {
+  const i32 left = diff(due, win32::timeGetTime());
+  if (left > 0) win32::MsgWaitForMultipleObjects(0, nullptr, win32::FALSE, static_cast<u32>(left), win32::QS_ALLINPUT);
+}
+
+u32 frame_limit, ticks_run;
+
 }  // namespace
+
+void set_frame_limit(u32 ticks) {
+  frame_limit = ticks;
+  ticks_run = 0;
+}
 
 u32 GettimeGetTime() { return win32::timeGetTime(); }
 
@@ -61,6 +75,7 @@ u32 ServiceNetwork() {
 
 void event_wait(u32 ticks) {
   TargetTime += kTickMs * ticks;
+  if (frame_limit && ticks_run < frame_limit && (ticks_run += ticks) >= frame_limit) win32::PostQuitMessage(0);
   bool waited = false;
   NewFPS = 0;
   for (;;) {
@@ -69,7 +84,10 @@ void event_wait(u32 ticks) {
     if (bNetWorkGame) {
       // A network game never skips drawing: it waits out the tick.
       skip_cnt = 0;
-      while (diff(win32::timeGetTime(), TargetTime) < 0) ServiceWindows();
+      while (diff(win32::timeGetTime(), TargetTime) < 0) {
+        ServiceWindows();
+        wait_until(TargetTime);
+      }
       ServiceWindows();
       break;
     }
@@ -77,6 +95,7 @@ void event_wait(u32 ticks) {
       waited = true;
       skip_cnt = 0;
       ServiceWindows();
+      wait_until(TargetTime);
       continue;
     }
     if (waited) break;
@@ -122,6 +141,7 @@ void reset_pacing_state() {
   FPSL = FPSG = 0;
   NewFPS = skip_cnt = IgnoreTimeout = Windows_Quit = 0;
   QuitCode = 0;
+  frame_limit = ticks_run = 0;
   ActualScreenWidth = ActualScreenHeight = 0;
 }
 

@@ -37,6 +37,10 @@ void ServiceWindows();
 u32 ServiceNetwork();
 void WindowsBlt();
 
+// A run of a given length (headless runs): after `ticks` frame ticks have been waited for, the
+// quit message is posted as if the user had closed the program. 0: no limit.
+void set_frame_limit(u32 ticks);
+
 void reset_pacing_state();
 
 }  // namespace vz::shell

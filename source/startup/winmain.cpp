@@ -94,6 +94,11 @@ void Init_XVBE() {
 
 void fatalError(const std::string& text) {
   std::printf("%s\n", text.c_str());
+  std::fflush(stdout);
+  // A player started from a desktop never sees standard output.
+  const size_t first = text.find_first_not_of('\n');
+  const std::string shown = first == std::string::npos ? text : text.substr(first);
+  win32::MessageBox(nullptr, shown.c_str(), kAppName, win32::MB_ICONSTOP);
   exit_program(1);
 }
 
@@ -200,7 +205,9 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   if (parse_command_line_win(command_line, kOptionTableSize) != 0) {
     print_win_help();
     WinClose();
-    return quit_code();
+    const int code = quit_code();
+    // Scripts and launchers must see that a bad switch stopped the program.
+    return bHelpAsked ? code : kBadCommandLineExit;
   }
   // Asked for warnings: the depth the frame converts from when it is not 15 or 16 bits.
   if (bVerbose && depth != 15 && depth != 16)

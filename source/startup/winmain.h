@@ -35,6 +35,7 @@ void ShowBMPScreen(const char* name, u32 ticks, int sound_index);
 DC loadBitmapIntoMemDC(DC dc, const char* name, int* w = nullptr, int* h = nullptr);
 void InitDCs();
 void Init_XVBE();
+// A start-up failure: the text on standard output and in a box, then exit code 1.
 [[noreturn]] void fatalError(const std::string& text);
 void WinClose();
 

@@ -52,7 +52,7 @@ void InitDOVW(win32::WNDPROC eventProc) {
 
   auto font = fs::resolve(data::data_directory(), "pc8x8.fnt");
   defFontW = font ? DOV_loadFont(font->c_str()) : nullptr;
-  if (!defFontW) DOV_fatalError("Unable to load the font pc8x8.fnt!");
+  if (!defFontW) DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" + data::data_directory_hint()).c_str());
   DOV_useFont(defFontW);
   DOV_checkIdentityPalette(false);
   DOV_availableModes();

@@ -18,7 +18,10 @@ palette_t rgb(int r, int g, int b) {
 std::vector<std::string> g_calls;
 std::string args(std::initializer_list<long> v) {
   std::string s;
-  for (long x : v) s += (s.empty() ? "" : ",") + std::to_string(x);
+  for (long x : v) {
+    if (!s.empty()) s += ',';
+    s += std::to_string(x);
+  }
   return s;
 }
 void recPutImage(DOVDC*, int l, int t, int r, int b, int dl, int dt, int op, const void*, int) {

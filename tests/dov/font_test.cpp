@@ -15,6 +15,9 @@ using vz::tools::datagen::encode_font;
 using vz::tools::datagen::encode_win2_font;
 using vz::tools::datagen::Win2Options;
 
+// A character as an index into the font's tables.
+constexpr int ch(char c) { return static_cast<unsigned char>(c); }
+
 class Fonts : public dovtest::Lib {
  protected:
   TempDir dir;
@@ -50,9 +53,9 @@ TEST_F(Fonts, OwnBitmapFont) {
   EXPECT_EQ(f->ascent, 3);
   EXPECT_EQ(f->descent, -1);
   EXPECT_EQ(f->leading, 1);
-  EXPECT_EQ(f->width['W'], 11);
-  EXPECT_EQ(f->bitmapWidth()['W'], 16);
-  EXPECT_EQ(f->offset['B'], -1);
+  EXPECT_EQ(f->width[ch('W')], 11);
+  EXPECT_EQ(f->bitmapWidth()[ch('W')], 16);
+  EXPECT_EQ(f->offset[ch('B')], -1);
   EXPECT_EQ(glyph(f, 'W')[2 * 2], 0x8C);  // row 2: "#...##...#"
   EXPECT_EQ(glyph(f, 'W')[2 * 2 + 1], 0x40);
   EXPECT_EQ(glyph(f, 'A')[1], 0xA0);
@@ -64,9 +67,9 @@ TEST_F(Fonts, OwnVectorFont) {
   font_t* f = load(encode_font(dovtest::vecFont()));
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->fontType, 1);
-  EXPECT_EQ(f->width['T'], 8);
+  EXPECT_EQ(f->width[ch('T')], 8);
   // 'L': move to (0, 8), draw to (0, 0), draw to (4, 0), end.
-  const uint8_t* s = f->vecData() + f->offset['L'];
+  const uint8_t* s = f->vecData() + f->offset[ch('L')];
   EXPECT_EQ(s[0] | s[1] << 8, 1 | 0 << 1 | 0x100 | 8 << 9);
   EXPECT_EQ(s[4] | s[5] << 8, 1 | 4 << 1);
   EXPECT_EQ(s[6] | s[7] << 8, 0);
@@ -76,7 +79,7 @@ TEST_F(Fonts, OwnVectorFont) {
 TEST_F(Fonts, WindowsFontIsConvertedToRows) {
   BitmapFont src = dovtest::propFont();
   src.glyphs[0].reset();
-  src.glyphs[' '] = dovtest::glyphOf({".", ".", ".", ".", "."}, 2);  // first character 32
+  src.glyphs[ch(' ')] = dovtest::glyphOf({".", ".", ".", ".", "."}, 2);  // first character 32
   Win2Options opt;
   opt.default_char = 'I' - ' ';
   font_t* f = load(encode_win2_font(src, opt));
@@ -88,18 +91,18 @@ TEST_F(Fonts, WindowsFontIsConvertedToRows) {
   EXPECT_EQ(f->maxKern, 0);
   EXPECT_EQ(f->descent, 3 - 5);
   for (int c = 1; c < ' '; ++c) EXPECT_EQ(f->offset[c], -1) << c;
-  EXPECT_NE(f->offset[' '], -1);
+  EXPECT_NE(f->offset[ch(' ')], -1);
   for (int c = 'j' + 1; c < 256; ++c) EXPECT_EQ(f->offset[c], -1) << c;
   // Character 0 is the default character.
-  EXPECT_EQ(f->offset[0], f->offset['I']);
+  EXPECT_EQ(f->offset[0], f->offset[ch('I')]);
   EXPECT_EQ(f->width[0], 2);
   // A two-byte glyph comes back row by row, and its bitmap width is rounded to bytes.
-  EXPECT_EQ(f->bitmapWidth()['W'], 16);
+  EXPECT_EQ(f->bitmapWidth()[ch('W')], 16);
   for (int row = 0; row < 5; ++row) {
-    EXPECT_EQ(glyph(f, 'W')[2 * row], src.glyphs['W']->rows[2 * row]) << row;
-    EXPECT_EQ(glyph(f, 'W')[2 * row + 1], src.glyphs['W']->rows[2 * row + 1]) << row;
+    EXPECT_EQ(glyph(f, 'W')[2 * row], src.glyphs[ch('W')]->rows[2 * row]) << row;
+    EXPECT_EQ(glyph(f, 'W')[2 * row + 1], src.glyphs[ch('W')]->rows[2 * row + 1]) << row;
   }
-  EXPECT_EQ(f->width['B'], 0);  // inside the range but not drawn: stored empty
+  EXPECT_EQ(f->width[ch('B')], 0);  // inside the range but not drawn: stored empty
   DOV_unloadFont(f);
 
   BitmapFont fixed = dovtest::propFont();

@@ -1,8 +1,10 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/emulate/ellipse.h"
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
+#include "dov/emulate/polygon.h"
 #include "dov/emulate/text.h"
 #include "tests/dov/canvas.h"
 
@@ -138,20 +140,20 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"solid.trap", "PACKED16_trap", false},
       {"solid.drawRegion", "__EMU__drawRegion", true},
       {"solid.ellipse", "PACKED16_ellipse", false},
-      {"fatSolid.ellipse", "__EMU__fatPenEllipse", true},
-      {"solid.fillEllipse", "__EMU__fillEllipse", true},
+      {"fatSolid.ellipse", "__EMU__fatPenEllipse", false},
+      {"solid.fillEllipse", "__EMU__fillEllipse", false},
       {"stippleLine", "PACKED16_stippleLine", false},
       {"drawStrBitmap", "__EMU__drawStrBitmap", false},
       {"drawCharVec", "__EMU__drawCharVec", false},
       {"getArcCoords", "__EMU__getArcCoords", false},
-      {"polygon", "__EMU__polygon", true},
+      {"polygon", "__EMU__polygon", false},
       {"translateImage", "PACKED16_translateImage", false},
       {"bitBlt", "__EMU__bitBlt", false},
       {"srcTransBlt", "PACKED16_srcTransBlt", false},
       {"scanLeftWhileColor", "PACKED16_scanLeftWhileColor", false},
       {"cLine", "PACKED16_cLine", true},
       {"rgbLine", "PACKED16_rgbLine", true},
-      {"tri", "__EMU__tri", true},
+      {"tri", "__EMU__tri", false},
       {"cTrap", "PACKED16_cTrap", true},
       {"zBegin", "__EMU__zBegin", true},
       {"z16.zClear", "__EMU__zClear16", true},
@@ -172,8 +174,10 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
     EXPECT_EQ(stub[e.slot], wantStub) << e.slot << " -> " << e.routine;
   }
   EXPECT_TRUE(DRV_isMissing(d->solid.drawRegion));
-  EXPECT_TRUE(DRV_isMissing(d->fatSolid.ellipse));
-  EXPECT_TRUE(DRV_isMissing(d->polygon));
+  EXPECT_EQ(d->fatSolid.ellipse, __EMU__fatPenEllipse);
+  EXPECT_EQ(d->solid.fillEllipse, __EMU__fillEllipse);
+  EXPECT_EQ(d->polygon, __EMU__polygon);
+  EXPECT_EQ(d->tri, __EMU__tri);
   EXPECT_TRUE(DRV_isMissing(d->cTrap));
   EXPECT_TRUE(DRV_isMissing(d->z32.zTrap));
   EXPECT_TRUE(DRV_isStub(d->z16.zDitherLine));

@@ -8,8 +8,10 @@
 #include <map>
 #include <vector>
 
+#include "dov/emulate/ellipse.h"
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
+#include "dov/emulate/polygon.h"
 #include "dov/emulate/text.h"
 #include "dov/palette.h"
 #include "tests/dov/canvas8.h"
@@ -428,15 +430,25 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
     ASSERT_TRUE(stub.count(e.slot)) << e.slot;
     EXPECT_EQ(!stub[e.slot], e.filled) << e.slot;
   }
-  // Shaded and z-buffered routines, ellipse fills and arcs, regions and polygons are not part of
-  // this build: their slots stop the program when called instead of drawing nothing.
-  for (bool f : {DRV_isMissing(d->cLine), DRV_isMissing(d->rgbTrap), DRV_isMissing(d->polygon),
-                 DRV_isMissing(d->solid.fillEllipse), DRV_isMissing(d->fatSolid.ellipse),
+  // Shaded and z-buffered routines and regions are not part of this build: their slots stop
+  // the program when called instead of drawing nothing.
+  for (bool f : {DRV_isMissing(d->cLine), DRV_isMissing(d->rgbTrap),
                  DRV_isMissing(d->patt.drawRegion),
                  DRV_isMissing(d->z16.zTrap), DRV_isMissing(d->z32.zClear),
                  DRV_isMissing(d->zBegin)})
     EXPECT_TRUE(f);
-  EXPECT_TRUE(DRV_isMissing(d->dither.ellipse));
+  // Ellipse fills, arcs and polygons are the software rasteriser's.
+  EXPECT_EQ(d->dither.ellipse, __EMU__ellipse);
+  EXPECT_EQ(d->solid.fillEllipse, __EMU__fillEllipse);
+  EXPECT_EQ(d->fatSolid.ellipse, __EMU__fatPenEllipse);
+  EXPECT_EQ(d->patt.ellipseArc, __EMU__ellipseArc);
+  EXPECT_EQ(d->fatPatt.ellipseArc, __EMU__fatPenEllipseArc);
+  EXPECT_EQ(d->dither.fillEllipseArc, __EMU__fillEllipseArc);
+  EXPECT_EQ(d->polygon, __EMU__polygon);
+  EXPECT_EQ(d->ditherPolygon, __EMU__polygon);
+  EXPECT_EQ(d->complexPolygon, __EMU__complexPolygon);
+  EXPECT_EQ(d->tri, __EMU__tri);
+  EXPECT_EQ(d->ditherQuad, __EMU__quad);
   EXPECT_EQ(d->solid.scanLine, PACKED8_solidScanLine);
   EXPECT_EQ(d->fatSolid.scanLine, PACKED8_solidScanLine);
   EXPECT_EQ(d->ropSolid.scanLine, PACKED8_ropSolidScanLine);
@@ -458,7 +470,7 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
   EXPECT_EQ(d->realizePalette, PACKED8_realizePalette);
   // Last: the fatal error shuts the library down.
   DOV_setColor(1);
-  EXPECT_THROW(__DOV_dc.r.fillEllipse(0, 0, 4, 4, 0), dovtest::FatalError);
+  EXPECT_THROW(__DOV_dc.cLine(0, 0, 0, 0, 0, 0), dovtest::FatalError);
   EXPECT_NE(dovtest::lastBoxText().find("not part of this build"), std::string::npos);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/dov/fonts.h"
 #include "tools/datagen/bmp_file.h"
@@ -45,5 +46,22 @@ int main(int argc, char** argv) {
   write_file(root / "font" / "win2", encode_win2_font(win));
   write_file(root / "font" / "vector", encode_font(dovtest::vecFont()));
   write_file(root / "font" / "proportional", encode_font(dovtest::propFont()));
+
+  // Shape commands (see fuzz_shapes.cpp): an opcode byte, then its operands.
+  const auto shapes = [&](const std::string& name, std::vector<uint8_t> cmds) {
+    write_file(root / "shapes" / name, cmds);
+  };
+  shapes("ellipses", {0, 0, 250, 0, 2, 0, 70, 0, 40,                       // outline
+                      8, 3, 2, 1, 0, 240, 0, 250, 0, 60, 0, 30,           // fat pen, outline
+                      7, 3, 1, 0, 10, 0, 10, 0, 50, 0, 40,                // xor mode, fill
+                      2, 0, 5, 0, 5, 0, 60, 0, 44, 30, 0, 0, 0, 200, 0, 0, 0,  // arc
+                      3, 0, 5, 0, 5, 0, 60, 0, 44, 100, 0, 0, 0, 20, 0, 0, 0});  // pie
+  shapes("polygons", {4, 1, 0, 2, 0, 3, 0, 0, 60, 0, 4, 0, 0, 30, 0, 40, 0, 0, 250, 0, 20, 0,
+                      0, 0,                                          // convex
+                      5, 2, 0, 10, 0, 5, 0, 0, 50, 0, 30, 0, 0, 10, 0, 30, 0, 0, 50, 0, 5,
+                      0, 0, 30, 0, 50, 0, 1, 0, 0, 1, 0, 0,          // odd-even with offsets
+                      10, 10, 8, 20, 20,                             // clip rectangle
+                      6, 0, 0, 200, 0, 0, 0, 0, 70, 0, 10, 0, 0, 20, 0, 60, 0, 0, 240, 0, 50, 0,
+                      0, 0});                                        // triangle and quad
   return 0;
 }

@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "dov/dov.h"
+#include "dov/drivers/packed/packed.h"
+#include "dov/emulate/ellipse_walk.h"
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
 #include "dov/emulate/text.h"
@@ -317,7 +319,7 @@ struct Depth {
     }
   }
 
-  // Ellipse outline: integer midpoint stepping over both regions.
+  // Ellipse outline: the midpoint walk, four symmetric points a step.
   static void ellipse(int left, int top, int A, int B, int clip) {
     DOVDC& dc = __DOV_dc;
     const W c = colour(dc.intColor);
@@ -329,59 +331,14 @@ struct Depth {
       uint8_t* p = at(dc, x, y);
       P::store(p, rop<W>(P::load(p), c, mode));
     };
-    const int64_t a2 = static_cast<int64_t>(A) * A;
-    const int64_t b2 = static_cast<int64_t>(B) * B;
-    int xl = left + A / 2;
-    int xr = xl;
-    int64_t s = 0;
-    int64_t d = a2 - 2 * a2 * B + 4 * b2;
-    if (A & 1) {
-      xr = xl + 1;
-      s = 4 * b2;
-      d = a2 - 2 * a2 * B + 9 * b2;
-    }
-    int64_t t = 4 * a2 * B;
-    int topY = top, botY = top + B;
-    auto set4 = [&](bool stepX, bool stepY) {
-      if (stepX) {
-        --xl;
-        ++xr;
+    dov_ellipse::walk(left, top, A, B, [&](const dov_ellipse::Walk& w, bool) {
+      plot(w.xl, w.topY);
+      plot(w.xr, w.topY);
+      if (w.topY != w.botY) {
+        plot(w.xl, w.botY);
+        plot(w.xr, w.botY);
       }
-      if (stepY) {
-        ++topY;
-        --botY;
-      }
-      plot(xl, topY);
-      plot(xr, topY);
-      if (topY != botY) {
-        plot(xl, botY);
-        plot(xr, botY);
-      }
-    };
-    bool stepX = false, stepY = false;
-    while (s < t) {
-      set4(stepX, stepY);
-      stepX = true;
-      stepY = d >= 0;
-      if (stepY) {
-        t -= 8 * a2;
-        d -= t;
-      }
-      s += 8 * b2;
-      d += 4 * b2 + s;
-    }
-    d += 3 * (a2 - b2) - (t + s) / 2;
-    while (t >= 0) {
-      set4(stepX, stepY);
-      stepY = true;
-      stepX = d < 0;
-      if (stepX) {
-        s += 8 * b2;
-        d += s;
-      }
-      t -= 8 * a2;
-      d += 4 * a2 - t;
-    }
+    });
   }
 
   // 1-bit image, leftmost pixel in the top bit: set bits get the colour.
@@ -716,6 +673,7 @@ struct Depth {
     dc->drawStrBitmap = __EMU__drawStrBitmap;
     dc->drawCharVec = __EMU__drawCharVec;
     dc->bitBlt = __EMU__bitBlt;
+    PACKED_softwareShapes_(dc);
   }
 };
 

@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "dov/drivers/packed/packed.h"
+#include "dov/emulate/ellipse.h"
+#include "dov/emulate/polygon.h"
 #include "dov/internal.h"
 
 const driverRecord_t PACKED8_driver =
@@ -210,20 +212,9 @@ int PACKED32_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
 }
 
 void PACKED_missingRoutines_(DOVDC* dc) {
-  for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt, &dc->fatSolid,
-                     &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt, &dc->dither}) {
-    g->drawRegion = DRV_missing;
-    g->fillEllipse = DRV_missing;
-    g->ellipseArc = DRV_missing;
-    g->fillEllipseArc = DRV_missing;
-  }
-  for (rvecs_t* g : {&dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt})
-    g->ellipse = DRV_missing;
-  dc->complexPolygon = dc->polygon = dc->ditherPolygon = DRV_missing;
+  DOV_setDrawRegionVecs_(dc, DRV_missing);
   dc->cLine = DRV_missing;
   dc->rgbLine = DRV_missing;
-  dc->tri = dc->ditherTri = DRV_missing;
-  dc->quad = dc->ditherQuad = DRV_missing;
   dc->cTri = dc->rgbTri = DRV_missing;
   dc->cQuad = dc->rgbQuad = DRV_missing;
   dc->cTrap = dc->rgbTrap = DRV_missing;
@@ -233,6 +224,20 @@ void PACKED_missingRoutines_(DOVDC* dc) {
     DOV_SLOTS_ZVECS(PACKED_MISSING_)
 #undef PACKED_MISSING_
   }
+}
+
+void PACKED_softwareShapes_(DOVDC* dc) {
+  DOV_setFillEllipseVecs_(dc, __EMU__fillEllipse);
+  DOV_setEllipseArcVecs_(dc, __EMU__ellipseArc);
+  DOV_setFillEllipseArcVecs_(dc, __EMU__fillEllipseArc);
+  for (rvecs_t* g : {&dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt}) {
+    g->ellipse = __EMU__fatPenEllipse;
+    g->ellipseArc = __EMU__fatPenEllipseArc;
+  }
+  dc->complexPolygon = __EMU__complexPolygon;
+  dc->polygon = dc->ditherPolygon = __EMU__polygon;
+  dc->tri = dc->ditherTri = __EMU__tri;
+  dc->quad = dc->ditherQuad = __EMU__quad;
 }
 
 void PACKED8_setColor(color_t color) {

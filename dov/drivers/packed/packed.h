@@ -4,6 +4,8 @@
 
 #include "dov/dov.h"
 
+extern const driverRecord_t PACKED1_driver;
+extern const driverRecord_t PACKED4_driver;
 extern const driverRecord_t PACKED8_driver;
 extern const driverRecord_t PACKED16_driver;
 extern const driverRecord_t PACKED24_driver;
@@ -12,6 +14,10 @@ extern const driverRecord_t PACKED32_driver;
 // ---------------------------------------------------------------------------------------------
 // Frame.
 
+int PACKED1_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
+                       int virtualY, int numBuffers);
+int PACKED4_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
+                       int virtualY, int numBuffers);
 int PACKED8_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
                        int virtualY, int numBuffers);
 int PACKED16_initDriver(DOVDC* dc, int driverId, int modeId, void* hwnd, int virtualX,
@@ -28,13 +34,31 @@ void PACKED8_setColor(color_t color);
 void PACKED8_setBackColor(color_t color);
 void PACKED8_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitVRT);
 
-// Puts DRV_missing into the slots whose routines (software ellipse fills, arcs, regions and
-// polygons, shaded and z-buffered drawing) this build lacks, so that a call stops the program
-// instead of drawing nothing.
+// Puts DRV_missing into the slots whose routines (regions, shaded and z-buffered drawing) this
+// build lacks, so that a call stops the program instead of drawing nothing.
 void PACKED_missingRoutines_(DOVDC* dc);
+// Installs the software rasteriser's ellipse fills, arcs, pie slices, fat-pen ellipses and
+// polygons, which every packed depth uses.
+void PACKED_softwareShapes_(DOVDC* dc);
 
 // Pitch of a packed surface: the row's bytes rounded up to a multiple of 4.
 int PACKED_bytesPerLine(int bitsPerPixel, int xRes);
+
+// ---------------------------------------------------------------------------------------------
+// 1 and 4-bit routines: pixels from the most significant end of each byte.
+
+color_t PACKED1_getPixel(int x, int y);
+void PACKED1_putPixel(int x, int y);
+color_t PACKED4_getPixel(int x, int y);
+void PACKED4_putPixel(int x, int y);
+void PACKED1_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op);
+void PACKED1_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
+                         int op);
+void PACKED4_getScanLine(DOVDC* dc, int y, int x1, int x2, void* buffer, int bufferX, int op);
+void PACKED4_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int bufferX,
+                         int op);
+// The 1-bit span: the colour's bit under the write mode, then the pen pattern's set bits.
+void PACKED1_scanLine(int y, int x1, int x2);
 
 // ---------------------------------------------------------------------------------------------
 // 8-bit routines. Spans, rectangles and trapezoids have one routine per rendering group; the

@@ -10,6 +10,7 @@
 
 #include "dov/drivers/packed/depth.h"
 #include "dov/drivers/packed/packed.h"
+#include "dov/emulate/ellipse.h"
 #include "dov/palette.h"
 
 namespace {
@@ -448,7 +449,8 @@ void PACKED8_initInternal(DOVDC* dc) {
   for (rvecs_t* g : {&dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt})
     g->ellipse = PACKED8_ellipse;
   PACKED_missingRoutines_(dc);
-  dc->dither.ellipse = DRV_missing;
+  PACKED_softwareShapes_(dc);
+  dc->dither.ellipse = __EMU__ellipse;
 
   dc->stippleLine = PACKED8_stippleLine;
   dc->translateImage = PACKED8_translateImage;

@@ -172,6 +172,23 @@ TEST_F(Gdi, CopiesBetweenMemoryFormatsConvert) {
   EXPECT_EQ(p[1], 0xF70000u);
 }
 
+// The converter that copies use agrees with the one-pixel conversion for every pixel of the
+// 16-bit formats and for sampled pixels of wider ones (full scale stays full scale).
+TEST(XrgbConverter, AgreesWithToXrgb) {
+  using vz::platform::win32::PixelFormat;
+  const PixelFormat formats[] = {vz::platform::win32::kFormat565, vz::platform::win32::kFormat555,
+                                 vz::platform::win32::kFormatXRGB, PixelFormat{32, 0x3FF00000, 0x000FFC00, 0x000003FF},
+                                 PixelFormat{16, 0x0F00, 0x00F0, 0x000F}, PixelFormat{16, 0, 0x07E0, 0}};
+  for (const PixelFormat& f : formats) {
+    const vz::platform::win32::XrgbConverter convert(f);
+    const std::uint32_t step = f.bits == 16 ? 1 : 4099;
+    const std::uint32_t end = f.bits == 16 ? 0x10000 : 0xFFFFFFFF - step;
+    for (std::uint32_t p = 0; p < end; p += step)
+      ASSERT_EQ(convert(p), vz::platform::win32::to_xrgb(p, f)) << std::hex << f.rmask << " pixel " << p;
+  }
+  EXPECT_EQ(vz::platform::win32::XrgbConverter(vz::platform::win32::kFormat565)(0xFFFF), 0xFFFFFFu);
+}
+
 TEST_F(Gdi, SelectionAndDeletionRules) {
   Dib a = dib(2, 2, 16);
   HDC other = CreateCompatibleDC(nullptr);

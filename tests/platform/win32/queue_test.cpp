@@ -45,6 +45,48 @@ TEST_F(Win32Test, AnEmptyQueueLetsTheClockRun) {
   EXPECT_EQ(m.wParam, 7u);
 }
 
+// One timed wait on the queue: it ends at once for a message that is there, when scheduled
+// input or a timer comes due, and otherwise when its time is up, never later.
+TEST_F(Win32Test, ATimedWaitOnTheQueueEndsForTheFirstInputOrItsTime) {
+  struct Case {
+    const char* name;
+    std::uint32_t wait;
+    bool posted;   // a message is waiting already
+    int scripted;  // ms until a scripted key, -1: none
+    int timer;     // timer interval, -1: none
+    DWORD result;
+    std::uint32_t took;
+  };
+  const Case cases[] = {
+      {"nothing comes", 16, false, -1, -1, WAIT_TIMEOUT, 16},
+      {"a long wait", 4800, false, -1, -1, WAIT_TIMEOUT, 4800},
+      {"no time at all", 0, false, -1, -1, WAIT_TIMEOUT, 0},
+      {"a message is there", 16, true, -1, -1, WAIT_OBJECT_0, 0},
+      {"a key comes after 5 ms", 16, false, 5, -1, WAIT_OBJECT_0, 5},
+      {"a key comes too late", 16, false, 40, -1, WAIT_TIMEOUT, 16},
+      {"a timer fires after 10 ms", 16, false, -1, 10, WAIT_OBJECT_0, 10},
+  };
+  for (const Case& c : cases) {
+    vz::platform::win32::headless::reset();
+    vz::platform::win32::headless::set_echo(false);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = recording_proc;
+    wc.lpszClassName = "Recorder";
+    RegisterClass(&wc);
+    HWND h = make_window();
+    pump();
+    if (c.posted) PostMessage(h, WM_USER, 0, 0);
+    if (c.scripted >= 0) vz::platform::win32::schedule_input(now() + std::uint32_t(c.scripted), {vz::platform::win32::InputEvent::Kind::key_down, VK_SPACE});
+    if (c.timer >= 0) SetTimer(h, 1, UINT(c.timer), nullptr);
+    const std::uint32_t t0 = now();
+    const std::uint64_t idles = clk::fake::idle_count();
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, c.wait, QS_ALLINPUT), c.result) << c.name;
+    EXPECT_EQ(now() - t0, c.took) << c.name;
+    // The clock moved in a few large steps, not in a poll per millisecond.
+    EXPECT_EQ(clk::fake::idle_count(), idles) << c.name;
+  }
+}
+
 TEST_F(Win32Test, TimersFireAtTheirIntervalWithoutCatchingUp) {
   HWND h = make_window();
   pump();

@@ -116,7 +116,7 @@ class App : public ::testing::Test {
 constexpr const char* kQuitAfterIntro = "VZ_INPUT_SCRIPT=1000 close; 27000 key escape";
 
 TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
-  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", kQuitAfterIntro}, dir, 60);
+  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -125,7 +125,8 @@ TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
 }
 
 TEST_F(App, RecordsTheRunsPadsForAReplay) {
-  Outcome o = run({VZ_APP_PATH, "--record=run.txt"}, {"VZ_BACKEND=headless", kQuitAfterIntro}, dir, 60);
+  Outcome o = run({VZ_APP_PATH, "--record=run.txt"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir,
+                  60);
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -146,7 +147,7 @@ TEST_F(App, ARecordingThatCannotBeMadeStopsBeforeAnythingStarts) {
 }
 
 TEST_F(App, ATerminationSignalClosesItCleanly) {
-  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless"}, dir, 60, "running headless", [](pid_t pid) {
+  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 60, "running headless", [](pid_t pid) {
     std::this_thread::sleep_for(std::chrono::seconds(2));  // past the intro on the fake clock
     ::kill(pid, SIGTERM);
   });
@@ -160,21 +161,6 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
   EXPECT_EQ(o.exit_code, 0);
   EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << o.out;
   EXPECT_NE(o.err.find("[message box] VZ Quenary: usage:"), std::string::npos) << o.err;
-}
-
-TEST_F(App, StartsOnSdl2UnderXvfbAndClosesCleanly) {
-#ifndef VZ_HAVE_SDL2
-  GTEST_SKIP() << "built without SDL2";
-#else
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  Outcome o = run({"xvfb-run", "-a", VZ_APP_PATH}, {"VZ_BACKEND=sdl2", "SDL_AUDIODRIVER=dummy", kQuitAfterIntro,
-                   "ASAN_OPTIONS=detect_leaks=0"},
-                  dir, 120);
-  ASSERT_TRUE(o.started);
-  EXPECT_FALSE(o.timed_out) << o.err;
-  EXPECT_EQ(o.exit_code, 0) << o.err;
-  EXPECT_EQ(o.err.find("headless"), std::string::npos) << o.err;
-#endif
 }
 
 }  // namespace

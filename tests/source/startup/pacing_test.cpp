@@ -77,12 +77,17 @@ win32::LRESULT slow_proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::L
   return win32::DefWindowProc(h, m, w, l);
 }
 
-TEST_F(Pacing, AFrameThatWaitedAndThenOvershotSkipsNothing) {
+// A window of its own class whose messages go to `proc`.
+win32::HWND window_with(win32::WNDPROC proc, const char* cls, win32::DWORD style) {
   win32::WNDCLASSA wc{};
-  wc.lpfnWndProc = slow_proc;
-  wc.lpszClassName = "Slow";
+  wc.lpfnWndProc = proc;
+  wc.lpszClassName = cls;
   win32::RegisterClass(&wc);
-  win32::HWND h = win32::CreateWindowEx(0, "Slow", "", win32::WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  return win32::CreateWindowEx(0, cls, "VZ Quenary", style, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(Pacing, AFrameThatWaitedAndThenOvershotSkipsNothing) {
+  win32::HWND h = window_with(slow_proc, "Slow", win32::WS_POPUP);
   clk::fake::set(1000);
   reset_start_time();
   win32::SetTimer(h, 1, 10, nullptr);
@@ -94,6 +99,48 @@ TEST_F(Pacing, AFrameThatWaitedAndThenOvershotSkipsNothing) {
   event_wait(1);
   EXPECT_EQ(skip_cnt, 1u);
   EXPECT_EQ(TargetTime, EndTime);
+}
+
+// Times at which a window procedure saw key presses.
+std::vector<u32>& key_times() {
+  static std::vector<u32> t;
+  return t;
+}
+win32::LRESULT key_proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
+  if (m == win32::WM_KEYDOWN) key_times().push_back(clk::now_ms());
+  return win32::DefWindowProc(h, m, w, l);
+}
+
+// An early frame sleeps on the queue until it is due, in one wait rather than a poll per
+// millisecond, and a key pressed meanwhile is served when it comes, not when the frame is due.
+TEST_F(Pacing, AnEarlyFrameWaitsOnTheQueueAndServesInputAsItComes) {
+  win32::HWND h = window_with(key_proc, "Keys", win32::WS_OVERLAPPED | win32::WS_VISIBLE);
+  win32::SetForegroundWindow(h);
+  struct Case {
+    u32 ticks, work;
+    int key_at;  // ms after the frame began; -1: no key
+  };
+  const Case cases[] = {{1, 0, -1}, {1, 12, -1}, {30, 0, -1}, {300, 100, -1}, {1, 0, 5}, {30, 0, 200}};
+  for (const Case& c : cases) {
+    clk::fake::set(50000);
+    reset_start_time();
+    key_times().clear();
+    if (c.key_at >= 0)
+      vz::platform::win32::schedule_input(50000 + u32(c.key_at), {vz::platform::win32::InputEvent::Kind::key_down, win32::VK_SPACE});
+    clk::fake::advance(c.work);
+    const std::uint64_t idles = clk::fake::idle_count();
+    event_wait(c.ticks);
+    const u32 due = 50000 + 16 * c.ticks;
+    EXPECT_EQ(skip_cnt, 0u) << c.ticks << " " << c.work;
+    EXPECT_GE(clk::now_ms(), due);
+    EXPECT_LE(clk::now_ms(), due + 3);
+    // A pump or two per wake-up, however long the wait.
+    EXPECT_LE(clk::fake::idle_count() - idles, c.key_at >= 0 ? 4u : 2u) << c.ticks << " " << c.work;
+    if (c.key_at >= 0) {
+      ASSERT_EQ(key_times().size(), 1u);
+      EXPECT_LE(key_times()[0], 50000 + u32(c.key_at) + 1);
+    }
+  }
 }
 
 TEST_F(Pacing, FrameRateCountsAreTakenOnlyAfterMoreThanASecond) {
@@ -115,7 +162,10 @@ TEST_F(Pacing, FrameRateCountsAreTakenOnlyAfterMoreThanASecond) {
         ++refreshed;
         EXPECT_GT(EndTime - start, 1000u);
         EXPECT_LE(previous - start, 1000u);
-        EXPECT_EQ(FrameTime - start, 1001u);
+        // The window closes at the first clock reading past 1000 ms: the wake-up of the frame
+        // that is due then.
+        EXPECT_EQ(FrameTime, EndTime);
+        EXPECT_LE(FrameTime - start, 1000u + kTickMs);
         EXPECT_EQ(FPSL, logic_before);
         EXPECT_EQ(FPSG, graphics_before);
         EXPECT_EQ(FrameCountLogic, 0u);

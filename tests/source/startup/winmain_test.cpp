@@ -173,8 +173,11 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
   struct Case {
     const char* line;
     bool special;
+    int exit_code;  // asking for the usage is no error
   };
-  const Case cases[] = {{"/x", false}, {"/?", false}, {"/s", false}, {"/qdvhelp /?", true}, {"/? /qdvhelp", false}};
+  const Case cases[] = {{"/x", false, 2},          {"/?", false, 0},          {"/s", false, 2},
+                        {"/qdvhelp /?", true, 0}, {"/? /qdvhelp", false, 0}, {"/x /?", false, 2},
+                        {"/", false, 2},          {"/video=x", false, 2}};
   for (const Case& c : cases) {
     hl::reset();
     hl::set_echo(false);
@@ -183,8 +186,9 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
     t.calls.clear();
     vz::platform::mss::headless::clear_calls();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(run(c.line), 0);
+    const int code = run(c.line);
     std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, c.exit_code) << c.line;
     EXPECT_TRUE(t.calls.empty()) << c.line;
     // Only the sound library's shutdown: nothing had started.
     EXPECT_EQ(vz::platform::mss::headless::calls(), (std::vector<std::string>{"AIL_shutdown"})) << c.line;

@@ -327,11 +327,13 @@ TEST_F(Window, WithoutUsableModesStartUpEndsWithTheFatalBox) {
   EXPECT_EQ(hl::message_boxes().back().text, "No Usable Video Modes Available!");
 }
 
-TEST_F(Window, AMissingFontEndsStartUp) {
+TEST_F(Window, AMissingFontEndsStartUpNamingTheDirectorySearched) {
   std::filesystem::remove(dir / "pc8x8.fnt");
   EXPECT_THROW(start(), shell::ProgramExit);
   ASSERT_FALSE(hl::message_boxes().empty());
-  EXPECT_EQ(hl::message_boxes().back().text, "Unable to load the font pc8x8.fnt!");
+  EXPECT_EQ(hl::message_boxes().back().text,
+            "Unable to load the font pc8x8.fnt!\nThe data directory searched was \"" + dir.string() +
+                "\".\nSet VZ_DATA to the directory that holds the data set (the build writes it to build/data).");
 }
 
 TEST_F(Window, AltEnterTypedByTheUserSwitchesThroughTheMessagePump) {

@@ -139,14 +139,14 @@ TEST(FontFile, OwnFormatLayout) {
 
 TEST(FontFile, EightByEightGlyphSet) {
   const BitmapFont font = make_font_8x8();
-  std::set<std::vector<uint8_t>> shapes;
+  std::set<std::string> shapes;
   for (int c = 0; c < 256; ++c) {
     const bool printable = c >= 32 && c < 127;
     ASSERT_EQ(font.glyphs[c].has_value(), printable || c == 0) << c;
     if (!font.glyphs[c]) continue;
     const BitmapGlyph& g = *font.glyphs[c];
     EXPECT_EQ(g.rows.size(), 8u);
-    EXPECT_TRUE(shapes.insert(g.rows).second) << "glyph " << c << " repeats another";
+    EXPECT_TRUE(shapes.insert(std::string(g.rows.begin(), g.rows.end())).second) << "glyph " << c << " repeats another";
     if (c > ' ') {
       EXPECT_NE(g.rows, std::vector<uint8_t>(8, 0)) << c;
     }

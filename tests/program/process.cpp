@@ -1,0 +1,180 @@
+#include "process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace program_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+std::vector<std::string> merged_environment(const std::vector<std::string>& env) {
+  auto name_of = [](const std::string& kv) { return kv.substr(0, kv.find('=')); };
+  std::vector<std::string> out;
+  for (char** e = environ; *e; ++e) {
+    std::string kv = *e;
+    bool replaced = false;
+    for (const auto& mine : env) replaced = replaced || name_of(kv) == name_of(mine);
+    if (!replaced) out.push_back(kv);
+  }
+  for (const auto& mine : env)
+    if (mine.find('=') != std::string::npos) out.push_back(mine);
+  return out;
+}
+
+}  // namespace
+
+bool Child::start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                  const std::filesystem::path& dir, int out_fd, int err_fd, int keep_fd) {
+  stop();
+  // Everything the child needs is made before the fork: after it only plain system calls.
+  std::vector<std::string> args = argv, envs = merged_environment(env);
+  std::vector<char*> cargv, cenv;
+  for (auto& a : args) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  for (auto& e : envs) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
+  const std::string where = dir.string();
+  const pid_t parent = ::getpid();
+  int null_fd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  pid_t pid = ::fork();
+  if (pid < 0) {
+    ::close(null_fd);
+    return false;
+  }
+  if (pid == 0) {
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    ::dup2(null_fd, 0);
+    ::dup2(out_fd >= 0 ? out_fd : null_fd, 1);
+    ::dup2(err_fd >= 0 ? err_fd : null_fd, 2);
+    if (keep_fd >= 0) ::fcntl(keep_fd, F_SETFD, 0);
+    if (::chdir(where.c_str()) != 0) ::_exit(127);
+    ::execvpe(cargv[0], cargv.data(), cenv.data());
+    ::_exit(127);
+  }
+  ::setpgid(pid, pid);  // also here, so the group exists before any kill below
+  ::close(null_fd);
+  pid_ = pid;
+  return true;
+}
+
+bool Child::wait(int* status, double* cpu_s) {
+  if (pid_ <= 0) return false;
+  rusage use{};
+  int st = 0;
+  while (::wait4(pid_, &st, 0, &use) < 0 && errno == EINTR) {
+  }
+  // Whatever the process left behind in its group goes too.
+  ::kill(-pid_, SIGKILL);
+  pid_ = -1;
+  if (status) *status = st;
+  if (cpu_s) *cpu_s = seconds(use.ru_utime) + seconds(use.ru_stime);
+  return true;
+}
+
+void Child::stop() {
+  if (pid_ <= 0) return;
+  ::kill(-pid_, SIGKILL);
+  ::kill(pid_, SIGKILL);
+  wait(nullptr, nullptr);
+}
+
+Outcome run(const Launch& r) {
+  Outcome o;
+  int out[2], err[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return o;
+  if (::pipe2(err, O_CLOEXEC) != 0) {
+    ::close(out[0]), ::close(out[1]);
+    return o;
+  }
+  Child child;
+  const auto begin = Clock::now();
+  o.started = child.start(r.argv, r.env, r.dir, out[1], err[1]);
+  ::close(out[1]);
+  ::close(err[1]);
+  if (!o.started) {
+    ::close(out[0]), ::close(err[0]);
+    return o;
+  }
+  const auto deadline = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(r.timeout_s));
+  bool watching = static_cast<bool>(r.watch);
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  int open_fds = 2;
+  while (open_fds > 0) {
+    if (Clock::now() > deadline) {
+      o.timed_out = true;
+      child.stop();
+      break;
+    }
+    if (watching && r.watch(child.pid(), o)) watching = false;
+    if (::poll(fds, 2, 100) <= 0) continue;
+    for (pollfd& f : fds) {
+      if (f.fd < 0 || !(f.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[4096];
+      const ssize_t n = ::read(f.fd, buf, sizeof buf);
+      if (n <= 0) {
+        ::close(f.fd);
+        f.fd = -1;
+        --open_fds;
+        continue;
+      }
+      (&f == &fds[0] ? o.out : o.err).append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  for (pollfd& f : fds)
+    if (f.fd >= 0) ::close(f.fd);
+  int status = 0;
+  if (child.wait(&status, &o.cpu_s)) {
+    if (WIFEXITED(status)) o.exit_code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) o.exit_code = 128 + WTERMSIG(status);
+  }
+  o.wall_s = std::chrono::duration<double>(Clock::now() - begin).count();
+  return o;
+}
+
+Xvfb::Xvfb(double timeout_s) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  const bool started = server_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                                      "-nolisten", "tcp"},
+                                     {}, ".", -1, -1, fds[1]);
+  ::close(fds[1]);
+  if (!started) {
+    ::close(fds[0]);
+    return;
+  }
+  // The server writes its display number once it accepts connections.
+  std::string number;
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeout_s));
+  pollfd p{fds[0], POLLIN, 0};
+  while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buf[32];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    number.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fds[0]);
+  if (number.find('\n') == std::string::npos) {
+    server_.stop();
+    return;
+  }
+  display_ = ":" + number.substr(0, number.find('\n'));
+}
+
+}  // namespace program_test

@@ -1,0 +1,69 @@
+// Running the real program (and an X server for it) from a test. Every process started here is
+// the leader of its own process group, dies with the test process (even one killed by a
+// time-out of the test runner) and is killed with its whole group on every path out of a test:
+// a time-out, a failed assertion, an exception.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace program_test {
+
+struct Outcome {
+  bool started = false;
+  bool timed_out = false;
+  int exit_code = -1;   // 128 + signal for a process ended by a signal
+  double cpu_s = 0;     // user + system time of the process and what it waited for
+  double wall_s = 0;
+  std::string out, err;
+};
+
+struct Launch {
+  std::vector<std::string> argv;
+  // Added to the environment; each replaces a variable of the same name. "NAME" alone removes it.
+  std::vector<std::string> env;
+  std::filesystem::path dir = ".";
+  double timeout_s = 60;
+  // Called with the pid and what has been read so far, about ten times a second, until it
+  // returns true (then no more).
+  std::function<bool(pid_t, const Outcome&)> watch;
+};
+
+Outcome run(const Launch& l);
+
+// A process group that is killed and reaped when this goes out of scope.
+class Child {
+ public:
+  Child() = default;
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  ~Child() { stop(); }
+  // Starts argv with stdout and stderr on the given descriptors (-1: /dev/null) and `keep` left open.
+  bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+             const std::filesystem::path& dir, int out_fd, int err_fd, int keep_fd = -1);
+  pid_t pid() const { return pid_; }
+  // Waits for the end of the process: its status and resource use. False if it had no process.
+  bool wait(int* status, double* cpu_s);
+  void stop();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// An X server of our own on a free display, stopped with its whole group when this goes out of
+// scope. display() is empty when Xvfb is not installed or did not start.
+class Xvfb {
+ public:
+  explicit Xvfb(double timeout_s = 30);
+  const std::string& display() const { return display_; }
+
+ private:
+  Child server_;
+  std::string display_;
+};
+
+}  // namespace program_test

@@ -1,0 +1,175 @@
+// The real program as a user meets it: its exit codes and the text it shows when it cannot start.
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_test::Outcome;
+using program_test::Launch;
+
+// Headless on the simulated clock: a whole start-up takes moments.
+const std::vector<std::string> kHeadless = {"VZ_BACKEND=headless", "VZ_FRAMES=100000"};
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("vz_program_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // A copy of the generated data set that a test may spoil.
+  fs::path copy_of_data() {
+    const char* data = std::getenv("VZ_DATA");
+    EXPECT_TRUE(data && *data);
+    fs::path copy = dir / "data";
+    fs::copy(data ? data : ".", copy, fs::copy_options::recursive);
+    return copy;
+  }
+
+  Outcome start(std::vector<std::string> args, std::vector<std::string> env, double timeout_s = 120) {
+    args.insert(args.begin(), VZ_APP_PATH);
+    return program_test::run(Launch{args, env, dir, timeout_s, nullptr});
+  }
+
+  fs::path dir;
+};
+
+std::vector<std::string> with(std::vector<std::string> env, const std::vector<std::string>& more) {
+  env.insert(env.end(), more.begin(), more.end());
+  return env;
+}
+
+TEST_F(Program, AMissingDataDirectoryIsNamedWithHowToChooseAnother) {
+  const std::string hint = "\nSet VZ_DATA to the directory that holds the data set (the build writes it to build/data).";
+  struct Case {
+    const char* name;
+    bool make_dir;
+    std::string shown;
+  };
+  const fs::path nowhere = dir / "nowhere", empty = dir / "empty";
+  const Case cases[] = {
+      {"missing", false, "The data directory searched was \"" + nowhere.string() + "\", which does not exist." + hint},
+      {"empty", true, "The data directory searched was \"" + empty.string() + "\"." + hint},
+  };
+  for (const Case& c : cases) {
+    const fs::path data = c.make_dir ? empty : nowhere;
+    if (c.make_dir) fs::create_directories(data);
+    Outcome o = start({}, with(kHeadless, {"VZ_DATA=" + data.string()}));
+    ASSERT_TRUE(o.started);
+    EXPECT_FALSE(o.timed_out) << c.name;
+    EXPECT_EQ(o.exit_code, 255) << c.name << "\n" << o.err;
+    EXPECT_NE(o.err.find("[message box] DOV Fatal Error!: Unable to load the font pc8x8.fnt!\n" + c.shown),
+              std::string::npos)
+        << c.name << "\n" << o.err;
+  }
+}
+
+TEST_F(Program, ABadIntroPictureEndsWithItsMessageInABoxAndExitCode1) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const fs::path& picture);
+    const char* printed;  // on standard output; the box shows it without leading line breaks
+  };
+  const Case cases[] = {
+      {"missing", [](const fs::path& p) { fs::remove(p); }, "Unable to load Bitmap File intro\\p!\n"},
+      {"not a picture", [](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::trunc) << "hello"; },
+       "Unable to load Bitmap File intro\\p!\n"},
+      {"cut short", [](const fs::path& p) { fs::resize_file(p, 200); }, "\nGraphics error: "},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "data");
+    const fs::path data = copy_of_data();
+    c.spoil(data / "intro" / "p");
+    Outcome o = start({}, with(kHeadless, {"VZ_DATA=" + data.string()}));
+    ASSERT_TRUE(o.started);
+    EXPECT_FALSE(o.timed_out) << c.name;
+    EXPECT_EQ(o.exit_code, 1) << c.name << "\n" << o.err;
+    EXPECT_EQ(o.out.find(c.printed), 0u) << c.name << "\n" << o.out;
+    std::string shown = c.printed;
+    shown.erase(0, shown.find_first_not_of('\n'));
+    if (shown.back() == '\n') shown.pop_back();
+    EXPECT_NE(o.err.find("[message box] VZ Quenary: " + shown), std::string::npos) << c.name << "\n" << o.err;
+  }
+}
+
+TEST_F(Program, ABadSwitchShowsTheUsageAndFailsWhileAskingForItSucceeds) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {{"/x"}, 2},          {{"-s"}, 2},         {{"/"}, 2},        {{"/video=abc"}, 2},
+      {{"/nosfx", "/zz"}, 2}, {{"/?"}, 0},       {{"-?"}, 0},       {{"/qdvhelp", "/?"}, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string line = c.args.front() + (c.args.size() > 1 ? " " + c.args.back() : "");
+    Outcome o = start(c.args, kHeadless);
+    ASSERT_TRUE(o.started);
+    EXPECT_FALSE(o.timed_out) << line;
+    EXPECT_EQ(o.exit_code, c.exit_code) << line << "\n" << o.err;
+    EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << line << "\n" << o.out;
+    EXPECT_NE(o.err.find("[message box] VZ Quenary: usage: vzquenw"), std::string::npos) << line << "\n" << o.err;
+  }
+}
+
+TEST_F(Program, WithoutADisplayItSaysSoAndFailsUnlessHeadlessWasAskedFor) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> env;
+    int exit_code;
+    const char* said;
+  };
+  const std::vector<std::string> no_display = {"DISPLAY", "WAYLAND_DISPLAY"};
+  const Case cases[] = {
+      {"nothing asked", with(no_display, {"VZ_BACKEND"}), 3, "vzquenary: no display found"},
+      {"SDL2 asked", with(no_display, {"VZ_BACKEND=sdl2"}), 3, "vzquenary: no display found"},
+      {"a bad frame count", with(no_display, {"VZ_BACKEND=headless", "VZ_FRAMES=ten"}), 3,
+       "VZ_FRAMES must be a number of frames"},
+      {"headless asked", with(no_display, {"VZ_BACKEND=headless", "VZ_FRAMES=1700"}), 0,
+       "vzquenary: running headless (no window) for 1700 frames"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = start({}, c.env);
+    ASSERT_TRUE(o.started);
+    EXPECT_FALSE(o.timed_out) << c.name;
+    EXPECT_EQ(o.exit_code, c.exit_code) << c.name << "\n" << o.err;
+    EXPECT_NE(o.err.find(c.said), std::string::npos) << c.name << "\n" << o.err;
+  }
+  Outcome o = start({}, with(no_display, {"VZ_BACKEND"}));
+  EXPECT_NE(o.err.find("set VZ_BACKEND=headless to run it without a window"), std::string::npos) << o.err;
+}
+
+TEST_F(Program, HeadlessOnTheRealClockRunsPacedAndDoesNotEndByItself) {
+  constexpr double kSeconds = 4;
+  Launch r{{VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES"}, dir, 120, nullptr};
+  auto begin = std::chrono::steady_clock::now();
+  r.watch = [&](pid_t pid, const Outcome&) {
+    if (std::chrono::steady_clock::now() - begin < std::chrono::duration<double>(kSeconds)) return false;
+    ::kill(pid, SIGKILL);
+    return true;
+  };
+  Outcome o = program_test::run(r);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out);
+  EXPECT_EQ(o.exit_code, 128 + SIGKILL) << o.err;  // still running when killed
+  EXPECT_NE(o.err.find("running headless (no window) on the real clock"), std::string::npos) << o.err;
+  // A wait that spins would use the whole core; the intro pictures need almost nothing.
+  EXPECT_LT(o.cpu_s, 0.25 * o.wall_s) << "cpu " << o.cpu_s << " s over " << o.wall_s << " s";
+}
+
+}  // namespace

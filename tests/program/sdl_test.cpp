@@ -1,0 +1,148 @@
+// The real program on SDL2 under an X server of the test's own: it starts, runs the intro and the
+// game loop and closes cleanly; a fatal start-up error shows a real message box.
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "process.h"
+
+#ifdef VZ_HAVE_X11
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+using program_test::Outcome;
+using program_test::Launch;
+
+// The intro pictures take 5 x 330 ticks (26.4 s); quitting is refused while they run. A loaded
+// machine (a parallel test run under the sanitizers) may take several times as long.
+constexpr const char* kQuitAfterIntro = "VZ_INPUT_SCRIPT=1000 close; 27000 key escape";
+constexpr double kLimit = 300;
+
+class OnSdl2 : public ::testing::Test {
+ protected:
+  void SetUp() override {
+#ifndef VZ_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#endif
+    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) GTEST_SKIP() << "Xvfb is not installed";
+    dir = fs::temp_directory_path() /
+          ("vz_sdl_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(OnSdl2, StartsRunsAndClosesCleanly) {
+  program_test::Xvfb x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Outcome o = program_test::run(Launch{{VZ_APP_PATH},
+                                    {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", kQuitAfterIntro,
+                                     "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+                                    dir, kLimit, nullptr});
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_EQ(o.err.find("headless"), std::string::npos) << o.err;
+  // The frame wait sleeps on the event queue: the test card costs a small part of a core.
+  EXPECT_LT(o.cpu_s, 0.5 * o.wall_s) << "cpu " << o.cpu_s << " s over " << o.wall_s << " s";
+}
+
+#ifdef VZ_HAVE_X11
+// A property of `w` as bytes (empty when it is not there).
+std::string property(Display* d, Window w, const char* name, Atom type) {
+  Atom got = 0;
+  int format = 0;
+  unsigned long count = 0, left = 0;
+  unsigned char* data = nullptr;
+  std::string out;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 256, False, type, &got, &format, &count, &left,
+                         &data) == Success && data) {
+    // Xlib hands 32-bit items over as longs.
+    const unsigned long size = format == 32 ? sizeof(long) : static_cast<unsigned long>(format / 8);
+    out.assign(reinterpret_cast<const char*>(data), count * size);
+    XFree(data);
+  }
+  return out;
+}
+
+// The top-level window that is a dialog titled `title`, or 0.
+Window find_dialog(Display* d, const char* title) {
+  const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+  const std::string dialog_type(reinterpret_cast<const char*>(&dialog), sizeof(Atom));
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
+  unsigned n = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i) {
+    const std::string type = property(d, children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    const std::string name = property(d, children[i], "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False));
+    if (type.size() >= sizeof(Atom) && type.compare(0, sizeof(Atom), dialog_type) == 0 && name == title)
+      found = children[i];
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Closes `w` as a window manager's close button would.
+void close_window(Display* d, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+}
+#endif
+
+TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  const char* data = std::getenv("VZ_DATA");
+  ASSERT_TRUE(data && *data);
+  fs::copy(data, dir / "data", fs::copy_options::recursive);
+  std::ofstream(dir / "data" / "intro" / "p", std::ios::binary | std::ios::trunc) << "not a picture";
+
+  program_test::Xvfb x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Display* d = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(d, nullptr);
+  bool box_seen = false;
+  Launch r{{VZ_APP_PATH},
+        {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "VZ_DATA=" + (dir / "data").string(),
+         "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+        dir, kLimit, nullptr};
+  r.watch = [&](pid_t, const Outcome&) {
+    Window box = find_dialog(d, "VZ Quenary");
+    if (!box) return false;
+    box_seen = true;
+    close_window(d, box);
+    return true;
+  };
+  Outcome o = program_test::run(r);
+  XCloseDisplay(d);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_TRUE(box_seen);
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  EXPECT_EQ(o.out, "Unable to load Bitmap File intro\\p!\n");
+#endif
+}
+
+}  // namespace
