@@ -133,14 +133,6 @@ class Check {
     blit(what + " floor", s);
   }
 
-  void text_line() {
-    for (int f = 0; f < mf::kTextArt.groups[0].frames && f < 2; ++f) {
-      const u32 shape = mf::decoded_frame_ref(mf::kTextBank, 0, f);
-      draw("text frame " + std::to_string(f), apIDBase.get(mf::kTextBank) + (shape & 0xFFFF), shape, 0, 2 + 130 * f,
-           render::kScreenH - 18);
-    }
-  }
-
   void show() {
     for (int i = 0; i < hold_; ++i) {
       shell::WindowsBlt();
@@ -179,7 +171,6 @@ int run_data_check(int hold) {
     fighter_ids.set(3, -1);
     loaders::LoadAllFighters();
     c.draw_decoded(name, bank, mf::kFighterArt, 0);
-    c.text_line();
     c.show();
     // The four-fighter path (bq art).
     c.new_screen();
@@ -230,7 +221,6 @@ int run_data_check(int hold) {
     const std::string name = "background " + std::to_string(n);
     c.draw_resident(name, mf::kBackgroundBank, 2);
     if (mf::background_kind(n) != mf::BgKind::floorless) c.draw_floor(name);
-    c.text_line();
     c.show();
     if (mf::background_kind(n) == mf::BgKind::first) {
       loaders::DownloadFloor2();

@@ -203,6 +203,7 @@ inline constexpr DecodedArt kFighterArt = {Codec::rle, {{{80, 112, 4, 2}, {48, 4
 inline constexpr DecodedArt kStanceArt = {Codec::rle, {{{64, 96, 6, 2}}}, 1, 1, 48};
 inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 1, 48};
 inline constexpr DecodedArt kOptionsArt = {Codec::bq, {{{96, 64, 4, 2}}}, 1, 1, 48};
+// The text bank's single region (its glyphs themselves are the text art's own layout).
 inline constexpr DecodedArt kTextArt = {Codec::bq, {{{128, 16, 6, 1}}}, 1, 1, 16};
 
 // The one Huffman bank: the first slot's finishing art, so that codec is used end to end.
@@ -222,8 +223,6 @@ constexpr bool decoded_art(int id, DecodedArt& art) {
     art = kStanceArt;
   } else if (id == kFileOptions) {
     art = kOptionsArt;
-  } else if (id == kFileText) {
-    art = kTextArt;
   } else if (id >= kFileVersusPicture && id < kFileCount) {
     art = kVersusArt;
   } else {

@@ -58,8 +58,6 @@ class Subsystems {
   // The game.
   virtual void vz_main() {}
   virtual void reset_options() {}
-  // rA2 := entry `index` of the game's common sound table, then VZPlaySound.
-  virtual void PlayCommonSound(int /*index*/) {}
 };
 
 Subsystems& subsystems();

@@ -9,6 +9,8 @@
 #include "source/input/input.h"
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
+#include "source/machine/image.h"
+#include "source/machine/regs.h"
 #include "source/machine/machine.h"
 #include "source/data/heap.h"
 #include "source/sound/sound.h"
@@ -142,6 +144,18 @@ DC loadBitmapIntoMemDC(DC dc, const char* name, int* w_out, int* h_out) {
   return pic;
 }
 
+// rA2 := entry `index` of the game's common sound table, then VZPlaySound. The table is the
+// game's, in game memory; a program without it (or an index past it) plays nothing and says so.
+void PlayCommonSound(int index) {
+  const GameSym* table = image_find("triple_sndtab");
+  if (!table || index < 0 || static_cast<u32>(index) >= table->size() / 4) {
+    std::fprintf(stderr, "vzquenary: no common sound %d to play\n", index);
+    return;
+  }
+  rA2 = rd32(table->addr() + static_cast<u32>(index) * 4);
+  sound::VZPlaySound();
+}
+
 void ShowBMPScreen(const char* name, u32 ticks, int sound_index) {
   Subsystems& s = subsystems();
   int w = 0, h = 0;
@@ -151,7 +165,7 @@ void ShowBMPScreen(const char* name, u32 ticks, int sound_index) {
   WindowsBlt();
   reset_start_time();
   event_wait(30);
-  if (sound_index != 0) s.PlayCommonSound(sound_index);
+  if (sound_index != 0) PlayCommonSound(sound_index);
   event_wait(ticks);
   // The picture has been shown: its context is not needed any more.
   s.DOV_makeCurrentDC(s.SysMemDC());

@@ -11,6 +11,7 @@
 #include "tools/codec/bank.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/canvas.h"
+#include "tools/datagen/text_art.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -273,6 +274,7 @@ std::vector<uint8_t> make_art_file(int id) {
   mf::ResidentArt resident{};
   if (mf::decoded_art(id, decoded)) return decoded_art_file(id, decoded);
   if (mf::resident_art(id, resident)) return resident_file(id);
+  if (id == data::kFileText) return make_text_art();  // the fonts of the on-screen text
   if (id >= data::kFileFighterCode && id < data::kFileFighterCode + data::kArtSlotCount) return code_file(id);
   throw std::invalid_argument("the manifest makes no art file " + std::to_string(id));
 }

@@ -124,6 +124,22 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
   return info;
 }
 
+// The text and font art: its two parts and its palettes (the glyphs are the text module's).
+DecodedInfo check_text(Checker& c, int id) {
+  DecodedInfo info;
+  std::vector<uint8_t> file;
+  if (!c.read(id, file)) return info;
+  info.file_size = uint32_t(file.size());
+  loaders::ArtLayout l;
+  if (std::string e = loaders::read_art_layout(file, l); !e.empty()) {
+    c.fail(id, e);
+    return info;
+  }
+  info.kept = l.image.offset + l.image.size;
+  palette_sizes(FileBytes(file).subspan(l.palettes.offset, l.palettes.size), info.palettes);
+  return info;
+}
+
 struct ResidentInfo {
   uint32_t file_size = 0, kept = 0;  // kept: what stays in the heap once the pages are uploaded
   int pages = 0;                     // texture pages taken
@@ -194,6 +210,8 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
       decoded[size_t(id)] = check_decoded(c, id, art);
     } else if (mf::resident_art(id, pages)) {
       resident[size_t(id)] = check_resident(c, id);
+    } else if (id == data::kFileText) {
+      decoded[size_t(id)] = check_text(c, id);
     } else if (c.read(id, file)) {
       if (id >= data::kFileFighterCode && id < data::kFileVersus) largest_code = std::max(largest_code, uint32_t(file.size()));
       if (id >= data::kFileSound && id < data::kFileVersusPicture) sound_size[size_t(id)] = uint32_t(file.size());

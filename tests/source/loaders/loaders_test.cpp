@@ -237,9 +237,13 @@ TEST_F(LoadersTest, ResidentArtAndText) {
   const u32 block = apVRAMIDBase.get(0);
   EXPECT_EQ(data::GetTopOfHeap(), block + (rd32(block + 8) & ~3u) + 4);  // the pages left the heap
   EXPECT_EQ(render::as4TPageXref[0][0], 12);
+  const u32 text_top = data::GetTopOfHeap();
   LoadText();
-  EXPECT_EQ(rd32(apIDBase.get(30) + 4) & 0xFF000000u, data::kImageBqBit | (30u << 24));
+  EXPECT_EQ(apIDBase.get(30), text_top + 4);
+  const u32 n = rd32(text_top);
+  EXPECT_EQ(data::GetTopOfHeap(), text_top + ((n + 4 + 3) & ~3u) + 4);  // trimmed to the image area
   EXPECT_LT(row_of(30, 0), 8);
+  EXPECT_GE(render::asPaletteX[30][47], 0);  // every text colour placed
   rA2 = 32;
   EXPECT_NE(test::fatal_message([] { LoadVRAMData(); }).find("no art bank 32"), std::string::npos);
   rA2 = 44;

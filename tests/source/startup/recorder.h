@@ -26,6 +26,8 @@
 #include "source/startup/winmain.h"
 #include "source/startup/xvbe.h"
 #include "source/sound/sound.h"
+#include "platform/mss/mss.h"
+#include "source/machine/image.h"
 
 namespace startup_test {
 
@@ -35,7 +37,35 @@ using vz::i16;
 using vz::u16;
 namespace hl = vz::platform::win32::headless;
 
+// The game's common sound table, which the host reads by name from game memory (the game is not
+// linked here): every entry plays the common bank's sample 1 with a volume step of its own, so
+// the voice's volume tells which entry played.
+inline int common_sound_step(int index) { return -2 * (index % 60); }
+inline const vz::GameArray<u32, 220> triple_sndtab{"triple_sndtab", [](u32 at) {
+  for (u32 i = 1; i < 220; ++i) vz::wr32(at + i * 4, 1u << 30 | 1u << 15 | (common_sound_step(int(i)) & 0xFF));
+}};
+// The intro picture's sound whose volume step gives the voice volume `v` at the intro's effects
+// volume, or -1.
+inline int common_sound_of_volume(int v) {
+  for (const auto& p : kIntroPictures)
+    if ((common_sound_step(p.sound) * 64 + 16000) / 128 == v) return p.sound;
+  return -1;
+}
+
+struct Recorder;
+inline Recorder* g_listening = nullptr;  // the recorder that hears the sound library
+void hear_sound_library(const std::string& call);
+
 struct Recorder : Subsystems {
+  Recorder() {
+    g_listening = this;
+    vz::platform::mss::headless::set_call_hook(&hear_sound_library);
+  }
+  ~Recorder() override {
+    vz::platform::mss::headless::set_call_hook(nullptr);
+    g_listening = nullptr;
+  }
+  int last_volume = -1;
   std::vector<std::string> calls;
   std::function<void()> game;  // what vz_main does; by default it returns at once
   bool network_starts = false;
@@ -58,6 +88,8 @@ struct Recorder : Subsystems {
   DC gDC() override { return &g; }
   DC SysMemDC() override { return &s; }
   void DOV_makeCurrentDC(DC dc) override { note(dc == &g ? "current gDC" : dc == &s ? "current SysMemDC" : "current picture"); }
+  // An effect the sound library started: "sound N", N the common sound its volume names.
+  virtual void sound_started(int index) { note("sound " + std::to_string(index)); }
   void DOV_clearDevice() override { note("clear"); }
   void DOV_useDefaultPalette() override { note("default palette"); }
   void DOV_useDefaultFont() override { note("default font"); }
@@ -122,7 +154,6 @@ struct Recorder : Subsystems {
     if (game) game();
   }
   void reset_options() override { note("reset_options"); }
-  void PlayCommonSound(int index) override { note("sound " + std::to_string(index)); }
 
   // What sound start-up left: the driver's rate, voices, where the common bank is, the track
   // asked for and whether the CD opened.
@@ -149,6 +180,12 @@ struct Recorder : Subsystems {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
 };
+
+inline void hear_sound_library(const std::string& call) {
+  if (!g_listening) return;
+  if (call.rfind("AIL_set_sample_volume ", 0) == 0) g_listening->last_volume = std::stoi(call.substr(22));
+  if (call == "AIL_start_sample") g_listening->sound_started(common_sound_of_volume(g_listening->last_volume));
+}
 
 // A fresh run directory, a headless platform at 16 bits per pixel, a booted machine, start-up
 // state as at program start, and a Recorder in place of the other parts.

@@ -11,8 +11,8 @@ namespace clk = vz::platform::clock;
 
 struct TimedRecorder : Recorder {
   std::vector<u32> sound_times, blit_times;
-  void PlayCommonSound(int index) override {
-    Recorder::PlayCommonSound(index);
+  void sound_started(int index) override {
+    Recorder::sound_started(index);
     sound_times.push_back(clk::now_ms());
   }
   void DOV_bitBltCoord(DC dst, DC src, int l, int t, int r, int b, int dl, int dt) override {
@@ -59,6 +59,7 @@ TEST_F(WinMainTest, StartUpRunsInOrder) {
     EXPECT_NE(vz::data::pRealHeapBase, 0u);  // the heaps are set up in game memory
     EXPECT_NE(vz::data::pRealSoundHeapBase, 0u);
   };
+  vz::settings::PlaySFX = 1;  // effects on, so the pictures' sounds are heard
   EXPECT_EQ(run(""), 0);
   std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "DisableMainMenu", "current gDC", "clear",
                                    "default palette", "InitFakeVRAM", "current SysMemDC", "default font", "clear"};
@@ -405,6 +406,21 @@ TEST_F(WinMainTest, TrueColourFromTheSystemVersion) {
     vz::platform::win32::set_system_version(c.major, c.minor, c.nt);
     EXPECT_EQ(DetectTrueColor(), c.want) << c.major << "." << c.minor;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WinMainTest, CommonSoundsPastTheTablePlayNothing) {
+  vz::settings::PlaySFX = 1;
+  ASSERT_EQ(vz::sound::startup_sound(), 1);
+  vz::sound::LoadCommonSounds();
+  vz::sound::nSPUFXVolume = 16000;
+  for (int index : {220, -1, 100000}) PlayCommonSound(index);
+  EXPECT_TRUE(t.only("sound").empty());
+  PlayCommonSound(117);
+  EXPECT_EQ(t.only("sound"), std::vector<std::string>{"sound 117"});
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(ArtSet, FramesAreLabelledFigures) {
 TEST(ArtSet, EveryCodecItsBanksNeed) {
   const struct { int id; uint32_t bits; } cases[] = {
       {vz::data::kFileFighterArt, vz::data::kImageRleBit}, {vz::data::kFileFighterBq + 3, vz::data::kImageBqBit},
-      {vz::data::kFileText, vz::data::kImageBqBit},        {mf::kHuffmanFile, 0},
+      {vz::data::kFileOptions, vz::data::kImageBqBit},     {mf::kHuffmanFile, 0},
       {vz::data::kFileFighterFatal + 1, vz::data::kImageRleBit}};
   for (auto c : cases) {
     const std::vector<uint8_t> f = make_art_file(c.id);

@@ -55,8 +55,8 @@ TEST(DataSet, FilesUnderTheirExactNames) {
   }
   want.push_back("cdaudio/track02.wav");
   want.push_back("cdaudio/track04.wav");
-  // Then every other file the program reads, once per path: art, backgrounds, screens' art and
-  // the fighters' code (the overlay and the maps are never read).
+  // Then every other file the program reads, once per path: art, backgrounds, screens' art, the
+  // text and font art and the fighters' code (the overlay and the maps are never read).
   std::set<std::string> art_paths;
   for (int id = 1; id < vz::data::kFileSound; ++id) {
     if (id >= vz::data::kFileMap && id < vz::data::kFileEnding) continue;
