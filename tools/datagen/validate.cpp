@@ -69,17 +69,24 @@ struct DecodedInfo {
   std::vector<int> palettes;
 };
 
+// Reads an art file and its two parts; false (with the problem noted) when it cannot.
+bool read_art(Checker& c, int id, std::vector<uint8_t>& file, loaders::ArtLayout& l, DecodedInfo& info) {
+  if (!c.read(id, file)) return false;
+  info.file_size = uint32_t(file.size());
+  if (std::string e = loaders::read_art_layout(file, l); !e.empty()) {
+    c.fail(id, e);
+    return false;
+  }
+  info.kept = l.image.offset + l.image.size;
+  palette_sizes(FileBytes(file).subspan(l.palettes.offset, l.palettes.size), info.palettes);
+  return true;
+}
+
 DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
   DecodedInfo info;
   std::vector<uint8_t> file;
-  if (!c.read(id, file)) return info;
-  info.file_size = uint32_t(file.size());
   loaders::ArtLayout l;
-  if (std::string e = loaders::read_art_layout(file, l); !e.empty()) {
-    c.fail(id, e);
-    return info;
-  }
-  info.kept = l.image.offset + l.image.size;
+  if (!read_art(c, id, file, l, info)) return info;
   const FileBytes area = FileBytes(file).subspan(l.image.offset, l.image.size);
   const uint32_t header_at = load_le32(area.data());
   const int bank = mf::decoded_bank(id);
@@ -118,8 +125,6 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
       else if (std::all_of(out.begin(), out.end(), [](uint8_t t) { return t == 0; })) c.fail(id, which + " is empty");
     }
   }
-  const FileBytes pal = FileBytes(file).subspan(l.palettes.offset, l.palettes.size);
-  palette_sizes(pal, info.palettes);
   if (int(info.palettes.size()) != art.palettes) c.fail(id, "its palettes differ from the manifest");
   return info;
 }
@@ -128,15 +133,8 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
 DecodedInfo check_text(Checker& c, int id) {
   DecodedInfo info;
   std::vector<uint8_t> file;
-  if (!c.read(id, file)) return info;
-  info.file_size = uint32_t(file.size());
   loaders::ArtLayout l;
-  if (std::string e = loaders::read_art_layout(file, l); !e.empty()) {
-    c.fail(id, e);
-    return info;
-  }
-  info.kept = l.image.offset + l.image.size;
-  palette_sizes(FileBytes(file).subspan(l.palettes.offset, l.palettes.size), info.palettes);
+  read_art(c, id, file, l, info);
   return info;
 }
 
