@@ -66,12 +66,16 @@ VZ_ROUTINE(fighter_select) {
     map_start.set(stand_in_ladder.addr());
     map_position.set(0);
   }
+  call(a_calculate_fighter_ids);  // the select screens name the fighters the host loads
   VZ_RETS;
 }
 
 VZ_ROUTINE(vs_or_ladder) {
   VZ_BEGIN(vs_or_ladder);
   gstate.set(kStateVersus);
+  // The versus screen loads the next arena's file while it shows; the round set-up processes it.
+  rA2 = static_cast<u32>(curback.get());
+  host().LoadBackgroundNoProcess();
   VZ_SLEEP(2);
   VZ_RETS;
 }
@@ -172,8 +176,11 @@ VZ_ROUTINE(get_winner_text) {
 
 VZ_ROUTINE(calculate_fighter_ids) {
   VZ_BEGIN(calculate_fighter_ids);
-  fighter_ids.set(0, p1_char.get());
-  fighter_ids.set(1, p2_char.get());
+  // The two fighters' art banks; the two-on-two partners are not loaded by this stand-in.
+  fighter_ids.set(0, id_table.get(static_cast<u32>(p1_char.get())));
+  fighter_ids.set(1, id_table.get(static_cast<u32>(p2_char.get())));
+  fighter_ids.set(2, -1);
+  fighter_ids.set(3, -1);
   VZ_END;
 }
 

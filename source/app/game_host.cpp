@@ -7,10 +7,14 @@
 #include "source/app/standins.h"
 #include "source/data/heap.h"
 #include "source/input/input.h"
+#include "source/loaders/backgrounds.h"
+#include "source/loaders/fighters.h"
+#include "source/machine/regs.h"
 #include "source/machine/hash.h"
 #include "source/render/driver.h"
 #include "source/render/vram.h"
 #include "source/sound/sound.h"
+#include "source/startup/cmdline.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
 #include "source/window/gm.h"
@@ -59,6 +63,22 @@ void GameHost::InitPlayerVRAM() { render::InitPlayerVRAM(); }
 void GameHost::GetPalette() { render::GetPalette(); }
 void GameHost::PutPalette() { render::PutPalette(); }
 
+void GameHost::ResetCodeBase() { loaders::ResetCodeBase(); }
+void GameHost::LoadFluffCode() { loaders::LoadFluffCode(); }
+void GameHost::DumpFluffCode() { loaders::DumpFluffCode(); }
+void GameHost::LoadAllFighters() { loaders::LoadAllFighters(); }
+void GameHost::LoadBackground() { loaders::LoadBackground(); }
+void GameHost::LoadBackgroundAsync() { loaders::LoadBackgroundAsync(); }
+void GameHost::LoadBackgroundNoProcess() { loaders::LoadBackgroundNoProcess(); }
+void GameHost::ProcessBackground() { loaders::ProcessBackground(i32(rA2), i32(rA3)); }
+void GameHost::DownloadFloor2() { loaders::DownloadFloor2(); }
+void GameHost::LoadVRAMData() { loaders::LoadVRAMData(); }
+void GameHost::LoadText() { loaders::LoadText(); }
+void GameHost::LoadMorphFighter() { loaders::LoadMorphFighter(); }
+void GameHost::LoadVSFighter() { loaders::LoadVSFighter(); }
+void GameHost::LoadGrimtides() { loaders::LoadGrimtides(); }
+void GameHost::SetFighterBase() { loaders::SetFighterBase(); }
+
 i32 GameHost::VZPlaySound() { return sound::VZPlaySound(); }
 void GameHost::StartDATrack(u32 track) { sound::StartDATrack(track); }
 void GameHost::StartXAStream(u32 stream) { sound::StartXAStream(stream); }
@@ -70,8 +90,15 @@ void GameHost::ResumeAllSounds() { sound::ResumeAllSounds(); }
 void GameHost::StopAllSounds() { sound::StopAllSounds(); }
 void GameHost::ResetSoundMemory() { sound::ResetSoundMemory(); }
 
-int vz_main() {
+void start_game_host() {
   render::StartRenderer(window::ActualBPP);
+  loaders::InstallRegionLists();
+  loaders::FindSlotFighterSizes();
+}
+
+int vz_main() {
+  start_game_host();
+  btreasure.set(shell::btreasure);
   warmset();
   return 1;
 }

@@ -11,9 +11,6 @@ namespace vz::app {
 
 // Services not built yet. The kernel's calls to them do nothing (the do-nothing defaults of
 // HostServices) until the parts that own them land and override them here:
-//   loaders     LoadAllFighters, LoadBackground, ProcessBackground, DownloadFloor2, LoadVRAMData,
-//               LoadText, LoadMorphFighter, LoadFluffCode, DumpFluffCode, ResetCodeBase, and the
-//               fighter-slot sizing of vz_main
 //   video       ResetDisplaySystem's keyboard clear and Exit-menu refresh
 class GameHost : public HostServices {
  public:
@@ -27,6 +24,23 @@ class GameHost : public HostServices {
   void InitPlayerVRAM() override;
   void GetPalette() override;
   void PutPalette() override;
+
+  // Loaders of fighters, backgrounds, screens' art and text.
+  void ResetCodeBase() override;
+  void LoadFluffCode() override;
+  void DumpFluffCode() override;
+  void LoadAllFighters() override;
+  void LoadBackground() override;
+  void LoadBackgroundAsync() override;
+  void LoadBackgroundNoProcess() override;
+  void ProcessBackground() override;
+  void DownloadFloor2() override;
+  void LoadVRAMData() override;
+  void LoadText() override;
+  void LoadMorphFighter() override;
+  void LoadVSFighter() override;
+  void LoadGrimtides() override;
+  void SetFighterBase() override;
 
   // Sound, CD music and speech: the host's sound code.
   i32 VZPlaySound() override;
@@ -56,7 +70,12 @@ class GameHost : public HostServices {
   bool started_ = false;
 };
 
-// The game entry: runs the game until the user quits or asks for a network game.
+// The host's part of the game entry: the renderer started, the texture regions installed and
+// the fighter slots sized from the data set.
+void start_game_host();
+
+// The game entry: sizes the fighter slots from the data set, then runs the game until the user
+// quits or asks for a network game.
 int vz_main();
 
 }  // namespace vz::app

@@ -1,11 +1,16 @@
 // vzquenary: the program. Hands the command line to WinMain as one line of blank-separated
 // arguments, the way the host expects it, after taking out the developer options:
 //   --test-card      a moving test card instead of the game (checks the display path)
+//   --check-data[=N] loads every fighter and background in turn and draws each through the
+//                    renderer, holding each screen N frames (default 1); the exit status is 1
+//                    when any frame failed
 //   --record=FILE    writes the run's seed and every frame's pad word to FILE (see tools/replay)
 //   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks,
 //                    then quits (in a network game only their low half is this machine's)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -26,11 +31,20 @@ int main(int argc, char** argv) {
   if (int code = vz::shell::choose_run_mode(); code >= 0) return code;
 
   bool test_card = false;
+  int check_hold = -1;
   std::string record_path, pads_path, hashes_path;
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--test-card") == 0) {
       test_card = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--check-data") == 0) {
+      check_hold = 1;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--check-data=", 13) == 0) {
+      check_hold = std::max(0, std::atoi(argv[i] + 13));
       continue;
     }
     if (std::strncmp(argv[i], "--record=", 9) == 0 && argv[i][9] != '\0') {
@@ -80,11 +94,12 @@ int main(int argc, char** argv) {
     host.hash_to(hashes);
   }
   vz::set_host(&host);
-  vz::app::StandIns stand_ins(test_card);
+  vz::app::StandIns stand_ins(test_card, check_hold);
   vz::shell::set_subsystems(&stand_ins);
   int code = vz::shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, buffer.data(), win32::SW_SHOWNORMAL);
   vz::shell::set_subsystems(nullptr);
   vz::set_host(nullptr);
   if (hashes) std::fclose(hashes);
+  if (stand_ins.check_failures() != 0) return 1;
   return code;
 }

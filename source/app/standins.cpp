@@ -1,5 +1,8 @@
 #include "source/app/standins.h"
 
+#include "source/app/data_check.h"
+#include "source/app/game_host.h"
+
 #include <algorithm>
 
 #include "dov/dov.h"
@@ -16,7 +19,8 @@
 
 namespace vz::app {
 
-StandIns::StandIns(bool test_card) : window::WindowSubsystems(&menus::WndProc), test_card_(test_card) {}
+StandIns::StandIns(bool test_card, int check_hold)
+    : window::WindowSubsystems(&menus::WndProc), test_card_(test_card), check_hold_(check_hold) {}
 
 void StandIns::reset_options() { vz::reset_options(); }
 
@@ -46,10 +50,14 @@ void StandIns::draw_test_card(std::uint32_t frame) {
 }
 
 void StandIns::vz_main() {
-  if (test_card_)
+  if (test_card_) {
     run_test_card();
-  else
+  } else if (check_hold_ >= 0) {
+    start_game_host();
+    check_failures_ = run_data_check(check_hold_);
+  } else {
     app::vz_main();
+  }
 }
 
 void StandIns::run_test_card() {

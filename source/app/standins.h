@@ -14,7 +14,10 @@ namespace vz::app {
 class StandIns : public window::WindowSubsystems {
  public:
   // `test_card`: run the test card instead of the game.
-  explicit StandIns(bool test_card = false);
+  // `check_hold` >= 0: run the data check instead, holding each screen that many frames.
+  explicit StandIns(bool test_card = false, int check_hold = -1);
+  // Failures of the data check (0 when it did not run).
+  int check_failures() const { return check_failures_; }
 
   void reset_options() override;
   void vz_main() override;
@@ -23,6 +26,8 @@ class StandIns : public window::WindowSubsystems {
   void run_test_card();
   void draw_test_card(std::uint32_t frame);
   bool test_card_;
+  int check_hold_;
+  int check_failures_ = 0;
 };
 
 }  // namespace vz::app

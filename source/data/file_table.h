@@ -56,7 +56,7 @@ inline constexpr std::array<ArtSlot, kArtSlotCount + 1> kArtSlots = {{
     {"dunvar", "dunvar", "dun", true, true, 6},
     {"vaelis", "vaelis", "vae", true, true, 7},
     {"ninja", "ninja", "nin", true, true, 8},
-    {"belvane", "belvane", "bel", true, true, 8},
+    {"belvane", "belvane", "bel", true, true, 9},  // character 24's bank
     {"dorin", "dorin", "dor", true, true, 10},
     {"skarn", "skarn", "ska", true, true, 11},
     {"irrath", "irrath", "irr", true, true, 12},

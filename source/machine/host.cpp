@@ -1,5 +1,8 @@
 #include "source/machine/host.h"
 
+#include "source/data/manifest.h"
+#include "source/machine/memory.h"
+
 namespace vz {
 namespace {
 HostServices g_null_host;
@@ -30,7 +33,10 @@ const GameVar<u32> PadDataDebounce{"PadDataDebounce"};
 const GameArray<u32, 64> apVRAMIDBase{"apVRAMIDBase"};
 const GameArray<u32, 64> apIDBase{"apIDBase"};
 const GameArray<i16, 4> fighter_ids{"fighter_ids"};
-const GameArray<i16, 37> id_table{"id_table"};
+const GameArray<i16, 40> id_table{"id_table", [](u32 addr) {
+  for (u32 i = 0; i < 40; ++i) wr16(addr + 2 * i, u16(data::manifest::kIdTable[i]));
+}};
+const GameVar<u32> btreasure{"btreasure"};
 const GameVar<u32> bLoopSound{"bLoopSound"};
 const GameVar<u32> bTrackPlaying{"bTrackPlaying"};
 const GameVar<u32> bStreamPlaying{"bStreamPlaying"};

@@ -41,6 +41,11 @@ class HostServices {
   virtual void LoadVRAMData() {}       // rA2 = 0, rA3 = file id
   virtual void LoadText() {}
   virtual void LoadMorphFighter() {}   // rA2 = player art slot, rA3 = fighter number
+  virtual void LoadVSFighter() {}      // rA2 = character id
+  virtual void LoadGrimtides() {}      // rA2, rA3 = character ids, rA4 = download
+  virtual void SetFighterBase() {}
+  virtual void LoadBackgroundAsync() {}      // rA2 = background number
+  virtual void LoadBackgroundNoProcess() {}  // rA2 = background number
   virtual void InitPlayerVRAM() {}
   virtual void GetPalette() {}  // rA2 palette id, rA3 buffer, rA4 first index, rA5 count
   virtual void PutPalette() {}
@@ -68,7 +73,10 @@ extern const GameVar<u32> PadDataDebounce;
 extern const GameArray<u32, 64> apVRAMIDBase;
 extern const GameArray<u32, 64> apIDBase;
 extern const GameArray<i16, 4> fighter_ids;
-extern const GameArray<i16, 37> id_table;
+// Character id (0-36, 37-39 select, versus, options) -> art bank, from the data set's manifest.
+extern const GameArray<i16, 40> id_table;
+// The treasure option of the command line, for the front end's attract loop.
+extern const GameVar<u32> btreasure;
 extern const GameVar<u32> bLoopSound;
 extern const GameVar<u32> bTrackPlaying;   // a CD track plays (0 in a network game)
 extern const GameVar<u32> bStreamPlaying;  // a speech stream plays (0 in a network game)

@@ -1,9 +1,18 @@
 #include "tools/datagen/bytes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <stdexcept>
 
 namespace vz::tools::datagen {
+
+std::string data_path(std::string_view game_path) {
+  std::string p(game_path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return p;
+}
 
 void ByteWriter::text(std::string_view s, size_t size) {
   if (size == 0) return;

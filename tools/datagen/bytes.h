@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,9 @@ class ByteWriter {
  private:
   std::vector<uint8_t> bytes_;
 };
+
+// A path of the file table ('\\' separated) as the data set writes it: '/' separated, lower case.
+std::string data_path(std::string_view game_path);
 
 // Writes the bytes to `path`, creating its directory; throws std::runtime_error on failure.
 void write_file(const std::filesystem::path& path, std::span<const uint8_t> bytes);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/kernel_check.h"
@@ -19,7 +20,7 @@ std::vector<DataFile> make_data_set() {
   files.push_back({"pc8x8.fnt", encode_font(make_font_8x8())});
   for (IntroPicture& p : make_intro_pictures()) files.push_back({p.path, encode_bmp(p.image)});
   for (DataFile& f : make_sound_files()) files.push_back(std::move(f));
-  files.push_back({"art/fighter/misc/text.dat", make_text_art()});
+  for (DataFile& f : make_art_files()) files.push_back(std::move(f));
   return files;
 }
 

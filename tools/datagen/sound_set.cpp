@@ -27,13 +27,6 @@ struct Noise {
   double unit() { return double(next() & 0xFFFF) / 65535.0 * 2.0 - 1.0; }
 };
 
-std::string data_path(std::string_view game_path) {
-  std::string p(game_path);
-  std::replace(p.begin(), p.end(), '\\', '/');
-  std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return p;
-}
-
 int16_t clip(double v) { return int16_t(std::clamp(v, -1.0, 1.0) * 32000.0); }
 
 // A spoken-sounding phrase: a buzz through moving resonances, in syllables.

@@ -55,11 +55,21 @@ TEST(DataSet, FilesUnderTheirExactNames) {
   }
   want.push_back("cdaudio/track02.wav");
   want.push_back("cdaudio/track04.wav");
-  // The text and font art.
-  std::string text(vz::data::file_path(vz::data::kFileText));
-  std::replace(text.begin(), text.end(), '\\', '/');
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  want.push_back(text);
+  // Then every other file the program reads, once per path: art, backgrounds, screens' art, the
+  // text and font art and the fighters' code (the overlay and the maps are never read).
+  std::set<std::string> art_paths;
+  for (int id = 1; id < vz::data::kFileSound; ++id) {
+    if (id >= vz::data::kFileMap && id < vz::data::kFileEnding) continue;
+    std::string p(vz::data::file_path(id));
+    std::replace(p.begin(), p.end(), '\\', '/');
+    std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (art_paths.insert(p).second) want.push_back(p);
+  }
+  for (int id = vz::data::kFileVersusPicture; id < vz::data::kFileCount; ++id) {
+    std::string p(vz::data::file_path(id));
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (art_paths.insert(p).second) want.push_back(p);
+  }
   EXPECT_EQ(names, want);
   EXPECT_EQ(want[6], "sound/common.snd");
   EXPECT_EQ(want[6 + 57], "sound/round1.wav");

@@ -1,0 +1,236 @@
+#include "source/app/data_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+#include <string>
+
+#include "game/kernel/objects.h"
+#include "source/data/heap.h"
+#include "source/data/manifest.h"
+#include "source/loaders/backgrounds.h"
+#include "source/loaders/fighters.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
+#include "source/render/cache.h"
+#include "source/render/driver.h"
+#include "source/render/raster.h"
+#include "source/sound/sound.h"
+#include "source/startup/pacing.h"
+#include "source/window/gm.h"
+
+namespace vz::app {
+namespace {
+
+namespace mf = data::manifest;
+
+constexpr u16 kBackdrop = 0x2108;  // dark grey, so that the frames' dark outlines show
+
+class Check {
+ public:
+  explicit Check(int hold) : hold_(hold) {}
+  int failures = 0;
+
+  void fail(const std::string& what) {
+    ++failures;
+    std::fprintf(stderr, "data check: %s\n", what.c_str());
+  }
+
+  // A fresh screen: heaps, display and sounds reset, misc and text art loaded.
+  void new_screen() {
+    data::ResetHeap();
+    render::ResetDisplaySystem();
+    sound::ResetSoundMemory();
+    rA2 = mf::kMiscBank;
+    rA3 = data::kFileMisc;
+    loaders::LoadVRAMData();
+    loaders::LoadText();
+    obj_ = data::GetMemory(kObjSize);
+    render::MyClearSysMemDC(surface(), kBackdrop);
+  }
+
+  u16* surface() { return render::surface_of(window::SysMemDC); }
+
+  // Draws the frame whose header is at `hdr` with its top-left corner at (x, y) for `player`.
+  bool draw(const std::string& what, u32 hdr, u32 shape, int player, int x, int y) {
+    DispObj o{};
+    o.osag = rd32(hdr);
+    o.osizex = rd8(hdr + 4);
+    o.osizey = rd8(hdr + 5);
+    o.oanioffx = 0;
+    o.oanioffy = 0;
+    o.oxval = x << 16;
+    o.oyval = y << 16;
+    o.oflags = 0x40;  // screen-fixed: no scaling, no scroll
+    o.oscale = 0x01000100;
+    o.oshape = shape;
+    o.oid = i16(player + 1);
+    std::memcpy(mem.at(obj_, kObjSize), &o, kObjSize);
+    render::InitPlayerVRAM();
+    render::GsSPRITE s{};
+    render::GsBOXF box{};
+    const i32 r = render::ProcessSprite(obj_, 0, 0, s, box);
+    if (r != render::kPlain) {
+      fail(what + ": not drawn (result " + std::to_string(r) + ")");
+      return false;
+    }
+    return blit(what, s);
+  }
+
+  // Draws the sprite and checks that it changed the surface.
+  bool blit(const std::string& what, const render::GsSPRITE& s) {
+    std::vector<u16> before(surface(), surface() + render::kScreenW * render::kScreenH);
+    render::DrawMySprite(surface(), s);
+    if (std::equal(before.begin(), before.end(), surface())) {
+      fail(what + ": drew nothing");
+      return false;
+    }
+    return true;
+  }
+
+  // Every frame of a decoded bank, laid out left to right in rows.
+  void draw_decoded(const std::string& what, int bank, const mf::DecodedArt& art, int player) {
+    const u32 base = apIDBase.get(u32(bank));
+    if (base == 0) return fail(what + ": bank " + std::to_string(bank) + " not loaded");
+    int x = 2, y = 2, row = 0, index = 0;
+    for (int g = 0; g < art.group_count; ++g) {
+      const mf::FrameGroup& grp = art.groups[size_t(g)];
+      for (int f = 0; f < grp.frames; ++f, ++index) {
+        if (x + grp.width > render::kScreenW) x = 2, y += row + 2, row = 0;
+        const u32 shape = mf::decoded_frame_ref(bank, g, index);
+        draw(what + " frame " + std::to_string(index), base + (shape & 0xFFFF), shape, player, x,
+             std::min(y, render::kScreenH - int(grp.height)));
+        x += grp.width + 2;
+        row = std::max(row, int(grp.height));
+      }
+    }
+  }
+
+  // The resident frames of a bank (the headers follow the block's three words).
+  void draw_resident(const std::string& what, int bank, int frames) {
+    const u32 base = apVRAMIDBase.get(u32(bank));
+    for (int f = 0; f < frames; ++f) {
+      const u32 hdr = base + mf::kResidentHeadersAt + mf::kFrameHeaderSize * u32(f);
+      draw(what + " frame " + std::to_string(f), hdr, 0, 0, f * 160, 0);
+    }
+  }
+
+  // The floor's first band from the background's first page, along the bottom.
+  void draw_floor(const std::string& what) {
+    const int rows = render::sFloorHeight;
+    render::GsSPRITE s{};
+    s.attribute = render::kAttr8Bit | render::kAttrUnscaled;
+    s.tpage = u16(render::as8TPageXref[mf::kBackgroundBank][0]);
+    s.w = 254;
+    s.h = u16(rows);
+    s.x = 0;
+    s.y = i16(render::kScreenH - rows);
+    s.cx = render::asPaletteX[mf::kBackgroundBank][79];
+    s.cy = render::asPaletteY[mf::kBackgroundBank][79];
+    s.r = s.g = s.b = 128;
+    s.scalex = s.scaley = 0x1000;
+    blit(what + " floor", s);
+  }
+
+  void show() {
+    for (int i = 0; i < hold_; ++i) {
+      shell::WindowsBlt();
+      shell::event_wait(1);
+      if (exit_to_dos.get()) return;
+    }
+  }
+
+ private:
+  int hold_;
+  u32 obj_ = 0;
+};
+
+int character_of_bank(int bank) {
+  for (int id = 0; id < mf::kCharacters; ++id) {
+    if (mf::kIdTable[size_t(id)] == bank) return id;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int run_data_check(int hold) {
+  Check c(hold);
+  cSysRed.set(128);
+  cSysGreen.set(128);
+  cSysBlue.set(128);
+  int screens = 0;
+  for (int bank = 1; bank <= data::kArtSlotCount && !exit_to_dos.get(); ++bank) {
+    const std::string name = "bank " + std::to_string(bank);
+    // The round's slot path: this fighter against the next.
+    c.new_screen();
+    fighter_ids.set(0, i16(bank));
+    fighter_ids.set(1, i16(bank % data::kArtSlotCount + 1));
+    fighter_ids.set(2, -1);
+    fighter_ids.set(3, -1);
+    loaders::LoadAllFighters();
+    c.draw_decoded(name, bank, mf::kFighterArt, 0);
+    c.show();
+    // The four-fighter path (bq art).
+    c.new_screen();
+    fighter_ids.set(1, -1);
+    fighter_ids.set(2, i16(bank));
+    loaders::LoadAllFighters();
+    c.draw_decoded(name + " bq", bank, mf::kFighterArt, 1);
+    c.show();
+    // Finishing art and the versus picture.
+    c.new_screen();
+    rA2 = rA3 = u32(character_of_bank(bank));
+    rA4 = 1;
+    loaders::LoadGrimtides();
+    c.draw_decoded(name + " finishing", bank, mf::kFighterArt, 0);
+    c.show();
+    c.new_screen();
+    rA2 = u32(character_of_bank(bank));
+    loaders::LoadVSFighter();
+    c.draw_decoded(name + " versus", mf::decoded_bank(mf::kVsTable[size_t(bank)]), mf::kVersusArt, 0);
+    c.show();
+    screens += 4;
+  }
+  // Select and options art, and the screens' resident art.
+  c.new_screen();
+  loaders::LoadFighter(loaders::dat_table, mf::kSelectBank, 1);
+  c.draw_decoded("select", mf::kSelectBank, mf::kStanceArt, 0);
+  c.show();
+  c.new_screen();
+  loaders::LoadFighter(loaders::dat_table, mf::kOptionsBank, 1);
+  c.draw_decoded("options", mf::kOptionsBank, mf::kOptionsArt, 0);
+  c.show();
+  screens += 2;
+  std::vector<int> screen_art = {data::kFileVersus, data::kFileLogo, data::kFileSelect};
+  for (int id = data::kFileEnding; id < data::kFileSound; ++id) screen_art.push_back(id);
+  for (int id : screen_art) {
+    c.new_screen();
+    rA2 = u32(mf::resident_bank(id));
+    rA3 = u32(id);
+    loaders::LoadVRAMData();
+    c.draw_resident(std::string(data::file_path(id)), mf::resident_bank(id), mf::kScreenArt.frames);
+    c.show();
+    ++screens;
+  }
+  for (int n = 0; n < mf::kBackgrounds && !exit_to_dos.get(); ++n) {
+    c.new_screen();
+    rA2 = u32(n);
+    loaders::LoadBackground();
+    const std::string name = "background " + std::to_string(n);
+    c.draw_resident(name, mf::kBackgroundBank, 2);
+    if (mf::background_kind(n) != mf::BgKind::floorless) c.draw_floor(name);
+    c.show();
+    if (mf::background_kind(n) == mf::BgKind::first) {
+      loaders::DownloadFloor2();
+      c.draw_floor(name + " second");
+      c.show();
+    }
+    ++screens;
+  }
+  std::fprintf(stderr, "data check: %d screens, %d failures\n", screens, c.failures);
+  return c.failures;
+}
+
+}  // namespace vz::app

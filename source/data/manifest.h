@@ -1,0 +1,349 @@
+// The data set's manifest: which art bank each character uses, which files each bank and each
+// background loads, the sounds that go with them, the frames every art bank holds and the
+// texture regions they decode into. The generator writes the files from it, the validator checks
+// them against it, and the host's loader tables and region lists are built from it, so the three
+// can never disagree. Header-only: tools use it without the host.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "source/data/file_table.h"
+
+namespace vz::data::manifest {
+
+// --- characters and art banks -----------------------------------------------------------------
+
+inline constexpr int kCharacters = 40;  // 0-36 fighters, 37 select, 38 versus, 39 options
+inline constexpr int kBankTableSize = 30;
+inline constexpr int kSelectBank = 27, kVersusBank = 28, kOptionsBank = 29, kTextBank = 30,
+                     kBackgroundBank = 31, kMiscBank = 0;
+
+// Character id -> art bank. Palette-swap sets share a bank; the boss (24) has a bank of its own
+// (9), which no other character uses.
+constexpr std::array<int16_t, kCharacters> make_id_table() {
+  std::array<int16_t, kCharacters> t{};
+  for (int id = 0; id < kCharacters; ++id) {
+    int bank = id + 1;
+    if (id == 7 || id == 8 || id == 14) bank = 8;
+    else if (id >= 15 && id <= 17) bank = 17;
+    else if ((id >= 18 && id <= 23) || id == 26 || id == 27) bank = 16;
+    else if (id == 24) bank = 9;
+    else if (id == 25) bank = 15;
+    else if (id >= 28 && id <= 36) bank = id - 10;
+    else if (id >= 37) bank = id - 10;  // 27, 28, 29
+    t[size_t(id)] = int16_t(bank);
+  }
+  return t;
+}
+inline constexpr std::array<int16_t, kCharacters> kIdTable = make_id_table();
+
+using BankTable = std::array<int16_t, kBankTableSize>;
+
+constexpr BankTable bank_table(int first, int select, int versus, int options) {
+  BankTable t{};
+  t[0] = -1;
+  for (int b = 1; b <= kArtSlotCount; ++b) t[size_t(b)] = int16_t(first < 0 ? -1 : first + b - 1);
+  t[27] = int16_t(select);
+  t[28] = int16_t(versus);
+  t[29] = int16_t(options);
+  return t;
+}
+inline constexpr BankTable kDatTable = bank_table(kFileFighterArt, kFileStances, -1, kFileOptions);
+inline constexpr BankTable kDat2Table = bank_table(kFileFighterBq, kFileStances, -1, kFileOptions);
+inline constexpr BankTable kFatalDatTable = bank_table(kFileFighterFatal, -1, -1, -1);
+inline constexpr BankTable kVsTable =
+    bank_table(kFileVersusPicture, kFileCount - 1, kFileCount - 1, kFileOptions);
+inline constexpr BankTable kCodeTable = bank_table(kFileFighterCode, -1, -1, -1);
+
+// --- sounds -------------------------------------------------------------------------------------
+
+// Sound bank numbers the game's requests name: 0 common, 1 the arena's, 2-6 the voices (female,
+// male1-male4), 7 on the characters' own banks in the order of the first set.
+inline constexpr int kVoiceBankBase = 2;
+inline constexpr int kCharacterBankBase = 7;
+inline constexpr int kSoundRows = 27;
+
+// A sound table entry: the game's bank number low, the bank file id high; -1 for none.
+constexpr uint32_t sound_pair(int bank_number, int file_id) {
+  return file_id < 0 ? 0xFFFFFFFFu : (uint32_t(file_id) << 16) | uint32_t(bank_number);
+}
+
+template <size_t N>
+constexpr int find_name(const std::array<std::string_view, N>& names, std::string_view n) {
+  for (size_t i = 0; i < N; ++i) {
+    if (names[i] == n) return int(i);
+  }
+  return -1;
+}
+
+// The voice of each art slot: 0 female, 1-4 male1-male4.
+inline constexpr std::array<int, kArtSlotCount + 1> kSlotVoice = {
+    0, 1, 0, 2, 0, 3, 4, 0, 1, 0, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 4, 1, 2, 3, 2, 2, 1};
+inline constexpr std::array<std::string_view, 5> kVoiceNames = {"female", "male1", "male2",
+                                                                 "male3", "male4"};
+
+// The game's number of the character bank at index `i` of the first set (6-25 and 35).
+constexpr int character_bank_number(int i) {
+  return i == kFileSound2 - kFileSound - 1 ? kCharacterBankBase + 20 : kCharacterBankBase + i - 6;
+}
+
+using SoundTable = std::array<std::array<uint32_t, 2>, kSoundRows>;
+
+constexpr SoundTable make_sound_table(bool second_set) {
+  SoundTable t{};
+  t[0] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+  for (int b = 1; b < kSoundRows; ++b) {
+    const std::string_view voice = kVoiceNames[size_t(kSlotVoice[size_t(b)])];
+    const std::string_view name = kArtSlots[size_t(b)].name;
+    const int own_first = find_name(kSoundBanks, name);
+    int voice_file = -1, own_file = -1;
+    if (second_set) {
+      const int v = find_name(kSoundBanks2, voice);
+      voice_file = v < 0 ? -1 : kFileSound2 + v;
+      const int o = find_name(kSoundBanks2, name);
+      own_file = o < 0 ? -1 : kFileSound2 + o;
+    } else {
+      voice_file = kFileSound + find_name(kSoundBanks, voice);
+      own_file = own_first < 0 ? -1 : kFileSound + own_first;
+    }
+    // A character's own bank keeps its number in both sets.
+    const int own_number = own_first < 0 ? -1 : character_bank_number(own_first);
+    t[size_t(b)] = {sound_pair(kVoiceBankBase + kSlotVoice[size_t(b)], voice_file),
+                    sound_pair(own_number, own_file)};
+  }
+  return t;
+}
+inline constexpr SoundTable kSoundTable = make_sound_table(false);
+inline constexpr SoundTable kSound2Table = make_sound_table(true);
+
+// --- backgrounds --------------------------------------------------------------------------------
+
+inline constexpr int kBackgrounds = 44;
+enum class BgKind : uint8_t { single, first, second, floorless };
+
+constexpr BgKind background_kind(int n) {
+  if (n == 0 || n == 6 || n == 12 || n == 15) return BgKind::first;
+  if (n == 1 || n == 3 || n == 4 || n == 13) return BgKind::second;
+  if (n == 10 || n == 16 || (n >= 24 && n <= 34) || n == 43) return BgKind::floorless;
+  return BgKind::single;
+}
+
+// Background number -> file id. A file serves only numbers of one kind.
+inline constexpr std::array<int16_t, kBackgrounds> kBgDatTable = {
+    112, 141, 114, 142, 143, 115, 113, 116, 117, 119,  // 0-9
+    120, 121, 118, 145, 123, 122, 124, 125, 126, 127,  // 10-19
+    128, 129, 130, 131, 132, 133, 134, 135, 136, 137,  // 20-29
+    138, 139, 140, 144, 146, 147, 148, 114, 115, 116,  // 30-39
+    117, 119, 121, 120};                               // 40-43
+
+// The arena's sound bank (bank number 1), by background number.
+constexpr std::array<uint32_t, kBackgrounds> make_bg_sound_table() {
+  std::array<uint32_t, kBackgrounds> t{};
+  for (int n = 0; n < kBackgrounds; ++n) {
+    std::string_view bank;
+    switch (n % 6) {
+      case 0: bank = "hell"; break;
+      case 1: bank = "subwaybg"; break;
+      case 2: bank = "pit3"; break;
+      case 3: bank = "pool"; break;
+      case 4: bank = "tomb"; break;
+      default: bank = "";  // silent arenas
+    }
+    const int i = bank.empty() ? -1 : find_name(kSoundBanks, bank);
+    t[size_t(n)] = i < 0 ? 0xFFFFFFFFu : sound_pair(1, kFileSound + i);
+  }
+  return t;
+}
+inline constexpr std::array<uint32_t, kBackgrounds> kBgSoundTable = make_bg_sound_table();
+
+// The kind of background file `id` holds (single when no number uses it).
+constexpr BgKind file_kind(int id) {
+  for (int n = 0; n < kBackgrounds; ++n) {
+    if (kBgDatTable[size_t(n)] == id) return background_kind(n);
+  }
+  return BgKind::single;
+}
+constexpr bool kinds_agree() {
+  for (int n = 0; n < kBackgrounds; ++n) {
+    if (file_kind(kBgDatTable[size_t(n)]) != background_kind(n)) return false;
+  }
+  return true;
+}
+static_assert(kinds_agree(), "a background file serves numbers of different kinds");
+
+// --- art ----------------------------------------------------------------------------------------
+
+// Floors: three bands of 320 texels side by side; three bands stacked must fit one 256-row page.
+inline constexpr int kFloorWidth = 960;
+inline constexpr int kMaxFloorRows = 85;
+
+// A group of frames that decode into the same texture regions; every frame of a group has the
+// group's size.
+struct FrameGroup {
+  uint8_t width, height;
+  uint8_t frames;
+  uint8_t regions;  // how many objects of one player can show frames of the group at once
+};
+
+enum class Codec : uint8_t { rle, huffman, bq };
+
+// The decoded art of a bank: its codec, its groups, its palettes (colours each).
+struct DecodedArt {
+  Codec codec;
+  std::array<FrameGroup, 3> groups;
+  uint8_t group_count;
+  uint8_t palettes;
+  uint8_t colours;
+};
+
+inline constexpr DecodedArt kFighterArt = {Codec::rle, {{{80, 112, 4, 2}, {48, 40, 3, 3}}}, 2, 2, 48};
+inline constexpr DecodedArt kStanceArt = {Codec::rle, {{{64, 96, 6, 2}}}, 1, 1, 48};
+inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 1, 48};
+inline constexpr DecodedArt kOptionsArt = {Codec::bq, {{{96, 64, 4, 2}}}, 1, 1, 48};
+// The text bank's single region (its glyphs themselves are the text art's own layout).
+inline constexpr DecodedArt kTextArt = {Codec::bq, {{{128, 16, 6, 1}}}, 1, 1, 16};
+
+// The one Huffman bank: the first slot's finishing art, so that codec is used end to end.
+inline constexpr int kHuffmanFile = kFileFighterFatal;
+
+// What file `id` holds when it is decoded art, with the codec it is written in.
+constexpr bool decoded_art(int id, DecodedArt& art) {
+  if (id >= kFileFighterArt && id < kFileFighterArt + kArtSlotCount) {
+    art = kFighterArt;
+  } else if (id >= kFileFighterBq && id < kFileFighterBq + kArtSlotCount) {
+    art = kFighterArt;
+    art.codec = Codec::bq;
+  } else if (id >= kFileFighterFatal && id < kFileFighterFatal + kArtSlotCount) {
+    art = kFighterArt;
+    if (id == kHuffmanFile) art.codec = Codec::huffman;
+  } else if (id == kFileStances) {
+    art = kStanceArt;
+  } else if (id == kFileOptions) {
+    art = kOptionsArt;
+  } else if (id >= kFileVersusPicture && id < kFileCount) {
+    art = kVersusArt;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The art bank a decoded-art file is made for (its image references name it).
+constexpr int decoded_bank(int id) {
+  if (id >= kFileFighterArt && id < kFileFighterArt + kArtSlotCount) return id - kFileFighterArt + 1;
+  if (id >= kFileFighterBq && id < kFileFighterBq + kArtSlotCount) return id - kFileFighterBq + 1;
+  if (id >= kFileFighterFatal && id < kFileFighterFatal + kArtSlotCount) return id - kFileFighterFatal + 1;
+  if (id == kFileStances) return kSelectBank;
+  if (id == kFileOptions) return kOptionsBank;
+  if (id == kFileText) return kTextBank;
+  // A versus picture is its owner's, whichever slots show it.
+  if (id >= kFileVersusPicture && id < kFileCount) return kArtSlots[size_t(id - kFileVersusPicture + 1)].versus_from;
+  return -1;
+}
+
+// Resident art: whole pages uploaded at load, frames named by page, u and v.
+struct ResidentArt {
+  uint8_t pages8, pages4;
+  uint8_t frames;  // frames of 8-bit art, one per 8-bit page (the first page of a floored
+                   // background holds its floor instead)
+  uint8_t palettes;
+};
+
+// Background layouts: the floor goes to the first 8-bit page, the scenery to the others.
+inline constexpr ResidentArt kFlooredBackground = {3, 0, 2, 2};
+inline constexpr ResidentArt kFloorlessBackground = {2, 0, 2, 2};
+// Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into.
+inline constexpr ResidentArt kMiscArt = {1, 1, 1, 1};
+inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
+
+constexpr bool is_background_file(int id) { return id >= kFileBackground && id < kFileMap; }
+constexpr bool resident_art(int id, ResidentArt& art) {
+  if (is_background_file(id)) {
+    art = file_kind(id) == BgKind::floorless ? kFloorlessBackground : kFlooredBackground;
+  } else if (id == kFileMisc) {
+    art = kMiscArt;
+  } else if (id == kFileVersus || id == kFileLogo || id == kFileSelect ||
+             (id >= kFileEnding && id < kFileSound)) {
+    art = kScreenArt;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// The art bank a resident-art file is loaded as.
+constexpr int resident_bank(int id) {
+  if (is_background_file(id)) return kBackgroundBank;
+  if (id == kFileMisc) return kMiscBank;
+  if (id == kFileSelect) return kSelectBank;
+  if (id == kFileLogo) return kOptionsBank;
+  return kVersusBank;  // the versus screen and the ending pictures
+}
+
+// Resident frame sizes (8-bit texels): one frame per page from column 64 (the floor of a
+// floored background spills 64 texels into the next 8-bit page).
+inline constexpr int kResidentFrameU = 64;
+inline constexpr int kResidentFrameW = 176, kResidentFrameH = 240;
+
+// Files the data set holds: every one the program reads. The maps and the front-end overlay
+// are not read (the block maps are the game's tables; the front end is part of the program).
+constexpr bool generated(int id) {
+  return id != kFileFluff && !(id >= kFileMap && id < kFileEnding);
+}
+
+// Frame header of the game (10 bytes): u32 image reference, u8 width, u8 height, i16 x anchor,
+// i16 y anchor. Decoded art keeps its headers right after the bank's first word; resident art
+// right after the block's three words.
+inline constexpr uint32_t kFrameHeaderSize = 10;
+inline constexpr uint32_t kDecodedHeadersAt = 4;
+inline constexpr uint32_t kResidentHeadersAt = 12;
+
+// The frame reference the game stores (object `oshape`) for frame `index` of a decoded bank
+// loaded as `bank`: the header's offset, the group in bits 16-23, the bank in 24-29.
+constexpr uint32_t decoded_frame_ref(int bank, int group, int index) {
+  return (uint32_t(bank) << 24) | (uint32_t(group) << 16) |
+         (kDecodedHeadersAt + kFrameHeaderSize * uint32_t(index));
+}
+
+// --- texture regions ----------------------------------------------------------------------------
+
+// A player's regions lie in three 64-unit page columns from its first page: relative page 0
+// covers texels 0-255 of the area, relative page 1 texels 128-383. 384 x 256 texels in all.
+inline constexpr int kPlayerAreaW = 384, kPlayerAreaH = 256;
+
+struct Region {
+  int16_t group, page, u, v;
+};
+
+// The regions of a decoded bank, shelf-packed into the player's area: each region holds one
+// frame of its group. Empty when they do not fit (the validator reports it).
+inline std::vector<Region> regions_for(const DecodedArt& art) {
+  std::vector<Region> out;
+  int x = 0, y = 0, shelf = 0;
+  for (int g = 0; g < art.group_count; ++g) {
+    const FrameGroup& grp = art.groups[size_t(g)];
+    // 8-bit texels are uploaded in 16-bit units: regions start on even texels.
+    const int w = (grp.width + 3) & ~3, h = grp.height;
+    for (int r = 0; r < grp.regions; ++r) {
+      if (x + w > kPlayerAreaW) {
+        x = 0;
+        y += shelf;
+        shelf = 0;
+      }
+      // Page 1 starts 128 texels into the area: a region that crosses texel 256 must start
+      // in page 1.
+      if (x + w > 256 && x < 128) x = 128;
+      if (x + w > kPlayerAreaW || y + h > kPlayerAreaH) return {};
+      const int page = x + w > 256 ? 1 : 0;
+      out.push_back({int16_t(g), int16_t(page), int16_t(x - 128 * page), int16_t(y)});
+      x += w;
+      if (h > shelf) shelf = h;
+    }
+  }
+  return out;
+}
+
+}  // namespace vz::data::manifest

@@ -1,0 +1,348 @@
+// The fighter and background loaders on the generated data set: the slot and four-fighter
+// paths, a change of form, banks without code, the background layouts and floors, resident
+// art and text; and, on planted files, that every malformed or oversized file stops at a
+// data-file error naming it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "game/data/vars.h"
+#include "source/data/heap.h"
+#include "source/data/loader.h"
+#include "source/loaders/backgrounds.h"
+#include "source/loaders/fighters.h"
+#include "source/machine/host.h"
+#include "source/machine/memory.h"
+#include "source/machine/regs.h"
+#include "source/render/cache.h"
+#include "source/render/driver.h"
+#include "source/render/vram.h"
+#include "source/sound/sound.h"
+#include "tests/support/machine_test.h"
+#include "tools/datagen/art_set.h"
+#include "tools/datagen/bytes.h"
+
+namespace {
+
+using namespace vz;
+using namespace vz::loaders;
+namespace fs = std::filesystem;
+
+class LoadersTest : public test::MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    set_file_error_hook(throwing_fatal_hook);
+    data::InitMemMgr();
+    render::ResetRenderer();
+    sound::ResetSoundMemory();
+    ResetLoaderState();
+    InstallRegionLists();
+    gstate.set(0);
+  }
+  void TearDown() override {
+    set_file_error_hook(nullptr);
+    data::set_data_directory("");
+    if (!scratch.empty()) fs::remove_all(scratch);
+    MachineTest::TearDown();
+  }
+  void set_ids(i16 a, i16 b, i16 c, i16 d) {
+    fighter_ids.set(0, a), fighter_ids.set(1, b), fighter_ids.set(2, c), fighter_ids.set(3, d);
+  }
+  // Palette rows (0-15) of a bank's first two palettes.
+  int row_of(int bank, int palette) { return render::asPaletteY[bank][palette] - render::kClutRow0; }
+
+  // A scratch data directory holding the generated files of `ids`, for planting faults.
+  void scratch_set(std::initializer_list<int> ids) {
+    scratch = fs::temp_directory_path() / ("vz_loaders_" + std::to_string(::getpid()));
+    for (int id : ids) put(id, tools::datagen::make_art_file(id));
+    data::set_data_directory(scratch.string());
+  }
+  void put(int id, const std::vector<uint8_t>& bytes) {
+    const fs::path p = scratch / tools::datagen::data_path(data::file_path(id));
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  }
+  fs::path scratch;
+};
+
+TEST_F(LoadersTest, TheRoundsTwoFightersGoToTheirSlots) {
+  FindSlotFighterSizes();
+  EXPECT_EQ(lSlotFighterArtSize, data::GetFileLength(1) + 4096);  // all fighter art is one size
+  set_ids(3, 5, -1, -1);
+  LoadAllFighters();
+  EXPECT_EQ(sSoundSet.get(), 0);
+  // Code slots first, then the art slots, one after the other.
+  EXPECT_EQ(pSlotFighterCodeBase[1], pSlotFighterCodeBase[0] + lSlotFighterCodeSize + 4);
+  EXPECT_EQ(pSlotFighterArtBase[0], pSlotFighterCodeBase[1] + lSlotFighterCodeSize + 4);
+  EXPECT_EQ(apIDBase.get(3), pSlotFighterArtBase[0] + 4);
+  EXPECT_EQ(apIDBase.get(5), pSlotFighterArtBase[1] + 4);
+  EXPECT_EQ(apIDBaseLoadCount[3], 1u);
+  for (int p = 0; p < 2; ++p) {
+    EXPECT_GE(row_of(3, p), 8);
+    EXPECT_LE(row_of(3, p), 11);
+    EXPECT_GE(row_of(5, p), 12);
+    EXPECT_LE(row_of(5, p), 15);
+  }
+  // The common bank, and both fighters' voice and own banks.
+  EXPECT_GE(sound::asBankToSlot[0], 0);
+  EXPECT_GE(sound::asBankToSlot[mf::kSoundTable[3][0] & 0xFFFF], 0);
+  EXPECT_GE(sound::asBankToSlot[mf::kSoundTable[5][1] & 0xFFFF], 0);
+}
+
+TEST_F(LoadersTest, AttractModeLoadsFourFighterPathInBqArt) {
+  const struct { i16 state; i16 ids[4]; } cases[] = {{1, {3, 5, -1, -1}}, {0, {3, 5, 7, -1}}, {0, {-1, -1, 4, 6}}};
+  for (auto c : cases) {
+    data::ResetHeap();
+    render::ResetDisplaySystem();
+    gstate.set(c.state);
+    set_ids(c.ids[0], c.ids[1], c.ids[2], c.ids[3]);
+    const u32 top = data::GetTopOfHeap();
+    LoadAllFighters();
+    EXPECT_EQ(sSoundSet.get(), 1);
+    EXPECT_EQ(pFighterBase, top);
+    for (i16 b : c.ids) {
+      if (b < 0) continue;
+      const u32 first_ref = rd32(apIDBase.get(u32(b)) + mf::kDecodedHeadersAt);
+      EXPECT_EQ(first_ref & 0xE0000000u, data::kImageBqBit) << b;  // the bq art
+      EXPECT_LT(row_of(b, 0), 8) << b;                             // palettes from row 0
+    }
+  }
+}
+
+TEST_F(LoadersTest, AChangeOfFormReplacesOnlyItsSlot) {
+  set_ids(3, 5, -1, -1);
+  LoadAllFighters();
+  const int p1_rows[2] = {row_of(3, 0), row_of(3, 1)};
+  const u32 p1_art = rd32(apIDBase.get(3) + 4);
+  const u32 top = data::GetTopOfHeap();
+  rA2 = 1;
+  rA3 = 12;
+  LoadMorphFighter();
+  EXPECT_EQ(fighter_ids.get(1), 12);
+  EXPECT_EQ(apIDBase.get(12), pSlotFighterArtBase[1] + 4);
+  EXPECT_EQ(data::GetTopOfHeap(), top);  // reloaded in place
+  EXPECT_EQ(row_of(3, 0), p1_rows[0]);
+  EXPECT_EQ(row_of(3, 1), p1_rows[1]);
+  EXPECT_EQ(rd32(apIDBase.get(3) + 4), p1_art);
+  EXPECT_GE(row_of(12, 0), 12);
+  // Every region must decode again.
+  for (const auto& r : *render::apCharTPageInfo[0][3]) EXPECT_EQ(r.lCurrShape, 0u);
+
+  rA2 = 2;
+  EXPECT_NE(test::fatal_message([] { LoadMorphFighter(); }).find("no player slot 2"), std::string::npos);
+  rA2 = 0, rA3 = 30;
+  EXPECT_NE(test::fatal_message([] { LoadMorphFighter(); }).find("no art bank 30"), std::string::npos);
+}
+
+TEST_F(LoadersTest, SharedBanksLoadArtWithoutCode) {
+  FindSlotFighterSizes();
+  set_ids(27, 29, -1, -1);
+  LoadAllFighters();
+  EXPECT_EQ(apIDBase.get(27), pSlotFighterArtBase[0] + 4);
+  EXPECT_EQ(apIDBase.get(29), pSlotFighterArtBase[1] + 4);
+  // The code slots stay as they were.
+  EXPECT_EQ(rd32(pSlotFighterCodeBase[0]), 0u);
+  EXPECT_EQ(rd32(pSlotFighterCodeBase[1]), 0u);
+}
+
+TEST_F(LoadersTest, FinishingAndVersusArt) {
+  rA2 = 24;  // the boss: bank 9, its own
+  rA3 = 13;  // bank 14
+  rA4 = 1;
+  LoadGrimtides();
+  EXPECT_EQ(sSoundSet.get(), 0);
+  EXPECT_EQ((rd32(apIDBase.get(9) + 4) >> 24) & 31, 9u);
+  EXPECT_EQ((rd32(apIDBase.get(14) + 4) >> 24) & 31, 14u);
+  // Bank 14 has no finishing art of its own: its normal art (RLE) stands in.
+  EXPECT_EQ(rd32(apIDBase.get(14) + 4) & 0xE0000000u, data::kImageRleBit);
+  const u32 top = data::GetTopOfHeap();
+  rA2 = 0;
+  LoadVSFighter();
+  const u32 n = rd32(apIDBase.get(1) - 4);
+  EXPECT_EQ(data::GetTopOfHeap(), apIDBase.get(1) + n + 4);  // trimmed to the image area
+  EXPECT_EQ(apIDBase.get(1), top + 4);
+  EXPECT_LT(row_of(1, 0), 8);
+}
+
+TEST_F(LoadersTest, BackgroundKindsAndFloors) {
+  render::sFloorHeight = 77;
+  // Where each layout's resident block starts: after the floor parts that come before it.
+  const u32 after_floor = 12 + tools::datagen::kFloorRows * 960 + 66;
+  const u32 after_floor2 = 12 + tools::datagen::kSecondFloorRows * 960 + 66;
+  const struct { int n; int floor; u32 block; } cases[] = {{2, tools::datagen::kFloorRows, 4}, {10, -1, 4},
+                                                          {0, tools::datagen::kFloorRows, after_floor2},
+                                                          {1, tools::datagen::kFloorRows, after_floor}, {43, -1, 4}};
+  for (auto c : cases) {
+    data::ResetHeap();
+    render::ResetDisplaySystem();
+    const i16 before = render::sFloorHeight;
+    rA2 = u32(c.n);
+    LoadBackground();
+    if (c.floor < 0) {
+      EXPECT_EQ(render::sFloorHeight, before) << c.n;  // a floorless arena keeps the last height
+    } else {
+      EXPECT_EQ(render::sFloorHeight, c.floor) << c.n;
+      EXPECT_EQ(skew_height.get(), i16((c.floor * 0x12D2D) >> 16)) << c.n;
+      EXPECT_GE(render::asPaletteX[31][79], 0) << c.n;
+    }
+    // Only the frame headers stay in the heap.
+    EXPECT_EQ(data::GetTopOfHeap(), pBackgroundData + ((lBackgroundSize + 3) & ~3u) + 4) << c.n;
+    EXPECT_LT(lBackgroundSize, c.block + 1024) << c.n;
+    EXPECT_EQ(apVRAMIDBase.get(31), pBackgroundData + c.block) << c.n;
+    EXPECT_GE(render::as8TPageXref[31][0], 10) << c.n;
+  }
+  // The second floor of a two-part scene.
+  data::ResetHeap();
+  render::ResetDisplaySystem();
+  rA2 = 0;
+  LoadBackground();
+  ASSERT_NE(pFloor2Data, 0u);
+  DownloadFloor2();
+  EXPECT_EQ(render::sFloorHeight, tools::datagen::kSecondFloorRows);
+  EXPECT_EQ(skew_height.get(), i16((tools::datagen::kSecondFloorRows * 0x12D2D) >> 16));
+  const int page = render::as8TPageXref[31][0];
+  const u8* vram = render::vram_bytes() + size_t(page & 15) * 128 + size_t(page / 16) * 256 * 2048;
+  const std::vector<uint8_t> floor2 = tools::datagen::floor_texture(tools::datagen::kSecondFloorRows, 112 + 1000);
+  EXPECT_EQ(0, std::memcmp(vram + 2048 * 5, &floor2[960 * 5], 320));                       // band 0, row 5
+  EXPECT_EQ(0, std::memcmp(vram + 2048 * (72 + 5), &floor2[960 * 5 + 320], 320));           // band 1
+  EXPECT_EQ(0, std::memcmp(vram + 2048 * (144 + 71), &floor2[960 * 71 + 640], 320));        // band 2
+}
+
+TEST_F(LoadersTest, KeepLeavesTheFileForAnotherPass) {
+  rA2 = 0;
+  LoadBackgroundNoProcess();
+  const u32 file = pBackgroundData, size = lBackgroundSize;
+  const std::vector<u8> bytes(mem.at(file, size), mem.at(file, size) + size);
+  ProcessBackground(0, 1);
+  EXPECT_EQ(pBackgroundData, file);
+  EXPECT_EQ(lBackgroundSize, size);
+  EXPECT_EQ(0, std::memcmp(mem.at(file, size), bytes.data(), size));
+  // Headers and the second floor moved to a copy above the file.
+  EXPECT_GT(apVRAMIDBase.get(31), file + size);
+  EXPECT_GT(pFloor2Data, file + size);
+  EXPECT_EQ(0, std::memcmp(mem.at(pFloor2Data, 960), mem.at(file + 4, 960), 960));
+  render::ResetDisplaySystem();
+  ProcessBackground(0, 1);  // the same file again
+  EXPECT_GE(render::as8TPageXref[31][0], 10);
+}
+
+TEST_F(LoadersTest, ResidentArtAndText) {
+  rA2 = 0;
+  rA3 = data::kFileMisc;
+  LoadVRAMData();
+  const u32 block = apVRAMIDBase.get(0);
+  EXPECT_EQ(data::GetTopOfHeap(), block + (rd32(block + 8) & ~3u) + 4);  // the pages left the heap
+  EXPECT_EQ(render::as4TPageXref[0][0], 12);
+  const u32 text_top = data::GetTopOfHeap();
+  LoadText();
+  EXPECT_EQ(apIDBase.get(30), text_top + 4);
+  const u32 n = rd32(text_top);
+  EXPECT_EQ(data::GetTopOfHeap(), text_top + ((n + 4 + 3) & ~3u) + 4);  // trimmed to the image area
+  EXPECT_LT(row_of(30, 0), 8);
+  EXPECT_GE(render::asPaletteX[30][47], 0);  // every text colour placed
+  rA2 = 32;
+  EXPECT_NE(test::fatal_message([] { LoadVRAMData(); }).find("no art bank 32"), std::string::npos);
+  rA2 = 44;
+  EXPECT_NE(test::fatal_message([] { LoadBackground(); }).find("no background 44"), std::string::npos);
+}
+
+TEST_F(LoadersTest, TheNinetySixRowFloorStaysInItsPage) {
+  // A single background with a 92,160-byte floor: 96 rows; its third band is cut at the page's
+  // last row, so nothing lands in the page below.
+  const int id = mf::kBgDatTable[5];  // an arena without a sound bank
+  scratch_set({});
+  std::vector<uint8_t> f = tools::datagen::make_art_file(id);
+  const size_t floor_at = f.size() - (80 * 960 + 8 + 66);
+  f.resize(floor_at);
+  tools::datagen::ByteWriter w;
+  w.u32(92160);
+  for (int i = 0; i < 92160; ++i) w.u8(7);
+  w.u32(6);
+  w.u16(2), w.u16(0x7FFF), w.u16(0x001F);
+  f.insert(f.end(), w.bytes().begin(), w.bytes().end());
+  put(id, f);
+  const int page_row_below = 256;  // the next page row starts here
+  std::vector<u16> below(render::fakeVRAM() + 2048 / 2 * page_row_below, render::fakeVRAM() + 2048 / 2 * (page_row_below + 32));
+  rA2 = 5;
+  LoadBackground();
+  EXPECT_EQ(render::sFloorHeight, 96);
+  EXPECT_EQ(skew_height.get(), 112);
+  const int page = render::as8TPageXref[31][0];
+  ASSERT_LT(page, 16);
+  const u8* vram = render::vram_bytes() + size_t(page & 15) * 128;
+  EXPECT_EQ(vram[2048 * 255 + 10], 7);  // band 2 down to the page's last row
+  EXPECT_TRUE(std::equal(below.begin(), below.end(), render::fakeVRAM() + 2048 / 2 * page_row_below));
+}
+
+TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
+  using Poke = void (*)(std::vector<uint8_t>&);
+  const struct {
+    const char* name;
+    int id;
+    Poke poke;
+    int call;  // 0 slot fighters, 1 background, 2 misc art, 3 text, 4 versus
+    const char* want;
+  } cases[] = {
+      {"art cut short", 3, [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 0, "palette block"},
+      {"art area past the end", 5, [](std::vector<uint8_t>& f) { f[3] = 0x40; }, 0, "image area"},
+      {"background cut in its pages", mf::kBgDatTable[2], [](std::vector<uint8_t>& f) { f.resize(100000); }, 1,
+       "resident-page block"},
+      {"background floor of part rows", mf::kBgDatTable[2], [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }, 1,
+       "floor"},
+      {"misc with eleven pages", data::kFileMisc, [](std::vector<uint8_t>& f) { f[4] = 11; }, 2, "at most 10"},
+      {"text palette too long", data::kFileText, [](std::vector<uint8_t>& f) { f[f.size() - 2] = 5; }, 3, "palette"},
+      {"versus header outside", mf::kVsTable[1], [](std::vector<uint8_t>& f) { f[4] = 0xF0, f[5] = 0xFF; }, 4,
+       "decoder header offset"},
+  };
+  for (const auto& c : cases) {
+    scratch_set({1, 2, 3, 5, 80, 81, 82, 84, data::kFileMisc, data::kFileText, mf::kVsTable[1], mf::kBgDatTable[2]});
+    for (int s = 1; s <= 26; ++s) put(mf::kDatTable[size_t(s)], tools::datagen::make_art_file(mf::kDatTable[size_t(s)]));
+    for (int s = 1; s <= 26; ++s) put(mf::kCodeTable[size_t(s)], tools::datagen::make_art_file(mf::kCodeTable[size_t(s)]));
+    std::vector<uint8_t> f = tools::datagen::make_art_file(c.id);
+    c.poke(f);
+    put(c.id, f);
+    data::ResetHeap();
+    render::ResetDisplaySystem();
+    const std::string msg = test::fatal_message([&] {
+      switch (c.call) {
+        case 0:
+          FindSlotFighterSizes();
+          pSlotFighterCodeBase[0] = data::GetMemory(lSlotFighterCodeSize);
+          pSlotFighterArtBase[0] = data::GetMemory(lSlotFighterArtSize);
+          LoadSlotFighter(dat_table, c.id, 0);
+          break;
+        case 1: rA2 = 2, LoadBackground(); break;
+        case 2: rA2 = 0, rA3 = data::kFileMisc, LoadVRAMData(); break;
+        case 3: LoadText(); break;
+        default: rA2 = 0, LoadVSFighter();
+      }
+    });
+    EXPECT_EQ(msg.rfind("Data File Error - " + std::string(data::file_path(c.id)) + ": ", 0), 0u) << c.name << ": " << msg;
+    EXPECT_NE(msg.find(c.want), std::string::npos) << c.name << ": " << msg;
+    fs::remove_all(scratch);
+  }
+}
+
+TEST_F(LoadersTest, AFileLargerThanItsSlotIsRefused) {
+  scratch_set({});
+  for (int s = 1; s <= 26; ++s) put(mf::kDatTable[size_t(s)], tools::datagen::make_art_file(mf::kDatTable[size_t(s)]));
+  for (int s = 1; s <= 26; ++s) put(mf::kCodeTable[size_t(s)], tools::datagen::make_art_file(mf::kCodeTable[size_t(s)]));
+  FindSlotFighterSizes();
+  for (int s = 0; s < 2; ++s) pSlotFighterCodeBase[s] = data::GetMemory(lSlotFighterCodeSize);
+  for (int s = 0; s < 2; ++s) pSlotFighterArtBase[s] = data::GetMemory(lSlotFighterArtSize);
+  const u32 guard = data::GetMemory(16);
+  wr32(guard, 0xC0FFEE);
+  // The file changed after the slots were sized: it no longer fits its slot.
+  std::vector<uint8_t> big = tools::datagen::make_art_file(mf::kDatTable[7]);
+  big.resize(lSlotFighterArtSize + 100, 0);
+  put(mf::kDatTable[7], big);
+  const std::string msg = test::fatal_message([] { LoadSlotFighter(dat_table, 7, 1); });
+  EXPECT_EQ(msg, "File Read Error - " + std::string(data::file_path(7)) + "!");
+  EXPECT_EQ(rd32(guard), 0xC0FFEEu);
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+#include "tools/datagen/art_set.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "source/data/manifest.h"
+#include "tools/codec/bank.h"
+#include "tools/datagen/bytes.h"
+#include "tools/datagen/canvas.h"
+#include "tools/datagen/text_art.h"
+
+namespace vz::tools::datagen {
+namespace {
+
+namespace mf = vz::data::manifest;
+using codec::Image;
+
+void u32le(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+}
+void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out[at + size_t(i)] = uint8_t(v >> (8 * i));
+}
+// A part of a file: its u32 length, then its bytes.
+void part(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
+  u32le(out, uint32_t(bytes.size()));
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h) {
+  u32le(out, image);
+  out.push_back(uint8_t(w));
+  out.push_back(uint8_t(h));
+  // Anchor at the figure's feet, centred.
+  const int16_t xoff = int16_t(w / 2), yoff = int16_t(h);
+  out.push_back(uint8_t(xoff));
+  out.push_back(uint8_t(uint16_t(xoff) >> 8));
+  out.push_back(uint8_t(yoff));
+  out.push_back(uint8_t(uint16_t(yoff) >> 8));
+}
+
+Image canvas_image(const Canvas& c) {
+  std::vector<uint8_t> t(size_t(c.width()) * size_t(c.height()));
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) t[size_t(y) * size_t(c.width()) + size_t(x)] = c.at(x, y);
+  return codec::make_image(uint32_t(c.width()), uint32_t(c.height()), t);
+}
+
+uint16_t file_colour(int r, int g, int b) { return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10)); }
+
+codec::Codec codec_of(mf::Codec c) {
+  switch (c) {
+    case mf::Codec::huffman: return codec::Codec::huffman;
+    case mf::Codec::bq: return codec::Codec::bq;
+    default: return codec::Codec::rle;
+  }
+}
+
+std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
+  const int bank = mf::decoded_bank(id);
+  std::vector<Image> images;
+  std::vector<unsigned> groups;
+  std::vector<std::pair<uint32_t, uint32_t>> sizes;
+  for (int g = 0; g < art.group_count; ++g) {
+    const mf::FrameGroup& grp = art.groups[size_t(g)];
+    for (int f = 0; f < grp.frames; ++f) {
+      images.push_back(decoded_frame(bank, g, int(images.size()), grp.width, grp.height, art.colours));
+      groups.push_back(unsigned(images.size() - 1));  // bq: each image its own vector group
+      sizes.push_back({grp.width, grp.height});
+    }
+  }
+  const codec::Bank b = codec::build_bank(codec_of(art.codec), images, groups);
+  // The image area: the header offset, the frame headers, then the bank's images and header.
+  const uint32_t headers = uint32_t((mf::kFrameHeaderSize * images.size() + 3) & ~size_t(3));
+  std::vector<uint8_t> area;
+  u32le(area, b.header_offset + headers);
+  for (size_t i = 0; i < images.size(); ++i) {
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second);
+  }
+  area.resize(4 + headers, 0);
+  area.insert(area.end(), b.bytes.begin() + 4, b.bytes.end());
+
+  std::vector<std::vector<uint16_t>> palettes;
+  for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank, p, art.colours));
+  std::vector<uint8_t> out;
+  part(out, area);
+  part(out, palette_block(palettes));
+  return out;
+}
+
+std::string label_of(int id) {
+  if (mf::is_background_file(id)) return std::string(data::kBackgroundFiles[size_t(id - data::kFileBackground)][1]);
+  if (id == data::kFileMisc) return "MISC";
+  if (id == data::kFileSelect) return "SELECT";
+  if (id == data::kFileLogo) return "LOGO";
+  if (id == data::kFileVersus) return "VERSUS";
+  return "END " + std::to_string(id - data::kFileEnding);
+}
+
+// One 8-bit resident page with a labelled frame at (kResidentFrameU, 0).
+std::vector<uint8_t> resident_page(int id, int bank, int frame) {
+  Canvas c(256, 256);
+  const int u = mf::kResidentFrameU, w = mf::kResidentFrameW, h = mf::kResidentFrameH;
+  for (int y = 0; y < h; ++y) c.rect(u, y, w, 1, uint8_t(1 + (y * 24) / h));
+  for (int x = u; x < u + w; x += 16) c.rect(x, h - 40, 8, 40, uint8_t(28));
+  c.frame(u, 0, w, h, 2, 30);
+  std::string name = label_of(id);
+  for (char& ch : name) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+  c.centred_text(u + w / 2, 40, name, 2, 31, 29);
+  c.centred_text(u + w / 2, 80, "B" + std::to_string(bank) + " F" + std::to_string(frame), 2, 31, 29);
+  std::vector<uint8_t> page(65536);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) page[size_t(y) * 256 + size_t(x)] = c.at(x, y);
+  return page;
+}
+
+std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool floored) {
+  const int bank = mf::resident_bank(id);
+  std::vector<uint8_t> block;
+  u32le(block, art.pages8);
+  u32le(block, art.pages4);
+  u32le(block, 0);  // the page-data offset, below
+  const int first_frame_page = floored ? 1 : 0;
+  for (int f = 0; f < art.frames; ++f) {
+    const uint32_t page_index = uint32_t(first_frame_page + f);
+    const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (page_index << 16) |
+                          (uint32_t(mf::kResidentFrameU) << 8);
+    frame_header(block, osag, mf::kResidentFrameW, mf::kResidentFrameH);
+  }
+  block.resize((block.size() + 3) & ~size_t(3), 0);
+  put32(block, 8, uint32_t(block.size()));
+  for (int p = 0; p < art.pages8; ++p) {
+    const bool art_page = p >= first_frame_page && p < first_frame_page + art.frames;
+    const std::vector<uint8_t> page = art_page ? resident_page(id, bank, p - first_frame_page)
+                                               : std::vector<uint8_t>(65536, 0);
+    block.insert(block.end(), page.begin(), page.end());
+  }
+  // 4-bit pages are left blank: images are decoded into them.
+  block.insert(block.end(), size_t(art.pages4) * 32768, 0);
+  return block;
+}
+
+std::vector<uint8_t> one_palette(const std::vector<uint16_t>& colours) {
+  std::vector<uint8_t> out;
+  out.push_back(uint8_t(colours.size()));
+  out.push_back(uint8_t(colours.size() >> 8));
+  for (uint16_t c : colours) {
+    out.push_back(uint8_t(c));
+    out.push_back(uint8_t(c >> 8));
+  }
+  return out;
+}
+
+std::vector<uint8_t> resident_file(int id) {
+  mf::ResidentArt art{};
+  mf::resident_art(id, art);
+  const int bank = mf::resident_bank(id);
+  const bool bg = mf::is_background_file(id);
+  const mf::BgKind kind = mf::file_kind(id);
+  const bool floored = bg && kind != mf::BgKind::floorless;
+  std::vector<std::vector<uint16_t>> palettes;
+  for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank * 7 + id, p, 32));
+  const std::vector<uint8_t> block = resident_block(id, art, floored);
+  const std::vector<uint8_t> pals = palette_block(palettes);
+  std::vector<uint8_t> out;
+  if (!bg || !floored) {
+    part(out, block);
+    part(out, pals);
+    return out;
+  }
+  const std::vector<uint8_t> floor_pal = one_palette(bank_palette(id, 9, 32));
+  if (kind == mf::BgKind::first) {
+    part(out, floor_texture(kSecondFloorRows, id + 1000));
+    part(out, one_palette(bank_palette(id, 10, 32)));
+  }
+  if (kind == mf::BgKind::second) {
+    part(out, floor_texture(kFloorRows, id));
+    part(out, floor_pal);
+  }
+  part(out, block);
+  part(out, pals);
+  if (kind != mf::BgKind::second) {
+    part(out, floor_texture(kFloorRows, id));
+    part(out, floor_pal);
+  }
+  return out;
+}
+
+std::vector<uint8_t> code_file(int id) {
+  ByteWriter w;
+  const int slot = id - data::kFileFighterCode + 1;
+  w.text("VZ fighter code: " + std::string(data::kArtSlots[size_t(slot)].name), 64);
+  for (int i = 0; i < 192; ++i) w.u8(uint32_t(slot * 31 + i));
+  return w.take();
+}
+
+}  // namespace
+
+Image decoded_frame(int bank, int group, int index, uint32_t w, uint32_t h, unsigned colours) {
+  Canvas c{int(w), int(h)};
+  const uint8_t body = uint8_t(1 + (group * 5 + index) % (colours > 8 ? colours - 4 : colours - 2));
+  const uint8_t edge = uint8_t(colours - 1), ink = uint8_t(colours - 2);
+  const int W = int(w), H = int(h);
+  // A rounded body with a head, outlined, on a transparent ground; a marker in the top-left
+  // corner shows flips.
+  c.rect(2, H / 4, W - 4, H - H / 4 - 2, body);
+  c.frame(2, H / 4, W - 4, H - H / 4 - 2, 1, edge);
+  if (H >= 32) c.disc(W / 2, H / 8 + 1, H / 8, body);
+  c.rect(0, 0, 4, 4, edge);
+  const std::string b = "B" + std::to_string(bank), f = "F" + std::to_string(index);
+  if (H >= 32) {
+    c.centred_text(W / 2, H / 4 + 4, b, 1, ink);
+    c.centred_text(W / 2, H / 4 + 14, f, 1, ink);
+  } else {
+    c.centred_text(W / 2, (H - 8) / 2, b + " " + f, 1, ink);
+  }
+  return canvas_image(c);
+}
+
+std::vector<uint16_t> bank_palette(int bank, int which, unsigned colours) {
+  std::vector<uint16_t> p(colours);
+  const int hue = (bank * 53 + which * 97) % 360;
+  for (unsigned i = 1; i < colours; ++i) {
+    // Bright, distinct colours around the bank's hue; the last two are outline and ink.
+    const int h = (hue + int(i) * 360 / int(colours)) % 360;
+    const int x = 255 * (60 - std::abs(h % 120 - 60)) / 60;
+    int r = 0, g = 0, bl = 0;
+    if (h < 120) r = 255 - x / 2, g = x;
+    else if (h < 240) g = 255 - x / 2, bl = x;
+    else bl = 255 - x / 2, r = x;
+    p[i] = file_colour(std::max(r, 64), std::max(g, 64), std::max(bl, 64));
+  }
+  if (colours >= 3) {
+    p[colours - 1] = file_colour(16, 16, 24);     // outline
+    p[colours - 2] = file_colour(248, 248, 248);  // ink
+  }
+  return p;
+}
+
+std::vector<uint8_t> palette_block(const std::vector<std::vector<uint16_t>>& palettes) {
+  std::vector<uint8_t> out;
+  for (const auto& p : palettes) {
+    const std::vector<uint8_t> one = one_palette(p);
+    out.insert(out.end(), one.begin(), one.end());
+  }
+  out.push_back(0);
+  out.push_back(0);
+  return out;
+}
+
+std::vector<uint8_t> floor_texture(int rows, int seed) {
+  Canvas c(mf::kFloorWidth, rows);
+  for (int b = 0; b < 3; ++b) {
+    for (int y = 0; y < rows; ++y) {
+      for (int x = 0; x < 320; x += 32) {
+        const uint8_t tone = uint8_t(1 + ((x / 32 + y / 8 + b + seed) & 1) * 8 + (y * 6) / rows);
+        c.rect(b * 320 + x, y, 32, 1, tone);
+      }
+    }
+    c.centred_text(b * 320 + 160, rows / 2 - 4, "FLOOR " + std::to_string(b), 1, 31);
+  }
+  std::vector<uint8_t> out(size_t(mf::kFloorWidth) * size_t(rows));
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < mf::kFloorWidth; ++x) out[size_t(y) * mf::kFloorWidth + size_t(x)] = c.at(x, y);
+  return out;
+}
+
+std::vector<uint8_t> make_art_file(int id) {
+  mf::DecodedArt decoded{};
+  mf::ResidentArt resident{};
+  if (mf::decoded_art(id, decoded)) return decoded_art_file(id, decoded);
+  if (mf::resident_art(id, resident)) return resident_file(id);
+  if (id == data::kFileText) return make_text_art();  // the fonts of the on-screen text
+  if (id >= data::kFileFighterCode && id < data::kFileFighterCode + data::kArtSlotCount) return code_file(id);
+  throw std::invalid_argument("the manifest makes no art file " + std::to_string(id));
+}
+
+std::vector<DataFile> make_art_files() {
+  std::vector<DataFile> files;
+  std::set<std::string> written;  // ids that share a path share the file
+  for (int id = 0; id < data::kFileCount; ++id) {
+    if (!mf::generated(id) || (id >= data::kFileSound && id < data::kFileVersusPicture)) continue;
+    const std::string path = data_path(data::file_path(id));
+    if (!written.insert(path).second) continue;
+    files.push_back({path, make_art_file(id)});
+  }
+  return files;
+}
+
+}  // namespace vz::tools::datagen

@@ -1,0 +1,273 @@
+#include "tools/datagen/validate.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
+
+#include "source/data/codec.h"
+#include "source/data/manifest.h"
+#include "source/loaders/layouts.h"
+#include "tools/datagen/bytes.h"
+
+namespace vz::tools::datagen {
+namespace {
+
+namespace mf = vz::data::manifest;
+using vz::data::load_le16;
+using vz::data::load_le32;
+using loaders::FileBytes;
+
+constexpr uint32_t kStagingBytes = 49152;
+constexpr uint32_t kMainHeap = 2097152, kSoundHeap = 4718592;
+constexpr int kFreePages = 16;  // pages 10-25 take resident art
+constexpr int kRowEntries = 640;
+
+struct Checker {
+  std::filesystem::path dir;
+  bool decode;
+  std::vector<std::string> problems;
+
+  void fail(int id, const std::string& what) {
+    problems.push_back(std::string(data::file_path(id)) + ": " + what);
+  }
+
+  bool read(int id, std::vector<uint8_t>& out) {
+    std::ifstream f(dir / data_path(data::file_path(id)), std::ios::binary);
+    if (!f) {
+      fail(id, "missing");
+      return false;
+    }
+    out.assign(std::istreambuf_iterator<char>(f), {});
+    return true;
+  }
+};
+
+// Colour entries each palette takes in its row (rounded to 16).
+void palette_sizes(FileBytes block, std::vector<int>& sizes) {
+  for (size_t at = 0; at + 2 <= block.size();) {
+    const int n = load_le16(block.data() + at);
+    if (n == 0) break;
+    sizes.push_back((n + 15) & ~15);
+    at += 2 + 2 * size_t(n);
+  }
+}
+
+// First-fit into `rows` colour rows; false when a palette finds no room.
+bool fits_rows(const std::vector<int>& sizes, int rows) {
+  std::vector<int> used(size_t(rows), 0);
+  for (int s : sizes) {
+    auto it = std::find_if(used.begin(), used.end(), [&](int u) { return kRowEntries - u >= s; });
+    if (it == used.end()) return false;
+    *it += s;
+  }
+  return true;
+}
+
+struct DecodedInfo {
+  uint32_t file_size = 0, kept = 0;  // kept: u32 n plus the image area
+  std::vector<int> palettes;
+};
+
+// Reads an art file and its two parts; false (with the problem noted) when it cannot.
+bool read_art(Checker& c, int id, std::vector<uint8_t>& file, loaders::ArtLayout& l, DecodedInfo& info) {
+  if (!c.read(id, file)) return false;
+  info.file_size = uint32_t(file.size());
+  if (std::string e = loaders::read_art_layout(file, l); !e.empty()) {
+    c.fail(id, e);
+    return false;
+  }
+  info.kept = l.image.offset + l.image.size;
+  palette_sizes(FileBytes(file).subspan(l.palettes.offset, l.palettes.size), info.palettes);
+  return true;
+}
+
+DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
+  DecodedInfo info;
+  std::vector<uint8_t> file;
+  loaders::ArtLayout l;
+  if (!read_art(c, id, file, l, info)) return info;
+  const FileBytes area = FileBytes(file).subspan(l.image.offset, l.image.size);
+  const uint32_t header_at = load_le32(area.data());
+  const int bank = mf::decoded_bank(id);
+  int frame = 0;
+  if (mf::regions_for(art).empty()) c.fail(id, "its texture regions do not fit a player's pages");
+  for (int g = 0; g < art.group_count; ++g) {
+    const mf::FrameGroup& grp = art.groups[size_t(g)];
+    if (data::round_width(grp.width) * grp.height > kStagingBytes) c.fail(id, "a frame larger than the staging buffer");
+    for (int f = 0; f < grp.frames; ++f, ++frame) {
+      const uint32_t at = mf::kDecodedHeadersAt + mf::kFrameHeaderSize * uint32_t(frame);
+      const std::string which = "frame " + std::to_string(frame);
+      if (at + mf::kFrameHeaderSize > area.size()) {
+        c.fail(id, which + " has no header");
+        continue;
+      }
+      const uint32_t ref = load_le32(area.data() + at);
+      const uint32_t w = area[at + 4], h = area[at + 5];
+      if (w != grp.width || h != grp.height) c.fail(id, which + " is not its group's size");
+      if (int((ref >> 24) & 31) != bank) c.fail(id, which + " names bank " + std::to_string((ref >> 24) & 31));
+      const bool rle = ref & data::kImageRleBit, bq = !rle && (ref & data::kImageBqBit);
+      const mf::Codec codec = rle ? mf::Codec::rle : bq ? mf::Codec::bq : mf::Codec::huffman;
+      if ((ref & data::kImageResidentBit) || codec != art.codec) c.fail(id, which + " is not in the bank's codec");
+      const uint32_t offset = ref & data::kImageOffsetMask;
+      if (offset >= area.size() || header_at >= area.size()) {
+        c.fail(id, which + " points outside the image area");
+        continue;
+      }
+      if (!c.decode) continue;
+      const uint32_t dims = data::pack_dims(data::round_width(w), h);
+      std::vector<uint8_t> out(size_t(data::round_width(w)) * h + 3);
+      const FileBytes header = area.subspan(header_at), stream = area.subspan(offset);
+      const data::DecodeResult r = codec == mf::Codec::rle ? data::RLEDecode(header, stream, dims, out)
+                                   : codec == mf::Codec::bq ? data::BQDecode(header, stream, dims, out)
+                                                            : data::HuffmanDecode(header, stream, dims, out);
+      if (r != data::DecodeResult::ok) c.fail(id, which + ": " + data::decode_message(r));
+      else if (std::all_of(out.begin(), out.end(), [](uint8_t t) { return t == 0; })) c.fail(id, which + " is empty");
+    }
+  }
+  if (int(info.palettes.size()) != art.palettes) c.fail(id, "its palettes differ from the manifest");
+  return info;
+}
+
+// The text and font art: its two parts and its palettes (the glyphs are the text module's).
+DecodedInfo check_text(Checker& c, int id) {
+  DecodedInfo info;
+  std::vector<uint8_t> file;
+  loaders::ArtLayout l;
+  read_art(c, id, file, l, info);
+  return info;
+}
+
+struct ResidentInfo {
+  uint32_t file_size = 0, kept = 0;  // kept: what stays in the heap once the pages are uploaded
+  int pages = 0;                     // texture pages taken
+  std::vector<int> palettes;
+};
+
+ResidentInfo check_resident(Checker& c, int id) {
+  ResidentInfo info;
+  std::vector<uint8_t> file;
+  if (!c.read(id, file)) return info;
+  info.file_size = uint32_t(file.size());
+  mf::ResidentArt art{};
+  mf::resident_art(id, art);
+  loaders::ResidentLayout r;
+  loaders::BackgroundLayout bg;
+  std::string e;
+  if (mf::is_background_file(id)) {
+    e = loaders::read_background_layout(file, loaders::BackgroundKind(mf::file_kind(id)), bg);
+    r = bg.art;
+    if (e.empty() && (bg.floor_rows > mf::kMaxFloorRows || bg.floor2_rows > mf::kMaxFloorRows)) {
+      c.fail(id, "a floor taller than 85 rows");
+    }
+    if (e.empty() && bg.floor_palette.present()) info.palettes.push_back(80);  // palette 79's row space
+  } else {
+    e = loaders::read_resident_layout(file, r);
+  }
+  if (!e.empty()) {
+    c.fail(id, e);
+    return info;
+  }
+  if (r.pages8 != art.pages8 || r.pages4 != art.pages4) c.fail(id, "its page counts differ from the manifest");
+  info.pages = int(2 * r.pages8 + r.pages4);
+  info.kept = r.page_data;
+  const bool floored = mf::is_background_file(id) && mf::file_kind(id) != mf::BgKind::floorless;
+  for (int f = 0; f < art.frames; ++f) {
+    const uint32_t at = r.block.offset + mf::kResidentHeadersAt + mf::kFrameHeaderSize * uint32_t(f);
+    if (at + mf::kFrameHeaderSize > r.page_data) {
+      c.fail(id, "frame " + std::to_string(f) + " has no header");
+      continue;
+    }
+    const uint32_t ref = load_le32(file.data() + at);
+    const uint32_t w = file[at + 4], h = file[at + 5];
+    const uint32_t page = (ref >> 16) & 0xFF, u = (ref >> 8) & 0xFF, v = ref & 0xFF;
+    if (!(ref & data::kImageResidentBit) || int((ref >> 24) & 31) != mf::resident_bank(id)) {
+      c.fail(id, "frame " + std::to_string(f) + " is not a resident image of its bank");
+    }
+    if (page >= r.pages8 || u + w > 256 || v + h > 256) c.fail(id, "frame " + std::to_string(f) + " leaves its page");
+    if (floored && page == 0) c.fail(id, "frame " + std::to_string(f) + " lies on the floor's page");
+  }
+  palette_sizes(FileBytes(file).subspan(r.palettes.offset, r.palettes.size), info.palettes);
+  return info;
+}
+
+}  // namespace
+
+std::vector<std::string> validate_data_set(const std::filesystem::path& dir, bool decode) {
+  Checker c{dir, decode, {}};
+  std::array<DecodedInfo, data::kFileCount> decoded{};
+  std::array<ResidentInfo, data::kFileCount> resident{};
+  uint32_t largest_code = 0;
+  std::array<uint32_t, data::kFileCount> sound_size{};
+  for (int id = 0; id < data::kFileCount; ++id) {
+    if (!mf::generated(id)) continue;
+    mf::DecodedArt art{};
+    mf::ResidentArt pages{};
+    std::vector<uint8_t> file;
+    if (mf::decoded_art(id, art)) {
+      decoded[size_t(id)] = check_decoded(c, id, art);
+    } else if (mf::resident_art(id, pages)) {
+      resident[size_t(id)] = check_resident(c, id);
+    } else if (id == data::kFileText) {
+      decoded[size_t(id)] = check_text(c, id);
+    } else if (c.read(id, file)) {
+      if (id >= data::kFileFighterCode && id < data::kFileVersus) largest_code = std::max(largest_code, uint32_t(file.size()));
+      if (id >= data::kFileSound && id < data::kFileVersusPicture) sound_size[size_t(id)] = uint32_t(file.size());
+    }
+  }
+  if (!c.problems.empty()) return c.problems;
+
+  // Texture pages of a fight screen: misc art and the arena.
+  const ResidentInfo& misc = resident[data::kFileMisc];
+  for (int id = data::kFileBackground; id < data::kFileMap; ++id) {
+    if (misc.pages + resident[size_t(id)].pages + 1 > kFreePages) c.fail(id, "with misc art, more texture pages than are free");
+  }
+  for (int id : {data::kFileSelect, data::kFileLogo, data::kFileVersus}) {
+    if (misc.pages + resident[size_t(id)].pages + 1 > kFreePages) c.fail(id, "with misc art, more texture pages than are free");
+  }
+
+  // Palette rows: the arena, misc and text share rows 0-7 with the shadow and constant tables;
+  // each slot fighter has four rows.
+  uint32_t largest_art = 0;
+  for (int b = 1; b <= data::kArtSlotCount; ++b) {
+    const DecodedInfo& f = decoded[size_t(mf::kDatTable[size_t(b)])];
+    largest_art = std::max(largest_art, f.file_size);
+    if (!fits_rows(f.palettes, 4)) c.fail(mf::kDatTable[size_t(b)], "its palettes do not fit a slot's four rows");
+  }
+  // The shared banks may be loaded into a slot as well.
+  for (int b : {mf::kSelectBank, mf::kOptionsBank}) {
+    if (decoded[size_t(mf::kDatTable[size_t(b)])].file_size > largest_art) c.fail(mf::kDatTable[size_t(b)], "larger than a fighter slot");
+  }
+  for (int id = data::kFileBackground; id < data::kFileMap; ++id) {
+    std::vector<int> rows = resident[size_t(id)].palettes;
+    rows.insert(rows.end(), misc.palettes.begin(), misc.palettes.end());
+    const auto& text = decoded[data::kFileText].palettes;
+    rows.insert(rows.end(), text.begin(), text.end());
+    rows.push_back(64);
+    rows.push_back(64);
+    if (!fits_rows(rows, 8)) c.fail(id, "with misc and text art, its palettes do not fit rows 0-7");
+  }
+
+  // Main heap of a fight screen at its peak: the slots, misc and text kept, the arena whole.
+  const uint32_t slots = 2 * (largest_art + 4096 + 8) + 2 * (largest_code + 4096 + 8);
+  const uint32_t fixed = slots + misc.kept + decoded[data::kFileText].kept + 64;
+  for (int id = data::kFileBackground; id < data::kFileMap; ++id) {
+    if (fixed + resident[size_t(id)].file_size > kMainHeap) c.fail(id, "a fight screen with it overflows the main heap");
+  }
+  // Four fighters of the attract path, in their bq art.
+  uint32_t four = 0;
+  std::vector<uint32_t> bq;
+  for (int b = 1; b <= data::kArtSlotCount; ++b) bq.push_back(decoded[size_t(mf::kDat2Table[size_t(b)])].file_size);
+  std::sort(bq.rbegin(), bq.rend());
+  for (int i = 0; i < 4; ++i) four += bq[size_t(i)] + 8;
+  uint32_t largest_bg = 0;
+  for (int id = data::kFileBackground; id < data::kFileMap; ++id) largest_bg = std::max(largest_bg, resident[size_t(id)].file_size);
+  if (four + misc.kept + largest_bg > kMainHeap) c.fail(data::kFileFighterBq, "four fighters overflow the main heap");
+
+  // Sound heap: common, the arena's bank and two fighters' voice and own banks.
+  const uint32_t largest_sound = *std::max_element(sound_size.begin(), sound_size.end());
+  if (sound_size[data::kFileSound] + 5 * largest_sound > kSoundHeap) c.fail(data::kFileSound, "a fight screen's sounds overflow the sound heap");
+  return c.problems;
+}
+
+}  // namespace vz::tools::datagen
