@@ -36,6 +36,17 @@ function(vz_library name)
   vz_warnings(${name})
 endfunction()
 
+# vz_game_library(name SOURCES a.cpp ... LIBS dep ...): a library of game routines. Routines are
+# found through their linker section, not through symbols, so every object file is linked whole:
+# an object file that no C++ code names would otherwise drop out of one program and not another,
+# and shift every code address sorted after it. `name` links it; `name_archive` is the archive.
+function(vz_game_library name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  vz_library(${name}_archive SOURCES ${A_SOURCES} LIBS ${A_LIBS})
+  add_library(${name} INTERFACE)
+  target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
+endfunction()
+
 # vz_test(name SOURCES a.cpp ... LIBS dep ...): one GoogleTest executable, one CTest entry.
 function(vz_test name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})

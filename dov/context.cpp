@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "dov/dov.h"
+#include "dov/emulate/shaded.h"
 #include "dov/internal.h"
 
 namespace {
@@ -59,6 +60,7 @@ bool DOV_initDC_(DOVDC* dc, const driverRecord_t* record, void* hwnd, int virtua
   dc->zbuffer = nullptr;
   dc->flags = 0;
   DOV_setCommonVectors_(dc);
+  DOV_setZVecs_(&dc->z);  // no z drawing until the context has a z-buffer
   if (!record->initDriver(dc, __DOV_driverId, __DOV_modeId, hwnd, virtualX, virtualY,
                           numBuffers)) {
     // Keep a code the driver reported itself (a refused pixel format, say).
@@ -358,11 +360,16 @@ bool DOV_zShareZBuffer(DOVDC* dc, DOVDC* dcShared, int zbits) {
   const DOVDC& shared = freshest(dcShared);
   DOVDC& target = dc == __DOV_dcPtr ? __DOV_dc : *dc;
   if (shared.zbuffer && shared.zbits == zbits) {
+    if (target.zbuffer == shared.zbuffer) return true;
+    // Every user of a buffer is counted: it lives until the last of them lets go.
+    DOV_zRelease_(&target);
+    DOV_zRetain_(shared.zbuffer);
     target.zbuffer = shared.zbuffer;
     target.zbits = shared.zbits;
     target.zwidth = shared.zwidth;
     target.zShare = shared.zShare;
-    target.flags |= DOV_ZBUFFER_BORROWED;
+    target.z = zbits == 16 ? target.z16 : target.z32;
+    target.flags |= DOV_ZBUFFER_BORROWED | DOV_HAVE_ZBUFFER;
   } else if (!DOV_zBegin(dc, zbits)) {
     return false;
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dov/dov.h"
+#include "dov/emulate/chains.h"
 #include "dov/emulate/lines.h"
 
 namespace {
@@ -63,11 +64,9 @@ void fillTrap(bool driver, int64_t y, int64_t count, int64_t x1, int64_t s1, int
   }
   // Only the lines inside the clip rectangle are handed on.
   const rect_t& c = dc.clipRectDev;
-  const int64_t skip = std::max<int64_t>(c.top - y, 0);
-  const int64_t end = std::min<int64_t>(y + count, c.bottom);
-  y += skip;
-  if (y >= end) return;
-  count = end - y;
+  const int64_t skip = DOV_clipLines_(y, count, c.top, c.bottom);
+  if (skip < 0) return;
+  const int64_t end = y + count;
   x1 += s1 * skip;
   x2 += s2 * skip;
   if (fits(x1) && fits(x2) && fits(x1 + s1 * count) && fits(x2 + s2 * count) && fits(s1) &&
@@ -89,49 +88,21 @@ void fillTrap(bool driver, int64_t y, int64_t count, int64_t x1, int64_t s1, int
   }
 }
 
-// The chain walk: both chains start at the top vertex; each goes down edge by edge and the
-// trapezoids between them are filled until an edge of either chain turns upwards or a chain
-// ends.
+// The chain walk of convex shapes, with the x and slope of each side.
 void renderPoly(const Vtx* a, int na, const Vtx* b, int nb) {
   const bool driver = driverMayDraw(a, na);
-  // The first edge of a chain that goes down.
-  const auto firstDown = [](const Vtx* c, int n, int i) {
-    while (i + 1 < n && c[i + 1].y <= c[i].y) ++i;
-    return i + 1 < n ? i : -1;
-  };
-  // The next downward edge after edge i: horizontal ones are passed, an upward one ends.
-  const auto nextDown = [](const Vtx* c, int n, int i) {
-    for (++i; i + 1 < n; ++i) {
-      if (c[i + 1].y > c[i].y) return i;
-      if (c[i + 1].y < c[i].y) return -1;
-    }
-    return -1;
-  };
-  int ia = firstDown(a, na, 0), ib = firstDown(b, nb, 0);
-  if (ia < 0 || ib < 0) return;
-  int64_t x1 = a[ia].x, s1 = slopeOf(a[ia], a[ia + 1]);
-  int64_t x2 = b[ib].x, s2 = slopeOf(b[ib], b[ib + 1]);
-  int64_t y = pix(a[ia].y);
-  for (;;) {
-    const int64_t stop = std::min(a[ia + 1].y, b[ib + 1].y);
-    const int64_t count = pix(stop) - y;
-    if (count > 0) {
-      fillTrap(driver, y, count, x1, s1, x2, s2);
-      x1 += s1 * count;
-      x2 += s2 * count;
-      y += count;
-    }
-    if (a[ia + 1].y == stop) {
-      if ((ia = nextDown(a, na, ia)) < 0) return;
-      x1 = a[ia].x;
-      s1 = slopeOf(a[ia], a[ia + 1]);
-    }
-    if (b[ib + 1].y == stop) {
-      if ((ib = nextDown(b, nb, ib)) < 0) return;
-      x2 = b[ib].x;
-      s2 = slopeOf(b[ib], b[ib + 1]);
-    }
-  }
+  int64_t x[2] = {0, 0}, s[2] = {0, 0};
+  DOV_walkChains_(
+      a, na, b, nb,
+      [&](int side, const Vtx& upper, const Vtx& lower) {
+        x[side] = upper.x;
+        s[side] = slopeOf(upper, lower);
+      },
+      [&](int64_t y, int64_t count) {
+        fillTrap(driver, y, count, x[0], s[0], x[1], s[1]);
+        x[0] += s[0] * count;
+        x[1] += s[1] * count;
+      });
 }
 
 // Index of the top vertex: the smallest y, the first of equal ones.

@@ -4,6 +4,7 @@
 #include "game/kernel/links.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/sound_req.h"
 #include "source/machine/fatal.h"
 
 namespace vz {
@@ -164,7 +165,7 @@ void step(bool live, u32& budget) {
         if (live) call(rd32(at));
         break;
       case kAniSound:
-        if (live) call_link(kernel_links.triple_sound, rd32(at));
+        if (live) call_link(&triple_sound, rd32(at));
         break;
       case kAniOcharJump:
         if (o && sext16(static_cast<u16>(obj(o).ochar)) == rd32(at)) rA9 = rd32(at + 4);
@@ -209,7 +210,7 @@ void step(bool live, u32& budget) {
         rC = 0;
         return;
       case kAniOcharSound:
-        if (live) call_link(kernel_links.ochar_sound, sext16(rd16(at)));
+        if (live) call_link(&ochar_sound, sext16(rd16(at)));
         break;
       case kAniSlaveAdjustXY:
         if (live) move_by(slave(), rd16s(at), rd16s(at + 2));

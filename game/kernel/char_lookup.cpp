@@ -1,6 +1,8 @@
 // Per-character lookups, computed jumps and the one-line routines of fighters' scripts.
 #include "game/kernel/char_lookup.h"
 
+#include "game/kernel/sound_req.h"
+
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
@@ -92,20 +94,20 @@ void get_ochar_stance1() {
 void play_name() {
   u32 id = rA0;
   if (id >= kCharacters) return;  // no name to call
-  sound_link(kernel_links.triple_sound, sext16(static_cast<u16>(play_name_sounds.get(id))));
+  sound_link(&triple_sound, sext16(static_cast<u16>(play_name_sounds.get(id))));
 }
 
 // ---- routines of fighters' scripts ----
 
 VZ_ROUTINE(zorrin_getup_sound) {
   VZ_BEGIN(zorrin_getup_sound);
-  sound_link(kernel_links.ochar_sound, 4);
+  sound_link(&ochar_sound, 4);
   VZ_END;
 }
 
 VZ_ROUTINE(tyvask_vic_sound) {
   VZ_BEGIN(tyvask_vic_sound);
-  sound_link(kernel_links.ochar_sound, 1);
+  sound_link(&ochar_sound, 1);
   VZ_END;
 }
 

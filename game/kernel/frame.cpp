@@ -1,17 +1,19 @@
 #include "game/kernel/frame.h"
 
+#include "game/kernel/fades.h"
 #include "game/kernel/frontend_services.h"
+#include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/data/vars.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
-#include "game/kernel/print_seam.h"
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/pause.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/text.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
@@ -140,6 +142,8 @@ void main_init() {
   declare_kind<FighterData>(1);
   declare_kind<FighterData>(2);
   declare_kind<PalCycleData>(kPalCycleProcId);
+  declare_kind<GameProcData>(kGameProcId);
+  declare_kind<FadeData>(kFadeId);
   oinit();
 }
 
@@ -172,7 +176,7 @@ VZ_ROUTINE(show_MAT_msg) {
   if (rA8) {
     rA9 = 96u << 16 | 160u;
     rA4 = kMessageObjId;
-    VZ_JSRP(a_seam_p15_centered_oid);
+    VZ_JSRP(a_p15_centered_oid);
   }
   VZ_SLEEP(180);
   rA0 = kMessageObjId;

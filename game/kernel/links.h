@@ -1,4 +1,4 @@
-// Routines of the fighter, sound and background layers that the object and animation layer calls.
+// Routines of the fighter and background layers that the object and animation layer calls.
 // Their owners install them at start-up; until then each behaves as noted. All take and answer
 // their values in the registers, as the routines they stand for.
 #pragma once
@@ -6,10 +6,6 @@
 namespace vz {
 
 struct KernelLinks {
-  // rA0 = index into the common sound table. Not installed: silence.
-  void (*triple_sound)() = nullptr;
-  // rA0 = fighter sound number, rA8 = object. Not installed: silence.
-  void (*ochar_sound)() = nullptr;
   // rA9 = animation number, rA8 = object -> rA9 = script of that animation of the object's
   // fighter, from the first / second table. Not installed: a fatal stop (nothing to play).
   void (*get_char_ani)() = nullptr;

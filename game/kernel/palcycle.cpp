@@ -1,6 +1,8 @@
 // Palette cycling, and the shape-shifter's morph art, loader step and turn back.
 #include "game/kernel/palcycle.h"
 
+#include "game/kernel/sound_req.h"
+
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
@@ -175,7 +177,7 @@ VZ_ROUTINE(back_to_xerin_form) {
     i16 own = obj(rA8).ochar;
     obj(rA8).ochar = static_cast<i16>(kCharShapeShifter);
     rA0 = 4;
-    if (kernel_links.ochar_sound) kernel_links.ochar_sound();
+    ochar_sound();
     obj(rA8).ochar = own;
   }
   {

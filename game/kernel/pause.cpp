@@ -4,10 +4,10 @@
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
-#include "game/kernel/print_seam.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/text.h"
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
@@ -69,7 +69,7 @@ void print_centred(const GameString& text, i16 y, u16 id) {
   rA9 = static_cast<u32>(static_cast<u16>(y)) << 16 | 160u;
   rA4 = id;
   push(a_pause_print_return);
-  if (!run_code(a_seam_p15_centered_oid).is_plain_return()) report_lockup_code(kLockSleepInPlainCall);
+  if (!run_code(a_p15_centered_oid).is_plain_return()) report_lockup_code(kLockSleepInPlainCall);
   regs_load(saved);
 }
 

@@ -73,6 +73,7 @@ struct FighterData : ProcData<FighterData, 64> {
   u8 pstrguard;    // 112
   u8 preactn;      // 113
   u8 phitcnt;      // 114
+  u8 pad115[33];   // 115-147: the rest of the data clear_pdata zeroes
 };
 // A switch process: runs the player's move code, so it carries the fighter's switch word and
 // partner, and knows the control process it serves.
@@ -96,6 +97,7 @@ VZ_PDATA_AT(FighterData, pground, 64);
 VZ_PDATA_AT(FighterData, pshake_obj, 70);
 VZ_PDATA_AT(FighterData, ptickrtn, 82);
 VZ_PDATA_AT(FighterData, pweapon, 94);
+static_assert(kProcDataStart + sizeof(FighterData) == 148, "clear_pdata zeroes a fighter's data up to 148");
 VZ_PDATA_AT(FighterData, pstrike, 106);
 VZ_PDATA_AT(FighterData, phitcnt, 114);
 VZ_PDATA_AT(SwitchData, pswitch, 32);

@@ -79,6 +79,7 @@ std::string g_disc;
 bool g_device_chosen = false;
 Device g_device = Device::headless;
 std::vector<std::string> g_calls;
+void (*g_call_hook)(const std::string&) = nullptr;
 bool (*g_filter)(int, int, int) = nullptr;
 
 constexpr size_t kCallLogLimit = 100000;
@@ -104,6 +105,7 @@ void note(const char* name, A... args) {
   std::string s = name;
   ((s += ' ', s += std::to_string(args)), ...);
   g_calls.push_back(std::move(s));
+  if (g_call_hook) g_call_hook(g_calls.back());
 }
 
 bool live(HSAMPLE s) { return s && s->live && s->driver && g_driver && s->driver == g_driver.get(); }
@@ -240,6 +242,7 @@ namespace headless {
 void set_format_filter(bool (*accept)(int, int, int)) { g_filter = accept; }
 const std::vector<std::string>& calls() { return g_calls; }
 void clear_calls() { g_calls.clear(); }
+void set_call_hook(void (*hook)(const std::string&)) { g_call_hook = hook; }
 
 std::vector<std::int16_t> mix(std::uint32_t frames) {
   Lock hold;

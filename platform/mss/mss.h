@@ -158,6 +158,8 @@ void set_format_filter(bool (*accept)(int rate, int bits, int channels));
 // Every library call so far, as "name arg ...".
 const std::vector<std::string>& calls();
 void clear_calls();
+// Called with each call as it is logged (tests that need the moment of a call); nullptr: none.
+void set_call_hook(void (*hook)(const std::string& call));
 // Mixes `frames` frames of the open driver and returns them (interleaved 16-bit; empty without
 // a driver). Stream end callbacks run inside, on the calling thread.
 std::vector<std::int16_t> mix(std::uint32_t frames);

@@ -19,8 +19,9 @@ class HostServices {
   virtual i32 VZPlaySound() { return -1; }
   virtual void StartDATrack(u32 /*track*/) {}
   virtual void StartXAStream(u32 /*stream*/) {}
+  // No stream: 0; no CD: 3 (stopped), so nothing waits for a track that cannot end.
   virtual u32 AIL_stream_statusW() { return 0; }
-  virtual u32 AIL_redbook_statusW() { return 0; }
+  virtual u32 AIL_redbook_statusW() { return 3; }
   virtual void AdjustSPUVolume() {}
   virtual void PauseAllSounds() {}
   virtual void ResumeAllSounds() {}

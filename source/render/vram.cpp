@@ -66,6 +66,13 @@ u16 screen_colour(u16 c) {
   return ActualBPP == 16 ? u16(r << 11 | g << 6 | b) : u16(r << 10 | g << 5 | b);
 }
 
+u16 game_colour(u16 c) {
+  u16 r, g, b = c & 31;
+  if (ActualBPP == 16) r = (c >> 11) & 31, g = (c >> 6) & 31;
+  else r = (c >> 10) & 31, g = (c >> 5) & 31;
+  return u16(b << 10 | g << 5 | r);
+}
+
 void InitPalettes() {
   for (auto& bank : asPaletteX) std::fill(std::begin(bank), std::end(bank), -1);
   for (auto& bank : asPaletteY) std::fill(std::begin(bank), std::end(bank), -1);
@@ -182,15 +189,16 @@ void GetPalette() {
   int x, y, first, count;
   if (!palette_run(x, y, first, count)) return;
   const u16* src = fakeVRAM() + y * kVramW + x + first;
-  u8* dst = mem.at(rA3, 2 * u32(count));
-  std::memcpy(dst, src, 2 * count);
+  mem.at(rA3, 2 * u32(count));  // bounds-checks the whole buffer first
+  for (int i = 0; i < count; ++i) wr16(rA3 + 2 * u32(i), game_colour(src[i]));
 }
 
 void PutPalette() {
   int x, y, first, count;
   if (!palette_run(x, y, first, count)) return;
-  const u8* src = mem.at(rA3, 2 * u32(count));
-  std::memcpy(fakeVRAM() + y * kVramW + x + first, src, 2 * count);
+  mem.at(rA3, 2 * u32(count));
+  u16* dst = fakeVRAM() + y * kVramW + x + first;
+  for (int i = 0; i < count; ++i) dst[i] = screen_colour(rd16(rA3 + 2 * u32(i)));
 }
 
 namespace {

@@ -44,6 +44,10 @@ extern i16 sShadowPaletteX, sShadowPaletteY, sConstPaletteX, sConstPaletteY;
 
 // A file colour (5:5:5, red low) in the screen format.
 u16 screen_colour(u16 file_colour);
+// The other way: the game's own 5:5:5 colour (red low) of a colour in video memory. The game
+// reads and writes palettes only in its own format, so what it computes never depends on the
+// screen's depth (the stencil bit 15 does not survive the screen's format).
+u16 game_colour(u16 screen);
 
 void InitPalettes();
 void ResetPalettes(int bank, int firstRow, int nRows);

@@ -9,7 +9,10 @@
 #include "source/input/input.h"
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
+#include "source/machine/image.h"
+#include "source/machine/regs.h"
 #include "source/machine/machine.h"
+#include "source/menus/menus.h"
 #include "source/data/heap.h"
 #include "source/sound/sound.h"
 #include "source/settings/settings.h"
@@ -47,6 +50,11 @@ int quit_code() {
   if (win32::PeekMessage(&m, nullptr, win32::WM_QUIT, win32::WM_QUIT, win32::PM_REMOVE))
     return static_cast<int>(m.wParam);
   return QuitCode;
+}
+
+// The pictures' waits, a tick at a time, so that quitting does not sit out a picture.
+void intro_wait(u32 ticks) {
+  for (u32 i = 0; i < ticks && !Windows_Quit; ++i) event_wait(1);
 }
 
 }  // namespace
@@ -142,6 +150,18 @@ DC loadBitmapIntoMemDC(DC dc, const char* name, int* w_out, int* h_out) {
   return pic;
 }
 
+// rA2 := entry `index` of the game's common sound table, then VZPlaySound. The table is the
+// game's, in game memory; a program without it (or an index past it) plays nothing and says so.
+void PlayCommonSound(int index) {
+  const GameSym* table = image_find("triple_sndtab");
+  if (!table || index < 0 || static_cast<u32>(index) >= table->size() / 4) {
+    std::fprintf(stderr, "vzquenary: no common sound %d to play\n", index);
+    return;
+  }
+  rA2 = rd32(table->addr() + static_cast<u32>(index) * 4);
+  sound::VZPlaySound();
+}
+
 void ShowBMPScreen(const char* name, u32 ticks, int sound_index) {
   Subsystems& s = subsystems();
   int w = 0, h = 0;
@@ -150,9 +170,9 @@ void ShowBMPScreen(const char* name, u32 ticks, int sound_index) {
   s.DOV_bitBltCoord(s.SysMemDC(), pic, 0, 0, w, h, 0, 0);
   WindowsBlt();
   reset_start_time();
-  event_wait(30);
-  if (sound_index != 0) s.PlayCommonSound(sound_index);
-  event_wait(ticks);
+  intro_wait(30);
+  if (sound_index != 0 && !Windows_Quit) PlayCommonSound(sound_index);
+  intro_wait(ticks);
   // The picture has been shown: its context is not needed any more.
   s.DOV_makeCurrentDC(s.SysMemDC());
   s.DOV_destroyDC(pic);
@@ -168,7 +188,10 @@ void init_game() {
   s.DOV_useDefaultFont();
   s.DOV_clearDevice();
   sound::nSPUFXVolume = 16000;
-  for (const IntroPicture& p : kIntroPictures) ShowBMPScreen(p.file, kIntroTicks, p.sound);
+  for (const IntroPicture& p : kIntroPictures) {
+    if (Windows_Quit) break;
+    ShowBMPScreen(p.file, kIntroTicks, p.sound);
+  }
 }
 
 void WinClose() {
@@ -213,7 +236,8 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   if (bVerbose && depth != 15 && depth != 16)
     win32::MessageBox(nullptr, kDepthAdvice, kAppName, win32::MB_ICONEXCLAMATION);
 
-  if (bVideoOptions) s.RunVideoOptionsDialog();
+  menus::RegisterResources();
+  if (bVideoOptions) menus::RunVideoOptionsDialog();
 
   if (!reset_tools()) return 0;
 
@@ -223,31 +247,33 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   sound::LoadCommonSounds();
   reset_start_time();
 
-  s.DisableMainMenu();
+  menus::DisableMainMenu();
   init_game();
-  s.EnableMainMenu();
+  menus::EnableMainMenu();
 
-  do {
+  // Asked to quit during the pictures: the game does not start.
+  while (!Windows_Quit) {
     if (bStartNetGame.get()) {
-      s.DisableNetworkMenu();
+      menus::DisableNetworkMenu();
       bStartNetGame.set(0);
       bNetWorkGame = 1;
       if (s.startup_direct_play()) {
         s.reset_options();  // both machines start from the same options
       } else {
         bNetWorkGame = 0;
-        s.EnableNetworkMenu();
+        menus::EnableNetworkMenu();
       }
     } else {
       bNetWorkGame = 0;
-      s.EnableNetworkMenu();
+      menus::EnableNetworkMenu();
     }
-    s.UpdateMusicCheck();
-    s.UpdateMenuItems();
+    menus::UpdateMusicCheck();
+    menus::UpdateMenuItems();
     sound::SetNetworkGame(bNetWorkGame != 0);
     StartTime = FrameTime = TargetTime = win32::timeGetTime();
     s.vz_main();
-  } while (bStartNetGame.get());
+    if (!bStartNetGame.get()) break;
+  }
 
   settings::WriteConfigFile();
   WinClose();

@@ -31,6 +31,8 @@ int startup_DOV();
 int startup_input();
 void init_game();
 void ShowBMPScreen(const char* name, u32 ticks, int sound_index);
+// Plays entry `index` of the game's common sound table (`triple_sndtab` in game memory).
+void PlayCommonSound(int index);
 // A new memory context holding the picture; its size in *w, *h when given.
 DC loadBitmapIntoMemDC(DC dc, const char* name, int* w = nullptr, int* h = nullptr);
 void InitDCs();

@@ -278,14 +278,6 @@ TEST_F(BitmapsIntoContexts, PicturesOfEveryDepthIntoEveryDepth) {
       open(6, 3);
       ASSERT_EQ(DOV_loadBitmapIntoDC(dc, path.c_str(), 1, 1, 1), 1);
       EXPECT_EQ(DOV_result(), grOK);
-      // The 8-bit drawing routines are not in every build yet: their pixels are checked once
-      // the context can draw.
-      if (into.bits == 8 && DRV_isStub(__DOV_dc.putImage) && DRV_isStub(__DOV_dc.putScanLine)) {
-        DOV_makeCurrentDC(nullptr);
-        DOV_destroyDC(dc);
-        dc = nullptr;
-        continue;
-      }
       EXPECT_EQ(px(0, 0), 0);
       EXPECT_EQ(px(5, 2), 0);
       for (int y = 0; y < 2; ++y)

@@ -1,10 +1,12 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/drivers/packed/shaded.h"
 #include "dov/emulate/ellipse.h"
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
 #include "dov/emulate/polygon.h"
+#include "dov/emulate/shaded.h"
 #include "dov/emulate/text.h"
 #include "tests/dov/canvas.h"
 
@@ -151,15 +153,16 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"bitBlt", "__EMU__bitBlt", false},
       {"srcTransBlt", "PACKED16_srcTransBlt", false},
       {"scanLeftWhileColor", "PACKED16_scanLeftWhileColor", false},
-      {"cLine", "PACKED16_cLine", true},
-      {"rgbLine", "PACKED16_rgbLine", true},
+      {"cLine", "PACKED16_cLine", false},
+      {"rgbLine", "PACKED16_rgbLine", false},
       {"tri", "__EMU__tri", false},
-      {"cTrap", "PACKED16_cTrap", true},
-      {"zBegin", "__EMU__zBegin", true},
-      {"z16.zClear", "__EMU__zClear16", true},
+      {"cTrap", "PACKED16_cTrap", false},
+      {"zBegin", "__EMU__zBegin", false},
+      {"z16.zClear", "__EMU__zClear16", false},
       {"z16.zDitherLine", "stub", false},
       {"z24.zLine", "stub", false},
-      {"z32.zTrap", "PACKED16_zTrap32", true},
+      {"z32.zTrap", "PACKED16_zTrap32", false},
+      {"z.zTrap", "stub", false},  // until the context has a z-buffer
   };
   std::map<std::string, bool> stub;
   DOV_forEachSlot(
@@ -178,8 +181,26 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
   EXPECT_EQ(d->solid.fillEllipse, __EMU__fillEllipse);
   EXPECT_EQ(d->polygon, __EMU__polygon);
   EXPECT_EQ(d->tri, __EMU__tri);
-  EXPECT_TRUE(DRV_isMissing(d->cTrap));
-  EXPECT_TRUE(DRV_isMissing(d->z32.zTrap));
+  EXPECT_EQ(d->cLine, PACKED16_cLine);
+  EXPECT_EQ(d->rgbLine, PACKED16_rgbLine);
+  EXPECT_EQ(d->cTrap, PACKED16_cTrap);
+  EXPECT_EQ(d->rgbTrap, PACKED16_rgbTrap);
+  EXPECT_EQ(d->cTri, __EMU__cTri);
+  EXPECT_EQ(d->rgbQuad, __EMU__rgbQuad);
+  EXPECT_EQ(d->zBegin, __EMU__zBegin);
+  EXPECT_EQ(d->z16.zClear, __EMU__zClear16);
+  EXPECT_EQ(d->z32.zClear, __EMU__zClear32);
+  EXPECT_EQ(d->z16.zLine, PACKED16_zLine16);
+  EXPECT_EQ(d->z32.czLine, PACKED16_czLine32);
+  EXPECT_EQ(d->z16.rgbzLine, PACKED16_rgbzLine16);
+  EXPECT_EQ(d->z32.zTrap, PACKED16_zTrap32);
+  EXPECT_EQ(d->z16.czTrap, PACKED16_czTrap16);
+  EXPECT_EQ(d->z32.rgbzTrap, PACKED16_rgbzTrap32);
+  EXPECT_EQ(d->z16.zTri, __EMU__zTri);
+  EXPECT_EQ(d->z16.zDitherTri, __EMU__zTri);
+  EXPECT_EQ(d->z32.czQuad, __EMU__czQuad);
+  EXPECT_TRUE(DRV_isStub(d->z16.zDitherTrap));
+  EXPECT_TRUE(DRV_isStub(d->z24.zTrap));
   EXPECT_TRUE(DRV_isStub(d->z16.zDitherLine));
   EXPECT_EQ(d->putImage, PACKED16_putImage);
   EXPECT_EQ(d->getImage, __EMU__getImage);

@@ -4,8 +4,10 @@
 #include <cstring>
 #include <vector>
 
+#include "dov/drivers/packed/shaded.h"
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
+#include "dov/emulate/shaded.h"
 #include "dov/translate.h"
 #include "tests/dov/canvas.h"
 
@@ -142,6 +144,23 @@ TEST_F(Canvas, SlotsOfDeepContexts) {
   EXPECT_EQ(d32->ellipseXor, 1);
   EXPECT_TRUE(DRV_isStub(d24->ditherPixel));
   EXPECT_TRUE(DRV_isStub(d32->realizePalette));
+  // Shaded and z-buffered routines: the RGB ones chosen by channel order.
+  EXPECT_EQ(d24->cLine, PACKED24_cLine);
+  EXPECT_EQ(d24->rgbLine, PACKED24BGR_rgbLine);
+  EXPECT_EQ(d32->rgbTrap, PACKED32RGBA_rgbTrap);
+  EXPECT_EQ(d32->cTrap, PACKED32_cTrap);
+  EXPECT_EQ(d24->z16.rgbzLine, PACKED24BGR_rgbzLine16);
+  EXPECT_EQ(d32->z32.rgbzTrap, PACKED32RGBA_rgbzTrap32);
+  EXPECT_EQ(d24->z32.czTrap, PACKED24_czTrap32);
+  EXPECT_EQ(d32->z16.zLine, PACKED32_zLine16);
+  EXPECT_EQ(d24->z16.zClear, __EMU__zClear16);
+  EXPECT_EQ(d32->zBegin, __EMU__zBegin);
+  EXPECT_EQ(d24->rgbTri, __EMU__rgbTri);
+  for (DOVDC* d : {d24, d32}) {
+    EXPECT_TRUE(DRV_isStub(d->z16.zDitherLine));
+    EXPECT_TRUE(DRV_isStub(d->z32.zDitherTrap));
+    EXPECT_TRUE(DRV_isStub(d->z24.czTrap));
+  }
   EXPECT_EQ(__DOV_driverTable[DOV_ROW_PACK24].record, &PACKED24_driver);
   EXPECT_EQ(__DOV_driverTable[DOV_ROW_PACK32].record, &PACKED32_driver);
   EXPECT_STREQ(PACKED24_driver.name, "PACK24.DRV");

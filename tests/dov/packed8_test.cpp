@@ -8,10 +8,12 @@
 #include <map>
 #include <vector>
 
+#include "dov/drivers/packed/shaded.h"
 #include "dov/emulate/ellipse.h"
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
 #include "dov/emulate/polygon.h"
+#include "dov/emulate/shaded.h"
 #include "dov/emulate/text.h"
 #include "dov/palette.h"
 #include "tests/dov/canvas8.h"
@@ -430,13 +432,9 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
     ASSERT_TRUE(stub.count(e.slot)) << e.slot;
     EXPECT_EQ(!stub[e.slot], e.filled) << e.slot;
   }
-  // Shaded and z-buffered routines and regions are not part of this build: their slots stop
-  // the program when called instead of drawing nothing.
-  for (bool f : {DRV_isMissing(d->cLine), DRV_isMissing(d->rgbTrap),
-                 DRV_isMissing(d->patt.drawRegion),
-                 DRV_isMissing(d->z16.zTrap), DRV_isMissing(d->z32.zClear),
-                 DRV_isMissing(d->zBegin)})
-    EXPECT_TRUE(f);
+  // Regions are not part of this build: their slots stop the program when called instead of
+  // drawing nothing.
+  EXPECT_TRUE(DRV_isMissing(d->patt.drawRegion));
   // Ellipse fills, arcs and polygons are the software rasteriser's.
   EXPECT_EQ(d->dither.ellipse, __EMU__ellipse);
   EXPECT_EQ(d->solid.fillEllipse, __EMU__fillEllipse);
@@ -449,6 +447,18 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
   EXPECT_EQ(d->complexPolygon, __EMU__complexPolygon);
   EXPECT_EQ(d->tri, __EMU__tri);
   EXPECT_EQ(d->ditherQuad, __EMU__quad);
+  // The shaded and z-buffered routines: the driver's lines and trapezoids, the software
+  // rasteriser's polygons and z-buffer.
+  EXPECT_EQ(d->cLine, PACKED8_cLine);
+  EXPECT_EQ(d->rgbTrap, PACKED8_rgbTrap);
+  EXPECT_EQ(d->cTri, __EMU__cTri);
+  EXPECT_EQ(d->zBegin, __EMU__zBegin);
+  EXPECT_EQ(d->z32.zClear, __EMU__zClear32);
+  EXPECT_EQ(d->z16.zTrap, PACKED8_zTrap16);
+  EXPECT_EQ(d->z16.zDitherLine, PACKED8_zDitherLine16);
+  EXPECT_EQ(d->z32.zDitherTrap, PACKED8_zDitherTrap32);
+  EXPECT_EQ(d->z32.rgbzLine, PACKED8_rgbzLine32);
+  EXPECT_EQ(d->z16.rgbzQuad, __EMU__rgbzQuad);
   EXPECT_EQ(d->solid.scanLine, PACKED8_solidScanLine);
   EXPECT_EQ(d->fatSolid.scanLine, PACKED8_solidScanLine);
   EXPECT_EQ(d->ropSolid.scanLine, PACKED8_ropSolidScanLine);
@@ -470,7 +480,7 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
   EXPECT_EQ(d->realizePalette, PACKED8_realizePalette);
   // Last: the fatal error shuts the library down.
   DOV_setColor(1);
-  EXPECT_THROW(__DOV_dc.cLine(0, 0, 0, 0, 0, 0), dovtest::FatalError);
+  EXPECT_THROW(__DOV_dc.r.drawRegion(0, 0, nullptr), dovtest::FatalError);
   EXPECT_NE(dovtest::lastBoxText().find("not part of this build"), std::string::npos);
 }
 

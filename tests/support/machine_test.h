@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "source/machine/fatal.h"
 #include "source/machine/machine.h"
 #include "source/machine/host.h"
+#include "source/machine/regs.h"
 
 namespace vz::test {
 
@@ -20,7 +22,7 @@ class FakeHost : public HostServices {
   std::vector<std::string> calls;
   i32 play_sound_answer = 1;
   u32 stream_status = 0;
-  u32 redbook_status = 0;
+  u32 redbook_status = 3;  // stopped
 
   // Frame script. When `pads` is not empty, SpriteDriver sets PadData to pads[frame] (0 past
   // the end) and PadDataDebounce to the newly pressed bits, as the host does; then it calls
@@ -33,7 +35,13 @@ class FakeHost : public HostServices {
   u32 frames = 0;  // SpriteDriver calls so far
 
   void SpriteDriver() override;
-  i32 VZPlaySound() override { calls.push_back("VZPlaySound"); return play_sound_answer; }
+  // Records the request word: "VZPlaySound 40108000".
+  i32 VZPlaySound() override {
+    char word[16];
+    std::snprintf(word, sizeof word, "%08X", rA2);
+    calls.push_back(std::string("VZPlaySound ") + word);
+    return play_sound_answer;
+  }
   void StartDATrack(u32 t) override { calls.push_back("StartDATrack " + std::to_string(t)); }
   void StartXAStream(u32 s) override { calls.push_back("StartXAStream " + std::to_string(s)); }
   u32 AIL_stream_statusW() override { return stream_status; }

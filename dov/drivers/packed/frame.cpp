@@ -7,6 +7,7 @@
 #include "dov/drivers/packed/packed.h"
 #include "dov/emulate/ellipse.h"
 #include "dov/emulate/polygon.h"
+#include "dov/emulate/shaded.h"
 #include "dov/internal.h"
 
 const driverRecord_t PACKED8_driver =
@@ -37,10 +38,7 @@ int PACKED_bytesPerLine(int bitsPerPixel, int xRes) {
 namespace {
 
 void destroy(DOVDC* dc, int row) {
-  if (!(dc->flags & DOV_ZBUFFER_BORROWED)) {
-    DOV_free(dc->zbuffer);
-    dc->zbuffer = nullptr;
-  }
+  DOV_zRelease_(dc);  // a shared buffer stays for its other users
   DOV_releaseDriverState_(dc, row);
   DOV_state.seams.freeDIB(dc);
 }
@@ -213,17 +211,6 @@ int PACKED32_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
 
 void PACKED_missingRoutines_(DOVDC* dc) {
   DOV_setDrawRegionVecs_(dc, DRV_missing);
-  dc->cLine = DRV_missing;
-  dc->rgbLine = DRV_missing;
-  dc->cTri = dc->rgbTri = DRV_missing;
-  dc->cQuad = dc->rgbQuad = DRV_missing;
-  dc->cTrap = dc->rgbTrap = DRV_missing;
-  dc->zBegin = DRV_missing;
-  for (zvecs_t* z : {&dc->z16, &dc->z32}) {
-#define PACKED_MISSING_(ret, name, params) z->name = DRV_missing;
-    DOV_SLOTS_ZVECS(PACKED_MISSING_)
-#undef PACKED_MISSING_
-  }
 }
 
 void PACKED_softwareShapes_(DOVDC* dc) {

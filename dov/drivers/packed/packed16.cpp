@@ -3,6 +3,7 @@
 // with the deeper depths (depth.h).
 #include "dov/drivers/packed/depth.h"
 #include "dov/drivers/packed/packed.h"
+#include "dov/drivers/packed/shaded.h"
 
 namespace {
 using D16 = packed::Depth<packed::Pix16>;
@@ -103,9 +104,6 @@ void PACKED16_initInternal(DOVDC* dc) {
   dc->stretchBlt2x2 = PACKED16_stretchBlt2x2;
   dc->stretchBlt = PACKED16_stretchBlt;
   PACKED_missingRoutines_(dc);
-  for (zvecs_t* z : {&dc->z16, &dc->z32}) {
-    z->zDitherLine = DRV_stub;
-    z->zDitherTrap = DRV_stub;
-  }
+  PACKED16_installShaded(dc);
   dc->translateImage = PACKED16_translateImage;
 }

@@ -12,6 +12,7 @@
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
 #include "dov/emulate/polygon.h"
+#include "dov/emulate/shaded.h"
 #include "dov/emulate/text.h"
 #include "dov/internal.h"
 #include "dov/translate.h"
@@ -111,10 +112,7 @@ using S1 = Sub<1>;
 using S4 = Sub<4>;
 
 void destroy(DOVDC* dc, int module) {
-  if (!(dc->flags & DOV_ZBUFFER_BORROWED)) {
-    DOV_free(dc->zbuffer);
-    dc->zbuffer = nullptr;
-  }
+  DOV_zRelease_(dc);  // a shared buffer stays for its other users
   DOV_releaseDriverState_(dc, module);
   DOV_free(dc->surface);
   dc->surface = nullptr;
@@ -161,8 +159,8 @@ void installSlots(DOVDC* dc) {
   dc->scanLeftForColor = __EMU__scanLeftForColor;
   dc->scanRightWhileColor = __EMU__scanRightWhileColor;
   dc->scanLeftWhileColor = __EMU__scanLeftWhileColor;
-  // Shaded and z-buffered drawing is not part of this build.
-  dc->zBegin = DRV_missing;
+  // A z-buffer is refused below 8 bits: zBegin answers 0.
+  dc->zBegin = __EMU__zBegin;
 }
 
 template <class S>

@@ -3,6 +3,7 @@
 // (depth.h); what is the 24-bit driver's own is the channel-order handling of its copies.
 #include "dov/drivers/packed/depth.h"
 #include "dov/drivers/packed/packed.h"
+#include "dov/drivers/packed/shaded.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ void PACKED24_initInternal(DOVDC* dc) {
   dc->stretchBlt2x2 = PACKED24_stretchBlt2x2;
   dc->stretchBlt = PACKED24_stretchBlt;
   dc->translateImage = PACKED24_translateImage;
+  PACKED24_installShaded(dc);
   // The colour searches at this depth belong to the software rasteriser and stay unfilled
   // until it has them.
 }

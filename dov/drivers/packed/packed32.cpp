@@ -4,6 +4,7 @@
 // and from 24-bit sources.
 #include "dov/drivers/packed/depth.h"
 #include "dov/drivers/packed/packed.h"
+#include "dov/drivers/packed/shaded.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -198,4 +199,5 @@ void PACKED32_initInternal(DOVDC* dc) {
   dc->stretchBlt2x2 = PACKED32_stretchBlt2x2;
   dc->stretchBlt = PACKED32_stretchBlt;
   dc->translateImage = PACKED32_translateImage;
+  PACKED32_installShaded(dc);
 }

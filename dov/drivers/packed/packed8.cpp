@@ -10,6 +10,7 @@
 
 #include "dov/drivers/packed/depth.h"
 #include "dov/drivers/packed/packed.h"
+#include "dov/drivers/packed/shaded.h"
 #include "dov/emulate/ellipse.h"
 #include "dov/palette.h"
 
@@ -450,6 +451,7 @@ void PACKED8_initInternal(DOVDC* dc) {
     g->ellipse = PACKED8_ellipse;
   PACKED_missingRoutines_(dc);
   PACKED_softwareShapes_(dc);
+  PACKED8_installShaded(dc);
   dc->dither.ellipse = __EMU__ellipse;
 
   dc->stippleLine = PACKED8_stippleLine;

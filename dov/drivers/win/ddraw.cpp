@@ -13,6 +13,7 @@
 #include "dov/dovwin/fullscreen.h"
 #include "dov/dovwin/libraries.h"
 #include "dov/drivers/packed/packed.h"
+#include "dov/emulate/shaded.h"
 #include "dov/internal.h"
 #include "platform/win32/win32.h"
 
@@ -367,10 +368,7 @@ int detectDriver(const Driver& d, int row, int forceDriver, int* driver,
 }
 
 void destroyDriver(DOVDC* dc, int row) {
-  if (!(dc->flags & DOV_ZBUFFER_BORROWED)) {
-    DOV_free(dc->zbuffer);
-    dc->zbuffer = nullptr;
-  }
+  DOV_zRelease_(dc);  // a shared buffer stays for its other users
   DOV_releaseDriverState_(dc, row);
 }
 

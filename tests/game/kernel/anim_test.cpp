@@ -9,6 +9,7 @@
 #include "game/kernel/links.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/sound_req.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
@@ -23,8 +24,6 @@ using test::ScriptWriter;
 std::vector<std::string> calls;
 std::vector<u32> first_table, second_table;
 
-void fake_triple_sound() { calls.push_back("triple " + std::to_string(rA0)); }
-void fake_ochar_sound() { calls.push_back("ochar " + std::to_string(rA0) + " of " + std::to_string(obj(rA8).ochar)); }
 void fake_swpal() { calls.push_back("swpal " + std::to_string(rA0)); }
 void fake_char_ani() { rA9 = first_table.at(rA9); }
 void fake_char_ani2() { rA9 = second_table.at(rA9); }
@@ -37,8 +36,10 @@ class Anim : public test::KernelTest {
     first_table.assign(8, 0);
     second_table.assign(8, 0);
     kernel_links = KernelLinks{};
-    kernel_links.triple_sound = fake_triple_sound;
-    kernel_links.ochar_sound = fake_ochar_sound;
+    // Fighter 4's sound list: entry n plays 0x40008000 + n.
+    u32 list = mem.reserve("fighter 4 sounds", 8 * 4, 4);
+    for (u32 n = 0; n < 8; ++n) wr32(list + n * 4, 0x40008000 + n);
+    ochar_sound_table.set(4, list);
     kernel_links.player_swpal = fake_swpal;
     kernel_links.get_char_ani = fake_char_ani;
     kernel_links.get_char_ani2 = fake_char_ani2;
@@ -166,14 +167,14 @@ TEST_F(Anim, EveryCommandInOneStep) {
       {"5 no sleep", {W(5), W(-4), W(-1)}, 0, 0, 4, 0, 1, 8, 100, 200, 0, {}},
       {"6 call", {W(6), W(static_cast<i32>(a_script_hook.addr)), W(-1)}, 0, 0, 1, 0, 0, 12, 100,
        200, 0, {"hook on object"}},
-      {"7 sound", {W(7), W(33), W(-1)}, 0, 0, 1, 0, 0, 12, 100, 200, 0, {"triple 33"}},
+      {"7 sound", {W(7), W(33), W(-1)}, 0, 0, 1, 0, 0, 12, 100, 200, 0, {"VZPlaySound 40108000"}},
       {"8 fighter jump taken", {W(8), W(6), W(-100), W(-2), W(-3)}, 0, 6, 3, 0, 0, 0, 100, 200,
        0, {}},
       {"8 fighter jump not taken", {W(8), W(6), W(-100), W(-2), W(-3)}, 0, 7, 2, 0, 0, 16, 100,
        200, 0, {}},
       {"13 palette of the next frame", {W(13), W(-5)}, 0, 0, 5, 0, 0, 8, 100, 200, 0,
        {"swpal 69"}},
-      {"15 fighter sound", {W(15), H(3), W(-1)}, 0, 4, 1, 0, 0, 10, 100, 200, 0, {"ochar 3 of 4"}},
+      {"15 fighter sound", {W(15), H(3), W(-1)}, 0, 4, 1, 0, 0, 10, 100, 200, 0, {"VZPlaySound 40008003"}},
   };
   for (const auto& c : cases) {
     calls.clear();
@@ -196,7 +197,9 @@ TEST_F(Anim, EveryCommandInOneStep) {
     rA9 = s.start();
     rA0 = 1, rA1 = 2, rA4 = 4, rA7 = 7;
     rZ = rC = 7;
+    fake_host.calls.clear();
     do_next_a9_frame();
+    for (const std::string& call : fake_host.calls) calls.push_back(call);
     EXPECT_EQ(shown(o), c.shown_frame) << c.what;
     EXPECT_EQ(rZ, c.z) << c.what;
     if (!c.z) {

@@ -1,11 +1,14 @@
 // Per-character lookups, computed jumps and the routines of fighters' scripts.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/links.h"
+#include "game/kernel/sound_req.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
 
@@ -150,35 +153,46 @@ TEST_F(CharLookup, BossPickAndModeCalls) {
   EXPECT_EQ(went, std::vector<std::string>{"1"});
 }
 
-std::vector<u32> sounds;
-void record_sound() { sounds.push_back(rA0); }
+// The request words the host was asked to play; the log is cleared.
+std::vector<std::string> played(test::FakeHost& host) {
+  std::vector<std::string> out;
+  for (const std::string& c : host.calls)
+    if (c.rfind("VZPlaySound ", 0) == 0) out.push_back(c);
+  host.calls.clear();
+  return out;
+}
+std::string word(u32 w) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "VZPlaySound %08X", w);
+  return buf;
+}
 
 TEST_F(CharLookup, AnnouncerNames) {
   struct Case { u32 id; u32 sound; };
   const Case cases[] = {{0, 40}, {22, 62}, {23, 196}, {32, 205}, {33, 49}, {34, 42}, {35, 201},
                         {36, 40}};
-  kernel_links.triple_sound = record_sound;
+  played(fake_host);
   for (const Case& c : cases) {
-    sounds.clear();
     rA0 = c.id;
     play_name();
-    EXPECT_EQ(sounds, std::vector<u32>{c.sound}) << c.id;
+    ASSERT_NE(triple_sndtab.get(c.sound), 0u) << c.id << ": a name is never silent";
+    EXPECT_EQ(played(fake_host), std::vector<std::string>{word(triple_sndtab.get(c.sound))}) << c.id;
   }
-  sounds.clear();
   rA0 = 37;
   play_name();
-  EXPECT_TRUE(sounds.empty());
-  kernel_links.triple_sound = nullptr;
+  EXPECT_TRUE(played(fake_host).empty());
 }
 
 TEST_F(CharLookup, ScriptRoutines) {
-  kernel_links.ochar_sound = record_sound;
-  sounds.clear();
+  // The fighter's own sound list: entry n plays 0x40000100 + n.
+  u32 list = mem.reserve("fighter sounds", 8 * 4, 4);
+  for (u32 n = 0; n < 8; ++n) wr32(list + n * 4, 0x40000100 + n);
+  ochar_sound_table.set(static_cast<u32>(od(0).ochar), list);
+  played(fake_host);
   as(0);
   call(a_zorrin_getup_sound);
   call(a_tyvask_vic_sound);
-  EXPECT_EQ(sounds, (std::vector<u32>{4, 1}));
-  kernel_links.ochar_sound = nullptr;
+  EXPECT_EQ(played(fake_host), (std::vector<std::string>{word(0x40000104), word(0x40000101)}));
 
   // Slave palettes.
   u32 slave = obj_take();

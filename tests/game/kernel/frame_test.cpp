@@ -163,6 +163,7 @@ TEST_F(FrameLoop, AProcessThatReturnsStopsTheGameWithLockup11) {
 }
 
 TEST_F(FrameLoop, TheMessageProcessShowsTheTextForThreeSeconds) {
+  test::install_text_art();
   u32 text = mem.reserve("message", 32);
   wr_string(text, "USE OPTIONS MENU");
   std::vector<std::vector<std::string>> shown;

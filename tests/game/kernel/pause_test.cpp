@@ -37,6 +37,10 @@ struct Frame {
 
 class Pause : public test::FrameFixture {
  protected:
+  void SetUp() override {
+    FrameFixture::SetUp();
+    test::install_text_art();
+  }
   // Runs the game on `pads` (frame 1 first) with the players in `players` in play in game
   // state `state`, set up during frame 1 (attract mode has started by then).
   void play(std::vector<u32> pads, i16 state = kStateFighting, u32 players = 1) {

@@ -9,7 +9,10 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "game/kernel/fades.h"
 #include "game/kernel/frame.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/switches.h"
 #include "game/data/vars.h"
 #include "tests/game/kernel/kernel_fixture.h"
@@ -375,16 +378,23 @@ TEST_F(Routines, StackFloorFollowsTheKindThroughTheImmuneBit) {
 }
 
 TEST_F(Routines, ADeclaredKindKeepsItsStackOutOfItsData) {
-  const u16 kinds[] = {kSwitchProcP1, kSwitchProcP2};
-  for (u16 kind : kinds) {
+  struct Kind {
+    u16 id;
+    u32 data_size;
+  };
+  const Kind kinds[] = {{kSwitchProcP1, sizeof(SwitchData)}, {kSwitchProcP2, sizeof(SwitchData)},
+                        {1, sizeof(FighterData)},            {2, sizeof(FighterData)},
+                        {kPalCycleProcId, sizeof(PalCycleData)}, {kFadeId, sizeof(FadeData)},
+                        {kGameProcId, sizeof(GameProcData)}};
+  for (const Kind& k : kinds) {
     clear_stack_floors();
     main_init();
     pinit();
     rA10 = 0;
-    u32 p = start(kind | 0x8000, a_deep_pusher);
-    EXPECT_EQ(stack_floor(p), kProcDataStart + sizeof(SwitchData));
-    EXPECT_EQ(fatal_message([] { run(1); }), "SYSTEM LOCK UP - 12");
-    EXPECT_EQ(rA10, (kProcSize - kProcDataStart - sizeof(SwitchData)) / 4) << kind;
+    u32 p = start(k.id | 0x8000, a_deep_pusher);
+    EXPECT_EQ(stack_floor(p), kProcDataStart + k.data_size) << k.id;
+    EXPECT_EQ(fatal_message([] { run(1); }), "SYSTEM LOCK UP - 12") << k.id;
+    EXPECT_EQ(rA10, (kProcSize - kProcDataStart - k.data_size) / 4) << k.id;
   }
 }
 

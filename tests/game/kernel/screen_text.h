@@ -1,36 +1,108 @@
-// What the second object list shows, one line per object, for frame-loop and pause tests:
-// texts as "TEXT@x,y id N pal P bright B", filled boxes as "box WxH colour C@x,y id N".
-// Texts are made by the printer stand-in, one object per string (image reference = text).
+// What the second object list shows, one line per row of text or box, for frame-loop and pause
+// tests: texts as "TEXT@cx,y id N pal P bright B" (cx the middle of the row: a centred text
+// shows the x it was centred on), filled boxes as "box WxH colour C@x,y id N".
+//
+// Letters are read back through the text art of the data generator, which install_text_art()
+// puts where the fonts' frame references point, as the host's text loader does.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/kernel/objects.h"
+#include "source/machine/host.h"
+#include "tools/datagen/kernel_content.h"
+#include "tools/datagen/text_art.h"
 
 namespace vz::test {
 
 // The image word of filled boxes (`solid_object_img`).
 constexpr u32 kSolidImage = 0xA5A5A5A5;
 
-inline std::string describe(u32 o) {
-  const DispObj& d = obj(o);
+// The text art's resident block in game memory, as slot 0 of the resident frame headers.
+inline void install_text_art() {
+  std::vector<uint8_t> block = tools::datagen::make_text_block();
+  u32 at = mem.reserve("text art", static_cast<u32>(block.size()), 4);
+  for (u32 i = 0; i < block.size(); ++i) wr8(at + i, block[i]);
+  apVRAMIDBase.set(0, at);
+}
+
+struct Letter {
+  u32 font;
+  u8 code;
+};
+
+// The letter a glyph image shows, by the content manifest.
+inline const Letter* letter_of(u32 image) {
+  static const std::map<u32, Letter> letters = [] {
+    std::map<u32, Letter> m;
+    for (u32 f = 0; f < content::kFontCount; ++f)
+      for (u32 c = content::kFirstCode; c <= content::kFonts[f].last_code; ++c)
+        if (int n = content::glyph_ordinal(f, c); n >= 0)
+          m[content::glyph_image_ref(static_cast<u32>(n))] = {f, static_cast<u8>(c)};
+    return m;
+  }();
+  auto it = letters.find(image);
+  return it == letters.end() ? nullptr : &it->second;
+}
+
+inline i32 letter_advance(const DispObj& d, const Letter& l) {
+  return d.osizex - (l.font == 1 && l.code == 'W' ? static_cast<i32>(content::kNarrowW) : 0);
+}
+
+inline std::string describe_box(const DispObj& d) {
   char buf[160];
-  if (d.osag != kSolidImage) {
-    std::snprintf(buf, sizeof buf, "%s@%d,%d id %X pal %X bright %X", rd_string(d.osag).c_str(),
-                  obj_x(d), obj_y(d), static_cast<u16>(d.oid), static_cast<u16>(d.opal),
-                  static_cast<u16>(d.obright));
-  } else {
-    std::snprintf(buf, sizeof buf, "box %dx%d colour %X@%d,%d id %X", d.osizex, d.osizey,
-                  static_cast<u16>(d.oconst), obj_x(d), obj_y(d), static_cast<u16>(d.oid));
-  }
+  std::snprintf(buf, sizeof buf, "box %dx%d colour %X@%d,%d id %X", d.osizex, d.osizey,
+                static_cast<u16>(d.oconst), obj_x(d), obj_y(d), static_cast<u16>(d.oid));
   return buf;
 }
 
+// Letters of one id, row, palette and brightness make one text (the list keeps equal depths
+// newest first, so a row is read back in x order).
 inline std::vector<std::string> list2() {
   std::vector<std::string> out;
-  for (u32 o = objlst2.get(); o; o = obj(o).olink) out.push_back(describe(o));
+  std::vector<std::pair<size_t, std::vector<u32>>> rows;  // (line of `out`, letters)
+  for (u32 o = objlst2.get(); o; o = obj(o).olink) {
+    const DispObj& d = obj(o);
+    if (!letter_of(d.osag)) {
+      out.push_back(d.osag == kSolidImage ? describe_box(d) : "image " + std::to_string(d.osag));
+      continue;
+    }
+    auto same = [&](const std::pair<size_t, std::vector<u32>>& r) {
+      const DispObj& f = obj(r.second.front());
+      return f.oid == d.oid && obj_y(f) == obj_y(d) && f.opal == d.opal && f.obright == d.obright;
+    };
+    auto it = std::find_if(rows.begin(), rows.end(), same);
+    if (it == rows.end()) {
+      out.emplace_back();
+      rows.push_back({out.size() - 1, {o}});
+    } else {
+      it->second.push_back(o);
+    }
+  }
+  for (auto& [line, letters] : rows) {
+    std::sort(letters.begin(), letters.end(), [](u32 a, u32 b) { return obj_x(obj(a)) < obj_x(obj(b)); });
+    const DispObj& first = obj(letters.front());
+    std::string text;
+    i32 end = obj_x(first);
+    for (u32 o : letters) {
+      const DispObj& d = obj(o);
+      const Letter* l = letter_of(d.osag);
+      i32 space = content::kFonts[l->font].space_advance;
+      for (i32 gap = obj_x(d) - end; gap >= space; gap -= space) text += ' ';
+      text += static_cast<char>(l->code);
+      end = obj_x(d) + letter_advance(d, *l);
+    }
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "%s@%d,%d id %X pal %X bright %X", text.c_str(),
+                  obj_x(first) + (end - obj_x(first)) / 2, obj_y(first), static_cast<u16>(first.oid),
+                  static_cast<u16>(first.opal), static_cast<u16>(first.obright));
+    out[line] = buf;
+  }
   return out;
 }
 

@@ -249,7 +249,7 @@ TEST_F(MssTest, AGeneratedEffectPlaysThroughTheSdlDevice) {
   mss::select_device(mss::Device::sdl2);
   AIL_startup();
   HDIGDRIVER d = open_driver(11025);
-  if (!d) GTEST_SKIP() << "no SDL audio device, not even the dummy one";
+  ASSERT_NE(d, nullptr) << "no SDL audio device, not even the dummy one";
   const std::vector<int16_t> samples = gen::synth_effect(1, 1, 11025);
   const std::vector<uint8_t> image = gen::encode_wav(samples, 11025, 8, 1);
   const double seconds = double(samples.size()) / 11025.0;

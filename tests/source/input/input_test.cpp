@@ -86,14 +86,15 @@ TEST_F(Pads, FixedKeysActOncePerPress) {
     int key;
     bool instykill;
     std::vector<int> acting_frames;
+    std::string effect;  // what each acting frame did
   } cases[] = {
-      {"Escape asks to close the window", 0x1B, false, {0, 4}},
-      {"N toggles the frame rate", 'N', false, {0, 4}},
-      {"the keypad point toggles the frame rate", 0x6E, false, {0, 4}},
-      {"F3 empties player 1's bar", 0x72, true, {0, 4}},
-      {"F4 empties player 2's bar", 0x73, true, {0, 4}},
-      {"F3 without the instykill option", 0x72, false, {}},
-      {"F4 without the instykill option", 0x73, false, {}},
+      {"Escape asks to close the window", 0x1B, false, {0, 4}, "close"},
+      {"N toggles the frame rate", 'N', false, {0, 4}, "fps"},
+      {"the keypad point toggles the frame rate", 0x6E, false, {0, 4}, "fps"},
+      {"F3 empties player 1's bar", 0x72, true, {0, 4}, "p1 bar"},
+      {"F4 empties player 2's bar", 0x73, true, {0, 4}, "p2 bar"},
+      {"F3 without the instykill option", 0x72, false, {}, ""},
+      {"F4 without the instykill option", 0x73, false, {}, ""},
   };
   // Held for frames 0-2, up in frame 3, down again in frame 4 and 5.
   const bool down[] = {true, true, true, false, true, true};
@@ -115,9 +116,16 @@ TEST_F(Pads, FixedKeysActOncePerPress) {
         hold({});
       in::PadRead();
       pump();
-      int effects = (close_requests - closes) + (in::ShowFPS != fps) + (p1_bar.get() == 0) + (p2_bar.get() == 0);
-      if (effects > 1) ADD_FAILURE() << "frame " << f << " did " << effects << " things";
-      if (effects) acted.push_back(f);
+      std::vector<std::string> did;
+      if (close_requests != closes) did.push_back("close");
+      if (in::ShowFPS != fps) did.push_back("fps");
+      if (p1_bar.get() == 0) did.push_back("p1 bar");
+      if (p2_bar.get() == 0) did.push_back("p2 bar");
+      if (did.size() > 1) ADD_FAILURE() << "frame " << f << " did " << did.size() << " things";
+      if (!did.empty()) {
+        acted.push_back(f);
+        EXPECT_EQ(did[0], c.effect) << "frame " << f;
+      }
     }
     EXPECT_EQ(acted, c.acting_frames);
   }

@@ -159,12 +159,35 @@ TEST_F(Vram, GetAndPutPaletteClipToThePalette) {
     for (int i = 0; i < 16; ++i) changed += row[i] != before[i];
     EXPECT_EQ(changed, c.written) << c.name;
     if (c.written) {
-      EXPECT_EQ(row[c.first], 0xEE00);
+      EXPECT_EQ(row[c.first], screen_colour(0xEE00));
       rA3 = buf + 32;
       GetPalette();
-      EXPECT_EQ(rd16(buf + 32), 0xEE00) << c.name;
+      EXPECT_EQ(rd16(buf + 32), 0x6E00) << c.name;  // the game's colour, less the stencil bit
     }
   }
+}
+
+TEST_F(Vram, TheGameSeesPalettesInItsOwnFormatAtEveryScreenDepth) {
+  // Game memory must not depend on the player's desktop (replays, the other machine).
+  const u16 colours[] = {0x001F, 0x03E0, 0x7C00, 0x1234, 0x7FFF, 0x0421};
+  std::vector<u16> seen[2];
+  for (int depth : {15, 16}) {
+    ActualBPP = i16(depth);
+    InitPalettes();
+    ClearVRAM();
+    DownloadPalettes(9, tools::testart::palette_block({pal(16)}), 0);
+    u32 buf = mem.reserve(depth == 15 ? "colours 15" : "colours 16", 32, 4);
+    for (u32 i = 0; i < 6; ++i) wr16(buf + 2 * i, colours[i]);
+    rA2 = 9 << 16 | 0, rA3 = buf, rA4 = 0, rA5 = 6;
+    PutPalette();
+    const u16* row = fakeVRAM() + asPaletteY[9][0] * kVramW + asPaletteX[9][0];
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(row[i], screen_colour(colours[i])) << depth << " " << i;
+    rA3 = buf + 16;
+    GetPalette();
+    for (u32 i = 0; i < 6; ++i) seen[depth - 15].push_back(rd16(buf + 16 + 2 * i));
+  }
+  EXPECT_EQ(seen[0], std::vector<u16>(std::begin(colours), std::end(colours)));
+  EXPECT_EQ(seen[1], seen[0]);
 }
 
 TEST_F(Vram, RectanglesAreClippedToVideoMemory) {

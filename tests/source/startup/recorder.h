@@ -17,6 +17,7 @@
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/machine/machine.h"
+#include "source/menus/menus.h"
 #include "source/settings/settings.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/exit.h"
@@ -25,7 +26,10 @@
 #include "source/startup/subsystems.h"
 #include "source/startup/winmain.h"
 #include "source/startup/xvbe.h"
+#include "source/window/gm.h"
 #include "source/sound/sound.h"
+#include "platform/mss/mss.h"
+#include "source/machine/image.h"
 
 namespace startup_test {
 
@@ -35,7 +39,35 @@ using vz::i16;
 using vz::u16;
 namespace hl = vz::platform::win32::headless;
 
+// The game's common sound table, which the host reads by name from game memory (the game is not
+// linked here): every entry plays the common bank's sample 1 with a volume step of its own, so
+// the voice's volume tells which entry played.
+inline int common_sound_step(int index) { return -2 * (index % 60); }
+inline const vz::GameArray<u32, 220> triple_sndtab{"triple_sndtab", [](u32 at) {
+  for (u32 i = 1; i < 220; ++i) vz::wr32(at + i * 4, 1u << 30 | 1u << 15 | (common_sound_step(int(i)) & 0xFF));
+}};
+// The intro picture's sound whose volume step gives the voice volume `v` at the intro's effects
+// volume, or -1.
+inline int common_sound_of_volume(int v) {
+  for (const auto& p : kIntroPictures)
+    if ((common_sound_step(p.sound) * 64 + 16000) / 128 == v) return p.sound;
+  return -1;
+}
+
+struct Recorder;
+inline Recorder* g_listening = nullptr;  // the recorder that hears the sound library
+void hear_sound_library(const std::string& call);
+
 struct Recorder : Subsystems {
+  Recorder() {
+    g_listening = this;
+    vz::platform::mss::headless::set_call_hook(&hear_sound_library);
+  }
+  ~Recorder() override {
+    vz::platform::mss::headless::set_call_hook(nullptr);
+    g_listening = nullptr;
+  }
+  int last_volume = -1;
   std::vector<std::string> calls;
   std::function<void()> game;  // what vz_main does; by default it returns at once
   bool network_starts = false;
@@ -54,10 +86,42 @@ struct Recorder : Subsystems {
     if (std::filesystem::exists(vz::settings::kSettingsFile) && !made("WriteConfigFile")) note("WriteConfigFile");
   }
 
-  void InitDOVW() override { note("InitDOVW"); }
+  void InitDOVW() override {
+    note("InitDOVW");
+    // A main window with the program's menu, so the menu's state can be read.
+    win32::WNDCLASSA wc{};
+    wc.lpfnWndProc = win32::DefWindowProc;
+    wc.lpszClassName = "recorded main";
+    wc.lpszMenuName = "MAINMENU";
+    win32::RegisterClass(&wc);
+    vz::window::GM_dc.mainWindow = win32::CreateWindow("recorded main", "main", win32::WS_CAPTION, 0, 0, 320, 240,
+                                                       nullptr, nullptr, nullptr, nullptr);
+  }
+  // A menu command as the player sees it.
+  static bool greyed(win32::UINT id) {
+    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
+    return s != static_cast<win32::UINT>(-1) && (s & win32::MF_GRAYED);
+  }
+  static bool checked(win32::UINT id) {
+    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
+    return s != static_cast<win32::UINT>(-1) && (s & win32::MF_CHECKED);
+  }
+  std::vector<bool> network_greyed_at_set_up;
+  u32 linear_at_xv = 0;
   DC gDC() override { return &g; }
   DC SysMemDC() override { return &s; }
-  void DOV_makeCurrentDC(DC dc) override { note(dc == &g ? "current gDC" : dc == &s ? "current SysMemDC" : "current picture"); }
+  void DOV_makeCurrentDC(DC dc) override {
+    // The intro's first step: input was started before sound when the default key maps are in
+    // place; what sound start-up left.
+    if (dc == &g && !made("current gDC")) {
+      if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] && !made("startup_win_input"))
+        note("startup_win_input");
+      sound_at_menu = sound_state();
+    }
+    note(dc == &g ? "current gDC" : dc == &s ? "current SysMemDC" : "current picture");
+  }
+  // An effect the sound library started: "sound N", N the common sound its volume names.
+  virtual void sound_started(int index) { note("sound " + std::to_string(index)); }
   void DOV_clearDevice() override { note("clear"); }
   void DOV_useDefaultPalette() override { note("default palette"); }
   void DOV_useDefaultFont() override { note("default font"); }
@@ -97,32 +161,21 @@ struct Recorder : Subsystems {
   std::string DOV_errorMsg() override { return "Invalid file format"; }
   int XV_install(const char* dir, int ignore, int flags) override {
     note(std::string("XV_install ") + dir + " " + std::to_string(ignore) + " " + std::to_string(flags));
+    linear_at_xv = useLinear;
     return xv_code;
   }
   void XV_exit() override { note_settings_saved(), note("XV_exit"); }
   void InitFakeVRAM() override { note("InitFakeVRAM"); }
-  void DisableMainMenu() override {
-    // Input was started before sound when the default key maps are in place.
-    if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] &&
-        !made("startup_win_input"))
-      note("startup_win_input");
-    note("DisableMainMenu"), OKtoExit = 0;
-    sound_at_menu = sound_state();
+  bool startup_direct_play() override {
+    network_greyed_at_set_up.push_back(greyed(vz::menus::kCmdStartNetworkGame));
+    return note("startup_direct_play"), network_starts;
   }
-  void EnableMainMenu() override { note("EnableMainMenu"), OKtoExit = 1; }
-  void DisableNetworkMenu() override { note("DisableNetworkMenu"); }
-  void EnableNetworkMenu() override { note("EnableNetworkMenu"); }
-  void UpdateMusicCheck() override { note("UpdateMusicCheck"); }
-  void UpdateMenuItems() override { note("UpdateMenuItems"); }
-  void RunVideoOptionsDialog() override { note("RunVideoOptionsDialog"); }
-  bool startup_direct_play() override { return note("startup_direct_play"), network_starts; }
   void DestroyGame() override { note_settings_saved(), note("DestroyGame"); }
   void vz_main() override {
     note("vz_main");
     if (game) game();
   }
   void reset_options() override { note("reset_options"); }
-  void PlayCommonSound(int index) override { note("sound " + std::to_string(index)); }
 
   // What sound start-up left: the driver's rate, voices, where the common bank is, the track
   // asked for and whether the CD opened.
@@ -150,6 +203,12 @@ struct Recorder : Subsystems {
   }
 };
 
+inline void hear_sound_library(const std::string& call) {
+  if (!g_listening) return;
+  if (call.rfind("AIL_set_sample_volume ", 0) == 0) g_listening->last_volume = std::stoi(call.substr(22));
+  if (call == "AIL_start_sample") g_listening->sound_started(common_sound_of_volume(g_listening->last_volume));
+}
+
 // A fresh run directory, a headless platform at 16 bits per pixel, a booted machine, start-up
 // state as at program start, and a Recorder in place of the other parts.
 class StartupTest : public ::testing::Test {
@@ -163,6 +222,8 @@ class StartupTest : public ::testing::Test {
     hl::reset();
     hl::set_echo(false);
     hl::set_screen({1024, 768, 16, 1});
+    vz::window::GM_resetState();
+    vz::menus::reset_menus();
     vz::machine_boot();
     reset_host_state();
     vz::input::reset_input();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -54,6 +55,11 @@ TEST(DataSet, FilesUnderTheirExactNames) {
   }
   want.push_back("cdaudio/track02.wav");
   want.push_back("cdaudio/track04.wav");
+  // The text and font art.
+  std::string text(vz::data::file_path(vz::data::kFileText));
+  std::replace(text.begin(), text.end(), '\\', '/');
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  want.push_back(text);
   EXPECT_EQ(names, want);
   EXPECT_EQ(want[6], "sound/common.snd");
   EXPECT_EQ(want[6 + 57], "sound/round1.wav");

@@ -1,0 +1,74 @@
+// The game's sound requests: every sound leaves the game as one 32-bit request word handed to
+// the host (send_code_a3). Game code names a sound through the common table (triple_sound), a
+// fighter's voice group (group_sound), a fighter's own list (ochar_sound) or a short inline list
+// picked at random (the rsnd_ routines). A music request that the host must hold back starts
+// the music watch, which starts it once the current track or stream has ended.
+//
+// All are plain calls: arguments in the registers, every register kept unless a result is
+// documented (rC = 1 where the routine "sets rC").
+#pragma once
+
+#include "game/kernel/fighter_services.h"  // kCharacters
+#include "source/machine/code.h"
+#include "source/machine/image.h"
+
+namespace vz {
+
+constexpr u16 kMusicWatchId = 0xCDA;
+constexpr u32 kTripleSndtabSize = 220;
+constexpr u32 kSoundGroups = 10;
+constexpr u32 kVoiceSets = 9;
+
+// Request word fields.
+constexpr u32 sound_kind(u32 word) { return word >> 30; }
+constexpr u32 kKindEffect = 1, kKindTrack = 2, kKindStream = 3;
+// Host answers of the statuses the music watch waits on.
+constexpr u32 kStreamPlaying = 4, kRedbookStopped = 3;
+
+extern const GameVar<i16> f_nosound;
+extern const GameArray<u32, kTripleSndtabSize> triple_sndtab;
+extern const GameArray<i16, kCharacters> voice_sets;            // voice set 0-8 by Character id
+extern const GameArray<u32, kSoundGroups> group_table;          // group lists, normal set
+extern const GameArray<u32, kSoundGroups> group_table_reduced;  // ... reduced set
+// Each fighter's list of request words by fighter sound number (0: the fighter has none yet).
+extern const GameArray<u32, kCharacters> ochar_sound_table;
+extern const GameArray<u32, kCharacters> ochar_sound_table_reduced;
+
+void send_code_a3();         // rA3 request word
+void triple_sound();         // rA0 index; rC = 1
+void group_sound();          // rA0 group, rA8 object
+void his_group_sound();      // rA0 group; the opponent's object of the running process
+void ochar_sound();          // rA0 fighter sound number, rA8 object; rC = 1
+void his_ochar_sound();      // rA0, with the opponent's fighter lent to rA8
+void borrow_ochar_sound();   // rA0, rA1 fighter id lent to rA8
+void rsnd_ochar_sound();     // rA0 = first << 16 | count
+void hit_or_blocked_sound();  // rA0 = hit << 16 | blocked, rB2 = 0 when the strike hit
+void hob_ochar_sound();      // the same through ochar_sound
+void sweep_sounds();         // rA8
+void nosounds();
+inline void clear_sound_ram() {}
+inline void sndres() {}
+inline void sndresp() {}
+
+// The inline lists; each sets rC.
+void rsnd_enemy_boom();
+void rsnd_vo_bonus_win();
+void rsnd_stab();
+void rsnd_footstep();
+void rsnd_big_block();
+void rsnd_small_block();
+void rsnd_smack();
+void rsnd_med_smack();
+void rsnd_klang();
+void rsnd_big_smack();
+void rsnd_splish();
+inline void rsnd_rocks() { rsnd_splish(); }
+void rsnd_body_hit();
+void rsnd_ground();
+void rsnd_whoosh();
+void rsnd_big_whoosh();
+
+// The process that starts a held-back music request (rA8) once the current one has ended.
+VZ_DECLARE(music_watch);
+
+}  // namespace vz

@@ -1,0 +1,55 @@
+// On-screen text: a string becomes a row of display objects in the second object list, one per
+// letter, each showing its glyph from one of three resident fonts. The print routines choose the
+// font, the alignment, the object id and an optional upward drift; callers remove the letters
+// by deleting their object id (most use 0x801).
+//
+// Strings are 8-bit codes ended by 0; positions are packed y << 16 | x in screen pixels. A code
+// the font has no glyph for advances 0 and draws nothing.
+#pragma once
+
+#include "source/machine/code.h"
+#include "source/machine/image.h"
+
+namespace vz {
+
+constexpr u16 kTextId = 0x801;
+constexpr u32 kTextFirstCode = 0x20;
+enum TextAlign : u32 { kAlignCentre = 0, kAlignLeft = 1, kAlignRight = 2 };
+constexpr i32 kTextDrift = -0x10000;  // -1.0 pixel a tick
+
+// The fonts: a frame reference per code from 0x20 (0: no glyph).
+extern const GameArray<u32, 65> zr7font;
+extern const GameArray<u32, 59> zr15font;
+extern const GameArray<u32, 59> tamsy_small_font;
+// The digit glyphs of the large and the small font (their entries of '0' to '9').
+inline u32 font15_nums() { return zr15font.addr_of('0' - kTextFirstCode); }
+inline u32 tamsy_small_numbers() { return tamsy_small_font.addr_of('0' - kTextFirstCode); }
+
+// The layout routine (plain call): rA1 font, rA3 alignment, rA4 object id, rA6 y velocity,
+// rA8 string, rA9 position. Registers are kept.
+void lm_setup();
+// The pixel width of the string rA8 in font rA1.
+u32 text_width(u32 font, u32 text);
+
+// The print routines (jsrp; rA8 string, rA9 position; registers kept).
+VZ_DECLARE(p15_centered);      // 0x801
+VZ_DECLARE(p15_centered_oid);  // rA4 object id
+VZ_DECLARE(p15_left_oid);
+VZ_DECLARE(p15_right_oid);
+VZ_DECLARE(p7_centered);
+VZ_DECLARE(p7_centered_vel);   // letters drift up a pixel a tick
+VZ_DECLARE(p7_left);
+VZ_DECLARE(p7_left_oid);
+VZ_DECLARE(p7_right_oid);
+VZ_DECLARE(pds_centered);
+VZ_DECLARE(pds_right);         // left-aligned, as pds_left
+VZ_DECLARE(pds_left);
+VZ_DECLARE(pds_left_vel);
+
+// The formatting printer (jsrp): the format rA8 at rA9 in font rA1, alignment rA3, object id
+// rA4, y velocity rA6. "%d" prints the next word of pf_ram as a signed number, "%c" as a code,
+// "%%" a percent sign; "\n" starts a new line one line step lower, aligned on its own.
+extern const GameArray<u32, 4> pf_ram;
+VZ_DECLARE(printf_text);
+
+}  // namespace vz

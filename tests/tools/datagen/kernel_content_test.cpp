@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/datagen/kernel_check.h"
+#include "tools/datagen/kernel_content.h"
+#include "tools/datagen/text_art.h"
+
+namespace {
+
+using namespace vz::tools::datagen;
+namespace content = vz::content;
+
+uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 | uint32_t(b.at(at + 3)) << 24;
+}
+
+TEST(KernelContent, TheManifestPassesItsValidator) {
+  std::vector<std::string> problems = check_kernel_content();
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST(KernelContent, SoundWordsMustBePlayableWithTheGeneratedSet) {
+  struct Case {
+    uint32_t word;
+    bool ok;
+  };
+  const Case cases[] = {
+      {0, true},
+      {content::effect(0, 126), true},
+      {content::effect(0, 127), false},  // the common bank holds 127
+      {content::effect(1, 3), false},    // only the common bank is always loaded
+      {content::stream(0x2B), true},
+      {content::stream(64), false},
+      {content::cd_track(0), true},  // CD track 2
+      {content::cd_track(2), true},  // CD track 4
+      {content::cd_track(1), false},
+      {5, false},  // kind 0
+  };
+  for (const Case& c : cases) EXPECT_EQ(check_sound_word(c.word).empty(), c.ok) << std::hex << c.word;
+}
+
+TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
+  const auto t = content::triple_sndtab_rows();
+  EXPECT_EQ(t[0x11], 0xC0000020u);
+  EXPECT_EQ(t[0x12], 0xC000002Eu);
+  EXPECT_EQ(t[0x13], 0xC000002Du);
+  EXPECT_EQ(t[0x14], 0xC000002Bu);
+  for (uint32_t i : {0x10u, 0x17u, 11u, 116u, 117u, 123u, 124u}) EXPECT_EQ(t[i] >> 30, 1u) << i;
+  uint32_t nonzero = 0;
+  for (uint32_t w : t) nonzero += w != 0;
+  EXPECT_EQ(nonzero, 155u);
+}
+
+TEST(KernelContent, TheTextArtFile) {
+  const std::vector<uint8_t> file = make_text_art();
+  const uint32_t n = le32(file, 0);
+  ASSERT_GT(file.size(), n + 8);
+  EXPECT_EQ(le32(file, 4), 0u);  // 8-bit pages
+  EXPECT_EQ(le32(file, 8), 1u);  // one 4-bit page
+  const uint32_t page = le32(file, 12);
+  EXPECT_EQ(n, page + 256 * 256 / 2);
+  // The palette block: the text palettes of 16 colours, then the end; the chosen menu item's
+  // letters (palette 0x26) are yellow, red in the low bits.
+  const uint32_t pal_len = le32(file, 4 + n);
+  EXPECT_EQ(pal_len, content::kTextPalettes * 34u + 2u);
+  const size_t p26 = 4 + n + 4 + 0x26 * 34;
+  EXPECT_EQ(file[p26] | file[p26 + 1] << 8, 16);
+  EXPECT_EQ(file[p26 + 4] | file[p26 + 5] << 8, 0x03FF);
+  EXPECT_EQ(file.size(), 4 + n + 4 + pal_len);
+  // zr15font's 'I': its header names its cell, and the cell has ink.
+  const uint32_t ref = content::glyph_frame_ref(1, 'I');
+  const uint32_t image = le32(file, 4 + (ref & 0xFFFF));
+  EXPECT_EQ(image >> 24, 0xDEu);  // resident, 4-bit, text bank 30
+  const uint32_t u = (image >> 8) & 0xFF, v = image & 0xFF;
+  int ink = 0;
+  for (uint32_t y = 0; y < 16; ++y)
+    for (uint32_t x = 0; x < 15; ++x) {
+      const uint8_t b = file[4 + page + ((v + y) * 256 + u + x) / 2];
+      ink += ((u + x) & 1 ? b >> 4 : b & 15) == 1;
+    }
+  EXPECT_GT(ink, 20);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include "tools/datagen/kernel_check.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "source/sound/sound_files.h"
+#include "tools/datagen/kernel_content.h"
+#include "tools/datagen/sound_set.h"
+#include "tools/datagen/text_art.h"
+
+namespace vz::tools::datagen {
+
+namespace {
+
+std::string hex(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", v);
+  return buf;
+}
+
+}  // namespace
+
+std::string check_sound_word(uint32_t word) {
+  if (word == 0) return "";
+  switch (word >> 30) {
+    case 1: {
+      const uint32_t bank = (word >> 23) & 63, sample = (word >> 15) & 255;
+      // Only the common bank is loaded whenever the kernel plays.
+      if (bank != content::kCommonBank) return "effect " + hex(word) + " is not in the common bank";
+      if (sample >= kCommonBankSamples) return "effect " + hex(word) + " names a sample the common bank does not hold";
+      return "";
+    }
+    case 2:
+      for (int t : kMusicTracks)
+        if (uint32_t(t) == (word & 0xFFF) + 2) return "";
+      return "track " + hex(word) + " is not on the generated CD";
+    case 3:
+      return (word & 0xFFF) < uint32_t(sound::kStreamCount) ? "" : "stream " + hex(word) + " does not exist";
+    default:
+      return "request " + hex(word) + " has no kind";
+  }
+}
+
+std::vector<std::string> check_kernel_content() {
+  std::vector<std::string> problems;
+  auto check = [&](uint32_t word, const std::string& where) {
+    if (std::string why = check_sound_word(word); !why.empty()) problems.push_back(where + ": " + why);
+  };
+  const auto table = content::triple_sndtab_rows();
+  for (uint32_t i = 0; i < table.size(); ++i) check(table[i], "triple_sndtab " + std::to_string(i));
+  for (const content::InlineList& l : content::kInlineLists) {
+    if (l.count == 0 || l.count > l.words.size()) problems.push_back(std::string(l.routine) + ": bad count");
+    for (uint32_t i = 0; i < l.count && i < l.words.size(); ++i) check(l.words[i], std::string(l.routine));
+  }
+  for (uint32_t g = 0; g < content::kGroups; ++g)
+    for (bool reduced : {false, true})
+      for (uint32_t v = 0; v < content::kVoiceSets; ++v)
+        for (uint32_t k = 0; k < content::kGroupCodes[g]; ++k)
+          check(content::voice_code(reduced, g, v, k), "voice group " + std::to_string(g));
+  for (int16_t set : content::kVoiceSetOf)
+    if (set < -1 || set >= int16_t(content::kVoiceSets)) problems.push_back("voice set " + std::to_string(set));
+
+  // Glyphs fit their cells and their frame headers sit where the font tables point.
+  const std::vector<uint8_t> block = make_text_block();
+  for (uint32_t f = 0; f < content::kFontCount; ++f) {
+    for (uint32_t c = content::kFirstCode; c <= content::kFonts[f].last_code; ++c) {
+      const uint32_t ref = content::glyph_frame_ref(f, c);
+      if (!ref) continue;
+      const uint32_t at = ref & 0xFFFF;
+      const std::string name = std::string(content::kFonts[f].name) + " '" + char(c) + "'";
+      if (at + content::kFrameHeaderBytes > block.size()) {
+        problems.push_back(name + ": frame header past the art");
+        continue;
+      }
+      const GlyphArt art = draw_glyph(f, c);
+      if (art.width == 0 || art.width > 16 || art.height > 16) problems.push_back(name + ": does not fit its cell");
+      if (block[at + 4] != art.width || block[at + 5] != art.height) problems.push_back(name + ": frame size differs");
+    }
+  }
+  return problems;
+}
+
+}  // namespace vz::tools::datagen

@@ -1,0 +1,214 @@
+// Authored content of the game kernel, the one place it is written down: the rows of the common
+// sound table, the voice groups, and the three fonts of the on-screen text. The data generator
+// draws the font art from it and the game builds its tables from it, so the font references and
+// the art's frame headers always agree. Header-only constant data: nothing here runs.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace vz::content {
+
+// Sound request words.
+constexpr uint32_t effect(uint32_t bank, uint32_t sample, int8_t volume = 0) {
+  return 0x40000000u | (bank & 63) << 23 | (sample & 255) << 15 | static_cast<uint8_t>(volume);
+}
+constexpr uint32_t cd_track(uint32_t n) { return 0x80000000u | (n & 0xFFF); }
+constexpr uint32_t stream(uint32_t n) { return 0xC0000000u | (n & 0xFFF); }
+
+// The common bank (bank 0) holds every effect the kernel names.
+constexpr uint32_t kCommonBank = 0;
+
+// ---- The common sound table -------------------------------------------------------------------
+
+constexpr uint32_t kTripleSndtabSize = 220;
+
+struct SoundRow {
+  uint32_t index;
+  uint32_t word;
+  std::string_view what;
+};
+
+// Rows with a fixed meaning.
+inline constexpr SoundRow kNamedSounds[] = {
+    {0x0B, effect(kCommonBank, 11), "intro picture 4: a gong"},
+    {0x10, effect(kCommonBank, 16), "after the round caption: fight"},
+    {0x11, stream(0x20), "announcer: round 1"},
+    {0x12, stream(0x2E), "announcer: round 2"},
+    {0x13, stream(0x2D), "announcer: round 3"},
+    {0x14, stream(0x2B), "announcer: round 4"},
+    {0x17, effect(kCommonBank, 23, -16), "clock warning in the last seconds"},
+    {0x1C, effect(kCommonBank, 28), "initials entry: back"},
+    {0x74, effect(kCommonBank, 116), "intro picture 2"},
+    {0x75, effect(kCommonBank, 117), "intro picture 3"},
+    {0x7B, effect(kCommonBank, 123), "intro picture 5"},
+    {0x7C, effect(kCommonBank, 124), "intro picture 1"},
+};
+
+// Every other row of these ranges plays the common bank's sample of the same number (modulo the
+// bank's size); the rest are silent. Rows 40-62 and 196-205 are the fighters' names that the
+// announcer calls.
+struct RowRange {
+  uint32_t first, last;
+};
+inline constexpr RowRange kSoundRows[] = {{1, 145}, {196, 205}};
+constexpr uint32_t kCommonSamples = 127;
+
+constexpr std::array<uint32_t, kTripleSndtabSize> triple_sndtab_rows() {
+  std::array<uint32_t, kTripleSndtabSize> t{};
+  for (const RowRange& r : kSoundRows)
+    for (uint32_t i = r.first; i <= r.last; ++i) t[i] = effect(kCommonBank, i % kCommonSamples);
+  for (const SoundRow& r : kNamedSounds) t[r.index] = r.word;
+  return t;
+}
+
+// The inline lists of the rsnd_ pickers: up to five request words each (0: silent).
+struct InlineList {
+  std::string_view routine;
+  uint32_t count;
+  std::array<uint32_t, 5> words;
+};
+
+inline constexpr InlineList kInlineLists[] = {
+    {"rsnd_enemy_boom", 3, {effect(0, 40), effect(0, 41), effect(0, 42)}},
+    {"rsnd_vo_bonus_win", 5, {}},
+    {"rsnd_stab", 4, {effect(0, 43), effect(0, 43), effect(0, 43), effect(0, 43)}},
+    {"rsnd_footstep", 4, {effect(0, 44), effect(0, 44), effect(0, 44), effect(0, 44)}},
+    {"rsnd_big_block", 2, {effect(0, 45), effect(0, 45)}},
+    {"rsnd_small_block", 2, {effect(0, 46), effect(0, 46)}},
+    {"rsnd_smack", 2, {effect(0, 47), effect(0, 47)}},
+    {"rsnd_med_smack", 3, {effect(0, 48), effect(0, 48), effect(0, 48)}},
+    {"rsnd_klang", 2, {}},
+    {"rsnd_big_smack", 2, {effect(0, 49), effect(0, 49)}},
+    {"rsnd_splish", 5, {effect(0, 50), effect(0, 51), effect(0, 52), effect(0, 53), effect(0, 54)}},
+    {"rsnd_body_hit", 2, {effect(0, 55), effect(0, 56)}},
+    {"rsnd_ground", 4, {effect(0, 57), effect(0, 58), effect(0, 59), effect(0, 57, -24)}},
+    {"rsnd_whoosh", 4,
+     {effect(0, 60) | 0x100, effect(0, 60) | 0x200, effect(0, 60) | 0x300, effect(0, 60) | 0x400}},
+    {"rsnd_big_whoosh", 2, {effect(0, 61), effect(0, 61)}},
+};
+
+// ---- Voice groups -----------------------------------------------------------------------------
+
+constexpr uint32_t kVoiceSets = 9;
+constexpr uint32_t kGroups = 10;
+// Codes per voice set, by group: 0 effort, 1 jump, 2 pain, 3, 4 throw, 5, 6, 7 run, 8, 9 death.
+inline constexpr uint32_t kGroupCodes[kGroups] = {2, 1, 2, 1, 1, 1, 3, 1, 1, 1};
+// The voice set of each fighter by Character id; -1: no group sounds.
+inline constexpr int16_t kVoiceSetOf[37] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3,
+                                            4, 5, 6, 7, 8, 0, 1, 2, 3, 4, 5, -1, 6,
+                                            7, 8, 0, 1, -1, 2, -1, 3, 4, 5, 6};
+// Voices live in the common bank from this sample on: voice set v, group g, code k takes sample
+// kFirstVoiceSample + (v * 14 + first code of g + k) modulo what is left of the bank. The
+// reduced set uses the same samples a step quieter.
+constexpr uint32_t kFirstVoiceSample = 0;
+constexpr uint32_t kCodesPerVoiceSet = 14;  // the sum of kGroupCodes
+constexpr int8_t kReducedVolume = -32;
+
+constexpr uint32_t voice_code(bool reduced, uint32_t group, uint32_t set, uint32_t k) {
+  uint32_t first = 0;
+  for (uint32_t g = 0; g < group; ++g) first += kGroupCodes[g];
+  uint32_t sample = kFirstVoiceSample + (set * kCodesPerVoiceSet + first + k) % kCommonSamples;
+  return effect(kCommonBank, sample, reduced ? kReducedVolume : int8_t{0});
+}
+
+// ---- Fonts ------------------------------------------------------------------------------------
+
+// The glyph art is drawn from the data set's 8x8 glyph set: `scale` times larger, each glyph a
+// cell of `cell` pixels wide (0: as wide as its ink plus one pixel of gap) and `height` rows.
+// `line_step` is how far the formatting printer moves down for a line feed.
+struct FontSpec {
+  std::string_view name;
+  uint8_t last_code;       // codes 0x20 .. last_code
+  uint8_t space_advance;
+  uint8_t scale;
+  uint8_t cell;
+  uint8_t height;
+  uint8_t line_step;
+  std::string_view no_glyph;  // codes without a glyph
+};
+
+inline constexpr FontSpec kFonts[] = {
+    {"zr7font", 0x60, 4, 1, 7, 8, 10, "\"#$%&()*+/"},
+    {"zr15font", 0x5A, 8, 2, 15, 16, 18, ""},
+    {"tamsy_small_font", 0x5A, 4, 1, 0, 9, 12, "\"#$&*+=>"},
+};
+constexpr uint32_t kFontCount = 3;
+constexpr uint32_t kFirstCode = 0x20;
+// zr15font's 'W' counts this much narrower than its frame.
+constexpr uint32_t kNarrowW = 2;
+
+constexpr bool has_glyph(const FontSpec& f, uint32_t code) {
+  if (code <= kFirstCode || code > f.last_code) return false;
+  for (char c : f.no_glyph)
+    if (static_cast<uint8_t>(c) == code) return false;
+  return true;
+}
+
+// The text art's layout: a resident-page block whose frame headers (12 bytes each) follow its
+// 12-byte page header, font by font in code order; the game's frame references point at them
+// from the block's start. Glyphs sit in one 4-bit page of 16 x 16 cells of 16 x 16 texels.
+constexpr uint32_t kPageHeaderBytes = 12;
+constexpr uint32_t kFrameHeaderBytes = 12;
+constexpr uint32_t kTextBank = 30;
+
+// Ordinal of a glyph among all glyphs of all fonts, or -1.
+constexpr int glyph_ordinal(uint32_t font, uint32_t code) {
+  if (font >= kFontCount || !has_glyph(kFonts[font], code)) return -1;
+  int n = 0;
+  for (uint32_t f = 0; f < kFontCount; ++f) {
+    for (uint32_t c = kFirstCode; c <= kFonts[f].last_code; ++c) {
+      if (f == font && c == code) return n;
+      if (has_glyph(kFonts[f], c)) ++n;
+    }
+  }
+  return -1;
+}
+
+constexpr uint32_t glyph_count() {
+  uint32_t n = 0;
+  for (const FontSpec& f : kFonts)
+    for (uint32_t c = kFirstCode; c <= f.last_code; ++c) n += has_glyph(f, c);
+  return n;
+}
+
+// The frame reference of a glyph (resident headers, slot 0), 0 for none.
+constexpr uint32_t glyph_frame_ref(uint32_t font, uint32_t code) {
+  int n = glyph_ordinal(font, code);
+  if (n < 0) return 0;
+  return 0xC0000000u | (kPageHeaderBytes + static_cast<uint32_t>(n) * kFrameHeaderBytes);
+}
+
+// The resident image reference of a glyph's cell: 4-bit page 0 of the text bank.
+constexpr uint32_t glyph_image_ref(uint32_t ordinal) {
+  uint32_t u = (ordinal % 16) * 16, v = (ordinal / 16) * 16;
+  return 0x80000000u | 0x40000000u | kTextBank << 24 | u << 8 | v;
+}
+
+// The text bank's palettes: colour 1 of palette n is the letters' colour when an object shows
+// them with palette n (colour 2 their shade). Screens pick a text colour by palette number.
+struct TextColour {
+  uint32_t palette;
+  uint16_t rgb;  // 5:5:5, red in bits 10-14
+  std::string_view what;
+};
+inline constexpr uint32_t kTextPalettes = 48;
+inline constexpr TextColour kTextColours[] = {
+    {0x00, 0x7FFF, "white: captions"},
+    {0x0B, 0x4A52, "grey: a menu item not chosen"},
+    {0x26, 0x7FE0, "yellow: the chosen menu item"},
+    {0x30, 0x7C00, "red: flashing warnings"},
+};
+// Palettes not named above: a hue each, so every palette number shows.
+constexpr uint16_t text_colour(uint32_t palette) {
+  for (const TextColour& c : kTextColours)
+    if (c.palette == palette) return c.rgb;
+  const uint32_t r = 8 + (palette * 7) % 24, g = 8 + (palette * 11) % 24, b = 8 + (palette * 5) % 24;
+  return static_cast<uint16_t>(r << 10 | g << 5 | b);
+}
+
+static_assert(glyph_count() <= 256, "the glyphs fill more than one page");
+static_assert(glyph_frame_ref(0, 0x21) == 0xC000000C);
+
+}  // namespace vz::content
