@@ -1,5 +1,8 @@
 #include "platform/backend/sdl_session.h"
 
+#include <dlfcn.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -13,6 +16,26 @@ int next_id = 1;
 std::map<int, Listener>& listeners() {
   static std::map<int, Listener> l;
   return l;
+}
+
+// When the X server goes away (the session ends, the server is killed) Xlib ends the process,
+// and SDL's own shutdown would then wait for ever on the dead connection: say what happened and
+// end without it.
+int display_lost(void*) {
+  started = false;
+  static constexpr char kMessage[] = "vzquenary: the connection to the display was lost; ending.\n";
+  [[maybe_unused]] auto n = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  std::exit(1);
+}
+
+// SDL loads Xlib itself; the handler goes into that same copy, if it is loaded.
+void watch_x_connection() {
+  void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return;
+  using Handler = int (*)(void*);
+  using SetHandler = Handler (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetIOErrorHandler"))) set(display_lost);
+  ::dlclose(xlib);
 }
 
 }  // namespace
@@ -36,6 +59,7 @@ bool start(std::string* why) {
     SDL_Quit();
     return false;
   }
+  if (driver && std::strcmp(driver, "x11") == 0) watch_x_connection();
   SDL_DisableScreenSaver();
   controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   started = true;

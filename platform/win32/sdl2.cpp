@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "platform/backend/sdl_session.h"
@@ -25,12 +27,34 @@ struct Native {
   SDL_Texture* texture = nullptr;
   int tw = 0, th = 0;
   Uint32 tformat = 0;
+  // The picture last shown, so an unchanged frame is not drawn again; `stale` when the window
+  // system may have lost it (exposed, resized, full screen) or the menu bar saw input.
+  std::vector<unsigned char> shown;
+  bool stale = true;
+  bool fullscreen = false;
   ImGuiContext* ui = nullptr;
   SDL_Texture* font = nullptr;
   Uint32 last_render = 0;
   bool popup_open = false;  // an ImGui pop-up (a combo box's list) is open
   std::map<int, float> popup_x;
 };
+
+// True when the renderer draws with OpenGL computed on the CPU (as under Xvfb or a remote
+// display): there SDL's software renderer, which hands the picture to the window system as it
+// is, costs a fraction of the CPU time.
+bool gl_on_cpu(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (!get) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(get(kGlRenderer));
+  if (!name) return false;
+  for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(name, cpu)) return true;
+  return false;
+}
 
 constexpr int kMenuBarHeight = 19;  // as the window layer's frame has it
 
@@ -232,8 +256,7 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "platform: cannot open a window: %s\n", SDL_GetError());
       return;
     }
-    n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_ACCELERATED);
-    if (!n.renderer) n.renderer = SDL_CreateRenderer(n.window, -1, SDL_RENDERER_SOFTWARE);
+    n.renderer = make_renderer(n.window);
     if (n.renderer) {
       SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
       SDL_RenderClear(n.renderer);
@@ -321,7 +344,10 @@ class SdlBackend final : public Backend {
       n->texture = SDL_CreateTexture(n->renderer, fmt, SDL_TEXTUREACCESS_STREAMING, width, height);
       n->tw = width, n->th = height, n->tformat = fmt;
       if (!n->texture) return;
+      n->stale = true;
     }
+    if (w.fullscreen != n->fullscreen) n->stale = true, n->fullscreen = w.fullscreen;
+    if (!changed(*n, pixels, height, pitch)) return;
     SDL_UpdateTexture(n->texture, nullptr, pixels, pitch);
     render(w, *n);
   }
@@ -346,6 +372,30 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  SDL_Renderer* make_renderer(SDL_Window* window) {
+    // A renderer the user chose by name is taken as it is.
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!software_ || chosen) {
+      if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) {
+        if (chosen || !gl_on_cpu(r)) return r;
+        SDL_DestroyRenderer(r);
+        software_ = true;
+      }
+    }
+    // The window's own surface must not go through OpenGL either.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+
+  // Whether the picture differs from the one last shown; remembers it.
+  static bool changed(Native& n, const void* pixels, int height, int pitch) {
+    const std::size_t bytes = static_cast<std::size_t>(height) * static_cast<std::size_t>(pitch);
+    if (!n.stale && n.shown.size() == bytes && std::memcmp(n.shown.data(), pixels, bytes) == 0) return false;
+    n.shown.assign(static_cast<const unsigned char*>(pixels), static_cast<const unsigned char*>(pixels) + bytes);
+    n.stale = false;
+    return true;
+  }
+
   static bool shows_menu_bar(const Window& w) { return !w.is_dialog && !w.fullscreen && live(w.menu); }
 
   // The native window: the client area and, above it, the menu bar.
@@ -602,6 +652,7 @@ class SdlBackend final : public Backend {
     Window* w = window_of(window_id);
     if (it == natives_.end() || !it->second.ui || !w) return false;
     Native& n = it->second;
+    n.stale = true;  // the menu bar may look different (hover, keys) though the picture does not
     ImGui::SetCurrentContext(n.ui);
     ImGuiIO& io = ImGui::GetIO();
     const bool dialogs = has_dialogs(*w) || w->is_dialog;
@@ -716,7 +767,11 @@ class SdlBackend final : public Backend {
       case SDL_WINDOWEVENT_RESTORED:
         if (w->minimized || w->maximized) ShowWindow(w, SW_SHOWNOACTIVATE);
         break;
-      case SDL_WINDOWEVENT_EXPOSED: InvalidateRect(w, nullptr, FALSE); break;
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (Native* n = native(*w)) n->stale = true;
+        if (we.event == SDL_WINDOWEVENT_EXPOSED) InvalidateRect(w, nullptr, FALSE);
+        break;
       case SDL_WINDOWEVENT_MOVED: {
         if (w->minimized || w->maximized) break;
         RECT c = client_rect_in_screen(*w);
@@ -732,6 +787,7 @@ class SdlBackend final : public Backend {
   }
 
   int listener_ = 0;
+  bool software_ = false;  // OpenGL was found drawing on the CPU: the software renderer serves
   std::map<Uint32, Native> natives_;
   std::map<Uint32, Window*> windows_;
 };

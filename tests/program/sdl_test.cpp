@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "process.h"
@@ -110,6 +111,42 @@ void close_window(Display* d, Window w) {
   XFlush(d);
 }
 #endif
+
+// The X server going away (a session ending) ends the program with a message, instead of
+// leaving it spinning on the dead connection.
+TEST_F(OnSdl2, EndsWhenTheDisplayGoesAway) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  auto x = std::make_unique<program_test::Xvfb>();
+  ASSERT_FALSE(x->display().empty()) << "Xvfb did not start";
+  const std::string display = x->display();
+  bool window_seen = false;
+  Launch r{{VZ_APP_PATH},
+           {"DISPLAY=" + display, "VZ_BACKEND=sdl2", "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy",
+            "VZ_FRAMES"},
+           dir, kLimit, nullptr};
+  r.watch = [&](pid_t, const Outcome&) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n);
+    if (children) XFree(children);
+    XCloseDisplay(d);
+    if (n == 0) return false;
+    window_seen = true;
+    x.reset();
+    return true;
+  };
+  Outcome o = program_test::run(r);
+  ASSERT_TRUE(o.started);
+  EXPECT_TRUE(window_seen);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  EXPECT_NE(o.err.find("the connection to the display was lost"), std::string::npos) << o.err;
+#endif
+}
 
 TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
 #ifndef VZ_HAVE_X11
