@@ -143,6 +143,9 @@ TEST_F(Canvas, SlotsOfDeepContexts) {
   EXPECT_EQ(d24->ellipseXor, 1);
   EXPECT_EQ(d32->ellipseXor, 1);
   EXPECT_TRUE(DRV_isStub(d24->ditherPixel));
+  EXPECT_EQ(d24->scanLeftWhileColor, __EMU__scanLeftWhileColor);
+  EXPECT_TRUE(DRV_isMissing(d24->solid.drawRegion));
+  EXPECT_TRUE(DRV_isMissing(d32->dither.drawRegion));
   EXPECT_TRUE(DRV_isStub(d32->realizePalette));
   // Shaded and z-buffered routines: the RGB ones chosen by channel order.
   EXPECT_EQ(d24->cLine, PACKED24_cLine);
@@ -455,6 +458,36 @@ TEST_F(Canvas, ThirtyTwoBitColourScansCompareWholeWords) {
       {__DOV_dc.scanRightWhileColor, 4, 2, 6},  {__DOV_dc.scanRightWhileColor, 0, 1, 1},
   };
   for (auto& c : cases) EXPECT_EQ(c.scan(c.x, 0, c.colour), c.expect) << c.x << " " << c.colour;
+}
+
+// At 24 bits the searches are the software rasteriser's, comparing the pixel's three bytes:
+// a colour with bits above them set matches nothing. The row ends at the last pixel.
+TEST_F(Canvas, TwentyFourBitColourScans) {
+  for (int f : {DOV_pfRGB24, DOV_pfBGR24}) {
+    bits = 24;
+    format = f;
+    open(6, 2);
+    EXPECT_EQ(__DOV_dc.scanRightForColor, __EMU__scanRightForColor);
+    const uint32_t row[6] = {0x010203, 0xFF0002, 0x000002, 0x030000, 0x000002, 0x000002};
+    for (int x = 0; x < 6; ++x) setPx(x, 1, row[x]);
+    struct {
+      int (*scan)(int, int, color_t);
+      int x;
+      color_t colour;
+      int expect;
+    } cases[] = {
+        {__DOV_dc.scanLeftForColor, 5, 0x030000, 3},  {__DOV_dc.scanLeftForColor, 2, 0x030000, -1},
+        {__DOV_dc.scanLeftForColor, 5, 0xFF0002, 1},  {__DOV_dc.scanLeftForColor, 5, 0x01000002, -1},
+        {__DOV_dc.scanLeftWhileColor, 5, 2, 3},       {__DOV_dc.scanLeftWhileColor, 2, 2, 1},
+        {__DOV_dc.scanRightForColor, 0, 0x030000, 3}, {__DOV_dc.scanRightForColor, 4, 0x030000, 6},
+        {__DOV_dc.scanRightForColor, 0, 0x010203, 0}, {__DOV_dc.scanRightWhileColor, 4, 2, 6},
+        {__DOV_dc.scanRightWhileColor, 0, 0x010203, 1},
+    };
+    for (auto& c : cases)
+      EXPECT_EQ(c.scan(c.x, 1, c.colour), c.expect) << f << ": " << c.x << " " << c.colour;
+    DOV_makeCurrentDC(nullptr);
+    DOV_destroyDC(dc);
+  }
 }
 
 TEST_F(Canvas, ThirtyTwoBitPutImageCopiesWords) {
