@@ -9,7 +9,7 @@ what=${1:-play}
 shift || true
 
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          libbenchmark-dev libsdl2-dev xvfb xauth clang libx11-dev)
+          libbenchmark-dev libsdl2-dev libimgui-dev xvfb xauth clang libx11-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

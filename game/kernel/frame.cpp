@@ -2,6 +2,7 @@
 
 #include "game/kernel/fades.h"
 #include "game/kernel/frontend_services.h"
+#include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/data/vars.h"
@@ -141,6 +142,7 @@ void main_init() {
   declare_kind<FighterData>(1);
   declare_kind<FighterData>(2);
   declare_kind<PalCycleData>(kPalCycleProcId);
+  declare_kind<GameProcData>(kGameProcId);
   declare_kind<FadeData>(kFadeId);
   oinit();
 }

@@ -212,6 +212,8 @@ namespace vz::platform::win32::headless {
 void reset() {
   platform::select_backend(platform::Backend::headless);
   detail::reset_state();
+  detail::reset_termination();
+  CloseMenu();
   clear_input();
   detail::the_headless().reset();
   platform::clock::fake::reset();
@@ -222,6 +224,16 @@ Screen screen() { return detail::the_headless().screen_; }
 const std::vector<MessageBoxRecord>& message_boxes() { return detail::the_headless().boxes; }
 void set_echo(bool on) { detail::the_headless().echo = on; }
 std::size_t frame_count() { return detail::the_headless().frames; }
+
+Painted painted(HWND control) {
+  detail::Window* w = detail::live(control);
+  if (!w) return Painted{false, {}, 0};
+  return Painted{w->filled, w->fill_rect, w->fill_color};
+}
+
+void clear_painted(HWND control) {
+  if (detail::Window* w = detail::live(control)) w->filled = false;
+}
 
 const Frame* last_frame(HWND hwnd) {
   auto& h = detail::the_headless();

@@ -119,6 +119,32 @@ LRESULT combo_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
   }
 }
 
+// A list box keeps the combo box's list; a double click also sends LBN_DBLCLK.
+LRESULT listbox_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  Window* c = live(h);
+  if (!c) return 0;
+  switch (m) {
+    case WM_CREATE: c->control = ControlKind::list; return 0;
+    case LB_ADDSTRING: return combo_proc(h, CB_ADDSTRING, w, l);
+    case LB_RESETCONTENT: return combo_proc(h, CB_RESETCONTENT, w, l);
+    case LB_GETCOUNT: return combo_proc(h, CB_GETCOUNT, w, l);
+    case LB_GETCURSEL: return combo_proc(h, CB_GETCURSEL, w, l);
+    case LB_SETCURSEL: return combo_proc(h, CB_SETCURSEL, w, l);
+    case LB_GETTEXT: return combo_proc(h, CB_GETLBTEXT, w, l);
+    case LB_GETTEXTLEN: return combo_proc(h, CB_GETLBTEXTLEN, w, l);
+    case LB_GETITEMDATA: return combo_proc(h, CB_GETITEMDATA, w, l);
+    case LB_SETITEMDATA: return combo_proc(h, CB_SETITEMDATA, w, l);
+    case kPickMessage: {
+      Window* p = live(c->parent);
+      if (!c->enabled || static_cast<std::size_t>(w) >= c->items.size() || (p && !p->enabled)) return 0;
+      c->cursel = static_cast<int>(w);
+      if (c->style & LBS_NOTIFY) notify(c, l ? LBN_DBLCLK : LBN_SELCHANGE);
+      return 1;
+    }
+    default: return DefWindowProc(h, m, w, l);
+  }
+}
+
 HWND create_dialog(HINSTANCE inst, const ResourceId& name, HWND parent, DLGPROC proc, LPARAM param,
                    bool modal) {
   auto& res = state().dialog_resources;
@@ -164,7 +190,8 @@ void register_builtin_classes() {
                              {"BUTTON", button_proc},
                              {"STATIC", label_proc},
                              {"EDIT", edit_proc},
-                             {"COMBOBOX", combo_proc}};
+                             {"COMBOBOX", combo_proc},
+                             {"LISTBOX", listbox_proc}};
   for (const Builtin& b : classes) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = b.proc;
@@ -343,8 +370,17 @@ bool ClickDlgItem(HWND dlg, int id) {
 bool PickComboItem(HWND dlg, int id, int index) {
   HWND c = ::win32::GetDlgItem(dlg, id);
   detail::Window* w = detail::live(c);
-  if (!w || w->control != ::win32::ControlKind::combo || !::win32::IsWindowVisible(c)) return false;
+  if (!w || (w->control != ::win32::ControlKind::combo && w->control != ::win32::ControlKind::list) ||
+      !::win32::IsWindowVisible(c))
+    return false;
   return ::win32::SendMessage(c, detail::kPickMessage, static_cast<::win32::WPARAM>(index), 0) != 0;
+}
+
+bool DoubleClickListItem(HWND dlg, int id, int index) {
+  HWND c = ::win32::GetDlgItem(dlg, id);
+  detail::Window* w = detail::live(c);
+  if (!w || w->control != ::win32::ControlKind::list || !::win32::IsWindowVisible(c)) return false;
+  return ::win32::SendMessage(c, detail::kPickMessage, static_cast<::win32::WPARAM>(index), 1) != 0;
 }
 
 }  // namespace vz::platform::win32

@@ -66,8 +66,33 @@ bool ChooseMenuCommand(HWND hwnd, UINT id);
 bool ClickDlgItem(HWND dlg, int id);
 bool PickComboItem(HWND dlg, int id, int index);
 
-// SIGINT and SIGTERM become a close request (system command SC_CLOSE) to the main window.
+bool DoubleClickListItem(HWND dlg, int id, int index);
+
+// The menu bar under the user's hand: which pop-up of which window is open and which of its
+// items is highlighted (-1 none). Tapping Alt (or F10) in a window with a menu opens its first
+// pop-up; then Left and Right change pop-up, Up and Down the item, Enter chooses an enabled
+// item and Escape closes. While a pop-up is open the keys go to it, not to the window.
+struct MenuTracking {
+  HWND window = nullptr;
+  int popup = -1;
+  int item = -1;
+};
+const MenuTracking& menu_tracking();
+// False when the window has no such pop-up, is disabled or is shown full screen.
+bool OpenMenuPopup(HWND hwnd, int popup);
+void HighlightMenuItem(int item);
+void CloseMenu();
+// Chooses the highlighted item as ChooseMenuCommand does and closes the menu.
+bool ChooseTrackedItem();
+// A key pressed while a pop-up is open; false when none is.
+bool MenuKey(::win32::BYTE vk);
+
+// SIGINT and SIGTERM ask the program to end: the next message pump takes the quit message
+// (code 0), whatever window or dialog is open and whether or not a close would be allowed, so
+// the program leaves its loops and shuts down as after Exit. A third signal ends the process
+// at once.
 void InstallTerminationRequests();
+bool TerminationRequested();
 
 // The first top-level window still alive that is not a dialog.
 HWND MainWindow();

@@ -183,4 +183,22 @@ HGDIOBJ GetStockObject(int index) {
   return o;
 }
 
+HBRUSH CreateSolidBrush(COLORREF color) {
+  auto b = std::make_unique<Brush>();
+  b->color = color;
+  return adopt(std::move(b));
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
+  DeviceContext* dc = live_dc(hdc);
+  auto* b = dynamic_cast<Brush*>(brush);
+  if (!dc || !rect || !b || !objects().alive.count(brush)) return 0;
+  Window* w = live(dc->window);
+  if (!w || !w->is_child()) return 1;
+  w->filled = true;
+  w->fill_rect = *rect;
+  w->fill_color = b->color;
+  return 1;
+}
+
 }  // namespace win32

@@ -107,6 +107,13 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop);
 
+// --- Brushes ------------------------------------------------------------------------------
+
+HBRUSH CreateSolidBrush(COLORREF color);
+// On a control's context: the control shows the rectangle (its client coordinates) filled
+// with the brush's colour, in place of what was filled before. Other contexts show nothing.
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
+
 // --- Palettes -------------------------------------------------------------------------------
 
 struct PALETTEENTRY {

@@ -33,6 +33,10 @@ struct Bitmap : GdiObject {
   const std::uint8_t* row(int y) const { return const_cast<Bitmap*>(this)->row(y); }
 };
 
+struct Brush : GdiObject {
+  COLORREF color = 0;
+};
+
 struct Palette : GdiObject {
   bool alive = true;
   std::vector<PALETTEENTRY> entries;

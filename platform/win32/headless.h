@@ -58,4 +58,14 @@ std::size_t frame_count();
 // The last frame presented in `hwnd` (any window when null), or null.
 const Frame* last_frame(HWND hwnd = nullptr);
 
+// What a control shows from the last FillRect on its context (filled false: nothing), and
+// forgetting it.
+struct Painted {
+  bool filled;
+  ::win32::RECT rect;
+  ::win32::COLORREF color;
+};
+Painted painted(HWND control);
+void clear_painted(HWND control);
+
 }  // namespace vz::platform::win32::headless

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/clock.h"
@@ -32,9 +33,14 @@ volatile std::sig_atomic_t termination_requests = 0;
 
 void on_termination_signal(int sig) {
   termination_requests = termination_requests + 1;
-  // A third request means the program is not listening: leave at once.
+  // A third request means the program is stuck where no pump runs: leave at once.
   if (termination_requests >= 3) _exit(128 + sig);
 }
+
+std::sig_atomic_t termination_served = 0;
+
+// Alt went down and came up with no other key in between: the menu bar's key.
+bool alt_alone = false;
 
 int scan_code(BYTE vk) {
   static const char* const row_q = "QWERTYUIOP";
@@ -105,6 +111,11 @@ void post_mouse(UINT msg, int x, int y) {
 void post_key(BYTE vk, bool down, bool extended) {
   State& s = state();
   BYTE g = generic_of(vk);
+  // An open menu takes the presses; releases still reach the window, so nothing stays held.
+  if (down && MenuKey(g)) return;
+  bool menu_key = false;
+  if (down) alt_alone = g == VK_MENU;
+  else if (g == VK_MENU) menu_key = std::exchange(alt_alone, false);
   bool was_down = (s.async_keys[g] & 0x80) != 0;
   auto set = [&](BYTE k, bool d) { s.async_keys[k] = d ? 0x80 : 0; };
   set(vk, down);
@@ -124,7 +135,10 @@ void post_key(BYTE vk, bool down, bool extended) {
   LPARAM lp = 1 | (static_cast<LPARAM>(scan_code(vk)) << 16) | (extended ? KF_EXTENDED_BIT : 0) |
               ((sys && alt) ? KF_ALTDOWN_BIT : 0) | ((was_down || !down) ? KF_REPEAT_BIT : 0) |
               (down ? 0 : KF_UP_BIT);
-  if (HWND t = key_target()) PostMessage(t, msg, g, lp);
+  HWND t = key_target();
+  if (t) PostMessage(t, msg, g, lp);
+  HWND main = MainWindow();
+  if (menu_key && main && top_level(t) == main) OpenMenuPopup(main, 0);
 }
 
 void deliver(const InputEvent& e) {
@@ -184,6 +198,12 @@ void deliver(const InputEvent& e) {
   }
 }
 
+void reset_termination() {
+  termination_requests = 0;
+  termination_served = 0;
+  alt_alone = false;
+}
+
 bool next_input_due(std::uint32_t* at) {
   bool any = false;
   for (const Scheduled& s : scheduled())
@@ -192,11 +212,10 @@ bool next_input_due(std::uint32_t* at) {
 }
 
 void play_due_input() {
-  if (termination_requests > 0) {
-    if (HWND main = MainWindow()) {
-      termination_requests = 0;
-      PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
-    }
+  // Asked to end: the quit message, once per request, whatever window or dialog is open.
+  if (termination_requests > termination_served) {
+    termination_served = termination_requests;
+    PostQuitMessage(0);
   }
   auto& s = scheduled();
   if (s.empty()) return;
@@ -396,6 +415,8 @@ bool load_script(std::string_view text, std::string* error) {
   for (const Parsed& p : parsed) schedule_input(now + static_cast<std::uint32_t>(p.delay), p.event);
   return true;
 }
+
+bool TerminationRequested() { return detail::termination_requests > 0; }
 
 void InstallTerminationRequests() {
   struct sigaction sa {};

@@ -35,7 +35,7 @@ struct Menu {
   std::vector<Item> items;
 };
 
-enum class ControlKind { none, button, label, combo, edit };
+enum class ControlKind { none, button, label, combo, list, edit };
 
 struct Window {
   bool alive = true;
@@ -77,6 +77,9 @@ struct Window {
   std::vector<std::string> items;
   std::vector<LONG_PTR> item_data;
   int cursel = -1;
+  bool filled = false;  // a FillRect on the control's context: what it shows
+  RECT fill_rect{};
+  COLORREF fill_color = 0;
 
   bool fullscreen = false;  // shown over the whole desktop (SetFullScreenClient)
   void* native = nullptr;  // the backend's window
@@ -170,6 +173,8 @@ void deliver(const InputEvent& e);
 void post_key(BYTE vk, bool down, bool extended);
 // Plays the scheduled input that is due, and pending termination requests.
 void play_due_input();
+// Forgets termination requests and the Alt tap (tests).
+void reset_termination();
 // When the next scheduled input is due (false: none is).
 bool next_input_due(std::uint32_t* at);
 

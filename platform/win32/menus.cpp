@@ -178,4 +178,97 @@ bool ChooseMenuCommand(HWND hwnd, UINT id) {
   return ::win32::PostMessage(w, ::win32::WM_COMMAND, ::win32::MAKEWPARAM(static_cast<::win32::WORD>(id), 0), 0) != 0;
 }
 
+namespace {
+
+using ::win32::Menu;
+MenuTracking g_tracking;
+
+// Items of the tracked pop-up, or null.
+Menu* tracked_popup() {
+  using namespace detail;
+  Window* w = live(g_tracking.window);
+  Menu* bar = w ? live(w->menu) : nullptr;
+  if (!bar || g_tracking.popup < 0 || static_cast<std::size_t>(g_tracking.popup) >= bar->items.size()) return nullptr;
+  return live(bar->items[static_cast<std::size_t>(g_tracking.popup)].popup);
+}
+
+int bar_size() {
+  using namespace detail;
+  Window* w = live(g_tracking.window);
+  Menu* bar = w ? live(w->menu) : nullptr;
+  return bar ? static_cast<int>(bar->items.size()) : 0;
+}
+
+// The next item from `from` in direction `step` that is not a separator, or -1.
+int next_item(Menu* m, int from, int step) {
+  int n = static_cast<int>(m->items.size());
+  for (int i = 1; i <= n; ++i) {
+    int k = ((from + step * i) % n + n) % n;
+    if (!(m->items[static_cast<std::size_t>(k)].flags & ::win32::MF_SEPARATOR)) return k;
+  }
+  return -1;
+}
+
+}  // namespace
+
+const MenuTracking& menu_tracking() {
+  if (g_tracking.window && !detail::live(g_tracking.window)) g_tracking = MenuTracking{};
+  return g_tracking;
+}
+
+bool OpenMenuPopup(HWND hwnd, int popup) {
+  using namespace detail;
+  Window* w = live(hwnd);
+  Menu* bar = w ? live(w->menu) : nullptr;
+  if (!bar || !w->enabled || w->fullscreen || popup < 0 || static_cast<std::size_t>(popup) >= bar->items.size())
+    return false;
+  if (g_tracking.window != hwnd) SendMessage(w, ::win32::WM_INITMENU, reinterpret_cast<::win32::WPARAM>(w->menu), 0);
+  g_tracking = MenuTracking{hwnd, popup, -1};
+  if (Menu* m = tracked_popup()) g_tracking.item = next_item(m, -1, 1);
+  return true;
+}
+
+void HighlightMenuItem(int item) {
+  Menu* m = tracked_popup();
+  if (m && item >= 0 && static_cast<std::size_t>(item) < m->items.size() &&
+      !(m->items[static_cast<std::size_t>(item)].flags & ::win32::MF_SEPARATOR))
+    g_tracking.item = item;
+}
+
+void CloseMenu() { g_tracking = MenuTracking{}; }
+
+bool ChooseTrackedItem() {
+  Menu* m = tracked_popup();
+  HWND hwnd = g_tracking.window;
+  int item = g_tracking.item;
+  CloseMenu();
+  if (!m || item < 0 || static_cast<std::size_t>(item) >= m->items.size()) return false;
+  const Menu::Item& it = m->items[static_cast<std::size_t>(item)];
+  if (it.popup || (it.flags & (::win32::MF_SEPARATOR | ::win32::MF_GRAYED | ::win32::MF_DISABLED))) return false;
+  return ChooseMenuCommand(hwnd, it.id);
+}
+
+bool MenuKey(::win32::BYTE vk) {
+  if (!menu_tracking().window) return false;
+  Menu* m = tracked_popup();
+  switch (vk) {
+    case ::win32::VK_LEFT:
+    case ::win32::VK_RIGHT: {
+      int n = bar_size();
+      if (n > 0) OpenMenuPopup(g_tracking.window, ((g_tracking.popup + (vk == ::win32::VK_LEFT ? -1 : 1)) % n + n) % n);
+      break;
+    }
+    case ::win32::VK_UP:
+    case ::win32::VK_DOWN:
+      if (m) g_tracking.item = next_item(m, g_tracking.item, vk == ::win32::VK_UP ? -1 : 1);
+      break;
+    case ::win32::VK_RETURN: ChooseTrackedItem(); break;
+    case ::win32::VK_ESCAPE:
+    case ::win32::VK_MENU:
+    case ::win32::VK_F10: CloseMenu(); break;
+    default: break;
+  }
+  return true;
+}
+
 }  // namespace vz::platform::win32

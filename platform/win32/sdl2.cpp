@@ -1,9 +1,17 @@
 // The SDL2 backend of the window layer: each top-level window is a real window showing its
-// client area; keys, mouse, focus, minimise/maximise and the close box come back as messages.
+// client area under its menu bar; keys, mouse, focus, minimise/maximise and the close box come
+// back as messages. The menu bar and the dialogs a window owns are drawn over it with Dear
+// ImGui from the window layer's models, and the user's clicks go back into those models as the
+// same messages the headless backend's scripts send. A dialog without an owner gets a window
+// of its own.
 #include <SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string>
 
 #include "platform/backend/sdl_session.h"
 #include "platform/win32/internal.h"
@@ -17,7 +25,78 @@ struct Native {
   SDL_Texture* texture = nullptr;
   int tw = 0, th = 0;
   Uint32 tformat = 0;
+  ImGuiContext* ui = nullptr;
+  SDL_Texture* font = nullptr;
+  Uint32 last_render = 0;
+  bool popup_open = false;  // an ImGui pop-up (a combo box's list) is open
+  std::map<int, float> popup_x;
 };
+
+constexpr int kMenuBarHeight = 19;  // as the window layer's frame has it
+
+std::string without_mnemonics(const std::string& s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&' && i + 1 < s.size() && s[i + 1] != '&') continue;
+    out += s[i];
+  }
+  return out;
+}
+
+// Draws ImGui's lists with the window's SDL renderer.
+void render_draw_data(SDL_Renderer* r, ImDrawData* dd) {
+  SDL_Rect old;
+  SDL_RenderGetClipRect(r, &old);
+  for (int n = 0; n < dd->CmdListsCount; ++n) {
+    const ImDrawList* list = dd->CmdLists[n];
+    const ImDrawVert* vtx = list->VtxBuffer.Data;
+    const ImDrawIdx* idx = list->IdxBuffer.Data;
+    for (const ImDrawCmd& cmd : list->CmdBuffer) {
+      if (cmd.UserCallback) continue;
+      SDL_Rect clip{static_cast<int>(cmd.ClipRect.x), static_cast<int>(cmd.ClipRect.y),
+                    static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x), static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y)};
+      if (clip.w <= 0 || clip.h <= 0) continue;
+      SDL_RenderSetClipRect(r, &clip);
+      const ImDrawVert* v = vtx + cmd.VtxOffset;
+      SDL_RenderGeometryRaw(r, static_cast<SDL_Texture*>(cmd.GetTexID()), &v->pos.x, sizeof(ImDrawVert),
+                            reinterpret_cast<const SDL_Color*>(&v->col), sizeof(ImDrawVert), &v->uv.x,
+                            sizeof(ImDrawVert), static_cast<int>(list->VtxBuffer.Size - cmd.VtxOffset),
+                            idx + cmd.IdxOffset, static_cast<int>(cmd.ElemCount), sizeof(ImDrawIdx));
+    }
+  }
+  SDL_RenderSetClipRect(r, old.w > 0 ? &old : nullptr);
+}
+
+void start_ui(Native& n) {
+  n.ui = ImGui::CreateContext();
+  ImGui::SetCurrentContext(n.ui);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  const int keys[][2] = {{ImGuiKey_Tab, SDL_SCANCODE_TAB},        {ImGuiKey_LeftArrow, SDL_SCANCODE_LEFT},
+                         {ImGuiKey_RightArrow, SDL_SCANCODE_RIGHT}, {ImGuiKey_UpArrow, SDL_SCANCODE_UP},
+                         {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},   {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
+                         {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}, {ImGuiKey_Home, SDL_SCANCODE_HOME},
+                         {ImGuiKey_End, SDL_SCANCODE_END},          {ImGuiKey_Space, SDL_SCANCODE_SPACE},
+                         {ImGuiKey_Enter, SDL_SCANCODE_RETURN},     {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE}};
+  for (const auto& k : keys) io.KeyMap[k[0]] = k[1];
+  ImGuiStyle& style = ImGui::GetStyle();
+  ImGui::StyleColorsClassic();
+  style.WindowRounding = 0;
+  style.FrameRounding = 0;
+  style.WindowBorderSize = 1;
+  style.WindowPadding = ImVec2(3, 3);
+  style.WindowMinSize = ImVec2(1, 1);  // the menu bar is one line high
+  unsigned char* pixels = nullptr;
+  int w = 0, h = 0;
+  io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+  n.font = SDL_CreateTexture(n.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (n.font) {
+    SDL_UpdateTexture(n.font, nullptr, pixels, w * 4);
+    SDL_SetTextureBlendMode(n.font, SDL_BLENDMODE_BLEND);
+  }
+  io.Fonts->SetTexID(n.font);
+}
 
 // The virtual key of a physical key. The keypad always gives the NUMPAD keys, whatever the
 // state of Num Lock, since games read them as buttons.
@@ -89,9 +168,13 @@ class SdlBackend final : public Backend {
     for (auto& [id, n] : natives_) close(n);
   }
 
-  void pump() override { platform::sdl::poll(); }
 
   int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
+    // A scripted answer stands for the user's click.
+    if (int scripted = take_scripted_answer()) {
+      std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
+      return scripted;
+    }
     SDL_MessageBoxButtonData buttons[3];
     int n = 0;
     auto add = [&](int id, const char* label) { buttons[n++] = SDL_MessageBoxButtonData{0, id, label}; };
@@ -139,8 +222,9 @@ class SdlBackend final : public Backend {
   bool unattended() override { return false; }
 
   void created(Window& w) override {
-    if (lower(w.cls) == "#32770") return;  // dialogs are models until they are drawn
-    RECT c = client_rect_in_screen(w);
+    // Dialogs are drawn in their owner's window; one without an owner gets its own.
+    if (lower(w.cls) == "#32770" && w.owner) return;
+    RECT c = native_rect(w);
     Native n;
     n.window = SDL_CreateWindow(w.text.c_str(), c.left, c.top, std::max<int>(1, c.right - c.left),
                                 std::max<int>(1, c.bottom - c.top), SDL_WINDOW_HIDDEN);
@@ -154,6 +238,7 @@ class SdlBackend final : public Backend {
       SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
       SDL_RenderClear(n.renderer);
       SDL_RenderPresent(n.renderer);
+      start_ui(n);
     }
     Uint32 id = SDL_GetWindowID(n.window);
     natives_[id] = n;
@@ -192,7 +277,7 @@ class SdlBackend final : public Backend {
   void geometry_changed(Window& w) override {
     Native* n = native(w);
     if (!n || w.minimized || w.maximized || w.fullscreen) return;
-    RECT c = client_rect_in_screen(w);
+    RECT c = native_rect(w);
     SDL_SetWindowSize(n->window, std::max<int>(1, c.right - c.left), std::max<int>(1, c.bottom - c.top));
     SDL_SetWindowPosition(n->window, c.left, c.top);
   }
@@ -214,7 +299,6 @@ class SdlBackend final : public Backend {
       SDL_RaiseWindow(n->window);
     } else {
       SDL_SetWindowFullscreen(n->window, 0);
-      if (n->renderer) SDL_RenderSetLogicalSize(n->renderer, 0, 0);
       geometry_changed(w);
     }
   }
@@ -239,20 +323,324 @@ class SdlBackend final : public Backend {
       if (!n->texture) return;
     }
     SDL_UpdateTexture(n->texture, nullptr, pixels, pitch);
-    // Over the whole desktop the picture keeps its aspect, with black bars; mouse positions
-    // then arrive in picture pixels.
-    if (w.fullscreen)
-      SDL_RenderSetLogicalSize(n->renderer, width, height);
-    else
-      SDL_RenderSetLogicalSize(n->renderer, 0, 0);
-    SDL_RenderClear(n->renderer);
-    SDL_RenderCopy(n->renderer, n->texture, nullptr, nullptr);
-    SDL_RenderPresent(n->renderer);
+    render(w, *n);
+  }
+
+  // A window with its menu bar open or a dialog in it is drawn while the game waits too.
+  void pump() override {
+    platform::sdl::poll();
+    Uint32 now = SDL_GetTicks();
+    for (auto& [id, n] : natives_) {
+      Window* w = window_of(id);
+      if (!w || !w->visible || w->minimized || !n.renderer || now - n.last_render < 15) continue;
+      if (menu_tracking().window == w || has_dialogs(*w) || w->is_dialog) render(*w, n);
+    }
   }
 
   void cursor_shown(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
+  // A scripted or test-made redraw of every window (screenshots).
+  void redraw_all() {
+    for (auto& [id, n] : natives_)
+      if (Window* w = window_of(id); w && n.renderer) render(*w, n);
+  }
+
  private:
+  static bool shows_menu_bar(const Window& w) { return !w.is_dialog && !w.fullscreen && live(w.menu); }
+
+  // The native window: the client area and, above it, the menu bar.
+  static RECT native_rect(const Window& w) {
+    RECT c = client_rect_in_screen(w);
+    if (shows_menu_bar(w)) c.top -= kMenuBarHeight;
+    return c;
+  }
+
+  static bool owned_by(const Window& d, const Window& w) {
+    for (Window* o = live(d.owner); o; o = live(o->owner))
+      if (o == &w) return true;
+    return false;
+  }
+
+  static bool has_dialogs(const Window& w) {
+    for (auto& d : state().windows)
+      if (d->alive && d->is_dialog && d->visible && owned_by(*d, w)) return true;
+    return false;
+  }
+
+  // Where the picture goes: under the menu bar, or over the whole display keeping its aspect.
+  SDL_Rect picture_rect(const Window& w, const Native& n) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
+    if (!w.fullscreen) {
+      int top = shows_menu_bar(w) ? kMenuBarHeight : 0;
+      return SDL_Rect{0, top, ow, std::max(0, oh - top)};
+    }
+    if (n.tw <= 0 || n.th <= 0) return SDL_Rect{0, 0, ow, oh};
+    double s = std::min(static_cast<double>(ow) / n.tw, static_cast<double>(oh) / n.th);
+    int pw = static_cast<int>(n.tw * s), ph = static_cast<int>(n.th * s);
+    return SDL_Rect{(ow - pw) / 2, (oh - ph) / 2, pw, ph};
+  }
+
+  void render(Window& w, Native& n) {
+    n.last_render = SDL_GetTicks();
+    ImGui::SetCurrentContext(n.ui);
+    ImGuiIO& io = ImGui::GetIO();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
+    io.DisplaySize = ImVec2(static_cast<float>(ow), static_cast<float>(oh));
+    io.DeltaTime = 1.0f / 60.0f;
+    // Enter works a combo box's list as Space does.
+    if (n.popup_open && io.KeysDown[SDL_SCANCODE_RETURN]) io.KeysDown[SDL_SCANCODE_SPACE] = true;
+    ImGui::NewFrame();
+    if (w.is_dialog) {
+      draw_dialog(w, ImVec2(0, 0), true);
+    } else {
+      if (shows_menu_bar(w)) draw_menu_bar(w, n, static_cast<float>(ow));
+      RECT client = client_rect_in_screen(w);
+      SDL_Rect pic = picture_rect(w, n);
+      for (auto& d : state().windows)
+        if (d->alive && d->is_dialog && d->visible && owned_by(*d, w)) {
+          ImVec2 at(static_cast<float>(d->rect.left - client.left + pic.x),
+                    static_cast<float>(d->rect.top - client.top + pic.y));
+          float dw = static_cast<float>(d->rect.right - d->rect.left), dh = static_cast<float>(d->rect.bottom - d->rect.top);
+          // Always in view, whatever the window's size.
+          at.x = std::clamp(at.x, 0.0f, std::max(0.0f, io.DisplaySize.x - dw));
+          at.y = std::clamp(at.y, 0.0f, std::max(0.0f, io.DisplaySize.y - dh));
+          draw_dialog(*d, at, false);
+        }
+    }
+    n.popup_open = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    ImGui::Render();
+    SDL_RenderSetLogicalSize(n.renderer, 0, 0);
+    SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(n.renderer);
+    if (n.texture && !w.is_dialog) {
+      SDL_Rect pic = picture_rect(w, n);
+      SDL_RenderCopy(n.renderer, n.texture, nullptr, &pic);
+    }
+    render_draw_data(n.renderer, ImGui::GetDrawData());
+    SDL_RenderPresent(n.renderer);
+  }
+
+  void draw_menu_bar(Window& w, Native& n, float width) {
+    Menu* bar = live(w.menu);
+    if (!bar) return;
+    const MenuTracking& t = menu_tracking();
+    const bool mine = t.window == &w;
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::SetNextWindowSize(ImVec2(width, kMenuBarHeight));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::GetStyleColorVec4(ImGuiCol_MenuBarBg));
+    const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                   ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav |
+                                   ImGuiWindowFlags_NoFocusOnAppearing;
+    ImGui::Begin("##menubar", nullptr, fixed | ImGuiWindowFlags_NoBringToFrontOnFocus);
+    float x = 4;
+    bool over = ImGui::IsWindowHovered();
+    for (std::size_t i = 0; i < bar->items.size(); ++i) {
+      const Menu::Item& it = bar->items[i];
+      std::string label = without_mnemonics(it.text);
+      ImVec2 size(ImGui::CalcTextSize(label.c_str()).x + 14, kMenuBarHeight);
+      ImGui::SetCursorPos(ImVec2(x, 0));
+      n.popup_x[static_cast<int>(i)] = x;
+      const bool open = mine && t.popup == static_cast<int>(i);
+      ImGui::PushID(static_cast<int>(i));
+      if (ImGui::Selectable(label.c_str(), open, 0, size)) {
+        if (open) CloseMenu();
+        else OpenMenuPopup(&w, static_cast<int>(i));
+      } else if (mine && !open && ImGui::IsItemHovered()) {
+        OpenMenuPopup(&w, static_cast<int>(i));  // sliding along an open bar
+      }
+      ImGui::PopID();
+      x += size.x;
+    }
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(3);
+    if (!mine || t.popup < 0 || static_cast<std::size_t>(t.popup) >= bar->items.size()) return;
+    Menu* m = live(bar->items[static_cast<std::size_t>(t.popup)].popup);
+    if (!m) return;
+    ImGui::SetNextWindowPos(ImVec2(n.popup_x[t.popup], kMenuBarHeight));
+    ImGui::Begin("##menupopup", nullptr, fixed | ImGuiWindowFlags_AlwaysAutoResize);
+    over = over || ImGui::IsWindowHovered();
+    for (std::size_t k = 0; k < m->items.size(); ++k) {
+      const Menu::Item& it = m->items[k];
+      if (it.flags & MF_SEPARATOR) {
+        ImGui::Separator();
+        continue;
+      }
+      const bool grey = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+      std::string label = "    " + without_mnemonics(it.text);
+      ImGui::PushID(static_cast<int>(k));
+      ImVec2 at = ImGui::GetCursorScreenPos();
+      if (ImGui::Selectable(label.c_str(), t.item == static_cast<int>(k), grey ? ImGuiSelectableFlags_Disabled : 0)) {
+        HighlightMenuItem(static_cast<int>(k));
+        ChooseTrackedItem();
+      } else if (ImGui::IsItemHovered()) {
+        HighlightMenuItem(static_cast<int>(k));
+      }
+      if (it.flags & MF_CHECKED)
+        ImGui::RenderCheckMark(ImGui::GetWindowDrawList(), ImVec2(at.x + 2, at.y + 2),
+                               ImGui::GetColorU32(grey ? ImGuiCol_TextDisabled : ImGuiCol_Text), 9);
+      ImGui::PopID();
+    }
+    ImGui::End();
+    // A click anywhere else closes the menu.
+    if (ImGui::IsMouseClicked(0) && !over) CloseMenu();
+  }
+
+  static void draw_dialog(Window& d, ImVec2 at, bool whole_window) {
+    const float w = static_cast<float>(d.rect.right - d.rect.left), h = static_cast<float>(d.rect.bottom - d.rect.top);
+    ImGui::SetNextWindowPos(at);
+    ImGui::SetNextWindowSize(ImVec2(w, h));
+    bool open = true;
+    std::string title = d.text + "##" + std::to_string(d.serial);
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar;
+    if (whole_window) flags |= ImGuiWindowFlags_NoTitleBar;
+    if (state().active == &d) ImGui::SetNextWindowFocus();
+    ImGui::Begin(title.c_str(), whole_window ? nullptr : &open, flags);
+    const bool dialog_enabled = d.enabled;
+    // The client area: below the caption, inside the frame.
+    const ImVec2 origin(3, whole_window ? 3 : ImGui::GetFrameHeight() + 3);
+    for (HWND ch : d.children) {
+      Window* c = live(ch);
+      if (!c || !c->visible) continue;
+      ImVec2 pos(origin.x + static_cast<float>(c->rect.left), origin.y + static_cast<float>(c->rect.top));
+      ImVec2 size(static_cast<float>(c->rect.right - c->rect.left), static_cast<float>(c->rect.bottom - c->rect.top));
+      ImGui::SetCursorPos(pos);
+      ImGui::PushID(c);
+      ImGui::BeginDisabled(!c->enabled || !dialog_enabled);
+      draw_control(*c, size);
+      ImGui::EndDisabled();
+      ImGui::PopID();
+    }
+    ImGui::End();
+    if (!open) PostMessage(&d, WM_SYSCOMMAND, SC_CLOSE, 0);
+  }
+
+  static void draw_control(Window& c, ImVec2 size) {
+    switch (c.control) {
+      case ControlKind::button: {
+        const DWORD kind = c.style & BS_TYPEMASK;
+        if (kind == BS_GROUPBOX) {
+          ImVec2 p = ImGui::GetCursorScreenPos();
+          ImGui::GetWindowDrawList()->AddRect(ImVec2(p.x, p.y + 6), ImVec2(p.x + size.x, p.y + size.y),
+                                              ImGui::GetColorU32(ImGuiCol_Border));
+          ImGui::TextUnformatted(c.text.c_str());
+        } else if (kind == BS_AUTOCHECKBOX || kind == BS_CHECKBOX) {
+          bool v = c.checked;
+          if (ImGui::Checkbox(c.text.c_str(), &v)) PostMessage(&c, BM_CLICK, 0, 0);
+        } else if (kind == BS_AUTORADIOBUTTON || kind == BS_RADIOBUTTON) {
+          // Small rows: a smaller circle.
+          const float pad = std::clamp((size.y - ImGui::GetFontSize()) / 2, 0.0f, 3.0f);
+          ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(4, pad));
+          if (ImGui::RadioButton(c.text.empty() ? "##radio" : c.text.c_str(), c.checked)) PostMessage(&c, BM_CLICK, 0, 0);
+          ImGui::PopStyleVar();
+        } else {
+          if (kind == BS_DEFPUSHBUTTON) ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+          if (kind == BS_DEFPUSHBUTTON) ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+          if (ImGui::Button(c.text.c_str(), size)) PostMessage(&c, BM_CLICK, 0, 0);
+          if (kind == BS_DEFPUSHBUTTON) ImGui::PopStyleVar(), ImGui::PopStyleColor();
+        }
+        break;
+      }
+      case ControlKind::combo: {
+        ImGui::SetNextItemWidth(size.x);
+        const char* preview = (c.cursel >= 0 && static_cast<std::size_t>(c.cursel) < c.items.size())
+                                  ? c.items[static_cast<std::size_t>(c.cursel)].c_str()
+                                  : "";
+        if (ImGui::BeginCombo("##combo", preview, ImGuiComboFlags_HeightLarge)) {
+          for (std::size_t i = 0; i < c.items.size(); ++i) {
+            const bool sel = static_cast<int>(i) == c.cursel;
+            if (ImGui::Selectable(c.items[i].c_str(), sel)) PostMessage(&c, kPickMessage, i, 0);
+            if (sel) ImGui::SetItemDefaultFocus();
+          }
+          ImGui::EndCombo();
+        }
+        break;
+      }
+      case ControlKind::list:
+        if (ImGui::BeginListBox("##list", size)) {
+          for (std::size_t i = 0; i < c.items.size(); ++i)
+            if (ImGui::Selectable(c.items[i].c_str(), static_cast<int>(i) == c.cursel,
+                                  ImGuiSelectableFlags_AllowDoubleClick))
+              PostMessage(&c, kPickMessage, i, ImGui::IsMouseDoubleClicked(0) ? 1 : 0);
+          ImGui::EndListBox();
+        }
+        break;
+      default: {
+        ImVec2 p = ImGui::GetCursorScreenPos();
+        if (c.filled) {
+          // What the dialog painted, with the text centred over it.
+          const ImU32 col = IM_COL32(c.fill_color & 0xFF, (c.fill_color >> 8) & 0xFF, (c.fill_color >> 16) & 0xFF, 255);
+          ImDrawList* dl = ImGui::GetWindowDrawList();
+          dl->AddRect(p, ImVec2(p.x + size.x, p.y + size.y), ImGui::GetColorU32(ImGuiCol_Border));
+          dl->AddRectFilled(ImVec2(p.x + static_cast<float>(c.fill_rect.left), p.y + static_cast<float>(c.fill_rect.top)),
+                            ImVec2(p.x + static_cast<float>(c.fill_rect.right), p.y + static_cast<float>(c.fill_rect.bottom)),
+                            col);
+          ImVec2 ts = ImGui::CalcTextSize(c.text.c_str());
+          const bool light = (c.fill_color & 0xFF) + ((c.fill_color >> 8) & 0xFF) > 300;
+          dl->AddText(ImVec2(p.x + (size.x - ts.x) / 2, p.y + (size.y - ts.y) / 2),
+                      light ? IM_COL32(0, 0, 0, 255) : IM_COL32(255, 255, 255, 255), c.text.c_str());
+          ImGui::Dummy(size);
+        } else {
+          ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
+          ImGui::TextUnformatted(c.text.c_str());
+          ImGui::PopTextWrapPos();
+        }
+        break;
+      }
+    }
+  }
+
+  // Feeds one event to the ImGui of its window; true when the menu bar or a dialog takes it.
+  bool ui_event(const SDL_Event& e, Uint32 window_id) {
+    auto it = natives_.find(window_id);
+    Window* w = window_of(window_id);
+    if (it == natives_.end() || !it->second.ui || !w) return false;
+    Native& n = it->second;
+    ImGui::SetCurrentContext(n.ui);
+    ImGuiIO& io = ImGui::GetIO();
+    const bool dialogs = has_dialogs(*w) || w->is_dialog;
+    const bool tracking = menu_tracking().window == w;
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        io.MousePos = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        return dialogs || tracking || (shows_menu_bar(*w) && e.motion.y < kMenuBarHeight);
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const int b = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : -1;
+        io.MousePos = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (b >= 0) io.MouseDown[b] = e.type == SDL_MOUSEBUTTONDOWN;
+        const bool taken = dialogs || tracking || (shows_menu_bar(*w) && e.button.y < kMenuBarHeight);
+        if (taken) render(*w, n);  // a click is seen by the frame in which the button is down
+        return taken;
+      }
+      case SDL_MOUSEWHEEL: io.MouseWheel += static_cast<float>(e.wheel.y); return dialogs;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const int sc = e.key.keysym.scancode;
+        if (sc >= 0 && sc < 512) io.KeysDown[sc] = e.type == SDL_KEYDOWN;
+        io.KeyShift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
+        io.KeyCtrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+        io.KeyAlt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        // Enter and Escape in an open list belong to the list, not to the dialog.
+        return dialogs && n.popup_open && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_ESCAPE);
+      }
+      default: return false;
+    }
+  }
+
+  // A position in the native window as the window's client area has it.
+  POINT client_point(const Window& w, const Native& n, int x, int y) {
+    SDL_Rect pic = const_cast<SdlBackend*>(this)->picture_rect(w, n);
+    if (!w.fullscreen || pic.w <= 0 || pic.h <= 0) return POINT{x - pic.x, y - pic.y};
+    return POINT{(x - pic.x) * n.tw / pic.w, (y - pic.y) * n.th / pic.h};
+  }
+
   static Uint32 native_id(const Window& w) {
     return static_cast<Uint32>(reinterpret_cast<std::uintptr_t>(w.native));
   }
@@ -261,6 +649,8 @@ class SdlBackend final : public Backend {
     return (w.native && it != natives_.end()) ? &it->second : nullptr;
   }
   static void close(Native& n) {
+    if (n.ui) ImGui::DestroyContext(n.ui);
+    if (n.font) SDL_DestroyTexture(n.font);
     if (n.texture) SDL_DestroyTexture(n.texture);
     if (n.renderer) SDL_DestroyRenderer(n.renderer);
     if (n.window) SDL_DestroyWindow(n.window);
@@ -276,16 +666,23 @@ class SdlBackend final : public Backend {
       case SDL_WINDOWEVENT: window_event(e.window); break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
+        if (ui_event(e, e.key.windowID)) break;
         bool ext = false;
         int vk = virtual_key(e.key.keysym.scancode, &ext);
         if (vk) post_key(static_cast<BYTE>(vk), e.type == SDL_KEYDOWN, ext);
         break;
       }
       case SDL_MOUSEMOTION:
-        if (window_of(e.motion.windowID)) deliver(InputEvent{InputEvent::Kind::mouse_move, e.motion.x, e.motion.y});
+        if (ui_event(e, e.motion.windowID)) break;
+        if (Window* w = window_of(e.motion.windowID)) {
+          POINT p = client_point(*w, natives_[e.motion.windowID], e.motion.x, e.motion.y);
+          deliver(InputEvent{InputEvent::Kind::mouse_move, static_cast<int>(p.x), static_cast<int>(p.y)});
+        }
         break;
+      case SDL_MOUSEWHEEL: ui_event(e, e.wheel.windowID); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
+        if (ui_event(e, e.button.windowID)) break;
         if (window_of(e.button.windowID) && (e.button.button == SDL_BUTTON_LEFT || e.button.button == SDL_BUTTON_RIGHT))
           deliver(InputEvent{e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::mouse_down : InputEvent::Kind::mouse_up,
                              e.button.button == SDL_BUTTON_RIGHT ? 1 : 0});

@@ -9,24 +9,16 @@
 #include "source/app/game_host.h"
 #include "source/input/input.h"
 #include "source/machine/host.h"
+#include "source/menus/menus.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
 #include "source/window/gm.h"
 
 namespace vz::app {
 
-StandIns::StandIns(bool test_card) : window::WindowSubsystems(&StandIns::WndProc), test_card_(test_card) {}
+StandIns::StandIns(bool test_card) : window::WindowSubsystems(&menus::WndProc), test_card_(test_card) {}
 
 void StandIns::reset_options() { vz::reset_options(); }
-
-win32::LRESULT StandIns::WndProc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
-  return win32::DefWindowProc(h, m, w, l);
-}
-
-// No confirmation box yet: a close request while quitting is allowed quits.
-void StandIns::ConfirmExit() { win32::PostQuitMessage(0); }
-void StandIns::DisableMainMenu() { shell::OKtoExit = 0; }
-void StandIns::EnableMainMenu() { shell::OKtoExit = 1; }
 
 // Diagonal colour bands that move one pixel a frame, a bar that sweeps across, and a caption.
 void StandIns::draw_test_card(std::uint32_t frame) {

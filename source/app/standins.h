@@ -1,9 +1,7 @@
 // The program behind the start-up's seams: the game entry and option reset hand on to the game
 // kernel (or a moving test card, reading the pads as the game would, takes the game's place to
-// check the display path), and the parts not built yet stand in: the menus' quit switch and
-// confirmation (quitting is allowed once the intro pictures are over, and a close request or
-// Escape then quits). The window, the contexts and the frame's presentation are the window
-// framework's.
+// check the display path). The window, the contexts and the frame's presentation are the window
+// framework's; the menus and dialogs are the menus'.
 #pragma once
 
 #include <cstdint>
@@ -19,13 +17,7 @@ class StandIns : public window::WindowSubsystems {
   explicit StandIns(bool test_card = false);
 
   void reset_options() override;
-  void ConfirmExit() override;
-  void DisableMainMenu() override;
-  void EnableMainMenu() override;
   void vz_main() override;
-
-  // The menus' event procedure.
-  static win32::LRESULT WndProc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l);
 
  private:
   void run_test_card();

@@ -5,6 +5,7 @@
 #include "platform/win32/user.h"
 #include "platform/winmm/mmsystem.h"
 #include "source/machine/host.h"
+#include "source/menus/menus.h"
 #include "source/startup/instance.h"
 #include "source/startup/subsystems.h"
 #include "source/startup/winmain.h"
@@ -116,7 +117,7 @@ void event_wait(u32 ticks) {
         win32::MessageBox(nullptr, "Remote Connection Timed Out!", kAppName, win32::MB_ICONEXCLAMATION);
         subsystems().DestroyGame();
         bNetWorkGame = 0;
-        subsystems().EnableNetworkMenu();
+        menus::EnableNetworkMenu();
       }
       ServiceWindows();
       if (arrived || !bNetWorkGame) break;

@@ -1,8 +1,7 @@
 // The parts of the program that start-up, frame pacing and the fatal paths call but that are
-// built elsewhere: the graphics library and window framework, network, menus and dialogs,
-// and the game. Each call is named after the function it stands for. The defaults do nothing
-// (that part is not there yet); the program installs its implementation at start-up, tests
-// install a recording one.
+// built elsewhere: the graphics library and window framework, network and the game. Each call
+// is named after the function it stands for. The defaults do nothing (that part is not there
+// yet); the program installs its implementation at start-up, tests install a recording one.
 #pragma once
 
 #include <string>
@@ -41,15 +40,6 @@ class Subsystems {
 
   // Host parts.
   virtual void InitFakeVRAM() {}
-  virtual void DisableMainMenu() {}  // also clears OKtoExit
-  // The user closed the window while quitting is allowed: confirm, then quit (OnClose).
-  virtual void ConfirmExit() {}
-  virtual void EnableMainMenu() {}   // also sets OKtoExit
-  virtual void DisableNetworkMenu() {}
-  virtual void EnableNetworkMenu() {}
-  virtual void UpdateMusicCheck() {}
-  virtual void UpdateMenuItems() {}
-  virtual void RunVideoOptionsDialog() {}  // the modal video-options dialog
   virtual bool startup_direct_play() { return false; }
   virtual void DestroyGame() {}
   virtual int ReceiveGameMessages() { return 0; }

@@ -12,6 +12,7 @@
 #include "source/machine/image.h"
 #include "source/machine/regs.h"
 #include "source/machine/machine.h"
+#include "source/menus/menus.h"
 #include "source/data/heap.h"
 #include "source/sound/sound.h"
 #include "source/settings/settings.h"
@@ -49,6 +50,11 @@ int quit_code() {
   if (win32::PeekMessage(&m, nullptr, win32::WM_QUIT, win32::WM_QUIT, win32::PM_REMOVE))
     return static_cast<int>(m.wParam);
   return QuitCode;
+}
+
+// The pictures' waits, a tick at a time, so that quitting does not sit out a picture.
+void intro_wait(u32 ticks) {
+  for (u32 i = 0; i < ticks && !Windows_Quit; ++i) event_wait(1);
 }
 
 }  // namespace
@@ -164,9 +170,9 @@ void ShowBMPScreen(const char* name, u32 ticks, int sound_index) {
   s.DOV_bitBltCoord(s.SysMemDC(), pic, 0, 0, w, h, 0, 0);
   WindowsBlt();
   reset_start_time();
-  event_wait(30);
-  if (sound_index != 0) PlayCommonSound(sound_index);
-  event_wait(ticks);
+  intro_wait(30);
+  if (sound_index != 0 && !Windows_Quit) PlayCommonSound(sound_index);
+  intro_wait(ticks);
   // The picture has been shown: its context is not needed any more.
   s.DOV_makeCurrentDC(s.SysMemDC());
   s.DOV_destroyDC(pic);
@@ -182,7 +188,10 @@ void init_game() {
   s.DOV_useDefaultFont();
   s.DOV_clearDevice();
   sound::nSPUFXVolume = 16000;
-  for (const IntroPicture& p : kIntroPictures) ShowBMPScreen(p.file, kIntroTicks, p.sound);
+  for (const IntroPicture& p : kIntroPictures) {
+    if (Windows_Quit) break;
+    ShowBMPScreen(p.file, kIntroTicks, p.sound);
+  }
 }
 
 void WinClose() {
@@ -227,7 +236,8 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   if (bVerbose && depth != 15 && depth != 16)
     win32::MessageBox(nullptr, kDepthAdvice, kAppName, win32::MB_ICONEXCLAMATION);
 
-  if (bVideoOptions) s.RunVideoOptionsDialog();
+  menus::RegisterResources();
+  if (bVideoOptions) menus::RunVideoOptionsDialog();
 
   if (!reset_tools()) return 0;
 
@@ -237,31 +247,33 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   sound::LoadCommonSounds();
   reset_start_time();
 
-  s.DisableMainMenu();
+  menus::DisableMainMenu();
   init_game();
-  s.EnableMainMenu();
+  menus::EnableMainMenu();
 
-  do {
+  // Asked to quit during the pictures: the game does not start.
+  while (!Windows_Quit) {
     if (bStartNetGame.get()) {
-      s.DisableNetworkMenu();
+      menus::DisableNetworkMenu();
       bStartNetGame.set(0);
       bNetWorkGame = 1;
       if (s.startup_direct_play()) {
         s.reset_options();  // both machines start from the same options
       } else {
         bNetWorkGame = 0;
-        s.EnableNetworkMenu();
+        menus::EnableNetworkMenu();
       }
     } else {
       bNetWorkGame = 0;
-      s.EnableNetworkMenu();
+      menus::EnableNetworkMenu();
     }
-    s.UpdateMusicCheck();
-    s.UpdateMenuItems();
+    menus::UpdateMusicCheck();
+    menus::UpdateMenuItems();
     sound::SetNetworkGame(bNetWorkGame != 0);
     StartTime = FrameTime = TargetTime = win32::timeGetTime();
     s.vz_main();
-  } while (bStartNetGame.get());
+    if (!bStartNetGame.get()) break;
+  }
 
   settings::WriteConfigFile();
   WinClose();

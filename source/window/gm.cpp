@@ -8,6 +8,7 @@
 #include "dov/dovwin/startup.h"
 #include "dov/dovwin/windowed.h"
 #include "source/input/input.h"
+#include "source/menus/menus.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/pacing.h"
 #include "source/startup/subsystems.h"
@@ -287,7 +288,10 @@ void GM_centerWindow(win32::HWND hwnd, win32::HWND parent, bool repaint) {
 win32::LRESULT GM_windowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam) {
   switch (msg) {
     case win32::WM_CLOSE:
-      if (!GM_fullScreen && shell::OKtoExit) shell::subsystems().ConfirmExit();
+      if (!GM_fullScreen && shell::OKtoExit &&
+          win32::MessageBox(hwnd, "Are you sure you want to quit?", "Confirm Exit",
+                            win32::MB_YESNO | win32::MB_ICONQUESTION | win32::MB_SETFOREGROUND) == win32::IDYES)
+        menus::OnClose();
       return 1;  // the window itself is never destroyed here
     case win32::WM_DESTROY:
       if (!GM_fullScreen) GM_exit();

@@ -25,7 +25,8 @@ using program_test::Launch;
 
 // The intro pictures take 5 x 330 ticks (26.4 s); quitting is refused while they run. A loaded
 // machine (a parallel test run under the sanitizers) may take several times as long.
-constexpr const char* kQuitAfterIntro = "VZ_INPUT_SCRIPT=1000 close; 27000 key escape";
+// Quitting then asks for confirmation.
+constexpr const char* kQuitAfterIntro = "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes";
 constexpr double kLimit = 300;
 
 class OnSdl2 : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/frame.h"
+#include "game/kernel/game_flow.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/switches.h"
 #include "game/data/vars.h"
@@ -383,7 +384,8 @@ TEST_F(Routines, ADeclaredKindKeepsItsStackOutOfItsData) {
   };
   const Kind kinds[] = {{kSwitchProcP1, sizeof(SwitchData)}, {kSwitchProcP2, sizeof(SwitchData)},
                         {1, sizeof(FighterData)},            {2, sizeof(FighterData)},
-                        {kPalCycleProcId, sizeof(PalCycleData)}, {kFadeId, sizeof(FadeData)}};
+                        {kPalCycleProcId, sizeof(PalCycleData)}, {kFadeId, sizeof(FadeData)},
+                        {kGameProcId, sizeof(GameProcData)}};
   for (const Kind& k : kinds) {
     clear_stack_floors();
     main_init();

@@ -193,18 +193,23 @@ TEST_F(Win32Test, TheCloseBoxClosesThroughTheSystemCommand) {
   EXPECT_FALSE(IsWindow(h));  // the default handling destroyed it
 }
 
-TEST_F(Win32Test, ATerminationSignalBecomesACloseRequest) {
+TEST_F(Win32Test, ATerminationSignalBecomesTheQuitMessageOncePerSignal) {
   HWND h = make_window();
   pump();
   vz::platform::win32::InstallTerminationRequests();
-  std::raise(SIGTERM);
-  seen().clear();
-  pump();
-  ASSERT_FALSE(seen().empty());
-  EXPECT_EQ(seen().front().msg, WM_SYSCOMMAND);
-  EXPECT_EQ(seen().front().w, SC_CLOSE);
-  EXPECT_FALSE(IsWindow(h));
+  for (int sig : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(sig);
+    std::raise(sig);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, WM_QUIT);
+    EXPECT_EQ(m.wParam, 0u);
+    EXPECT_FALSE(PeekMessage(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));  // served
+    EXPECT_TRUE(vz::platform::win32::TerminationRequested());
+    EXPECT_TRUE(IsWindow(h));  // nobody was asked to close
+  }
   std::signal(SIGTERM, SIG_DFL);
+  std::signal(SIGINT, SIG_DFL);
 }
 
 TEST_F(Win32Test, MessageBoxesAreRecordedAndAnswered) {

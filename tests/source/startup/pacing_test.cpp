@@ -214,6 +214,9 @@ TEST_F(Pacing, ASilentRemotePlayerEndsTheNetworkGameAfter15Seconds) {
     hl::reset();
     hl::set_echo(false);
     rec.calls.clear();
+    vz::menus::RegisterResources();
+    net.InitDOVW();
+    vz::menus::DisableNetworkMenu();  // as while a network game runs
     net.calls.clear();
     bNetWorkGame = 1;
     IgnoreTimeout = 0;
@@ -226,7 +229,8 @@ TEST_F(Pacing, ASilentRemotePlayerEndsTheNetworkGameAfter15Seconds) {
     EXPECT_EQ(box.caption, "VZ Quenary");
     EXPECT_EQ(box.type, win32::MB_ICONEXCLAMATION);
     EXPECT_EQ(box.time - EndTime, 15001u);
-    EXPECT_EQ(net.calls, (std::vector<std::string>{"DestroyGame", "EnableNetworkMenu"}));
+    EXPECT_EQ(net.calls, (std::vector<std::string>{"DestroyGame"}));
+    EXPECT_FALSE(net.greyed(vz::menus::kCmdStartNetworkGame));
     EXPECT_EQ(bNetWorkGame, 0u);
     // The next frame is a local one again.
     u32 t = clk::now_ms();

@@ -17,6 +17,7 @@
 #include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/machine/machine.h"
+#include "source/menus/menus.h"
 #include "source/settings/settings.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/exit.h"
@@ -25,6 +26,7 @@
 #include "source/startup/subsystems.h"
 #include "source/startup/winmain.h"
 #include "source/startup/xvbe.h"
+#include "source/window/gm.h"
 #include "source/sound/sound.h"
 #include "platform/mss/mss.h"
 #include "source/machine/image.h"
@@ -84,10 +86,40 @@ struct Recorder : Subsystems {
     if (std::filesystem::exists(vz::settings::kSettingsFile) && !made("WriteConfigFile")) note("WriteConfigFile");
   }
 
-  void InitDOVW() override { note("InitDOVW"); }
+  void InitDOVW() override {
+    note("InitDOVW");
+    // A main window with the program's menu, so the menu's state can be read.
+    win32::WNDCLASSA wc{};
+    wc.lpfnWndProc = win32::DefWindowProc;
+    wc.lpszClassName = "recorded main";
+    wc.lpszMenuName = "MAINMENU";
+    win32::RegisterClass(&wc);
+    vz::window::GM_dc.mainWindow = win32::CreateWindow("recorded main", "main", win32::WS_CAPTION, 0, 0, 320, 240,
+                                                       nullptr, nullptr, nullptr, nullptr);
+  }
+  // A menu command as the player sees it.
+  static bool greyed(win32::UINT id) {
+    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
+    return s != static_cast<win32::UINT>(-1) && (s & win32::MF_GRAYED);
+  }
+  static bool checked(win32::UINT id) {
+    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
+    return s != static_cast<win32::UINT>(-1) && (s & win32::MF_CHECKED);
+  }
+  std::vector<bool> network_greyed_at_set_up;
+  u32 linear_at_xv = 0;
   DC gDC() override { return &g; }
   DC SysMemDC() override { return &s; }
-  void DOV_makeCurrentDC(DC dc) override { note(dc == &g ? "current gDC" : dc == &s ? "current SysMemDC" : "current picture"); }
+  void DOV_makeCurrentDC(DC dc) override {
+    // The intro's first step: input was started before sound when the default key maps are in
+    // place; what sound start-up left.
+    if (dc == &g && !made("current gDC")) {
+      if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] && !made("startup_win_input"))
+        note("startup_win_input");
+      sound_at_menu = sound_state();
+    }
+    note(dc == &g ? "current gDC" : dc == &s ? "current SysMemDC" : "current picture");
+  }
   // An effect the sound library started: "sound N", N the common sound its volume names.
   virtual void sound_started(int index) { note("sound " + std::to_string(index)); }
   void DOV_clearDevice() override { note("clear"); }
@@ -129,25 +161,15 @@ struct Recorder : Subsystems {
   std::string DOV_errorMsg() override { return "Invalid file format"; }
   int XV_install(const char* dir, int ignore, int flags) override {
     note(std::string("XV_install ") + dir + " " + std::to_string(ignore) + " " + std::to_string(flags));
+    linear_at_xv = useLinear;
     return xv_code;
   }
   void XV_exit() override { note_settings_saved(), note("XV_exit"); }
   void InitFakeVRAM() override { note("InitFakeVRAM"); }
-  void DisableMainMenu() override {
-    // Input was started before sound when the default key maps are in place.
-    if (vz::settings::PlayerKBConfig[0][0] == vz::settings::kDefaultKeys[0][0] &&
-        !made("startup_win_input"))
-      note("startup_win_input");
-    note("DisableMainMenu"), OKtoExit = 0;
-    sound_at_menu = sound_state();
+  bool startup_direct_play() override {
+    network_greyed_at_set_up.push_back(greyed(vz::menus::kCmdStartNetworkGame));
+    return note("startup_direct_play"), network_starts;
   }
-  void EnableMainMenu() override { note("EnableMainMenu"), OKtoExit = 1; }
-  void DisableNetworkMenu() override { note("DisableNetworkMenu"); }
-  void EnableNetworkMenu() override { note("EnableNetworkMenu"); }
-  void UpdateMusicCheck() override { note("UpdateMusicCheck"); }
-  void UpdateMenuItems() override { note("UpdateMenuItems"); }
-  void RunVideoOptionsDialog() override { note("RunVideoOptionsDialog"); }
-  bool startup_direct_play() override { return note("startup_direct_play"), network_starts; }
   void DestroyGame() override { note_settings_saved(), note("DestroyGame"); }
   void vz_main() override {
     note("vz_main");
@@ -200,6 +222,8 @@ class StartupTest : public ::testing::Test {
     hl::reset();
     hl::set_echo(false);
     hl::set_screen({1024, 768, 16, 1});
+    vz::window::GM_resetState();
+    vz::menus::reset_menus();
     vz::machine_boot();
     reset_host_state();
     vz::input::reset_input();

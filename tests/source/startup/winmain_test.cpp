@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "recorder.h"
+#include "platform/win32/script.h"
 #include "source/data/heap.h"
 #include "source/data/loader.h"
 
@@ -11,9 +12,12 @@ namespace clk = vz::platform::clock;
 
 struct TimedRecorder : Recorder {
   std::vector<u32> sound_times, blit_times;
+  std::vector<bool> menu_off_in_intro;
   void sound_started(int index) override {
     Recorder::sound_started(index);
     sound_times.push_back(clk::now_ms());
+    menu_off_in_intro.push_back(vz::menus::MainMenuDisabled == 1 && OKtoExit == 0 && greyed(vz::menus::kCmdExit) &&
+                                greyed(vz::menus::kCmdAbout) && greyed(vz::menus::kCmdStartNetworkGame));
   }
   void DOV_bitBltCoord(DC dst, DC src, int l, int t, int r, int b, int dl, int dt) override {
     Recorder::DOV_bitBltCoord(dst, src, l, t, r, b, dl, dt);
@@ -55,20 +59,26 @@ TEST_F(WinMainTest, StartUpRunsInOrder) {
     EXPECT_EQ(FrameTime, game_entered);
     EXPECT_EQ(TargetTime, game_entered);
     EXPECT_EQ(OKtoExit, 1u);
+    EXPECT_EQ(vz::menus::MainMenuDisabled, 0u);
+    EXPECT_FALSE(Recorder::greyed(vz::menus::kCmdExit));
+    EXPECT_FALSE(Recorder::greyed(vz::menus::kCmdStartNetworkGame));
+    // The CD is there and CD music off; no joystick: its command is greyed.
+    EXPECT_FALSE(Recorder::greyed(vz::menus::kCmdCdMusicOn));
+    EXPECT_FALSE(Recorder::checked(vz::menus::kCmdCdMusicOn));
+    EXPECT_TRUE(Recorder::greyed(vz::menus::kCmdJoystickSetup));
     EXPECT_TRUE(holds_single_instance());
     EXPECT_NE(vz::data::pRealHeapBase, 0u);  // the heaps are set up in game memory
     EXPECT_NE(vz::data::pRealSoundHeapBase, 0u);
   };
   vz::settings::PlaySFX = 1;  // effects on, so the pictures' sounds are heard
   EXPECT_EQ(run(""), 0);
-  std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "DisableMainMenu", "current gDC", "clear",
+  std::vector<std::string> want = {"XV_install . 1 1", "InitDOVW", "startup_win_input", "current gDC", "clear",
                                    "default palette", "InitFakeVRAM", "current SysMemDC", "default font", "clear"};
   for (const auto& p : kIntroPictures) {
     auto steps = picture(p.file, p.sound);
     want.insert(want.end(), steps.begin(), steps.end());
   }
-  for (const char* c : {"EnableMainMenu", "EnableNetworkMenu", "UpdateMusicCheck", "UpdateMenuItems", "vz_main",
-                        "WriteConfigFile", "XV_exit"})
+  for (const char* c : {"vz_main", "WriteConfigFile", "XV_exit"})
     want.push_back(c);
   EXPECT_EQ(t.calls, want);
   // Sound started before the menu was greyed (the first driver format, the title track asked
@@ -80,6 +90,7 @@ TEST_F(WinMainTest, StartUpRunsInOrder) {
   EXPECT_EQ(DOV_XVInited, 1u);
   EXPECT_EQ(vz::sound::nSPUFXVolume, 16000u);
   EXPECT_EQ(t.live_pictures, 0);  // each picture's context was freed after its wait
+  EXPECT_EQ(t.menu_off_in_intro, std::vector<bool>(5, true));
   EXPECT_TRUE(hl::message_boxes().empty());
   // Each picture: shown, its sound 30 ticks later, the next one 300 ticks after that.
   ASSERT_EQ(t.sound_times.size(), 5u);
@@ -202,9 +213,12 @@ TEST_F(WinMainTest, ABadOptionOrTheHelpOptionShowsTheUsageAndStops) {
 }
 
 TEST_F(WinMainTest, OptionsThatChangeTheStart) {
+  // The user turns "Use Linear" on in the video-options dialog and leaves with OK.
+  using vz::platform::win32::InputEvent;
+  vz::platform::win32::schedule_input(clk::now_ms(), InputEvent{InputEvent::Kind::click, vz::menus::kIdcUseLinear});
+  vz::platform::win32::schedule_input(clk::now_ms() + 1, InputEvent{InputEvent::Kind::click, win32::IDOK});
   EXPECT_EQ(run("/voptions /nosfx /nocdda /f_1butt"), 0);
-  auto at = [&](const std::string& c) { return std::find(t.calls.begin(), t.calls.end(), c) - t.calls.begin(); };
-  EXPECT_LT(at("RunVideoOptionsDialog"), at("XV_install . 1 1"));
+  EXPECT_EQ(t.linear_at_xv, 1u);  // the dialog ran before the drivers were installed
   // No effect voices and no CD, but the driver opened and the common bank is there.
   EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 0 common bank slot 0 track 2 cd 0");
   EXPECT_EQ(vz::b1Butt.get(), 1u);
@@ -214,18 +228,22 @@ TEST_F(WinMainTest, OptionsThatChangeTheStart) {
   hl::set_screen({1024, 768, 16, 1});
   reset_host_state();
   t.calls.clear();
+  vz::platform::win32::schedule_input(clk::now_ms(), InputEvent{InputEvent::Kind::click, vz::menus::kIdcUseLinear});
+  vz::platform::win32::schedule_input(clk::now_ms() + 1, InputEvent{InputEvent::Kind::click, win32::IDOK});
   run("/nocdda");
   EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 15 common bank slot 0 track 2 cd 0");
-  EXPECT_FALSE(t.made("RunVideoOptionsDialog"));
+  EXPECT_EQ(t.linear_at_xv, 0u);  // no dialog
 }
 
 TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   int pass = 0;
   std::vector<u32> network_during;
+  std::vector<bool> network_greyed_in_game;
   t.network_starts = true;
   t.game = [&] {
     ++pass;
     network_during.push_back(bNetWorkGame);
+    network_greyed_in_game.push_back(t.greyed(vz::menus::kCmdStartNetworkGame));
     if (pass == 1) {
       vz::bStartNetGame.set(1);  // the menu's "Start Network Game"
       return;
@@ -240,23 +258,29 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   EXPECT_EQ(network_during, (std::vector<u32>{0, 1}));
   auto from = std::find(t.calls.begin(), t.calls.end(), "vz_main");
   std::vector<std::string> tail(from, t.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "DisableNetworkMenu", "startup_direct_play", "reset_options",
-                                            "UpdateMusicCheck", "UpdateMenuItems", "vz_main", "WriteConfigFile",
-                                            "DestroyGame", "XV_exit"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "startup_direct_play", "reset_options", "vz_main",
+                                            "WriteConfigFile", "DestroyGame", "XV_exit"}));
+  // The network command is greyed while the network game is set up and runs.
+  EXPECT_EQ(t.network_greyed_at_set_up, (std::vector<bool>{true}));
+  EXPECT_EQ(network_greyed_in_game, (std::vector<bool>{false, true}));
   EXPECT_EQ(Windows_Quit, 1u);
 }
 
 TEST_F(WinMainTest, ANetworkGameThatCannotStartRunsLocally) {
   t.network_starts = false;
   std::vector<u32> network_during;
-  t.game = [&] { network_during.push_back(bNetWorkGame); };
+  std::vector<bool> network_greyed_in_game;
+  t.game = [&] {
+    network_during.push_back(bNetWorkGame);
+    network_greyed_in_game.push_back(t.greyed(vz::menus::kCmdStartNetworkGame));
+  };
   EXPECT_EQ(run("/network"), 0);
   EXPECT_EQ(network_during, (std::vector<u32>{0}));
-  auto from = std::find(t.calls.begin(), t.calls.end(), "EnableMainMenu");
+  auto from = std::find(t.calls.begin(), t.calls.end(), "startup_direct_play");
   std::vector<std::string> tail(from, t.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"EnableMainMenu", "DisableNetworkMenu", "startup_direct_play",
-                                            "EnableNetworkMenu", "UpdateMusicCheck", "UpdateMenuItems", "vz_main",
-                                            "WriteConfigFile", "XV_exit"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"startup_direct_play", "vz_main", "WriteConfigFile", "XV_exit"}));
+  EXPECT_EQ(t.network_greyed_at_set_up, (std::vector<bool>{true}));
+  EXPECT_EQ(network_greyed_in_game, (std::vector<bool>{false}));
   EXPECT_EQ(vz::bStartNetGame.get(), 0u);
 }
 

@@ -33,11 +33,15 @@ namespace dd = vz::platform::ddraw;
 namespace gm = vz::window;
 namespace shell = vz::shell;
 
-// The window subsystems with what the menus would do recorded.
-struct Recording : gm::WindowSubsystems {
-  int confirms = 0;
-  void ConfirmExit() override { ++confirms; }
-};
+struct Recording : gm::WindowSubsystems {};
+
+// The quit confirmations asked so far.
+int confirmations() {
+  int n = 0;
+  for (const auto& b : hl::message_boxes())
+    if (b.caption == "Confirm Exit" && b.text == "Are you sure you want to quit?") ++n;
+  return n;
+}
 
 class Window : public ::testing::Test {
  protected:
@@ -266,9 +270,9 @@ TEST_F(Window, ClosingAsksOnlyInTheWindowWhileQuittingIsAllowed) {
     SCOPED_TRACE(testing::Message() << c.fullScreen << " " << c.okToExit);
     if (c.fullScreen != (gm::IsFullScreen != 0)) altEnter();
     shell::OKtoExit = c.okToExit;
-    sub.confirms = 0;
+    const int before = confirmations();
     win32::SendMessage(main(), win32::WM_CLOSE, 0, 0);
-    EXPECT_EQ(sub.confirms, c.confirms);
+    EXPECT_EQ(confirmations() - before, c.confirms);
     EXPECT_TRUE(win32::IsWindow(main()));
     EXPECT_EQ(gm::IsFullScreen != 0, c.fullScreen);
   }

@@ -1,0 +1,315 @@
+// FAKE: stands in for the front-end screens, the fighters' set-up and finishing moves and the
+// arena set-up that the game flow runs, under their real names and code addresses, until those
+// layers exist. Each screen takes a few ticks and makes the plainest choice: mode select keeps
+// `mode_of_play`, fighter select gives each human a stand-in fighter (and a one-player game a
+// short stand-in ladder unless one is set), the continue screen is declined. The fighters stand
+// still; a one-button finishing move takes 30 ticks. What the flow may not do without the real
+// code stops with a lock-up naming it. Replaced wholesale by those layers.
+#include <string>
+
+#include "game/data/vars.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frontend_services.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/switches.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+
+constexpr u32 kLockNotBuilt = 0x40;
+constexpr i16 kStandInP1 = 3, kStandInP2 = 5, kStandInP3 = 7, kStandInP4 = 8;
+constexpr i16 kStandInEntrant = 10;  // tournament entrants 10..17
+
+[[noreturn]] void not_built(const char* what) {
+  code_fault(kLockNotBuilt, std::string(what) + " is not built yet");
+}
+
+// Two ladder opponents, then the end.
+const GameArray<i16, 3> stand_in_ladder{"stand_in_ladder", [](u32 a) {
+  wr16(a, 4);
+  wr16(a + 2, 6);
+  wr16(a + 4, 0xFFFF);
+}};
+const GameString s_champion{"s_champion", "CHAMPION"};
+
+}  // namespace
+
+// ---- front-end screens ----
+
+VZ_ROUTINE(mode_select) {
+  VZ_BEGIN(mode_select);
+  gstate.set(kStateModeSelect);
+  VZ_SLEEP(2);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(fighter_select) {
+  VZ_BEGIN(fighter_select);
+  VZ_SLEEP(2);
+  if (p1_state.get() == 1) p1_char.set(kStandInP1);
+  if (p2_state.get() == 1) p2_char.set(kStandInP2);
+  p3_char.set(kStandInP3);
+  p4_char.set(kStandInP4);
+  if (p1_tour.get(0) == 0 && p1_tour.get(1) == 0)
+    for (u32 i = 0; i < kTournamentEntrants; ++i) p1_tour.set(i, static_cast<i16>(kStandInEntrant + i));
+  count_active_players();
+  if (rA0 == 1 && !map_start.get()) {
+    map_start.set(stand_in_ladder.addr());
+    map_position.set(0);
+  }
+  VZ_RETS;
+}
+
+VZ_ROUTINE(vs_or_ladder) {
+  VZ_BEGIN(vs_or_ladder);
+  gstate.set(kStateVersus);
+  VZ_SLEEP(2);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(tournament_tree) {
+  VZ_BEGIN(tournament_tree);
+  VZ_SLEEP(1);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(end_of_tournament) {
+  VZ_BEGIN(end_of_tournament);
+  VZ_JUMP(a_game_over);
+}
+
+VZ_ROUTINE(do_buyin) {
+  VZ_BEGIN(do_buyin);
+  gstate.set(kStateBuyin);
+  VZ_SLEEP(2);
+  for (u32 s = 0; s < 2; ++s)
+    if (player(s).state.get() == 2) player(s).state.set(0);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(bonus_count) {
+  VZ_BEGIN(bonus_count);
+  rA0 = kStateBonus;
+  set_game_state();
+  VZ_SLEEP(2);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(do_round_jsrps) {
+  VZ_BEGIN(do_round_jsrps);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(gover_amode_entry) {
+  VZ_BEGIN(gover_amode_entry);
+  proc(rA13).procid = kAttractProcId;
+  gstate.set(kStateAttract);
+  VZ_JUMP(a_amode);
+}
+
+VZ_ROUTINE(vetra_orrug_death_fx) {
+  VZ_BEGIN(vetra_orrug_death_fx);
+  VZ_SLEEP(2);
+  p1_state.set(0);
+  p2_state.set(0);
+  VZ_JUMP(a_gover_amode_entry);
+}
+
+VZ_ROUTINE(victory_animation) {
+  VZ_BEGIN(victory_animation);
+  for (;;) VZ_SLEEP(0x7FFF);
+}
+
+// Round companions: nothing to draw yet.
+#define VZ_FAKE_IDLE(name)       \
+  VZ_ROUTINE(name) {             \
+    VZ_BEGIN(name);              \
+    for (;;) VZ_SLEEP(0x7FFF);   \
+  }
+VZ_FAKE_IDLE(timer_proc)
+VZ_FAKE_IDLE(powerbar1_proc)
+VZ_FAKE_IDLE(powerbar2_proc)
+VZ_FAKE_IDLE(repell)
+VZ_FAKE_IDLE(scroller)
+#undef VZ_FAKE_IDLE
+
+// rA8 the new fighter's object, rA10 the replaced process, rA11 the replaced object: the new
+// fighter takes the side over with a full bar, walks in for 16 ticks and stands.
+VZ_ROUTINE(tot_replacement_proc) {
+  VZ_BEGIN(tot_replacement_proc);
+  {
+    u32 side = rA11 == p1_obj.get() ? 0 : 1;
+    const Player& pl = player(side);
+    pl.obj.set(rA8);
+    pl.proc.set(rA13);
+    (side ? p2_char : p1_char).set(obj(rA8).ochar);
+    pl.bar.set(kBarFull);
+    u32 other = player(side ^ 1).proc.get();
+    if (other) {
+      proc(other).popp_obj = rA8;
+      proc(other).popp_proc = rA13;
+    }
+  }
+  VZ_SLEEP(16);
+  obj(rA8).oxvel = 0;
+  for (;;) VZ_SLEEP(1);
+}
+
+VZ_ROUTINE(get_winner_text) {
+  VZ_BEGIN(get_winner_text);
+  rA8 = s_champion.addr();
+  VZ_END;
+}
+
+VZ_ROUTINE(calculate_fighter_ids) {
+  VZ_BEGIN(calculate_fighter_ids);
+  fighter_ids.set(0, p1_char.get());
+  fighter_ids.set(1, p2_char.get());
+  VZ_END;
+}
+
+#define VZ_FAKE_EMPTY(name) \
+  VZ_ROUTINE(name) {        \
+    VZ_BEGIN(name);         \
+    VZ_END;                 \
+  }
+VZ_FAKE_EMPTY(adjust_morph_list)
+VZ_FAKE_EMPTY(add_new_morphs)
+VZ_FAKE_EMPTY(setup_score_ram)
+VZ_FAKE_EMPTY(update_win_counters)
+VZ_FAKE_EMPTY(update_knotches)
+VZ_FAKE_EMPTY(update_pmsg)
+VZ_FAKE_EMPTY(victim_box_p1)
+VZ_FAKE_EMPTY(attack_box_p1)
+VZ_FAKE_EMPTY(victim_box_p2)
+VZ_FAKE_EMPTY(attack_box_p2)
+VZ_FAKE_EMPTY(init_bakmods)
+#undef VZ_FAKE_EMPTY
+
+VZ_ROUTINE(recharge_bars) {
+  VZ_BEGIN(recharge_bars);
+  p1_bar.set(kBarFull);
+  p2_bar.set(kBarFull);
+  p1_turbo.set(48);
+  p2_turbo.set(48);
+  VZ_END;
+}
+
+// A dizzy loser stands here until someone finishes him.
+VZ_DEFINE_WAKE(dizzy_wake);
+VZ_ROUTINE(stand_in_dizzy) {
+  VZ_BEGIN(stand_in_dizzy);
+  VZ_WAKE(dizzy_wake);
+  VZ_SLEEP_TO(1, dizzy_wake);
+}
+
+// ---- fighters ----
+
+VZ_ROUTINE(stand_in_fighter) {
+  VZ_BEGIN(stand_in_fighter);
+  for (;;) VZ_SLEEP(1);
+}
+
+VZ_ROUTINE(setup_players) {
+  VZ_BEGIN(setup_players);
+  {
+    u32 s13 = rA13;
+    u32 objs[2] = {0, 0};
+    for (u32 s = 0; s < 2; ++s) {
+      const Player& pl = player(s);
+      u32 o = obj_take();
+      if (!o) not_built("a fighter set-up with the object pool full");
+      DispObj& d = obj(o);
+      d.oid = static_cast<i16>(s + 1);
+      d.ochar = (s ? p2_char : p1_char).get();
+      set_obj_x(d, static_cast<i16>(s ? 240 : 80));
+      set_obj_y(d, ground_y.get());
+      if (s) d.oflags |= kFlipX;
+      obj_insert(objlst.addr(), o);
+      pl.obj.set(o);
+      objs[s] = o;
+      rA8 = o;
+      rA9 = rA10 = rA11 = 0;
+      rA1 = s + 1;
+      rA7 = a_stand_in_fighter;
+      getprc();
+      pl.proc.set(rA0);
+      FighterData& f = pdata<FighterData>(rA0);
+      f.pswitch = s ? switch2.addr() : switch_word.addr();
+      f.pground = ground_y.get();
+      f.pflags = pl.state.get() == 1 ? kFlagHuman : 0;
+      pl.button.set(bt_stance.addr());
+    }
+    for (u32 s = 0; s < 2; ++s) {
+      FighterData& f = pdata<FighterData>(player(s).proc.get());
+      f.popp_obj = objs[s ^ 1];
+      f.popp_proc = player(s ^ 1).proc.get();
+    }
+    rA13 = s13;
+  }
+  VZ_END;
+}
+
+// A replaced loser lies where he fell.
+VZ_ROUTINE(r_ex2on2) {
+  VZ_BEGIN(r_ex2on2);
+  for (;;) VZ_SLEEP(0x7FFF);
+}
+
+VZ_ROUTINE(make_ochar_obj) {
+  VZ_BEGIN(make_ochar_obj);
+  rA8 = obj_take();
+  if (!rA8) not_built("a replacement fighter with the object pool full");
+  obj(rA8).ochar = static_cast<i16>(rA0);
+  set_obj_y(obj(rA8), ground_y.get());
+  obj_insert(objlst.addr(), rA8);
+  VZ_END;
+}
+
+// A one-button finishing move: runs for 30 ticks, then the fighter stands.
+#define VZ_FAKE_FINISH(name)  \
+  VZ_ROUTINE(name) {          \
+    VZ_BEGIN(name);           \
+    f_death.set(1);           \
+    VZ_SLEEP(30);             \
+    f_death.set(-1);          \
+    for (;;) VZ_SLEEP(1);     \
+  }
+VZ_FAKE_FINISH(drone_ravagix)
+VZ_FAKE_FINISH(drone_tottlex)
+VZ_FAKE_FINISH(drone_amicade)
+VZ_FAKE_FINISH(drone_feralux)
+VZ_FAKE_FINISH(drone_grimtide1)
+VZ_FAKE_FINISH(drone_grimtide2)
+#undef VZ_FAKE_FINISH
+
+// ---- arenas ----
+
+VZ_ROUTINE(do_a11_background) {
+  VZ_BEGIN(do_a11_background);
+  left_edge.set(0);
+  right_edge.set(399);
+  ground_y.set(200);
+  ceiling_y.set(0);
+  worldtlx.set(0);
+  worldtly.set(0);
+  VZ_END;
+}
+
+const GameArray<u32, 44> bg_dat_table{"bg_dat_table", [](u32 a) {
+  for (u32 i = 0; i < 44; ++i) wr32(a + 4 * i, 0x100 + i);
+}};
+const GameArray<i16, 8> bgnd_2on2_mod_xref{"bgnd_2on2_mod_xref", [](u32 a) {
+  for (u32 i = 0; i < 8; ++i) wr16(a + 2 * i, static_cast<u16>(i));
+}};
+
+}  // namespace vz

@@ -1,0 +1,68 @@
+// What the game flow and the round loop use of the front end, the fighters and the arenas: the
+// screens the flow runs in order, the round's companion processes, the player set-up, the
+// finishing-move entries and the arena set-up. Until those layers exist they stand in under
+// these names (game/kernel/fake_round_services.cpp).
+#pragma once
+
+#include "source/machine/code.h"
+#include "source/machine/image.h"
+
+namespace vz {
+
+// Front-end screens, entered with jsrp unless said.
+VZ_DECLARE(mode_select);        // leaves mode_of_play; gstate 0x14 while it runs
+VZ_DECLARE(fighter_select);     // fills the character slots (p1_tour in a tournament)
+VZ_DECLARE(vs_or_ladder);       // versus screen / ladder with the six code digits; gstate 9
+VZ_DECLARE(tournament_tree);    // the bracket from p1_tour and twinners
+VZ_DECLARE(end_of_tournament);  // jump: the tournament's ending
+VZ_DECLARE(do_buyin);           // the continue screen; gstate 3, sets the player states
+VZ_DECLARE(bonus_count);        // round-end messages; gstate 5
+VZ_DECLARE(do_round_jsrps);     // jump target: applies hidden option kode_offset, then rets
+VZ_DECLARE(gover_amode_entry);  // jump: attract mode after game over (gstate 1)
+VZ_DECLARE(vetra_orrug_death_fx);  // jump, rA0 = 0x26: the ladder's final ending
+VZ_DECLARE(victory_animation);  // jump: the winner's pose
+// Round companions, started as processes with id 0.
+VZ_DECLARE(timer_proc);
+VZ_DECLARE(powerbar1_proc);
+VZ_DECLARE(powerbar2_proc);
+VZ_DECLARE(tot_replacement_proc);  // id 0x26: walks a replacement fighter in
+// Plain calls.
+VZ_DECLARE(get_winner_text);    // -> rA8 the champion's text
+VZ_DECLARE(calculate_fighter_ids);
+VZ_DECLARE(adjust_morph_list);
+VZ_DECLARE(add_new_morphs);     // rA0 fighter id
+VZ_DECLARE(setup_score_ram);
+VZ_DECLARE(update_win_counters);
+VZ_DECLARE(update_knotches);
+VZ_DECLARE(update_pmsg);
+VZ_DECLARE(recharge_bars);      // both bars 166, both run meters 48
+// Where a dizzy loser's process waits.
+VZ_DECLARE_WAKE(dizzy_wake);
+
+// Fighters.
+VZ_DECLARE(setup_players);      // plain call: both fighters' objects and control processes
+VZ_DECLARE(repell);             // the push-apart process (id 9)
+VZ_DECLARE(victim_box_p1);
+VZ_DECLARE(attack_box_p1);
+VZ_DECLARE(victim_box_p2);
+VZ_DECLARE(attack_box_p2);
+VZ_DECLARE(r_ex2on2);           // where a replaced loser is restarted
+// One-button finishing moves: what a fighter's process is restarted at.
+VZ_DECLARE(drone_ravagix);
+VZ_DECLARE(drone_tottlex);
+VZ_DECLARE(drone_amicade);
+VZ_DECLARE(drone_feralux);
+VZ_DECLARE(drone_grimtide1);
+VZ_DECLARE(drone_grimtide2);
+VZ_DECLARE(make_ochar_obj);     // plain call: rA0 fighter id -> rA8 its object
+
+// Arenas.
+VZ_DECLARE(do_a11_background);  // plain call: the arena curback, its planes and limits
+VZ_DECLARE(scroller);           // the camera process (id 6)
+VZ_DECLARE(init_bakmods);       // plain call: the ladder background of game over
+// Per arena 0..43: its data-file entry (0: the arena has no data).
+extern const GameArray<u32, 44> bg_dat_table;
+// Arenas 35..42 (the two-on-two arenas) by their normal twin.
+extern const GameArray<i16, 8> bgnd_2on2_mod_xref;
+
+}  // namespace vz

@@ -1,0 +1,150 @@
+// The program's resource script: the menu bar and the dialogs, laid out in pixels for the
+// 8x13 interface font so that every dialog fits over the 320x240 window.
+#include <string>
+
+#include "platform/win32/resources.h"
+#include "source/menus/menus.h"
+
+namespace vz::menus {
+namespace {
+
+using win32::DialogControlTemplate;
+using win32::DialogTemplate;
+using win32::DWORD;
+using win32::MenuTemplate;
+
+constexpr DWORD kGroup = win32::WS_GROUP;
+
+DialogControlTemplate control(const char* cls, std::string text, int id, DWORD style, int l, int t, int r, int b) {
+  return DialogControlTemplate{cls, std::move(text), id, style, win32::RECT{l, t, r, b}};
+}
+DialogControlTemplate button(std::string text, int id, int l, int t, int r, bool def = false) {
+  return control("BUTTON", std::move(text), id, def ? win32::BS_DEFPUSHBUTTON : win32::BS_PUSHBUTTON, l, t, r,
+                 t + 19);
+}
+DialogControlTemplate label(std::string text, int id, int l, int t, int r, int b, DWORD style = 0) {
+  return control("STATIC", std::move(text), id, style, l, t, r, b);
+}
+
+DialogTemplate dialog(const char* title, int w, int h) {
+  DialogTemplate d;
+  d.title = title;
+  d.rect = win32::RECT{0, 0, w, h};
+  return d;
+}
+
+DialogTemplate video_options() {
+  DialogTemplate d = dialog("Windows Video Options", 230, 170);
+  const char* names[5] = {"Use FsDirect", "Use DirectDraw", "Use VBE", "Use Linear", "Use VBEAF"};
+  for (int i = 0; i < 5; ++i)
+    d.controls.push_back(control("BUTTON", names[i], kIdcUseFsDirect + i, win32::BS_AUTOCHECKBOX, 12, 8 + 20 * i, 212,
+                                 27 + 20 * i));
+  d.controls.push_back(button("OK", win32::IDOK, 24, 116, 104, true));
+  d.controls.push_back(button("Cancel", win32::IDCANCEL, 120, 116, 200));
+  return d;
+}
+
+DialogTemplate keyboard_map() {
+  DialogTemplate d = dialog("Keyboard Mapping", 316, 246);
+  d.controls.push_back(control("BUTTON", "Player 1", kIdcPlayer1, win32::BS_AUTORADIOBUTTON | kGroup, 6, 4, 96, 23));
+  d.controls.push_back(control("BUTTON", "Player 2", kIdcPlayer2, win32::BS_AUTORADIOBUTTON, 100, 4, 190, 23));
+  const char* slots[12] = {"High Punch", "Low Punch", "High Kick", "Low Kick", "Block", "Run",
+                           "Select",     "Start",     "Left",      "Right",    "Jump",  "Duck"};
+  for (int s = 0; s < 12; ++s) {
+    const bool right = s >= 6;
+    const int y = 30 + 24 * (s % 6);
+    d.controls.push_back(label(slots[s], 0, right ? 164 : 4, y + 3, right ? 206 : 78, y + 19, kGroup));
+    d.controls.push_back(control("COMBOBOX", "", kIdcKeyList + s, win32::CBS_DROPDOWNLIST | kGroup, right ? 208 : 80,
+                                 y, right ? 304 : 158, y + 19));
+  }
+  d.controls.push_back(button("Default", kIdcKeyDefault, 8, 190, 98));
+  d.controls.push_back(button("Save", kIdcKeySave, 110, 190, 200));
+  d.controls.push_back(button("Close", kIdcKeyClose, 212, 190, 302, true));
+  return d;
+}
+
+DialogTemplate joystick_config() {
+  DialogTemplate d = dialog("JoyStick Kontrol", 316, 254);
+  d.controls.push_back(
+      control("BUTTON", "JoyStick 1", kIdcJoystick1, win32::BS_AUTORADIOBUTTON | kGroup, 4, 2, 94, 21));
+  d.controls.push_back(control("BUTTON", "JoyStick 2", kIdcJoystick2, win32::BS_AUTORADIOBUTTON, 98, 2, 188, 21));
+  d.controls.push_back(label("", kIdcJoyName, 4, 26, 120, 42, kGroup));
+  d.controls.push_back(button("Default", kIdcJoyDefault, 124, 23, 184));
+  d.controls.push_back(button("Save", kIdcJoySave, 188, 23, 244));
+  d.controls.push_back(button("Close", kIdcJoyClose, 248, 23, 306, true));
+  // The indicator boxes head the button columns.
+  for (int c = 0; c < 10; ++c)
+    d.controls.push_back(label(std::to_string(c + 1), kIdcJoyIndicator + c, 80 + 22 * c, 46, 98 + 22 * c, 62));
+  const char* rows[10] = {"High Punch", "Low Punch", "High Kick", "Low Kick", "Block 1",
+                          "Block 2",    "Run 1",     "Run 2",     "Select",   "Start"};
+  for (int r = 0; r < 10; ++r) {
+    const int y = 66 + 16 * r;
+    d.controls.push_back(label(rows[r], 0, 4, y + 1, 78, y + 15, kGroup));
+    for (int c = 0; c < 10; ++c)
+      d.controls.push_back(control("BUTTON", "", kIdcJoyGrid + 10 * r + c,
+                                   win32::BS_AUTORADIOBUTTON | (c == 0 ? kGroup : 0), 80 + 22 * c, y, 98 + 22 * c,
+                                   y + 15));
+  }
+  return d;
+}
+
+DialogTemplate about() {
+  DialogTemplate d = dialog("About VZ Quenary", 260, 130);
+  d.controls.push_back(label("VZ Quenary", 0, 10, 8, 244, 24));
+  d.controls.push_back(label("", kIdcAboutStamp, 10, 28, 244, 44));
+  d.controls.push_back(label("A fighting game for one or two players.", 0, 10, 48, 244, 64));
+  d.controls.push_back(button("OK", kIdcAboutOk, 87, 76, 167, true));
+  return d;
+}
+
+DialogTemplate list_dialog(const char* title, int list) {
+  DialogTemplate d = dialog(title, 280, 180);
+  d.controls.push_back(control("LISTBOX", "", list, win32::LBS_NOTIFY, 8, 8, 266, 110));
+  d.controls.push_back(button("OK", win32::IDOK, 50, 122, 130, true));
+  d.controls.push_back(button("Cancel", win32::IDCANCEL, 144, 122, 224));
+  return d;
+}
+
+DialogTemplate create_or_connect() {
+  DialogTemplate d = dialog("Create Game or Connect to Game?", 280, 80);
+  d.controls.push_back(button("Create", kIdcCreate, 30, 16, 130, true));
+  d.controls.push_back(button("Connect", kIdcConnect, 144, 16, 244));
+  return d;
+}
+
+DialogTemplate waiting() {
+  DialogTemplate d = dialog("Waiting", 240, 90);
+  d.controls.push_back(label("Waiting for Remote Player...", 0, 10, 8, 224, 24));
+  d.controls.push_back(button("Cancel", win32::IDCANCEL, 77, 32, 157, true));
+  return d;
+}
+
+MenuTemplate main_menu() {
+  return MenuTemplate{
+      {"&File", {{"&Start Network Game ", kCmdStartNetworkGame}, {"E&xit", kCmdExit}}},
+      {"&Screen",
+       {{"&Optimal Size", kCmdOptimalSize}, {"&Full Screen  Alt-Enter", kCmdFullScreen}, {"&Screen 2X", kCmdScreen2X}}},
+      {"&Options",
+       {{"&Keyboard Setup", kCmdKeyboardSetup},
+        {"&Joystick Setup", kCmdJoystickSetup},
+        {"&SFX ON", kCmdSfxOn},
+        {"&CDmusic ON", kCmdCdMusicOn}}},
+      {"&Help", {{"&About...", kCmdAbout}}},
+  };
+}
+
+}  // namespace
+
+void RegisterResources() {
+  win32::RegisterMenuResource("MAINMENU", main_menu());
+  win32::RegisterDialogResource(kDlgVideoOptions, video_options());
+  win32::RegisterDialogResource(kDlgKeyboard, keyboard_map());
+  win32::RegisterDialogResource(kDlgJoystick, joystick_config());
+  win32::RegisterDialogResource(kDlgAbout, about());
+  win32::RegisterDialogResource(kDlgConnection, list_dialog("Choose Connection Mechanism", kIdcProviders));
+  win32::RegisterDialogResource(kDlgSelectSession, list_dialog("Select Session", kIdcSessions));
+  win32::RegisterDialogResource(kDlgCreateOrConnect, create_or_connect());
+  win32::RegisterDialogResource(kDlgWaiting, waiting());
+}
+
+}  // namespace vz::menus

@@ -1,0 +1,77 @@
+// Fixture for whole-game runs through the frame loop: scripted pads, a per-frame script that may
+// force the power bars, the phases `gstate` went through (each change once) and the texts
+// shown. A run ends when the script asks to stop or the frame budget is spent.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/data/vars.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frame.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/options.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round.h"
+#include "source/machine/host.h"
+#include "source/machine/memory.h"
+#include "tests/game/kernel/quiet_fx.h"
+#include "tests/game/kernel/screen_text.h"
+#include "tests/support/machine_test.h"
+
+namespace vz::test {
+
+constexpr u32 kPadStart1 = 0x800, kPadStart2 = 0x800u << 16;
+constexpr u32 kPadHighPunch1 = 0x80;
+
+class FlowFixture : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    install_text_art();
+    quiet_round_effects();
+  }
+
+  // Called every frame (inside SpriteDriver) after the phase is recorded.
+  std::function<void()> script;
+  std::vector<i16> phases;
+  std::vector<std::string> texts;
+  bool stop = false;
+
+  // Runs the game from its start for at most `frames` frames.
+  void run(u32 frames) {
+    fake_host.quit_after = 0;
+    fake_host.frame_limit = frames + 10;
+    fake_host.on_frame = [this, frames] {
+      i16 s = gstate.get();
+      if (phases.empty() || phases.back() != s) phases.push_back(s);
+      note_texts();
+      if (script) script();
+      if (stop || fake_host.frames >= frames) exit_to_dos.set(1);
+    };
+    warmset();
+  }
+
+  // Start pressed by player 1 for one frame at frame `at`.
+  void press_start(u32 at, u32 bits = kPadStart1) {
+    if (fake_host.pads.size() <= at) fake_host.pads.resize(at + 1, 0);
+    fake_host.pads[at] |= bits;
+  }
+
+  // The texts shown in the second list, each new one once.
+  void note_texts() {
+    for (const std::string& line : list2()) {
+      if (line.rfind("box ", 0) == 0) continue;
+      std::string s = line.substr(0, line.find('@'));
+      if (!s.empty() && (texts.empty() || texts.back() != s)) texts.push_back(s);
+    }
+  }
+
+  bool fighting() const { return gstate.get() == kStateFighting && f_start.get(); }
+};
+
+}  // namespace vz::test

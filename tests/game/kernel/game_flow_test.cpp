@@ -1,0 +1,669 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/data/hidden_codes.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/hidden_codes.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/switches.h"
+#include "source/machine/regs.h"
+#include "tests/game/kernel/flow_fixture.h"
+
+namespace vz {
+namespace test {
+std::vector<u32>& effects_started() {
+  static std::vector<u32> started;
+  return started;
+}
+VZ_ROUTINE(test_quiet_fx) {
+  VZ_BEGIN(test_quiet_fx);
+  effects_started().push_back(rA0);
+  VZ_SUCIDE;
+}
+}  // namespace test
+
+namespace {
+
+using test::FlowFixture;
+using test::kPadStart1;
+using test::kPadStart2;
+using Phases = std::vector<i16>;
+
+// Empties the bar of player rA10 (0 or 1) after 10 ticks.
+VZ_ROUTINE(test_knockout) {
+  VZ_BEGIN(test_knockout);
+  VZ_SLEEP(10);
+  player(rA10).bar.set(0);
+  VZ_SUCIDE;
+}
+
+// Phases of one won or lost round of a one-player game, from its set-up to its messages.
+class GameFlow : public FlowFixture {
+ protected:
+  // Once each fight is under way, starts a test process that empties the bar of `loser`
+  // (0: player 1, 1: player 2) 10 ticks later.
+  void knock_out(u32 loser) {
+    script = [this, loser] {
+      if (!fighting()) {
+        fought_ = 0;
+        return;
+      }
+      if (++fought_ == 1) {
+        rA13 = active.addr();
+        rA1 = 0x77;
+        rA7 = a_test_knockout;
+        rA10 = loser;
+        getprc();
+      }
+    };
+  }
+  u32 fought_ = 0;
+};
+
+TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
+  press_start(5);
+  knock_out(1);
+  std::vector<std::pair<i16, i16>> pairings;
+  auto beat = script;
+  script = [&, beat] {
+    if (gstate.get() == kStateFighting && f_start.get() && fought_ == 0)
+      pairings.push_back({p1_char.get(), p2_char.get()});
+    beat();
+    if (pairings.size() == 4 && gstate.get() == kStateAttract) stop = true;
+  };
+  run(40000);
+  ASSERT_TRUE(stop) << "phases seen: " << phases.size();
+  // Two matches of two rounds against the stand-in ladder's two opponents.
+  EXPECT_EQ(pairings, (std::vector<std::pair<i16, i16>>{{3, 4}, {3, 4}, {3, 6}, {3, 6}}));
+  Phases want = {kStateAttract, kStateModeSelect, kStateFighterSelect,
+                 kStateVersus, kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
+                 kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
+                 // the continue screen runs after every match; then the second battle, whose
+                 // last round ends the ladder
+                 kStateBuyin, kStateVersus, kStateRoundSetup, kStateRoundStart,
+                 kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting,
+                 kStateGameOver, kStateAttract};
+  EXPECT_EQ(phases, want);
+  EXPECT_EQ(p1_state.get(), 0);
+  EXPECT_EQ(map_start.get(), 0u);  // the finished ladder is reset
+  EXPECT_EQ(p1_wiar.get(), 1);  // the ladder's last match ends before its streak is counted
+  EXPECT_EQ(p1_rwon.get(), 4);
+  EXPECT_EQ(battle_num.get(), 2);
+}
+
+TEST_F(GameFlow, ALostMatchDeclinedAtTheContinueScreenEndsInGameOver) {
+  press_start(5);
+  knock_out(0);
+  std::vector<std::string> host_after_loss;
+  script = [this, ko = script] {
+    ko();
+    if (gstate.get() == kStateAttract && phases.size() > 3) stop = true;
+  };
+  run(20000);
+  ASSERT_TRUE(stop);
+  Phases tail(phases.end() - 6, phases.end());
+  EXPECT_EQ(tail, (Phases{kStateRoundStart, kStateFighting, kStateBonus, kStateBuyin,
+                          kStateGameOver, kStateAttract}));
+  EXPECT_EQ(p2_rwon.get(), 2);
+  EXPECT_EQ(p1_state.get(), 0);
+  EXPECT_EQ(diff.get(), 0);
+  EXPECT_EQ(map_start.get(), 0u);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "GAME OVER"), texts.end());
+  // Game over loads the ladder background.
+  auto& c = fake_host.calls;
+  EXPECT_NE(std::find(c.begin(), c.end(), "LoadBackground"), c.end());
+}
+
+// The clock: 99 units of 33 ticks, then time up decides by the bars.
+TEST_F(GameFlow, TimeUpShowsItsCaptionAndTheFullerBarWins) {
+  press_start(5);
+  u32 fight_start = 0, fight_end = 0;
+  script = [&] {
+    if (fighting() && !fight_start) {
+      fight_start = fake_host.frames;
+      p1_bar.set(100);
+      p2_bar.set(60);
+    }
+    if (fight_start && !fight_end && f_timeout.get()) fight_end = fake_host.frames;
+    if (p1_matchw.get() == 1) stop = true;
+  };
+  run(6000);
+  ASSERT_TRUE(stop);
+  // 99 clock units of 33 ticks and the tick after 00.
+  EXPECT_NEAR(static_cast<int>(fight_end - fight_start), 99 * 33 + 1, 3);
+  EXPECT_EQ(clk_tens.get(), 0);
+  EXPECT_EQ(clk_ones.get(), 0);
+  EXPECT_EQ(winner_status.get(), 1);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "TIME IS UP"), texts.end());
+}
+
+TEST_F(GameFlow, ADrawCountsNothingAndTheNextRoundStarts) {
+  press_start(5);
+  u32 rounds_fought = 0;
+  script = [&] {
+    if (fighting() && p1_bar.get() == kBarFull) {
+      ++rounds_fought;
+      p1_bar.set(80);
+      p2_bar.set(80);
+    }
+    if (round_num.get() == 2 && gstate.get() == kStateFighting) stop = true;
+  };
+  run(8000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(p1_matchw.get(), 0);
+  EXPECT_EQ(p2_matchw.get(), 0);
+  EXPECT_EQ(p1_state.get(), 1);
+}
+
+TEST_F(GameFlow, ARoundWithNoDamageEndsTheGame) {
+  press_start(5);
+  script = [&] {
+    if (gstate.get() == kStateAttract && phases.size() > 3) stop = true;
+  };
+  run(8000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(phases[phases.size() - 2], kStateGameOver);
+  EXPECT_EQ(round_num.get(), 1);
+}
+
+TEST_F(GameFlow, WithTheClockOffOnlyABarEndsTheRound) {
+  press_start(5);
+  u32 fights = 0;
+  script = [&] {
+    if (fighting()) {
+      f_timer.set(0);
+      if (++fights == 5000) p2_bar.set(0);
+    }
+    if (p1_matchw.get() == 1) stop = true;
+  };
+  run(9000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(clk_tens.get(), 9);
+  EXPECT_EQ(clk_ones.get(), 9);
+  EXPECT_EQ(f_timeout.get(), 0);
+}
+
+TEST_F(GameFlow, ASecondPlayerJoiningAFightOpensModeSelectForBoth) {
+  press_start(5);
+  u32 joined_at = 0;
+  script = [&] {
+    if (fighting() && !joined_at) {
+      joined_at = fake_host.frames + 1;
+      press_start(joined_at, kPadStart2);
+    }
+    if (joined_at && gstate.get() == kStateModeSelect) stop = true;
+  };
+  run(4000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(p1_state.get(), 1);
+  EXPECT_EQ(p2_state.get(), 1);
+  // One game process: the joining player's start process carries on as it.
+  u32 games = 0;
+  for (u32 p = active.get(); p; p = proc(p).plink) games += proc(p).procid == kGameProcId;
+  EXPECT_EQ(games, 1u);
+}
+
+TEST_F(GameFlow, TwoPlayersPlayAMatchAndTheNextBattleStartsWithoutALadder) {
+  press_start(5);
+  press_start(7, kPadStart2);  // joins in mode select
+  knock_out(1);
+  std::vector<i16> p2_states;
+  script = [&, ko = script] {
+    ko();
+    if (fighting() && (p2_states.empty() || p2_states.back() != p2_state.get()))
+      p2_states.push_back(p2_state.get());
+    if (battle_num.get() == 2 && fighting()) stop = true;
+  };
+  run(12000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(p1_wiar.get(), 1);
+  // Player 2 fought the first battle, lost it and did not continue.
+  EXPECT_EQ(p2_states, (std::vector<i16>{1, 0}));
+  EXPECT_EQ(p2_wiar.get(), 0);
+}
+
+// Match recycle: two players fight the same pairing again without a versus screen, and the
+// loser of the match is not sent to the continue screen.
+TEST_F(GameFlow, ARecycledMatchGoesOnWithoutVersusScreenOrContinue) {
+  press_start(5);
+  press_start(7, kPadStart2);
+  knock_out(1);
+  script = [this, ko = script] {
+    if (gstate.get() == kStateModeSelect) f_recycle.set(1);
+    ko();
+    if (battle_num.get() == 2 && fighting()) stop = true;
+  };
+  run(12000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(f_recycle.get(), 0);
+  EXPECT_EQ(p2_state.get(), 1);
+  // One versus screen, before the first battle; no continue screen.
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), kStateVersus), 1);
+  EXPECT_EQ(std::count(phases.begin(), phases.end(), kStateBuyin), 0);
+}
+
+// The endings' match: rounds until a player has two wins; the last round's result comes back.
+u32 g_match_result = 99;
+VZ_ROUTINE(test_match_driver) {
+  VZ_BEGIN(test_match_driver);
+  p1_char.set(3);
+  p2_char.set(4);
+  VZ_JSRP(a_play_1_match);
+  g_match_result = rA11;
+  VZ_JUMP(a_game_over);
+}
+
+TEST_F(GameFlow, PlayOneMatchReturnsTheDecidingRoundsResult) {
+  press_start(5);
+  knock_out(0);
+  g_match_result = 99;
+  bool driven = false;
+  script = [&, ko = script] {
+    if (!driven && gstate.get() == kStateModeSelect) {
+      driven = true;
+      repoint(game_process(), a_test_match_driver);
+    }
+    ko();
+    if (g_match_result != 99) stop = true;
+  };
+  run(8000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(g_match_result, kP2Won);
+  EXPECT_EQ(p2_matchw.get(), 2);
+  EXPECT_EQ(round_num.get(), 2);
+}
+
+// The tournament: entrants 1-8 in four first matches, then the winners in bracket order.
+TEST_F(GameFlow, TournamentPlaysTheBracketInOrder) {
+  press_start(5);
+  std::vector<std::pair<i16, i16>> matches;
+  script = [&] {
+    if (gstate.get() == kStateModeSelect) mode_of_play.set(kModeTournament);
+    if (fighting() && p1_bar.get() == kBarFull && p2_bar.get() == kBarFull) {
+      matches.push_back({p1_char.get(), p2_char.get()});
+      // The higher-numbered fighter wins.
+      (p1_char.get() > p2_char.get() ? p2_bar : p1_bar).set(0);
+    }
+    if (matches.size() == 7 && gstate.get() == kStateAttract) stop = true;
+  };
+  run(20000);
+  ASSERT_TRUE(stop);
+  std::vector<std::pair<i16, i16>> want = {{10, 11}, {12, 13}, {14, 15}, {16, 17},
+                                           {11, 13}, {15, 17}, {13, 17}};
+  EXPECT_EQ(matches, want);
+  std::vector<i16> w;
+  for (u32 i = 0; i < kTournamentMatches; ++i) w.push_back(twinners.get(i));
+  EXPECT_EQ(w, (std::vector<i16>{2, 4, 6, 8, 4, 8, 8}));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "CHAMPION"), texts.end());
+}
+
+// Mercy: granted in the finishing window, the loser is back with a sliver of bar, the winner's
+// match win is taken back and the same round runs on with the clock from 99.
+TEST_F(GameFlow, MercyReentersTheRoundAtItsResultPath) {
+  press_start(5);
+  knock_out(1);
+  bool granted = false, paused = false;
+  u32 after_mercy_fight = 0;
+  script = [&, ko = script] {
+    ko();
+    if (!granted && winner_status.get() == 3) {
+      granted = true;
+      rA0 = kGameProcId;
+      rA1 = 0xFFFF;
+      existp();
+      ASSERT_FALSE(rZ);
+      rA7 = a_master_proc_mercy;
+      fastxfer();
+    }
+    if (granted && gstate.get() == kStateRoundStart) paused = true;
+    if (paused && !after_mercy_fight && gstate.get() == kStateFighting) {
+      after_mercy_fight = fake_host.frames;
+      EXPECT_EQ(p2_bar.get(), kMercyBar);
+      EXPECT_EQ(p1_matchw.get(), 1);
+      EXPECT_EQ(p1_wiar.get(), 0);
+      EXPECT_EQ(f_start.get(), 1);
+    }
+    if (after_mercy_fight && p1_matchw.get() == 2 && winner_status.get() == 3) stop = true;
+  };
+  run(12000);
+  ASSERT_TRUE(granted);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(round_num.get(), 2);  // the mercy round is the same round
+}
+
+// The finishing window with a dizzy loser: a one-button finish starts for the winner only
+// while the loser stands dizzy.
+TEST_F(GameFlow, OneButtonFinishInTheWindowWaitsForTheFinishingMove) {
+  struct Case {
+    bool dizzy;
+    bool finished;
+  };
+  for (Case c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.dizzy ? "dizzy loser" : "loser standing");
+    TearDown();
+    SetUp();
+    phases.clear();
+    stop = false;
+    f_1buttfat.set(0);
+    press_start(5);
+    knock_out(1);
+    bool opened = false, saw_death = false;
+    u32 open_at = 0, closed_at = 0;
+    script = [&, ko = script] {
+      ko();
+      if (!opened && winner_status.get() == 3) {
+        opened = true;
+        open_at = fake_host.frames;
+        f_1buttfat.set(1);
+        if (c.dizzy) repoint(p2_proc.get(), dizzy_wake);
+        for (u32 f = open_at; f < open_at + 200; ++f) press_start(f, test::kPadHighPunch1);
+      }
+      if (f_death.get() == 1) saw_death = true;
+      if (opened && !closed_at && gstate.get() == kStateBonus) {
+        closed_at = fake_host.frames;
+        stop = true;
+      }
+    };
+    run(12000);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(saw_death, c.finished);
+    if (c.finished) {
+      EXPECT_EQ(f_death.get(), -1);
+    }
+    // Without a finishing move the window stays open its full 120 + 128 ticks.
+    if (!c.finished) {
+      EXPECT_GE(closed_at - open_at, 248u);
+    }
+  }
+}
+
+// Knocks out player 2's fighter 10 frames into every fight and notes each new pairing.
+class Replacements : public GameFlow {
+ protected:
+  void knock_out_each_fighter(std::vector<std::pair<i16, i16>>& pairs) {
+    script = [this, &pairs] {
+      if (!fighting() || p1_bar.get() != kBarFull || p2_bar.get() != kBarFull) return;
+      std::pair<i16, i16> now{p1_char.get(), p2_char.get()};
+      if (pairs.empty() || pairs.back() != now || fought_ == 0) {
+        if (pairs.empty() || pairs.back() != now) pairs.push_back(now);
+        fought_ = 0;
+      }
+      if (++fought_ == 10) {
+        p2_bar.set(0);
+        fought_ = 0;
+      }
+    };
+  }
+};
+
+TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
+  press_start(5);
+  press_start(7, kPadStart2);
+  std::vector<std::pair<i16, i16>> pairs;
+  knock_out_each_fighter(pairs);
+  std::vector<i16> wins;
+  script = [&, ko = script] {
+    if (gstate.get() == kStateModeSelect) mode_of_play.set(kModeTwoOnTwo);
+    ko();
+    if (gstate.get() == kStateBonus && (wins.empty() || wins.back() != p1_matchw.get()))
+      wins.push_back(p1_matchw.get());
+    if (battle_num.get() == 2 && gstate.get() == kStateFighterSelect) stop = true;
+  };
+  run(20000);
+  ASSERT_TRUE(stop);
+  // Team one is fighters 3 and 5, team two 7 and 8; the second round starts with the seconds.
+  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{3, 7}, {3, 8}, {5, 8}, {5, 7}}));
+  EXPECT_EQ(wins, (std::vector<i16>{1, 2}));
+  // Each round started from the slots fighter select left.
+  EXPECT_EQ(p1_char.get(), 3);
+  EXPECT_EQ(p3_char.get(), 7);
+}
+
+TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {
+  const u32 at = mem.reserve("endurance ladder", 4);
+  std::vector<std::pair<i16, i16>> pairs;
+  knock_out_each_fighter(pairs);
+  press_start(5);
+  script = [&, ko = script] {
+    if (gstate.get() == kStateModeSelect) {
+      wr16(at, 0x80);  // endurance group 0: fighters 9 and 10
+      wr16(at + 2, 0xFFFF);
+      map_start.set(at);
+    }
+    ko();
+    if (phases.size() > 3 && gstate.get() == kStateAttract) stop = true;
+  };
+  run(20000);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{3, 9}, {3, 10}, {3, 9}, {3, 10}}));
+  EXPECT_EQ(p1_rwon.get(), 2);
+  EXPECT_EQ(phases[phases.size() - 2], kStateGameOver);  // the ladder was won
+}
+
+// ---- parts on their own ----
+
+class FlowParts : public FlowFixture {
+ protected:
+  void SetUp() override {
+    FlowFixture::SetUp();
+    pinit();
+    oinit();
+  }
+};
+
+TEST_F(FlowParts, TheBarsDecideTheRoundComparedSigned) {
+  struct Case {
+    i16 one, two;
+    u32 result;
+  } cases[] = {{166, 0, kP1Won}, {0, 166, kP2Won}, {40, 40, kDraw}, {1, 0, kP1Won},
+               // a bar driven below 0 never wins against an empty one
+               {-5, 0, kP2Won}, {0, -5, kP1Won}, {-1, 166, kP2Won}};
+  for (const Case& c : cases) {
+    p1_bar.set(c.one);
+    p2_bar.set(c.two);
+    round_decision();
+    EXPECT_EQ(rA11, c.result) << c.one << " vs " << c.two;
+  }
+}
+
+TEST_F(FlowParts, DifficultyFollowsTheHumansResultsWithinItsBounds) {
+  struct Case {
+    i16 ladder_order, diff, perform;
+    bool human_won;
+    i16 want_diff, want_perform;
+  } cases[] = {
+      {0, 2, 0, true, 3, 1},   {1, 2, 0, true, 4, 1},   {3, 2, 0, true, 5, 1},
+      {0, 2, 2, true, 9, 3},   {0, 2, 0, false, 1, 0 - 1}, {0, 4, -2, false, 0, -3},
+      {3, 2, 0, false, 3, -1},  // raised to the ladder's minimum
+      {7, 2, 0, true, 4, 1},    // ladder order 4 and above reads as 1
+      {0, 9, 0, true, 9, 1},    // never above 9
+  };
+  for (const Case& c : cases) {
+    p1_state.set(1);
+    p2_state.set(0);
+    ladder.set(c.ladder_order);
+    diff.set(c.diff);
+    perform.set(c.perform);
+    winner_status.set(c.human_won ? 1 : 2);
+    adjust_difficulty();
+    EXPECT_EQ(diff.get(), c.want_diff) << "ladder " << c.ladder_order << " diff " << c.diff;
+    EXPECT_EQ(perform.get(), c.want_perform);
+  }
+  // Two players leave the difficulty alone.
+  p2_state.set(1);
+  diff.set(6);
+  adjust_difficulty();
+  EXPECT_EQ(diff.get(), 6);
+}
+
+TEST_F(FlowParts, TheArenaRotationCoversArenasZeroToTwentyNine) {
+  struct Case {
+    i16 from;
+    i32 by;
+    i16 to;
+  } cases[] = {{0, 1, 1}, {28, 1, 29}, {29, 1, 0}, {0, -1, 29}, {35, 1, 1}, {42, -1, 6}};
+  for (const Case& c : cases) {
+    curback.set(c.from);
+    if (c.by > 0) advance_curback(); else back_1_curback();
+    EXPECT_EQ(curback.get(), c.to) << c.from << " by " << c.by;
+  }
+}
+
+// A routine that runs one start press and notes what became of it.
+VZ_ROUTINE(test_flow_idle) {
+  VZ_BEGIN(test_flow_idle);
+  for (;;) VZ_SLEEP(0x7FFF);
+}
+
+TEST_F(FlowParts, StartPressesDispatchOnTheGameState) {
+  struct Case {
+    i16 state;
+    i16 p1_before;
+    const char* outcome;  // "ignored", "mode select", "joined"
+  } cases[] = {
+      {0, 0, "ignored"},      {8, 0, "ignored"},      {9, 0, "ignored"},
+      {0x11, 0, "ignored"},   {0x15, 0, "ignored"},   {0x16, 0, "ignored"},
+      {-1, 0, "ignored"},     {1, 0, "mode select"},  {0xB, 0, "mode select"},
+      {2, 0, "mode select"},  {2, 1, "ignored"},      {5, 0, "mode select"},
+      {7, 0, "mode select"},  {3, 0, "mode select"},  {4, 2, "mode select"},
+      {3, 1, "ignored"},      {4, 4, "ignored"},      {0x14, 0, "joined"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "gstate " << c.state << " state " << c.p1_before);
+    pinit();
+    oinit();
+    gstate.set(c.state);
+    p1_state.set(c.p1_before);
+    mode_of_play.set(0);
+    rA13 = active.addr();
+    rA1 = kStartButtonId;
+    rA7 = a_p1_start_button;
+    getprc();
+    prcdsp();
+    EXPECT_EQ(f_start_pressed.get(), 1);
+    std::string outcome = "ignored";
+    if (gstate.get() == kStateModeSelect && c.state != kStateModeSelect) outcome = "mode select";
+    if (c.state == kStateModeSelect && p1_state.get() == 1) outcome = "joined";
+    EXPECT_EQ(outcome, c.outcome);
+    if (outcome == "mode select") {
+      EXPECT_EQ(p1_state.get(), 1);
+    }
+    if (outcome == "ignored") {
+      EXPECT_EQ(gstate.get(), c.state);
+    }
+    f_start_pressed.set(0);
+  }
+}
+
+TEST_F(FlowParts, RoundInitClearsTheResetListsAndTheRoundZeroBlock) {
+  struct Case {
+    i16 c_three, want;
+  } cases[] = {{0, 1}, {1, 2}, {3, 1}};
+  for (const Case& c : cases) {
+    const GameVar<i16>* words[] = {&f_death, &winner_status, &tick, &f_start, &f_novel,
+                                   &f_thatsall, &f_timeout, &f_norepell};
+    for (const GameVar<i16>* w : words) w->set(7);
+    p1_xvel.set(0x30000);
+    l_hp.set(1, 99);
+    round_zero_block().replaced[1] = 1;
+    round_zero_block().endurance_in = 2;
+    wr32(p2_bcq.addr() + 8, 0x12345);
+    wr32(p2_bcq.addr(), p2_bcq.addr() + 12);
+    p1_bar.set(3);
+    round_num.set(2);
+    c_three.set(c.c_three);
+    round_init();
+    for (const GameVar<i16>* w : words) EXPECT_EQ(w->get(), 0) << w->name();
+    EXPECT_EQ(p1_xvel.get(), 0);
+    EXPECT_EQ(l_hp.get(1), 0);
+    EXPECT_EQ(round_zero_block().replaced[1], 0);
+    EXPECT_EQ(round_zero_block().endurance_in, 0);
+    EXPECT_EQ(rd32(p2_bcq.addr() + 8), 0u);
+    EXPECT_EQ(rd32(p2_bcq.addr()), p2_bcq.addr() + 4);
+    EXPECT_EQ(p1_bar.get(), kBarFull);
+    EXPECT_EQ(round_num.get(), 3);
+    EXPECT_EQ(c_three.get(), c.want);
+    EXPECT_EQ(clk_tens.get() * 10 + clk_ones.get(), 99);
+  }
+}
+
+TEST_F(FlowParts, WhoIsAloneStopsWhenBothPlay) {
+  p1_state.set(0);
+  p2_state.set(1);
+  who_is_alone();
+  EXPECT_EQ(rA0, 2u);
+  p1_state.set(1);
+  EXPECT_EQ(test::fatal_message([] { who_is_alone(); }), "VZ LOCK - 1");
+}
+
+// ---- hidden-mode codes ----
+
+VZ_ROUTINE(test_run_codes) {
+  VZ_BEGIN(test_run_codes);
+  VZ_JSRP(a_check_round_codes);
+  VZ_SUCIDE;
+}
+
+class HiddenCodes : public FlowParts {
+ protected:
+  void enter(const char* digits) {
+    const GameVar<i16>* d[6] = {&combo_1, &combo_2, &combo_3, &combo_4, &combo_5, &combo_6};
+    for (u32 i = 0; i < 6; ++i) d[i]->set(static_cast<i16>(digits[i] - '0'));
+  }
+  void run_codes() {
+    rA13 = active.addr();
+    rA1 = 0x77;
+    rA7 = a_test_run_codes;
+    getprc();
+    prcdsp();
+  }
+};
+
+TEST_F(HiddenCodes, TheTableHoldsTwentyTwoDistinctSixDigitCodesThenZero) {
+  std::vector<u32> seen;
+  for (u32 i = 0; i < kHiddenCodes; ++i) {
+    u32 v = hidden_mode_code_table.get(i);
+    EXPECT_NE(v, 0u) << i;
+    EXPECT_EQ(v >> 24, 0u) << i;
+    for (u32 n = 0; n < 6; ++n) EXPECT_LE((v >> (4 * n)) & 0xF, 9u) << i;
+    EXPECT_EQ(std::find(seen.begin(), seen.end(), v), seen.end()) << i;
+    seen.push_back(v);
+  }
+  EXPECT_EQ(hidden_mode_code_table.get(kHiddenCodes), 0u);
+}
+
+TEST_F(HiddenCodes, TheFirstRoundLooksTheDigitsUpAndClearsThem) {
+  struct Case {
+    const char* digits;
+    i16 round, state;
+    i16 before, want;
+  } cases[] = {
+      {"000000", 1, 7, 5, -1},   // 0 matches nothing: it ends the table
+      {kHiddenCodeDigits[0], 1, 7, -1, 0},
+      {kHiddenCodeDigits[13], 1, 7, -1, 13},
+      {kHiddenCodeDigits[21], 1, 7, -1, 21},
+      {"999999", 1, 7, 4, -1},
+      {kHiddenCodeDigits[5], 2, 7, 3, 3},    // later rounds keep the battle's code
+      {kHiddenCodeDigits[5], 1, 1, 3, 3},    // attract mode applies nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.digits << " round " << c.round << " gstate " << c.state);
+    enter(c.digits);
+    round_num.set(c.round);
+    gstate.set(c.state);
+    kode_offset.set(c.before);
+    run_codes();
+    EXPECT_EQ(kode_offset.get(), c.want);
+    bool cleared = combo_1.get() == 0 && combo_6.get() == 0 && combo_3.get() == 0;
+    EXPECT_EQ(cleared, c.round == 1 && c.state != kStateAttract);
+  }
+}
+
+}  // namespace
+}  // namespace vz

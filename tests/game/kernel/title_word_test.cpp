@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "game/kernel/fx_table.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/title_word.h"
+#include "source/machine/regs.h"
+#include "tests/game/kernel/kernel_fixture.h"
+
+namespace vz {
+namespace {
+
+class TitleWord : public test::KernelTest {
+ protected:
+  u32 word() {
+    for (u32 p = objlst.get(); p; p = obj(p).olink)
+      if (obj(p).oid == static_cast<i16>(kTitleWordId)) return p;
+    return 0;
+  }
+};
+
+TEST_F(TitleWord, GrowsCentredInItsBoxThenFlashesAndGoes) {
+  rA13 = active.addr();
+  rA0 = 11;
+  create_fx();
+  ASSERT_NE(rA0, 0u);
+  prcdsp();  // kills earlier title words, sleeps 1
+  prcdsp();  // the picture appears at 0x30
+  u32 o = word();
+  ASSERT_NE(o, 0u);
+  obj(o).osizex = 100;
+  obj(o).osizey = 40;
+  struct Step {
+    u32 tick;  // dispatch passes after the picture appeared
+    u32 scale;
+  } steps[] = {{1, 0x3A}, {10, 0x94}, {20, 0xF8}, {21, 0x100}, {40, 0x100}};
+  u32 done = 0;
+  for (const Step& s : steps) {
+    while (done < s.tick) {
+      prcdsp();
+      ++done;
+    }
+    EXPECT_EQ(obj(o).oscale, s.scale << 16 | s.scale) << "tick " << s.tick;
+    // x := 160 + (100 - 100 s / 256) / 2, y := 80 + (40 - 40 s / 256) / 2, in 1/256 pixels.
+    EXPECT_EQ(obj_x(obj(o)), 160 + static_cast<i32>((25600 - 100 * s.scale) / 2 / 256));
+    EXPECT_EQ(obj_y(obj(o)), 80 + static_cast<i32>((10240 - 40 * s.scale) / 2 / 256));
+  }
+  EXPECT_TRUE(obj(o).oflags2 & kScaledBit);
+  EXPECT_TRUE(obj(o).oflags2 & kNoScroll);
+  // Six flashes of 8 ticks from full size; then the picture is gone.
+  while (done < 21 + 47) {
+    prcdsp();
+    ++done;
+  }
+  EXPECT_EQ(word(), o);
+  prcdsp();
+  EXPECT_EQ(word(), 0u);
+}
+
+TEST_F(TitleWord, ANewTitleWordEndsTheOneShowing) {
+  for (int i = 0; i < 2; ++i) {
+    rA13 = active.addr();
+    rA0 = i ? 17 : 11;
+    create_fx();
+    for (int t = 0; t < 5; ++t) prcdsp();
+  }
+  u32 words = 0;
+  for (u32 p = objlst.get(); p; p = obj(p).olink) words += obj(p).oid == static_cast<i16>(kTitleWordId);
+  EXPECT_EQ(words, 1u);
+}
+
+}  // namespace
+}  // namespace vz
