@@ -1,26 +1,29 @@
 #include "source/app/game_host.h"
 
+#include <cstdio>
+
 #include "game/kernel/frame.h"
 #include "game/kernel/random.h"
 #include "source/app/standins.h"
 #include "source/data/heap.h"
 #include "source/input/input.h"
+#include "source/machine/hash.h"
 #include "source/render/driver.h"
 #include "source/render/vram.h"
 #include "source/sound/sound.h"
 #include "source/startup/pacing.h"
+#include "source/startup/winmain.h"
 #include "source/window/gm.h"
 
 namespace vz::app {
 
 void GameHost::SpriteDriver() {
   sound::CloseFinishedStream();
-  input::StorePadData(input::PadRead());
-  if (!started_) {
-    started_ = true;
-    if (recording_) recording_->start(FetchRand(), FetchRand2(), b1Butt.get());
-  }
-  if (recording_) recording_->frame(PadData.get());
+  // A network game's word is whole only once the remote half has arrived, after the wait: the
+  // game sees it, and its newly pressed bits, once a frame from there.
+  const bool network = shell::bNetWorkGame != 0;
+  u32 pad = input::PadRead();
+  if (!network) take_pads(pad);
 
   if (shell::skip_cnt != 0 && Ignore_skip_cnt.get() == 0) {
     --shell::skip_cnt;
@@ -32,6 +35,21 @@ void GameHost::SpriteDriver() {
   }
   ++shell::FrameCountLogic;
   shell::event_wait(1);
+  if (network) take_pads(input::PackInput());
+}
+
+void GameHost::take_pads(u32 pad) {
+  input::StorePadData(pad);
+  if (!started_) {
+    started_ = true;
+    if (recording_) recording_->start(FetchRand(), FetchRand2(), b1Butt.get());
+  }
+  if (recording_) recording_->frame(PadData.get());
+  if (hashes_) {
+    std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(game_memory_hash()));
+    std::fflush(hashes_);
+  }
+  ++frames_;
 }
 
 void GameHost::ResetHeap() { data::ResetHeap(); }

@@ -2,6 +2,8 @@
 // pacing and frame presentation, and the game entry.
 #pragma once
 
+#include <cstdio>
+
 #include "source/app/recording.h"
 #include "source/machine/host.h"
 
@@ -13,8 +15,6 @@ namespace vz::app {
 //               LoadText, LoadMorphFighter, LoadFluffCode, DumpFluffCode, ResetCodeBase, and the
 //               fighter-slot sizing of vz_main
 //   video       ResetDisplaySystem's keyboard clear and Exit-menu refresh
-//   network     the remote pad word (PackInput) after the frame's wait: no network game can
-//               start yet
 class GameHost : public HostServices {
  public:
   // Reads the pads, draws and presents the frame (or skips drawing when the pacing is behind),
@@ -42,9 +42,17 @@ class GameHost : public HostServices {
 
   // Every frame's pad word (and the first frame's seed) goes to `w` while it is set.
   void record_to(RecordingWriter* w) { recording_ = w; }
+  // Every frame's game-state hash goes to `f` as a line "frame hash" while it is set (the
+  // numbering and format of vzreplay, so the two compare with diff).
+  void hash_to(std::FILE* f) { hashes_ = f; }
 
  private:
+  // The frame's pad word: stored for the game, recorded and hashed.
+  void take_pads(u32 pad);
+
   RecordingWriter* recording_ = nullptr;
+  std::FILE* hashes_ = nullptr;
+  u32 frames_ = 0;
   bool started_ = false;
 };
 

@@ -2,9 +2,13 @@
 // arguments, the way the host expects it, after taking out the developer options:
 //   --test-card      a moving test card instead of the game (checks the display path)
 //   --record=FILE    writes the run's seed and every frame's pad word to FILE (see tools/replay)
+//   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks,
+//                    then quits (in a network game only their low half is this machine's)
+//   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend/backend.h"
@@ -13,6 +17,7 @@
 #include "source/app/game_host.h"
 #include "source/app/recording.h"
 #include "source/app/standins.h"
+#include "source/input/input.h"
 #include "source/startup/run_mode.h"
 #include "source/startup/winmain.h"
 
@@ -21,7 +26,7 @@ int main(int argc, char** argv) {
   if (int code = vz::shell::choose_run_mode(); code >= 0) return code;
 
   bool test_card = false;
-  std::string record_path;
+  std::string record_path, pads_path, hashes_path;
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--test-card") == 0) {
@@ -30,6 +35,14 @@ int main(int argc, char** argv) {
     }
     if (std::strncmp(argv[i], "--record=", 9) == 0 && argv[i][9] != '\0') {
       record_path = argv[i] + 9;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--pads=", 7) == 0 && argv[i][7] != '\0') {
+      pads_path = argv[i] + 7;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--hashes=", 9) == 0 && argv[i][9] != '\0') {
+      hashes_path = argv[i] + 9;
       continue;
     }
     if (!line.empty()) line += ' ';
@@ -48,11 +61,30 @@ int main(int argc, char** argv) {
     }
     host.record_to(&recording);
   }
+  if (!pads_path.empty()) {
+    vz::app::Recording pads;
+    std::string error;
+    if (!vz::app::load_recording(pads_path, pads, error)) {
+      std::fprintf(stderr, "vzquenary: cannot play pads: %s\n", error.c_str());
+      return 1;
+    }
+    vz::input::set_scripted_pads(std::move(pads.pads));
+  }
+  std::FILE* hashes = nullptr;
+  if (!hashes_path.empty()) {
+    hashes = std::fopen(hashes_path.c_str(), "w");
+    if (!hashes) {
+      std::fprintf(stderr, "vzquenary: cannot write hashes: %s\n", hashes_path.c_str());
+      return 1;
+    }
+    host.hash_to(hashes);
+  }
   vz::set_host(&host);
   vz::app::StandIns stand_ins(test_card);
   vz::shell::set_subsystems(&stand_ins);
   int code = vz::shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, buffer.data(), win32::SW_SHOWNORMAL);
   vz::shell::set_subsystems(nullptr);
   vz::set_host(nullptr);
+  if (hashes) std::fclose(hashes);
   return code;
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/registry/registry.h"
 #include "platform/win32/user.h"
@@ -44,6 +46,9 @@ PadMessage UpdateMsgBuff[kResendSlots];
 namespace {
 
 NetworkTransport* transport = nullptr;
+
+std::vector<u32> scripted_pads;
+std::size_t next_scripted = 0;
 
 // The pad bit of each key-map slot and of each joystick-map slot.
 constexpr u32 kKeyBits[settings::kKeySlots] = {kPadHighPunch, kPadLowPunch, kPadHighKick, kPadLowKick,
@@ -201,7 +206,14 @@ u32 PackKeyboard(int p) {
   return bits;
 }
 
-u32 PadRead() {
+void set_scripted_pads(std::vector<u32> pads) {
+  scripted_pads = std::move(pads);
+  next_scripted = 0;
+}
+
+namespace {
+
+u32 read_devices() {
   u32 pad = 0;
   for (int i = 0; i < kJoysticks; ++i) {
     if (!JoyStickConnected[i]) {
@@ -217,6 +229,19 @@ u32 PadRead() {
   }
   win32::GetKeyboardState(keyboard_state);
   pad |= PackKeyboard(0) | (PackKeyboard(1) << 16);
+  return pad;
+}
+
+u32 read_script() {
+  if (next_scripted < scripted_pads.size()) return scripted_pads[next_scripted++];
+  if (next_scripted++ == scripted_pads.size()) win32::PostQuitMessage(0);
+  return 0;
+}
+
+}  // namespace
+
+u32 PadRead() {
+  u32 pad = scripted_pads.empty() ? read_devices() : read_script();
   if (shell::bNetWorkGame) {
     if (!transport) fatal_stop("Network play is not available in this build");
     // The local controls are always player 1's keys and joystick 1.
@@ -262,6 +287,7 @@ void reset_input() {
   LocalPadData = RemotePadData = CurrentPacketNumber = IsHost = 0;
   MsgIndex = 0;
   for (PadMessage& m : UpdateMsgBuff) m = PadMessage{};
+  set_scripted_pads({});
   settings::reset_settings();
 }
 

@@ -4,6 +4,8 @@
 // instant-kill test keys) and, in a network game, the local half sent to the other machine.
 #pragma once
 
+#include <vector>
+
 #include "platform/winmm/mmsystem.h"
 #include "source/machine/types.h"
 
@@ -67,6 +69,11 @@ int GetJoystickName(int joystick, const char* regkey, char* name);
 // Every key released: the sample, and the window layer's state it is taken from, so that a key
 // held across a display switch does not stay down for the game.
 void ClrKeyboard();
+
+// Developer runs: words played as the devices' pad word, one a frame, in place of the keyboard
+// and joysticks (the fixed keys then do nothing). When they run out the pads read 0 and the
+// program is asked to quit. An empty list gives the devices back.
+void set_scripted_pads(std::vector<u32> pads);
 
 // PadData := pad, PadDataDebounce := the bits newly set since OldPad, OldPad := pad.
 void StorePadData(u32 pad);

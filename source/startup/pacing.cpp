@@ -6,6 +6,7 @@
 #include "platform/winmm/mmsystem.h"
 #include "source/machine/host.h"
 #include "source/menus/menus.h"
+#include "source/network/network.h"
 #include "source/startup/instance.h"
 #include "source/startup/subsystems.h"
 #include "source/startup/winmain.h"
@@ -70,8 +71,7 @@ void ServiceWindows() {
 }
 
 u32 ServiceNetwork() {
-  Subsystems& s = subsystems();
-  return (s.ReceiveGameMessages() != 0 || s.CancelWaitConnect()) ? 1 : 0;
+  return (network::ReceiveGameMessages() != 0 || network::CancelWaitConnect) ? 1 : 0;
 }
 
 void event_wait(u32 ticks) {
@@ -115,7 +115,7 @@ void event_wait(u32 ticks) {
       bool arrived = ServiceNetwork() != 0;
       if (!arrived && !IgnoreTimeout && diff(win32::timeGetTime(), EndTime) > static_cast<i32>(kNetworkTimeoutMs)) {
         win32::MessageBox(nullptr, "Remote Connection Timed Out!", kAppName, win32::MB_ICONEXCLAMATION);
-        subsystems().DestroyGame();
+        network::DestroyGame();
         bNetWorkGame = 0;
         menus::EnableNetworkMenu();
       }

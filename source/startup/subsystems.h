@@ -1,7 +1,7 @@
 // The parts of the program that start-up, frame pacing and the fatal paths call but that are
-// built elsewhere: the graphics library and window framework, network and the game. Each call
-// is named after the function it stands for. The defaults do nothing (that part is not there
-// yet); the program installs its implementation at start-up, tests install a recording one.
+// built elsewhere: the graphics library and window framework, and the game. Each call is named
+// after the function it stands for. The defaults do nothing (that part is not there yet); the
+// program installs its implementation at start-up, tests install a recording one.
 #pragma once
 
 #include <string>
@@ -40,10 +40,6 @@ class Subsystems {
 
   // Host parts.
   virtual void InitFakeVRAM() {}
-  virtual bool startup_direct_play() { return false; }
-  virtual void DestroyGame() {}
-  virtual int ReceiveGameMessages() { return 0; }
-  virtual bool CancelWaitConnect() { return false; }
 
   // The game.
   virtual void vz_main() {}

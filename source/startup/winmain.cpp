@@ -14,6 +14,7 @@
 #include "source/machine/machine.h"
 #include "source/menus/menus.h"
 #include "source/data/heap.h"
+#include "source/network/network.h"
 #include "source/sound/sound.h"
 #include "source/settings/settings.h"
 #include "source/startup/cmdline.h"
@@ -196,7 +197,7 @@ void init_game() {
 
 void WinClose() {
   Subsystems& s = subsystems();
-  if (bNetWorkGame) s.DestroyGame();
+  if (bNetWorkGame) network::DestroyGame();
   if (DOV_XVInited) s.XV_exit();
   sound::shutdown_sound();
   win32::PostQuitMessage(0);
@@ -257,7 +258,7 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
       menus::DisableNetworkMenu();
       bStartNetGame.set(0);
       bNetWorkGame = 1;
-      if (s.startup_direct_play()) {
+      if (network::startup_direct_play()) {
         s.reset_options();  // both machines start from the same options
       } else {
         bNetWorkGame = 0;

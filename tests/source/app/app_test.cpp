@@ -9,11 +9,18 @@
 
 #include "source/app/recording.h"
 #include "source/app/replay.h"
+#include "platform/dplay/dplay.h"
+#include "platform/dplay/transport.h"
+#include "source/network/network.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -54,11 +61,17 @@ Outcome run(std::vector<std::string> argv, const std::vector<std::string>& env, 
   posix_spawn_file_actions_adddup2(&fa, err[1], 2);
   posix_spawn_file_actions_addclose(&fa, out[0]);
   posix_spawn_file_actions_addclose(&fa, err[0]);
-  std::filesystem::path old = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
   pid_t pid = -1;
-  int rc = posix_spawnp(&pid, cargv[0], &fa, nullptr, cargv.data(), cenv.data());
-  std::filesystem::current_path(old);
+  int rc;
+  {
+    // Two runs may start at once from two threads: the working directory is the process's.
+    static std::mutex spawning;
+    std::lock_guard<std::mutex> hold(spawning);
+    std::filesystem::path old = std::filesystem::current_path();
+    std::filesystem::current_path(dir);
+    rc = posix_spawnp(&pid, cargv[0], &fa, nullptr, cargv.data(), cenv.data());
+    std::filesystem::current_path(old);
+  }
   posix_spawn_file_actions_destroy(&fa);
   ::close(out[1]);
   ::close(err[1]);
@@ -197,6 +210,89 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
   EXPECT_EQ(o.exit_code, 0);
   EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << o.out;
   EXPECT_NE(o.err.find("[message box] VZ Quenary: usage:"), std::string::npos) << o.err;
+}
+
+std::vector<std::string> lines_of(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// Whether a session of the game is open at 127.0.0.1:port.
+bool host_is_up(std::uint16_t port) {
+  win32::IDirectPlay* dp = nullptr;
+  if (win32::DirectPlayCreate(vz::platform::dplay::kUdpProvider, &dp, nullptr) != win32::DP_OK) return false;
+  std::string at = "127.0.0.1:" + std::to_string(port);
+  dp->SetHostAddress(at.c_str());
+  win32::DPSESSIONDESC d;
+  d.guidApplication = vz::network::kApplicationId;
+  int found = 0;
+  dp->EnumSessions(
+      d, 200, [](const win32::DPSESSIONDESC&, void* c) { return ++*static_cast<int*>(c), true; }, &found,
+      win32::DPENUMSESSIONS_AVAILABLE);
+  dp->Release();
+  return found > 0;
+}
+
+// Two copies of the program on loopback, headless, each playing its own scripted pads: the host
+// creates the session, the joiner finds and joins it, and both play 2,000 frames in lock step.
+TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
+  constexpr int kFrames = 2000;
+  const std::uint16_t port = static_cast<std::uint16_t>(20000 + ::getpid() % 20000);
+  std::mt19937 rng(2026);
+  vz::app::Recording pads[2];
+  std::vector<vz::u32> merged;
+  for (int f = 0; f < kFrames; ++f) {
+    vz::u32 h = rng() & 0xF9FF, j = rng() & 0xF9FF;
+    pads[0].pads.push_back(h);
+    pads[1].pads.push_back(j);
+    merged.push_back(h | j << 16);
+  }
+  const char* names[2] = {"host", "joiner"};
+  std::filesystem::path dirs[2];
+  for (int i = 0; i < 2; ++i) {
+    dirs[i] = dir / names[i];
+    std::filesystem::create_directories(dirs[i]);
+    std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads[i]);
+  }
+  // The intro pictures end at 26.4 s on the fake clock; the dialogs open then.
+  const std::string scripts[2] = {"VZ_INPUT_SCRIPT=27000 click 1; 27050 click 2002",
+                                  "VZ_INPUT_SCRIPT=27000 click 1; 27050 click 2003; 27100 click 1"};
+  Outcome out[2];
+  auto play = [&](int i) {
+    out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
+                 {"VZ_BACKEND=headless", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]}, dirs[i], 240);
+  };
+  std::thread host(play, 0);
+  bool up = false;
+  for (int tries = 0; tries < 300 && !up; ++tries) up = host_is_up(port);
+  std::thread joiner;
+  if (up) joiner = std::thread(play, 1);
+  host.join();
+  if (joiner.joinable()) joiner.join();
+  ASSERT_TRUE(up) << out[0].err;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;
+    EXPECT_EQ(out[i].exit_code, 0) << names[i] << ": " << out[i].err;
+    EXPECT_EQ(out[i].err.find("Timed Out"), std::string::npos) << out[i].err;
+  }
+  std::vector<std::string> hashes[2];
+  vz::app::Recording seen[2];
+  for (int i = 0; i < 2; ++i) {
+    hashes[i] = lines_of(dirs[i] / "hashes.txt");
+    ASSERT_GE(hashes[i].size(), static_cast<std::size_t>(kFrames)) << names[i];
+    hashes[i].resize(kFrames);
+    std::string error;
+    ASSERT_TRUE(vz::app::load_recording((dirs[i] / "run.txt").string(), seen[i], error)) << error;
+    ASSERT_GE(seen[i].pads.size(), static_cast<std::size_t>(kFrames));
+    seen[i].pads.resize(kFrames);
+    EXPECT_EQ(seen[i].pads, merged) << names[i];
+  }
+  for (int f = 0; f < kFrames; ++f) ASSERT_EQ(hashes[0][f], hashes[1][f]) << "the machines part at frame " << f;
+  EXPECT_NE(hashes[0].front().substr(7), hashes[0].back().substr(7)) << "the game did not run";
+  EXPECT_EQ(seen[0].seed_a, seen[1].seed_a);
+  EXPECT_EQ(seen[0].seed_b, seen[1].seed_b);
 }
 
 }  // namespace

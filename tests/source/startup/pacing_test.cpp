@@ -1,24 +1,34 @@
 #include "recorder.h"
 
+#include <cstring>
+
+#include "source/input/network_pads.h"
+#include "source/network/network.h"
+#include "tests/support/fake_session.h"
+
 namespace {
 
 using namespace startup_test;
 namespace clk = vz::platform::clock;
 
-struct NetRecorder : Recorder {
-  std::function<int()> receive = [] { return 0; };
-  int ReceiveGameMessages() override { return receive(); }
-  bool cancel = false;
-  bool CancelWaitConnect() override { return cancel; }
-};
+using vz::network::FakeSession;
 
 class Pacing : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
-    set_subsystems(&net);
+    vz::network::reset_network();
+    vz::network::lpIDC = &net;
+    vz::network::dcoID = 1;
+    vz::network::RemotePlayer = 7;
+    vz::network::start_lock_step();
   }
-  NetRecorder net;
+  void TearDown() override {
+    vz::network::lpIDC = nullptr;
+    vz::network::reset_network();
+    StartupTest::TearDown();
+  }
+  FakeSession net;
 };
 
 // A frame that took `work` ms, from a schedule started at clock `start`.
@@ -203,7 +213,7 @@ TEST_F(Pacing, ANetworkGameWaitsForTheRemoteFrameAndNeverSkips) {
   EXPECT_TRUE(hl::message_boxes().empty());
   // A cancelled connection wait counts as arrived.
   net.receive = [] { return 0; };
-  net.cancel = true;
+  vz::network::CancelWaitConnect = 1;
   event_wait(1);
   EXPECT_EQ(bNetWorkGame, 1u);
   EXPECT_TRUE(hl::message_boxes().empty());
@@ -215,9 +225,10 @@ TEST_F(Pacing, ASilentRemotePlayerEndsTheNetworkGameAfter15Seconds) {
     hl::set_echo(false);
     rec.calls.clear();
     vz::menus::RegisterResources();
-    net.InitDOVW();
+    rec.InitDOVW();
     vz::menus::DisableNetworkMenu();  // as while a network game runs
     net.calls.clear();
+    vz::network::dcoID = 1;
     bNetWorkGame = 1;
     IgnoreTimeout = 0;
     clk::fake::set(start);
@@ -229,8 +240,8 @@ TEST_F(Pacing, ASilentRemotePlayerEndsTheNetworkGameAfter15Seconds) {
     EXPECT_EQ(box.caption, "VZ Quenary");
     EXPECT_EQ(box.type, win32::MB_ICONEXCLAMATION);
     EXPECT_EQ(box.time - EndTime, 15001u);
-    EXPECT_EQ(net.calls, (std::vector<std::string>{"DestroyGame"}));
-    EXPECT_FALSE(net.greyed(vz::menus::kCmdStartNetworkGame));
+    EXPECT_EQ(net.calls, (std::vector<std::string>{"DestroyPlayer", "Close"}));
+    EXPECT_FALSE(rec.greyed(vz::menus::kCmdStartNetworkGame));
     EXPECT_EQ(bNetWorkGame, 0u);
     // The next frame is a local one again.
     u32 t = clk::now_ms();
@@ -260,7 +271,7 @@ TEST_F(Pacing, WindowsBltCopiesOneToOneOrStretches) {
   ActualScreenWidth = 640;
   ActualScreenHeight = 480;
   WindowsBlt();
-  EXPECT_EQ(net.calls, (std::vector<std::string>{"blt gDC <- SysMemDC 0,0,320,240 at 0,0",
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"blt gDC <- SysMemDC 0,0,320,240 at 0,0",
                                                  "stretch gDC <- SysMemDC 0,0,320,240 to 0,0,640,480"}));
 }
 

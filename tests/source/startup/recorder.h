@@ -70,7 +70,6 @@ struct Recorder : Subsystems {
   int last_volume = -1;
   std::vector<std::string> calls;
   std::function<void()> game;  // what vz_main does; by default it returns at once
-  bool network_starts = false;
   int xv_code = 0;
   bool pictures_exist = true;
   bool picture_memory = true;
@@ -106,7 +105,6 @@ struct Recorder : Subsystems {
     win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
     return s != static_cast<win32::UINT>(-1) && (s & win32::MF_CHECKED);
   }
-  std::vector<bool> network_greyed_at_set_up;
   u32 linear_at_xv = 0;
   DC gDC() override { return &g; }
   DC SysMemDC() override { return &s; }
@@ -166,11 +164,6 @@ struct Recorder : Subsystems {
   }
   void XV_exit() override { note_settings_saved(), note("XV_exit"); }
   void InitFakeVRAM() override { note("InitFakeVRAM"); }
-  bool startup_direct_play() override {
-    network_greyed_at_set_up.push_back(greyed(vz::menus::kCmdStartNetworkGame));
-    return note("startup_direct_play"), network_starts;
-  }
-  void DestroyGame() override { note_settings_saved(), note("DestroyGame"); }
   void vz_main() override {
     note("vz_main");
     if (game) game();

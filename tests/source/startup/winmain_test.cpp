@@ -1,7 +1,10 @@
 #include <filesystem>
 
 #include "recorder.h"
+
+#include "platform/dplay/transport.h"
 #include "platform/win32/script.h"
+#include "source/network/network.h"
 #include "source/data/heap.h"
 #include "source/data/loader.h"
 
@@ -235,17 +238,55 @@ TEST_F(WinMainTest, OptionsThatChangeTheStart) {
   EXPECT_EQ(t.linear_at_xv, 0u);  // no dialog
 }
 
+// A host on the in-process link for the program to join; its provider is listed second.
+struct LinkHost {
+  LinkHost() {
+    namespace dp = vz::platform::dplay;
+    dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); }, 4000);
+    win32::DirectPlayCreate(kLinkProvider, &session, nullptr);
+    win32::DPSESSIONDESC desc;
+    desc.guidApplication = vz::network::kApplicationId;
+    desc.dwMaxPlayers = 2;
+    desc.sessionName = "VZQuenary_host";
+    EXPECT_EQ(session->Open(desc, win32::DPOPEN_CREATESESSION), win32::DP_OK);
+    EXPECT_EQ(session->CreatePlayer(&id, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+  }
+  ~LinkHost() {
+    session->Release();
+    vz::platform::dplay::reset_providers();
+  }
+  // The next message's bytes, empty when none.
+  std::vector<std::uint8_t> receive(win32::HRESULT* result = nullptr) {
+    std::vector<std::uint8_t> b(256);
+    u32 size = 256;
+    win32::DPID from = 0, to = 0;
+    win32::HRESULT r = session->Receive(&from, &to, 0, b.data(), &size);
+    if (result) *result = r;
+    b.resize(r == win32::DP_OK ? size : 0);
+    return b;
+  }
+  static constexpr win32::GUID kLinkProvider = {{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}};
+  vz::platform::dplay::Link link;
+  win32::IDirectPlay* session = nullptr;
+  win32::DPID id = 0;
+};
+
 TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
+  vz::network::reset_network();
+  LinkHost host;
   int pass = 0;
   std::vector<u32> network_during;
   std::vector<bool> network_greyed_in_game;
-  t.network_starts = true;
   t.game = [&] {
     ++pass;
     network_during.push_back(bNetWorkGame);
     network_greyed_in_game.push_back(t.greyed(vz::menus::kCmdStartNetworkGame));
     if (pass == 1) {
       vz::bStartNetGame.set(1);  // the menu's "Start Network Game"
+      // The user picks the link, connects to the default address and takes the one session.
+      std::string error;
+      ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2003; 15 click 1", &error))
+          << error;
       return;
     }
     // The user quits: the pump sees the quit message and the game loop returns.
@@ -258,16 +299,22 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   EXPECT_EQ(network_during, (std::vector<u32>{0, 1}));
   auto from = std::find(t.calls.begin(), t.calls.end(), "vz_main");
   std::vector<std::string> tail(from, t.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "startup_direct_play", "reset_options", "vz_main",
-                                            "WriteConfigFile", "DestroyGame", "XV_exit"}));
-  // The network command is greyed while the network game is set up and runs.
-  EXPECT_EQ(t.network_greyed_at_set_up, (std::vector<bool>{true}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "reset_options", "vz_main", "WriteConfigFile", "XV_exit"}));
+  // The network command is greyed while the network game runs.
   EXPECT_EQ(network_greyed_in_game, (std::vector<bool>{false, true}));
   EXPECT_EQ(Windows_Quit, 1u);
+  // The host had the start message, then the joiner left at shutdown.
+  std::vector<std::uint8_t> start = host.receive();
+  ASSERT_EQ(start.size(), vz::network::kStartSeedSize);
+  EXPECT_EQ(start[0], vz::network::kStartSeed);
+  win32::HRESULT r = win32::DP_OK;
+  EXPECT_TRUE(host.receive(&r).empty());
+  EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
+  vz::network::reset_network();
 }
 
 TEST_F(WinMainTest, ANetworkGameThatCannotStartRunsLocally) {
-  t.network_starts = false;
+  vz::network::reset_network();
   std::vector<u32> network_during;
   std::vector<bool> network_greyed_in_game;
   t.game = [&] {
@@ -276,12 +323,15 @@ TEST_F(WinMainTest, ANetworkGameThatCannotStartRunsLocally) {
   };
   EXPECT_EQ(run("/network"), 0);
   EXPECT_EQ(network_during, (std::vector<u32>{0}));
-  auto from = std::find(t.calls.begin(), t.calls.end(), "startup_direct_play");
+  auto from = std::find(t.calls.begin(), t.calls.end(), "vz_main");
   std::vector<std::string> tail(from, t.calls.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"startup_direct_play", "vz_main", "WriteConfigFile", "XV_exit"}));
-  EXPECT_EQ(t.network_greyed_at_set_up, (std::vector<bool>{true}));
+  EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "WriteConfigFile", "XV_exit"}));
   EXPECT_EQ(network_greyed_in_game, (std::vector<bool>{false}));
   EXPECT_EQ(vz::bStartNetGame.get(), 0u);
+  // Nobody answered the provider dialog: it was cancelled.
+  ASSERT_FALSE(hl::message_boxes().empty());
+  EXPECT_EQ(hl::message_boxes().back().text, "Remote Create Failed!");
+  vz::network::reset_network();
 }
 
 TEST_F(WinMainTest, ExtVbeInstallerCodes) {

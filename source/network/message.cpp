@@ -1,0 +1,34 @@
+#include "source/network/network.h"
+
+namespace vz::network {
+namespace {
+u32 get32(const u8* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<u32>(p[3]) << 24; }
+}  // namespace
+
+bool parse_game_message(const u8* data, u32 size, GameMessage* out) {
+  if (!data || size == 0 || !out) return false;
+  GameMessage m;
+  m.type = data[0];
+  switch (m.type) {
+    case kPadFrame:
+      if (size != kPadFrameSize) return false;
+      m.a = get32(data + 1);
+      m.b = get32(data + 5);
+      break;
+    case kStartSeed:
+      if (size != kStartSeedSize) return false;
+      m.a = get32(data + 1);
+      m.b = get32(data + 5);
+      m.c = get32(data + 9);
+      break;
+    case kResendRequest:
+      if (size != kResendRequestSize) return false;
+      m.a = get32(data + 1);
+      break;
+    default: return false;
+  }
+  *out = m;
+  return true;
+}
+
+}  // namespace vz::network

@@ -1,0 +1,571 @@
+#include "source/network/network.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/backend/clock.h"
+#include "platform/win32/extras.h"
+#include "platform/win32/kernel.h"
+#include "platform/win32/resources.h"
+#include "platform/win32/user.h"
+#include "platform/winmm/mmsystem.h"
+#include "source/input/input.h"
+#include "source/input/network_pads.h"
+#include "source/machine/image.h"
+#include "source/machine/memory.h"
+#include "source/startup/pacing.h"
+#include "source/startup/winmain.h"
+
+namespace vz::network {
+
+using namespace win32;
+using input::CurrentPacketNumber;
+using input::IsHost;
+using input::MsgIndex;
+using input::RemotePadData;
+using input::UpdateMsgBuff;
+
+const GUID kApplicationId = {{0x3B, 0x9F, 0x51, 0x0D, 0x7A, 0x2C, 0x4E, 0x61, 0xB4, 0x05, 0x9D, 0xE2, 0x6A, 0x11,
+                              0xC8, 0x47}};
+
+IDirectPlay* lpIDC;
+DPID dcoID;
+u32 CancelWaitConnect;
+HWND hWndWaitDialog;
+char CompName[64];
+u32 NumSessionsFound;
+u8 CommBuff[kCommBuffSize];
+DPID MsgSender;
+DPID RemotePlayer;
+
+namespace {
+
+// The provider identifiers behind the entries of the provider list.
+std::vector<GUID> ProviderIds;
+std::string HostAddress = kDefaultHostAddress;
+int dphEvent;  // given to player creation; nothing waits on it here
+
+struct Held {
+  u32 frame = 0;
+  u32 pad = 0;
+  bool full = false;
+};
+
+// What a session in progress keeps besides the named state.
+struct Progress {
+  Held held[kHeldFrames] = {};
+  bool started = false;      // set-up is over: frames are exchanged
+  bool heard_remote = false;  // the joiner has had a message from the host
+  u32 last_progress = 0;     // clock of the last frame taken or request sent
+  u32 answered_frame = 0;
+  u32 answered_at = 0;
+  bool answered_any = false;
+};
+Progress progress;
+
+class Sender : public input::NetworkTransport {
+ public:
+  void SendGameMessage(u8 type, u32 arg) override { network::SendGameMessage(type, arg); }
+};
+Sender sender;
+
+void put32(u8* p, u32 v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(v >> (8 * i));
+}
+
+u32 now() { return timeGetTime(); }
+
+// The game's random state, found by name so that the host does not depend on the game.
+u32 fetch_rand(int word) {
+  const GameSym* s = image_find("rand");
+  return s && s->size() == 8 ? rd32(s->addr() + 4 * word) : 0;
+}
+void set_rand(int word, u32 value) {
+  const GameSym* s = image_find("rand");
+  if (s && s->size() == 8) wr32(s->addr() + 4 * word, value);
+}
+
+void send(const u8* bytes, u32 size) {
+  if (lpIDC && dcoID) lpIDC->Send(dcoID, DPID_ALLPLAYERS, 0, bytes, size);
+}
+
+void clear_session() {
+  progress = Progress{};
+  for (input::PadMessage& m : UpdateMsgBuff) m = input::PadMessage{};
+  MsgIndex = 0;
+  RemotePadData = 0;
+  CurrentPacketNumber = 0;
+  RemotePlayer = 0;
+  MsgSender = 0;
+}
+
+void debug_out(const std::string& text) {
+  std::fputs(text.c_str(), stderr);
+}
+
+// --- the dialogs ---
+
+bool has_hidden_word(const char* description) {
+  for (const char* word : {"Serial", "Modem", "TCP"})
+    if (std::strstr(description, word)) return true;
+  return false;
+}
+
+// An entry of a dialog's list that keeps `data`.
+void add_item(HWND dlg, int list, const char* text, LPARAM data) {
+  LRESULT at = SendDlgItemMessage(dlg, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  SendDlgItemMessage(dlg, list, CB_SETITEMDATA, static_cast<WPARAM>(at), data);
+}
+
+// What the selected entry keeps; false when nothing is selected.
+bool selected_item(HWND dlg, int list, LRESULT* data) {
+  LRESULT sel = SendDlgItemMessage(dlg, list, CB_GETCURSEL, 0, 0);
+  if (sel < 0) return false;
+  *data = SendDlgItemMessage(dlg, list, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0);
+  return true;
+}
+
+bool add_provider(const GUID& id, const char* description, void* context) {
+  if (has_hidden_word(description)) return true;
+  add_item(static_cast<HWND>(context), kProviderList, description, static_cast<LPARAM>(ProviderIds.size()));
+  ProviderIds.push_back(id);
+  return true;
+}
+
+INT_PTR DlgProcProvider(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    ProviderIds.clear();
+    DirectPlayEnumerate(add_provider, dlg);
+    SendDlgItemMessage(dlg, kProviderList, CB_SETCURSEL, 0, 0);
+    return TRUE;
+  }
+  if (msg != WM_COMMAND) return FALSE;
+  switch (LOWORD(w)) {
+    case IDOK: {
+      LRESULT index = -1;
+      if (!selected_item(dlg, kProviderList, &index)) return TRUE;
+      if (index >= 0 && static_cast<std::size_t>(index) < ProviderIds.size())
+        DirectPlayCreate(ProviderIds[static_cast<std::size_t>(index)], &lpIDC, nullptr);
+      EndDialog(dlg, 1);
+      return TRUE;
+    }
+    case IDCANCEL: EndDialog(dlg, 0); return TRUE;
+    default: return FALSE;
+  }
+}
+
+INT_PTR DlgProcCreateOrConnect(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    SetDlgItemText(dlg, kAddressEdit, HostAddress.c_str());
+    return TRUE;
+  }
+  if (msg != WM_COMMAND) return FALSE;
+  switch (LOWORD(w)) {
+    case kCreateButton: EndDialog(dlg, 1); return TRUE;
+    case kConnectButton: {
+      char typed[256] = {};
+      GetDlgItemText(dlg, kAddressEdit, typed, sizeof typed);
+      if (!lpIDC || lpIDC->SetHostAddress(typed) != DP_OK) {
+        MessageBox(dlg, "Unknown Host Address!", shell::kAppName, MB_ICONEXCLAMATION);
+        return TRUE;
+      }
+      HostAddress = typed;
+      EndDialog(dlg, 2);
+      return TRUE;
+    }
+    case IDCANCEL: EndDialog(dlg, -1); return TRUE;
+    default: return FALSE;
+  }
+}
+
+bool add_session(const DPSESSIONDESC& s, void* context) {
+  add_item(static_cast<HWND>(context), kSessionList, s.sessionName.c_str(), static_cast<LPARAM>(s.dwSession));
+  ++NumSessionsFound;
+  return true;
+}
+
+void release_object() {
+  if (!lpIDC) return;
+  lpIDC->Close();
+  lpIDC->Release();
+  lpIDC = nullptr;
+}
+
+INT_PTR DlgProcSession(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+  if (msg == WM_INITDIALOG) {
+    NumSessionsFound = 0;
+    DPSESSIONDESC desc;
+    desc.dwSize = kSessionDescSize;
+    desc.guidApplication = kApplicationId;
+    if (lpIDC) lpIDC->EnumSessions(desc, 1000, add_session, dlg, DPENUMSESSIONS_AVAILABLE);
+    if (NumSessionsFound == 0) {
+      MessageBox(dlg, "No Host Player Found!", shell::kAppName, MB_ICONEXCLAMATION);
+      DestroyGame();
+      EndDialog(dlg, 0);
+      return TRUE;
+    }
+    SendDlgItemMessage(dlg, kSessionList, CB_SETCURSEL, 0, 0);
+    return TRUE;
+  }
+  if (msg != WM_COMMAND) return FALSE;
+  switch (LOWORD(w)) {
+    case IDOK: {
+      LRESULT number = 0;
+      if (!selected_item(dlg, kSessionList, &number) || !lpIDC) return TRUE;
+      DPSESSIONDESC desc;
+      desc.dwSize = kSessionDescSize;
+      desc.guidApplication = kApplicationId;
+      desc.dwSession = static_cast<u32>(number);
+      if (lpIDC->Open(desc, DPOPEN_OPENSESSION) != DP_OK) {
+        release_object();
+        EndDialog(dlg, 0);
+      } else {
+        EndDialog(dlg, 1);
+      }
+      return TRUE;
+    }
+    case IDCANCEL:
+      DestroyGame();
+      EndDialog(dlg, 0);
+      return TRUE;
+    default: return FALSE;
+  }
+}
+
+INT_PTR DlgProcWaiting(HWND dlg, UINT msg, WPARAM w, LPARAM) {
+  switch (msg) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_COMMAND:
+      if (LOWORD(w) != IDCANCEL) return FALSE;
+      CancelWaitConnect = 1;
+      return TRUE;
+    case WM_CLOSE: CancelWaitConnect = 1; return TRUE;
+    case kEndWaitDialog: DestroyWindow(dlg); return TRUE;
+    default: return FALSE;
+  }
+}
+
+DialogControlTemplate control(const char* cls, const char* text, int id, RECT r, DWORD style = 0) {
+  return DialogControlTemplate{cls, text, id, style, r};
+}
+
+void register_dialogs() {
+  RegisterDialogResource(kDlgProvider, DialogTemplate{"Choose Connection Mechanism",
+                                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                                      {0, 0, 240, 110},
+                                                      {control("COMBOBOX", "", kProviderList, {10, 10, 230, 60}),
+                                                       control("BUTTON", "OK", IDOK, {40, 75, 110, 95}),
+                                                       control("BUTTON", "Cancel", IDCANCEL, {130, 75, 200, 95})}});
+  RegisterDialogResource(kDlgSession, DialogTemplate{"Select Session",
+                                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                                     {0, 0, 240, 110},
+                                                     {control("COMBOBOX", "", kSessionList, {10, 10, 230, 60}),
+                                                      control("BUTTON", "OK", IDOK, {40, 75, 110, 95}),
+                                                      control("BUTTON", "Cancel", IDCANCEL, {130, 75, 200, 95})}});
+  RegisterDialogResource(kDlgCreateOrConnect,
+                         DialogTemplate{"Create Game or Connect to Game?",
+                                        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                        {0, 0, 240, 110},
+                                        {control("STATIC", "Host address:", 0, {10, 12, 90, 26}),
+                                         control("EDIT", kDefaultHostAddress, kAddressEdit, {95, 10, 230, 28}),
+                                         control("BUTTON", "Create", kCreateButton, {40, 75, 110, 95}),
+                                         control("BUTTON", "Connect", kConnectButton, {130, 75, 200, 95})}});
+  RegisterDialogResource(kDlgWaiting, DialogTemplate{"Waiting",
+                                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                                                     {0, 0, 220, 80},
+                                                     {control("STATIC", "Waiting for Remote Player...", 0,
+                                                              {10, 10, 210, 30}),
+                                                      control("BUTTON", "Cancel", IDCANCEL, {75, 45, 145, 65})}});
+}
+
+HWND owner() { return vz::platform::win32::MainWindow(); }
+
+int RemoteCreate() {
+  if (!lpIDC) {
+    if (DialogBox(GetModuleHandle(nullptr), kDlgProvider, owner(), DlgProcProvider) != 1 || !lpIDC) return 0;
+  }
+  INT_PTR choice = DialogBox(GetModuleHandle(nullptr), kDlgCreateOrConnect, owner(), DlgProcCreateOrConnect);
+  if (choice == 1) {
+    IsHost = 1;
+    DPSESSIONDESC desc;
+    desc.dwSize = kSessionDescSize;
+    desc.dwFlags = DPOPEN_CREATESESSION;
+    desc.guidApplication = kApplicationId;
+    desc.dwMaxPlayers = kMaxPlayers;
+    desc.sessionName = std::string(kSessionPrefix) + CompName;
+    if (lpIDC->Open(desc, DPOPEN_CREATESESSION) != DP_OK) {
+      release_object();
+      return 0;
+    }
+  } else if (choice == 2) {
+    IsHost = 0;
+    if (DialogBox(GetModuleHandle(nullptr), kDlgSession, owner(), DlgProcSession) != 1 || !lpIDC) return 0;
+  } else {
+    return 0;
+  }
+  if (lpIDC->CreatePlayer(&dcoID, kPlayerName, kPlayerFormalName, &dphEvent) != DP_OK) {
+    dcoID = 0;
+    release_object();
+    return 0;
+  }
+  if (!IsHost) {
+    // The host is the other player of the session.
+    auto remember = [](DPID id, const char*, void*) {
+      if (id != dcoID) RemotePlayer = id;
+      return true;
+    };
+    lpIDC->EnumPlayers(remember, nullptr);
+  }
+  return 1;
+}
+
+void repeat_request() {
+  if (!progress.started || !RemotePlayer) return;
+  if (platform::clock::diff(now(), progress.last_progress) < static_cast<i32>(kRepeatRequestMs)) return;
+  progress.last_progress = now();
+  // A joiner that has not heard from the host yet may have lost its start message.
+  if (!IsHost && !progress.heard_remote) SendGameMessage(kStartSeed, 0);
+  SendGameMessage(kResendRequest, CurrentPacketNumber);
+}
+
+void take_frame(u32 pad) {
+  RemotePadData = pad & 0xFFFF;
+  Held& h = progress.held[CurrentPacketNumber % kHeldFrames];
+  if (h.full && h.frame == CurrentPacketNumber) h.full = false;
+  ++CurrentPacketNumber;
+  progress.last_progress = now();
+}
+
+// The awaited frame, if it arrived early.
+bool take_held() {
+  Held& h = progress.held[CurrentPacketNumber % kHeldFrames];
+  if (!h.full || h.frame != CurrentPacketNumber) return false;
+  take_frame(h.pad);
+  return true;
+}
+
+}  // namespace
+
+void SendGameMessage(u8 type, u32 arg) {
+  u8 buf[kStartSeedSize];
+  switch (type) {
+    case kPadFrame: {
+      const input::PadMessage& m = UpdateMsgBuff[arg % input::kResendSlots];
+      buf[0] = kPadFrame;
+      put32(buf + 1, m.frame);
+      put32(buf + 5, m.pad);
+      send(buf, kPadFrameSize);
+      return;
+    }
+    case kStartSeed:
+      buf[0] = kStartSeed;
+      put32(buf + 1, dcoID);
+      put32(buf + 5, fetch_rand(0));
+      put32(buf + 9, fetch_rand(1));
+      send(buf, kStartSeedSize);
+      return;
+    case kResendRequest:
+      buf[0] = kResendRequest;
+      put32(buf + 1, arg);
+      send(buf, kResendRequestSize);
+      return;
+    default: return;
+  }
+}
+
+int EvaluateMessage(u32 size) {
+  GameMessage m;
+  if (!parse_game_message(CommBuff, size, &m)) {
+    if (size > 0 && CommBuff[0] != kPadFrame && CommBuff[0] != kStartSeed && CommBuff[0] != kResendRequest)
+      debug_out("Unknown message: " + std::to_string(CommBuff[0]) + "\n");
+    return 0;
+  }
+  if (MsgSender == 0) return 0;
+  if (MsgSender != RemotePlayer) {
+    // Only the waiting host learns its remote player, from the start message.
+    bool first_start = IsHost && RemotePlayer == 0 && !progress.started && m.type == kStartSeed;
+    if (!first_start) return 0;
+  }
+  switch (m.type) {
+    case kPadFrame: {
+      if (!progress.started) return 0;
+      progress.heard_remote = true;
+      u32 ahead = m.a - CurrentPacketNumber;
+      if (ahead == 0) {
+        take_frame(m.b);
+        return 1;
+      }
+      if (ahead < kHeldFrames) {
+        progress.held[m.a % kHeldFrames] = Held{m.a, m.b, true};
+        progress.last_progress = now();
+        SendGameMessage(kResendRequest, CurrentPacketNumber);
+      }
+      return 0;  // early (held), or one already taken
+    }
+    case kStartSeed:
+      // The host takes one start message, while it waits; a joiner never gets one.
+      if (!IsHost || progress.started || RemotePlayer != 0 || m.a != MsgSender) return 0;
+      RemotePlayer = MsgSender;
+      set_rand(0, m.b);
+      set_rand(1, m.c);
+      if (lpIDC) lpIDC->EnableNewPlayers(false);
+      return 1;
+    case kResendRequest: {
+      if (!progress.started) return 0;
+      progress.heard_remote = true;
+      bool again = progress.answered_any && progress.answered_frame == m.a;
+      if (again && platform::clock::diff(now(), progress.answered_at) < static_cast<i32>(kAnswerGapMs)) return 0;
+      for (u32 slot = 0; slot < input::kResendSlots; ++slot) {
+        if (UpdateMsgBuff[slot].frame != m.a || m.a == 0) continue;
+        SendGameMessage(kPadFrame, slot);
+        progress.answered_any = true;
+        progress.answered_frame = m.a;
+        progress.answered_at = now();
+      }
+      return 0;
+    }
+    default: return 0;
+  }
+}
+
+int ReceiveGameMessages() {
+  if (!lpIDC) return 0;
+  if (progress.started && take_held()) return 1;
+  DPID from = 0, to = 0;
+  u32 size = kCommBuffSize;
+  HRESULT r = lpIDC->Receive(&from, &to, DPRECEIVE_ALL, CommBuff, &size);
+  if (r == DP_OK) {
+    if (from == 0) return 0;
+    MsgSender = from;
+    return EvaluateMessage(size);
+  }
+  if (r == DPERR_NOCONNECTION || r == DPERR_NOPLAYERS || r == DPERR_TIMEOUT) {
+    MessageBox(nullptr, "Remote Player Exited!", shell::kAppName, MB_ICONEXCLAMATION);
+    // The session is over: close it, so that a new game can be set up with the same provider.
+    DestroyGame();
+    shell::bNetWorkGame = 0;
+    return 0;
+  }
+  repeat_request();
+  return 0;
+}
+
+void DestroyGame() {
+  if (lpIDC && dcoID) {
+    lpIDC->DestroyPlayer(dcoID);
+    lpIDC->EnableNewPlayers(true);
+    lpIDC->Close();
+  }
+  dcoID = 0;
+  progress.started = false;
+  RemotePlayer = 0;
+}
+
+int WaitConnect() {
+  hWndWaitDialog = CreateDialog(GetModuleHandle(nullptr), kDlgWaiting, owner(), DlgProcWaiting);
+  shell::IgnoreTimeout = 1;
+  shell::event_wait(1);
+  int result = 1;
+  if (CancelWaitConnect) {
+    DestroyGame();
+    shell::IgnoreTimeout = 0;
+    result = 0;
+  }
+  CancelWaitConnect = 0;
+  if (hWndWaitDialog) SendMessage(hWndWaitDialog, kEndWaitDialog, 0, 0);
+  hWndWaitDialog = nullptr;
+  return result;
+}
+
+int startup_direct_play() {
+  register_dialogs();
+  input::set_network_transport(&sender);
+  // Nothing of an earlier session may pass for a frame of this one.
+  clear_session();
+  if (!GetComputerName(CompName, sizeof CompName)) std::snprintf(CompName, sizeof CompName, "%s", "Computer");
+  if (!RemoteCreate()) {
+    MessageBox(nullptr, "Remote Create Failed!", shell::kAppName, MB_ICONEXCLAMATION);
+    return 0;
+  }
+  if (IsHost) {
+    if (!WaitConnect()) return 0;
+  } else {
+    SendGameMessage(kStartSeed, 0);
+  }
+  start_lock_step();
+  return 1;
+}
+
+void start_lock_step() {
+  input::set_network_transport(&sender);
+  CurrentPacketNumber = 1;
+  MsgIndex = 0;
+  shell::IgnoreTimeout = 0;
+  progress.started = true;
+  progress.last_progress = now();
+}
+
+// --- two machines in one process ---
+
+struct Machine {
+  IDirectPlay* lpIDC = nullptr;
+  DPID dcoID = 0, MsgSender = 0, RemotePlayer = 0;
+  u32 CancelWaitConnect = 0, NumSessionsFound = 0;
+  Progress progress;
+  u32 LocalPadData = 0, RemotePadData = 0, CurrentPacketNumber = 0, IsHost = 0, OldPad = 0;
+  u16 MsgIndex = 0;
+  input::PadMessage ring[input::kResendSlots] = {};
+  u32 bNetWorkGame = 0, IgnoreTimeout = 0;
+  u32 rand[2] = {0, 0};
+};
+
+Machine* new_machine() { return new Machine; }
+void delete_machine(Machine* m) {
+  if (m && m->lpIDC) m->lpIDC->Release();
+  delete m;
+}
+
+void swap_machine(Machine* m) {
+  using std::swap;
+  swap(lpIDC, m->lpIDC);
+  swap(dcoID, m->dcoID);
+  swap(MsgSender, m->MsgSender);
+  swap(RemotePlayer, m->RemotePlayer);
+  swap(CancelWaitConnect, m->CancelWaitConnect);
+  swap(NumSessionsFound, m->NumSessionsFound);
+  swap(progress, m->progress);
+  swap(input::LocalPadData, m->LocalPadData);
+  swap(RemotePadData, m->RemotePadData);
+  swap(CurrentPacketNumber, m->CurrentPacketNumber);
+  swap(IsHost, m->IsHost);
+  swap(input::OldPad, m->OldPad);
+  swap(MsgIndex, m->MsgIndex);
+  swap(UpdateMsgBuff, m->ring);
+  swap(shell::bNetWorkGame, m->bNetWorkGame);
+  swap(shell::IgnoreTimeout, m->IgnoreTimeout);
+  for (int w = 0; w < 2; ++w) {
+    u32 live = fetch_rand(w);
+    set_rand(w, m->rand[w]);
+    m->rand[w] = live;
+  }
+}
+
+void reset_network() {
+  if (lpIDC) lpIDC->Release();
+  lpIDC = nullptr;
+  dcoID = 0;
+  CancelWaitConnect = 0;
+  hWndWaitDialog = nullptr;
+  CompName[0] = 0;
+  NumSessionsFound = 0;
+  std::memset(CommBuff, 0, sizeof CommBuff);
+  clear_session();
+  ProviderIds.clear();
+  HostAddress = kDefaultHostAddress;
+  input::set_network_transport(nullptr);
+}
+
+}  // namespace vz::network

@@ -1,0 +1,62 @@
+// The frame pass of a network game: the game sees the merged word of the frame it waited for,
+// and a button counts as newly pressed only in the frame it went down.
+#include <gtest/gtest.h>
+
+#include "platform/win32/headless.h"
+#include "source/app/game_host.h"
+#include "source/input/input.h"
+#include "source/input/network_pads.h"
+#include "source/machine/host.h"
+#include "source/machine/machine.h"
+#include "source/network/network.h"
+#include "source/startup/pacing.h"
+#include "source/startup/winmain.h"
+#include "tests/support/fake_session.h"
+
+namespace {
+
+using vz::u32;
+
+TEST(NetworkFrame, TheGameSeesTheMergedWordAndEachPressOnce) {
+  struct Frame {
+    u32 local, remote;
+    u32 pad, pressed;  // PadData and PadDataDebounce the game sees
+  };
+  const Frame frames[] = {
+      {0x0800, 0x0080, 0x00800800, 0x00800800},  // both press
+      {0x0800, 0x0080, 0x00800800, 0},           // both hold: Start does not toggle pause again
+      {0x0800, 0x0000, 0x00000800, 0},
+      {0x0000, 0x0080, 0x00800000, 0x00800000},
+      {0x0800, 0x0080, 0x00800800, 0x00000800},
+  };
+  vz::platform::win32::headless::reset();
+  vz::platform::win32::headless::set_echo(false);
+  vz::machine_boot();
+  vz::shell::reset_host_state();
+  vz::input::reset_input();
+  vz::network::reset_network();
+  vz::network::FakeSession session;
+  session.receive = [] { return 1; };
+  session.pad = [&] { return frames[vz::input::CurrentPacketNumber - 1].remote; };
+  vz::network::lpIDC = &session;
+  vz::network::dcoID = 1;
+  vz::network::RemotePlayer = 7;
+  vz::input::IsHost = 1;
+  vz::shell::bNetWorkGame = 1;
+  vz::network::start_lock_step();
+  std::vector<u32> local;
+  for (const Frame& f : frames) local.push_back(f.local);
+  vz::input::set_scripted_pads(local);
+  vz::app::GameHost host;
+  for (std::size_t i = 0; i < std::size(frames); ++i) {
+    host.SpriteDriver();
+    EXPECT_EQ(vz::PadData.get(), frames[i].pad) << "frame " << i;
+    EXPECT_EQ(vz::PadDataDebounce.get(), frames[i].pressed) << "frame " << i;
+  }
+  EXPECT_EQ(vz::shell::bNetWorkGame, 1u);
+  vz::network::lpIDC = nullptr;
+  vz::network::reset_network();
+  vz::input::reset_input();
+}
+
+}  // namespace

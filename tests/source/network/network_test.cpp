@@ -1,0 +1,298 @@
+// Two machines in one process over the in-process link: set-up, the seed exchange, lock step
+// under loss, reordering and duplication, and what a session takes from whom.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/kernel/random.h"
+#include "platform/backend/clock.h"
+#include "platform/dplay/transport.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/script.h"
+#include "platform/win32/win32.h"
+#include "source/input/input.h"
+#include "source/input/network_pads.h"
+#include "source/machine/machine.h"
+#include "source/network/network.h"
+#include "source/startup/pacing.h"
+#include "source/startup/winmain.h"
+
+namespace {
+
+namespace net = vz::network;
+namespace dp = vz::platform::dplay;
+namespace hl = vz::platform::win32::headless;
+using vz::u32;
+using vz::u8;
+
+constexpr win32::GUID kLinkProvider = {{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
+constexpr std::uint16_t kLinkPort = 4000;
+
+class Network : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl::reset();
+    hl::set_echo(false);
+    vz::machine_boot();
+    vz::shell::reset_host_state();
+    vz::input::reset_input();
+    net::reset_network();
+    dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
+                          kLinkPort);
+    host = net::new_machine();
+    joiner = net::new_machine();
+  }
+  void TearDown() override {
+    net::delete_machine(host);
+    net::delete_machine(joiner);
+    net::reset_network();
+    dp::reset_providers();
+    vz::input::reset_input();
+  }
+
+  // Runs `f` as machine `m`.
+  template <class F>
+  auto as(net::Machine* m, F f) {
+    net::swap_machine(m);
+    struct Back {
+      net::Machine* m;
+      ~Back() { net::swap_machine(m); }
+    } back{m};
+    return f();
+  }
+
+  // Sets the two machines up: the host opens a session, the joiner finds it, joins and sends
+  // its start message, which the host waits for.
+  void connect() {
+    as(host, [&] {
+      ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
+      win32::DPSESSIONDESC d;
+      d.guidApplication = net::kApplicationId;
+      d.dwMaxPlayers = net::kMaxPlayers;
+      d.sessionName = "VZQuenary_host";
+      ASSERT_EQ(net::lpIDC->Open(d, win32::DPOPEN_CREATESESSION), win32::DP_OK);
+      ASSERT_EQ(net::lpIDC->CreatePlayer(&net::dcoID, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+      vz::input::IsHost = 1;
+      vz::shell::bNetWorkGame = 1;
+    });
+    as(joiner, [&] {
+      ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
+      win32::DPSESSIONDESC d;
+      d.guidApplication = net::kApplicationId;
+      std::vector<win32::DPSESSIONDESC> found;
+      net::lpIDC->EnumSessions(
+          d, 200,
+          [](const win32::DPSESSIONDESC& s, void* c) {
+            static_cast<std::vector<win32::DPSESSIONDESC>*>(c)->push_back(s);
+            return true;
+          },
+          &found, win32::DPENUMSESSIONS_AVAILABLE);
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(found[0].sessionName, "VZQuenary_host");
+      ASSERT_EQ(net::lpIDC->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
+      ASSERT_EQ(net::lpIDC->CreatePlayer(&net::dcoID, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+      net::lpIDC->EnumPlayers(
+          [](win32::DPID id, const char*, void*) {
+            if (id != net::dcoID) net::RemotePlayer = id;
+            return true;
+          },
+          nullptr);
+      vz::input::IsHost = 0;
+      vz::shell::bNetWorkGame = 1;
+      vz::SetRand(0x12345678);
+      vz::SetRand2(0x9ABCDEF0);
+      net::SendGameMessage(net::kStartSeed, 0);
+      net::start_lock_step();
+    });
+    as(host, [&] {
+      int got = 0;
+      for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+      ASSERT_EQ(got, 1);
+      net::start_lock_step();
+    });
+  }
+
+  dp::Link link{12345};
+  net::Machine* host = nullptr;
+  net::Machine* joiner = nullptr;
+};
+
+TEST_F(Network, MessagesAreReadOnlyAtTheExactSizeOfAKnownType) {
+  struct Case {
+    std::vector<u8> bytes;
+    bool ok;
+    net::GameMessage m;
+  };
+  const Case cases[] = {
+      {{0x11, 1, 0, 0, 0, 0x80, 0, 0, 0}, true, {0x11, 1, 0x80, 0}},
+      {{0x11, 1, 0, 0, 0, 0x80, 0, 0}, false, {}},
+      {{0x11, 1, 0, 0, 0, 0x80, 0, 0, 0, 0}, false, {}},
+      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80}, true, {0x22, 5, 0x04030201, 0x800000FF}},
+      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0}, false, {}},
+      {{0x33, 0x10, 0x27, 0, 0}, true, {0x33, 10000, 0, 0}},
+      {{0x33, 0x10, 0x27, 0}, false, {}},
+      {{0x44, 0, 0, 0, 0}, false, {}},
+      {{}, false, {}},
+  };
+  for (const Case& c : cases) {
+    net::GameMessage m;
+    bool ok = net::parse_game_message(c.bytes.data(), static_cast<u32>(c.bytes.size()), &m);
+    EXPECT_EQ(ok, c.ok) << "case of " << c.bytes.size() << " bytes, type " << (c.bytes.empty() ? 0 : c.bytes[0]);
+    if (ok && c.ok) {
+      EXPECT_EQ(m.type, c.m.type);
+      EXPECT_EQ(m.a, c.m.a);
+      EXPECT_EQ(m.b, c.m.b);
+      EXPECT_EQ(m.c, c.m.c);
+    }
+  }
+}
+
+TEST_F(Network, TheJoinersRandomStateReachesTheHostBeforeAnyFrame) {
+  as(host, [] { vz::SetRand(1), vz::SetRand2(2); });
+  connect();
+  as(host, [] {
+    EXPECT_EQ(vz::FetchRand(), 0x12345678u);
+    EXPECT_EQ(vz::FetchRand2(), 0x9ABCDEF0u);
+    EXPECT_EQ(vz::input::CurrentPacketNumber, 1u);
+  });
+  // A second start message, once the game runs, changes nothing.
+  as(joiner, [] {
+    vz::SetRand(0xDEAD), vz::SetRand2(0xBEEF);
+    net::SendGameMessage(net::kStartSeed, 0);
+  });
+  as(host, [] {
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(net::ReceiveGameMessages(), 0);
+    EXPECT_EQ(vz::FetchRand(), 0x12345678u);
+  });
+}
+
+// Both machines play `frames` frames of random pads; each frame's merged word must be the
+// host's pad as player 1 and the joiner's as player 2 on both machines.
+TEST_F(Network, LockStepUnderLossReorderingAndDuplicationGivesBothTheScriptedWords) {
+  connect();
+  link.set_faults({.loss = 0.3, .duplicate = 0.2, .delay = 1, .jitter = 6});
+  std::mt19937 rng(99);
+  const int frames = 400;
+  std::vector<u32> expected, seen_host, seen_joiner;
+  u32 clock = 200000;
+  for (int f = 0; f < frames; ++f) {
+    u32 hp = rng() & 0xF9FF, jp = rng() & 0xF9FF;
+    expected.push_back(hp | jp << 16);
+    for (auto [m, pad] : {std::pair{host, hp}, std::pair{joiner, jp}})
+      as(m, [&, pad = pad] {
+        vz::input::set_scripted_pads({pad});
+        EXPECT_EQ(vz::input::PadRead(), 0u);
+      });
+    bool done[2] = {false, false};
+    int rounds = 0;
+    while (!(done[0] && done[1])) {
+      ASSERT_LT(++rounds, 20000) << "frame " << f << " stalled";
+      vz::platform::clock::fake::set(++clock);
+      // A machine that has its frame still serves the other's requests, as it would while
+      // waiting for its next frame.
+      for (int i = 0; i < 2; ++i) {
+        bool got = as(i ? joiner : host, [] { return net::ReceiveGameMessages(); }) != 0;
+        ASSERT_FALSE(got && done[i]) << "frame " << f << " taken twice";
+        done[i] = done[i] || got;
+      }
+    }
+    seen_host.push_back(as(host, [] { return vz::input::PackInput(); }));
+    seen_joiner.push_back(as(joiner, [] { return vz::input::PackInput(); }));
+  }
+  EXPECT_EQ(seen_host, expected);
+  EXPECT_EQ(seen_joiner, expected);
+  EXPECT_GT(link.dropped(), 100u);
+  EXPECT_GT(link.duplicated(), 50u);
+  EXPECT_TRUE(hl::message_boxes().empty());
+}
+
+TEST_F(Network, OnlyTheRemotePlayerIsHeardAndRequestsAreAnsweredSparingly) {
+  connect();
+  // Frame 1 from the host; the joiner asks for it twice at once and once later.
+  as(host, [] {
+    vz::input::set_scripted_pads({0x80});
+    vz::input::PadRead();
+  });
+  as(joiner, [] {
+    while (net::ReceiveGameMessages() == 0) {
+    }
+    EXPECT_EQ(vz::input::RemotePadData, 0x80u);
+    net::SendGameMessage(net::kResendRequest, 1);
+    net::SendGameMessage(net::kResendRequest, 1);
+  });
+  as(host, [] {
+    for (int i = 0; i < 10; ++i) net::ReceiveGameMessages();
+  });
+  int answers = 0;
+  as(joiner, [&] {
+    for (int i = 0; i < 10; ++i) {
+      u32 size = net::kCommBuffSize;
+      win32::DPID from = 0, to = 0;
+      if (net::lpIDC->Receive(&from, &to, 0, net::CommBuff, &size) == win32::DP_OK && net::CommBuff[0] == 0x11)
+        ++answers;
+    }
+  });
+  EXPECT_EQ(answers, 1);
+  // A frame from someone who is not the remote player is not taken.
+  as(joiner, [] {
+    u8 frame[9] = {0x11, 2, 0, 0, 0, 0x40, 0, 0, 0};
+    std::memcpy(net::CommBuff, frame, sizeof frame);
+    net::MsgSender = net::RemotePlayer + 1;
+    EXPECT_EQ(net::EvaluateMessage(9), 0);
+    net::MsgSender = net::RemotePlayer;
+    EXPECT_EQ(net::EvaluateMessage(8), 0);  // short
+    EXPECT_EQ(vz::input::CurrentPacketNumber, 2u);
+    EXPECT_EQ(net::EvaluateMessage(9), 1);
+    EXPECT_EQ(vz::input::RemotePadData, 0x40u);
+  });
+}
+
+TEST_F(Network, CancellingTheHostsWaitEndsTheSessionAndKeepsTheProvider) {
+  // Stale state of an earlier session.
+  vz::input::RemotePadData = 0xFFFF;
+  vz::input::MsgIndex = 5;
+  vz::input::UpdateMsgBuff[3] = {7, 0x80};
+  vz::shell::bNetWorkGame = 1;
+  std::string error;
+  ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error)) << error;
+  EXPECT_EQ(net::startup_direct_play(), 0);
+  EXPECT_NE(net::lpIDC, nullptr);
+  EXPECT_EQ(net::dcoID, 0u);
+  EXPECT_EQ(net::CancelWaitConnect, 0u);
+  EXPECT_EQ(vz::shell::IgnoreTimeout, 0u);
+  EXPECT_EQ(vz::input::RemotePadData, 0u);
+  EXPECT_EQ(vz::input::MsgIndex, 0u);
+  EXPECT_EQ(vz::input::UpdateMsgBuff[3].frame, 0u);
+  EXPECT_TRUE(hl::message_boxes().empty());
+  // The session is gone: a joiner finds nothing.
+  as(joiner, [&] {
+    ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
+    win32::DPSESSIONDESC d;
+    d.guidApplication = net::kApplicationId;
+    int found = 0;
+    net::lpIDC->EnumSessions(
+        d, 100, [](const win32::DPSESSIONDESC&, void* c) { return ++*static_cast<int*>(c), true; }, &found, 0);
+    EXPECT_EQ(found, 0);
+  });
+}
+
+TEST_F(Network, ProvidersNamedSerialModemOrTcpAreNotOffered) {
+  // Listed before the link, these would take its place as the second entry; none can host.
+  dp::reset_providers();
+  auto none = [] { return std::unique_ptr<dp::Transport>(); };
+  dp::register_provider({{1}}, "Serial Connection", none, 1);
+  dp::register_provider({{2}}, "Modem Connection", none, 1);
+  dp::register_provider({{3}}, "IPX and TCP Connection", none, 1);
+  dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
+                        kLinkPort);
+  vz::shell::bNetWorkGame = 1;
+  std::string error;
+  ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error)) << error;
+  EXPECT_EQ(net::startup_direct_play(), 0);  // cancelled while waiting
+  EXPECT_TRUE(hl::message_boxes().empty()) << hl::message_boxes().front().text;
+}
+
+}  // namespace
