@@ -1,5 +1,6 @@
-// Memory contexts of the real packed-pixel drivers at 8, 15 or 16 bits for pixel-exact tests, with
-// surfaces at a chosen address (the dithering routines take their matrix column from it).
+// Memory contexts of the real packed-pixel drivers at 8 bits and deeper for pixel-exact tests,
+// with 8-bit surfaces at a chosen address (the dithering routines take their matrix column from
+// it).
 #pragma once
 
 #include <cstdint>
@@ -19,11 +20,13 @@ class PackedCanvas : public Lib {
     ASSERT_TRUE(DOV_initCommon_(""));
   }
 
-  // A context of w x h pixels at `bpp` (8, 15 or 16), current, with its own surface.
-  DOVDC* open(int w, int h, int bpp = 8) {
-    const pixel_format_t* pf = bpp == 8    ? nullptr
-                               : bpp == 15 ? &__DOV_pixelFormats[DOV_pf555]
-                                           : &__DOV_pixelFormats[DOV_pf565];
+  // A context of w x h pixels at `bpp`, current, with its own surface; the pixel format is
+  // `format` where one is given, else 5:5:5 or 5:6:5 at 15 and 16 bits.
+  DOVDC* open(int w, int h, int bpp = 8, int format = -1) {
+    const pixel_format_t* pf = format >= 0  ? &__DOV_pixelFormats[format]
+                               : bpp == 8   ? nullptr
+                               : bpp == 15  ? &__DOV_pixelFormats[DOV_pf555]
+                                            : &__DOV_pixelFormats[DOV_pf565];
     dc = DOV_createMemoryDC(w, h, bpp, pf);
     EXPECT_NE(dc, nullptr);
     DOV_makeCurrentDC(dc);
@@ -44,21 +47,27 @@ class PackedCanvas : public Lib {
 
   const DOVDC& live() const { return DOV_isCurrentDC(dc) ? __DOV_dc : *dc; }
 
-  uint8_t* addr(int x, int y) const {
-    const DOVDC& d = live();
-    return static_cast<uint8_t*>(d.surface) + y * d.mi.bytesPerLine +
-           x * (d.mi.bitsPerPixel == 8 ? 1 : 2);
+  int pixelBytes() const {
+    const int bpp = live().mi.bitsPerPixel;
+    return bpp == 15 ? 2 : bpp / 8;
   }
 
+  uint8_t* addr(int x, int y) const {
+    const DOVDC& d = live();
+    return static_cast<uint8_t*>(d.surface) + y * d.mi.bytesPerLine + x * pixelBytes();
+  }
+
+  // The pixel at (x, y) as stored, least significant byte first.
   uint32_t px(int x, int y) const {
     const uint8_t* p = addr(x, y);
-    return live().mi.bitsPerPixel == 8 ? p[0] : static_cast<uint32_t>(p[0] | p[1] << 8);
+    uint32_t v = 0;
+    for (int i = 0; i < pixelBytes(); ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+    return v;
   }
 
   void put(int x, int y, uint32_t v) const {
     uint8_t* p = addr(x, y);
-    p[0] = static_cast<uint8_t>(v);
-    if (live().mi.bitsPerPixel != 8) p[1] = static_cast<uint8_t>(v >> 8);
+    for (int i = 0; i < pixelBytes(); ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
   }
 
   void fillAll(uint32_t v) const {

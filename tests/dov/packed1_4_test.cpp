@@ -65,8 +65,10 @@ TEST_F(Shapes, SmallDepthContexts) {
   EXPECT_EQ(d4->tri, __EMU__tri);
   EXPECT_EQ(d4->scanLeftWhileColor, __EMU__scanLeftWhileColor);
   EXPECT_TRUE(DRV_isStub(d1->realizePalette));
-  EXPECT_TRUE(DRV_isStub(d4->ditherPixel));
-  EXPECT_TRUE(DRV_isStub(d4->putMouseImage));
+  EXPECT_TRUE(DRV_isMissing(d4->ditherPixel));  // no dithering to 16 colours
+  EXPECT_TRUE(DRV_isMissing(d1->cTrap));
+  EXPECT_EQ(d4->putMouseImage, __EMU__putMouseImage);
+  EXPECT_EQ(d1->putMouseImage, __EMU__putMouseImage);
   EXPECT_EQ(d1->zbuffer, nullptr);
   EXPECT_EQ(DOV_state.g_state[DOV_ROW_PACK1]->refCount, 1);
 }
@@ -113,6 +115,39 @@ TEST_F(Shapes, SmallDepthPixels) {
       EXPECT_EQ(DOV_getPixelCoord(x, 0), m.after) << m.bpp << " mode " << m.mode << " x " << x;
       EXPECT_EQ(DOV_getPixelCoord(x == 0 ? 1 : 0, 0), m.bpp == 1 ? 1u : 0xFu);
     }
+  }
+}
+
+// The mouse pointer: the AND mask's set bits clear the pixel, then the XOR mask's set bits
+// exclusive-or the pointer's colour in; the clip rectangle and write mode do not apply.
+TEST_F(Shapes, SmallDepthMouseImage) {
+  struct {
+    int bpp;
+    color_t ground, colour;
+    color_t want[8];
+  } cases[] = {
+      {4, 0x1, 0x6, {0, 0, 6, 6, 7, 7, 1, 1}},
+      {4, 0xF, 0x3, {0, 0, 3, 3, 0xC, 0xC, 0xF, 0xF}},
+      {1, 1, 1, {0, 0, 1, 1, 0, 0, 1, 1}},
+      {1, 0, 1, {0, 0, 1, 1, 1, 1, 0, 0}},
+  };
+  const uint8_t andMask[] = {0xF0, 0x00};
+  const uint8_t xorMask[] = {0x3C, 0x81};
+  for (auto& c : cases) {
+    make(8, 2, c.bpp);
+    DOV_setColor(c.ground);
+    for (int y = 0; y < 2; ++y) __DOV_dc.r.scanLine(y, 0, 8);
+    DOV_setWriteMode(DOV_OR_MODE);
+    DOV_setClipRect(7, 1, 8, 2);
+    __DOV_dc.putMouseImage(&__DOV_dc, 0, 0, 1, 2, andMask, xorMask, c.colour);
+    for (int x = 0; x < 8; ++x) {
+      EXPECT_EQ(__DOV_dc.getPixel(x, 0), c.want[x]) << c.bpp << " bits, x " << x;
+      const color_t edge = x == 0 || x == 7 ? c.ground ^ c.colour : c.ground;
+      EXPECT_EQ(__DOV_dc.getPixel(x, 1), edge & (c.bpp == 1 ? 1 : 0xF))
+          << c.bpp << " bits, x " << x;
+    }
+    EXPECT_EQ(__DOV_dc.a.writeMode, DOV_OR_MODE);
+    EXPECT_EQ(__DOV_dc.clipRectDev.left, 7);
   }
 }
 

@@ -2,6 +2,7 @@
 // frame and surface headers of each channel order, the bytes of a pixel, 3-byte stores, colour
 // keys with alpha, conversions between orders and from 24-bit sources, divots, colour scans.
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "dov/drivers/packed/shaded.h"
@@ -143,6 +144,9 @@ TEST_F(Canvas, SlotsOfDeepContexts) {
   EXPECT_EQ(d24->ellipseXor, 1);
   EXPECT_EQ(d32->ellipseXor, 1);
   EXPECT_TRUE(DRV_isStub(d24->ditherPixel));
+  EXPECT_EQ(d24->scanLeftWhileColor, __EMU__scanLeftWhileColor);
+  EXPECT_TRUE(DRV_isMissing(d24->solid.drawRegion));
+  EXPECT_TRUE(DRV_isMissing(d32->dither.drawRegion));
   EXPECT_TRUE(DRV_isStub(d32->realizePalette));
   // Shaded and z-buffered routines: the RGB ones chosen by channel order.
   EXPECT_EQ(d24->cLine, PACKED24_cLine);
@@ -436,25 +440,58 @@ TEST_F(Canvas, DeepDivotsAlignAndRestore) {
   }
 }
 
+// Colour searches along row y of the current context, each from x.
+enum Scan { kLeftFor, kLeftWhile, kRightFor, kRightWhile };
+struct ScanCase {
+  Scan scan;
+  int x;
+  color_t colour;
+  int expect;
+};
+
+void expectScans(int y, std::initializer_list<ScanCase> cases) {
+  const DOVDC& d = __DOV_dc;
+  for (const ScanCase& c : cases) {
+    const auto scan = c.scan == kLeftFor     ? d.scanLeftForColor
+                      : c.scan == kLeftWhile ? d.scanLeftWhileColor
+                      : c.scan == kRightFor  ? d.scanRightForColor
+                                             : d.scanRightWhileColor;
+    EXPECT_EQ(scan(c.x, y, c.colour), c.expect)
+        << d.mi.bitsPerPixel << " bits, red at " << d.pf.redPos << ": search " << c.scan
+        << " from " << c.x << " for " << c.colour;
+  }
+}
+
 TEST_F(Canvas, ThirtyTwoBitColourScansCompareWholeWords) {
   bits = 32;
   format = DOV_pfARGB32;
   open(6, 1);
   const uint32_t row[6] = {1, 0xFF000002, 2, 3, 2, 2};
   for (int x = 0; x < 6; ++x) setPx(x, 0, row[x]);
-  struct {
-    int (*scan)(int, int, color_t);
-    int x;
-    color_t colour;
-    int expect;
-  } cases[] = {
-      {__DOV_dc.scanLeftForColor, 5, 3, 3},     {__DOV_dc.scanLeftForColor, 2, 3, -1},
-      {__DOV_dc.scanLeftForColor, 5, 0xFF000002, 1},
-      {__DOV_dc.scanLeftWhileColor, 5, 2, 3},   {__DOV_dc.scanLeftWhileColor, 2, 2, 1},
-      {__DOV_dc.scanRightForColor, 0, 3, 3},    {__DOV_dc.scanRightForColor, 4, 3, 6},
-      {__DOV_dc.scanRightWhileColor, 4, 2, 6},  {__DOV_dc.scanRightWhileColor, 0, 1, 1},
-  };
-  for (auto& c : cases) EXPECT_EQ(c.scan(c.x, 0, c.colour), c.expect) << c.x << " " << c.colour;
+  expectScans(0, {{kLeftFor, 5, 3, 3},      {kLeftFor, 2, 3, -1},  {kLeftFor, 5, 0xFF000002, 1},
+                  {kLeftWhile, 5, 2, 3},    {kLeftWhile, 2, 2, 1}, {kRightFor, 0, 3, 3},
+                  {kRightFor, 4, 3, 6},     {kRightWhile, 4, 2, 6}, {kRightWhile, 0, 1, 1}});
+}
+
+// At 24 bits the searches are the software rasteriser's, comparing the pixel's three bytes:
+// a colour with bits above them set matches nothing. The row ends at the last pixel.
+TEST_F(Canvas, TwentyFourBitColourScans) {
+  for (int f : {DOV_pfRGB24, DOV_pfBGR24}) {
+    bits = 24;
+    format = f;
+    open(6, 2);
+    EXPECT_EQ(__DOV_dc.scanRightForColor, __EMU__scanRightForColor);
+    const uint32_t row[6] = {0x010203, 0xFF0002, 0x000002, 0x030000, 0x000002, 0x000002};
+    for (int x = 0; x < 6; ++x) setPx(x, 1, row[x]);
+    expectScans(1, {{kLeftFor, 5, 0x030000, 3},    {kLeftFor, 2, 0x030000, -1},
+                    {kLeftFor, 5, 0xFF0002, 1},    {kLeftFor, 5, 0x01000002, -1},
+                    {kLeftWhile, 5, 2, 3},         {kLeftWhile, 2, 2, 1},
+                    {kRightFor, 0, 0x030000, 3},   {kRightFor, 4, 0x030000, 6},
+                    {kRightFor, 0, 0x010203, 0},   {kRightWhile, 4, 2, 6},
+                    {kRightWhile, 0, 0x010203, 1}});
+    DOV_makeCurrentDC(nullptr);
+    DOV_destroyDC(dc);
+  }
 }
 
 TEST_F(Canvas, ThirtyTwoBitPutImageCopiesWords) {

@@ -16,6 +16,7 @@
 #include "dov/emulate/shaded.h"
 #include "dov/emulate/text.h"
 #include "dov/palette.h"
+#include "tests/dov/canvas.h"
 #include "tests/dov/canvas8.h"
 
 namespace {
@@ -497,21 +498,35 @@ TEST_F(Packed8, SoftwareFallbacksAreRealRoutines) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pen styles on the 8- and 16-bit drivers: fills, scan lists, lines and fat lines. The pixels a
+// Pen styles on every packed driver from 8 bits up: fills, scan lists, lines and fat lines. The pixels a
 // primitive covers are found by drawing it in a pixmap pattern of one marker colour; each
 // style must then give, on exactly those pixels, the colour its pattern says, and leave every
 // other pixel alone.
 
-class PenStyles : public PackedCanvas, public ::testing::WithParamInterface<int> {};
+// The deep depths in every channel order, then the 8- and 15-bit ones.
+std::vector<dovtest::DepthCase> penDepths() {
+  std::vector<dovtest::DepthCase> all{{8, -1, "Indexed8"}, {15, DOV_pf555, "RGB555"}};
+  all.insert(all.end(), std::begin(dovtest::kDepths), std::end(dovtest::kDepths));
+  return all;
+}
+
+class PenStyles : public PackedCanvas, public ::testing::WithParamInterface<dovtest::DepthCase> {};
 
 TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
-  const int bpp = GetParam();
-  const uint32_t mask = bpp == 8 ? 0xFF : bpp == 15 ? 0x7FFF : 0xFFFF;
-  const uint32_t ground = 0x0707 & mask, ink = 0x2121 & mask, back = 0x3232 & mask;
+  const int bpp = GetParam().bits;
+  const int format = GetParam().format;
+  const uint32_t mask = bpp == 8    ? 0xFF
+                        : bpp == 15 ? 0x7FFF
+                        : bpp == 16 ? 0xFFFF
+                        : bpp == 24 ? 0xFFFFFF
+                                    : 0xFFFFFFFF;
+  // The high bytes tell the colours apart at 24 and 32 bits as well.
+  const uint32_t ground = 0x17160707 & mask, ink = 0x43422121 & mask, back = 0x65643232 & mask;
   const pattern_t bits{{0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81}};
   pixpattern_t pix;
   for (int y = 0; y < 8; ++y)
-    for (int x = 0; x < 8; ++x) pix.p[y][x] = (0x4000 + 0x100 * y + 0x40 + y * 8 + x) & mask;
+    for (int x = 0; x < 8; ++x)
+      pix.p[y][x] = ((0x80u + x) << 24 | (0x90u + y) << 16 | (0x4000 + 0x100 * y + 0x40 + y * 8 + x)) & mask;
 
   struct Primitive {
     const char* what;
@@ -536,12 +551,12 @@ TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
                 {DOV_PIXMAP_PATTERN, "pixmap pattern"}};
 
   for (const Primitive& p : primitives) {
-    open(12, 9, bpp);
+    open(12, 9, bpp, format);
     DOV_setPenSize(p.penSize, p.penSize);
     // Coverage.
     pixpattern_t marker;
     for (auto& row : marker.p)
-      for (auto& v : row) v = 0x55 & mask;
+      for (auto& v : row) v = 0x77660055 & mask;
     fillAll(ground);
     DOV_setPenPixmapPattern(&marker);
     DOV_setPenStyle(DOV_PIXMAP_PATTERN);
@@ -549,7 +564,7 @@ TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
     bool covered[9][12];
     int count = 0;
     for (int y = 0; y < 9; ++y)
-      for (int x = 0; x < 12; ++x) count += covered[y][x] = px(x, y) == (0x55 & mask);
+      for (int x = 0; x < 12; ++x) count += covered[y][x] = px(x, y) == (0x77660055 & mask);
     ASSERT_GT(count, 6) << p.what << " at " << bpp << " bits";
     if (std::string(p.what) == "fillRect") {
       EXPECT_EQ(count, 50);
@@ -575,7 +590,7 @@ TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
               default: want = pix.p[y & 7][x & 7]; break;
             }
           }
-          ASSERT_EQ(px(x, y), want) << p.what << ", " << s.what << ", " << bpp << " bits, at "
+          ASSERT_EQ(px(x, y), want) << p.what << ", " << s.what << ", " << GetParam().name << ", at "
                                     << x << "," << y;
         }
     }
@@ -584,6 +599,7 @@ TEST_P(PenStyles, EveryStyleOnEveryPrimitive) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, PenStyles, ::testing::Values(8, 15, 16));
+INSTANTIATE_TEST_SUITE_P(Depths, PenStyles, ::testing::ValuesIn(penDepths()),
+                         dovtest::depthName);
 
 }  // namespace

@@ -211,6 +211,13 @@ int PACKED32_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
 
 void PACKED_missingRoutines_(DOVDC* dc) {
   DOV_setDrawRegionVecs_(dc, DRV_missing);
+  // Copies out of video memory belong to a hardware blitter.
+  dc->bitBltOff = DRV_missing;
+  dc->srcTransBltOff = DRV_missing;
+  dc->dstTransBltOff = DRV_missing;
+  dc->bitBltLin = DRV_missing;
+  dc->srcTransBltLin = DRV_missing;
+  dc->dstTransBltLin = DRV_missing;
 }
 
 void PACKED_softwareShapes_(DOVDC* dc) {

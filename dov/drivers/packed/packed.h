@@ -34,7 +34,8 @@ void PACKED8_setColor(color_t color);
 void PACKED8_setBackColor(color_t color);
 void PACKED8_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitVRT);
 
-// Puts DRV_missing into the slots whose routines (regions) this build lacks, so that a call
+// Puts DRV_missing into the slots whose routines (regions, the hardware blitter's copies) this
+// build lacks, so that a call
 // stops the program instead of drawing nothing.
 void PACKED_missingRoutines_(DOVDC* dc);
 // Installs the software rasteriser's ellipse fills, arcs, pie slices, fat-pen ellipses and

@@ -121,7 +121,8 @@ void destroy(DOVDC* dc, int module) {
 void destroy1(DOVDC* dc) { destroy(dc, DOV_ROW_PACK1); }
 void destroy4(DOVDC* dc) { destroy(dc, DOV_ROW_PACK4); }
 
-// The slots both drivers fill; everything not named keeps DRV_stub.
+// The slots both drivers fill; of the rest, the hooks a memory surface needs none of keep
+// DRV_stub and the routines not built stop the program.
 void installSlots(DOVDC* dc) {
   DOV_setCommonVectors_(dc);
   dc->getWinDC = DRV_getWinDC;
@@ -135,10 +136,11 @@ void installSlots(DOVDC* dc) {
   DOV_setFillRectVecs_(dc, __EMU__fillRect);
   DOV_setDrawScanListVecs_(dc, __EMU__drawScanList);
   DOV_setTrapVecs_(dc, __EMU__trap);
-  DOV_setDrawRegionVecs_(dc, DRV_missing);
+  PACKED_missingRoutines_(dc);
   DOV_setEllipseVecs_(dc, __EMU__ellipse);  // the fat groups' come with the software shapes
   PACKED_softwareShapes_(dc);
   dc->putMonoImage = __EMU__putMonoImage;
+  dc->putMouseImage = __EMU__putMouseImage;
   dc->getImage = __EMU__getImage;
   dc->putImage = __EMU__putImage;
   dc->divotSize = __EMU__divotSize;
@@ -161,6 +163,16 @@ void installSlots(DOVDC* dc) {
   dc->scanLeftWhileColor = __EMU__scanLeftWhileColor;
   // A z-buffer is refused below 8 bits: zBegin answers 0.
   dc->zBegin = __EMU__zBegin;
+  // Neither dithering nor shading is built for 2 or 16 colours.
+  dc->ditherPixel = DRV_missing;
+  dc->cLine = DRV_missing;
+  dc->rgbLine = DRV_missing;
+  dc->cTri = DRV_missing;
+  dc->rgbTri = DRV_missing;
+  dc->cQuad = DRV_missing;
+  dc->rgbQuad = DRV_missing;
+  dc->cTrap = DRV_missing;
+  dc->rgbTrap = DRV_missing;
 }
 
 template <class S>

@@ -75,6 +75,10 @@ void PACKED24_initInternal(DOVDC* dc) {
   dc->stretchBlt = PACKED24_stretchBlt;
   dc->translateImage = PACKED24_translateImage;
   PACKED24_installShaded(dc);
-  // The colour searches at this depth belong to the software rasteriser and stay unfilled
-  // until it has them.
+  PACKED_missingRoutines_(dc);
+  // The colour searches of the flood fills at this depth are the software rasteriser's.
+  dc->scanRightForColor = __EMU__scanRightForColor;
+  dc->scanLeftForColor = __EMU__scanLeftForColor;
+  dc->scanRightWhileColor = __EMU__scanRightWhileColor;
+  dc->scanLeftWhileColor = __EMU__scanLeftWhileColor;
 }

@@ -200,4 +200,5 @@ void PACKED32_initInternal(DOVDC* dc) {
   dc->stretchBlt = PACKED32_stretchBlt;
   dc->translateImage = PACKED32_translateImage;
   PACKED32_installShaded(dc);
+  PACKED_missingRoutines_(dc);
 }
