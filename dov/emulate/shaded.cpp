@@ -266,7 +266,7 @@ void fill() {
   const color_t saved = dc.intColor;
   const bool shallow = dc.mi.bitsPerPixel <= 8;
   const pixel_format_t& pf = dc.pf;
-  const auto pack = [&pf](int64_t v, uint32_t mask, int adjust, int pos) {
+  const auto pack = [](int64_t v, uint32_t mask, int adjust, int pos) {
     return ((static_cast<uint32_t>(v >> 16) & 0xFF) >> adjust & mask) << pos;
   };
   for (int i = 0; i < t.count; ++i, ++t.y) {

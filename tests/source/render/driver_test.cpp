@@ -116,10 +116,11 @@ TEST_F(Driver, GoldenFrames) {
     frame();
   });
   for (auto [u, g15, g16] : {std::tuple{0, 0x573e9dd50ec3c749ull, 0x9db68c29a67bef21ull}, {5, 0x52de8969b781c849ull, 0x662c1af67960ced5ull}, {150, 0x39f373bbdfe0dd24ull, 0xba6ad88bfe413833ull}, {301, 0x8852407f5815d6eull, 0x2af6a79a6858cbbdull}}) {
+    const int at_u = u;  // a structured binding can't be captured by every compiler
     golden("floor_u" + std::to_string(u), g15, g16, [&] {
       sky(0x2108);
       set16(&GameCells::f_game_paused, 1);
-      floor_at(u);
+      floor_at(at_u);
       set({command(0)});
       frame();
     });
