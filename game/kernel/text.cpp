@@ -29,7 +29,7 @@ i32 font_index(u32 font);
 struct Font {
   u32 table;
   u32 entries;
-  const content::FontSpec* spec;  // nullptr: a table not known here
+  const content::FontStyle* style;  // nullptr: a table not known here
 };
 
 Font font_of(u32 table) {
@@ -38,7 +38,7 @@ Font font_of(u32 table) {
   return {table, entries, i >= 0 ? &content::kFonts[i] : nullptr};
 }
 
-u32 space_advance(const Font& f) { return f.spec ? f.spec->space_advance : 4; }
+u32 space_advance(const Font& f) { return f.style ? f.style->space_advance : 4; }
 
 // The frame reference of code `c`, 0 for none.
 u32 glyph(const Font& f, u8 c) {
@@ -209,7 +209,7 @@ VZ_ROUTINE(printf_text) {
     RegisterFile saved = regs_save();
     Font f = font_of(rA1);
     u32 len = format();
-    u32 step = f.spec ? f.spec->line_step : 10;
+    u32 step = f.style ? f.style->line_step : 10;
     i32 x = static_cast<i16>(rA9), y = static_cast<i16>(rA9 >> 16);
     u32 start = 0;
     for (u32 i = 0; i <= len; ++i) {

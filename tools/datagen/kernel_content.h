@@ -118,7 +118,7 @@ constexpr uint32_t voice_code(bool reduced, uint32_t group, uint32_t set, uint32
 // The glyph art is drawn from the data set's 8x8 glyph set: `scale` times larger, each glyph a
 // cell of `cell` pixels wide (0: as wide as its ink plus one pixel of gap) and `height` rows.
 // `line_step` is how far the formatting printer moves down for a line feed.
-struct FontSpec {
+struct FontStyle {
   std::string_view name;
   uint8_t last_code;       // codes 0x20 .. last_code
   uint8_t space_advance;
@@ -129,7 +129,7 @@ struct FontSpec {
   std::string_view no_glyph;  // codes without a glyph
 };
 
-inline constexpr FontSpec kFonts[] = {
+inline constexpr FontStyle kFonts[] = {
     {"zr7font", 0x60, 4, 1, 7, 8, 10, "\"#$%&()*+/"},
     {"zr15font", 0x5A, 8, 2, 15, 16, 18, ""},
     {"tamsy_small_font", 0x5A, 4, 1, 0, 9, 12, "\"#$&*+=>"},
@@ -139,7 +139,7 @@ constexpr uint32_t kFirstCode = 0x20;
 // zr15font's 'W' counts this much narrower than its frame.
 constexpr uint32_t kNarrowW = 2;
 
-constexpr bool has_glyph(const FontSpec& f, uint32_t code) {
+constexpr bool has_glyph(const FontStyle& f, uint32_t code) {
   if (code <= kFirstCode || code > f.last_code) return false;
   for (char c : f.no_glyph)
     if (static_cast<uint8_t>(c) == code) return false;
@@ -168,7 +168,7 @@ constexpr int glyph_ordinal(uint32_t font, uint32_t code) {
 
 constexpr uint32_t glyph_count() {
   uint32_t n = 0;
-  for (const FontSpec& f : kFonts)
+  for (const FontStyle& f : kFonts)
     for (uint32_t c = kFirstCode; c <= f.last_code; ++c) n += has_glyph(f, c);
   return n;
 }

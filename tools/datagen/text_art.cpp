@@ -29,11 +29,11 @@ const BitmapFont& source_font() {
 }  // namespace
 
 GlyphArt draw_glyph(uint32_t font, uint32_t code) {
-  const content::FontSpec& spec = content::kFonts[font];
+  const content::FontStyle& style = content::kFonts[font];
   const BitmapFont& src = source_font();
   const BitmapGlyph& g = src.glyphs[code] ? *src.glyphs[code] : *src.glyphs[0];
   int lo = 0, hi = 7;
-  if (spec.cell == 0) {
+  if (style.cell == 0) {
     lo = 8, hi = -1;
     for (int y = 0; y < 8; ++y)
       for (int x = 0; x < 8; ++x)
@@ -41,11 +41,11 @@ GlyphArt draw_glyph(uint32_t font, uint32_t code) {
     if (hi < lo) lo = 0, hi = 2;
   }
   GlyphArt art;
-  art.width = static_cast<uint8_t>(spec.cell ? spec.cell : (hi - lo + 1) * spec.scale + 1);
-  art.height = spec.height;
+  art.width = static_cast<uint8_t>(style.cell ? style.cell : (hi - lo + 1) * style.scale + 1);
+  art.height = style.height;
   art.texels.assign(size_t(art.width) * art.height, 0);
   auto at = [&](int x, int y) -> uint8_t& { return art.texels[size_t(y) * art.width + size_t(x)]; };
-  const int s = spec.scale;
+  const int s = style.scale;
   for (int y = 0; y < art.height; ++y)
     for (int x = 0; x < art.width; ++x)
       if (ink(g, lo + x / s, y / s)) at(x, y) = kInk;
