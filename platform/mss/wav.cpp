@@ -30,6 +30,8 @@ bool parse_wav(const std::uint8_t* bytes, std::size_t size, Wav* out, std::strin
     const std::uint64_t length = le32(chunk + 4);
     if (at + 8 + length > riff_end) return fail(why, "a chunk runs past the end of the RIFF image");
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      // A second format would change the frame size of data already measured.
+      if (have_format) return fail(why, "two format chunks");
       if (length < 16) return fail(why, "its format chunk is too short");
       if (le16(chunk + 8) != 1) return fail(why, "not PCM");
       w.channels = int(le16(chunk + 10));

@@ -71,6 +71,14 @@ TEST(Wav, MalformedImagesAreRefused) {
       {"wrong block size", [](auto& b) { b[32] = 4; }},
       {"data past the image", [&](auto& b) { put32(b, 40, 1000); }},
       {"no data chunk", [](auto& b) { std::memcpy(b.data() + 36, "junk", 4); }},
+      {"a stereo format after the data",
+       [&](auto& b) {
+         std::vector<uint8_t> format(b.begin() + 12, b.begin() + 36);
+         format[10] = 2;  // channels
+         format[20] = 4;  // block size
+         b.insert(b.end(), format.begin(), format.end());
+         put32(b, 4, uint32_t(b.size() - 8));
+       }},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> b = good;
