@@ -54,7 +54,7 @@ VZ_DECLARE(drone_amicade);
 VZ_DECLARE(drone_feralux);
 VZ_DECLARE(drone_grimtide1);
 VZ_DECLARE(drone_grimtide2);
-VZ_DECLARE(make_ochar_obj);     // plain call: rA0 fighter id -> rA8 its object
+VZ_DECLARE(make_ochar_obj);     // plain call: rA9 fighter id, rA1 x in the view -> rA8 its object
 
 // Arenas.
 VZ_DECLARE(do_a11_background);  // plain call: the arena curback, its planes and limits

@@ -8,6 +8,8 @@
 //   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks,
 //                    then quits (in a network game only their low half is this machine's)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
+//   --trace-flow     writes a line to standard error whenever the game state, the round or the
+//                    round wins change, or the round clock runs out (see source/app/flow_trace.h)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,12 +33,17 @@ int main(int argc, char** argv) {
   if (int code = vz::shell::choose_run_mode(); code >= 0) return code;
 
   bool test_card = false;
+  bool trace_flow = false;
   int check_hold = -1;
   std::string record_path, pads_path, hashes_path;
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--test-card") == 0) {
       test_card = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--trace-flow") == 0) {
+      trace_flow = true;
       continue;
     }
     if (std::strcmp(argv[i], "--check-data") == 0) {
@@ -93,6 +100,8 @@ int main(int argc, char** argv) {
     }
     host.hash_to(hashes);
   }
+  vz::app::FlowTrace flow(stderr);
+  if (trace_flow) host.trace_flow_to(&flow);
   vz::set_host(&host);
   vz::app::StandIns stand_ins(test_card, check_hold);
   vz::shell::set_subsystems(&stand_ins);
