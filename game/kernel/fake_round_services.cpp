@@ -67,6 +67,10 @@ VZ_ROUTINE(fighter_select) {
 VZ_ROUTINE(vs_or_ladder) {
   VZ_BEGIN(vs_or_ladder);
   gstate.set(kStateVersus);
+  // The ladder of a normal one-player game shows the next opponent, loaded with the human's fighter.
+  count_active_players();
+  if (rA0 == 1 && mode_of_play.get() == 0) set_drone_ochar();
+  call(a_calculate_fighter_ids);
   // The versus screen loads the next arena's file while it shows; the round set-up processes it.
   rA2 = static_cast<u32>(curback.get());
   host().LoadBackgroundNoProcess();

@@ -185,6 +185,9 @@ TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "TIME IS UP"), texts.end());
   std::vector<i16> tail(phases.end() - 5, phases.end());
   EXPECT_EQ(tail, (std::vector<i16>{kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting}));
+  // Both fighters' art was loaded for the battle, the ladder's opponent too.
+  EXPECT_EQ(fighter_ids.get(0), id_table.get(static_cast<u32>(p1_char.get())));
+  EXPECT_EQ(fighter_ids.get(1), id_table.get(static_cast<u32>(p2_char.get())));
   // The new round starts both fighters again at their places, facing each other.
   EXPECT_EQ(p1_bar.get(), kBarFull);
   EXPECT_LT(x_of(0), x_of(1));
