@@ -307,12 +307,15 @@ i32 his_x() { return his_object() ? obj_x(obj(his_object())) : my_x() + kViewWid
 // Signed distance to him: positive when he stands to the right.
 i32 to_him() { return his_x() - my_x(); }
 
-// Moves the fighter `dx` pixels, inside the view and never through the other fighter.
+// Moves the fighter `dx` pixels, inside the view (the camera follows a fighter near its edge),
+// never through the other fighter and never further from him than the view allows.
 void walk(i32 dx) {
-  i32 x = my_x() + dx, gap = to_him();
-  if (dx > 0 && gap > 0) x = std::min(x, my_x() + std::max(0, gap - kKeepApart));
-  if (dx < 0 && gap < 0) x = std::max(x, my_x() - std::max(0, -gap - kKeepApart));
-  x = std::clamp(x, view_left() + kViewMargin, view_left() + kViewWidth - kViewMargin);
+  const i32 from = my_x(), him = his_x();
+  const i32 widest = kViewWidth - 2 * kViewMargin;
+  i32 x = from + dx;
+  if (him > from) x = std::clamp(x, him - widest, std::max(from, him - kKeepApart));
+  else x = std::clamp(x, std::min(from, him + kKeepApart), him + widest);
+  x = std::clamp(x, std::min(from, view_left() + kViewMargin), std::max(from, view_left() + kViewWidth - kViewMargin));
   set_obj_x(obj(rA8), x);
 }
 

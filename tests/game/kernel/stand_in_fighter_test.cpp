@@ -19,6 +19,7 @@ using test::FlowFixture;
 
 constexpr u32 kPadRight1 = 0x2000, kPadLeft1 = 0x8000, kPadHighPunch1 = test::kPadHighPunch1;
 constexpr i16 kStrike = 8;
+constexpr i32 kViewWidth = 400;
 
 class StandIns : public FlowFixture {
  protected:
@@ -52,6 +53,8 @@ class StandIns : public FlowFixture {
     fought_ = 0;
   }
   i32 x_of(u32 side) const { return obj_x(obj(player(side).obj.get())); }
+  // From the view's left edge.
+  i32 in_view(u32 side) const { return x_of(side) - (worldtlx.get() >> 16); }
   bool faces_left(u32 side) const { return obj(player(side).obj.get()).oflags & kFlipX; }
   u32 pose_of(u32 side) const { return obj(player(side).obj.get()).oshape & 0xFFFF; }
   static u32 pose(u32 n) { return data::manifest::decoded_frame_ref(0, 0, static_cast<int>(n)) & 0xFFFF; }
@@ -63,17 +66,17 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
   struct Case {
     const char* what;
     u32 bits, frames;
-    i32 moved;  // 0: up to the computer, -1000: to the arena's left edge
+    i32 moved;  // 0: up to the computer, -1000: to the arena's edge or the view's
   } cases[] = {
       {"right", kPadRight1, 25, 50},
       {"left", kPadLeft1, 20, -40},
-      {"left to the arena's edge", kPadLeft1, 60, -1000},
+      {"left as far as it goes", kPadLeft1, 200, -1000},
       {"right up to the computer", kPadRight1, 200, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    i32 from = 0, closest = 1000;
+    i32 from = 0, closest = 1000, inside = 1000;
     u32 walking_pose = 0;
     fight(c.frames + 20, [&](u32 f) {
       if (f == 0) {
@@ -84,13 +87,16 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
         EXPECT_EQ(pose_of(0), pose(0));  // standing
       }
       closest = std::min(closest, x_of(1) - x_of(0));
+      inside = std::min({inside, in_view(0), in_view(1), kViewWidth - in_view(0), kViewWidth - in_view(1)});
       if (f == c.frames / 2) walking_pose = pose_of(0);
     });
     EXPECT_EQ(walking_pose, pose(1));
     EXPECT_EQ(pose_of(0), pose(0));  // standing again
     EXPECT_GE(closest, 44);
+    EXPECT_GE(inside, 30);  // both stay in view
     if (c.moved == -1000) {
-      EXPECT_EQ(x_of(0), left_edge.get() + 58);
+      EXPECT_LT(x_of(0) - from, -30);
+      EXPECT_TRUE(x_of(0) == left_edge.get() + 58 || in_view(0) <= 40) << x_of(0);
     } else if (c.moved) {
       EXPECT_NEAR(x_of(0) - from, c.moved, 4);
     } else {
@@ -138,8 +144,8 @@ TEST_F(StandIns, TheComputerKeepsItsBeatAndStrikesAHumanWhoComesNear) {
     fight(800, [&](u32 f) {
       if (f == 0 && c.close_in) hold(1, 800, kPadRight1);
       if (f > 200) {
-        lo = std::min(lo, x_of(1));
-        hi = std::max(hi, x_of(1));
+        lo = std::min(lo, in_view(1));
+        hi = std::max(hi, in_view(1));
       }
     });
     if (!c.close_in) {
