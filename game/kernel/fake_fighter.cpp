@@ -319,6 +319,12 @@ void walk(i32 dx) {
   set_obj_x(obj(rA8), x);
 }
 
+// The view's edges push a fighter the camera leaves behind.
+void keep_in_view() {
+  const i32 x = my_x();
+  set_obj_x(obj(rA8), std::clamp(x, view_left() + kViewMargin, view_left() + kViewWidth - kViewMargin));
+}
+
 // Stands facing him; a fighter whose bar is empty shows the hit pose.
 void stand() {
   face_opponent();
@@ -373,6 +379,7 @@ VZ_ROUTINE(reaction_exit) {
   VZ_BEGIN(reaction_exit);
   for (;;) {
     VZ_SLEEP(1);
+    keep_in_view();
     if (!fight_on()) {
       stand();
     } else if (me().pflags & kFlagHuman) {
