@@ -8,6 +8,8 @@
 //   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks,
 //                    then quits (in a network game only their low half is this machine's)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
+//   --arena=N        shows arena N (0-43) with the camera sweeping from edge to edge
+//   --arena-hashes   prints a hash of the first frame of every arena (the golden table)
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
 
   bool test_card = false;
   int check_hold = -1;
+  int arena = -1;
   std::string record_path, pads_path, hashes_path;
   std::string line;
   for (int i = 1; i < argc; ++i) {
@@ -53,6 +56,20 @@ int main(int argc, char** argv) {
     }
     if (std::strncmp(argv[i], "--pads=", 7) == 0 && argv[i][7] != '\0') {
       pads_path = argv[i] + 7;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--arena=", 8) == 0 && argv[i][8] != '\0') {
+      char* end = nullptr;
+      const long n = std::strtol(argv[i] + 8, &end, 10);
+      if (*end != '\0' || n < 0 || n > 43) {
+        std::fprintf(stderr, "vzquenary: --arena takes an arena number 0-43\n");
+        return 2;
+      }
+      arena = int(n);
+      continue;
+    }
+    if (std::strcmp(argv[i], "--arena-hashes") == 0) {
+      arena = vz::app::StandIns::kArenaHashes;
       continue;
     }
     if (std::strncmp(argv[i], "--hashes=", 9) == 0 && argv[i][9] != '\0') {
@@ -95,6 +112,7 @@ int main(int argc, char** argv) {
   }
   vz::set_host(&host);
   vz::app::StandIns stand_ins(test_card, check_hold);
+  stand_ins.show_arena(arena);
   vz::shell::set_subsystems(&stand_ins);
   int code = vz::shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, buffer.data(), win32::SW_SHOWNORMAL);
   vz::shell::set_subsystems(nullptr);
