@@ -1,6 +1,7 @@
 #include "source/app/arena_view.h"
 
 #include <cstdio>
+#include <string>
 
 #include "game/data/vars.h"
 #include "game/kernel/arenas.h"
@@ -14,6 +15,7 @@
 #include "source/machine/regs.h"
 #include "source/render/driver.h"
 #include "source/render/raster.h"
+#include "source/render/vram.h"
 #include "source/sound/sound.h"
 #include "source/window/gm.h"
 
@@ -62,11 +64,30 @@ void run_arena_view(int arena) {
   }
 }
 
-int run_arena_hashes() {
+namespace {
+// The frame as a binary PPM picture.
+void write_picture(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fprintf(f, "P6 %d %d 255\n", render::kScreenW, render::kScreenH);
+  const u16* px = render::surface_of(window::SysMemDC);
+  for (int i = 0; i < render::kScreenW * render::kScreenH; ++i) {
+    const u16 c = render::game_colour(px[i]);  // 5:5:5, red low
+    const unsigned char rgb[3] = {static_cast<unsigned char>((c & 31) << 3),
+                                  static_cast<unsigned char>((c >> 5 & 31) << 3),
+                                  static_cast<unsigned char>((c >> 10 & 31) << 3)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  std::fclose(f);
+}
+}  // namespace
+
+int run_arena_hashes(const std::string& pictures) {
   for (int n = 0; n < int(kArenas) && !exit_to_dos.get(); ++n) {
     build_arena(n);
     render::DrawFrame(window::SysMemDC);
     std::printf("arena %d %016llx\n", n, static_cast<unsigned long long>(frame_hash()));
+    if (!pictures.empty()) write_picture(pictures + "/arena" + std::to_string(n) + ".ppm");
   }
   std::fflush(stdout);
   return 0;

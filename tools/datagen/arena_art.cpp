@@ -45,8 +45,10 @@ std::vector<uint16_t> scene_palette(const ac::Scene& s) {
   ramp(kNear, kRampN, s.near_rgb);
   ramp(kGround, kRampN, s.ground);
   for (int i = 0; i < kRampN; ++i) p[size_t(kLight + i)] = file_colour(mix(scale(s.light, 0.5), s.light, i / 15.0));
-  const Rgb cloud = s.sky == ac::Sky::night || s.sky == ac::Sky::dark ? mix(s.sky_low, s.sky_top, 0.2)
-                                                                          : mix(s.sky_low, Rgb{255, 255, 255}, 0.7);
+  Rgb cloud = mix(s.sky_low, Rgb{255, 255, 255}, 0.7);
+  if (s.sky == ac::Sky::night) cloud = mix(s.sky_low, s.sky_top, 0.2);
+  if (s.sky == ac::Sky::fire) cloud = mix(s.sky_top, s.far_rgb, 0.5);  // smoke
+  if (s.sky == ac::Sky::dark) cloud = s.far_rgb;                        // rock
   ramp(kCloud, kRampN, cloud);
   return p;
 }
@@ -131,7 +133,8 @@ std::vector<double> profile(ac::Far style, int w, int h, Rng& r) {
       break;
     }
     case ac::Far::cavern:
-      for (int x = 0; x < w; ++x) top[size_t(x)] = h * 0.35 + std::sin(a * 2 * x + ph) * h * 0.2 + r.next(5);
+      for (int x = 0; x < w; ++x)
+        top[size_t(x)] = h * 0.35 + std::sin(a * 2 * x + ph) * h * 0.2 + std::sin(a * 9 * x + ph) * h * 0.06;
       break;
     case ac::Far::wall:
       for (int x = 0; x < w; ++x) top[size_t(x)] = (x / 16) % 2 ? 4 : 0;
@@ -306,7 +309,7 @@ void draw_sky(Pic& p, const ac::Scene& s, Rng& r) {
       const double v = (kSkyN - 1) * std::min(1.0, double(y) / horizon);
       p.set(x, y, kSky + std::clamp(dither(v, x, y), 0, kSkyN - 1));
     }
-  if (s.sky == ac::Sky::night || s.sky == ac::Sky::dark)
+  if (s.sky == ac::Sky::night)
     for (int i = 0; i < 10; ++i) p.set(r.next(p.w), r.next(horizon / 2), kLight + 8 + r.next(8));
   if (s.sky == ac::Sky::indoor)  // panelled wall
     for (int y = 0; y < H; ++y)
@@ -315,9 +318,23 @@ void draw_sky(Pic& p, const ac::Scene& s, Rng& r) {
 }
 
 void draw_cloud(Pic& p, const ac::Scene& s, Rng& r) {
-  if (s.sky == ac::Sky::indoor || s.sky == ac::Sky::dark) {  // a hanging banner
-    p.rect(p.w / 2 - 12, 0, 24, p.h - 4, kMid + 8);
-    p.rect(p.w / 2 - 6, 8, 12, 12, kLight + 10);
+  if (s.sky == ac::Sky::indoor) {  // a lamp on a chain
+    const int cx = p.w / 2;
+    p.rect(cx - 1, 0, 2, 18, kNear + 4);
+    for (int y = 18; y < 30; ++y) {
+      const int half = 3 + (y - 18) * 3 / 4;
+      for (int x = cx - half; x <= cx + half; ++x) p.set(x, y, y < 26 ? kNear + 8 + cyl(x, cx - half, 2 * half + 1, 6) : kLight + 15);
+    }
+    return;
+  }
+  if (s.sky == ac::Sky::dark) {  // stalactites
+    for (int k = 0; k < 7; ++k) {
+      const int cx = 6 + r.next(p.w - 12), len = 10 + r.next(p.h - 10), hw = 3 + r.next(4);
+      for (int y = 0; y < len; ++y) {
+        const int half = hw * (len - y) / len;
+        for (int x = cx - half; x <= cx + half; ++x) p.set(x, y, kCloud + 3 + cyl(x, cx - half, 2 * half + 1, 10));
+      }
+    }
     return;
   }
   for (int k = 0; k < 6; ++k) p.disc(14 + r.next(p.w - 28), p.h / 2 + r.next(6), 6 + r.next(8), kCloud, kRampN);
@@ -326,11 +343,10 @@ void draw_cloud(Pic& p, const ac::Scene& s, Rng& r) {
 void draw_ground(Pic& p, const ac::Scene& s, Rng& r) {
   for (int y = 0; y < p.h; ++y)
     for (int x = 0; x < p.w; ++x) {
-      double v = 12 - y * 0.12 + (r.next(100) < 20 ? -1.5 : 0);
+      double v = 9 + (r.next(100) < 20 ? -1.5 : 0) + std::sin(x * 0.2 + y * 0.9) * 0.8;
       if (s.sky == ac::Sky::indoor && (x % 32 == 0 || y % 16 == 0)) v -= 4;
       p.set(x, y, kGround + std::clamp(dither(v, x, y), 0, kRampN - 1));
     }
-  for (int x = 0; x < p.w; ++x) p.set(x, 0, kGround + 15);
 }
 
 Pic draw_tile(const ac::Scene& s, int tile, int scene) {
