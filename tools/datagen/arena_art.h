@@ -18,7 +18,4 @@ std::vector<uint16_t> arena_floor_palette(int id);
 // The scenes of background file `id` (arena content scene indices).
 std::vector<int> background_file_scenes(int id);
 
-// Page counts of the background files.
-inline constexpr int kFlooredPages = 6, kFloorlessPages = 5;
-
 }  // namespace vz::tools::datagen

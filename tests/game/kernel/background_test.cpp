@@ -237,6 +237,59 @@ TEST_F(SmallPlaneTest, AnUnusedSlotIsSkippedAndTheEndMarkerStopsThePass) {
   }
 }
 
+VZ_ROUTINE(t_scenery_clobbers) {
+  VZ_BEGIN(t_scenery_clobbers);
+  rA0 = rA9 = rA10 = rA11 = 0xDEAD;
+  VZ_END;
+}
+
+TEST_F(SmallPlaneTest, ARecordKeepsSkyAndCameraAndFillsItsSlotsInTurn) {
+  const u32 e = plane({120});
+  const u32 rec = at + 0x800, rates = at + 0x900;
+  wr16(rec, 0x1BC);           // keep the sky
+  wr16(rec + 2, 4);           // top
+  wr16(rec + 4, 200);         // ground offset
+  wr16(rec + 6, u16(-2));     // keep the cameras
+  wr16(rec + 8, 10);
+  wr16(rec + 10, 500);
+  wr32(rec + 12, a_t_scenery_clobbers);
+  wr32(rec + 16, rates);
+  wr32(rec + 20, dlists_bogus.addr());
+  wr32(rec + 24, bak1mods.addr());
+  wr32(rec + 28, 1);          // plane 1 unused
+  wr32(rec + 32, rd32(e));    // plane 2: the module at (0x8001, 0x8000)
+  wr32(rec + 36, 0x80008001);
+  wr32(rec + 40, 0xFFFFFFFF);
+  wr32(rec + 44, 0);          // no floor
+  irqskye.set(0x1234);
+  worldtlx2.set(0x00770000);
+  f_skew.set(0);
+  rA0 = rec;
+  rA9 = 9, rA10 = 10, rA11 = 11;
+  init_bakmods();
+  EXPECT_EQ(irqskye.get(), 0x1234);
+  EXPECT_EQ(worldtlx2.get(), 0x00770000);
+  EXPECT_EQ(ceiling_y.get(), 4);
+  EXPECT_EQ(ground_y.get(), 204);
+  EXPECT_EQ(left_edge.get(), 10);
+  EXPECT_EQ(right_edge.get(), 500);
+  EXPECT_EQ(scrtab.get(), rates);
+  EXPECT_EQ(dlists.get(), dlists_bogus.addr());
+  EXPECT_EQ(rd32(bakmods_addr(1)), 1u);
+  EXPECT_EQ(rd32(bakmods_addr(2)), rec + 32);
+  EXPECT_EQ(rd32(bakmods_addr(3)), 0u);
+  EXPECT_EQ(f_skew.get(), 0);
+  EXPECT_EQ(rA0, rec);
+  EXPECT_EQ(rA9 + rA10 + rA11, 30u) << "the scenery routine's registers are restored";
+  // 0x8001 starts the module at x 0, 0x8000 ends it at y 0 (its height is 100).
+  worldtlx2.set(0);
+  worldtly.set(-120 << 16);
+  multi_plane();
+  ASSERT_EQ(list(baklst_addr(2)).size(), 1u);
+  EXPECT_EQ(obj_x(obj(list(baklst_addr(2))[0])), 120);
+  EXPECT_EQ(obj_y(obj(list(baklst_addr(2))[0])), 50 - 100);
+}
+
 TEST_F(BackgroundTest, BakclrLeavesNoPlaneAndStopsTheCameras) {
   build(2);
   multi_plane();
@@ -259,10 +312,9 @@ TEST_F(BackgroundTest, TwoOnTwoArenasShareTheirTwinsRecords) {
   for (u32 n = 0; n < 43; ++n) EXPECT_EQ(u32(bgnd_2on2_mod_xref.get(u32(bgnd_2on2_mod_xref.get(n)))), n);
 }
 
-TEST_F(BackgroundTest, KeptSkyAndCameraAndAFloorlessArena) {
+TEST_F(BackgroundTest, AnArenaSetsItsSkyAndFloorAndAFloorlessOneLeavesTheFloorOff) {
   irqskye.set(0x1234);
-  set_all_worldtlx();
-  // Arena 2 has a sky of its own and a floor; arena 10 neither a sky colour of 0x1BC nor a floor.
+  // Arena 2 has a sky of its own and a floor; arena 10 has no floor.
   build(2);
   EXPECT_EQ(irqskye.get(), 0x08F3);
   EXPECT_EQ(f_skew.get(), 1);

@@ -6,6 +6,7 @@
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
 #include "game/kernel/motion.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/scroll.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
@@ -110,6 +111,47 @@ TEST_F(ScrollTest, TheVerticalStepRaisesAndLowersTheCamera) {
     EXPECT_EQ(scrolly.get(), c.scrolly) << c.what;
     EXPECT_EQ(whole(worldtly.get()), c.top_after) << c.what;
   }
+}
+
+}  // namespace
+}  // namespace vz::test
+
+namespace vz::test {
+namespace {
+
+TEST_F(ScrollTest, ARedirectedCameraFollowsWhileTheWatchedActionLasts) {
+  worldtlx.set(300 << 16);
+  fighters(400, 500);
+  const u32 cam = start(kScrollProcId, a_scroller);
+  const u32 fighter = start(1, a_scroller);  // any process stands in for the fighter's
+  FighterData& f = pdata<FighterData>(fighter);
+  const u32 ball = obj_take();
+  set_obj_x(obj(ball), 900);  // right of the band
+  f.popp_obj = ball;
+  proc(fighter).paction = 0x221;
+  proc(fighter).procid = 0x7000;  // out of the way of the scroll process's id
+  for (int i = 0; i < 6; ++i) prcdsp();
+  rA13 = fighter;
+  rA7 = a_psycho_ball_scroll;
+  redirect_scroller();
+  EXPECT_EQ(proc(cam).pwake, a_psycho_ball_scroll.address());
+  EXPECT_EQ(proc(cam).pa11, ball);
+  prcdsp();
+  EXPECT_EQ(scrollx.get(), 0x20000) << "follows the ball at 2";
+  // After its first tick the camera watches for the teleport's action, as both entries do.
+  prcdsp();
+  EXPECT_EQ(code_name(proc(cam).pwake).rfind("scroller", 0), 0u)
+      << "0x221 is no longer followed: " << code_name(proc(cam).pwake);
+  proc(fighter).paction = 0x215;
+  rA13 = fighter;
+  rA7 = a_scorp_tele_scroll;
+  redirect_scroller();
+  prcdsp();
+  prcdsp();
+  EXPECT_EQ(scrollx.get(), 0x20000);
+  set_obj_x(obj(ball), 500);  // inside the band
+  prcdsp();
+  EXPECT_EQ(scrollx.get(), 0);
 }
 
 }  // namespace
