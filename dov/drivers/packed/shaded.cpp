@@ -479,20 +479,25 @@ using F32 = F32ARGB;
 
 }  // namespace packed::shaded
 
+// A flat z line, `name`16 and `name`32 over the two z cells.
+#define DOV_SHADED_FLAT_ZLINES_(N, F, name)                                                     \
+  void PACKED##N##_##name##16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,      \
+                              int32_t z2) {                                                    \
+    F::name<packed::shaded::Z16>(x1, y1, z1, x2, y2, z2);                                      \
+  }                                                                                            \
+  void PACKED##N##_##name##32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,      \
+                              int32_t z2) {                                                    \
+    F::name<packed::shaded::Z32>(x1, y1, z1, x2, y2, z2);                                      \
+  }
+
 #define DOV_SHADED_INDEX_ROUTINES(N, F)                                                         \
   void PACKED##N##_cLine(fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2,           \
                          fix32_t c2) {                                                         \
     F::cLine(x1, y1, c1, x2, y2, c2);                                                          \
   }                                                                                            \
   void PACKED##N##_cTrap() { F::cTrap(); }                                                     \
-  void PACKED##N##_zLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,         \
-                           int32_t z2) {                                                       \
-    F::zLine<packed::shaded::Z16>(x1, y1, z1, x2, y2, z2);                                     \
-  }                                                                                            \
-  void PACKED##N##_zLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,         \
-                           int32_t z2) {                                                       \
-    F::zLine<packed::shaded::Z32>(x1, y1, z1, x2, y2, z2);                                     \
-  }                                                                                            \
+  DOV_SHADED_FLAT_ZLINES_(N, F, zLine)                                                         \
+  DOV_SHADED_FLAT_ZLINES_(N, F, zDitherLine)                                                   \
   void PACKED##N##_czLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,        \
                             fix32_t y2, int32_t z2, fix32_t c2) {                              \
     F::czLine<packed::shaded::Z16>(x1, y1, z1, c1, x2, y2, z2, c2);                            \
@@ -505,14 +510,6 @@ using F32 = F32ARGB;
   void PACKED##N##_zTrap32() { F::zTrap<packed::shaded::Z32>(); }                              \
   void PACKED##N##_czTrap16() { F::czTrap<packed::shaded::Z16>(); }                            \
   void PACKED##N##_czTrap32() { F::czTrap<packed::shaded::Z32>(); }                            \
-  void PACKED##N##_zDitherLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,   \
-                                 int32_t z2) {                                                 \
-    F::zDitherLine<packed::shaded::Z16>(x1, y1, z1, x2, y2, z2);                               \
-  }                                                                                            \
-  void PACKED##N##_zDitherLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,   \
-                                 int32_t z2) {                                                 \
-    F::zDitherLine<packed::shaded::Z32>(x1, y1, z1, x2, y2, z2);                               \
-  }                                                                                            \
   void PACKED##N##_zDitherTrap16() { F::zDitherTrap<packed::shaded::Z16>(); }                  \
   void PACKED##N##_zDitherTrap32() { F::zDitherTrap<packed::shaded::Z32>(); }
 
