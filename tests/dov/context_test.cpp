@@ -128,27 +128,31 @@ TEST_F(Contexts, DrawingWithNoCurrentContextStops) {
       {"z line", [] { __DOV_dc.z.zLine(0, 0, 0, 1 << 16, 0, 0); }},
   };
   for (int leave = 0; leave < 3; ++leave) {
-    DOVDC* dc = nullptr;
-    if (leave > 0) {
-      dc = DOV_createMemoryDC(16, 16, 16, &__DOV_pixelFormats[DOV_pf565]);
-      ASSERT_NE(dc, nullptr);
-      DOV_makeCurrentDC(dc);
-      if (leave == 1) DOV_destroyDC(dc);
-      else DOV_makeCurrentDC(nullptr);
-    }
-    EXPECT_EQ(__DOV_dc.surface, nullptr) << leave;
-    DOV_setColor(3);
-    DOV_setWriteMode(DOV_XOR_MODE);
     for (const auto& c : calls) {
+      SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(leave));
+      // The fatal error shuts the library down: each call starts from a fresh one.
+      dovtest::freshLibrary();
+      ASSERT_EQ(DOV_registerDriver("PACK16.DRV", &recRecord("PACK16.DRV")), 0);
+      if (leave > 0) {
+        DOVDC* dc = DOV_createMemoryDC(16, 16, 16, &__DOV_pixelFormats[DOV_pf565]);
+        ASSERT_NE(dc, nullptr);
+        DOV_makeCurrentDC(dc);
+        if (leave == 1) {
+          DOV_destroyDC(dc);
+        } else {
+          DOV_makeCurrentDC(nullptr);
+        }
+      }
+      EXPECT_EQ(__DOV_dc.surface, nullptr);
+      DOV_setColor(3);
+      DOV_setWriteMode(DOV_XOR_MODE);
       try {
         c.draw();
-        ADD_FAILURE() << c.name << " drew nothing and went on, way " << leave;
+        ADD_FAILURE() << "drew nothing and went on";
       } catch (const FatalError& e) {
-        EXPECT_NE(std::string(e.what()).find("No device context is current"), std::string::npos)
-            << c.name;
+        EXPECT_NE(std::string(e.what()).find("No device context is current"), std::string::npos);
       }
     }
-    if (leave == 2) DOV_destroyDC(dc);
   }
 }
 
