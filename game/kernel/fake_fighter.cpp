@@ -254,7 +254,6 @@ const GameArray<i16, kCharacters> ochar_ground_offsets{"ochar_ground_offsets"};
 const GameArray<i16, kCharacters> ochar_shadow_offsets{"ochar_shadow_offsets"};
 const GameVar<i16> p1_shadadj{"p1_shadadj"}, p2_shadadj{"p2_shadadj"};
 
-
 // ---- the stand-in fighters ----
 
 namespace {
