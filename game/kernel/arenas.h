@@ -29,8 +29,12 @@ u32 bell2_mod();
 u32 vs_mod();
 
 // Display-list sets besides the arenas' own.
-extern const GameArray<u32, 15> dlists_ceiling;
+extern const GameArray<u32, 21> dlists_ceiling;
 
-void get_curback_mod();  // -> rA1 the record of curback
+void get_curback_mod();
+
+// Start-up check of the arena tables: every arena number has a record, the rotation holds at
+// least one arena, every block map is sound. A fault stops the program with its cause.
+void check_arenas();  // -> rA1 the record of curback
 
 }  // namespace vz

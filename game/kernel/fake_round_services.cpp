@@ -1,6 +1,5 @@
-// FAKE: stands in for the front-end screens, the fighters' set-up and finishing moves and the
-// arena set-up that the game flow runs, under their real names and code addresses, until those
-// layers exist. Each screen takes a few ticks and makes the plainest choice: mode select keeps
+// FAKE: stands in for the front-end screens, the fighters' set-up and finishing moves that the
+// game flow runs, under their real names and code addresses, until those layers exist. Each screen takes a few ticks and makes the plainest choice: mode select keeps
 // `mode_of_play`, fighter select gives each human a stand-in fighter (and a one-player game a
 // short stand-in ladder unless one is set), the continue screen is declined. The fighters stand
 // still; a one-button finishing move takes 30 ticks. What the flow may not do without the real
@@ -143,7 +142,6 @@ VZ_FAKE_IDLE(timer_proc)
 VZ_FAKE_IDLE(powerbar1_proc)
 VZ_FAKE_IDLE(powerbar2_proc)
 VZ_FAKE_IDLE(repell)
-VZ_FAKE_IDLE(scroller)
 #undef VZ_FAKE_IDLE
 
 // rA8 the new fighter's object, rA10 the replaced process, rA11 the replaced object: the new
@@ -199,7 +197,6 @@ VZ_FAKE_EMPTY(victim_box_p1)
 VZ_FAKE_EMPTY(attack_box_p1)
 VZ_FAKE_EMPTY(victim_box_p2)
 VZ_FAKE_EMPTY(attack_box_p2)
-VZ_FAKE_EMPTY(init_bakmods)
 #undef VZ_FAKE_EMPTY
 
 VZ_ROUTINE(recharge_bars) {
@@ -298,25 +295,5 @@ VZ_FAKE_FINISH(drone_feralux)
 VZ_FAKE_FINISH(drone_grimtide1)
 VZ_FAKE_FINISH(drone_grimtide2)
 #undef VZ_FAKE_FINISH
-
-// ---- arenas ----
-
-VZ_ROUTINE(do_a11_background) {
-  VZ_BEGIN(do_a11_background);
-  left_edge.set(0);
-  right_edge.set(399);
-  ground_y.set(200);
-  ceiling_y.set(0);
-  worldtlx.set(0);
-  worldtly.set(0);
-  VZ_END;
-}
-
-const GameArray<u32, 44> bg_dat_table{"bg_dat_table", [](u32 a) {
-  for (u32 i = 0; i < 44; ++i) wr32(a + 4 * i, 0x100 + i);
-}};
-const GameArray<i16, 8> bgnd_2on2_mod_xref{"bgnd_2on2_mod_xref", [](u32 a) {
-  for (u32 i = 0; i < 8; ++i) wr16(a + 2 * i, static_cast<u16>(i));
-}};
 
 }  // namespace vz

@@ -7,6 +7,7 @@
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/data/vars.h"
+#include "game/kernel/arenas.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
@@ -148,6 +149,7 @@ void main_init() {
   declare_kind<FadeData>(kFadeId);
   scenery_kinds();
   arena_change_kinds();
+  check_arenas();
   oinit();
 }
 

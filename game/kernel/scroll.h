@@ -5,11 +5,12 @@
 #pragma once
 
 #include "source/machine/code.h"
+#include "game/kernel/motion.h"
 #include "source/machine/image.h"
 
 namespace vz {
 
-constexpr i16 kScrollProcId = 6;
+// The scroll process is id kScrollProcId (motion.h).
 
 // Process entries (id 6).
 VZ_DECLARE(scroller);            // follows both fighters
