@@ -19,7 +19,7 @@
 
 namespace vz {
 
-namespace sc = data::scenery;
+namespace sc = content::scenery;
 
 VZ_DECLARE(repell);  // the push-apart process (id 9)
 

@@ -21,7 +21,7 @@
 
 namespace vz {
 
-namespace sc = data::scenery;
+namespace sc = content::scenery;
 using sc::Pic;
 using sc::Set;
 

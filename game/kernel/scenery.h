@@ -7,7 +7,7 @@
 #pragma once
 
 #include "game/kernel/proc_data.h"
-#include "source/data/scenery_art.h"
+#include "tools/datagen/scenery_content.h"
 #include "source/machine/code.h"
 #include "source/machine/image.h"
 
@@ -46,7 +46,7 @@ VZ_DECLARE(build_pit_saw);
 VZ_DECLARE(train_proc);
 
 // Frame reference of frame `f` of the strip showing `pic` in the art of `set`.
-u32 scenery_frame(data::scenery::Set set, data::scenery::Pic pic, int f = 0);
+u32 scenery_frame(content::scenery::Set set, content::scenery::Pic pic, int f = 0);
 
 // The scenery processes.
 VZ_DECLARE(scenery_ani);        // rA8 object, rA9 script, rA10 ticks per frame; loops for ever

@@ -1,15 +1,18 @@
 // The arenas' scenery art: which pictures each arena's moving scenery shows, as strips of
-// frames of one size. The generator draws them into the arena's background file; the game's
-// scenery scripts name them by strip and frame. Scenery frames come first among a background's
-// resident frame headers (12 bytes each, from the block's fourth word), so their offsets never
-// depend on the rest of the arena's art. Header-only: tools use it without the host.
+// frames of one size. The generator draws them into the background files; the game's scenery
+// scripts name them by strip and frame. In a background file the scenery's frame headers follow
+// the tiles of every scene the file holds, scene by scene in the file's order, so an arena finds
+// its scenery at the same headers in every file that carries it. Header-only.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
-namespace vz::data::scenery {
+#include "tools/datagen/arena_content.h"
+
+namespace vz::content::scenery {
 
 // What a strip shows. The generator draws each kind; `frames` phases of its motion.
 enum class Pic : uint8_t {
@@ -98,18 +101,17 @@ constexpr std::span<const Strip> strips(Set s) {
   }
 }
 
-// The set whose art background number `n` (0..43) carries; the two-on-two numbers carry their
-// counterparts' art.
-constexpr Set set_of_background(int n) {
-  constexpr std::array<Set, 44> sets = {
-      Set::subway, Set::street, Set::desert, Set::roof,   Set::tower,  Set::bridge, Set::soul,
-      Set::none,   Set::temple, Set::grave,  Set::pit,    Set::water,  Set::hell,   Set::none,
-      Set::desert, Set::bank,   Set::none,   Set::arm,    Set::arena,  Set::none,   Set::wood,
-      Set::spiral, Set::tmod,   Set::plane,  Set::none,   Set::bridge2, Set::none,  Set::none,
-      Set::none,   Set::none,   Set::none,   Set::none,   Set::none,   Set::none,   Set::none,
-      Set::hell,   Set::none,   Set::subway, Set::street, Set::soul,   Set::tower,  Set::bank,
-      Set::roof,   Set::none};
-  return n >= 0 && n < 44 ? sets[size_t(n)] : Set::none;
+// The set of a scene: the scenes carry the sets of the same name.
+inline constexpr std::array<std::string_view, 21> kSetScenes = {
+    "", "desert", "hell", "water", "soul", "grave", "bridge", "street", "tower", "temple", "roof",
+    "subway", "arm", "arena", "wood", "spiral", "tmod", "plane", "bridge2", "bank", "pit"};
+constexpr Set set_of_scene(std::string_view scene) {
+  for (size_t i = 1; i < kSetScenes.size(); ++i)
+    if (kSetScenes[i] == scene) return Set(i);
+  return Set::none;
+}
+constexpr Set set_of_arena(int arena) {
+  return set_of_scene(arenas::kScenes[size_t(arenas::arena_scene(arena))].name);
 }
 
 // Frames of a set in all.
@@ -119,11 +121,34 @@ constexpr int frame_count(Set s) {
   return n;
 }
 
-// Resident frame headers: 12 bytes each (the frame header and a palette number) from here.
-inline constexpr uint32_t kHeadersAt = 12;
-inline constexpr uint32_t kHeaderStride = 12;
+// The scenes a background file holds with `scene`, in order (its group, or the scene alone).
+struct FileScenes {
+  std::array<std::string_view, 2> names;
+  int count;
+};
+constexpr FileScenes file_scenes_of(std::string_view scene) {
+  for (const auto& g : arenas::kGroups)
+    for (std::string_view n : g)
+      if (n == scene) return {{g[0], g[1]}, 2};
+  return {{scene, {}}, 1};
+}
 
-// Header index of frame `frame` of the strip showing `pic` in set `s`; -1 when the set has none.
+// Header index of the first scenery frame of `s` in every file that carries it: past the tiles
+// of the file's scenes and the scenery of the scenes before it.
+constexpr int first_header(Set s) {
+  const FileScenes f = file_scenes_of(kSetScenes[size_t(s)]);
+  int n = f.count * arenas::kTiles;
+  for (int i = 0; i < f.count && f.names[size_t(i)] != kSetScenes[size_t(s)]; ++i)
+    n += frame_count(set_of_scene(f.names[size_t(i)]));
+  return n;
+}
+
+// Resident frame headers: 12 bytes each (the frame header and a palette number) from here.
+inline constexpr uint32_t kHeadersAt = arenas::kPageHeader;
+inline constexpr uint32_t kHeaderStride = arenas::kHeaderBytes;
+
+// Header index of frame `frame` of the strip showing `pic` in set `s`, counted from the set's
+// first header; -1 when the set has none.
 constexpr int frame_index(Set s, Pic pic, int frame = 0) {
   int n = 0;
   for (const Strip& st : strips(s)) {
@@ -134,7 +159,7 @@ constexpr int frame_index(Set s, Pic pic, int frame = 0) {
 }
 // The offset of that header from the bank's base (the low half of a frame reference).
 constexpr uint32_t header_offset(Set s, Pic pic, int frame = 0) {
-  return kHeadersAt + kHeaderStride * uint32_t(frame_index(s, pic, frame));
+  return kHeadersAt + kHeaderStride * uint32_t(first_header(s) + frame_index(s, pic, frame));
 }
 
-}  // namespace vz::data::scenery
+}  // namespace vz::content::scenery
