@@ -366,8 +366,7 @@ VZ_ROUTINE(temple_scenery) {
 VZ_ROUTINE(roof_scenery) {
   VZ_BEGIN(roof_scenery);
   place(frame_ref(Set::roof, Pic::chimney, 0), yx(104, 114), baklst4.addr());
-  animated(frame_ref(Set::roof, Pic::antenna, 0), yx(32, 309), baklst7.addr(),
-           script(Set::roof, Pic::antenna), 7);
+  start(a_scenery_make_ani, baklst7.addr(), script(Set::roof, Pic::antenna), 7, yx(32, 309));
   absolute_row(Set::roof, Pic::smoke, yx(104, 114), baklst4.addr(), 5);
   VZ_END;
 }
@@ -497,6 +496,7 @@ u32 make_chain(Pic pic) {
     rA5 = s5, rA8 = s8;
     if (!o) break;
     DispObj& d = obj(o);
+    d.olink = 0;  // still the free chain's link
     d.oid = static_cast<i16>(kSceneryObjId);
     set_obj_x(d, 160 + 48 * static_cast<i32>(i));
     set_obj_y(d, 150);
@@ -541,6 +541,14 @@ VZ_ROUTINE(scenery_ani) {
     VZ_JSRP(a_framew);
     rA9 = rA11;
   }
+}
+
+// rA8 list head cell, rA9 script, rA10 ticks, rA11 packed position: makes the object first.
+VZ_ROUTINE(scenery_make_ani) {
+  VZ_BEGIN(scenery_make_ani);
+  rA8 = place(rd32(rA9), rA11, rA8);
+  if (!rA8) VZ_SUCIDE;
+  VZ_JUMP(a_scenery_ani);
 }
 
 VZ_ROUTINE(scenery_ani_late) {
