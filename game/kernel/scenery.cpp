@@ -558,9 +558,30 @@ VZ_ROUTINE(scenery_ani_late) {
   VZ_SLEEP(rA0);
   rA0 = 2;
   randu();
-  rA10 = rA0 + 2;
+  rA10 = rA0 + 3;
   VZ_JUMP(a_scenery_ani);
 }
+
+namespace {
+constexpr u32 kStepOn = 0, kStepLast = 1, kStepEnd = 2;
+// One step of the in-step script at rA9 on every object of the running process: rA9 past it,
+// rA10 = kStepOn, kStepLast (the frame shown was the last) or kStepEnd (the end word).
+void step_in_step() {
+  const InStepData& d = pdata<InStepData>(rA13);
+  const u32 at = rA9;
+  u32 next = at;
+  rA10 = kStepEnd;
+  for (u32 i = 0; i < d.count; ++i) {
+    if (!d.objs[i]) continue;
+    rA8 = d.objs[i];
+    rA9 = at;
+    rA10 = step_a9() ? (rC ? kStepLast : kStepEnd) : kStepOn;
+    next = rA9;
+  }
+  rA9 = next;
+  rA8 = 0;
+}
+}  // namespace
 
 VZ_ROUTINE(scenery_in_step) {
   VZ_BEGIN(scenery_in_step);
@@ -580,29 +601,10 @@ VZ_ROUTINE(scenery_in_step) {
     }
     rA9 = pdata<InStepData>(rA13).start;
     for (;;) {
-      {
-        const InStepData& d = pdata<InStepData>(rA13);
-        const u32 at = rA9;
-        u32 next = at;
-        bool end = false;
-        for (u32 i = 0; i < d.count; ++i) {
-          if (!d.objs[i]) continue;
-          rA8 = d.objs[i];
-          rA9 = at;
-          end = step_a9();
-          next = rA9;
-        }
-        rA9 = next;
-        rA8 = 0;
-        if (end && !rC) break;  // the end word: this run is over
-        rA0 = d.ticks;
-        if (end) rA0 = d.ticks | 0x10000;  // the last frame still gets its period
-      }
-      if (rA0 & 0x10000) {
-        VZ_SLEEP(rA0 & 0xFFFF);
-        break;
-      }
-      VZ_SLEEP(rA0);
+      step_in_step();
+      if (rA10 == kStepEnd) break;
+      VZ_SLEEP(pdata<InStepData>(rA13).ticks);
+      if (rA10 == kStepLast) break;  // the last frame has had its period
     }
   }
 }

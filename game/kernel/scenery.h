@@ -51,7 +51,7 @@ u32 scenery_frame(content::scenery::Set set, content::scenery::Pic pic, int f = 
 // The scenery processes.
 VZ_DECLARE(scenery_ani);        // rA8 object, rA9 script, rA10 ticks per frame; loops for ever
 VZ_DECLARE(scenery_make_ani);   // rA8 list, rA9 script, rA10 ticks, rA11 position
-VZ_DECLARE(scenery_ani_late);   // the same after a 1..10-tick wait, at 3 or 4 ticks a frame
+VZ_DECLARE(scenery_ani_late);   // the same after a 1..10-tick wait, at 4 or 5 ticks a frame
 VZ_DECLARE(scenery_in_step);    // several objects, one script (InStepData)
 VZ_DECLARE(scenery_glider);     // rA9 script; rA10 0 glider, 1 swooper
 VZ_DECLARE(scenery_bobber);     // BobData

@@ -177,6 +177,28 @@ TEST_F(Scenery, ObjectsShowFramesOfTheirOwnSetAndCarryTheSceneryId) {
   }
 }
 
+TEST_F(Scenery, TempleFlamesStartLateAndFlickerAtFourOrFiveTicks) {
+  run_scenery(8);
+  std::vector<u32> flames;
+  for (u32 o = baklst6.get(); o; o = obj(o).olink)
+    if (obj_y(obj(o)) == 175) flames.push_back(o);
+  ASSERT_EQ(flames.size(), 10u);
+  std::vector<std::vector<u32>> changes(flames.size());
+  std::vector<u32> shapes;
+  for (u32 o : flames) shapes.push_back(obj(o).oshape);
+  for (u32 t = 1; t <= 40; ++t) {
+    prcdsp();
+    for (size_t i = 0; i < flames.size(); ++i)
+      if (obj(flames[i]).oshape != shapes[i]) changes[i].push_back(t), shapes[i] = obj(flames[i]).oshape;
+  }
+  for (const auto& c : changes) {
+    ASSERT_GE(c.size(), 3u);
+    EXPECT_LE(c[0], 1u + 10u + 5u) << "a wait of 1..10 ticks, then the first period";
+    EXPECT_TRUE(c[1] - c[0] == 4 || c[1] - c[0] == 5) << c[1] - c[0];
+    EXPECT_EQ(c[2] - c[1], c[1] - c[0]);
+  }
+}
+
 TEST_F(Scenery, TheArenaFigureIsAbsentWhenTheOverseerFightsInAnySlot) {
   const GameVar<i16>* slots[4] = {&p1_char, &p2_char, &p3_char, &p4_char};
   for (int s = -1; s < 4; ++s) {
