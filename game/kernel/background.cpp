@@ -110,6 +110,9 @@ bool fill(u32 entry, u32 presence, u32 head, const Window& win) {
                    static_cast<i16>(win.right - mx), static_cast<i16>(win.bottom - my)};
   const u32 count = rd16(module + 4), list = rd32(module + 6);
   const u32 base = apVRAMIDBase.get(kBgBank);
+  // Without loaded art there are no frame headers to make objects from (the renderer would draw
+  // nothing of them either).
+  if (base == 0) return true;
   auto block_x = [&](u32 i) { return static_cast<i16>(rd16(list + kBlockSize * i + 2)); };
 
   const i32 key = rel.left - kSearchMargin;

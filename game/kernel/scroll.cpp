@@ -95,6 +95,7 @@ i32 abs32(i32 v) { return v < 0 ? -v : v; }
 
 // The fighter-following decision for one tick.
 void follow_fighters() {
+  if (!p1_obj.get() || !p2_obj.get()) return stop_scrolling();  // between fighters
   const DispObj& o1 = obj(p1_obj.get());
   const DispObj& o2 = obj(p2_obj.get());
   const bool p2_right = obj_x(o2) > obj_x(o1);
@@ -169,6 +170,7 @@ VZ_SPEED(ss_a0000_neg, 0xA0000, true)
 #undef VZ_SPEED
 
 void vertical_step() {
+  if (!p1_obj.get() || !p2_obj.get()) return;
   const i32 y1 = standing_y(p1_obj.get(), p1_proc.get());
   const i32 y2 = standing_y(p2_obj.get(), p2_proc.get());
   const i32 top = whole(worldtly.get());

@@ -233,7 +233,7 @@ struct Rand {
   }
 };
 
-inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, Rand& r) {
+inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, bool hanging, Rand& r) {
   auto put = [&](int x, int y, int tile, bool flip) {
     out.push_back({uint16_t(layer << 8 | (flip ? 0x10 : 0)), int16_t(x), int16_t(y), uint8_t(tile)});
   };
@@ -243,7 +243,9 @@ inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, R
       for (int x = -16; x < width + 16; x += kTileSize[kSkyTile].w) put(x, kSkyTop, kSkyTile, false);
       break;
     case 1:
-      for (int x = -40 + r.next(60); x < width; x += 140 + r.next(120)) put(x, 6 + r.next(50), kCloud, r.next(2));
+      // Lamps and banners hang from the ceiling of a room or a cave; clouds drift in a sky.
+      for (int x = -40 + r.next(60); x < width; x += 140 + r.next(120))
+        put(x, hanging ? -10 : 6 + r.next(50), kCloud, !hanging && r.next(2));
       break;
     case 2:
       for (int x = -60 - r.next(40); x < width + 20; x += 150 + r.next(40))
@@ -266,8 +268,8 @@ inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, R
         put(x, horizon - kTileSize[kNearA].h + 20, kNearA + r.next(2), r.next(2));
       break;
     default:
-      if (floorless)
-        for (int y = horizon; y < 256; y += kTileSize[kGround].h)
+      // Under a floor the ground only shows where the floor ends above the screen's bottom.
+      for (int y = floorless ? horizon : kHorizon + 40; y < 256; y += kTileSize[kGround].h)
           for (int x = -16; x < width + 16; x += kTileSize[kGround].w) put(x, y, kGround, false);
       break;
   }
@@ -292,12 +294,14 @@ inline std::vector<PlaneMap> record_planes(int record) {
   std::vector<PlaneMap> out;
   const int k = int(used.size());
   const bool floorless = a.floor == kNoFloor;
+  const Sky sky = kScenes[scene_index(a.scene)].sky;
+  const bool hanging = sky == Sky::indoor || sky == Sky::dark;
   for (int i = 0; i < k; ++i) {
     const int plane = used[size_t(k - 1 - i)];
     PlaneMap m{plane, int16_t(plane_width(a, plane)), 0, {}};
     detail::Rand r{uint32_t(record * 131 + plane * 17 + 7)};
     for (int layer = i * kLayers / k; layer < (i + 1) * kLayers / k; ++layer)
-      detail::lay(m.blocks, layer, m.width, floorless, r);
+      detail::lay(m.blocks, layer, m.width, floorless, hanging, r);
     std::stable_sort(m.blocks.begin(), m.blocks.end(), [](const Block& x, const Block& y) { return x.x < y.x; });
     int bottom = 0;
     for (const Block& b : m.blocks) bottom = std::max(bottom, b.y + kTileSize[b.tile].h);

@@ -9,6 +9,7 @@
 
 #include "source/data/manifest.h"
 #include "tools/codec/bank.h"
+#include "tools/datagen/arena_art.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/text_art.h"
@@ -164,27 +165,27 @@ std::vector<uint8_t> resident_file(int id) {
   const bool floored = bg && kind != mf::BgKind::floorless;
   std::vector<std::vector<uint16_t>> palettes;
   for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank * 7 + id, p, 32));
-  const std::vector<uint8_t> block = resident_block(id, art, floored);
-  const std::vector<uint8_t> pals = palette_block(palettes);
+  const std::vector<uint8_t> block = bg ? arena_resident_block(id, floored) : resident_block(id, art, floored);
+  const std::vector<uint8_t> pals = bg ? arena_palettes(id) : palette_block(palettes);
   std::vector<uint8_t> out;
   if (!bg || !floored) {
     part(out, block);
     part(out, pals);
     return out;
   }
-  const std::vector<uint8_t> floor_pal = one_palette(bank_palette(id, 9, 32));
+  const std::vector<uint8_t> floor_pal = one_palette(arena_floor_palette(id));
   if (kind == mf::BgKind::first) {
-    part(out, floor_texture(kSecondFloorRows, id + 1000));
-    part(out, one_palette(bank_palette(id, 10, 32)));
+    part(out, arena_floor(id + 1, kSecondFloorRows));
+    part(out, floor_pal);
   }
   if (kind == mf::BgKind::second) {
-    part(out, floor_texture(kFloorRows, id));
+    part(out, arena_floor(id, kFloorRows));
     part(out, floor_pal);
   }
   part(out, block);
   part(out, pals);
   if (kind != mf::BgKind::second) {
-    part(out, floor_texture(kFloorRows, id));
+    part(out, arena_floor(id, kFloorRows));
     part(out, floor_pal);
   }
   return out;
