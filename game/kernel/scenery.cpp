@@ -499,7 +499,7 @@ u32 make_chain(Pic pic) {
     d.olink = 0;  // still the free chain's link
     d.oid = static_cast<i16>(kSceneryObjId);
     set_obj_x(d, 160 + 48 * static_cast<i32>(i));
-    set_obj_y(d, 150);
+    set_obj_y(d, 124);
     if (last) obj(last).olink = o;
     else head = o;
     last = o;

@@ -7,6 +7,7 @@
 
 #include "source/data/manifest.h"
 #include "tools/datagen/arena_content.h"
+#include "tools/datagen/scenery_art.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -50,6 +51,7 @@ std::vector<uint16_t> scene_palette(const ac::Scene& s) {
   if (s.sky == ac::Sky::fire) cloud = mix(s.sky_top, s.far_rgb, 0.5);  // smoke
   if (s.sky == ac::Sky::dark) cloud = s.far_rgb;                        // rock
   ramp(kCloud, kRampN, cloud);
+  put_scenery_colours(p);
   return p;
 }
 
@@ -430,6 +432,14 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
   for (size_t k = 0; k < scenes.size(); ++k)
     for (int t = 0; t < ac::kTiles; ++t) {
       pics.push_back(draw_tile(ac::kScenes[scenes[k]], t, scenes[k]));
+      palette_of.push_back(int(k));
+    }
+  // The scenes' scenery follows all their tiles (tools/datagen/scenery_content.h).
+  for (size_t k = 0; k < scenes.size(); ++k)
+    for (const SceneryImage& im : scenery_images(content::scenery::set_of_scene(ac::kScenes[scenes[k]].name))) {
+      Pic p(im.width, im.height);
+      p.t = im.texels;
+      pics.push_back(std::move(p));
       palette_of.push_back(int(k));
     }
   const int pages = (floored ? mf::kFlooredBackground : mf::kFloorlessBackground).pages8;

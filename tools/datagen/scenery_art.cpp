@@ -256,9 +256,10 @@ void draw(Pen& p, Pic pic, int f, int frames) {
       c.disc(W / 2, H / 2, 1, f == frames / 2 ? kWhite : kOrange);
       break;
     case Pic::candle:
-      c.rect(W / 2 - 2, 6, 5, H - 10, kCream);
-      c.rect(W / 2 - 5, H - 4, 11, 4, kGold);
-      c.rect(W / 2, 4, 1, 3, kBlack);
+      // Its flame is placed 5 across and 12 up from it: the wick stands under the flame.
+      c.rect(W / 2, 3, 5, H - 7, kCream);
+      c.rect(W / 2 - 3, H - 4, 11, 4, kGold);
+      c.rect(W / 2 + 2, 0, 1, 3, kBlack);
       break;
     case Pic::candle_flame:
       p.flame(W / 2, H, 6, 8 + (f % 2) * 2, wobble(f, frames, 2));
@@ -269,10 +270,11 @@ void draw(Pen& p, Pic pic, int f, int frames) {
       p.flame(W / 2, 14, 12, 12 + wobble(f, frames, 2), wobble(f + 1, frames, 3));
       break;
     case Pic::chimney:
-      c.rect(4, 8, W - 8, H - 8, kDarkRed);
-      for (int y = 10; y < H; y += 6)
-        for (int x = 4 + ((y / 6) % 2) * 4; x < W - 4; x += 8) c.rect(x, y, 7, 5, kRed);
-      c.rect(2, 4, W - 4, 6, kDarkGrey);
+      // The smoke shares its place: the chimney fills the lower part, the smoke the upper.
+      c.rect(6, 22, W - 12, H - 22, kDarkRed);
+      for (int y = 24; y < H; y += 6)
+        for (int x = 6 + ((y / 6) % 2) * 4; x < W - 6; x += 8) c.rect(x, y, 7, 5, kRed);
+      c.rect(4, 18, W - 8, 6, kDarkGrey);
       break;
     case Pic::antenna:
       c.line(W / 2, 4, W / 2, H - 1, kDarkGrey);
@@ -283,7 +285,7 @@ void draw(Pen& p, Pic pic, int f, int frames) {
     case Pic::smoke:
       for (int k = 0; k < 4; ++k) {
         const int age = (f + 2 * k) % frames;
-        const int y = H - 6 - age * (H - 12) / frames;
+        const int y = 16 - age * 12 / frames;
         const int r = 3 + age / 2;
         c.disc(W / 2 + wobble(age, frames, 5), y, r, age > frames - 3 ? kLightGrey : kGrey);
       }
@@ -462,7 +464,10 @@ std::vector<SceneryImage> strip_images(const sc::Strip& strip) {
     draw(p, strip.pic, f, strip.frames);
     SceneryImage im{strip.width, strip.height, std::vector<uint8_t>(size_t(strip.width) * strip.height)};
     for (int y = 0; y < strip.height; ++y)
-      for (int x = 0; x < strip.width; ++x) im.texels[size_t(y) * strip.width + size_t(x)] = p.c.at(x, y);
+      for (int x = 0; x < strip.width; ++x) {
+        const uint8_t ink = p.c.at(x, y);
+        im.texels[size_t(y) * strip.width + size_t(x)] = ink ? uint8_t(kSceneryFirstColour + ink) : 0;
+      }
     out.push_back(std::move(im));
   }
   return out;
@@ -475,6 +480,12 @@ std::vector<SceneryImage> scenery_images(sc::Set set) {
     out.insert(out.end(), frames.begin(), frames.end());
   }
   return out;
+}
+
+void put_scenery_colours(std::vector<uint16_t>& palette) {
+  if (palette.size() < size_t(kSceneryFirstColour + kSceneryColours)) palette.resize(kSceneryFirstColour + kSceneryColours, 0);
+  const std::vector<uint16_t> ours = scenery_palette();
+  for (int i = 0; i < kSceneryColours; ++i) palette[size_t(kSceneryFirstColour + i)] = ours[size_t(i)];
 }
 
 std::vector<uint16_t> scenery_palette() {
