@@ -230,26 +230,31 @@ void arena_change_kinds() {
   set_kill_hook(kBlastProcId, ignore_skip_off);
 }
 
+namespace {
+// What an arena change spares from its mass kill: the opponent's process, the game process, the
+// round processes and the multipart keepers; marked immune, or unmarked again.
+void spare(u32 opp, u32 game, bool on) {
+  for (u32 p : {opp, game}) {
+    if (!p) continue;
+    rA0 = p;
+    on ? immune_a0() : unimmune_a0();
+  }
+  rA2 = kRoundProcId;
+  on ? immune_pid() : unimmune_pid();
+  on ? immune_mpp() : unimmune_mpp();
+}
+}  // namespace
+
 void blast_init() {
   const u32 s2 = rA2;
   const u32 me = current_process();
   const u32 opp = me ? proc(me).popp_proc : 0;
-  if (opp) {
-    rA0 = opp;
-    immune_a0();
-  }
   rA0 = kGameProcId;
   exprc_er();
   rA0 = kGameProcId;
   exprc();
   const u32 game = rA0;
-  if (game) {
-    rA0 = game;
-    immune_a0();
-  }
-  rA2 = kRoundProcId;
-  immune_pid();
-  immune_mpp();
+  spare(opp, game, true);
   murder();
   {
     const u32 s1 = rA1, s7 = rA7;
@@ -266,17 +271,7 @@ void blast_init() {
     d.newback = static_cast<i16>(rA7);
     d.hole_left = d.hole_right = 0;
   }
-  if (opp) {
-    rA0 = opp;
-    unimmune_a0();
-  }
-  if (game) {
-    rA0 = game;
-    unimmune_a0();
-  }
-  rA2 = kRoundProcId;
-  unimmune_pid();
-  unimmune_mpp();
+  spare(opp, game, false);
   rA2 = s2;
 }
 

@@ -19,6 +19,7 @@
 #include "game/kernel/shake.h"
 #include "source/machine/host.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/scenery_bank.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/quiet_fx.h"
 
@@ -28,16 +29,6 @@ namespace {
 namespace sc = content::scenery;
 using test::DuelTest;
 
-void install_art(sc::Set set) {
-  const u32 base = mem.reserve("arena change test bank", 0x4000, 4);
-  apVRAMIDBase.set(31, base);
-  for (const sc::Strip& st : sc::strips(set))
-    for (int f = 0; f < st.frames; ++f) {
-      const u32 h = base + sc::header_offset(set, st.pic, f);
-      wr8(h + 4, st.width);
-      wr8(h + 5, st.height);
-    }
-}
 
 struct Pair {
   i16 from, to;
@@ -63,7 +54,7 @@ class ArenaChange : public DuelTest {
     test::quiet_round_effects();
     test::effects_started().clear();
     fx_table.set(2, test::a_test_quiet_fx);
-    install_art(pr.art);
+    test::install_scenery_art(pr.art);
     curback.set(pr.from);
     rA13 = active.addr();
     rA11 = static_cast<u32>(pr.from);
@@ -283,7 +274,7 @@ class PitCameras : public DuelTest {
   void build() {
     reset_duel();
     arena_change_kinds();
-    install_art(sc::Set::pit);
+    test::install_scenery_art(sc::Set::pit);
     curback.set(10);
     rA13 = active.addr();
     rA11 = 10;

@@ -21,6 +21,7 @@
 #include "game/kernel/scroll.h"
 #include "source/machine/host.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/scenery_bank.h"
 
 namespace vz {
 namespace {
@@ -28,21 +29,6 @@ namespace {
 namespace sc = content::scenery;
 using test::DuelTest;
 
-// Headers of the scenery frames of one set in slot 31, where the set's file holds them; every
-// header's image word tells the frame apart.
-void install_art(sc::Set set) {
-  const u32 base = mem.reserve("scenery test bank", 0x4000, 4);
-  apVRAMIDBase.set(31, base);
-  int index = 0;
-  for (const sc::Strip& st : sc::strips(set)) {
-    for (int f = 0; f < st.frames; ++f, ++index) {
-      const u32 h = base + sc::header_offset(set, st.pic, f);
-      wr32(h, 0x9F000000u | u32(index));
-      wr8(h + 4, st.width);
-      wr8(h + 5, st.height);
-    }
-  }
-}
 
 class Scenery : public DuelTest {
  protected:
@@ -53,7 +39,7 @@ class Scenery : public DuelTest {
   }
   static void run_scenery_keep_chars(u32 n) {
     declare_kind<InStepData>(kSceneryProcId);
-    install_art(sc::set_of_arena(int(n)));
+    test::install_scenery_art(sc::set_of_arena(int(n)));
     curback.set(static_cast<i16>(n));
     worldtly.set(0);
     for (u32 k = 0; k <= 8; ++k) wr32(k ? worldtlx_addr(k) : worldtlx.addr(), 0x01000000);  // x 256
@@ -257,10 +243,11 @@ TEST_F(Scenery, TheSubwayFlickersItsChainsUntilTheLightsGoOut) {
     const u32 h = baklst4.get();
     if (h != chain_a) chain_b = h;
     // Chain B shows only while plane 1 is hidden.
-    if (h == chain_a) EXPECT_EQ(baklst1.get(), plane1) << t;
-    else EXPECT_EQ(baklst1.get(), 0u) << t;
+    EXPECT_EQ(baklst1.get(), h == chain_a ? plane1 : 0u) << t;
     if (seen.empty() || seen.back() != h) seen.push_back(h);
-    if (t < 63) EXPECT_EQ(h, chain_a) << "the train waits 64 ticks";
+    if (t < 63) {
+      EXPECT_EQ(h, chain_a) << "the train waits 64 ticks";
+    }
   }
   ASSERT_NE(chain_b, 0u);
   u32 pieces = 0;
@@ -353,7 +340,7 @@ TEST_F(Scenery, PaletteCyclingStartsAfterFourTicksWithTheArenasRun) {
 
 TEST_F(Scenery, TheTrainRunsItsTwelveCarsAcrossPlaneSixAndEnds) {
   run_scenery(7);  // no scenery of its own
-  install_art(sc::Set::subway);
+  test::install_scenery_art(sc::Set::subway);
   rA13 = active.addr();
   rA1 = kSceneryProcId;
   rA7 = a_train_proc;
@@ -377,7 +364,7 @@ TEST_F(Scenery, TheTrainRunsItsTwelveCarsAcrossPlaneSixAndEnds) {
 
 TEST_F(Scenery, ThePitSawsStandUnderTheVictimAndAreWatchedByTheCamera) {
   run_scenery(10);
-  install_art(sc::Set::pit);
+  test::install_scenery_art(sc::Set::pit);
   // The pit's camera, id 6, parked; the victim's process builds the saws.
   rA13 = active.addr();
   rA1 = kScrollProcId;
