@@ -175,6 +175,7 @@ std::vector<uint8_t> resident_file(int id) {
   }
   const std::vector<uint8_t> floor_pal = one_palette(arena_floor_palette(id));
   if (kind == mf::BgKind::first) {
+    // The second floor is that of the scene's second part, whose file follows the first part's.
     part(out, arena_floor(id + 1, kSecondFloorRows));
     part(out, floor_pal);
   }
