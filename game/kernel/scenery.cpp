@@ -609,6 +609,11 @@ VZ_ROUTINE(scenery_in_step) {
   }
 }
 
+namespace {
+// The swooper's turn, after its glide.
+constexpr i16 kSwoopClimb = 0, kSwoopSink = 1, kSwoopBack = 2, kSwoopAway = 3;
+}  // namespace
+
 VZ_ROUTINE(scenery_glider) {
   VZ_BEGIN(scenery_glider);
   rA0 = 48;
@@ -638,7 +643,7 @@ VZ_ROUTINE(scenery_glider) {
       GliderData& d = pdata<GliderData>(rA13);
       d.glides = rA10 ? 1 : 2;
       d.glide_ticks = 0;
-      d.phase = 0;
+      d.phase = kSwoopClimb;
       rA9 = d.script;
     }
     // Glides, each at a new climb for 8..39 ticks; then a swooper turns; then on to the edge.
@@ -656,26 +661,28 @@ VZ_ROUTINE(scenery_glider) {
           --d.glides;
         } else if (d.glide_ticks > 0) {
           --d.glide_ticks;
-        } else if (rA10 && d.phase < 3) {
-          // The swooper's turn: brake and climb, fall back, then away upwards.
-          if (d.phase == 0) {
+        } else if (rA10 && d.phase < kSwoopAway) {
+          // The swooper's turn: it brakes while climbing (sinking once nearly still), flies
+          // back, then turns away again and climbs.
+          if (d.phase <= kSwoopSink) {
             o.oxvel -= 0x4000;
-            if (o.oyvel != 0x5000) o.oyvel = (o.oxvel <= 0x8000 && o.oxvel >= -0x8000) ? 0x5000 : -0x2800;
-            if (o.oxvel <= -0x20000) d.phase = 1;
-          } else if (d.phase == 1) {
-            o.oxvel += 0x3000;
-            o.oyvel += 0x3000;
-            if (o.oxvel >= 0x30000) d.phase = 2;
+            if (o.oxvel <= 0x8000 && o.oxvel >= -0x8000) d.phase = kSwoopSink;
+            o.oyvel += d.phase == kSwoopSink ? 0x5000 : -0x2800;
+            if (o.oxvel <= -0x20000) d.phase = kSwoopBack;
           } else {
             o.oxvel += 0x3000;
-            o.oyvel -= 0x2000;
+            o.oyvel += 0x3000;
+            if (o.oxvel >= 0x30000) d.phase = kSwoopAway;
           }
+        } else if (rA10) {
+          o.oxvel += 0x3000;
+          o.oyvel -= 0x2000;
         }
         if (--d.count <= 0) {
           d.count = 4;
           if (step_a9()) rA9 = d.script;
         }
-        const bool glided = d.glides == 0 && d.glide_ticks == 0 && (!rA10 || d.phase >= 2);
+        const bool glided = d.glides == 0 && d.glide_ticks == 0 && (!rA10 || d.phase == kSwoopAway);
         if (glided && obj_x(o) >= plane_x(1) + 399) break;
       }
       VZ_SLEEP(1);

@@ -233,6 +233,72 @@ TEST_F(Scenery, AGliderLeavingOnTheRightComesBackOnTheLeftWithoutANewDelay) {
   }
 }
 
+TEST_F(Scenery, ASwooperBrakesTurnsBackAndLeavesClimbing) {
+  run_scenery(1);
+  for (u32 t = 0; t < 50; ++t) prcdsp();
+  u32 bird = 0;
+  for (u32 q = active.get(); q && !bird; q = proc(q).plink)
+    if (proc(q).procid == kSceneryProcId && proc(q).pa10 == 1 && is_obj(proc(q).pa8)) bird = proc(q).pa8;
+  ASSERT_NE(bird, 0u);
+  // From its next start on the left: its x speed goes down by a quarter a tick to -2 or less,
+  // then up by 3/16 to 3 or more.
+  for (i32 last = obj_x(obj(bird)), t = 0; t < 400; ++t) {
+    frame();
+    if (obj_x(obj(bird)) < last) break;
+    last = obj_x(obj(bird));
+  }
+  std::vector<i32> xv, yv;
+  for (u32 t = 0; t < 300; ++t) {
+    frame();
+    xv.push_back(obj(bird).oxvel);
+    yv.push_back(obj(bird).oyvel);
+  }
+  const auto low = std::min_element(xv.begin(), xv.end());
+  ASSERT_LE(*low, -0x20000);
+  EXPECT_GT(*low, -0x20000 - 0x4000);
+  size_t at = size_t(low - xv.begin());
+  EXPECT_EQ(xv[at - 1] - xv[at], 0x4000) << "braking";
+  EXPECT_EQ(xv[at + 1] - xv[at], 0x3000) << "turning back";
+  EXPECT_EQ(yv[at + 1] - yv[at], 0x3000);
+  EXPECT_EQ(yv[at] - yv[at - 1], 0x5000) << "sinking once it was nearly still";
+  size_t away = at;
+  while (away < xv.size() && xv[away] < 0x30000) ++away;
+  ASSERT_LT(away + 1, xv.size());
+  EXPECT_EQ(yv[away + 1] - yv[away], -0x2000) << "climbing away";
+}
+
+TEST_F(Scenery, TheWaterShowsTheNextRowOfFramesOnBlocksByDepthEveryEightTicks) {
+  run_scenery(11);
+  // Block objects as the planes build them: depths 0, 1 and 2 in planes 3 and 4.
+  std::map<std::pair<u32, i32>, u32> block;
+  for (u32 n : {3u, 4u})
+    for (i32 z : {0, 1, 2}) {
+      const u32 o = obj_take();
+      obj(o).ozval = z;
+      set_obj_x(obj(o), 40 * z);
+      obj_insert(baklst_addr(n), o);
+      block[{n, z}] = o;
+    }
+  auto frame_of = [&](u32 n, i32 z) { return obj(block[{n, z}]).osag & 0xFF; };
+  struct Seen { u32 tick, p3z1, p3z2, p4z0, p4z1; };
+  std::vector<Seen> seen;
+  for (u32 t = 1; t <= 17; ++t) {
+    prcdsp();
+    if (t == 1 || t == 9 || t == 17)
+      seen.push_back({t, frame_of(3, 1), frame_of(3, 2), frame_of(4, 0), frame_of(4, 1)});
+  }
+  // Frames are numbered in header order: water a (0-7), b (8-15), c (16-23), d (24-31).
+  for (u32 r = 0; r < 3; ++r) {
+    EXPECT_EQ(seen[r].p3z1, r) << "row " << r;
+    EXPECT_EQ(seen[r].p3z2, 8 + r);
+    EXPECT_EQ(seen[r].p4z1, 16 + r);
+    EXPECT_EQ(seen[r].p4z0, 24 + r);
+  }
+  EXPECT_EQ(obj(block[{3, 0}]).osag, 0u) << "depth 0 of plane 3 is left alone";
+  EXPECT_EQ(obj(block[{4, 2}]).osag, 0u) << "depth 2 of plane 4 is left alone";
+  EXPECT_EQ(obj_x(obj(block[{4, 1}])), 40) << "a block keeps its place";
+}
+
 TEST_F(Scenery, TheSubwayFlickersItsChainsUntilTheLightsGoOut) {
   run_scenery(0);
   const u32 chain_a = baklst4.get(), plane1 = baklst1.get();
