@@ -31,13 +31,13 @@ namespace {
 
 // One script of the scenery: `count` frames of a strip from `first`; a loop goes back to its
 // first entry, any other ends with 0.
-struct ScriptSpec {
+struct ScriptRow {
   Set set;
   Pic pic;
   u8 first, count;
   bool loop;
 };
-constexpr ScriptSpec kScripts[] = {
+constexpr ScriptRow kScripts[] = {
     {Set::desert, Pic::campfire, 0, 4, true},     {Set::hell, Pic::hellfire, 0, 6, true},
     {Set::soul, Pic::soul_orb, 0, 12, true},      {Set::grave, Pic::ghost, 0, 28, false},
     {Set::bridge, Pic::bird_a, 0, 4, true},       {Set::bridge, Pic::bird_b, 0, 4, true},
@@ -55,14 +55,14 @@ constexpr ScriptSpec kScripts[] = {
     {Set::bridge2, Pic::wheel, 0, 7, true},       {Set::pit, Pic::saw_a, 0, 6, true},
     {Set::pit, Pic::saw_b, 0, 6, true},
 };
-constexpr u32 script_words(const ScriptSpec& s) { return s.count + (s.loop ? 2u : 1u); }
+constexpr u32 script_words(const ScriptRow& s) { return s.count + (s.loop ? 2u : 1u); }
 constexpr u32 all_script_words() {
   u32 n = 0;
-  for (const ScriptSpec& s : kScripts) n += script_words(s);
+  for (const ScriptRow& s : kScripts) n += script_words(s);
   return n;
 }
 constexpr bool scripts_name_real_frames() {
-  for (const ScriptSpec& s : kScripts) {
+  for (const ScriptRow& s : kScripts) {
     if (sc::frame_index(s.set, s.pic, s.first + s.count - 1) < 0) return false;
   }
   return true;
@@ -72,7 +72,7 @@ static_assert(scripts_name_real_frames(), "a scenery script names a frame its se
 u32 frame_ref(Set set, Pic pic, int f) { return kBankFrame | sc::header_offset(set, pic, f); }
 
 const GameArray<u32, all_script_words()> scenery_scripts{"scenery_scripts", [](u32 a) {
-  for (const ScriptSpec& s : kScripts) {
+  for (const ScriptRow& s : kScripts) {
     const u32 start = a;
     for (u32 f = 0; f < s.count; ++f, a += 4) wr32(a, frame_ref(s.set, s.pic, s.first + int(f)));
     if (s.loop) {
@@ -89,7 +89,7 @@ const GameArray<u32, all_script_words()> scenery_scripts{"scenery_scripts", [](u
 // The address of the script that shows `pic` of `set` (from frame `first`).
 u32 script(Set set, Pic pic, u8 first = 0) {
   u32 at = scenery_scripts.addr();
-  for (const ScriptSpec& s : kScripts) {
+  for (const ScriptRow& s : kScripts) {
     if (s.set == set && s.pic == pic && s.first == first) return at;
     at += 4 * script_words(s);
   }

@@ -116,7 +116,7 @@ VZ_PDATA_AT(TrainData, newest, 36);
 
 // The subway's train table: rows {i16 car 1..4 (0 ends), i16 spacing, i16 mirror}.
 extern const GameArray<i16, 3 * 13> subway_train;
-// The subway's still lamps and its two chains: where every piece stands.
+// Pieces of each of the subway's two train chains (lit and dark).
 constexpr u32 kChainLength = 21;
 
 // Declares the layouts of the scenery processes (start-up).
