@@ -425,6 +425,15 @@ std::vector<int> background_file_scenes(int id) {
   throw std::invalid_argument("no arena loads background file " + std::to_string(id));
 }
 
+namespace {
+// The scene of the first arena that loads file `id`: its floor is that arena's.
+const ac::Scene& floor_scene(int id) {
+  for (int n = 0; n < mf::kBackgrounds; ++n)
+    if (mf::kBgDatTable[size_t(n)] == id) return ac::kScenes[ac::arena_scene(n)];
+  throw std::invalid_argument("no arena loads background file " + std::to_string(id));
+}
+}  // namespace
+
 std::vector<uint8_t> arena_resident_block(int id, bool floored) {
   const std::vector<int> scenes = background_file_scenes(id);
   std::vector<Pic> pics;
@@ -491,14 +500,14 @@ std::vector<uint8_t> arena_palettes(int id) {
 }
 
 std::vector<uint16_t> arena_floor_palette(int id) {
-  const ac::Scene& s = ac::kScenes[background_file_scenes(id).front()];
+  const ac::Scene& s = floor_scene(id);
   std::vector<uint16_t> p(32, 0);
   for (int i = 1; i < 32; ++i) p[size_t(i)] = file_colour(scale(s.ground, 0.3 + 0.9 * i / 31.0));
   return p;
 }
 
 std::vector<uint8_t> arena_floor(int id, int rows) {
-  const ac::Scene& s = ac::kScenes[background_file_scenes(id).front()];
+  const ac::Scene& s = floor_scene(id);
   const bool slabs = s.sky == ac::Sky::indoor || s.far == ac::Far::wall || s.mid == ac::Mid::pillars;
   std::vector<uint8_t> out(size_t(mf::kFloorWidth) * size_t(rows));
   Rng r{uint32_t(id * 7 + 3)};
