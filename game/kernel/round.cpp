@@ -842,6 +842,8 @@ VZ_ROUTINE(loser_stance) {
 void team_replacement() {
   u32 loser_obj = rA8, loser_proc = rA9;
   u32 s13 = rA13;
+  rA9 = rA0;
+  rA1 = 0;
   call(a_make_ochar_obj);
   u32 fresh = rA8;
   host().InitPlayerVRAM();

@@ -54,6 +54,6 @@ VZ_DECLARE(drone_amicade);
 VZ_DECLARE(drone_feralux);
 VZ_DECLARE(drone_grimtide1);
 VZ_DECLARE(drone_grimtide2);
-VZ_DECLARE(make_ochar_obj);     // plain call: rA0 fighter id -> rA8 its object
+VZ_DECLARE(make_ochar_obj);     // plain call: rA9 fighter id, rA1 x in the view -> rA8 its object
 
 }  // namespace vz

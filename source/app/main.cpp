@@ -8,6 +8,8 @@
 //   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks,
 //                    then quits (in a network game only their low half is this machine's)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
+//   --trace-flow     writes a line to standard error whenever the game state, the round or the
+//                    round wins change, or the round clock runs out (see source/app/flow_trace.h)
 //   --arena=N        shows arena N (0-43) with the camera sweeping from edge to edge
 //   --arena-hashes[=DIR]  prints a hash of the first frame of every arena (the golden table);
 //                    with DIR, also writes each frame there as arenaN.ppm
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
   if (int code = vz::shell::choose_run_mode(); code >= 0) return code;
 
   bool test_card = false;
+  bool trace_flow = false;
   int check_hold = -1;
   int arena = -1;
   std::string arena_pictures;
@@ -42,6 +45,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--test-card") == 0) {
       test_card = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--trace-flow") == 0) {
+      trace_flow = true;
       continue;
     }
     if (std::strcmp(argv[i], "--check-data") == 0) {
@@ -117,6 +124,8 @@ int main(int argc, char** argv) {
     }
     host.hash_to(hashes);
   }
+  vz::app::FlowTrace flow(stderr);
+  if (trace_flow) host.trace_flow_to(&flow);
   vz::set_host(&host);
   vz::app::StandIns stand_ins(test_card, check_hold);
   stand_ins.show_arena(arena, arena_pictures);

@@ -12,6 +12,7 @@
 #include "tools/datagen/arena_art.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/canvas.h"
+#include "tools/datagen/figure_art.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz::tools::datagen {
@@ -61,15 +62,29 @@ codec::Codec codec_of(mf::Codec c) {
   }
 }
 
+// Fighter banks (play, four-fighter and finishing art) show people in their big frames, and the
+// select screen's stances people at ease.
+bool fighter_file(int id) {
+  for (int first : {data::kFileFighterArt, data::kFileFighterBq, data::kFileFighterFatal})
+    if (id >= first && id < first + data::kArtSlotCount) return true;
+  return false;
+}
+
 std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   const int bank = mf::decoded_bank(id);
+  const bool figures = fighter_file(id), stances = id == data::kFileStances;
   std::vector<Image> images;
   std::vector<unsigned> groups;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
   for (int g = 0; g < art.group_count; ++g) {
     const mf::FrameGroup& grp = art.groups[size_t(g)];
     for (int f = 0; f < grp.frames; ++f) {
-      images.push_back(decoded_frame(bank, g, int(images.size()), grp.width, grp.height, art.colours));
+      if (figures && g == 0 && f < kPoses)
+        images.push_back(figure_frame(bank, Pose(f), grp.width, grp.height, art.colours));
+      else if (stances)
+        images.push_back(figure_frame(bank, f % 2 ? Pose::walk : Pose::stance, grp.width, grp.height, art.colours));
+      else
+        images.push_back(decoded_frame(bank, g, int(images.size()), grp.width, grp.height, art.colours));
       groups.push_back(unsigned(images.size() - 1));  // bq: each image its own vector group
       sizes.push_back({grp.width, grp.height});
     }
