@@ -42,16 +42,38 @@ void GameHost::SpriteDriver() {
   if (network) take_pads(input::PackInput());
 }
 
+namespace {
+
+// The recording being played, for the game entry.
+const Recording* g_replay = nullptr;
+
+}  // namespace
+
+void GameHost::replay(const Recording* r) {
+  replay_ = r;
+  g_replay = r;
+}
+
 void GameHost::take_pads(u32 pad) {
+  if (replay_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
   input::StorePadData(pad);
   if (!started_) {
     started_ = true;
+    // The program notes the seed at this point of the first frame; a replay gives it back.
+    if (replay_) {
+      SetRand(replay_->seed_a);
+      SetRand2(replay_->seed_b);
+    }
     if (recording_) recording_->start(FetchRand(), FetchRand2(), b1Butt.get());
   }
   if (recording_) recording_->frame(PadData.get());
-  if (hashes_) {
-    std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(game_memory_hash()));
-    std::fflush(hashes_);
+  if (hashes_ || hash_list_) {
+    const u64 hash = game_memory_hash();
+    if (hash_list_) hash_list_->push_back(hash);
+    if (hashes_) {
+      std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(hash));
+      std::fflush(hashes_);
+    }
   }
   ++frames_;
 }
@@ -99,6 +121,7 @@ void start_game_host() {
 int vz_main() {
   start_game_host();
   btreasure.set(shell::btreasure);
+  if (g_replay) b1Butt.set(g_replay->b1Butt);
   warmset();
   return 1;
 }

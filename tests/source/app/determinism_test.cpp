@@ -82,7 +82,11 @@ Outcome in_child(const std::function<std::vector<u64>()>& f) {
   int status = 0;
   ::waitpid(pid, &status, 0);
   Outcome r;
-  if (in.empty() || (in[0] != 'H' && in[0] != 'E')) return {{}, "the run ended without a result"};
+  if (in.empty() || (in[0] != 'H' && in[0] != 'E')) {
+    const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "exit status " + std::to_string(WEXITSTATUS(status));
+    return {{}, "the run ended without a result (" + how + ")"};
+  }
   if (in[0] == 'E') return {{}, in.substr(1)};
   r.hashes.resize((in.size() - 1) / sizeof(u64));
   if (!r.hashes.empty()) std::memcpy(r.hashes.data(), in.data() + 1, r.hashes.size() * sizeof(u64));
