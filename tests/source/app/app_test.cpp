@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/kernel/game_state.h"
 #include "source/app/recording.h"
 #include "source/app/replay.h"
+#include "source/machine/image.h"
 #include "platform/dplay/dplay.h"
 #include "platform/dplay/transport.h"
 #include "source/network/network.h"
@@ -114,6 +116,8 @@ Outcome run(std::vector<std::string> argv, const std::vector<std::string>& env, 
   return o;
 }
 
+std::vector<std::string> lines_of(const std::filesystem::path& p);
+
 class App : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -151,6 +155,82 @@ TEST_F(App, RecordsTheRunsPadsForAReplay) {
   EXPECT_GT(r.pads.size(), 10u);
   EXPECT_NE(r.seed_a, 0u);
   EXPECT_EQ(vz::app::replay(r).size(), r.pads.size());
+}
+
+// Attract mode for 400 frames, Start, then both players fight: punches, kicks and walking.
+vz::app::Recording attract_then_fight(int frames) {
+  vz::app::Recording r;
+  for (int i = 0; i < frames; ++i) {
+    vz::u32 p1 = 0, p2 = 0;
+    if (i >= 400 && i < 404) p1 |= 0x0800;
+    if (i > 420) {
+      p1 |= (i % 17 < 2 ? 0x0080u : 0) | (i % 23 < 2 ? 0x0010u : 0) | ((i / 40) % 3 == 1 ? 0x2000u : 0);
+      p2 |= (i % 19 < 2 ? 0x0040u : 0) | ((i / 50) % 4 == 2 ? 0x8000u : 0);
+    }
+    r.pads.push_back(p1 | p2 << 16);
+  }
+  return r;
+}
+
+// The game state the game is in once `r` has been replayed.
+vz::i16 state_after(const vz::app::Recording& r) {
+  vz::app::replay(r);
+  return static_cast<vz::i16>(vz::rd16(vz::image_find("gstate")->addr()));
+}
+
+// The hashes the program writes for its own run (its loaders, renderer and sound answers in
+// place) and the hashes vzreplay computes from the recording agree frame for frame.
+TEST_F(App, AReplayOfTheProgramsRecordingGivesItsHashes) {
+  constexpr int kFrames = 3000;
+  const vz::app::Recording pads = attract_then_fight(kFrames);
+  std::ofstream(dir / "pads.txt") << vz::app::format_recording(pads);
+  Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--record=run.txt", "--hashes=hashes.txt"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 120);
+  ASSERT_FALSE(o.timed_out) << o.err;
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  const std::vector<std::string> program = lines_of(dir / "hashes.txt");
+  ASSERT_GE(program.size(), static_cast<std::size_t>(kFrames));
+  EXPECT_NE(program[0].substr(7), program[kFrames - 1].substr(7)) << "the game did not run";
+
+  Outcome replayed = run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dir, 120);
+  ASSERT_FALSE(replayed.timed_out) << replayed.err;
+  ASSERT_EQ(replayed.exit_code, 0) << replayed.err;
+  std::vector<std::string> replay_lines;
+  std::istringstream in(replayed.out);
+  for (std::string l; std::getline(in, l);) replay_lines.push_back(l);
+  ASSERT_EQ(replay_lines.size(), program.size());
+  for (std::size_t f = 0; f < program.size(); ++f)
+    ASSERT_EQ(replay_lines[f], program[f]) << "the replay parts from the program at frame " << f;
+
+  // The run went from attract mode into a fight.
+  vz::app::Recording recorded;
+  std::string error;
+  ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), recorded, error)) << error;
+  vz::app::Recording attract = recorded;
+  attract.pads.resize(390);
+  EXPECT_EQ(state_after(attract), vz::kStateAttract);
+  EXPECT_EQ(state_after(recorded), vz::kStateFighting);
+}
+
+// Two runs on the same pads and seed, one whose sound never plays on and one whose sound plays
+// fifty times faster than the game, see the same game state in every frame.
+TEST_F(App, HowFastTheSoundPlaysChangesNothingTheGameSees) {
+  constexpr int kFrames = 3000;
+  std::ofstream(dir / "pads.txt") << vz::app::format_recording(attract_then_fight(kFrames));
+  std::vector<std::string> hashes[2];
+  const char* paces[2] = {"VZ_AUDIO_PACE=0", "VZ_AUDIO_PACE=50"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string file = "hashes" + std::to_string(i) + ".txt";
+    Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--hashes=" + file},
+                    {"VZ_BACKEND=headless", "VZ_FRAMES=1000000", paces[i]}, dir, 120);
+    ASSERT_FALSE(o.timed_out) << o.err;
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    hashes[i] = lines_of(dir / file);
+    ASSERT_GE(hashes[i].size(), static_cast<std::size_t>(kFrames)) << paces[i];
+  }
+  ASSERT_EQ(hashes[0].size(), hashes[1].size());
+  for (std::size_t f = 0; f < hashes[0].size(); ++f)
+    ASSERT_EQ(hashes[0][f], hashes[1][f]) << "the runs part at frame " << f;
 }
 
 TEST_F(App, ARecordingThatCannotBeMadeStopsBeforeAnythingStarts) {
