@@ -23,6 +23,7 @@ namespace vz::app {
 
 void GameHost::SpriteDriver() {
   sound::CloseFinishedStream();
+  sound::AdvanceFrame();
   // A network game's word is whole only once the remote half has arrived, after the wait: the
   // game sees it, and its newly pressed bits, once a frame from there.
   const bool network = shell::bNetWorkGame != 0;

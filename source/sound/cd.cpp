@@ -1,8 +1,12 @@
 // CD music tracks, streamed speech, the volumes and the answers the game reads.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/fs/path.h"
+#include "platform/mss/wav.h"
 #include "source/data/heap.h"
 #include "source/data/loader.h"
 #include "source/machine/host.h"
@@ -24,11 +28,29 @@ namespace {
 
 bool g_network_game = false;
 
-// The cells the game reads follow the host's flags, except in a network game.
+// What the game is told about the stream runs on game frames, not on the mixer: the stream plays
+// for its file's length in frames from the request, whether or not it is heard and however fast
+// the sound device plays, so that a replay or another machine gives the same answers.
+u32 g_stream_frames = 0;
+bool g_paused = false;
+
+// Frames of 16 ms that the WAV file at `path` lasts; 0 when it is not a WAV file.
+u32 frames_of_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return 0;
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  platform::mss::Wav w;
+  if (!platform::mss::parse_wav(bytes.data(), bytes.size(), &w) || w.rate <= 0) return 0;
+  const u64 per_frame = u64(w.rate) * 16;
+  return u32((u64(w.frames) * 1000 + per_frame - 1) / per_frame);
+}
+
+// The cells the game reads: the track follows the host's flag, the stream the game's view of it;
+// in a network game both say "not playing".
 void publish() {
   if (!mem.booted() || vz::bTrackPlaying.addr() == 0) return;
   vz::bTrackPlaying.set(g_network_game ? 0 : bTrackPlaying);
-  vz::bStreamPlaying.set(g_network_game ? 0 : bStreamPlaying);
+  vz::bStreamPlaying.set(g_network_game || g_stream_frames == 0 ? 0 : 1);
 }
 
 void open_cd() {
@@ -86,7 +108,9 @@ i32 StartXAStream(u32 n) {
   if (CDStream) StopStream();
   const auto path = fs::resolve(data::data_directory(), stream_path(int(entry)));
   if (!path) return -1;
-  CDStream = win32::AIL_open_stream(gDIG, path->c_str(), kStreamBufferSize);
+  g_stream_frames = frames_of_file(*path);
+  // Heard only with effects on; the game's view runs either way.
+  if (PlaySFX && SFXAvailable) CDStream = win32::AIL_open_stream(gDIG, path->c_str(), kStreamBufferSize);
   if (CDStream) {
     bStreamPlaying = 1;
     bPleaseCloseStream = 0;
@@ -98,6 +122,7 @@ i32 StartXAStream(u32 n) {
 }
 
 void StopStream() {
+  g_stream_frames = 0;
   bStreamPlaying = 0;
   if (CDStream) win32::AIL_close_stream(CDStream);
   CDStream = nullptr;
@@ -107,6 +132,16 @@ void StopStream() {
 
 void CDStream_stream_callback(win32::HSTREAM) { bPleaseCloseStream = 1; }
 
+void AdvanceFrame() {
+  if (g_paused || g_stream_frames == 0) return;
+  if (--g_stream_frames == 0) StopStream();
+}
+
+void PauseView(bool paused) { g_paused = paused; }
+
+bool StreamInView() { return g_stream_frames != 0; }
+
+// The mixer reported the end: the device's stream is closed; the game's view runs on.
 void CloseFinishedStream() {
   if (!bPleaseCloseStream) return;
   if (CDStream) win32::AIL_close_stream(CDStream);
@@ -123,8 +158,8 @@ void AdjustSPUVolume() {
 }
 
 u32 AIL_stream_statusW() {
-  if (g_network_game || !CDStream) return 0;
-  return win32::AIL_stream_status(CDStream);
+  if (g_network_game || g_stream_frames == 0) return 0;
+  return g_paused ? win32::SMP_STOPPED : win32::SMP_PLAYING;
 }
 
 u32 AIL_redbook_statusW() {
@@ -154,6 +189,8 @@ void reset_sound_state() {
   bTrackPlaying = bStreamPlaying = 0;
   bPleaseCloseStream = 0;
   g_network_game = false;
+  g_stream_frames = 0;
+  g_paused = false;
   data::set_sound_heap_floor(0);
 }
 

@@ -329,7 +329,8 @@ i32 PlayRequest(u32 word) {
       if (bTrackPlaying) StopDATrack();
       return StartDATrack(word & 0xFFF);
     case 3:
-      if (!PlaySFX || !SFXAvailable || bStreamPlaying) return -1;
+      // Refused while the game's view says a stream plays; effects off only make it unheard.
+      if (StreamInView()) return -1;
       if (bTrackPlaying) StopDATrack();
       return StartXAStream(word & 0xFFF);
     default: return -1;
@@ -339,6 +340,7 @@ i32 PlayRequest(u32 word) {
 i32 VZPlaySound() { return PlayRequest(rA2); }
 
 void PauseAllSounds() {
+  PauseView(true);
   if (bStreamPlaying && CDStream) win32::AIL_pause_stream(CDStream, 1);
   if (bTrackPlaying && CDHandle) win32::AIL_redbook_pause(CDHandle);
   for (win32::HSAMPLE h : SampleHandles)
@@ -346,6 +348,7 @@ void PauseAllSounds() {
 }
 
 void ResumeAllSounds() {
+  PauseView(false);
   if (bStreamPlaying && CDStream) win32::AIL_pause_stream(CDStream, 0);
   if (bTrackPlaying && CDHandle) win32::AIL_redbook_resume(CDHandle);
   for (win32::HSAMPLE h : SampleHandles)

@@ -115,6 +115,14 @@ void AdjustSPUVolume();
 // The frame pass's step: closes a stream whose end the mixer reported. Game thread only.
 void CloseFinishedStream();
 
+// The game's view of the stream runs on game frames (a request's file length from the request
+// on, paused with the game), never on the mixer: the stream status and the game's
+// bStreamPlaying cell follow it. AdvanceFrame is the frame pass's step; at the view's end the
+// stream is stopped if it still plays.
+void AdvanceFrame();
+void PauseView(bool paused);
+bool StreamInView();
+
 // The status answers the game reads. In a network game they, and the cells bTrackPlaying and
 // bStreamPlaying of game memory, say "not playing" on both machines, since one machine may
 // have no CD, sound switched off or a missing file: the game must not part ways over them.

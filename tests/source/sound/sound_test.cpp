@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/fs/path.h"
 #include "platform/mss/mss.h"
+#include "platform/mss/wav.h"
 #include "platform/win32/headless.h"
 #include "platform/win32/win32.h"
+#include "source/sound/sound_files.h"
 #include "source/data/file_table.h"
 #include "source/data/heap.h"
 #include "source/data/loader.h"
@@ -40,6 +45,15 @@ std::vector<u8> bank_of(u32 samples, u32 frames = 100) {
   std::vector<std::vector<u8>> images;
   for (u32 i = 0; i < samples; ++i) images.push_back(wav(frames + i));
   return gen::encode_sound_bank(images);
+}
+
+// A file of the data set, by its path in the file table's form.
+bool read_data_file(const std::string& name, std::vector<std::uint8_t>& out) {
+  const auto path = vz::fs::resolve(data::data_directory(), name);
+  if (!path) return false;
+  std::ifstream in(*path, std::ios::binary);
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !out.empty();
 }
 
 // Effect request word: kind 1, bank, sample, volume step.
@@ -519,15 +533,60 @@ TEST_F(SoundTest, AStreamIsClosedOnTheGameThreadInTheNextFrame) {
   for (int i = 0; i < 100 && !bPleaseCloseStream; ++i) mss::headless::mix(11025);
   ASSERT_EQ(bPleaseCloseStream.load(), 1u);
   EXPECT_EQ(CDStream, first);
-  EXPECT_EQ(AIL_stream_statusW(), win32::SMP_DONE);
+  EXPECT_EQ(win32::AIL_stream_status(CDStream), win32::SMP_DONE);
   EXPECT_EQ(sound::bStreamPlaying, 1u);
   // The next drawn frame closes it.
   CloseFinishedStream();
   EXPECT_EQ(CDStream, nullptr);
   EXPECT_EQ(sound::bStreamPlaying, 0u);
   EXPECT_EQ(bPleaseCloseStream.load(), 0u);
-  EXPECT_EQ(vz::bStreamPlaying.get(), 0u);
-  EXPECT_EQ(AIL_stream_statusW(), 0u);
+}
+
+// The game hears of a stream's end after its file's length in game frames, however far the
+// mixer got meanwhile, paused frames not counted.
+TEST_F(SoundTest, TheGameSeesAStreamEndAfterItsLengthInFrames) {
+  start();
+  std::vector<std::uint8_t> file;
+  ASSERT_TRUE(read_data_file(std::string(stream_path(16)), file));
+  mss::Wav wav;
+  ASSERT_TRUE(mss::parse_wav(file.data(), file.size(), &wav));
+  const u32 length = u32((u64(wav.frames) * 1000 + u64(wav.rate) * 16 - 1) / (u64(wav.rate) * 16));
+  ASSERT_GT(length, 2u);
+  struct Case {
+    const char* name;
+    u32 mixed_ms;  // sound the mixer plays before the frames run (beyond the stream's end: 10 s)
+    bool heard;    // effects on
+  };
+  const Case cases[] = {{"the mixer never ran", 0, true},
+                        {"the mixer ran past the end", 10000, true},
+                        {"effects off", 0, false}};
+  for (const Case& c : cases) {
+    StopAllSounds();
+    PlaySFX = c.heard;
+    rA2 = 0xC0000000u | 16;
+    EXPECT_EQ(VZPlaySound(), -1) << c.name;
+    EXPECT_EQ(CDStream != nullptr, c.heard) << c.name;
+    if (c.mixed_ms) mss::headless::mix(11025 * c.mixed_ms / 1000);
+    CloseFinishedStream();
+    // Two paused frames do not count.
+    PauseAllSounds();
+    EXPECT_EQ(AIL_stream_statusW(), win32::SMP_STOPPED) << c.name;
+    AdvanceFrame();
+    AdvanceFrame();
+    ResumeAllSounds();
+    u32 frames = 0;
+    while (AIL_stream_statusW() == win32::SMP_PLAYING && frames < 100000) {
+      EXPECT_EQ(vz::bStreamPlaying.get(), 1u) << c.name;
+      rA2 = 0xC0000000u | 17;  // refused while the first plays
+      VZPlaySound();
+      AdvanceFrame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, length) << c.name;
+    EXPECT_EQ(AIL_stream_statusW(), 0u) << c.name;
+    EXPECT_EQ(vz::bStreamPlaying.get(), 0u) << c.name;
+    EXPECT_EQ(CDStream, nullptr) << c.name;
+  }
 }
 
 TEST_F(SoundTest, StreamRequestsThatAreRefused) {
