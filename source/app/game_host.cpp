@@ -103,7 +103,7 @@ void GameHost::LoadGrimtides() { loaders::LoadGrimtides(); }
 void GameHost::SetFighterBase() { loaders::SetFighterBase(); }
 
 i32 GameHost::VZPlaySound() { return sound::VZPlaySound(); }
-void GameHost::StartDATrack(u32 track) { sound::StartDATrack(track); }
+void GameHost::StartDATrack(u32 track) { sound::PlayTrack(track); }
 void GameHost::StartXAStream(u32 stream) { sound::StartXAStream(stream); }
 u32 GameHost::AIL_stream_statusW() { return sound::AIL_stream_statusW(); }
 u32 GameHost::AIL_redbook_statusW() { return sound::AIL_redbook_statusW(); }

@@ -212,25 +212,46 @@ TEST_F(App, AReplayOfTheProgramsRecordingGivesItsHashes) {
   EXPECT_EQ(state_after(recorded), vz::kStateFighting);
 }
 
-// Two runs on the same pads and seed, one whose sound never plays on and one whose sound plays
-// fifty times faster than the game, see the same game state in every frame.
-TEST_F(App, HowFastTheSoundPlaysChangesNothingTheGameSees) {
+// Runs on the same pads and seed see the same game state in every frame, whatever the sound
+// does: never played on, played fifty times faster than the game, heard with effects and CD
+// music switched on from the menu, or with no effects and no CD at all. The game asks for
+// effects, a music track and a speech stream in these frames.
+TEST_F(App, NothingTheSoundDoesChangesWhatTheGameSees) {
   constexpr int kFrames = 3000;
   std::ofstream(dir / "pads.txt") << vz::app::format_recording(attract_then_fight(kFrames));
-  std::vector<std::string> hashes[2];
-  const char* paces[2] = {"VZ_AUDIO_PACE=0", "VZ_AUDIO_PACE=50"};
-  for (int i = 0; i < 2; ++i) {
-    const std::string file = "hashes" + std::to_string(i) + ".txt";
-    Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--hashes=" + file},
-                    {"VZ_BACKEND=headless", "VZ_FRAMES=1000000", paces[i]}, dir, 120);
-    ASSERT_FALSE(o.timed_out) << o.err;
-    ASSERT_EQ(o.exit_code, 0) << o.err;
-    hashes[i] = lines_of(dir / file);
-    ASSERT_GE(hashes[i].size(), static_cast<std::size_t>(kFrames)) << paces[i];
+  // After the intro pictures: effects on, then CD music on.
+  const std::string switches_on = "VZ_INPUT_SCRIPT=27100 menu 108; 27200 menu 109";
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {"sound switched off, never played on", {}, {"VZ_AUDIO_PACE=0"}},
+      {"sound on, never played on", {}, {"VZ_AUDIO_PACE=0", switches_on}},
+      {"sound on, played fifty times faster", {}, {"VZ_AUDIO_PACE=50", switches_on}},
+      {"no effects and no CD", {"/nosfx", "/nocdda"}, {"VZ_AUDIO_PACE=50", switches_on}},
+  };
+  std::vector<std::string> first;
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir / "vzquenw.ini");
+    std::vector<std::string> argv = {VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> env = {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    Outcome o = run(argv, env, dir, 120);
+    ASSERT_FALSE(o.timed_out) << c.what << ": " << o.err;
+    ASSERT_EQ(o.exit_code, 0) << c.what << ": " << o.err;
+    std::vector<std::string> hashes = lines_of(dir / "hashes.txt");
+    ASSERT_GE(hashes.size(), static_cast<std::size_t>(kFrames)) << c.what;
+    if (first.empty()) {
+      first = hashes;
+      continue;
+    }
+    ASSERT_EQ(hashes.size(), first.size()) << c.what;
+    for (std::size_t f = 0; f < hashes.size(); ++f)
+      ASSERT_EQ(hashes[f], first[f]) << c.what << ": parts from the first run at frame " << f;
   }
-  ASSERT_EQ(hashes[0].size(), hashes[1].size());
-  for (std::size_t f = 0; f < hashes[0].size(); ++f)
-    ASSERT_EQ(hashes[0][f], hashes[1][f]) << "the runs part at frame " << f;
 }
 
 TEST_F(App, ARecordingThatCannotBeMadeStopsBeforeAnythingStarts) {
