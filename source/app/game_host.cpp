@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/kernel/frame.h"
+#include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "source/app/standins.h"
 #include "source/data/heap.h"
@@ -65,7 +66,7 @@ void GameHost::take_pads(u32 pad) {
       SetRand(replay_->seed_a);
       SetRand2(replay_->seed_b);
     }
-    if (recording_) recording_->start(FetchRand(), FetchRand2(), b1Butt.get());
+    if (recording_) recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, btreasure.get());
   }
   if (recording_) recording_->frame(PadData.get());
   if (hashes_ || hash_list_) {
@@ -120,8 +121,14 @@ void start_game_host() {
 }
 
 int vz_main() {
+  // A replay stands where the recorded run stood at this point: its options, and in a network
+  // game the options reset for both machines and the sound answers of one.
+  if (g_replay && g_replay->network) {
+    reset_options();
+    sound::SetNetworkGame(true);
+  }
   start_game_host();
-  btreasure.set(shell::btreasure);
+  btreasure.set(g_replay ? g_replay->treasure : shell::btreasure);
   if (g_replay) b1Butt.set(g_replay->b1Butt);
   warmset();
   return 1;

@@ -394,6 +394,16 @@ TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
   EXPECT_NE(hashes[0].front().substr(7), hashes[0].back().substr(7)) << "the game did not run";
   EXPECT_EQ(seen[0].seed_a, seen[1].seed_a);
   EXPECT_EQ(seen[0].seed_b, seen[1].seed_b);
+  // Each machine's recording, replayed, gives that machine's hashes.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[i].network, 1u) << names[i];
+    Outcome replayed = run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dirs[i], 120);
+    ASSERT_EQ(replayed.exit_code, 0) << names[i] << ": " << replayed.err;
+    std::istringstream in(replayed.out);
+    std::string l;
+    for (int f = 0; f < kFrames && std::getline(in, l); ++f)
+      ASSERT_EQ(l, hashes[i][f]) << names[i] << "'s replay parts at frame " << f;
+  }
 }
 
 }  // namespace
