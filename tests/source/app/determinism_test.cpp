@@ -9,10 +9,12 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/kernel/proc.h"
+#include "platform/win32/headless.h"
 #include "source/app/recording.h"
 #include "source/app/replay.h"
 #include "source/machine/fatal.h"
@@ -161,6 +163,21 @@ TEST_F(Determinism, PoisonedScratchRegistersChangeNothing) {
   });
   ASSERT_EQ(poisoned.error, "");
   EXPECT_EQ(first_difference(poisoned.hashes, reference.hashes), -1);
+}
+
+// A machine too slow for the frame rate skips drawing frames; nothing the game sees changes.
+TEST_F(Determinism, SkippedDrawingChangesNothing) {
+  for (const char* ms : {"40", "100"}) {
+    Outcome slow = in_child([&] {
+      ::setenv("VZ_PRESENT_MS", ms, 1);
+      std::vector<u64> hashes = app::replay(recording);
+      if (platform::win32::headless::frame_count() >= recording.pads.size())
+        throw std::runtime_error("no frame was skipped");
+      return hashes;
+    });
+    ASSERT_EQ(slow.error, "") << ms << " ms a frame";
+    EXPECT_EQ(first_difference(slow.hashes, reference.hashes), -1) << ms << " ms a frame";
+  }
 }
 
 TEST_F(Determinism, ARunPartsAtTheFirstDifferentInput) {
