@@ -117,6 +117,7 @@ Outcome run(std::vector<std::string> argv, const std::vector<std::string>& env, 
 }
 
 std::vector<std::string> lines_of(const std::filesystem::path& p);
+std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::Recording& r);
 
 class App : public ::testing::Test {
  protected:
@@ -154,7 +155,7 @@ TEST_F(App, RecordsTheRunsPadsForAReplay) {
   // The game ran from the end of the intro until Escape: a few dozen frames.
   EXPECT_GT(r.pads.size(), 10u);
   EXPECT_NE(r.seed_a, 0u);
-  EXPECT_EQ(vz::app::replay(r).size(), r.pads.size());
+  EXPECT_EQ(replay_in(dir, r).size(), r.pads.size());
 }
 
 // Attract mode for 400 frames, Start, then both players fight: punches, kicks and walking.
@@ -172,9 +173,19 @@ vz::app::Recording attract_then_fight(int frames) {
   return r;
 }
 
+// Replays `r` in `dir`: the program's start-up claims the directory it runs in, and the
+// test's own directory may hold another test's program.
+std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::Recording& r) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::vector<vz::u64> hashes = vz::app::replay(r);
+  std::filesystem::current_path(old);
+  return hashes;
+}
+
 // The game state the game is in once `r` has been replayed.
-vz::i16 state_after(const vz::app::Recording& r) {
-  vz::app::replay(r);
+vz::i16 state_after(const std::filesystem::path& dir, const vz::app::Recording& r) {
+  replay_in(dir, r);
   return static_cast<vz::i16>(vz::rd16(vz::image_find("gstate")->addr()));
 }
 
@@ -208,8 +219,8 @@ TEST_F(App, AReplayOfTheProgramsRecordingGivesItsHashes) {
   ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), recorded, error)) << error;
   vz::app::Recording attract = recorded;
   attract.pads.resize(390);
-  EXPECT_EQ(state_after(attract), vz::kStateAttract);
-  EXPECT_EQ(state_after(recorded), vz::kStateFighting);
+  EXPECT_EQ(state_after(dir, attract), vz::kStateAttract);
+  EXPECT_EQ(state_after(dir, recorded), vz::kStateFighting);
 }
 
 // Runs on the same pads and seed see the same game state in every frame, whatever the sound

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -58,8 +59,16 @@ Outcome in_child(const std::function<std::vector<u64>()>& f) {
   int fd[2];
   if (::pipe(fd) != 0) return {{}, "no pipe"};
   pid_t pid = ::fork();
+  // The program's start-up claims its directory (one running copy per directory): each run
+  // takes a directory of its own, apart from the other tests' programs.
+  auto own_dir = [](pid_t p) {
+    return std::filesystem::temp_directory_path() / ("vz_determinism_" + std::to_string(p));
+  };
   if (pid == 0) {
     ::close(fd[0]);
+    std::error_code ec;
+    std::filesystem::create_directories(own_dir(::getpid()), ec);
+    std::filesystem::current_path(own_dir(::getpid()), ec);
     set_fatal_hook(&throwing_fatal_hook);
     std::string out;
     try {
@@ -83,6 +92,8 @@ Outcome in_child(const std::function<std::vector<u64>()>& f) {
   ::close(fd[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  std::error_code ec;
+  std::filesystem::remove_all(own_dir(pid), ec);
   Outcome r;
   if (in.empty() || (in[0] != 'H' && in[0] != 'E')) {
     const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
