@@ -24,7 +24,7 @@ VZ_ROUTINE(test_print_return) {
 // One letter object as the tests see it: "C x,y id".
 std::string letter(u32 o) {
   const DispObj& d = obj(o);
-  const test::Letter* l = test::letter_of(d.osag);
+  const test::Letter* l = test::letter_of(d.oshape);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%c %d,%d %X", l ? l->code : '?', obj_x(d), obj_y(d), static_cast<u16>(d.oid));
   return buf;
