@@ -192,7 +192,7 @@ struct TextColour {
   uint16_t rgb;  // 5:5:5, red in bits 10-14
   std::string_view what;
 };
-inline constexpr uint32_t kTextPalettes = 48;
+inline constexpr uint32_t kTextPalettes = 0x31;
 inline constexpr TextColour kTextColours[] = {
     {0x00, 0x7FFF, "white: captions"},
     {0x0B, 0x4A52, "grey: a menu item not chosen"},
@@ -208,5 +208,11 @@ constexpr uint16_t text_colour(uint32_t palette) {
 }
 
 static_assert(glyph_frame_ref(1, 'W') == 0xC000114C);
+constexpr bool text_colours_exist() {
+  for (const TextColour& c : kTextColours)
+    if (c.palette >= kTextPalettes) return false;
+  return true;
+}
+static_assert(text_colours_exist(), "a named text colour has no palette");
 
 }  // namespace vz::content
