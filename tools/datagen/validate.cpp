@@ -315,9 +315,13 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
   for (int id = data::kFileBackground; id < data::kFileMap; ++id) largest_bg = std::max(largest_bg, resident[size_t(id)].file_size);
   if (four + misc.kept + largest_bg > kMainHeap) c.fail(data::kFileFighterBq, "four fighters overflow the main heap");
 
-  // Sound heap: common, the arena's bank and two fighters' voice and own banks.
+  // Sound heap: common, the arena's bank and two fighters' voice and own banks. The fighters'
+  // loaders free back to the common bank's mark, three of its lengths past its end (the arena's
+  // bank lies between), and load above the mark or above the arena's bank.
   const uint32_t largest_sound = *std::max_element(sound_size.begin(), sound_size.end());
-  if (sound_size[data::kFileSound] + 5 * largest_sound > kSoundHeap) c.fail(data::kFileSound, "a fight screen's sounds overflow the sound heap");
+  const uint32_t common = sound_size[data::kFileSound];
+  const uint32_t fighters_from = std::max(4 * common, common + largest_sound);
+  if (fighters_from + 4 * largest_sound > kSoundHeap) c.fail(data::kFileSound, "a fight screen's sounds overflow the sound heap");
   return c.problems;
 }
 

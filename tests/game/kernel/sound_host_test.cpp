@@ -2,6 +2,8 @@
 // every picker's words are played on a voice of the generated common bank.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -124,6 +126,99 @@ TEST_F(KernelSoundOnTheHost, MusicWithoutACd) {
   EXPECT_EQ(sound::CurrentPlayTrack, 2u);
   for (u32 p = active.get(); p; p = proc(p).plink) EXPECT_NE(proc(p).procid, kMusicWatchId);
   EXPECT_EQ(sound::AIL_redbook_statusW(), kRedbookStopped);
+}
+
+// How loud the next `frames` frames of the headless driver are (RMS of the mix).
+double loudness(u32 frames) {
+  std::vector<std::int16_t> pcm = mss::headless::mix(frames);
+  double sum = 0;
+  for (std::int16_t v : pcm) sum += double(v) * v;
+  return pcm.empty() ? 0 : std::sqrt(sum / double(pcm.size()));
+}
+
+u32 music_watchers() {
+  u32 n = 0;
+  for (u32 p = active.get(); p; p = proc(p).plink) n += proc(p).procid == kMusicWatchId;
+  return n;
+}
+
+// A music request plays its CD track from the generated disc: the host starts it at once, the
+// CD reports it playing, and the mix is no longer silent.
+TEST_F(KernelSoundOnTheHost, AMusicRequestPlaysItsTrack) {
+  ASSERT_EQ(sound::CDAvailable, 1u);
+  sound::PlayCD = 1;
+  sound::nSPUMusicVolume = 127;
+  win32::AIL_redbook_set_volume(sound::CDHandle, 127);
+  for (u32 n : {0u, 2u, 16u, 20u, 27u}) {
+    sound::StopAllSounds();
+    EXPECT_LT(loudness(2000), 1.0) << n << ": silent before";
+    rA13 = 0;
+    rA3 = 0x80000000u | n;
+    send_code_a3();
+    ASSERT_FALSE(host_.played.empty());
+    EXPECT_EQ(host_.played.back().second, -1) << n << ": the host starts music itself";
+    EXPECT_EQ(sound::CurrentPlayTrack, n);
+    EXPECT_EQ(sound::bTrackPlaying, 1u) << n;
+    EXPECT_EQ(sound::AIL_redbook_statusW(), win32::REDBOOK_PLAYING) << n;
+    EXPECT_GT(loudness(4000), 500.0) << n << ": the track is heard";
+    EXPECT_EQ(music_watchers(), 0u);
+  }
+}
+
+// The music watch against the host's CD: it waits while the current track plays and starts the
+// request it holds (as send_code_a3 leaves it when a host holds a request back) in the frame
+// after the track ends.
+TEST_F(KernelSoundOnTheHost, TheMusicWatchStartsTheNextTrackWhenTheTrackEnds) {
+  sound::PlayCD = 1;
+  rA13 = 0;
+  rA3 = 0x80000000u | 26;  // a short death-blow tone
+  send_code_a3();
+  ASSERT_EQ(sound::AIL_redbook_statusW(), win32::REDBOOK_PLAYING);
+  const u32 tone_ms = sound::CDDA_EndPos[26] - sound::CDDA_StartPos[26];
+  ASSERT_GT(tone_ms, 300u);
+  rA8 = 0x80000000u | 3;
+  start(kMusicWatchId, a_music_watch);
+  int rate = 0, format = 0;
+  char desc[128];
+  win32::AIL_digital_configuration(sound::gDIG, &rate, &format, desc);
+  const u32 per_frame = u32(rate) * 16 / 1000;  // one 16 ms tick of the mix
+  int frames = 0;
+  for (; frames < 200 && music_watchers() == 1; ++frames) {
+    EXPECT_EQ(sound::CurrentPlayTrack, 26u) << "frame " << frames << ": the tone still plays";
+    prcdsp();
+    mss::headless::mix(per_frame);
+  }
+  EXPECT_EQ(music_watchers(), 0u);
+  EXPECT_EQ(sound::CurrentPlayTrack, 3u);
+  EXPECT_EQ(sound::AIL_redbook_statusW(), win32::REDBOOK_PLAYING);
+  // It waited for the tone to end: its length in frames, give or take the one it took to see.
+  const int tone_frames = int(tone_ms / 16);
+  EXPECT_GE(frames, tone_frames);
+  EXPECT_LE(frames, tone_frames + 2);
+  std::printf("music watch: tone of %u ms, track 3 started after %d frames\n", tone_ms, frames);
+}
+
+// /nocdda: the CD is not opened, so a music request only records its track, nothing plays, the
+// CD reads as stopped and a waiting music watch moves on at once.
+TEST_F(KernelSoundOnTheHost, NoCdSilencesMusic) {
+  sound::reset_sound_state();
+  ASSERT_EQ(sound::startup_sound({.no_cd = true}), 1);
+  sound::PlayCD = 1;
+  mss::headless::clear_calls();
+  rA13 = 0;
+  rA3 = 0x80000000u | 4;
+  send_code_a3();
+  EXPECT_EQ(sound::CurrentPlayTrack, 4u);
+  EXPECT_EQ(sound::bTrackPlaying, 0u);
+  EXPECT_EQ(sound::AIL_redbook_statusW(), kRedbookStopped);
+  EXPECT_LT(loudness(4000), 1.0);
+  rA8 = 0x80000000u | 5;
+  start(kMusicWatchId, a_music_watch);
+  prcdsp();
+  EXPECT_EQ(music_watchers(), 0u);
+  EXPECT_EQ(sound::CurrentPlayTrack, 5u);
+  EXPECT_LT(loudness(4000), 1.0);
+  for (const std::string& call : mss::headless::calls()) EXPECT_EQ(call.rfind("AIL_redbook", 0), std::string::npos) << call;
 }
 
 }  // namespace

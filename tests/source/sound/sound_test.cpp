@@ -408,12 +408,13 @@ TEST_F(SoundTest, ABankOverwrittenByANewLoadIsForgotten) {
 TEST_F(SoundTest, TheCdIsTheTrackFilesOfTheDataSet) {
   start();
   ASSERT_EQ(CDAvailable, 1u);
-  // Track 1 is data, tracks 2 and 4 have files, track 3 is a silent track of no length.
-  EXPECT_EQ(numDATracks, 4u);
+  // Track 1 is data, tracks 2 to 29 have files but for 19 and 21, silent tracks of no length.
+  EXPECT_EQ(numDATracks, 29u);
   EXPECT_EQ(CDDA_StartPos[0], mss::kDataTrackMs);
   EXPECT_GT(CDDA_EndPos[0], CDDA_StartPos[0]);
-  EXPECT_EQ(CDDA_StartPos[1], CDDA_EndPos[1]);
-  EXPECT_EQ(CDDA_StartPos[2], CDDA_EndPos[1]);
+  EXPECT_EQ(CDDA_StartPos[17], CDDA_EndPos[17]);
+  EXPECT_EQ(CDDA_StartPos[18], CDDA_EndPos[17]);
+  EXPECT_GT(CDDA_EndPos[18], CDDA_StartPos[18]);
   PlayCD = 1;
   struct Case {
     u32 n;
@@ -422,12 +423,12 @@ TEST_F(SoundTest, TheCdIsTheTrackFilesOfTheDataSet) {
     u32 recorded;   // CurrentPlayTrack
   };
   const Case cases[] = {
-      {0, win32::REDBOOK_PLAYING, 1, 0},  // CD track 2
-      {2, win32::REDBOOK_PLAYING, 1, 2},  // CD track 4, the last
-      {1, win32::REDBOOK_STOPPED, 1, 1},  // track 3 has no file: a silent track of no length
-      {3, win32::REDBOOK_STOPPED, 0, 1},  // beyond the disc: refused
-      {50, win32::REDBOOK_STOPPED, 0, 1},
-      {0xFFF, win32::REDBOOK_STOPPED, 0, 1},
+      {0, win32::REDBOOK_PLAYING, 1, 0},     // CD track 2
+      {27, win32::REDBOOK_PLAYING, 1, 27},   // CD track 29, the last
+      {17, win32::REDBOOK_STOPPED, 1, 17},   // track 19 has no file: a silent track of no length
+      {28, win32::REDBOOK_STOPPED, 0, 17},   // beyond the disc: refused
+      {50, win32::REDBOOK_STOPPED, 0, 17},
+      {0xFFF, win32::REDBOOK_STOPPED, 0, 17},
   };
   for (const Case& c : cases) {
     mss::headless::clear_calls();

@@ -36,9 +36,11 @@ TEST(KernelContent, SoundWordsMustBePlayableWithTheGeneratedSet) {
       {content::effect(1, 3), false},    // only the common bank is always loaded
       {content::stream(0x2B), true},
       {content::stream(64), false},
-      {content::cd_track(0), true},  // CD track 2
-      {content::cd_track(2), true},  // CD track 4
-      {content::cd_track(1), false},
+      {content::cd_track(0), true},    // CD track 2
+      {content::cd_track(2), true},    // CD track 4, the title music
+      {content::cd_track(27), true},   // the last death-blow tone
+      {content::cd_track(17), false},  // asked for by nothing: not on the disc
+      {content::cd_track(28), false},
       {5, false},  // kind 0
   };
   for (const Case& c : cases) EXPECT_EQ(check_sound_word(c.word).empty(), c.ok) << std::hex << c.word;
