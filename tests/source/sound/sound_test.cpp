@@ -371,6 +371,31 @@ TEST_F(SoundTest, ResetSoundMemoryStopsAndForgetsEverything) {
   EXPECT_EQ(VZPlaySound(), -1);
 }
 
+// The common bank's mark lies three of its lengths past its end: the arena's bank, loaded after
+// the common one, sits in that gap, and the fighters' banks that the loaders load after freeing
+// back to the mark go above it and leave it whole.
+TEST_F(SoundTest, TheCommonMarkKeepsTheArenasBankBelowTheFightersBanks) {
+  LoadCommonSounds();
+  const u32 common = alSoundSlotAddr[asBankToSlot[0]];
+  const u32 length = data::GetFileLength(data::kFileSound);
+  EXPECT_EQ(pTopOfCommon, common + 4 * length);
+  InitSoundBank(1, data::kFileSound + 30);  // an arena's bank
+  ASSERT_NE(asBankToSlot[1], -1);
+  const u32 arena = alSoundSlotAddr[asBankToSlot[1]], arena_length = alSoundSlotLength[asBankToSlot[1]];
+  ASSERT_LT(arena + arena_length, pTopOfCommon);
+  const std::vector<u8> before(mem.at(arena, arena_length), mem.at(arena, arena_length) + arena_length);
+  for (int round = 0; round < 2; ++round) {  // a fighter change frees back to the mark and reloads
+    for (int b = 2; b < kBankSlots; ++b) FreeSoundSlot(b);
+    data::FreeSoundMemory(pTopOfCommon);
+    InitSoundBank(2, data::kFileSound + 1);
+    InitSoundBank(7, data::kFileSound + 6);
+    ASSERT_NE(asBankToSlot[2], -1);
+    EXPECT_EQ(alSoundSlotAddr[asBankToSlot[2]], pTopOfCommon);
+  }
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), mem.at(arena, arena_length)));
+  EXPECT_EQ(alSoundSlotAddr[asBankToSlot[1]], arena);
+}
+
 TEST_F(SoundTest, FreeingTheSoundHeapKeepsBanksThatAreStillMapped) {
   // A small common bank, then a background bank that reaches past the common mark.
   const std::vector<u8> common = bank_of(1, 10);
