@@ -362,6 +362,8 @@ ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data
   }
   for (int i = 0; i < kResidentPages; ++i) as8TPageXref[bank][i] = as4TPageXref[bank][i] = 0;
   apVRAMIDBase.set(u32(bank), data);
+  // The text decodes into bank 0's 4-bit page: a new one holds none of the glyphs decoded so far.
+  if (bank == 0) forget(&lists().text);
   u32 at = data + off;
   for (u32 i = 0; i < n8; ++i, at += 65536) {
     if (nextTPage == 15) nextTPage = 16, bUsePage15 = true;

@@ -215,6 +215,22 @@ TEST_F(TextOnScreen, NewTextAfterTheOldIsDeleted) {
   EXPECT_EQ(wrong_letters(), std::vector<std::string>{});
 }
 
+// The misc art loaded again without a display reset (a round that keeps its fighters) brings a
+// new, blank text page: the letters are decoded into it again.
+TEST_F(TextOnScreen, ANewTextPageIsFilledAgain) {
+  load_screen_art(true);
+  print(a_p15_centered_oid, "ROUND 2", 160, 40, 0);
+  frame();
+  const int page = render::as4TPageXref[0][0];
+  rA2 = data::manifest::kMiscBank;
+  rA3 = data::kFileMisc;
+  loaders::LoadVRAMData();
+  ASSERT_NE(render::as4TPageXref[0][0], page);
+  frame();
+  EXPECT_EQ(wrong_letters(), std::vector<std::string>{});
+  EXPECT_GT(inked(), 100);
+}
+
 // Without the misc art there is no page for the glyphs: nothing is drawn and the colour tables
 // (rows 240-255 of the first pages) are left alone.
 TEST_F(TextOnScreen, NoMiscArtNoText) {
