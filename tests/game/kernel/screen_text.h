@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
+#include "source/machine/code.h"
 #include "source/machine/host.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/text_art.h"
@@ -31,6 +33,21 @@ inline void install_text_art() {
   u32 at = mem.reserve("font headers", size, 4);
   for (u32 i = 0; i < headers.size(); ++i) wr8(at + content::kGlyphHeadersAt + i, headers[i]);
   apVRAMIDBase.set(0, at);
+}
+
+// Runs print routine `at` on `text` at (x, y) with object id `id` as a process calls it: from
+// the scratch record, returning to `back`. Other registers are the caller's. Answers whether it
+// came back with a plain return; the string's address is left in `string`.
+inline bool run_print(u32 at, u32 back, const std::string& text, i32 x, i32 y, u16 id, u32& string) {
+  string = mem.reserve("text", static_cast<u32>(text.size()) + 1, 1);
+  wr_string(string, text.c_str());
+  rA13 = scratch_process();
+  rA12 = rA13 + kProcSize;
+  rA8 = string;
+  rA9 = static_cast<u32>(static_cast<u16>(y)) << 16 | static_cast<u16>(x);
+  rA4 = id;
+  push(back);
+  return run_code(at).is_plain_return();
 }
 
 struct Letter {

@@ -90,15 +90,8 @@ class TextOnScreen : public test::KernelTest {
   // `pal`.
   static void print(u32 at, const std::string& text, i32 x, i32 y, i16 pal) {
     const std::vector<u32> before = list(objlst2.addr());
-    u32 s = mem.reserve("text", static_cast<u32>(text.size()) + 1, 1);
-    wr_string(s, text.c_str());
-    rA13 = scratch_process();
-    rA12 = rA13 + kProcSize;
-    rA8 = s;
-    rA9 = static_cast<u32>(static_cast<u16>(y)) << 16 | static_cast<u16>(x);
-    rA4 = 0x333;
-    push(a_text_screen_print_return);
-    ASSERT_TRUE(run_code(at).is_plain_return());
+    u32 s = 0;
+    ASSERT_TRUE(test::run_print(at, a_text_screen_print_return, text, x, y, 0x333, s));
     for (u32 o : list(objlst2.addr()))
       if (std::find(before.begin(), before.end(), o) == before.end()) obj(o).opal = pal;
   }
