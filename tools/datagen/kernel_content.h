@@ -183,7 +183,6 @@ constexpr uint32_t glyph_frame_ref(uint32_t font, uint32_t code) {
   if (n < 0) return 0;
   return 0xC0000000u | (kGlyphHeadersAt + static_cast<uint32_t>(n) * kFrameHeaderBytes);
 }
-constexpr uint32_t kGlyphHeadersEnd = kGlyphHeadersAt + glyph_count() * kFrameHeaderBytes;
 
 // The text bank's palettes: colour 1 of palette n is the letters' colour when an object shows
 // them with palette n (colour 2 their shade). Screens pick a text colour by palette number.
