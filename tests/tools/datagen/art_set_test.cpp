@@ -206,6 +206,9 @@ TEST_F(Validator, NamesEachFault) {
       // A font header of the misc art (its block starts at 4): the image's bank, its width.
       {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + kGlyphA + 3] ^= 0x01; }, "not a bq image of the text bank"},
       {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + kGlyphA + 4] = 40; }, "does not fit a text cell"},
+      // The bell tower's file (single layout: its block at 4, 12-byte tile headers at 16).
+      {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 4] = 13; }, "another size"},
+      {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 12 * 3 + 2] = 0; }, "does not lie in"},
       {vz::data::kFileOptions, [](std::vector<uint8_t>& f) {
          vz::loaders::ArtLayout l;
          vz::loaders::read_art_layout(f, l);
