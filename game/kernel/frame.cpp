@@ -1,5 +1,6 @@
 #include "game/kernel/frame.h"
 
+#include "game/kernel/arena_change.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_flow.h"
@@ -17,6 +18,7 @@
 #include "game/kernel/text.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
+#include "game/kernel/scenery.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
@@ -145,6 +147,8 @@ void main_init() {
   declare_kind<PalCycleData>(kPalCycleProcId);
   declare_kind<GameProcData>(kGameProcId);
   declare_kind<FadeData>(kFadeId);
+  scenery_kinds();
+  arena_change_kinds();
   check_arenas();
   oinit();
 }

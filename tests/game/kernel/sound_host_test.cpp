@@ -34,7 +34,7 @@ struct SoundHost : HostServices {
     played.push_back({word, answer});
     return answer;
   }
-  void StartDATrack(u32 t) override { sound::StartDATrack(t); }
+  void StartDATrack(u32 t) override { sound::PlayTrack(t); }
   void StartXAStream(u32 s) override { sound::StartXAStream(s); }
   u32 AIL_stream_statusW() override { return sound::AIL_stream_statusW(); }
   u32 AIL_redbook_statusW() override { return sound::AIL_redbook_statusW(); }
@@ -118,6 +118,7 @@ TEST_F(KernelSoundOnTheHost, EveryPickerIsHeard) {
 // Music goes to the host's CD code; without a CD it only records the track, and the music
 // watch is never left waiting.
 TEST_F(KernelSoundOnTheHost, MusicWithoutACd) {
+  data::set_data_directory(testing::TempDir());  // no disc: no track files
   rA13 = 0;
   rA3 = 0x80000002;
   send_code_a3();
@@ -126,6 +127,7 @@ TEST_F(KernelSoundOnTheHost, MusicWithoutACd) {
   EXPECT_EQ(sound::CurrentPlayTrack, 2u);
   for (u32 p = active.get(); p; p = proc(p).plink) EXPECT_NE(proc(p).procid, kMusicWatchId);
   EXPECT_EQ(sound::AIL_redbook_statusW(), kRedbookStopped);
+  data::set_data_directory("");
 }
 
 // How loud the next `frames` frames of the headless driver are (RMS of the mix).
@@ -165,11 +167,29 @@ TEST_F(KernelSoundOnTheHost, AMusicRequestPlaysItsTrack) {
   }
 }
 
-// The music watch against the host's CD: it waits while the current track plays and starts the
+// Runs game frames as the program's frame pass does (the host's frame step, the processes, a
+// 16 ms tick of the mix) until the music watch has gone, at most `limit`; answers how many ran.
+int frames_until_the_watch_ends(int limit, u32 waiting_track) {
+  int rate = 0, format = 0;
+  char desc[128];
+  win32::AIL_digital_configuration(sound::gDIG, &rate, &format, desc);
+  const u32 per_frame = u32(rate) * 16 / 1000;
+  int frames = 0;
+  for (; frames < limit && music_watchers() == 1; ++frames) {
+    EXPECT_EQ(sound::CurrentPlayTrack, waiting_track) << "frame " << frames << ": the track still plays";
+    sound::AdvanceFrame();
+    prcdsp();
+    mss::headless::mix(per_frame);
+  }
+  return frames;
+}
+
+// The music watch against the host: it waits while the current track plays and starts the
 // request it holds (as send_code_a3 leaves it when a host holds a request back) in the frame
-// after the track ends.
+// after the track ends; the new track is heard.
 TEST_F(KernelSoundOnTheHost, TheMusicWatchStartsTheNextTrackWhenTheTrackEnds) {
   sound::PlayCD = 1;
+  win32::AIL_redbook_set_volume(sound::CDHandle, 127);
   rA13 = 0;
   rA3 = 0x80000000u | 26;  // a short death-blow tone
   send_code_a3();
@@ -178,45 +198,40 @@ TEST_F(KernelSoundOnTheHost, TheMusicWatchStartsTheNextTrackWhenTheTrackEnds) {
   ASSERT_GT(tone_ms, 300u);
   rA8 = 0x80000000u | 3;
   start(kMusicWatchId, a_music_watch);
-  int rate = 0, format = 0;
-  char desc[128];
-  win32::AIL_digital_configuration(sound::gDIG, &rate, &format, desc);
-  const u32 per_frame = u32(rate) * 16 / 1000;  // one 16 ms tick of the mix
-  int frames = 0;
-  for (; frames < 200 && music_watchers() == 1; ++frames) {
-    EXPECT_EQ(sound::CurrentPlayTrack, 26u) << "frame " << frames << ": the tone still plays";
-    prcdsp();
-    mss::headless::mix(per_frame);
-  }
+  const int frames = frames_until_the_watch_ends(200, 26);
   EXPECT_EQ(music_watchers(), 0u);
   EXPECT_EQ(sound::CurrentPlayTrack, 3u);
   EXPECT_EQ(sound::AIL_redbook_statusW(), win32::REDBOOK_PLAYING);
-  // It waited for the tone to end: its length in frames, give or take the one it took to see.
-  const int tone_frames = int(tone_ms / 16);
+  EXPECT_GT(loudness(4000), 500.0) << "track 3 is heard";
+  // It waited for the tone to end: its length in 16 ms frames, and one more to see it.
+  const int tone_frames = int((tone_ms + 15) / 16);
   EXPECT_GE(frames, tone_frames);
   EXPECT_LE(frames, tone_frames + 2);
   std::printf("music watch: tone of %u ms, track 3 started after %d frames\n", tone_ms, frames);
 }
 
-// /nocdda: the CD is not opened, so a music request only records its track, nothing plays, the
-// CD reads as stopped and a waiting music watch moves on at once.
+// /nocdda: the CD is not opened, so music is never heard and the sound library's CD is never
+// called; the game is told what it is told with a CD (a track runs for its length), so a
+// waiting music watch starts the next track when that time is up.
 TEST_F(KernelSoundOnTheHost, NoCdSilencesMusic) {
   sound::reset_sound_state();
   ASSERT_EQ(sound::startup_sound({.no_cd = true}), 1);
   sound::PlayCD = 1;
   mss::headless::clear_calls();
   rA13 = 0;
-  rA3 = 0x80000000u | 4;
+  rA3 = 0x80000000u | 26;
   send_code_a3();
-  EXPECT_EQ(sound::CurrentPlayTrack, 4u);
+  EXPECT_EQ(sound::CurrentPlayTrack, 26u);
   EXPECT_EQ(sound::bTrackPlaying, 0u);
-  EXPECT_EQ(sound::AIL_redbook_statusW(), kRedbookStopped);
+  EXPECT_EQ(sound::AIL_redbook_statusW(), win32::REDBOOK_PLAYING);
   EXPECT_LT(loudness(4000), 1.0);
   rA8 = 0x80000000u | 5;
   start(kMusicWatchId, a_music_watch);
-  prcdsp();
+  const int frames = frames_until_the_watch_ends(200, 26);
+  EXPECT_LT(frames, 200);
   EXPECT_EQ(music_watchers(), 0u);
   EXPECT_EQ(sound::CurrentPlayTrack, 5u);
+  EXPECT_EQ(sound::bTrackPlaying, 0u);
   EXPECT_LT(loudness(4000), 1.0);
   for (const std::string& call : mss::headless::calls()) EXPECT_EQ(call.rfind("AIL_redbook", 0), std::string::npos) << call;
 }
