@@ -255,8 +255,9 @@ struct ResidentArt {
 // Background layouts: the floor goes to the first 8-bit page, the scenery to the others.
 inline constexpr ResidentArt kFlooredBackground = {3, 0, 2, 2};
 inline constexpr ResidentArt kFloorlessBackground = {2, 0, 2, 2};
-// Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into.
-inline constexpr ResidentArt kMiscArt = {1, 1, 1, 1};
+// Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into, and the
+// effects' pictures on its 8-bit pages 1 and 2 (tools/datagen/fx_content.h).
+inline constexpr ResidentArt kMiscArt = {3, 1, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
 
 constexpr bool is_background_file(int id) { return id >= kFileBackground && id < kFileMap; }
