@@ -14,6 +14,7 @@
 #include "game/kernel/random.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
+#include "game/kernel/trails.h"
 
 namespace vz {
 
@@ -103,6 +104,13 @@ const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_vanishing{"pieces_vanishing
                  {1, 0, 64, 3, 513, 0, 2816, 1024, 6},
                  {1, 0, 64, 4, 513, 0, 2816, 1024, 6}});
 }};
+
+void declare_effect_kinds() {
+  declare_kind<PieceData>(kPieceId);
+  declare_kind<PieceData>(kSubPieceId);
+  declare_kind<PieceData>(kFxChildId);
+  declare_trail_kinds();
+}
 
 // ---- exploding a list ----
 
@@ -204,8 +212,6 @@ void bounce(u32 lo, u32 hi) {
 
 }  // namespace
 
-VZ_DECLARE(piece_fly);
-// Flies the piece rA8 under gravity rA11, its script rA9 stepping, until it reaches the ground.
 VZ_ROUTINE(piece_fly) {
   VZ_BEGIN(piece_fly);
   for (;;) {

@@ -35,6 +35,7 @@ struct PieceData : ProcData<PieceData, 64> {
   u32 pshake_obj;  // 70
   i16 planding;   // 74: landing kind
   i16 pbounces;   // 76: landings so far
+  i16 psplash;    // 78: ticks a frame of a glob's splash
 };
 #pragma pack(pop)
 VZ_PDATA_AT(PieceData, panirate, 58);
@@ -42,6 +43,10 @@ VZ_PDATA_AT(PieceData, pground, 64);
 VZ_PDATA_AT(PieceData, pshake_obj, 70);
 VZ_PDATA_AT(PieceData, planding, 74);
 VZ_PDATA_AT(PieceData, pbounces, 76);
+VZ_PDATA_AT(PieceData, psplash, 78);
+
+// Declares the process-data layouts of the effects' processes (start-up).
+void declare_effect_kinds();
 
 // The piece lists of the game.
 extern const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_body;       // P: effects 21, 24, 27, 34, 38
@@ -61,6 +66,9 @@ void explode_pieces_now();
 // gravity rA3; rA2 = 1 for the twin. Registers are kept.
 void spawn_1_piece();
 VZ_DECLARE(piece_process);    // rA8 piece, rA9 script, rA10 rate, rA11 gravity
+// Flies rA8 under gravity rA11, stepping its script rA9, until it reaches the process's ground
+// line (jsrp).
+VZ_DECLARE(piece_fly);
 VZ_DECLARE(sub_piece_process);
 
 // A body splat child (id 0x201): rA8 the source, rA10 the offset (y high, x low), rA11 the depth.
