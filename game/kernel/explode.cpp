@@ -112,6 +112,18 @@ void declare_effect_kinds() {
   declare_trail_kinds();
 }
 
+// Background debris: the arenas' files hold no debris pictures, so the debris is drawn from the
+// effects' own rubble art (a picture of the arena's bank would fly in the scaled plane).
+const GameArray<u8, kPieceGroupBytes * 3 + 2> pieces_debris{"pieces_debris", [](u32 a) {
+  put_groups(a, {{10, 0, 32, 0, 513, 0, 3328, 1536, 0},
+                 {12, 0, 32, 1, 513, 256, 1536, 1024, 1},
+                 {3, 0, 32, 2, 513, 0, 3072, 1536, 2}});
+  for (u32 g = 0; g < 3; ++g) {
+    wr32(a + kPieceGroupBytes * g + 8, fx_frame(fx::Frame(fx::kRock0 + 3 * g)));
+    wr32(a + kPieceGroupBytes * g + 12, debris_script(g));
+  }
+}};
+
 // ---- exploding a list ----
 
 namespace {
@@ -226,6 +238,7 @@ VZ_ROUTINE(piece_fly) {
 }
 
 VZ_DECLARE(piece_splat);
+VZ_DECLARE(piece_landings);
 // Stops the piece, plays its splash part at 3 ticks a frame and deletes it.
 VZ_ROUTINE(piece_splat) {
   VZ_BEGIN(piece_splat);
@@ -244,6 +257,12 @@ VZ_ROUTINE(piece_process) {
   piece().pbounces = 0;
   rA0 = rA10;
   init_anirate();
+  VZ_JUMP(a_piece_landings);
+}
+
+// Flies and lands the piece rA8 as its landing kind says, from its ground line and landings.
+VZ_ROUTINE(piece_landings) {
+  VZ_BEGIN(piece_landings);
   for (;;) {
     VZ_JSRP(a_piece_fly);
     switch (piece().planding) {
@@ -577,6 +596,78 @@ VZ_SPLAT_FX(fx_splat_row, kRow, kSplatFront)
 VZ_SPLAT_FX(fx_single_splat, kSingle, kSplatFront)
 VZ_SPLAT_FX(fx_back_splats, kBack, kSplatBehind)
 #undef VZ_SPLAT_FX
+
+// ---- background debris ----
+
+VZ_ROUTINE(fx_debris_blast) {
+  VZ_BEGIN(fx_debris_blast);
+  booms();
+  {
+    RegisterFile saved = regs_save();
+    rA0 = kShakeProcId;
+    rA7 = a_ground_shake;
+    create_and_kill();
+    regs_load(saved);
+  }
+  if (rA9) pieces(rA9, pieces_debris.addr());
+  VZ_SUCIDE;
+}
+
+VZ_DECLARE(debris_proc);
+// A piece of background debris rA8 (script rA9): waits 1 to 8 ticks, falls from rest and lands
+// with landing kind 5.
+VZ_ROUTINE(debris_proc) {
+  VZ_BEGIN(debris_proc);
+  rA0 = 8;
+  randu();
+  VZ_SLEEP(rA0);
+  rA0 = 5;
+  randu();
+  piece().pground = static_cast<i16>(ground_y.get() - (4 + static_cast<i32>(rA0)) - 16);
+  piece().planding = 5;
+  piece().pbounces = 0;
+  rA0 = 0x20000;
+  srand();
+  obj(rA8).oxvel = static_cast<i32>(rA0);
+  obj(rA8).oyvel = 0;
+  rA11 = kPieceGravity;
+  rA0 = 4;
+  init_anirate();
+  VZ_JUMP(a_piece_landings);
+}
+
+VZ_ROUTINE(fx_background_burst) {
+  VZ_BEGIN(fx_background_burst);
+  booms();
+  shake(0xA0010);
+  for (u32 wave = 0; wave < 3 && rA10; ++wave) {
+    const u32 script = debris_script(wave);
+    i32 x = obj_x(obj(rA10)), y = obj_y(obj(rA10));
+    if (arena_picture(rd32(script))) x = scaled(x, 0xCCCC), y = scaled(y, 0xD999);
+    for (u32 n = wave == 0 ? 10 : wave == 1 ? 8 : 4; n; --n) {
+      RegisterFile saved = regs_save();
+      rA5 = rd32(script);
+      gso_dmawnz();
+      const u32 o = rA8;
+      if (o) {
+        set_obj_x(obj(o), x);
+        set_obj_y(obj(o), y);
+        rA9 = script;
+        rA1 = kFxChildId;
+        rA7 = a_debris_proc;
+        getprc();
+        if (rA0) {
+          rA0 = o;
+          insobj();
+        } else {
+          obj_free(o);
+        }
+      }
+      regs_load(saved);
+    }
+  }
+  VZ_SUCIDE;
+}
 
 // ---- effects that explode piece lists ----
 

@@ -57,6 +57,7 @@ extern const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_spin;       // 37
 extern const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_stab;       // 36
 extern const GameArray<u8, kPieceGroupBytes * 4 + 2> pieces_sinking;    // 26
 extern const GameArray<u8, kPieceGroupBytes * 5 + 2> pieces_vanishing;  // 51
+extern const GameArray<u8, kPieceGroupBytes * 3 + 2> pieces_debris;     // 2
 
 // Walks the list rA11 from the source object rA9 and spawns every piece in this tick (entered
 // with jsrp; does not sleep). Registers are kept.

@@ -34,6 +34,14 @@ const GameArray<u32, 10 * kPieceKinds> piece_scripts{"piece_scripts", [](u32 a) 
 }};
 u32 piece_script(u32 kind) { return piece_scripts.addr() + 40 * (kind % kPieceKinds); }
 
+const GameArray<u32, 10 * 3> debris_scripts{"debris_scripts", [](u32 a) {
+  for (u32 k = 0; k < 3; ++k) {
+    put(a + 40 * k, {fr(fx::kRock0 + 3 * k), fr(fx::kRock0 + 3 * k + 1), kAniJump, kLoop, 0,
+                     fr(fx::kSplash0), fr(fx::kSplash0 + 1), fr(fx::kSplash0 + 2), 0});
+  }
+}};
+u32 debris_script(u32 kind) { return debris_scripts.addr() + 40 * (kind % 3); }
+
 const GameArray<u32, 5> a_ground_explode{"a_ground_explode", [](u32 a) {
   put(a, {fr(fx::kGroundBlast0), fr(fx::kGroundBlast0 + 1), fr(fx::kGroundBlast0 + 2),
           fr(fx::kGroundBlast0 + 3), 0});

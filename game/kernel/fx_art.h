@@ -16,6 +16,9 @@ constexpr u32 kPieceKinds = 5, kRubbleScripts = 9, kBodyParts = 4;
 // Piece scripts by piece kind: two tumbling frames looping, then the splash part.
 extern const GameArray<u32, 10 * kPieceKinds> piece_scripts;
 u32 piece_script(u32 kind);
+// Background debris scripts (three kinds): two tumbling rubble frames, then the splash.
+extern const GameArray<u32, 10 * 3> debris_scripts;
+u32 debris_script(u32 kind);
 // Explosions: the ground explosion, then the small one in two parts.
 extern const GameArray<u32, 5> a_ground_explode;
 extern const GameArray<u32, 6> a_small_explode;

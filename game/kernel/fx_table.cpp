@@ -1,44 +1,11 @@
-// The effect table and create_fx. Effects of families not built yet stand in under their own
-// names and stop the game loudly if one is ever started; they go as their families land.
+// The effect table and create_fx.
 #include "game/kernel/fx_table.h"
-
-#include <string>
 
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
-#include "source/machine/fatal.h"
 
 namespace vz {
-
-namespace {
-[[noreturn]] void effect_not_built(const char* name) {
-  fatal_stop(std::string("effect ") + name + " is not built yet");
-}
-}  // namespace
-
-// STAND-IN: effects whose families are not built yet.
-#define VZ_FX_NOT_BUILT(name)   \
-  VZ_ROUTINE(name) {            \
-    VZ_BEGIN(name);             \
-    effect_not_built(#name);    \
-  }
-VZ_FX_NOT_BUILT(fx_debris_blast)
-VZ_FX_NOT_BUILT(fx_combo)
-VZ_FX_NOT_BUILT(fx_uppercut_sound)
-VZ_FX_NOT_BUILT(fx_finish_title_12)
-VZ_FX_NOT_BUILT(fx_delayed_peek)
-VZ_FX_NOT_BUILT(fx_finish_title_3)
-VZ_FX_NOT_BUILT(fx_mercy)
-VZ_FX_NOT_BUILT(fx_warning_label)
-VZ_FX_NOT_BUILT(fx_background_burst)
-VZ_FX_NOT_BUILT(fx_finish_title_4)
-VZ_FX_NOT_BUILT(fx_finish_title_5)
-VZ_FX_NOT_BUILT(fx_throw_praise)
-VZ_FX_NOT_BUILT(fx_lava_kesh)
-VZ_FX_NOT_BUILT(fx_random_cry)
-VZ_FX_NOT_BUILT(fx_finish_title_6)
-#undef VZ_FX_NOT_BUILT
 
 const GameArray<u32, kFxRows> fx_table{"fx_table", [](u32 a) {
   const u32 rows[kFxRows] = {
