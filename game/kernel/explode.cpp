@@ -312,8 +312,8 @@ VZ_ROUTINE(piece_landings) {
         }
         VZ_JUMP(a_piece_splat);
       case 3:
-        rsnd_splish();
         if (piece().pbounces == 0) {
+          rsnd_splish();
           bounce(4, 8);
           continue;
         }
@@ -337,8 +337,8 @@ VZ_ROUTINE(piece_landings) {
         }
         VZ_JUMP(a_piece_splat);
       case 6:
-        rsnd_splish();
         if (piece().pbounces == 0) {
+          rsnd_splish();
           bounce(4, 8);
           continue;
         }
