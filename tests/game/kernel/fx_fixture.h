@@ -10,6 +10,7 @@
 
 #include "game/data/vars.h"
 #include "game/kernel/explode.h"
+#include "game/kernel/fx_art.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
