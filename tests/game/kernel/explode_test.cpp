@@ -44,7 +44,9 @@ TEST_F(Explode, PieceListsFlyTheSameWayUnderAFixedSeed) {
         tick();
         ++done;
       }
-      if (i == 0) EXPECT_EQ(pieces().size(), c.pieces);
+      if (i == 0) {
+        EXPECT_EQ(pieces().size(), c.pieces);
+      }
       EXPECT_EQ(positions_hash(), c.hashes[i]) << "tick " << at[i] << " 0x" << std::hex << positions_hash();
     }
   }

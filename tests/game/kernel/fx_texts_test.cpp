@@ -85,13 +85,17 @@ TEST_F(FxTexts, ComboCounterLines) {
     ASSERT_NE(word, 0u);
     ASSERT_NE(units, 0u);
     EXPECT_EQ(obj(units).oshape, rd32(tamsy_small_numbers() + 4 * c.hits_units));
-    if (c.hits_tens) EXPECT_EQ(obj(tens).oshape, rd32(tamsy_small_numbers() + 4 * c.hits_tens));
+    if (c.hits_tens) {
+      EXPECT_EQ(obj(tens).oshape, rd32(tamsy_small_numbers() + 4 * c.hits_tens));
+    }
     const bool left = c.side == 2;
     const i32 wx = left ? -obj(word).osizex : 319 + 38;
     EXPECT_EQ(obj_x(obj(word)), wx);
     EXPECT_EQ(obj_y(obj(word)), 72);
     EXPECT_EQ(obj_x(obj(units)), wx - obj(units).osizex - 7);
-    if (tens) EXPECT_EQ(obj_x(obj(tens)), obj_x(obj(units)) - obj(tens).osizex);
+    if (tens) {
+      EXPECT_EQ(obj_x(obj(tens)), obj_x(obj(units)) - obj(tens).osizex);
+    }
     for (u32 o : line) {
       EXPECT_EQ(obj(o).oxvel, left ? 15 << 16 : -(15 << 16));
       EXPECT_TRUE(obj(o).oflags & kScreenRel);
@@ -223,7 +227,9 @@ TEST_F(FxTexts, FinishingTitles) {
     EXPECT_EQ(obj(picture).ozval, c.depth);
     EXPECT_TRUE(obj(picture).oflags2 & kNoScroll);
     EXPECT_EQ(stays, c.pictures);
-    if (c.sound) EXPECT_EQ(played(c.sound), 1u);
+    if (c.sound) {
+      EXPECT_EQ(played(c.sound), 1u);
+    }
     ticks(c.ends_after);
     EXPECT_FALSE(is_active_process(p));
     ticks(100);
