@@ -73,7 +73,8 @@ struct FrameArt {
   uint8_t variant;        // shape variant / animation step
 };
 
-// Frame numbers of the effect art.
+// Frame numbers of the effect art. Growing title words are anchored at their centre: placed at
+// the scaled picture's corner inside the full-size box, they stay centred on the box's corner.
 enum Frame : uint32_t {
   kPiece0 = 0,        // five piece kinds, two tumbling frames each
   kSplash0 = 10,      // three splash frames
@@ -123,10 +124,10 @@ constexpr FrameArt make(uint32_t f) {
   if (f == kDrip) return {"drip", 4, 8, A::top, kPalBlood, L::drip, "", 0};
   if (f == kDripFall) return {"drip falling", 4, 8, A::top, kPalBlood, L::drip, "", 1};
   if (f == kPuddle) return {"puddle", 16, 4, A::top, kPalBlood, L::puddle, "", 0};
-  if (f == kTitleA) return {"title A", 84, 20, A::top_left, kPalGold, L::word, "FIGHT", 0};
-  if (f == kTitleB) return {"title B", 100, 20, A::top_left, kPalGold, L::word, "FINISH", 0};
-  if (f == kTitleC) return {"title C", 116, 20, A::top_left, kPalGold, L::word, "WELL DONE", 0};
-  if (f == kMercyWord) return {"mercy", 84, 20, A::top_left, kPalMercy, L::word, "MERCY", 0};
+  if (f == kTitleA) return {"title A", 84, 20, A::centre, kPalGold, L::word, "FIGHT", 0};
+  if (f == kTitleB) return {"title B", 100, 20, A::centre, kPalGold, L::word, "FINISH", 0};
+  if (f == kTitleC) return {"title C", 116, 20, A::centre, kPalGold, L::word, "WELL DONE", 0};
+  if (f == kMercyWord) return {"mercy", 84, 20, A::centre, kPalMercy, L::word, "MERCY", 0};
   if (f == kFinishGrimtide) return {"grimtide", 132, 20, A::top_left, kPalFire, L::word, "GRIMTIDE", 0};
   if (f == kFinishFeralux) return {"feralux", 116, 20, A::top_left, kPalFire, L::word, "FERALUX", 0};
   if (f == kFinishAmicade) return {"amicade", 116, 20, A::top_left, kPalGold, L::word, "AMICADE", 0};
