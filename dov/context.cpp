@@ -306,7 +306,11 @@ DOVDC* DOV_makeCurrentDC(DOVDC* dc) {
     __DOV_dcPtr = nullptr;
     *old = __DOV_dc;
   }
-  if (!dc) return old;
+  if (!dc) {
+    // The copy of the context just left must not be drawn on: it may be destroyed next.
+    DOV_setNoContext_(&__DOV_dc);
+    return old;
+  }
   __DOV_dc = *dc;
   __DOV_dcPtr = dc;
   DOVDC& c = __DOV_dc;

@@ -5,9 +5,14 @@
 #include <initializer_list>
 
 #include "dov/dov.h"
+#include "dov/internal.h"
 
 void DRV_missingRoutine_() {
   DOV_fatalError("Internal error: a drawing routine that is not part of this build was called!\n");
+}
+
+void DRV_noContextRoutine_() {
+  DOV_fatalError("No device context is current: make one current before drawing!\n");
 }
 
 void DOV_forEachSlot(const DOVDC* dc, void (*fn)(void* ctx, const char* name, bool isStub),
@@ -71,6 +76,35 @@ void DOV_setCommonVectors_(DOVDC* dc) {
   DOV_setZVecs_(&dc->z16);
   DOV_setZVecs_(&dc->z24);
   DOV_setZVecs_(&dc->z32);
+}
+
+void DOV_setNoContext_(DOVDC* dc) {
+  *dc = DOVDC{};
+  // Everything lies inside it, so that a drawing call reaches its slot rather than being
+  // clipped away quietly.
+  const rect_t all{0, 0, DOV_MAX_COORD, DOV_MAX_COORD};
+  const rect_t allFX{0, 0, DOV_MAX_COORD << 16, DOV_MAX_COORD << 16};
+  dc->size = dc->a.viewPort = dc->a.clipRect = dc->clipRectDev = all;
+  dc->clipRectFX = dc->viewPortDev = dc->clipRectDevFX = allFX;
+  dc->a.clip = 1;
+#define DOV_NONE_(ret, name, params)                                                            \
+  if constexpr (DOV_touchesPixels_(#name))                                                      \
+    dc->name = DRV_noContext;                                                                   \
+  else                                                                                          \
+    dc->name = DRV_stub;
+  DOV_SLOTS_BLOCK1(DOV_NONE_)
+  DOV_SLOTS_BLOCK3(DOV_NONE_)
+#undef DOV_NONE_
+#define DOV_NONE_(ret, name, params) group->name = DRV_noContext;
+  for (rvecs_t* group : {&dc->r, &dc->solid, &dc->ropSolid, &dc->patt, &dc->colorPatt,
+                         &dc->fatSolid, &dc->fatRopSolid, &dc->fatPatt, &dc->fatColorPatt,
+                         &dc->dither}) {
+    DOV_SLOTS_RVECS(DOV_NONE_)
+  }
+  for (zvecs_t* group : {&dc->z, &dc->z16, &dc->z24, &dc->z32}) {
+    DOV_SLOTS_ZVECS(DOV_NONE_)
+  }
+#undef DOV_NONE_
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // order. Slots are plain function pointers; a slot that no driver fills holds DRV_stub.
 #pragma once
 
+#include <string_view>
 #include <type_traits>
 
 #include "dov/types.h"
@@ -241,30 +242,58 @@ constexpr bool DRV_isStub(R (*f)(A...)) {
   return f == &DRV_stubFn<R, A...>;
 }
 
-// DRV_missing: for a slot whose routine a driver names but this build lacks. Calling it stops
-// the program through the library's fatal error rather than drawing nothing.
-
-[[noreturn]] void DRV_missingRoutine_();
-
-template <class R, class... A>
-R DRV_missingFn(A...) {
-  DRV_missingRoutine_();
+// Routines that stop the program through the library's fatal error instead of drawing nothing,
+// for every slot type: `Stop` says why.
+template <void (*Stop)(), class R, class... A>
+R DRV_stopFn(A...) {
+  Stop();
+  if constexpr (!std::is_void_v<R>) return R{};
 }
 
-struct DRV_missing_t {
+template <void (*Stop)()>
+struct DRV_stopping_t {
   template <class R, class... A>
   using fn = R (*)(A...);
   template <class R, class... A>
   constexpr operator fn<R, A...>() const {
-    return &DRV_missingFn<R, A...>;
+    return &DRV_stopFn<Stop, R, A...>;
   }
 };
 
-inline constexpr DRV_missing_t DRV_missing{};
+// DRV_missing: for a slot whose routine a driver names but this build lacks.
+[[noreturn]] void DRV_missingRoutine_();
+inline constexpr DRV_stopping_t<DRV_missingRoutine_> DRV_missing{};
 
 template <class R, class... A>
 constexpr bool DRV_isMissing(R (*f)(A...)) {
-  return f == &DRV_missingFn<R, A...>;
+  return f == &DRV_stopFn<DRV_missingRoutine_, R, A...>;
+}
+
+// DRV_noContext: the drawing slots of the record that is current while no context is (before
+// the first and after the last): drawing then has no surface to go to.
+[[noreturn]] void DRV_noContextRoutine_();
+inline constexpr DRV_stopping_t<DRV_noContextRoutine_> DRV_noContext{};
+
+template <class R, class... A>
+constexpr bool DRV_isNoContext(R (*f)(A...)) {
+  return f == &DRV_stopFn<DRV_noContextRoutine_, R, A...>;
+}
+
+// The slots that never touch pixels: they change attributes, bracket access or only compute.
+inline constexpr std::string_view DOV_pixelFreeSlots_[] = {
+    "getWinDC",          "getDefaultPalette",   "realizePalette",      "setColor",
+    "setBackColor",      "setClipRect",         "beginDirectAccess",   "endDirectAccess",
+    "beginDrawing",      "endDrawing",          "restoreController",   "beginPixel",
+    "endPixel",          "setWriteMode",        "setPenStyle",         "setLineStipple",
+    "setLineStippleCount", "setPenBitmapPattern", "setPenPixmapPattern", "beginShadedDrawing",
+    "endShadedDrawing",  "beginZDrawing",       "endZDrawing",         "beginZShadedDrawing",
+    "endZShadedDrawing", "divotSize",           "getArcCoords",        "zBegin",
+};
+
+constexpr bool DOV_touchesPixels_(std::string_view slot) {
+  for (std::string_view n : DOV_pixelFreeSlots_)
+    if (n == slot) return false;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

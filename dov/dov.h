@@ -196,6 +196,9 @@ void DRV_copyImage(DOVDC* dc, int left, int top, int right, int bottom, int dstL
 
 // Vector-group fillers.
 void DOV_setCommonVectors_(DOVDC* dc);
+// Makes `dc` the blank record that is current while no context is: no surface, attribute and
+// bracket slots that do nothing, drawing slots that stop the program.
+void DOV_setNoContext_(DOVDC* dc);
 void DOV_setRVecs_(rvecs_t* group);
 void DOV_setZVecs_(zvecs_t* group);
 void DOV_setLineVecs_(DOVDC* dc, DOV_line_t f);

@@ -110,9 +110,7 @@ void setDefaults(DOVState& s) {
   s.seams = DOV_defaultSeams();
   s.emu = {__EMU__scanLine,           __EMU__getImage,       __EMU__putImage,        __EMU__stretchBlt1x2,
            __EMU__stretchBlt2x2, __EMU__stretchBlt, __EMU__translateImage};
-  DOV_setCommonVectors_(&s.dc);
-  s.dc.r = s.dc.solid;
-  s.dc.z = s.dc.z16;
+  DOV_setNoContext_(&s.dc);
 }
 
 // Start-up state before any library call.

@@ -1,3 +1,6 @@
+#include <string>
+
+#include "dov/line.h"
 #include "tests/dov/fixture.h"
 
 namespace {
@@ -107,6 +110,50 @@ TEST_F(Contexts, MakeCurrentCopiesInAndBack) {
   EXPECT_EQ(DOV_makeCurrentDC(nullptr), nullptr);
   EXPECT_EQ(DOV_destroyDC(a), 1);
   EXPECT_EQ(DOV_destroyDC(nullptr), 1);
+}
+
+// With no context current (before the first, after the current one is destroyed or left)
+// drawing has no surface: it stops the program instead of writing to the old copy's memory;
+// attribute calls still do nothing harmful.
+TEST_F(Contexts, DrawingWithNoCurrentContextStops) {
+  const struct {
+    const char* name;
+    void (*draw)();
+  } calls[] = {
+      {"pixel", [] { DOV_pixelCoord(1, 1); }},
+      {"line", [] { DOV_lineCoordFX(0, 0, 5 << 16, 5 << 16); }},
+      {"span", [] { DOV_scanLine(1, 0, 4); }},
+      {"getPixel", [] { (void)__DOV_dc.getPixel(1, 1); }},
+      {"trap", [] { __DOV_dc.r.trap(); }},
+      {"z line", [] { __DOV_dc.z.zLine(0, 0, 0, 1 << 16, 0, 0); }},
+  };
+  for (int leave = 0; leave < 3; ++leave) {
+    for (const auto& c : calls) {
+      SCOPED_TRACE(std::string(c.name) + ", way " + std::to_string(leave));
+      // The fatal error shuts the library down: each call starts from a fresh one.
+      dovtest::freshLibrary();
+      ASSERT_EQ(DOV_registerDriver("PACK16.DRV", &recRecord("PACK16.DRV")), 0);
+      if (leave > 0) {
+        DOVDC* dc = DOV_createMemoryDC(16, 16, 16, &__DOV_pixelFormats[DOV_pf565]);
+        ASSERT_NE(dc, nullptr);
+        DOV_makeCurrentDC(dc);
+        if (leave == 1) {
+          DOV_destroyDC(dc);
+        } else {
+          DOV_makeCurrentDC(nullptr);
+        }
+      }
+      EXPECT_EQ(__DOV_dc.surface, nullptr);
+      DOV_setColor(3);
+      DOV_setWriteMode(DOV_XOR_MODE);
+      try {
+        c.draw();
+        ADD_FAILURE() << "drew nothing and went on";
+      } catch (const FatalError& e) {
+        EXPECT_NE(std::string(e.what()).find("No device context is current"), std::string::npos);
+      }
+    }
+  }
 }
 
 TEST_F(Contexts, MakeCurrentReappliesWriteModeAndClip) {

@@ -130,7 +130,7 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"realizePalette", "stub", false},
       {"setColor", "DRV_setColor", false},
       {"getPixel", "PACKED16_getPixel", false},
-      {"ditherPixel", "stub", false},
+      {"ditherPixel", "PACKED16_putPixel", false},
       {"getImage", "__EMU__getImage", false},
       {"putImage", "PACKED16_putImage", false},
       {"solid.line", "PACKED16_line", false},
@@ -159,7 +159,7 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
       {"cTrap", "PACKED16_cTrap", false},
       {"zBegin", "__EMU__zBegin", false},
       {"z16.zClear", "__EMU__zClear16", false},
-      {"z16.zDitherLine", "stub", false},
+      {"z16.zDitherLine", "PACKED16_zDitherLine16", false},
       {"z24.zLine", "stub", false},
       {"z32.zTrap", "PACKED16_zTrap32", false},
       {"z.zTrap", "stub", false},  // until the context has a z-buffer
@@ -199,9 +199,10 @@ TEST_F(Canvas, SlotTableOf16BitContexts) {
   EXPECT_EQ(d->z16.zTri, __EMU__zTri);
   EXPECT_EQ(d->z16.zDitherTri, __EMU__zTri);
   EXPECT_EQ(d->z32.czQuad, __EMU__czQuad);
-  EXPECT_TRUE(DRV_isStub(d->z16.zDitherTrap));
+  EXPECT_EQ(d->z16.zDitherTrap, PACKED16_zDitherTrap16);
   EXPECT_TRUE(DRV_isStub(d->z24.zTrap));
-  EXPECT_TRUE(DRV_isStub(d->z16.zDitherLine));
+  EXPECT_EQ(d->z16.zDitherLine, PACKED16_zDitherLine16);
+  EXPECT_EQ(d->ditherPixel, PACKED16_putPixel);
   EXPECT_EQ(d->putImage, PACKED16_putImage);
   EXPECT_EQ(d->getImage, __EMU__getImage);
   EXPECT_EQ(d->bitBlt, __EMU__bitBlt);

@@ -143,7 +143,10 @@ TEST_F(Canvas, SlotsOfDeepContexts) {
   EXPECT_EQ(d24->setColor, DRV_setColor);
   EXPECT_EQ(d24->ellipseXor, 1);
   EXPECT_EQ(d32->ellipseXor, 1);
-  EXPECT_TRUE(DRV_isStub(d24->ditherPixel));
+  EXPECT_EQ(d24->ditherPixel, PACKED24_putPixel);
+  EXPECT_EQ(d32->ditherPixel, PACKED32_putPixel);
+  EXPECT_EQ(d24->z16.zDitherTrap, PACKED24_zDitherTrap16);
+  EXPECT_EQ(d32->z32.zDitherLine, PACKED32_zDitherLine32);
   EXPECT_EQ(d24->scanLeftWhileColor, __EMU__scanLeftWhileColor);
   EXPECT_TRUE(DRV_isMissing(d24->solid.drawRegion));
   EXPECT_TRUE(DRV_isMissing(d32->dither.drawRegion));
@@ -160,11 +163,9 @@ TEST_F(Canvas, SlotsOfDeepContexts) {
   EXPECT_EQ(d24->z16.zClear, __EMU__zClear16);
   EXPECT_EQ(d32->zBegin, __EMU__zBegin);
   EXPECT_EQ(d24->rgbTri, __EMU__rgbTri);
-  for (DOVDC* d : {d24, d32}) {
-    EXPECT_TRUE(DRV_isStub(d->z16.zDitherLine));
-    EXPECT_TRUE(DRV_isStub(d->z32.zDitherTrap));
-    EXPECT_TRUE(DRV_isStub(d->z24.czTrap));
-  }
+  EXPECT_EQ(d24->z16.zDitherLine, PACKED24_zDitherLine16);
+  EXPECT_EQ(d32->z32.zDitherTrap, PACKED32_zDitherTrap32);
+  for (DOVDC* d : {d24, d32}) EXPECT_TRUE(DRV_isStub(d->z24.czTrap));
   EXPECT_EQ(__DOV_driverTable[DOV_ROW_PACK24].record, &PACKED24_driver);
   EXPECT_EQ(__DOV_driverTable[DOV_ROW_PACK32].record, &PACKED32_driver);
   EXPECT_STREQ(PACKED24_driver.name, "PACK24.DRV");

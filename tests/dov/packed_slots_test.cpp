@@ -58,16 +58,8 @@ std::set<std::string> allowedStubs(int bits) {
       for (const char* s : kZSlots) allowed.insert(std::string(g) + "." + s);
     return allowed;
   }
-  // Only the 8-bit driver dithers: at the deeper depths a dithered pixel is drawn through the
-  // plain routines, never through this slot.
-  if (bits != 8) allowed.insert("ditherPixel");
   // The 24-bit z group: z-buffers have 16- or 32-bit cells only.
   for (const char* s : kZSlots) allowed.insert(std::string("z24.") + s);
-  // Above 8 bits the dithered z line and trapezoid have nothing to dither: the z polygons call
-  // the plain ones.
-  if (bits != 8)
-    for (const char* g : {"z16", "z32"})
-      for (const char* s : {"zDitherLine", "zDitherTrap"}) allowed.insert(std::string(g) + "." + s);
   return allowed;
 }
 

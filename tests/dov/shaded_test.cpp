@@ -98,6 +98,11 @@ TEST_F(Shaded, ZLinesCompareSignedOrUnsigned) {
       // Unsigned compares still order plain values.
       {6, 32, 5, 6, kRGBZ, true},
       {0, 16, 0x1000, 0x1001 << 15, kZDither, true},
+      // Deeper, the dithered line draws the plain colour with the dithered line's compare.
+      {1, 16, 0x8000, 0x8000, kZDither, false},
+      {2, 16, 0x1000, 0x1001 << 15, kZDither, true},
+      {4, 32, 0x80000000u, 1, kZDither, false},
+      {8, 32, 5, 6, kZDither, true},
   };
   for (const Case& c : cases) {
     const Depth& d = kAll[c.depth];
@@ -105,7 +110,10 @@ TEST_F(Shaded, ZLinesCompareSignedOrUnsigned) {
                  std::to_string(c.kind) + " stored " + std::to_string(c.stored));
     make(d, 4, 1, c.zbits);
     __DOV_dc.a.colorMode = c.kind == kZDither;
-    DOV_setColor(c.kind == kZDither ? 0xFF0000 : 7);
+    if (c.kind == kZDither)
+      DOV_setColorRGB(255, 0, 0);
+    else
+      DOV_setColor(7);
     for (int x = 0; x < 4; ++x) setCell(x, 0, c.stored);
     const zvecs_t& z = __DOV_dc.z;
     switch (c.kind) {
@@ -312,7 +320,6 @@ TEST_F(Shaded, TrapezoidBookkeeping) {
     for (int zbits : {16, 32}) {
       for (const Routine& r : routines) {
         const Depth& d = kAll[depth];
-        if (r.zslot == &zvecs_t::zDitherTrap && d.bits != 8) continue;
         SCOPED_TRACE(std::string(d.name) + " z" + std::to_string(zbits) + " " + r.name);
         make(d, 8, 6, zbits);
         __DOV_dc.a.colorMode = r.zslot == &zvecs_t::zDitherTrap;

@@ -51,4 +51,27 @@ TEST(Slots, StubDoesNothingAndReturnsZero) {
   EXPECT_TRUE(DRV_isStub(dc.getPixel));
 }
 
+// The record current while no context is: only the slots that never touch pixels do nothing;
+// every drawing slot, grouped ones included, stops the program.
+TEST(Slots, NoContextRecordStopsDrawing) {
+  DOVDC dc{};
+  DOV_setNoContext_(&dc);
+  int stubs = 0;
+  DOV_forEachSlot(
+      &dc,
+      [](void* ctx, const char* name, bool isStub) {
+        const std::string slot(name);
+        const std::string member = slot.substr(slot.find('.') + 1);
+        EXPECT_EQ(isStub, !DOV_touchesPixels_(member)) << slot;
+        *static_cast<int*>(ctx) += isStub;
+      },
+      &stubs);
+  EXPECT_EQ(stubs, 28);
+  EXPECT_TRUE(DRV_isNoContext(dc.putPixel));
+  EXPECT_TRUE(DRV_isNoContext(dc.dither.trap));
+  EXPECT_TRUE(DRV_isNoContext(dc.z.zDitherLine));
+  EXPECT_TRUE(DRV_isStub(dc.setColor));
+  EXPECT_EQ(dc.surface, nullptr);
+}
+
 }  // namespace

@@ -757,6 +757,9 @@ struct Depth {
     D::installCommon(dc);                                                                       \
     dc->getPixel = PACKED##N##_getPixel;                                                        \
     dc->putPixel = PACKED##N##_putPixel;                                                        \
+    /* In dithered colour mode the colour stays a pixel of this format (the dither group's    */ \
+    /* spans and lines draw it as it is): a dithered pixel is the plain one.                  */ \
+    dc->ditherPixel = PACKED##N##_putPixel;                                                     \
     dc->getScanLine = PACKED##N##_getScanLine;                                                  \
     dc->putScanLine = PACKED##N##_putScanLine;                                                  \
     dc->stretchScanLine2x = PACKED##N##_stretchScanLine2x;                                      \

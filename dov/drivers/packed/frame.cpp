@@ -138,6 +138,10 @@ int PACKED8_initDriver(DOVDC* dc, int, int, void*, int, int, int) {
   mi.blueFieldPosition = 0;
   mi.rsvdMaskSize = 0;
   mi.rsvdFieldPosition = 0;
+  // An 8-bit pixel is an index: the pixel format only packs the RGB colour of the dithered
+  // colour mode, which the dithering routines read with red in bits 16-23. A caller's format
+  // (or none) would leave that colour in the wrong places (or black).
+  DOV_computePF_(dc);
   commonSlots(dc);
   dc->setColor = PACKED8_setColor;
   dc->setBackColor = PACKED8_setBackColor;

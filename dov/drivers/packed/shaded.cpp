@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "dov/drivers/packed/depth.h"
 #include "dov/drivers/packed/packed.h"
@@ -289,6 +290,15 @@ struct Family {
 
   static Flat flat() { return Flat{__DOV_dc.intColor}; }
 
+  // The colour of the dithered z routines: at 8 bits the current RGB colour halftoned; deeper,
+  // dithered colour mode keeps the colour a pixel of the context's format, drawn as it is.
+  static auto ditherColour() {
+    if constexpr (std::is_same_v<Pk, Dither8>)
+      return FlatDither(__DOV_dc.intColor);
+    else
+      return flat();
+  }
+
   static void cLine(fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2, fix32_t c2) {
     const Ends e = ends(x1, y1, x2, y2);
     plainLine(e, false, index<Ix::line>(e, c1, c2));
@@ -310,7 +320,7 @@ struct Family {
   static void zDitherLine(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,
                           int32_t z2) {
     const Ends e = ends(x1, y1, x2, y2);
-    depthLine<Z, false>(e, z1, z2, false, FlatDither(__DOV_dc.intColor));
+    depthLine<Z, false>(e, z1, z2, false, ditherColour());
   }
 
   template <class Z>
@@ -429,7 +439,7 @@ struct Family {
   template <class Z>
   static void zDitherTrap() {
     if (!__DOV_dc.zbuffer) return;
-    const FlatDither c(__DOV_dc.intColor);
+    const auto c = ditherColour();
     walkTrap(Count::kConsume, [&c](int y, int xl, int xr, const Edge&, const Edge&) {
       depthSpan<Z, false>(y, xl, xr, c);
     });
@@ -469,20 +479,25 @@ using F32 = F32ARGB;
 
 }  // namespace packed::shaded
 
+// A flat z line, `name`16 and `name`32 over the two z cells.
+#define DOV_SHADED_FLAT_ZLINES_(N, F, name)                                                     \
+  void PACKED##N##_##name##16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,      \
+                              int32_t z2) {                                                    \
+    F::name<packed::shaded::Z16>(x1, y1, z1, x2, y2, z2);                                      \
+  }                                                                                            \
+  void PACKED##N##_##name##32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,      \
+                              int32_t z2) {                                                    \
+    F::name<packed::shaded::Z32>(x1, y1, z1, x2, y2, z2);                                      \
+  }
+
 #define DOV_SHADED_INDEX_ROUTINES(N, F)                                                         \
   void PACKED##N##_cLine(fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2,           \
                          fix32_t c2) {                                                         \
     F::cLine(x1, y1, c1, x2, y2, c2);                                                          \
   }                                                                                            \
   void PACKED##N##_cTrap() { F::cTrap(); }                                                     \
-  void PACKED##N##_zLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,         \
-                           int32_t z2) {                                                       \
-    F::zLine<packed::shaded::Z16>(x1, y1, z1, x2, y2, z2);                                     \
-  }                                                                                            \
-  void PACKED##N##_zLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,         \
-                           int32_t z2) {                                                       \
-    F::zLine<packed::shaded::Z32>(x1, y1, z1, x2, y2, z2);                                     \
-  }                                                                                            \
+  DOV_SHADED_FLAT_ZLINES_(N, F, zLine)                                                         \
+  DOV_SHADED_FLAT_ZLINES_(N, F, zDitherLine)                                                   \
   void PACKED##N##_czLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t c1, fix32_t x2,        \
                             fix32_t y2, int32_t z2, fix32_t c2) {                              \
     F::czLine<packed::shaded::Z16>(x1, y1, z1, c1, x2, y2, z2, c2);                            \
@@ -494,7 +509,9 @@ using F32 = F32ARGB;
   void PACKED##N##_zTrap16() { F::zTrap<packed::shaded::Z16>(); }                              \
   void PACKED##N##_zTrap32() { F::zTrap<packed::shaded::Z32>(); }                              \
   void PACKED##N##_czTrap16() { F::czTrap<packed::shaded::Z16>(); }                            \
-  void PACKED##N##_czTrap32() { F::czTrap<packed::shaded::Z32>(); }
+  void PACKED##N##_czTrap32() { F::czTrap<packed::shaded::Z32>(); }                            \
+  void PACKED##N##_zDitherTrap16() { F::zDitherTrap<packed::shaded::Z16>(); }                  \
+  void PACKED##N##_zDitherTrap32() { F::zDitherTrap<packed::shaded::Z32>(); }
 
 #define DOV_SHADED_RGB_ROUTINES(N, F)                                                           \
   void PACKED##N##_rgbLine(fix32_t x1, fix32_t y1, fix32_t r1, fix32_t g1, fix32_t b1,         \
@@ -529,16 +546,6 @@ DOV_SHADED_RGB_ROUTINES(32ABGR, packed::shaded::F32ABGR)
 DOV_SHADED_RGB_ROUTINES(32RGBA, packed::shaded::F32RGBA)
 DOV_SHADED_RGB_ROUTINES(32BGRA, packed::shaded::F32BGRA)
 
-void PACKED8_zDitherLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,
-                           int32_t z2) {
-  packed::shaded::F8::zDitherLine<packed::shaded::Z16>(x1, y1, z1, x2, y2, z2);
-}
-void PACKED8_zDitherLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,
-                           int32_t z2) {
-  packed::shaded::F8::zDitherLine<packed::shaded::Z32>(x1, y1, z1, x2, y2, z2);
-}
-void PACKED8_zDitherTrap16() { packed::shaded::F8::zDitherTrap<packed::shaded::Z16>(); }
-void PACKED8_zDitherTrap32() { packed::shaded::F8::zDitherTrap<packed::shaded::Z32>(); }
 
 // ---------------------------------------------------------------------------------------------
 // Slots.
@@ -551,6 +558,8 @@ struct IndexSet {
   DOV_zLine_t zLine16, zLine32;
   DOV_czLine_t czLine16, czLine32;
   DOV_trap_t zTrap16, zTrap32, czTrap16, czTrap32;
+  DOV_zLine_t zDitherLine16, zDitherLine32;
+  DOV_trap_t zDitherTrap16, zDitherTrap32;
 };
 
 struct RgbSet {
@@ -564,7 +573,8 @@ struct RgbSet {
   IndexSet {                                                                                   \
     PACKED##N##_cLine, PACKED##N##_cTrap, PACKED##N##_zLine16, PACKED##N##_zLine32,            \
         PACKED##N##_czLine16, PACKED##N##_czLine32, PACKED##N##_zTrap16, PACKED##N##_zTrap32,  \
-        PACKED##N##_czTrap16, PACKED##N##_czTrap32                                             \
+        PACKED##N##_czTrap16, PACKED##N##_czTrap32, PACKED##N##_zDitherLine16,                 \
+        PACKED##N##_zDitherLine32, PACKED##N##_zDitherTrap16, PACKED##N##_zDitherTrap32        \
   }
 #define DOV_RGB_SET_(N)                                                                         \
   RgbSet {                                                                                     \
@@ -588,9 +598,8 @@ void install(DOVDC* dc, const IndexSet& ix, const RgbSet& rgb) {
     z->zTrap = wide[i] ? ix.zTrap32 : ix.zTrap16;
     z->czTrap = wide[i] ? ix.czTrap32 : ix.czTrap16;
     z->rgbzTrap = wide[i] ? rgb.rgbzTrap32 : rgb.rgbzTrap16;
-    // Only the 8-bit driver dithers with z.
-    z->zDitherLine = DRV_stub;
-    z->zDitherTrap = DRV_stub;
+    z->zDitherLine = wide[i] ? ix.zDitherLine32 : ix.zDitherLine16;
+    z->zDitherTrap = wide[i] ? ix.zDitherTrap32 : ix.zDitherTrap16;
   }
 }
 
@@ -598,10 +607,6 @@ void install(DOVDC* dc, const IndexSet& ix, const RgbSet& rgb) {
 
 void PACKED8_installShaded(DOVDC* dc) {
   install(dc, DOV_INDEX_SET_(8), DOV_RGB_SET_(8));
-  dc->z16.zDitherLine = PACKED8_zDitherLine16;
-  dc->z32.zDitherLine = PACKED8_zDitherLine32;
-  dc->z16.zDitherTrap = PACKED8_zDitherTrap16;
-  dc->z32.zDitherTrap = PACKED8_zDitherTrap32;
 }
 
 void PACKED16_installShaded(DOVDC* dc) {

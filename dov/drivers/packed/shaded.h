@@ -10,7 +10,8 @@
 
 #include "dov/dc.h"
 
-// The routines of a colour-index family `N` (8, 16, 24, 32).
+// The routines of a depth `N` (8, 16, 24, 32) that do not depend on the channel order: the
+// colour-index ones and the flat dithered z ones (halftoned at 8 bits, the plain colour deeper).
 #define DOV_SHADED_INDEX_DECLS(N)                                                               \
   void PACKED##N##_cLine(fix32_t x1, fix32_t y1, fix32_t c1, fix32_t x2, fix32_t y2,           \
                          fix32_t c2);                                                          \
@@ -26,7 +27,13 @@
   void PACKED##N##_zTrap16();                                                                  \
   void PACKED##N##_zTrap32();                                                                  \
   void PACKED##N##_czTrap16();                                                                 \
-  void PACKED##N##_czTrap32();
+  void PACKED##N##_czTrap32();                                                                 \
+  void PACKED##N##_zDitherLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,   \
+                                 int32_t z2);                                                  \
+  void PACKED##N##_zDitherLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,   \
+                                 int32_t z2);                                                  \
+  void PACKED##N##_zDitherTrap16();                                                            \
+  void PACKED##N##_zDitherTrap32();
 
 // The RGB routines of a channel order `N` (8, 15, 16, 24RGB, 24BGR, 32ARGB, ...).
 #define DOV_SHADED_RGB_DECLS(N)                                                                 \
@@ -55,14 +62,6 @@ DOV_SHADED_RGB_DECLS(32ARGB)
 DOV_SHADED_RGB_DECLS(32ABGR)
 DOV_SHADED_RGB_DECLS(32RGBA)
 DOV_SHADED_RGB_DECLS(32BGRA)
-
-// The 8-bit z routines that draw the current RGB colour dithered.
-void PACKED8_zDitherLine16(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,
-                           int32_t z2);
-void PACKED8_zDitherLine32(fix32_t x1, fix32_t y1, int32_t z1, fix32_t x2, fix32_t y2,
-                           int32_t z2);
-void PACKED8_zDitherTrap16();
-void PACKED8_zDitherTrap32();
 
 // Fill a context's shaded slots, its 16- and 32-bit z groups and the emulated polygons and
 // z-buffer routines, by depth and channel order.

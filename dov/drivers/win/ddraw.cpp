@@ -246,22 +246,6 @@ struct GroupStub<Group, Slot, R (*)(A...)> {
   }
 };
 
-// Slots that change attributes, bracket access or only compute: they never touch pixels.
-constexpr std::string_view kUnwrapped[] = {
-    "getWinDC",          "getDefaultPalette",   "realizePalette",      "setColor",
-    "setBackColor",      "setClipRect",         "beginDirectAccess",   "endDirectAccess",
-    "beginDrawing",      "endDrawing",          "restoreController",   "beginPixel",
-    "endPixel",          "setWriteMode",        "setPenStyle",         "setLineStipple",
-    "setLineStippleCount", "setPenBitmapPattern", "setPenPixmapPattern", "beginShadedDrawing",
-    "endShadedDrawing",  "beginZDrawing",       "endZDrawing",         "beginZShadedDrawing",
-    "endZShadedDrawing", "divotSize",           "getArcCoords",        "zBegin",
-};
-
-constexpr bool wrapped(std::string_view name) {
-  for (std::string_view n : kUnwrapped)
-    if (n == name) return false;
-  return true;
-}
 
 // Puts the stub of each filled slot of one group (a rendering or a z group).
 template <class Group, Group DOVDC::*G>
@@ -279,7 +263,7 @@ void wrapGroup(DOVDC* dc) {
 // Puts a stub on every slot that touches pixels.
 void wrapPixelSlots(DOVDC* dc) {
 #define DD_WRAP_SLOT_(ret, name, params)                                                          \
-  if constexpr (wrapped(#name)) {                                                                 \
+  if constexpr (DOV_touchesPixels_(#name)) {                                                                 \
     if (!DRV_isStub(dc->name)) dc->name = Stub<&DOVDC::name, DOV_##name##_t>::call;               \
   }
   DOV_SLOTS_BLOCK1(DD_WRAP_SLOT_)

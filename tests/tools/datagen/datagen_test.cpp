@@ -2,6 +2,7 @@
 // pictures, and that the build has written the current set into the data directory, where the
 // graphics library reads it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -110,7 +111,8 @@ TEST(DataSet, TheLibraryReadsTheGeneratedFiles) {
 }
 
 TEST(DataSet, WritesIntoAFreshDirectory) {
-  const auto dir = std::filesystem::temp_directory_path() / "vz_datagen_fresh";
+  // Per process: checkouts side by side run this test at the same time.
+  const auto dir = std::filesystem::temp_directory_path() / ("vz_datagen_fresh_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   write_data_set(dir);
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "pc8x8.fnt"));
