@@ -169,6 +169,23 @@ void spawn(u32 row, i32 x, i32 y, u32 gravity, bool twin) {
 
 }  // namespace
 
+u32 start_with_object(u32 o, u16 id, u32 at) {
+  RegisterFile saved = regs_save();
+  rA8 = o;
+  rA1 = id;
+  rA7 = at;
+  getprc();
+  const u32 p = rA0;
+  if (p) {
+    rA0 = o;
+    insobj();
+  } else {
+    obj_free(o);
+  }
+  regs_load(saved);
+  return p;
+}
+
 void spawn_1_piece() {
   RegisterFile saved = regs_save();
   spawn(rA6, static_cast<i32>(rA4), static_cast<i32>(rA5), rA3, rA2 != 0);
@@ -574,13 +591,6 @@ void pieces(u32 source, u32 list) {
   rA9 = s9, rA11 = s11;
 }
 
-void blood(u32 type) {
-  u32 s0 = rA0;
-  rA0 = type;
-  call(a_create_blood_proc);
-  rA0 = s0;
-}
-
 }  // namespace
 
 #define VZ_SPLAT_FX(name, set, depth) \
@@ -648,20 +658,11 @@ VZ_ROUTINE(fx_background_burst) {
       RegisterFile saved = regs_save();
       rA5 = rd32(script);
       gso_dmawnz();
-      const u32 o = rA8;
-      if (o) {
+      if (const u32 o = rA8) {
         set_obj_x(obj(o), x);
         set_obj_y(obj(o), y);
         rA9 = script;
-        rA1 = kFxChildId;
-        rA7 = a_debris_proc;
-        getprc();
-        if (rA0) {
-          rA0 = o;
-          insobj();
-        } else {
-          obj_free(o);
-        }
+        start_with_object(o, kFxChildId, a_debris_proc);
       }
       regs_load(saved);
     }
@@ -697,7 +698,7 @@ VZ_ROUTINE(fx_late_body_explosion) {
 
 VZ_ROUTINE(fx_bloody_explosion) {
   VZ_BEGIN(fx_bloody_explosion);
-  for (int i = 0; i < 10; ++i) blood(1);
+  for (int i = 0; i < 10; ++i) spray_blood(1);
   pieces(rA8, pieces_body.addr());
   VZ_SUCIDE;
 }

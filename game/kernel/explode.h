@@ -72,6 +72,11 @@ VZ_DECLARE(piece_process);    // rA8 piece, rA9 script, rA10 rate, rA11 gravity
 VZ_DECLARE(piece_fly);
 VZ_DECLARE(sub_piece_process);
 
+// Starts a process at `at` with id `id` for the object `o` (its rA8; rA9..rA11 the caller's) and
+// puts the object in the main list; without a process the object goes back to the pool. Answers
+// the process or 0. Registers are kept.
+u32 start_with_object(u32 o, u16 id, u32 at);
+
 // A body splat child (id 0x201): rA8 the source, rA10 the offset (y high, x low), rA11 the depth.
 VZ_DECLARE(body_splat);
 // Starts `count` body splats on rA8 at the packed offsets `offsets`, at `depth`.

@@ -48,15 +48,7 @@ VZ_ROUTINE(create_blood_proc) {
       rA0 = 4;
       randu();
       obj(o).oyvel = -static_cast<i32>(rA0 << 16);
-      rA1 = kFxChildId;
-      rA7 = a_fake_blood_drop;
-      getprc();
-      if (rA0) {
-        rA0 = o;
-        insobj();
-      } else {
-        obj_free(o);
-      }
+      start_with_object(o, kFxChildId, a_fake_blood_drop);
     }
     regs_load(saved);
   }

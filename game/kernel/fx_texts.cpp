@@ -454,8 +454,7 @@ VZ_ROUTINE(fx_finish_title_6) {
       set_obj_x(obj(rA10), obj_x(obj(rA10)) + 28);
       u32 s8 = rA8;
       rA8 = rA10;
-      rA0 = 1;
-      call(a_create_blood_proc);
+      spray_blood(1);
       rA8 = s8;
     }
     VZ_SLEEP(6);

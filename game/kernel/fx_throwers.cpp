@@ -39,27 +39,6 @@ i32 either_way(u32 n) {
   return v;
 }
 
-// Starts a child process at `at` for the object `o` with id `id`, the caller's rA9..rA11
-// inherited; the object goes into the main list, or back to the pool when there is no process.
-u32 start_child(u32 o, u16 id, u32 at) {
-  u32 s1 = rA1, s7 = rA7, s8 = rA8;
-  rA8 = o;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  u32 p = rA0;
-  rA1 = s1, rA7 = s7, rA8 = s8;
-  if (!p) {
-    obj_free(o);
-    return 0;
-  }
-  u32 s0 = rA0;
-  rA0 = o;
-  insobj();
-  rA0 = s0;
-  return p;
-}
-
 // A new object showing `frame` (0: a blank one), or 0 when the pool is empty.
 u32 new_object(u32 frame) {
   u32 s5 = rA5, s8 = rA8;
@@ -108,7 +87,7 @@ void spark(i32 dx, i32 dy, i32 z, i32 xv = 0, i32 yv = 0) {
   d.ozval = z;
   d.oxvel = xv;
   d.oyvel = yv;
-  start_child(o, kSparkId, a_spark_proc);
+  start_with_object(o, kSparkId, a_spark_proc);
 }
 
 constexpr i16 kSparkOffsets[9][2] = {{0, 30}, {-8, 22}, {-16, 14}, {-24, 6}, {0, -18},
@@ -229,7 +208,7 @@ void glob(u32 o, u32 script, i32 xv, i32 yv, u32 gravity, u32 rate, u32 splash_r
   rA9 = script;
   rA10 = gravity;
   rA11 = rate;
-  const u32 p = start_child(o, kFxChildId, a_glob_proc);
+  const u32 p = start_with_object(o, kFxChildId, a_glob_proc);
   if (p) {
     pdata<PieceData>(p).pground = ground;
     pdata<PieceData>(p).psplash = static_cast<i16>(splash_rate);
@@ -387,7 +366,7 @@ VZ_ROUTINE(fx_rubble) {
     RegisterFile saved = regs_save();
     rA9 = script;
     rA11 = 0x2000 + draw(0x4000) - 1;
-    const u32 p = start_child(o, kFxChildId, a_rock_proc);
+    const u32 p = start_with_object(o, kFxChildId, a_rock_proc);
     if (p) pdata<PieceData>(p).pground = static_cast<i16>(ground_y.get() - d.osizey + 16);
     regs_load(saved);
   }
@@ -432,7 +411,7 @@ VZ_ROUTINE(fx_body_parts) {
       place_on(o, rA8, -64, 64);
       RegisterFile saved = regs_save();
       rA9 = rd32(rA10 + 4);
-      start_child(o, kFxChildId, a_body_part_proc);
+      start_with_object(o, kFxChildId, a_body_part_proc);
       regs_load(saved);
     }
     VZ_SLEEP(1);
@@ -441,15 +420,6 @@ VZ_ROUTINE(fx_body_parts) {
 }
 
 // ---- blood ----
-
-namespace {
-void blood(u32 type) {
-  u32 s0 = rA0;
-  rA0 = type;
-  call(a_create_blood_proc);
-  rA0 = s0;
-}
-}  // namespace
 
 // Where the fountain springs from, by character id (packed y:x); the bosses' is the object's own.
 const GameArray<u32, kCharacters> blood_fountain_offsets{"blood_fountain_offsets", [](u32 a) {
@@ -469,11 +439,11 @@ VZ_ROUTINE(fx_blood_fountain) {
   }
   for (rA10 = 0; rA10 < 15; ++rA10) {
     VZ_SLEEP(5);
-    blood(1);
+    spray_blood(1);
     VZ_SLEEP(2);
-    blood(3);
+    spray_blood(3);
     VZ_SLEEP(1);
-    blood(4);
+    spray_blood(4);
   }
   VZ_SUCIDE;
 }
