@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/frames.h"
 #include "game/kernel/links.h"
+#include "game/kernel/trails.h"
 #include "tests/game/kernel/fx_fixture.h"
 
 namespace vz {
@@ -175,6 +177,93 @@ TEST_F(Throwers, TheSparkRingTurns) {
   EXPECT_EQ(pieces().size(), 20u);
   tick();
   EXPECT_EQ(pieces().size(), 0u);
+}
+
+}  // namespace
+}  // namespace vz
+
+namespace vz {
+namespace {
+
+class FighterArtEffects : public test::FxTest {
+ protected:
+  void SetUp() override {
+    FxTest::SetUp();
+    kernel_links.get_char_ani2 = [] { rA9 = piece_script(0); };
+  }
+  void TearDown() override {
+    kernel_links.get_char_ani2 = nullptr;
+    FxTest::TearDown();
+  }
+};
+
+TEST_F(FighterArtEffects, TheFormCopyRidesOnlyOnItsRangeOfFrames) {
+  struct Case {
+    i16 character;
+    u32 frame;
+    bool shown;
+  } cases[] = {
+      {35, 0x9900052C, true}, {35, 0x99000568, true}, {35, 0x99000540, true},
+      {35, 0x9900052B, false}, {35, 0x99000569, false}, {34, 0x99000540, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.character) + " " + std::to_string(c.frame));
+    reset();
+    obj(source).ochar = c.character;
+    obj(source).oshape = c.frame;
+    obj(source).ozval = 0x4F;
+    start_fx(59);
+    tick();
+    tick();
+    ASSERT_EQ(pieces().size(), 1u);
+    const DispObj& copy = obj(pieces()[0]);
+    EXPECT_EQ((copy.oflags2 & kInviso) == 0, c.shown);
+    EXPECT_EQ(copy.ozval, 0x50);
+    EXPECT_EQ(copy.oxval, obj(source).oxval);
+    EXPECT_EQ(processes(kFormCopyP1), 1u);
+  }
+}
+
+TEST_F(FighterArtEffects, TheFreezeBurstIsCentredOnThePicture) {
+  kernel_links.get_char_ani2 = [] { rA9 = a_puff.addr(); };  // three frames, then the end
+  obj(source).oshape = fx_frame(fx::kSplat0);
+  rA0 = fx_frame(fx::kSplat0);
+  rA8 = source;
+  ani2();  // a 32 x 32 picture anchored at its centre
+  start_fx(3);
+  tick();
+  ASSERT_EQ(pieces().size(), 1u);
+  const DispObj& burst = obj(pieces()[0]);
+  EXPECT_EQ(burst.ozval, 0x52 << 16);
+  // Half way between the picture's extents, in world units (the picture is drawn 1.25 wide and
+  // 1.176 high).
+  EXPECT_EQ(obj_x(burst), 160);
+  EXPECT_EQ(obj_y(burst), 100);
+  EXPECT_EQ(processes(kFreezeBlastId), 1u);
+  for (int t = 0; t < 10; ++t) tick();
+  EXPECT_EQ(pieces().size(), 0u);
+  EXPECT_EQ(processes(kFreezeBlastId), 0u);
+  EXPECT_EQ(processes(kMultiKeeperId), 0u);
+}
+
+TEST_F(FighterArtEffects, TheGlobBurstThrowsEightEachWayAndSplashes) {
+  obj(source).ochar = 3;
+  start_fx(0);
+  prcdsp();
+  std::vector<u32> globs = pieces();
+  ASSERT_EQ(globs.size(), 16u);
+  u32 right = 0;
+  for (u32 g : globs) {
+    const DispObj& d = obj(g);
+    right += d.oxvel > 0;
+    EXPECT_GE(std::abs(d.oxvel), 0x20000);
+    EXPECT_LT(d.oyvel, -0x50000);
+    EXPECT_EQ(obj_x(d), 160 + 0xA0);
+  }
+  EXPECT_EQ(right, 8u);
+  for (int t = 0; t < 200; ++t) tick();
+  EXPECT_EQ(pieces().size(), 0u);
+  EXPECT_EQ(active_list().size(), 0u);
 }
 
 }  // namespace
