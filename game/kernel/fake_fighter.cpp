@@ -1,42 +1,61 @@
 // FAKE: stands in for the fighter code until it exists, under the real names and code
-// addresses. The button tables hold placeholder control routines that only keep the fighter
-// standing; no fighter has a switch handler yet. The player services do the small part of their
-// job the kernel relies on; the per-character tables are all 0 until the fighters' data exists.
-// Replaced wholesale by the fighter code.
+// addresses. The stand-in fighters show the first frames of their generated art banks (stance,
+// walk, strike, hit), stand on the ground facing each other, and fight in the plainest way: a
+// human walks with the stick and strikes with any attack button; the computer keeps to its own
+// beat in the right of the view, walks up to a human who comes near and strikes him at a steady
+// rate. A strike in reach takes a fixed amount off the other's bar and makes him reel back.
+// No special moves, blocks, jumps or combos; the per-character tables are all 0 until the
+// fighters' data exists. Replaced wholesale by the fighter code.
+#include <algorithm>
+#include <cstdlib>
+
 #include "game/data/vars.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/lockup.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/random.h"
+#include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
+#include "source/data/manifest.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
 
 namespace vz {
 
-// A control-process routine that stands still for ever.
-#define VZ_FAKE_CONTROL(name) \
-  VZ_ROUTINE(name) {          \
-    VZ_BEGIN(name);           \
-    for (;;) {                \
-      VZ_SLEEP(1);            \
-    }                         \
-    VZ_END;                   \
+VZ_DECLARE(stand_in_strike);
+VZ_DECLARE(stand_in_reel);
+
+// Every button of the stance, duck, flip and jump tables strikes; the block buttons stand.
+#define VZ_STAND_IN_BUTTON(name, to) \
+  VZ_ROUTINE(name) {                 \
+    VZ_BEGIN(name);                  \
+    VZ_JUMP(to);                     \
   }
 
-VZ_FAKE_CONTROL(joy_flip_punch)
-VZ_FAKE_CONTROL(joy_flip_kick)
-VZ_FAKE_CONTROL(joy_uppercut)
-VZ_FAKE_CONTROL(joy_duck_punch)
-VZ_FAKE_CONTROL(joy_duck_block)
-VZ_FAKE_CONTROL(joy_duck_hi_kick)
-VZ_FAKE_CONTROL(joy_duck_lo_kick)
-VZ_FAKE_CONTROL(joy_hi_punch)
-VZ_FAKE_CONTROL(joy_lo_punch)
-VZ_FAKE_CONTROL(joy_block)
-VZ_FAKE_CONTROL(joy_hi_kick)
-VZ_FAKE_CONTROL(joy_lo_kick)
-VZ_FAKE_CONTROL(joy_jumpup_punch)
-VZ_FAKE_CONTROL(joy_jumpup_kick)
+VZ_STAND_IN_BUTTON(joy_flip_punch, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_flip_kick, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_uppercut, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_duck_punch, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_duck_block, a_reaction_exit)
+VZ_STAND_IN_BUTTON(joy_duck_hi_kick, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_duck_lo_kick, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_hi_punch, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_lo_punch, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_block, a_reaction_exit)
+VZ_STAND_IN_BUTTON(joy_hi_kick, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_lo_kick, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_jumpup_punch, a_stand_in_strike)
+VZ_STAND_IN_BUTTON(joy_jumpup_kick, a_stand_in_strike)
 
+#undef VZ_STAND_IN_BUTTON
 
 namespace {
 using Table = GameArray<u32, kSwitchCodes>;
@@ -153,7 +172,7 @@ VZ_ROUTINE(ground_ochar) {
   VZ_END;
 }
 
-// An empty script: the stance shows no frame until the fighters' animations exist.
+// An empty script: the stance animation is the stand-ins' own (stand_in_pose).
 const GameArray<u32, 1> fake_stance_script{"fake_stance_script"};
 
 VZ_ROUTINE(stance_setup) {
@@ -211,11 +230,6 @@ VZ_ROUTINE(is_stick_down) {
   VZ_END;
 }
 
-// A finished move parks the fighter, standing, until the control code exists.
-VZ_FAKE_CONTROL(reaction_exit)
-
-#undef VZ_FAKE_CONTROL
-
 VZ_ROUTINE(init_special_act) {
   VZ_BEGIN(init_special_act);
   proc(rA13).paction = static_cast<i16>(rA0);
@@ -239,5 +253,286 @@ const GameArray<i16, kCharacters> character_whites{"character_whites"};
 const GameArray<i16, kCharacters> ochar_ground_offsets{"ochar_ground_offsets"};
 const GameArray<i16, kCharacters> ochar_shadow_offsets{"ochar_shadow_offsets"};
 const GameVar<i16> p1_shadadj{"p1_shadadj"}, p2_shadadj{"p2_shadadj"};
+
+// ---- the stand-in fighters ----
+
+namespace {
+
+namespace mf = data::manifest;
+
+// The first frames of a generated fighter bank.
+enum StandInPose : u32 { kPoseStance = 0, kPoseWalk = 1, kPoseStrike = 2, kPoseHit = 3 };
+
+constexpr i32 kStartOffset = 96;         // from the view's left edge; player 2: 399 - 96
+constexpr i32 kViewWidth = 400;
+constexpr i32 kViewMargin = 30;          // a stand-in keeps this far inside the view
+constexpr i32 kWalk = 2;                 // pixels a tick
+constexpr i32 kKeepApart = 44;           // the closest the two come
+constexpr i32 kReach = 64;               // a strike lands on a fighter this close in front
+constexpr i32 kNotice = 120;             // the computer walks up to a fighter this close
+constexpr i32 kBeatFrom = 260, kBeatTo = 340;  // the computer's beat, from the view's left edge
+constexpr i32 kComputerHalf = 200;       // the computer never walks left of the view's middle
+constexpr i32 kStrikeDamage = 8;
+constexpr u32 kStrikeLands = 4, kStrikeRecovers = 10;
+constexpr u32 kReelTicks = 16, kReelBackTicks = 8;
+constexpr i16 kComputerRest = 40;        // ticks between two strikes of the computer
+constexpr u32 kStickLeft = 0x4, kStickRight = 0x8;  // in the player's (active-low) switch word
+constexpr i16 kActionStance = 0x303, kActionStrike = 0x101, kActionReel = 0x503;
+constexpr i32 kDepthPlayer1 = 80, kDepthPlayer2 = 79;
+
+FighterData& me() { return pdata<FighterData>(rA13); }
+
+// Shows stand-in pose `pose` of the fighter's bank on the object in rA8.
+void stand_in_pose(u32 pose) {
+  if (!rA8) return;
+  u32 ch = static_cast<u16>(obj(rA8).ochar);
+  if (ch >= id_table.count()) return;
+  i16 bank = id_table.get(ch);
+  if (bank <= 0) return;
+  u32 s1 = rA1;
+  rA1 = mf::decoded_frame_ref(bank, 0, static_cast<int>(pose));
+  ani_flag();
+  rA1 = s1;
+}
+
+// The round is being fought: both bars hold energy and nobody has won or frozen it.
+bool fight_on() {
+  return f_start.get() && !f_novel.get() && winner_status.get() == 0 && p1_bar.get() > 0 && p2_bar.get() > 0;
+}
+
+i32 view_left() { return worldtlx.get() >> 16; }
+i32 my_x() { return obj_x(obj(rA8)); }
+i32 his_x() { return his_object() ? obj_x(obj(his_object())) : my_x() + kViewWidth; }
+// Signed distance to him: positive when he stands to the right.
+i32 to_him() { return his_x() - my_x(); }
+
+// Moves the fighter `dx` pixels, inside the view (the camera follows a fighter near its edge),
+// never through the other fighter and never further from him than the view allows.
+void walk(i32 dx) {
+  const i32 from = my_x(), him = his_x();
+  const i32 widest = kViewWidth - 2 * kViewMargin;
+  i32 x = from + dx;
+  if (him > from) x = std::clamp(x, him - widest, std::max(from, him - kKeepApart));
+  else x = std::clamp(x, std::min(from, him + kKeepApart), him + widest);
+  x = std::clamp(x, std::min(from, view_left() + kViewMargin), std::max(from, view_left() + kViewWidth - kViewMargin));
+  set_obj_x(obj(rA8), x);
+}
+
+// The view's edges push a fighter the camera leaves behind.
+void keep_in_view() {
+  const i32 x = my_x();
+  set_obj_x(obj(rA8), std::clamp(x, view_left() + kViewMargin, view_left() + kViewWidth - kViewMargin));
+}
+
+// Stands facing him; a fighter whose bar is empty shows the hit pose.
+void stand() {
+  face_opponent();
+  stand_in_pose(player(rA13 == p1_proc.get() ? 0 : 1).bar.get() <= 0 ? kPoseHit : kPoseStance);
+}
+
+// One tick of a human: walks while the stick is held left or right.
+void human_tick() {
+  u32 word = me().pswitch ? rd32(me().pswitch) : ~0u;
+  i32 dx = 0;
+  if (!(word & kStickLeft)) dx -= kWalk;
+  if (!(word & kStickRight)) dx += kWalk;
+  face_opponent();
+  if (dx) walk(dx);
+  stand_in_pose(dx ? kPoseWalk : kPoseStance);
+}
+
+// One tick of the computer; true when it strikes now.
+bool computer_tick() {
+  FighterData& f = me();
+  if (f.panicount > 0) --f.panicount;
+  face_opponent();
+  i32 gap = std::abs(to_him());
+  if (gap <= kReach && f.panicount == 0) return true;
+  i32 dx = 0;
+  if (gap < kNotice && gap > kKeepApart) {
+    dx = to_him() > 0 ? kWalk : -kWalk;
+    if (my_x() + dx < view_left() + kComputerHalf) dx = 0;
+  } else if (gap >= kNotice) {
+    // The beat: to and fro between two marks, turning at each.
+    i32 x = my_x() - view_left();
+    if (f.panirate == 0 || x <= kBeatFrom) f.panirate = 1;
+    if (x >= kBeatTo) f.panirate = -1;
+    dx = f.panirate * kWalk / 2;
+  }
+  if (dx) walk(dx);
+  stand_in_pose(dx ? kPoseWalk : kPoseStance);
+  return false;
+}
+
+// Whether he stands within reach in front of the fighter.
+bool in_reach() {
+  i32 gap = to_him();
+  bool facing_right = !(obj(rA8).oflags & kFlipX);
+  return std::abs(gap) <= kReach && (gap > 0) == facing_right;
+}
+
+}  // namespace
+
+// Where every move of a stand-in ends: a tick at a time, the human's or the computer's stance.
+VZ_ROUTINE(reaction_exit) {
+  VZ_BEGIN(reaction_exit);
+  for (;;) {
+    VZ_SLEEP(1);
+    keep_in_view();
+    if (!fight_on()) {
+      stand();
+    } else if (me().pflags & kFlagHuman) {
+      human_tick();
+    } else if (computer_tick()) {
+      VZ_JUMP(a_stand_in_strike);
+    }
+  }
+}
+
+VZ_ROUTINE(joy_begin) {
+  VZ_BEGIN(joy_begin);
+  me().pflags = static_cast<i16>(me().pflags | kFlagHuman);
+  me().paction = kActionStance;
+  stand();
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(drone_begin) {
+  VZ_BEGIN(drone_begin);
+  me().paction = kActionStance;
+  me().panicount = kComputerRest;
+  stand();
+  VZ_JUMP(a_reaction_exit);
+}
+
+// A strike: the arm goes out, lands after a few ticks when he is in reach, and comes back.
+VZ_ROUTINE(stand_in_strike) {
+  VZ_BEGIN(stand_in_strike);
+  if (!fight_on()) VZ_JUMP(a_reaction_exit);
+  me().paction = kActionStrike;
+  stand_in_pose(kPoseStrike);
+  VZ_SLEEP(kStrikeLands);
+  if (fight_on() && in_reach()) {
+    rA0 = kStrikeDamage;
+    damage_to_him_no_aggr();
+    rA0 = his_process();
+    rA7 = a_stand_in_reel;
+    if (rA0) fastxfer();
+  }
+  VZ_SLEEP(kStrikeRecovers);
+  me().paction = kActionStance;
+  me().panicount = kComputerRest;
+  VZ_JUMP(a_reaction_exit);
+}
+
+// Struck: reels back from the striker for a few ticks, then carries on.
+VZ_ROUTINE(stand_in_reel) {
+  VZ_BEGIN(stand_in_reel);
+  me().paction = kActionReel;
+  stand_in_pose(kPoseHit);
+  rA9 = kReelTicks;
+  do {
+    if (rA9 > kReelTicks - kReelBackTicks) walk(to_him() > 0 ? -1 : 1);
+    VZ_SLEEP(1);
+  } while (--rA9);
+  me().paction = kActionStance;
+  VZ_JUMP(a_reaction_exit);
+}
+
+// Both fighters of the round from the character slots: objects on the ground at the view's
+// start places facing each other, control processes 1 and 2 cross-linked.
+VZ_ROUTINE(setup_players) {
+  VZ_BEGIN(setup_players);
+  {
+    u32 s13 = rA13;
+    rA0 = static_cast<u32>(p1_char.get());
+    rA1 = p1_shadadj.addr();
+    call(a_stuff_shad_adj);
+    rA0 = static_cast<u32>(p2_char.get());
+    rA1 = p2_shadadj.addr();
+    call(a_stuff_shad_adj);
+    // The random state decides which process runs first.
+    const bool one_first = static_cast<i32>(rand_state.get(0)) < 0;
+    for (u32 n = 0; n < 2; ++n) {
+      u32 s = one_first ? n : 1 - n;
+      const Player& pl = player(s);
+      u32 o = obj_take();
+      if (!o) {
+        rB0 = kVzLockNoObject;
+        report_vzlock();
+      }
+      DispObj& d = obj(o);
+      d.oid = static_cast<i16>(s + 1);
+      d.ozval = s ? kDepthPlayer2 : kDepthPlayer1;
+      d.ochar = (s ? p2_char : p1_char).get();
+      // Player 2 wears the second palette against his own double.
+      if (s && p1_char.get() == p2_char.get()) {
+        d.opal = 1;
+        d.oflags2 |= kPal2;
+      }
+      set_obj_x(d, view_left() + (s ? kViewWidth - 1 - kStartOffset : kStartOffset));
+      i16 ground = ochar_ground_offsets.get(static_cast<u16>(d.ochar) % kCharacters);
+      set_obj_y(d, ground ? ground : ground_y.get());
+      rA8 = o;
+      call(a_ochar_bank_bit);
+      stand_in_pose(kPoseStance);
+      if (s) obj(o).oflags |= kFlipX;
+      obj_insert(objlst.addr(), o);
+      pl.obj.set(o);
+      rA13 = s13;
+      rA9 = rA10 = rA11 = 0;
+      rA1 = s + 1;
+      rA7 = pl.state.get() == 1 ? a_joy_begin : a_drone_begin;
+      getprc();
+      u32 p = rA0;
+      if (!p) {
+        rB0 = kVzLockNoProcess;
+        report_vzlock();
+      }
+      pl.proc.set(p);
+      clear_p_ram();
+      FighterData& f = pdata<FighterData>(p);
+      f.pflags = 0;
+      f.pground = static_cast<i16>(obj_y(obj(o)));
+      f.pswitch = s ? switch2.addr() : switch_word.addr();
+      wr32(p + 36, f.pswitch);
+      pl.button.set(bt_stance.addr());
+    }
+    for (u32 s = 0; s < 2; ++s) {
+      FighterData& f = pdata<FighterData>(player(s).proc.get());
+      f.popp_obj = player(s ^ 1).obj.get();
+      f.popp_proc = player(s ^ 1).proc.get();
+    }
+    rA13 = s13;
+  }
+  VZ_END;
+}
+
+// rA9 fighter id, rA1 x from the view's left edge -> rA8 the fighter's object, standing.
+VZ_ROUTINE(make_ochar_obj) {
+  VZ_BEGIN(make_ochar_obj);
+  rA8 = obj_take();
+  if (!rA8) {
+    rB0 = kVzLockNoObject;
+    report_vzlock();
+  }
+  {
+    DispObj& d = obj(rA8);
+    d.ochar = static_cast<i16>(rA9);
+    i16 ground = ochar_ground_offsets.get(static_cast<u16>(d.ochar) % kCharacters);
+    set_obj_y(d, ground ? ground : ground_y.get());
+    set_obj_x(d, view_left() + static_cast<i32>(rA1));
+  }
+  stand_in_pose(kPoseStance);
+  obj_insert(objlst.addr(), rA8);
+  VZ_END;
+}
+
+// A replaced loser lies where he fell.
+VZ_ROUTINE(r_ex2on2) {
+  VZ_BEGIN(r_ex2on2);
+  stand_in_pose(kPoseHit);
+  for (;;) VZ_SLEEP(0x7FFF);
+}
 
 }  // namespace vz

@@ -1,10 +1,9 @@
-// FAKE: stands in for the front-end screens, the fighters' set-up and finishing moves and the
-// arena set-up that the game flow runs, under their real names and code addresses, until those
-// layers exist. Each screen takes a few ticks and makes the plainest choice: mode select keeps
+// FAKE: stands in for the front-end screens and the one-button finishing moves that the game
+// flow runs, under their real names and code addresses, until those layers exist. Each screen
+// takes a few ticks and makes the plainest choice: mode select keeps
 // `mode_of_play`, fighter select gives each human a stand-in fighter (and a one-player game a
-// short stand-in ladder unless one is set), the continue screen is declined. The fighters stand
-// still; a one-button finishing move takes 30 ticks. What the flow may not do without the real
-// code stops with a lock-up naming it. Replaced wholesale by those layers.
+// short stand-in ladder unless one is set), the continue screen is declined. A one-button
+// finishing move takes 30 ticks. Replaced wholesale by those layers.
 #include <string>
 
 #include "game/data/vars.h"
@@ -25,13 +24,8 @@ namespace vz {
 
 namespace {
 
-constexpr u32 kLockNotBuilt = 0x40;
 constexpr i16 kStandInP1 = 3, kStandInP2 = 5, kStandInP3 = 7, kStandInP4 = 8;
 constexpr i16 kStandInEntrant = 10;  // tournament entrants 10..17
-
-[[noreturn]] void not_built(const char* what) {
-  code_fault(kLockNotBuilt, std::string(what) + " is not built yet");
-}
 
 // Two ladder opponents, then the end.
 const GameArray<i16, 3> stand_in_ladder{"stand_in_ladder", [](u32 a) {
@@ -73,6 +67,10 @@ VZ_ROUTINE(fighter_select) {
 VZ_ROUTINE(vs_or_ladder) {
   VZ_BEGIN(vs_or_ladder);
   gstate.set(kStateVersus);
+  // The ladder of a normal one-player game shows the next opponent, loaded with the human's fighter.
+  count_active_players();
+  if (rA0 == 1 && mode_of_play.get() == 0) set_drone_ochar();
+  call(a_calculate_fighter_ids);
   // The versus screen loads the next arena's file while it shows; the round set-up processes it.
   rA2 = static_cast<u32>(curback.get());
   host().LoadBackgroundNoProcess();
@@ -143,7 +141,6 @@ VZ_FAKE_IDLE(timer_proc)
 VZ_FAKE_IDLE(powerbar1_proc)
 VZ_FAKE_IDLE(powerbar2_proc)
 VZ_FAKE_IDLE(repell)
-VZ_FAKE_IDLE(scroller)
 #undef VZ_FAKE_IDLE
 
 // rA8 the new fighter's object, rA10 the replaced process, rA11 the replaced object: the new
@@ -199,7 +196,6 @@ VZ_FAKE_EMPTY(victim_box_p1)
 VZ_FAKE_EMPTY(attack_box_p1)
 VZ_FAKE_EMPTY(victim_box_p2)
 VZ_FAKE_EMPTY(attack_box_p2)
-VZ_FAKE_EMPTY(init_bakmods)
 #undef VZ_FAKE_EMPTY
 
 VZ_ROUTINE(recharge_bars) {
@@ -219,68 +215,7 @@ VZ_ROUTINE(stand_in_dizzy) {
   VZ_SLEEP_TO(1, dizzy_wake);
 }
 
-// ---- fighters ----
-
-VZ_ROUTINE(stand_in_fighter) {
-  VZ_BEGIN(stand_in_fighter);
-  for (;;) VZ_SLEEP(1);
-}
-
-VZ_ROUTINE(setup_players) {
-  VZ_BEGIN(setup_players);
-  {
-    u32 s13 = rA13;
-    u32 objs[2] = {0, 0};
-    for (u32 s = 0; s < 2; ++s) {
-      const Player& pl = player(s);
-      u32 o = obj_take();
-      if (!o) not_built("a fighter set-up with the object pool full");
-      DispObj& d = obj(o);
-      d.oid = static_cast<i16>(s + 1);
-      d.ochar = (s ? p2_char : p1_char).get();
-      set_obj_x(d, static_cast<i16>(s ? 240 : 80));
-      set_obj_y(d, ground_y.get());
-      if (s) d.oflags |= kFlipX;
-      obj_insert(objlst.addr(), o);
-      pl.obj.set(o);
-      objs[s] = o;
-      rA8 = o;
-      rA9 = rA10 = rA11 = 0;
-      rA1 = s + 1;
-      rA7 = a_stand_in_fighter;
-      getprc();
-      pl.proc.set(rA0);
-      FighterData& f = pdata<FighterData>(rA0);
-      f.pswitch = s ? switch2.addr() : switch_word.addr();
-      f.pground = ground_y.get();
-      f.pflags = pl.state.get() == 1 ? kFlagHuman : 0;
-      pl.button.set(bt_stance.addr());
-    }
-    for (u32 s = 0; s < 2; ++s) {
-      FighterData& f = pdata<FighterData>(player(s).proc.get());
-      f.popp_obj = objs[s ^ 1];
-      f.popp_proc = player(s ^ 1).proc.get();
-    }
-    rA13 = s13;
-  }
-  VZ_END;
-}
-
-// A replaced loser lies where he fell.
-VZ_ROUTINE(r_ex2on2) {
-  VZ_BEGIN(r_ex2on2);
-  for (;;) VZ_SLEEP(0x7FFF);
-}
-
-VZ_ROUTINE(make_ochar_obj) {
-  VZ_BEGIN(make_ochar_obj);
-  rA8 = obj_take();
-  if (!rA8) not_built("a replacement fighter with the object pool full");
-  obj(rA8).ochar = static_cast<i16>(rA0);
-  set_obj_y(obj(rA8), ground_y.get());
-  obj_insert(objlst.addr(), rA8);
-  VZ_END;
-}
+// ---- fighters (the stand-in fighters themselves are in fake_fighter.cpp) ----
 
 // A one-button finishing move: runs for 30 ticks, then the fighter stands.
 #define VZ_FAKE_FINISH(name)  \
@@ -298,25 +233,5 @@ VZ_FAKE_FINISH(drone_feralux)
 VZ_FAKE_FINISH(drone_grimtide1)
 VZ_FAKE_FINISH(drone_grimtide2)
 #undef VZ_FAKE_FINISH
-
-// ---- arenas ----
-
-VZ_ROUTINE(do_a11_background) {
-  VZ_BEGIN(do_a11_background);
-  left_edge.set(0);
-  right_edge.set(399);
-  ground_y.set(200);
-  ceiling_y.set(0);
-  worldtlx.set(0);
-  worldtly.set(0);
-  VZ_END;
-}
-
-const GameArray<u32, 44> bg_dat_table{"bg_dat_table", [](u32 a) {
-  for (u32 i = 0; i < 44; ++i) wr32(a + 4 * i, 0x100 + i);
-}};
-const GameArray<i16, 8> bgnd_2on2_mod_xref{"bgnd_2on2_mod_xref", [](u32 a) {
-  for (u32 i = 0; i < 8; ++i) wr16(a + 2 * i, static_cast<u16>(i));
-}};
 
 }  // namespace vz

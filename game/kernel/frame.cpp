@@ -8,6 +8,7 @@
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/data/vars.h"
+#include "game/kernel/arenas.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
@@ -147,6 +148,7 @@ void main_init() {
   declare_kind<GameProcData>(kGameProcId);
   declare_kind<FadeData>(kFadeId);
   declare_effect_kinds();
+  check_arenas();
   oinit();
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "game/data/vars.h"
+#include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/sound_req.h"
@@ -115,7 +117,7 @@ void delete_texts() {
 // Wraps an arena number of the rotation (0..29), two-on-two arenas through their normal twin.
 void step_curback(i32 by) {
   i32 n = curback.get();
-  if (n >= 35 && n <= 42) n = bgnd_2on2_mod_xref.get(static_cast<u32>(n - 35));
+  if (n >= 35 && n <= 42) n = bgnd_2on2_mod_xref.get(static_cast<u32>(n));
   n += by;
   if (n >= static_cast<i32>(kRotationArenas)) n = 0;
   if (n < 0) n = kRotationArenas - 1;
@@ -373,13 +375,13 @@ VZ_ROUTINE(sb_new_game) {
   VZ_BEGIN(sb_new_game);
   {
     bool any = false;
-    for (u32 i = 0; i < kRotationArenas; ++i) any = any || bg_dat_table.get(i) != 0;
+    for (u32 i = 0; i < kRotationArenas; ++i) any = any || table_o_mods.get(i) != 0;
     if (!any) vzlock(kVzLockNoArena);
     do {
       rA0 = kRotationArenas;
       randu();
       curback.set(static_cast<i16>(rA0 - 1));
-    } while (bg_dat_table.get(static_cast<u32>(curback.get())) == 0);
+    } while (table_o_mods.get(static_cast<u32>(curback.get())) == 0);
   }
   murder_myoinit();
   display_on();
@@ -550,7 +552,9 @@ VZ_ROUTINE(game_over) {
   host().LoadVRAMData();
   rA2 = kLadderBackground;
   host().LoadBackground();
-  call(a_init_bakmods);
+  rA0 = ladder_mod();
+  init_bakmods();
+  multi_plane();
   rA8 = s_game_over.addr();
   rA9 = 112u << 16 | 160u;
   rA4 = kTextId;

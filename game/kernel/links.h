@@ -1,4 +1,4 @@
-// Routines of the fighter and background layers that the object and animation layer calls.
+// Routines of the fighter layer that the object and animation layer calls.
 // Their owners install them at start-up; until then each behaves as noted. All take and answer
 // their values in the registers, as the routines they stand for.
 #pragma once
@@ -13,8 +13,6 @@ struct KernelLinks {
   // rA0 = palette number: swap it in for the fighter of the current process. Not installed:
   // nothing.
   void (*player_swpal)() = nullptr;
-  // Clears the background planes; the object initialisation calls it. Not installed: nothing.
-  void (*bakclr)() = nullptr;
 };
 
 inline KernelLinks kernel_links;

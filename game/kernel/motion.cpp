@@ -297,15 +297,5 @@ void start_shadows() {
     if (o) obj(o).oflags2 |= kShadow;
 }
 
-// STAND-IN: the camera's follow routines come with the camera; a line-up stops loudly until then.
-VZ_ROUTINE(scroll_a9) {
-  VZ_BEGIN(scroll_a9);
-  fatal_stop("scroll_a9: the camera's follow routines are not built yet");
-}
-
-VZ_ROUTINE(scroll_center) {
-  VZ_BEGIN(scroll_center);
-  fatal_stop("scroll_center: the camera's follow routines are not built yet");
-}
 
 }  // namespace vz

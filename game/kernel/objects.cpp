@@ -1,7 +1,7 @@
 #include "game/kernel/objects.h"
 
 #include "game/data/vars.h"
-#include "game/kernel/links.h"
+#include "game/kernel/background.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
 #include "source/machine/code.h"
@@ -155,7 +155,7 @@ void oinit() {
   cSysRed.set(0x80);
   cSysGreen.set(0x80);
   cSysBlue.set(0x80);
-  if (kernel_links.bakclr) kernel_links.bakclr();
+  bakclr();
 
   constexpr u32 kWindowLR = (254u << 16) | 400u;
   scrntl.set(0);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/data/vars.h"
+#include "game/kernel/background.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/sound_req.h"
@@ -23,6 +24,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
+#include "game/kernel/scroll.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
@@ -354,8 +356,8 @@ VZ_ROUTINE(play_1_round) {
   call(a_update_win_counters);
   show_scores();
   VZ_JSRP(a_check_round_codes);
-  rA0 = static_cast<u32>(curback.get());
-  call(a_do_a11_background);
+  rA11 = static_cast<u32>(curback.get());
+  do_a11_background();
   VZ_SLEEP(1);
   start_proc(kRepellId, a_repell);
   start_proc(kScrollerId, a_scroller);
@@ -840,6 +842,8 @@ VZ_ROUTINE(loser_stance) {
 void team_replacement() {
   u32 loser_obj = rA8, loser_proc = rA9;
   u32 s13 = rA13;
+  rA9 = rA0;
+  rA1 = 0;
   call(a_make_ochar_obj);
   u32 fresh = rA8;
   host().InitPlayerVRAM();

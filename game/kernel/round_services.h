@@ -1,6 +1,6 @@
-// What the game flow and the round loop use of the front end, the fighters and the arenas: the
-// screens the flow runs in order, the round's companion processes, the player set-up, the
-// finishing-move entries and the arena set-up. Until those layers exist they stand in under
+// What the game flow and the round loop use of the front end and the fighters: the screens the
+// flow runs in order, the round's companion processes, the player set-up and the finishing-move
+// entries. Until those layers exist they stand in under
 // these names (game/kernel/fake_round_services.cpp).
 #pragma once
 
@@ -54,15 +54,6 @@ VZ_DECLARE(drone_amicade);
 VZ_DECLARE(drone_feralux);
 VZ_DECLARE(drone_grimtide1);
 VZ_DECLARE(drone_grimtide2);
-VZ_DECLARE(make_ochar_obj);     // plain call: rA0 fighter id -> rA8 its object
-
-// Arenas.
-VZ_DECLARE(do_a11_background);  // plain call: the arena curback, its planes and limits
-VZ_DECLARE(scroller);           // the camera process (id 6)
-VZ_DECLARE(init_bakmods);       // plain call: the ladder background of game over
-// Per arena 0..43: its data-file entry (0: the arena has no data).
-extern const GameArray<u32, 44> bg_dat_table;
-// Arenas 35..42 (the two-on-two arenas) by their normal twin.
-extern const GameArray<i16, 8> bgnd_2on2_mod_xref;
+VZ_DECLARE(make_ochar_obj);     // plain call: rA9 fighter id, rA1 x in the view -> rA8 its object
 
 }  // namespace vz

@@ -25,7 +25,8 @@ namespace {
 
 namespace mf = data::manifest;
 
-constexpr u16 kBackdrop = 0x2108;  // dark grey, so that the frames' dark outlines show
+constexpr u16 kBackdrop = 0x2108;
+constexpr u32 kTileHeader = 12;  // a background's frame headers carry their palette  // dark grey, so that the frames' dark outlines show
 
 class Check {
  public:
@@ -114,6 +115,23 @@ class Check {
       const u32 hdr = base + mf::kResidentHeadersAt + mf::kFrameHeaderSize * u32(f);
       draw(what + " frame " + std::to_string(f), hdr, 0, 0, f * 160, 0);
     }
+  }
+
+  // Every tile of the loaded background: 12-byte frame headers from the block's 13th byte up to
+  // its page data, laid out left to right and wrapped.
+  void draw_tiles(const std::string& what) {
+    const u32 base = apVRAMIDBase.get(u32(mf::kBackgroundBank));
+    const u32 headers_end = rd32(base + 8);
+    int x = 0, y = 0, row = 0, index = 0;
+    for (u32 hdr = base + mf::kResidentHeadersAt; hdr + kTileHeader <= base + headers_end; hdr += kTileHeader, ++index) {
+      const int w = rd8(hdr + 4), h = rd8(hdr + 5);
+      if (x + w > render::kScreenW) x = 0, y += row, row = 0;
+      if (y + h > render::kScreenH) y = 0;
+      draw(what + " tile " + std::to_string(index), hdr, 0, 0, x, y);
+      x += w;
+      row = std::max(row, h);
+    }
+    if (index == 0) fail(what + ": no tiles");
   }
 
   // The floor's first band from the background's first page, along the bottom.
@@ -219,7 +237,7 @@ int run_data_check(int hold) {
     rA2 = u32(n);
     loaders::LoadBackground();
     const std::string name = "background " + std::to_string(n);
-    c.draw_resident(name, mf::kBackgroundBank, 2);
+    c.draw_tiles(name);
     if (mf::background_kind(n) != mf::BgKind::floorless) c.draw_floor(name);
     c.show();
     if (mf::background_kind(n) == mf::BgKind::first) {

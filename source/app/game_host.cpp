@@ -53,6 +53,7 @@ void GameHost::take_pads(u32 pad) {
     std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(game_memory_hash()));
     std::fflush(hashes_);
   }
+  if (flow_) flow_->frame(frames_);
   ++frames_;
 }
 

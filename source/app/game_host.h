@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "source/app/flow_trace.h"
 #include "source/app/recording.h"
 #include "source/machine/host.h"
 
@@ -59,6 +60,8 @@ class GameHost : public HostServices {
   // Every frame's game-state hash goes to `f` as a line "frame hash" while it is set (the
   // numbering and format of vzreplay, so the two compare with diff).
   void hash_to(std::FILE* f) { hashes_ = f; }
+  // Every frame's game flow goes to `t` (see flow_trace.h) while it is set.
+  void trace_flow_to(FlowTrace* t) { flow_ = t; }
 
  private:
   // The frame's pad word: stored for the game, recorded and hashed.
@@ -66,6 +69,7 @@ class GameHost : public HostServices {
 
   RecordingWriter* recording_ = nullptr;
   std::FILE* hashes_ = nullptr;
+  FlowTrace* flow_ = nullptr;
   u32 frames_ = 0;
   bool started_ = false;
 };

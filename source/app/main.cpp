@@ -8,6 +8,11 @@
 //   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks,
 //                    then quits (in a network game only their low half is this machine's)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
+//   --trace-flow     writes a line to standard error whenever the game state, the round or the
+//                    round wins change, or the round clock runs out (see source/app/flow_trace.h)
+//   --arena=N        shows arena N (0-43) with the camera sweeping from edge to edge
+//   --arena-hashes[=DIR]  prints a hash of the first frame of every arena (the golden table);
+//                    with DIR, also writes each frame there as arenaN.ppm
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,12 +36,19 @@ int main(int argc, char** argv) {
   if (int code = vz::shell::choose_run_mode(); code >= 0) return code;
 
   bool test_card = false;
+  bool trace_flow = false;
   int check_hold = -1;
+  int arena = -1;
+  std::string arena_pictures;
   std::string record_path, pads_path, hashes_path;
   std::string line;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--test-card") == 0) {
       test_card = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--trace-flow") == 0) {
+      trace_flow = true;
       continue;
     }
     if (std::strcmp(argv[i], "--check-data") == 0) {
@@ -53,6 +65,25 @@ int main(int argc, char** argv) {
     }
     if (std::strncmp(argv[i], "--pads=", 7) == 0 && argv[i][7] != '\0') {
       pads_path = argv[i] + 7;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--arena=", 8) == 0 && argv[i][8] != '\0') {
+      char* end = nullptr;
+      const long n = std::strtol(argv[i] + 8, &end, 10);
+      if (*end != '\0' || n < 0 || n > 43) {
+        std::fprintf(stderr, "vzquenary: --arena takes an arena number 0-43\n");
+        return 2;
+      }
+      arena = int(n);
+      continue;
+    }
+    if (std::strcmp(argv[i], "--arena-hashes") == 0) {
+      arena = vz::app::StandIns::kArenaHashes;
+      continue;
+    }
+    if (std::strncmp(argv[i], "--arena-hashes=", 15) == 0 && argv[i][15] != '\0') {
+      arena = vz::app::StandIns::kArenaHashes;
+      arena_pictures = argv[i] + 15;
       continue;
     }
     if (std::strncmp(argv[i], "--hashes=", 9) == 0 && argv[i][9] != '\0') {
@@ -93,8 +124,11 @@ int main(int argc, char** argv) {
     }
     host.hash_to(hashes);
   }
+  vz::app::FlowTrace flow(stderr);
+  if (trace_flow) host.trace_flow_to(&flow);
   vz::set_host(&host);
   vz::app::StandIns stand_ins(test_card, check_hold);
+  stand_ins.show_arena(arena, arena_pictures);
   vz::shell::set_subsystems(&stand_ins);
   int code = vz::shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, buffer.data(), win32::SW_SHOWNORMAL);
   vz::shell::set_subsystems(nullptr);

@@ -1,5 +1,6 @@
 #include "source/app/standins.h"
 
+#include "source/app/arena_view.h"
 #include "source/app/data_check.h"
 #include "source/app/game_host.h"
 
@@ -52,6 +53,12 @@ void StandIns::draw_test_card(std::uint32_t frame) {
 void StandIns::vz_main() {
   if (test_card_) {
     run_test_card();
+  } else if (arena_ >= 0) {
+    start_game_host();
+    run_arena_view(arena_);
+  } else if (arena_ == kArenaHashes) {
+    start_game_host();
+    run_arena_hashes(arena_pictures_);
   } else if (check_hold_ >= 0) {
     start_game_host();
     check_failures_ = run_data_check(check_hold_);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "platform/win32/types.h"
 #include "source/window/graphics.h"
@@ -16,6 +18,12 @@ class StandIns : public window::WindowSubsystems {
   // `test_card`: run the test card instead of the game.
   // `check_hold` >= 0: run the data check instead, holding each screen that many frames.
   explicit StandIns(bool test_card = false, int check_hold = -1);
+  // Shows arena `n` instead of the game (--arena=N); -2: prints the arenas' frame hashes.
+  void show_arena(int n, std::string pictures = {}) {
+    arena_ = n;
+    arena_pictures_ = std::move(pictures);
+  }
+  static constexpr int kArenaHashes = -2;
   // Failures of the data check (0 when it did not run).
   int check_failures() const { return check_failures_; }
 
@@ -28,6 +36,8 @@ class StandIns : public window::WindowSubsystems {
   bool test_card_;
   int check_hold_;
   int check_failures_ = 0;
+  int arena_ = -1;
+  std::string arena_pictures_;
 };
 
 }  // namespace vz::app

@@ -132,12 +132,14 @@ constexpr BgKind background_kind(int n) {
 }
 
 // Background number -> file id. A file serves only numbers of one kind.
+// The two parts of a two-part scene have files of their own; their two-on-two arenas share one
+// file per pair that holds both parts' art.
 inline constexpr std::array<int16_t, kBackgrounds> kBgDatTable = {
-    112, 141, 114, 142, 143, 115, 113, 116, 117, 119,  // 0-9
-    120, 121, 118, 145, 123, 122, 124, 125, 126, 127,  // 10-19
-    128, 129, 130, 131, 132, 133, 134, 135, 136, 137,  // 20-29
-    138, 139, 140, 144, 146, 147, 148, 114, 115, 116,  // 30-39
-    117, 119, 121, 120};                               // 40-43
+    143, 144, 116, 148, 146, 115, 145, 114, 119, 117,  // 0-9
+    136, 120, 141, 142, 116, 147, 121, 123, 124, 125,  // 10-19
+    126, 127, 128, 130, 131, 132, 133, 134, 135, 135,  // 20-29
+    136, 134, 137, 138, 139, 112, 112, 113, 113, 118,  // 30-39
+    129, 122, 122, 140};                               // 40-43
 
 // The arena's sound bank (bank number 1), by background number.
 constexpr std::array<uint32_t, kBackgrounds> make_bg_sound_table() {
@@ -252,12 +254,13 @@ struct ResidentArt {
   uint8_t palettes;
 };
 
-// Background layouts: the floor goes to the first 8-bit page, the scenery to the others.
-inline constexpr ResidentArt kFlooredBackground = {3, 0, 2, 2};
-inline constexpr ResidentArt kFloorlessBackground = {2, 0, 2, 2};
+// Background layouts: the floor goes to the first 8-bit page, the arena's tiles to the others
+// (their frame headers are the arena content's, tools/datagen/arena_content.h).
+inline constexpr ResidentArt kFlooredBackground = {6, 0, 0, 2};
+inline constexpr ResidentArt kFloorlessBackground = {5, 0, 0, 2};
 // Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into, and the
-// effects' pictures on its 8-bit pages 1 and 2 (tools/datagen/fx_content.h).
-inline constexpr ResidentArt kMiscArt = {3, 1, 1, 1};
+// effects' pictures on its 8-bit page (tools/datagen/fx_content.h).
+inline constexpr ResidentArt kMiscArt = {1, 1, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
 
 constexpr bool is_background_file(int id) { return id >= kFileBackground && id < kFileMap; }

@@ -9,9 +9,11 @@
 
 #include "source/data/manifest.h"
 #include "tools/codec/bank.h"
+#include "tools/datagen/arena_art.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/fx_art.h"
+#include "tools/datagen/figure_art.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz::tools::datagen {
@@ -61,15 +63,29 @@ codec::Codec codec_of(mf::Codec c) {
   }
 }
 
+// Fighter banks (play, four-fighter and finishing art) show people in their big frames, and the
+// select screen's stances people at ease.
+bool fighter_file(int id) {
+  for (int first : {data::kFileFighterArt, data::kFileFighterBq, data::kFileFighterFatal})
+    if (id >= first && id < first + data::kArtSlotCount) return true;
+  return false;
+}
+
 std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   const int bank = mf::decoded_bank(id);
+  const bool figures = fighter_file(id), stances = id == data::kFileStances;
   std::vector<Image> images;
   std::vector<unsigned> groups;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
   for (int g = 0; g < art.group_count; ++g) {
     const mf::FrameGroup& grp = art.groups[size_t(g)];
     for (int f = 0; f < grp.frames; ++f) {
-      images.push_back(decoded_frame(bank, g, int(images.size()), grp.width, grp.height, art.colours));
+      if (figures && g == 0 && f < kPoses)
+        images.push_back(figure_frame(bank, Pose(f), grp.width, grp.height, art.colours));
+      else if (stances)
+        images.push_back(figure_frame(bank, f % 2 ? Pose::walk : Pose::stance, grp.width, grp.height, art.colours));
+      else
+        images.push_back(decoded_frame(bank, g, int(images.size()), grp.width, grp.height, art.colours));
       groups.push_back(unsigned(images.size() - 1));  // bq: each image its own vector group
       sizes.push_back({grp.width, grp.height});
     }
@@ -170,27 +186,28 @@ std::vector<uint8_t> resident_file(int id) {
   for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank * 7 + id, p, 32));
   if (id == data::kFileMisc)
     for (std::vector<uint16_t>& p : fx_palettes()) palettes.push_back(std::move(p));
-  const std::vector<uint8_t> block = resident_block(id, art, floored);
-  const std::vector<uint8_t> pals = palette_block(palettes);
+  const std::vector<uint8_t> block = bg ? arena_resident_block(id, floored) : resident_block(id, art, floored);
+  const std::vector<uint8_t> pals = bg ? arena_palettes(id) : palette_block(palettes);
   std::vector<uint8_t> out;
   if (!bg || !floored) {
     part(out, block);
     part(out, pals);
     return out;
   }
-  const std::vector<uint8_t> floor_pal = one_palette(bank_palette(id, 9, 32));
+  const std::vector<uint8_t> floor_pal = one_palette(arena_floor_palette(id));
   if (kind == mf::BgKind::first) {
-    part(out, floor_texture(kSecondFloorRows, id + 1000));
-    part(out, one_palette(bank_palette(id, 10, 32)));
+    // The second floor is that of the scene's second part, whose file follows the first part's.
+    part(out, arena_floor(id + 1, kSecondFloorRows));
+    part(out, floor_pal);
   }
   if (kind == mf::BgKind::second) {
-    part(out, floor_texture(kFloorRows, id));
+    part(out, arena_floor(id, kFloorRows));
     part(out, floor_pal);
   }
   part(out, block);
   part(out, pals);
   if (kind != mf::BgKind::second) {
-    part(out, floor_texture(kFloorRows, id));
+    part(out, arena_floor(id, kFloorRows));
     part(out, floor_pal);
   }
   return out;

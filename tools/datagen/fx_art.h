@@ -1,5 +1,5 @@
 // The effects' art inside the miscellaneous art file: the pictures of fx_content.h drawn onto
-// misc's extra 8-bit pages, their frame headers and their palettes.
+// misc's 8-bit page, their frame headers and their palettes.
 #pragma once
 
 #include <cstdint>

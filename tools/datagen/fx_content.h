@@ -1,6 +1,6 @@
 // The effects' art, the one place it is written down: every picture the explosions, pieces,
 // sparks, splats, title words and labels show, with its size, anchor and palette, packed onto
-// the extra 8-bit pages of the miscellaneous art (bank 0). The generator draws the pictures and
+// the 8-bit page of the miscellaneous art (bank 0). The generator draws the pictures and
 // writes their frame headers from this table, the game builds its scripts and frame references
 // from it, so the two always agree. Header-only constant data.
 #pragma once
@@ -11,13 +11,13 @@
 
 namespace vz::content::fx {
 
-// Misc art keeps its own page 0 and its first 10-byte frame header; the effect frames follow
+// Misc art keeps its first 10-byte frame header (a window of the page); the effect frames follow
 // with 12-byte headers (the palette word after the 10 bytes, which the object makers read).
 constexpr uint32_t kMiscBank = 0;
 constexpr uint32_t kFirstHeaderAt = 12 + 10;
 constexpr uint32_t kHeaderBytes = 12;
-constexpr uint32_t kFirstPage = 1;  // 8-bit pages 1 and 2 of misc art
-constexpr uint32_t kPages = 2;
+constexpr uint32_t kFirstPage = 0;  // misc art's one 8-bit page
+constexpr uint32_t kPages = 1;
 constexpr uint32_t kPageSide = 256;
 
 enum class Anchor : uint8_t { centre, bottom, top_left, top };
@@ -144,15 +144,24 @@ constexpr FrameArt make(uint32_t f) {
 
 constexpr FrameArt art(Frame f) { return detail::make(f); }
 
-// Where each frame lies: shelves of the tallest first would waste less, but frames in number
-// order keep the table readable; two pages hold them with room to spare.
+// Where each frame lies: shelves filled tallest frame first, so that one page holds them all.
 struct Place {
   uint8_t page, u, v;
 };
 constexpr std::array<Place, kFrames> make_places() {
+  std::array<uint32_t, kFrames> order{};
+  for (uint32_t f = 0; f < kFrames; ++f) order[f] = f;
+  // A stable insertion sort by height, tallest first.
+  for (uint32_t i = 1; i < kFrames; ++i) {
+    for (uint32_t j = i; j > 0 && detail::make(order[j]).h > detail::make(order[j - 1]).h; --j) {
+      const uint32_t t = order[j];
+      order[j] = order[j - 1];
+      order[j - 1] = t;
+    }
+  }
   std::array<Place, kFrames> out{};
   uint32_t page = 0, x = 0, y = 0, shelf = 0;
-  for (uint32_t f = 0; f < kFrames; ++f) {
+  for (uint32_t f : order) {
     const FrameArt a = detail::make(f);
     if (x + a.w > kPageSide) x = 0, y += shelf, shelf = 0;
     if (y + a.h > kPageSide) ++page, x = 0, y = 0, shelf = 0;

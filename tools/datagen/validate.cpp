@@ -8,12 +8,14 @@
 #include "source/data/codec.h"
 #include "source/data/manifest.h"
 #include "source/loaders/layouts.h"
+#include "tools/datagen/arena_content.h"
 #include "tools/datagen/bytes.h"
 
 namespace vz::tools::datagen {
 namespace {
 
 namespace mf = vz::data::manifest;
+namespace ac = vz::content::arenas;
 using vz::data::load_le16;
 using vz::data::load_le32;
 using loaders::FileBytes;
@@ -191,6 +193,49 @@ ResidentInfo check_resident(Checker& c, int id) {
   return info;
 }
 
+// The arenas' block maps against the background files that carry their art: every block's frame
+// header lies in the file's headers, has the tile's size and names a resident image of the
+// background bank inside one of the file's pages, clear of the floor's page.
+void check_arena_maps(Checker& c) {
+  for (const std::string& p : ac::content_problems()) c.problems.push_back("arena content: " + p);
+  for (int r = 0; r < ac::kRecordCount; ++r) {
+    const int scene = ac::scene_index(ac::kRecords[r].scene);
+    // Every file that holds the record's scene must serve its blocks.
+    for (int n = 0; n < mf::kBackgrounds; ++n) {
+      if (ac::arena_scene(n) != scene && ac::file_scenes(ac::arena_scene(n)) != ac::file_scenes(scene)) continue;
+      const int id = mf::kBgDatTable[size_t(n)];
+      std::vector<uint8_t> file;
+      if (!c.read(id, file)) return;
+      loaders::BackgroundLayout bg;
+      if (!loaders::read_background_layout(file, loaders::BackgroundKind(mf::file_kind(id)), bg).empty()) continue;
+      const loaders::ResidentLayout& art = bg.art;
+      const bool floored = mf::file_kind(id) != mf::BgKind::floorless;
+      const std::string rec(ac::kRecords[r].record);
+      for (const ac::PlaneMap& m : ac::record_planes(r)) {
+        for (const ac::Block& b : m.blocks) {
+          const uint32_t at = art.block.offset + ac::tile_header(scene, b.tile);
+          if (at + ac::kHeaderBytes > art.page_data) {
+            c.fail(id, rec + ": a block's frame header lies past the file's headers");
+            return;
+          }
+          const uint32_t ref = load_le32(file.data() + at);
+          const uint32_t w = file[at + 4], h = file[at + 5];
+          const uint32_t page = (ref >> 16) & 0xFF, u = (ref >> 8) & 0xFF, v = ref & 0xFF;
+          if (w != ac::kTileSize[b.tile].w || h != ac::kTileSize[b.tile].h) {
+            c.fail(id, rec + ": tile " + std::to_string(b.tile) + " has another size in the file");
+            return;
+          }
+          if (!(ref & data::kImageResidentBit) || int((ref >> 24) & 31) != mf::kBackgroundBank ||
+              page >= art.pages8 || u + w > 256 || v + h > 256 || (floored && page == 0)) {
+            c.fail(id, rec + ": tile " + std::to_string(b.tile) + " does not lie in the file's pages");
+            return;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> validate_data_set(const std::filesystem::path& dir, bool decode) {
@@ -216,6 +261,7 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
     }
   }
   if (!c.problems.empty()) return c.problems;
+  check_arena_maps(c);
 
   // Texture pages of a fight screen: misc art and the arena.
   const ResidentInfo& misc = resident[data::kFileMisc];

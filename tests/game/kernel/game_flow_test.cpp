@@ -507,7 +507,7 @@ TEST_F(FlowParts, TheArenaRotationCoversArenasZeroToTwentyNine) {
     i16 from;
     i32 by;
     i16 to;
-  } cases[] = {{0, 1, 1}, {28, 1, 29}, {29, 1, 0}, {0, -1, 29}, {35, 1, 1}, {42, -1, 6}};
+  } cases[] = {{0, 1, 1}, {28, 1, 29}, {29, 1, 0}, {0, -1, 29}, {35, 1, 13}, {42, -1, 2}};
   for (const Case& c : cases) {
     curback.set(c.from);
     if (c.by > 0) advance_curback(); else back_1_curback();

@@ -350,8 +350,11 @@ TEST_F(Motion, CameraLineUpsReplaceTheCameraAndTheShake) {
   center_around_me();
   EXPECT_EQ(count_id(kScrollProcId), 1u);
   EXPECT_EQ(proc(find_id(kScrollProcId)).pwake, a_scroll_center.address());
-  // The camera's follow routines are not built: running one stops loudly.
-  EXPECT_NE(fatal_message([] { prcdsp(); }).find("not built"), std::string::npos);
+  // The centring camera's first tick puts it at rest on the ceiling line.
+  scrolly.set(0x8000);
+  worldtly.set(0x00050000);
+  EXPECT_EQ(fatal_message([] { prcdsp(); }), "");
+  EXPECT_EQ(worldtly.get(), static_cast<i32>(static_cast<u32>(ceiling_y.get()) << 16));
 }
 
 TEST_F(Motion, BossLandingShakesAndShadowsStart) {

@@ -68,7 +68,7 @@ TEST_F(Objects, OinitChainsThePoolInAddressOrderAndResetsTheDisplay) {
   oinit();
   EXPECT_EQ(free_objects(), kObjCount);
   EXPECT_EQ(+obj(objstr.addr() + (kObjCount - 1) * kObjSize).olink, 0u);
-  EXPECT_EQ(worldtlx3.get(), 0x30000);  // plane positions are the background's business
+  EXPECT_EQ(worldtlx3.get(), 0);  // no planes: every camera back at 0
   EXPECT_EQ(worldtlx.get(), 0);
   EXPECT_EQ(scrollx4.get(), 0);
   EXPECT_EQ(scrolly.get(), 0);

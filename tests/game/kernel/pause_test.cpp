@@ -130,12 +130,13 @@ TEST_F(Pause, StartDuringAFightPausesAndStartAgainResumes) {
 }
 
 TEST_F(Pause, ASetDisplayListIsKept) {
+  // Any real set: the display pass walks it.
   on_frame_ = [] {
-    if (dlists.get() == 0) dlists.set(0x123456);
+    if (dlists.get() == 0) dlists.set(dlists_bogus.addr());
   };
   play({0, kStart, 0, kStart, 0});
-  EXPECT_EQ(frames_[2].dlists, 0x123456u);
-  EXPECT_EQ(frames_[4].dlists, 0x123456u);
+  EXPECT_EQ(frames_[2].dlists, dlists_bogus.addr());
+  EXPECT_EQ(frames_[4].dlists, dlists_bogus.addr());
 }
 
 TEST_F(Pause, TheMenuContinues) {

@@ -13,7 +13,9 @@
 #include "platform/dplay/transport.h"
 #include "source/network/network.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -210,6 +212,55 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
   EXPECT_EQ(o.exit_code, 0);
   EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << o.out;
   EXPECT_NE(o.err.find("[message box] VZ Quenary: usage:"), std::string::npos) << o.err;
+}
+
+// The game flow in the program itself: Start in attract mode leads through the (stand-in)
+// screens into a round between two stand-in fighters; the player walks up, trades strikes and
+// walks away, the clock runs out, the fuller bar wins and the next round starts.
+TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
+  std::ostringstream pads;
+  pads << vz::app::kRecordingHeader << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
+  pads << "00000000 x300\n00000800 x10\n00000000 x150\n";  // Start; the round's fight begins ~100 frames on
+  pads << "00002000 x50\n";                                 // right, up to the computer
+  for (int i = 0; i < 12; ++i) pads << "00000080 x4\n00000000 x20\n";  // high punches
+  pads << "00008000 x120\n";                                // left, out of its reach
+  pads << "00000000 x3800\n";                               // to time up and into round 2
+  std::ofstream(dir / "pads.txt") << pads.str();
+  Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--trace-flow"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir,
+                  120);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  // The trace lines: "flow <frame> state 0x<gstate> round <n> clock <tens><ones> bars <p1> <p2> wins <p1> <p2>".
+  struct Line {
+    unsigned state;
+    int round, clock, bar1, bar2, wins1, wins2;
+  };
+  std::vector<Line> flow;
+  std::istringstream err(o.err);
+  for (std::string l; std::getline(err, l);) {
+    Line f{};
+    unsigned frame;
+    if (std::sscanf(l.c_str(), "flow %u state 0x%x round %d clock %d bars %d %d wins %d %d", &frame, &f.state, &f.round,
+                    &f.clock, &f.bar1, &f.bar2, &f.wins1, &f.wins2) == 8)
+      flow.push_back(f);
+  }
+  ASSERT_FALSE(flow.empty()) << o.err;
+  EXPECT_EQ(flow.front().state, 1u);  // attract mode
+  auto at = [&](auto pred) { return std::find_if(flow.begin(), flow.end(), pred); };
+  auto fight1 = at([](const Line& f) { return f.state == 2 && f.round == 1; });
+  ASSERT_NE(fight1, flow.end()) << o.err;
+  auto time_up = at([](const Line& f) { return f.state == 2 && f.round == 1 && f.clock == 0; });
+  ASSERT_NE(time_up, flow.end()) << o.err;
+  EXPECT_NE(time_up->bar1, time_up->bar2);  // strikes were exchanged: no "no contest"
+  EXPECT_GT(std::min(time_up->bar1, time_up->bar2), 0);
+  auto fight2 = at([](const Line& f) { return f.state == 2 && f.round == 2; });
+  ASSERT_NE(fight2, flow.end()) << o.err;
+  EXPECT_GT(fight2, time_up);
+  EXPECT_EQ(fight2->wins1 + fight2->wins2, 1);
+  EXPECT_EQ(fight2->wins1, time_up->bar1 > time_up->bar2 ? 1 : 0);
+  // No game over in between.
+  EXPECT_EQ(std::find_if(fight1, fight2, [](const Line& f) { return f.state == 0xB; }), fight2);
 }
 
 std::vector<std::string> lines_of(const std::filesystem::path& p) {

@@ -22,6 +22,7 @@
 #include "source/render/vram.h"
 #include "source/sound/sound.h"
 #include "tests/support/machine_test.h"
+#include "tools/datagen/arena_art.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 
@@ -206,7 +207,9 @@ TEST_F(LoadersTest, BackgroundKindsAndFloors) {
   EXPECT_EQ(skew_height.get(), i16((tools::datagen::kSecondFloorRows * 0x12D2D) >> 16));
   const int page = render::as8TPageXref[31][0];
   const u8* vram = render::vram_bytes() + size_t(page & 15) * 128 + size_t(page / 16) * 256 * 2048;
-  const std::vector<uint8_t> floor2 = tools::datagen::floor_texture(tools::datagen::kSecondFloorRows, 112 + 1000);
+  // The second floor is the floor of the scene's second part (the file after the first part's).
+  const std::vector<uint8_t> floor2 =
+      tools::datagen::arena_floor(mf::kBgDatTable[0] + 1, tools::datagen::kSecondFloorRows);
   EXPECT_EQ(0, std::memcmp(vram + 2048 * 5, &floor2[960 * 5], 320));                       // band 0, row 5
   EXPECT_EQ(0, std::memcmp(vram + 2048 * (72 + 5), &floor2[960 * 5 + 320], 320));           // band 1
   EXPECT_EQ(0, std::memcmp(vram + 2048 * (144 + 71), &floor2[960 * 71 + 640], 320));        // band 2
@@ -276,7 +279,12 @@ TEST_F(LoadersTest, TheNinetySixRowFloorStaysInItsPage) {
   ASSERT_LT(page, 16);
   const u8* vram = render::vram_bytes() + size_t(page & 15) * 128;
   EXPECT_EQ(vram[2048 * 255 + 10], 7);  // band 2 down to the page's last row
-  EXPECT_TRUE(std::equal(below.begin(), below.end(), render::fakeVRAM() + 2048 / 2 * page_row_below));
+  // Only the floor's columns matter: the background's own later pages may lie in that row.
+  const size_t x0 = size_t(page & 15) * 64, x1 = x0 + 160;
+  for (int row = 0; row < 32; ++row)
+    EXPECT_TRUE(std::equal(below.begin() + ptrdiff_t(row * 1024 + x0), below.begin() + ptrdiff_t(row * 1024 + x1),
+                           render::fakeVRAM() + 1024 * (page_row_below + row) + x0))
+        << "row " << row;
 }
 
 TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {

@@ -170,6 +170,9 @@ TEST_F(Validator, NamesEachFault) {
       {vz::data::kFileFighterArt + 5, [](std::vector<uint8_t>& f) { f[8 + 2] = 0x7F; }, "outside the image area"},
       {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[4] = 11; }, "at most 10"},
       {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + 12 + 2] = 5; }, "leaves its page"},
+      // The bell tower's file (single layout: its block at 4, 12-byte tile headers at 16).
+      {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 4] = 13; }, "another size"},
+      {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 12 * 3 + 2] = 0; }, "does not lie in"},
       {vz::data::kFileOptions, [](std::vector<uint8_t>& f) {
          vz::loaders::ArtLayout l;
          vz::loaders::read_art_layout(f, l);

@@ -1,0 +1,96 @@
+#include "source/app/arena_view.h"
+
+#include <cstdio>
+#include <string>
+
+#include "game/data/vars.h"
+#include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/scroll.h"
+#include "source/data/heap.h"
+#include "source/loaders/backgrounds.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
+#include "source/render/driver.h"
+#include "source/render/raster.h"
+#include "source/render/vram.h"
+#include "source/sound/sound.h"
+#include "source/window/gm.h"
+
+namespace vz::app {
+namespace {
+
+// The arena as a round builds it: fresh heaps and display, the background loaded and processed,
+// then the record with its planes.
+void build_arena(int arena) {
+  data::ResetHeap();
+  render::ResetDisplaySystem();
+  sound::ResetSoundMemory();
+  pinit();
+  oinit();
+  rA2 = u32(arena);
+  loaders::LoadBackground();
+  rA11 = u32(arena);
+  do_a11_background();
+  multi_plane();
+}
+
+}  // namespace
+
+std::uint64_t frame_hash() {
+  const u16* px = render::surface_of(window::SysMemDC);
+  std::uint64_t h = 0xCBF29CE484222325ull;
+  for (int i = 0; i < render::kScreenW * render::kScreenH; ++i) {
+    h = (h ^ (px[i] & 0xFF)) * 0x100000001B3ull;
+    h = (h ^ (px[i] >> 8)) * 0x100000001B3ull;
+  }
+  return h;
+}
+
+void run_arena_view(int arena) {
+  build_arena(arena);
+  // Back and forth between the edges at the camera's 2-pixel rate.
+  bool right = true;
+  while (!exit_to_dos.get() && !bStartNetGame.get()) {
+    const i32 x = whole(worldtlx.get());
+    if (x >= right_edge.get()) right = false;
+    if (x <= left_edge.get()) right = true;
+    call(right ? a_ss_20000 : a_ss_20000_neg);
+    display();
+    multi_plane();
+    host().SpriteDriver();
+  }
+}
+
+namespace {
+// The frame as a binary PPM picture.
+void write_picture(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return;
+  std::fprintf(f, "P6 %d %d 255\n", render::kScreenW, render::kScreenH);
+  const u16* px = render::surface_of(window::SysMemDC);
+  for (int i = 0; i < render::kScreenW * render::kScreenH; ++i) {
+    const u16 c = render::game_colour(px[i]);  // 5:5:5, red low
+    const unsigned char rgb[3] = {static_cast<unsigned char>((c & 31) << 3),
+                                  static_cast<unsigned char>((c >> 5 & 31) << 3),
+                                  static_cast<unsigned char>((c >> 10 & 31) << 3)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  std::fclose(f);
+}
+}  // namespace
+
+int run_arena_hashes(const std::string& pictures) {
+  for (int n = 0; n < int(kArenas) && !exit_to_dos.get(); ++n) {
+    build_arena(n);
+    render::DrawFrame(window::SysMemDC);
+    std::printf("arena %d %016llx\n", n, static_cast<unsigned long long>(frame_hash()));
+    if (!pictures.empty()) write_picture(pictures + "/arena" + std::to_string(n) + ".ppm");
+  }
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace vz::app

@@ -1,0 +1,204 @@
+// The stand-in fighters through the whole game: the player's stick walks player 1, both face
+// each other, a strike in reach takes a fixed amount off the other's bar, the computer keeps to
+// its beat until a human comes near, and an exchange of strikes lets the clock decide a round.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/kernel/fighter_services.h"
+#include "source/data/manifest.h"
+#include "tests/game/kernel/flow_fixture.h"
+
+namespace vz {
+namespace {
+
+using test::FlowFixture;
+
+constexpr u32 kPadRight1 = 0x2000, kPadLeft1 = 0x8000, kPadHighPunch1 = test::kPadHighPunch1;
+constexpr i16 kStrike = 8;
+constexpr i32 kViewWidth = 400;
+
+class StandIns : public FlowFixture {
+ protected:
+  // Runs a one-player game; `each` is called every frame of the first round's fight with the
+  // number of frames fought so far (0 on the first).
+  void fight(u32 frames, const std::function<void(u32)>& each) {
+    press_start(5);
+    script = [this, frames, each] {
+      if (fought_ == 0 && !fighting()) return;
+      if (fought_ == 0) start_ = fake_host.frames;
+      if (fighting()) each(fought_);
+      if (++fought_ > frames) stop = true;
+    };
+    run(frames + 1000);
+    ASSERT_TRUE(stop);
+  }
+  // Holds `bits` on the pads for frames `from` .. `to` - 1 of the fight.
+  void hold(u32 from, u32 to, u32 bits) {
+    for (u32 f = from; f < to; ++f) press_start(start_ + f, bits);
+  }
+  // A new machine and game for the next case.
+  void fresh() {
+    TearDown();
+    SetUp();
+    fake_host.frames = 0;
+    fake_host.pads.clear();
+    fake_host.calls.clear();
+    phases.clear();
+    texts.clear();
+    stop = false;
+    fought_ = 0;
+  }
+  i32 x_of(u32 side) const { return obj_x(obj(player(side).obj.get())); }
+  // From the view's left edge.
+  i32 in_view(u32 side) const { return x_of(side) - (worldtlx.get() >> 16); }
+  bool faces_left(u32 side) const { return obj(player(side).obj.get()).oflags & kFlipX; }
+  u32 pose_of(u32 side) const { return obj(player(side).obj.get()).oshape & 0xFFFF; }
+  static u32 pose(u32 n) { return data::manifest::decoded_frame_ref(0, 0, static_cast<int>(n)) & 0xFFFF; }
+
+  u32 fought_ = 0, start_ = 0;
+};
+
+TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
+  struct Case {
+    const char* what;
+    u32 bits, frames;
+    i32 moved;  // 0: up to the computer, -1000: to the arena's edge or the view's
+  } cases[] = {
+      {"right", kPadRight1, 25, 50},
+      {"left", kPadLeft1, 20, -40},
+      {"left as far as it goes", kPadLeft1, 200, -1000},
+      {"right up to the computer", kPadRight1, 200, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    i32 from = 0, closest = 1000, inside = 1000;
+    u32 walking_pose = 0;
+    fight(c.frames + 20, [&](u32 f) {
+      if (f == 0) {
+        from = x_of(0);
+        hold(1, 1 + c.frames, c.bits);
+        EXPECT_FALSE(faces_left(0));
+        EXPECT_TRUE(faces_left(1));
+        EXPECT_EQ(pose_of(0), pose(0));  // standing
+      }
+      closest = std::min(closest, x_of(1) - x_of(0));
+      inside = std::min({inside, in_view(0), in_view(1), kViewWidth - in_view(0), kViewWidth - in_view(1)});
+      if (f == c.frames / 2) walking_pose = pose_of(0);
+    });
+    EXPECT_EQ(walking_pose, pose(1));
+    EXPECT_EQ(pose_of(0), pose(0));  // standing again
+    EXPECT_GE(closest, 44);
+    EXPECT_GE(inside, 30);  // both stay in view
+    if (c.moved == -1000) {
+      EXPECT_LT(x_of(0) - from, -30);
+      EXPECT_TRUE(x_of(0) == left_edge.get() + 58 || in_view(0) <= 40) << x_of(0);
+    } else if (c.moved) {
+      EXPECT_NEAR(x_of(0) - from, c.moved, 4);
+    } else {
+      EXPECT_LE(closest, 46);
+    }
+  }
+}
+
+TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndHeReels) {
+  struct Case {
+    const char* what;
+    u32 walk;  // frames walked right before the strike
+    i16 lost;
+  } cases[] = {{"out of reach", 0, 0}, {"in reach", 160, kStrike}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const u32 strike_at = c.walk + 10;
+    u32 reeling = 0, striking = 0;
+    fight(strike_at + 30, [&](u32 f) {
+      if (f == 0) {
+        hold(1, 1 + c.walk, kPadRight1);
+        hold(strike_at, strike_at + 1, kPadHighPunch1);
+      }
+      if (f > strike_at && f < strike_at + 20) {
+        striking += pose_of(0) == pose(2);
+        reeling += pose_of(1) == pose(3);
+      }
+    });
+    EXPECT_EQ(p2_bar.get(), kBarFull - c.lost);
+    EXPECT_GT(striking, 5u);
+    EXPECT_EQ(reeling > 0, c.lost > 0);
+  }
+}
+
+TEST_F(StandIns, TheComputerKeepsItsBeatAndStrikesAHumanWhoComesNear) {
+  struct Case {
+    const char* what;
+    bool close_in;
+  } cases[] = {{"the human stays back", false}, {"the human walks up", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    i32 lo = 1000, hi = -1000;
+    fight(800, [&](u32 f) {
+      if (f == 0 && c.close_in) hold(1, 800, kPadRight1);
+      if (f > 200) {
+        lo = std::min(lo, in_view(1));
+        hi = std::max(hi, in_view(1));
+      }
+    });
+    if (!c.close_in) {
+      EXPECT_EQ(p1_bar.get(), kBarFull);
+      // To and fro on its beat in the right of the view.
+      EXPECT_GE(lo, 258);
+      EXPECT_LE(hi, 342);
+      EXPECT_GT(hi - lo, 60);
+    } else {
+      // A strike every 54 ticks or so once they meet, nothing struck back.
+      EXPECT_LT(p1_bar.get(), kBarFull - 10 * kStrike);
+      EXPECT_EQ((kBarFull - p1_bar.get()) % kStrike, 0);
+      EXPECT_EQ(p2_bar.get(), kBarFull);
+    }
+  }
+}
+
+// The stand-ins give the flow a real round: an exchange of strikes, the clock runs out, the
+// fuller bar wins and the next round starts.
+TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
+  press_start(5);
+  i16 bars_at_time_up[2] = {0, 0};
+  script = [&] {
+    if (fighting() && round_num.get() == 1 && fought_++ == 0) {
+      start_ = fake_host.frames;
+      hold(1, 50, kPadRight1);
+      for (u32 f = 60; f < 300; f += 24) hold(f, f + 4, kPadHighPunch1);
+      hold(320, 440, kPadLeft1);
+    }
+    if (clk_tens.get() == 0 && clk_ones.get() == 0 && round_num.get() == 1 && !bars_at_time_up[0]) {
+      bars_at_time_up[0] = p1_bar.get();
+      bars_at_time_up[1] = p2_bar.get();
+    }
+    if (round_num.get() == 2 && fighting()) stop = true;
+  };
+  run(8000);
+  ASSERT_TRUE(stop);
+  EXPECT_NE(bars_at_time_up[0], bars_at_time_up[1]);
+  EXPECT_LT(bars_at_time_up[0] + bars_at_time_up[1], 2 * kBarFull);
+  EXPECT_GT(std::min(bars_at_time_up[0], bars_at_time_up[1]), 0);  // nobody knocked out
+  EXPECT_EQ(p1_matchw.get(), bars_at_time_up[0] > bars_at_time_up[1] ? 1 : 0);
+  EXPECT_EQ(p2_matchw.get(), bars_at_time_up[0] > bars_at_time_up[1] ? 0 : 1);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "TIME IS UP"), texts.end());
+  std::vector<i16> tail(phases.end() - 5, phases.end());
+  EXPECT_EQ(tail, (std::vector<i16>{kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting}));
+  // Both fighters' art was loaded for the battle, the ladder's opponent too.
+  EXPECT_EQ(fighter_ids.get(0), id_table.get(static_cast<u32>(p1_char.get())));
+  EXPECT_EQ(fighter_ids.get(1), id_table.get(static_cast<u32>(p2_char.get())));
+  // The new round starts both fighters again at their places, facing each other.
+  EXPECT_EQ(p1_bar.get(), kBarFull);
+  EXPECT_LT(x_of(0), x_of(1));
+  EXPECT_TRUE(faces_left(1));
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,19 @@
+// Stand-in fighter art: the big frames of every fighter bank are a person in four poses (stance,
+// walk, strike, hit), facing right, feet on the bottom row, in the bank's colours, with the bank
+// number on the chest so that two stand-ins tell apart. The small frames stay labelled boxes.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/codec/image.h"
+
+namespace vz::tools::datagen {
+
+enum class Pose { stance = 0, walk = 1, strike = 2, hit = 3 };
+inline constexpr int kPoses = 4;
+
+// The figure of `bank` in `pose` on a transparent w x h frame, in colours 1 .. colours - 1
+// (colours - 1 outline, colours - 2 light ink; at least 8 colours).
+codec::Image figure_frame(int bank, Pose pose, uint32_t w, uint32_t h, unsigned colours);
+
+}  // namespace vz::tools::datagen
