@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/kernel/players.h"
@@ -79,8 +80,13 @@ TEST_F(FxTexts, ComboCounterLines) {
     u32 word = 0, units = 0, tens = 0;
     for (u32 o : line) {
       if (obj(o).oshape == fx_frame(fx::kComboHits)) word = o;
-      else if (!units || obj_x(obj(o)) > obj_x(obj(units))) tens = units, units = o;
+      else if (!units) units = o;
       else tens = o;
+    }
+    // The units digit is the one nearer the word (the same glyph twice: either).
+    if (tens && obj(tens).oshape == rd32(tamsy_small_numbers() + 4 * c.hits_units) &&
+        (c.hits_tens != c.hits_units ? true : obj_x(obj(tens)) > obj_x(obj(units)))) {
+      std::swap(tens, units);
     }
     ASSERT_NE(word, 0u);
     ASSERT_NE(units, 0u);
