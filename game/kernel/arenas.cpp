@@ -42,6 +42,10 @@ const CodePoint& scenery_of(std::string_view record) {
   return a_no_scenery;
 }
 
+// The records' symbols, made below (records point at each other).
+extern const std::vector<std::unique_ptr<GameSym>> kRecordSyms;
+u32 record_addr(int r) { return r < 0 ? 0 : kRecordSyms[size_t(r)]->addr(); }
+
 // Every record's block maps, laid out once: per record, per plane in use, the module's offset.
 struct Layout {
   std::vector<std::vector<ac::PlaneMap>> planes;
@@ -131,6 +135,15 @@ void write_record(u32 rec, int r) {
   wr32(rec + 12, scenery_of(a.record));
   wr32(rec + 16, rates_addr(rec, r));
   wr32(rec + 20, dlist_addr(rec, r));
+  // The bell arena's second record draws with the bell arena's rates and lists; the versus
+  // screen with the set of screens without an arena.
+  if (a.record == "bell2_mod") {
+    const int bell = ac::record_index("bell_mod");
+    const u32 bell_rec = record_addr(bell);
+    wr32(rec + 16, rates_addr(bell_rec, bell));
+    wr32(rec + 20, dlist_addr(bell_rec, bell));
+  }
+  if (a.record == "vs_mod") wr32(rec + 20, dlists_bogus.addr());
   wr32(rec + 24, bak1mods.addr());
   u32 p = rec + kRecordHeader;
   const auto& maps = kLayout.planes[size_t(r)];
@@ -178,8 +191,6 @@ std::vector<std::unique_ptr<GameSym>> make_records() {
   return out;
 }
 const std::vector<std::unique_ptr<GameSym>> kRecordSyms = make_records();
-
-u32 record_addr(int r) { return r < 0 ? 0 : kRecordSyms[size_t(r)]->addr(); }
 
 }  // namespace
 

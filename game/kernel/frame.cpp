@@ -1,7 +1,7 @@
 #include "game/kernel/frame.h"
 
+#include "game/kernel/arena_change.h"
 #include "game/kernel/explode.h"
-
 #include "game/kernel/fades.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_flow.h"
@@ -19,6 +19,7 @@
 #include "game/kernel/text.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
+#include "game/kernel/scenery.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
@@ -148,6 +149,8 @@ void main_init() {
   declare_kind<GameProcData>(kGameProcId);
   declare_kind<FadeData>(kFadeId);
   declare_effect_kinds();
+  scenery_kinds();
+  arena_change_kinds();
   check_arenas();
   oinit();
 }

@@ -17,6 +17,7 @@ namespace {
 
 // Process-stack floors by process id, kept sorted so lookups are ordered and deterministic.
 std::vector<std::pair<u16, u16>> g_floors;
+std::vector<std::pair<u16, KillHook>> g_kill_hooks;
 
 constexpr u16 kKindMask = 0x7FFF;  // the id without the immune bit
 
@@ -64,6 +65,17 @@ void set_stack_floor(u16 kind, u16 floor) {
 }
 
 u32 stack_floor(u32 process) { return floor_of(process) - process; }
+
+void set_kill_hook(u16 kind, KillHook hook) {
+  kind &= kKindMask;
+  for (auto& h : g_kill_hooks) {
+    if (h.first == kind) {
+      h.second = hook;
+      return;
+    }
+  }
+  g_kill_hooks.push_back({kind, hook});
+}
 
 void clear_stack_floors() { g_floors.clear(); }
 
@@ -131,6 +143,9 @@ void kill() {
   if (p == rA13) return;
   u32 pred = predecessor(p);
   if (!pred || !p) report_lockup_code(kLockKillNotActive);
+  const u16 kind = static_cast<u16>(proc(p).procid) & kKindMask;
+  for (const auto& h : g_kill_hooks)
+    if (h.first == kind) h.second(p);
   free_record(pred, p);
 }
 

@@ -152,6 +152,12 @@ void set_stack_floor(u16 kind, u16 floor);
 void clear_stack_floors();
 u32 stack_floor(u32 process);
 
+// Code run when a process of `kind` (the id without the immune bit) is killed by another
+// (kill, kilall, ...), not when it ends itself: for processes that hold something of the host's
+// that must not outlive them.
+using KillHook = void (*)(u32 process);
+void set_kill_hook(u16 kind, KillHook hook);
+
 }  // namespace vz
 
 // Sleep `ticks` frames and continue on the next statement.

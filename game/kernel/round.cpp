@@ -344,6 +344,7 @@ VZ_ROUTINE(play_1_round) {
   VZ_BEGIN(play_1_round);
   auto_flag.set(0);
   f_halvor_subway_kludge.set(0);
+  Ignore_skip_cnt.set(0);  // an arena change cut short by the last round's end left it set
   nosounds();
   rA0 = kStateRoundSetup;
   set_game_state();

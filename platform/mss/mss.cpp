@@ -1,12 +1,16 @@
 #include "platform/mss/mss.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/backend/backend.h"
 #include "platform/mss/internal.h"
@@ -272,12 +276,43 @@ void end_stream(::win32::HSTREAM s) {
 
 namespace detail {
 
+// No device. With VZ_AUDIO_PACE=N (N > 0) a thread of its own mixes N milliseconds of sound
+// every millisecond, as a sound card on its own clock would, so that runs can show that nothing
+// the game sees depends on how fast the sound plays; otherwise only mix() runs the mixer.
 class HeadlessOutput : public Output {
  public:
-  bool open(int rate, int channels) override { return rate > 0 && channels > 0; }
-  void close() override {}
-  void lock() override {}
-  void unlock() override {}
+  ~HeadlessOutput() override { close(); }
+  bool open(int rate, int channels) override {
+    if (rate <= 0 || channels <= 0) return false;
+    const char* pace = std::getenv("VZ_AUDIO_PACE");
+    const long ms = pace ? std::strtol(pace, nullptr, 10) : 0;
+    if (ms > 0) {
+      const std::uint32_t frames = std::uint32_t(std::min<long>(ms, 10000) * rate / 1000);
+      running_ = true;
+      thread_ = std::thread([this, frames, channels] {
+        std::vector<std::int16_t> out(std::size_t(frames) * std::size_t(channels));
+        while (running_) {
+          {
+            std::lock_guard<std::recursive_mutex> hold(mutex_);
+            detail::mix(out.data(), frames);
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+      });
+    }
+    return true;
+  }
+  void close() override {
+    running_ = false;
+    if (thread_.joinable()) thread_.join();
+  }
+  void lock() override { mutex_.lock(); }
+  void unlock() override { mutex_.unlock(); }
+
+ private:
+  std::recursive_mutex mutex_;
+  std::atomic<bool> running_{false};
+  std::thread thread_;
 };
 
 std::unique_ptr<Output> make_headless_output() { return std::make_unique<HeadlessOutput>(); }

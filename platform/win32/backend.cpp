@@ -1,4 +1,5 @@
 // The choice between the two backends, the headless backend itself, and presenting pixels.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -71,6 +72,13 @@ class HeadlessBackend final : public Backend {
     ++frames;
     last[&w] = f;
     latest = &w;
+    // VZ_PRESENT_MS=N: on the fake clock each presented frame takes N ms, as on a machine too
+    // slow for the frame rate, so that runs can show that skipped drawing changes nothing else.
+    if (present_ms < 0) {
+      const char* env = std::getenv("VZ_PRESENT_MS");
+      present_ms = env ? std::max(0, std::min(std::atoi(env), 10000)) : 0;
+    }
+    if (present_ms > 0 && platform::clock::faked()) platform::clock::fake::advance(std::uint32_t(present_ms));
   }
 
   void display_changed(int bits, int width, int height) override {
@@ -85,6 +93,7 @@ class HeadlessBackend final : public Backend {
     frames = 0;
     last.clear();
     latest = nullptr;
+    present_ms = -1;
   }
 
   headless::Screen screen_;
@@ -93,6 +102,7 @@ class HeadlessBackend final : public Backend {
   std::size_t frames = 0;
   std::map<HWND, headless::Frame> last;
   HWND latest = nullptr;
+  int present_ms = -1;  // -1 until read from the environment
 };
 
 HeadlessBackend& the_headless() {

@@ -54,6 +54,7 @@ void run_arena_view(int arena) {
   // Back and forth between the edges at the camera's 2-pixel rate.
   bool right = true;
   while (!exit_to_dos.get() && !bStartNetGame.get()) {
+    prcdsp();  // the arena's scenery moves
     const i32 x = whole(worldtlx.get());
     if (x >= right_edge.get()) right = false;
     if (x <= left_edge.get()) right = true;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/kernel/frame.h"
+#include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "source/app/standins.h"
 #include "source/data/heap.h"
@@ -23,6 +24,7 @@ namespace vz::app {
 
 void GameHost::SpriteDriver() {
   sound::CloseFinishedStream();
+  sound::AdvanceFrame();
   // A network game's word is whole only once the remote half has arrived, after the wait: the
   // game sees it, and its newly pressed bits, once a frame from there.
   const bool network = shell::bNetWorkGame != 0;
@@ -42,16 +44,38 @@ void GameHost::SpriteDriver() {
   if (network) take_pads(input::PackInput());
 }
 
+namespace {
+
+// The recording being played, for the game entry.
+const Recording* g_replay = nullptr;
+
+}  // namespace
+
+void GameHost::replay(const Recording* r) {
+  replay_ = r;
+  g_replay = r;
+}
+
 void GameHost::take_pads(u32 pad) {
+  if (replay_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
   input::StorePadData(pad);
   if (!started_) {
     started_ = true;
-    if (recording_) recording_->start(FetchRand(), FetchRand2(), b1Butt.get());
+    // The program notes the seed at this point of the first frame; a replay gives it back.
+    if (replay_) {
+      SetRand(replay_->seed_a);
+      SetRand2(replay_->seed_b);
+    }
+    if (recording_) recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, btreasure.get());
   }
   if (recording_) recording_->frame(PadData.get());
-  if (hashes_) {
-    std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(game_memory_hash()));
-    std::fflush(hashes_);
+  if (hashes_ || hash_list_) {
+    const u64 hash = game_memory_hash();
+    if (hash_list_) hash_list_->push_back(hash);
+    if (hashes_) {
+      std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(hash));
+      std::fflush(hashes_);
+    }
   }
   if (flow_) flow_->frame(frames_);
   ++frames_;
@@ -81,7 +105,7 @@ void GameHost::LoadGrimtides() { loaders::LoadGrimtides(); }
 void GameHost::SetFighterBase() { loaders::SetFighterBase(); }
 
 i32 GameHost::VZPlaySound() { return sound::VZPlaySound(); }
-void GameHost::StartDATrack(u32 track) { sound::StartDATrack(track); }
+void GameHost::StartDATrack(u32 track) { sound::PlayTrack(track); }
 void GameHost::StartXAStream(u32 stream) { sound::StartXAStream(stream); }
 u32 GameHost::AIL_stream_statusW() { return sound::AIL_stream_statusW(); }
 u32 GameHost::AIL_redbook_statusW() { return sound::AIL_redbook_statusW(); }
@@ -98,8 +122,15 @@ void start_game_host() {
 }
 
 int vz_main() {
+  // A replay stands where the recorded run stood at this point: its options, and in a network
+  // game the options reset for both machines and the sound answers of one.
+  if (g_replay && g_replay->network) {
+    reset_options();
+    sound::SetNetworkGame(true);
+  }
   start_game_host();
-  btreasure.set(shell::btreasure);
+  btreasure.set(g_replay ? g_replay->treasure : shell::btreasure);
+  if (g_replay) b1Butt.set(g_replay->b1Butt);
   warmset();
   return 1;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "source/app/flow_trace.h"
 #include "source/app/recording.h"
@@ -58,10 +59,15 @@ class GameHost : public HostServices {
   // Every frame's pad word (and the first frame's seed) goes to `w` while it is set.
   void record_to(RecordingWriter* w) { recording_ = w; }
   // Every frame's game-state hash goes to `f` as a line "frame hash" while it is set (the
-  // numbering and format of vzreplay, so the two compare with diff).
+  // numbering and format of vzreplay, so the two compare with diff), or into `v`.
   void hash_to(std::FILE* f) { hashes_ = f; }
+  void hash_to(std::vector<u64>* v) { hash_list_ = v; }
   // Every frame's game flow goes to `t` (see flow_trace.h) while it is set.
   void trace_flow_to(FlowTrace* t) { flow_ = t; }
+  // Plays `r` again: its seed goes back into the game in the first frame, its one-button option
+  // at the game entry, and the frame pass after its last frame throws ReplayEnd. The pads
+  // themselves come through the input's scripted pads, as with --pads.
+  void replay(const Recording* r);
 
  private:
   // The frame's pad word: stored for the game, recorded and hashed.
@@ -70,9 +76,15 @@ class GameHost : public HostServices {
   RecordingWriter* recording_ = nullptr;
   std::FILE* hashes_ = nullptr;
   FlowTrace* flow_ = nullptr;
+  std::vector<u64>* hash_list_ = nullptr;
+  const Recording* replay_ = nullptr;
   u32 frames_ = 0;
   bool started_ = false;
 };
+
+// Thrown by the frame pass after the last frame of a replayed recording, wherever the game is
+// (the pause screen, say, does not look at the quit flag).
+struct ReplayEnd {};
 
 // The host's part of the game entry: the renderer started, the texture regions installed and
 // the fighter slots sized from the data set.

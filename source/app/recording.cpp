@@ -52,7 +52,8 @@ std::string hex(u32 v) {
 
 std::string format_recording(const Recording& r) {
   std::string out = std::string(kRecordingHeader) + "\nseed " + hex(r.seed_a) + " " + hex(r.seed_b) +
-                    "\nb1Butt " + (r.b1Butt ? "1" : "0") + "\n";
+                    "\nb1Butt " + (r.b1Butt ? "1" : "0") + "\n" + (r.network ? "network 1\n" : "") +
+                    (r.treasure ? "treasure 1\n" : "");
   for (std::size_t i = 0; i < r.pads.size();) {
     std::size_t j = i;
     while (j < r.pads.size() && r.pads[j] == r.pads[i]) ++j;
@@ -66,7 +67,7 @@ std::string format_recording(const Recording& r) {
 
 bool parse_recording(const std::string& text, Recording& out, std::string& error) {
   Recording r;
-  bool header = false, seed = false, one_button = false;
+  bool header = false, seed = false, one_button = false, network = false, treasure = false;
   std::istringstream in(text);
   std::string line;
   for (int n = 1; std::getline(in, line); ++n) {
@@ -92,6 +93,13 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
       if (one_button || w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("expected one \"b1Butt 0|1\"");
       r.b1Butt = w[1] == "1";
       one_button = true;
+      continue;
+    }
+    if (w[0] == "network" || w[0] == "treasure") {
+      bool& seen = w[0] == "network" ? network : treasure;
+      if (seen || w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("expected one \"" + w[0] + " 0|1\"");
+      (w[0] == "network" ? r.network : r.treasure) = w[1] == "1";
+      seen = true;
       continue;
     }
     u32 pad = 0;
@@ -139,9 +147,11 @@ bool RecordingWriter::open(const std::string& path, std::string& error) {
   return file_ != nullptr;
 }
 
-void RecordingWriter::start(u32 seed_a, u32 seed_b, u32 b1Butt) {
+void RecordingWriter::start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network, u32 treasure) {
   if (!file_) return;
   std::fprintf(file_, "%s\nseed %08X %08X\nb1Butt %u\n", kRecordingHeader, seed_a, seed_b, b1Butt ? 1u : 0u);
+  if (network) std::fprintf(file_, "network 1\n");
+  if (treasure) std::fprintf(file_, "treasure 1\n");
 }
 
 void RecordingWriter::frame(u32 pad) {

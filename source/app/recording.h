@@ -7,6 +7,9 @@
 //   VZ Quenary pads 1
 //   seed 81261A8C 7ED9E573
 //   b1Butt 0
+//   network 1            only in a network game: the game's options were reset for it and the
+//                        sound status answers say "not playing"
+//   treasure 1           only with the treasure option of the command line
 //   00000000 x120        a pad word (hex) and, optionally, how many frames in a row it held
 //   00000800
 // Blank lines and lines starting with '#' are ignored.
@@ -28,6 +31,8 @@ struct Recording {
   u32 seed_a = 0, seed_b = 0;
   u32 b1Butt = 0;
   std::vector<u32> pads;
+  u32 network = 0;   // a network game
+  u32 treasure = 0;  // the treasure option
   bool operator==(const Recording&) const = default;
 };
 
@@ -50,7 +55,7 @@ class RecordingWriter {
   bool open(const std::string& path, std::string& error);
   bool is_open() const { return file_ != nullptr; }
   // The header; call once, before the first frame.
-  void start(u32 seed_a, u32 seed_b, u32 b1Butt);
+  void start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network = 0, u32 treasure = 0);
   void frame(u32 pad);
 
  private:

@@ -1,66 +1,52 @@
 #include "source/app/replay.h"
 
-#include <functional>
-
-#include "game/kernel/frame.h"
-#include "game/kernel/random.h"
-#include "source/data/heap.h"
+#include "dov/dovwin/libraries.h"
+#include "dov/state.h"
+#include "platform/ddraw/control.h"
+#include "platform/mss/mss.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/user.h"
+#include "source/app/game_host.h"
+#include "source/app/standins.h"
 #include "source/input/input.h"
-#include "source/machine/hash.h"
 #include "source/machine/host.h"
-#include "source/machine/machine.h"
+#include "source/startup/subsystems.h"
+#include "source/startup/winmain.h"
+#include "source/window/gm.h"
 
 namespace vz::app {
-namespace {
-
-// Ends a replay after its last recorded frame, wherever the game is (the pause screen, say, does
-// not look at the quit flag).
-struct ReplayEnd {};
-
-// The host of a replay. Every service but the frame pass does nothing, as nothing is shown or
-// heard.
-class ReplayHost : public HostServices {
- public:
-  ReplayHost(const Recording& r, std::function<void(u32 frame, u64 hash)> each_frame)
-      : recording_(r), each_frame_(std::move(each_frame)) {}
-  void SpriteDriver() override;
-
- private:
-  const Recording& recording_;
-  std::function<void(u32, u64)> each_frame_;
-  u32 frame_ = 0;
-};
-
-void ReplayHost::SpriteDriver() {
-  const auto& pads = recording_.pads;
-  if (frame_ >= pads.size()) throw ReplayEnd{};
-  input::StorePadData(pads[frame_]);
-  // The program notes the seed at this point of the first frame; here it is given back.
-  if (frame_ == 0) {
-    SetRand(recording_.seed_a);
-    SetRand2(recording_.seed_b);
-  }
-  if (each_frame_) each_frame_(frame_, game_memory_hash());
-  ++frame_;
-}
-
-}  // namespace
 
 std::vector<u64> replay(const Recording& r) {
+  // Whatever an earlier run in this process left behind goes first.
+  platform::win32::headless::reset();
+  platform::ddraw::reset();
+  DOV_resetState();
+  DOVWIN_resetState();
+  window::GM_resetState();
+  platform::mss::select_device(platform::mss::Device::headless);
+  shell::reset_host_state();
+  input::reset_input();
+  input::set_scripted_pads(r.pads);
+
   std::vector<u64> hashes;
-  machine_boot();
-  data::InitMemMgr();
-  b1Butt.set(r.b1Butt);
-  input::OldPad = 0;  // as in the program, where no frame pass ran before the game
-  ReplayHost host(r, [&](u32, u64 h) { hashes.push_back(h); });
+  GameHost host;
+  host.replay(&r);
+  host.hash_to(&hashes);
+  StandIns stand_ins;
   struct Installed {
     HostServices* previous;
-    ~Installed() { set_host(previous); }
+    ~Installed() {
+      shell::set_subsystems(nullptr);
+      set_host(previous);
+    }
   } installed{set_host(&host)};
+  shell::set_subsystems(&stand_ins);
+  char command_line[] = "";
   try {
-    warmset();
+    shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, command_line, win32::SW_SHOWNORMAL);
   } catch (const ReplayEnd&) {
   }
+  host.replay(nullptr);
   return hashes;
 }
 

@@ -1,8 +1,12 @@
 // CD music tracks, streamed speech, the volumes and the answers the game reads.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/fs/path.h"
+#include "platform/mss/wav.h"
 #include "source/data/heap.h"
 #include "source/data/loader.h"
 #include "source/machine/host.h"
@@ -24,11 +28,30 @@ namespace {
 
 bool g_network_game = false;
 
-// The cells the game reads follow the host's flags, except in a network game.
+// What the game is told about the track and the stream runs on game frames, not on the sound
+// device: each plays for its file's length in frames from the game's request, whether or not it
+// is heard (CD music or effects off, no disc, no device) and however fast the device plays, so
+// that a replay or another machine gives the game the same answers.
+u32 g_track_frames = 0;
+u32 g_stream_frames = 0;
+bool g_paused = false;
+
+// The cells the game reads follow that view; in a network game both say "not playing".
 void publish() {
   if (!mem.booted() || vz::bTrackPlaying.addr() == 0) return;
-  vz::bTrackPlaying.set(g_network_game ? 0 : bTrackPlaying);
-  vz::bStreamPlaying.set(g_network_game ? 0 : bStreamPlaying);
+  vz::bTrackPlaying.set(g_network_game || g_track_frames == 0 ? 0 : 1);
+  vz::bStreamPlaying.set(g_network_game || g_stream_frames == 0 ? 0 : 1);
+}
+
+// Frames that the WAV file `name` of the data set lasts; 0 when there is none.
+u32 frames_of_file(std::string_view name) {
+  const auto path = fs::resolve(data::data_directory(), name);
+  if (!path) return 0;
+  std::ifstream in(*path, std::ios::binary);
+  if (!in) return 0;
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  platform::mss::Wav w;
+  return platform::mss::parse_wav(bytes.data(), bytes.size(), &w) ? FramesOf(w) : 0;
 }
 
 void open_cd() {
@@ -84,9 +107,12 @@ i32 StartXAStream(u32 n) {
   if (entry >= u32(kStreamCount)) return -1;
   // A stream that ended but is not closed yet would be lost with its handle.
   if (CDStream) StopStream();
+  g_stream_frames = frames_of_file(stream_path(int(entry)));
+  publish();
   const auto path = fs::resolve(data::data_directory(), stream_path(int(entry)));
   if (!path) return -1;
-  CDStream = win32::AIL_open_stream(gDIG, path->c_str(), kStreamBufferSize);
+  // Heard only with effects on; the game's view runs either way.
+  if (PlaySFX && SFXAvailable) CDStream = win32::AIL_open_stream(gDIG, path->c_str(), kStreamBufferSize);
   if (CDStream) {
     bStreamPlaying = 1;
     bPleaseCloseStream = 0;
@@ -98,6 +124,7 @@ i32 StartXAStream(u32 n) {
 }
 
 void StopStream() {
+  g_stream_frames = 0;
   bStreamPlaying = 0;
   if (CDStream) win32::AIL_close_stream(CDStream);
   CDStream = nullptr;
@@ -107,6 +134,33 @@ void StopStream() {
 
 void CDStream_stream_callback(win32::HSTREAM) { bPleaseCloseStream = 1; }
 
+i32 PlayTrack(u32 n) {
+  g_track_frames = 0;
+  if (n < u32(kCdEntries)) {
+    const std::string file = std::string(kCdDirectory) + "/" + platform::mss::track_file_name(int(n) + 2);
+    g_track_frames = frames_of_file(file);
+  }
+  publish();
+  return StartDATrack(n);
+}
+
+void EndTrack() {
+  g_track_frames = 0;
+  publish();
+  if (bTrackPlaying) StopDATrack();
+}
+
+void AdvanceMusicView() {
+  if (g_paused) return;
+  if (g_track_frames != 0 && --g_track_frames == 0) publish();
+  if (g_stream_frames != 0 && --g_stream_frames == 0) StopStream();
+}
+
+void PauseView(bool paused) { g_paused = paused; }
+
+bool StreamInView() { return g_stream_frames != 0; }
+
+// The mixer reported the end: the device's stream is closed; the game's view runs on.
 void CloseFinishedStream() {
   if (!bPleaseCloseStream) return;
   if (CDStream) win32::AIL_close_stream(CDStream);
@@ -123,14 +177,13 @@ void AdjustSPUVolume() {
 }
 
 u32 AIL_stream_statusW() {
-  if (g_network_game || !CDStream) return 0;
-  return win32::AIL_stream_status(CDStream);
+  if (g_network_game || g_stream_frames == 0) return 0;
+  return g_paused ? win32::SMP_STOPPED : win32::SMP_PLAYING;
 }
 
 u32 AIL_redbook_statusW() {
-  // No CD: stopped, so that nothing waits for a track that cannot end.
-  if (g_network_game || !CDHandle) return win32::REDBOOK_STOPPED;
-  return win32::AIL_redbook_status(CDHandle);
+  if (g_network_game || g_track_frames == 0) return win32::REDBOOK_STOPPED;
+  return g_paused ? win32::REDBOOK_PAUSED : win32::REDBOOK_PLAYING;
 }
 
 void SetNetworkGame(bool on) {
@@ -154,6 +207,8 @@ void reset_sound_state() {
   bTrackPlaying = bStreamPlaying = 0;
   bPleaseCloseStream = 0;
   g_network_game = false;
+  g_track_frames = g_stream_frames = 0;
+  g_paused = false;
   data::set_sound_heap_floor(0);
 }
 

@@ -36,7 +36,7 @@ void clear_tables() {
   std::fill(std::begin(alSoundSlotAddr), std::end(alSoundSlotAddr), kEmptySlot);
   std::fill(std::begin(alSoundSlotLength), std::end(alSoundSlotLength), 0u);
   for (auto& h : SlotHdrTable) std::fill(std::begin(h), std::end(h), 0u);
-  for (auto& c : Channels) c = {0, -1, -1, -1};
+  for (auto& c : Channels) c = {0, -1, -1, -1, 0, false};
   std::fill(std::begin(SPUKeyStatus), std::end(SPUKeyStatus), u8(0));
 }
 
@@ -251,12 +251,26 @@ void LoadCommonSounds() { InitSoundBank(0, data::kFileSound); }
 
 // --- voices ---------------------------------------------------------------------------------
 
+u32 FramesOf(const platform::mss::Wav& w) {
+  if (w.rate <= 0) return 0;
+  const u64 per_frame = u64(w.rate) * 16;
+  return u32((u64(w.frames) * 1000 + per_frame - 1) / per_frame);
+}
+
+void AdvanceFrame() {
+  for (ChannelCtrl& c : Channels)
+    if (!c.stopped && c.frames != 0 && c.frames != kLooped) --c.frames;
+  AdvanceMusicView();
+}
+
 void AllocateChannel(int voice, int bank, int sample, int priority) {
   Channels[voice] = {current_tick(), i16(priority), i16(bank), i16(sample)};
 }
 
 void FreeSPUChannel(int voice) {
   Channels[voice].priority = Channels[voice].bank = Channels[voice].sample = -1;
+  Channels[voice].frames = 0;
+  Channels[voice].stopped = false;
   if (SampleHandles[voice]) win32::AIL_set_sample_loop_count(SampleHandles[voice], 1);
 }
 
@@ -265,7 +279,12 @@ int GetSPUChannel(int bank, int sample, int priority) {
   const u32 now = current_tick();
   for (int v = 0; v < kVoices; ++v) {
     if (!SampleHandles[v]) continue;  // a voice without a handle never plays
-    const u32 status = win32::AIL_sample_status(SampleHandles[v]);
+    // The voice's state by game frames, not the mixer's.
+    const ChannelCtrl& c = Channels[v];
+    const u32 status = c.priority < 0 ? win32::SMP_FREE
+                       : c.frames == 0 ? win32::SMP_DONE
+                       : c.stopped     ? win32::SMP_STOPPED
+                                       : win32::SMP_PLAYING;
     SPUKeyStatus[v] = u8(status);
     bool is_free = status == win32::SMP_FREE || status == win32::SMP_DONE;
     if (status == win32::SMP_STOPPED) {
@@ -317,6 +336,9 @@ i32 play_effect(u32 word) {
   win32::AIL_set_sample_volume(h, volume);
   win32::AIL_set_sample_loop_count(h, bLoopSound.get() ? 0 : 1);
   win32::AIL_start_sample(h);
+  platform::mss::Wav wav;
+  const bool known = platform::mss::parse_wav(mem.at(image, bank_end - image), bank_end - image, &wav);
+  Channels[voice].frames = bLoopSound.get() ? kLooped : known ? std::max<u32>(FramesOf(wav), 1) : 1;
   return voice;
 }
 
@@ -326,11 +348,12 @@ i32 PlayRequest(u32 word) {
   switch (word >> 30) {
     case 1: return play_effect(word);
     case 2:
-      if (bTrackPlaying) StopDATrack();
-      return StartDATrack(word & 0xFFF);
+      EndTrack();
+      return PlayTrack(word & 0xFFF);
     case 3:
-      if (!PlaySFX || !SFXAvailable || bStreamPlaying) return -1;
-      if (bTrackPlaying) StopDATrack();
+      // Refused while the game's view says a stream plays; effects off only make it unheard.
+      if (StreamInView()) return -1;
+      EndTrack();
       return StartXAStream(word & 0xFFF);
     default: return -1;
   }
@@ -339,6 +362,9 @@ i32 PlayRequest(u32 word) {
 i32 VZPlaySound() { return PlayRequest(rA2); }
 
 void PauseAllSounds() {
+  PauseView(true);
+  for (ChannelCtrl& c : Channels)
+    if (c.frames != 0) c.stopped = true;
   if (bStreamPlaying && CDStream) win32::AIL_pause_stream(CDStream, 1);
   if (bTrackPlaying && CDHandle) win32::AIL_redbook_pause(CDHandle);
   for (win32::HSAMPLE h : SampleHandles)
@@ -346,6 +372,8 @@ void PauseAllSounds() {
 }
 
 void ResumeAllSounds() {
+  PauseView(false);
+  for (ChannelCtrl& c : Channels) c.stopped = false;
   if (bStreamPlaying && CDStream) win32::AIL_pause_stream(CDStream, 0);
   if (bTrackPlaying && CDHandle) win32::AIL_redbook_resume(CDHandle);
   for (win32::HSAMPLE h : SampleHandles)
@@ -354,6 +382,7 @@ void ResumeAllSounds() {
 
 void StopAllSounds() {
   StopStream();
+  EndTrack();
   StopDATrack();
   for (int v = 0; v < kVoices; ++v) {
     FreeSPUChannel(v);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/mss/mss.h"
+#include "platform/mss/wav.h"
 #include "source/machine/types.h"
 #include "source/settings/settings.h"
 
@@ -54,7 +55,10 @@ extern u32 pTopOfCommon;
 struct ChannelCtrl {
   u32 start;  // the game's tick when the voice was taken
   i16 priority, bank, sample;  // -1 = free
+  u32 frames = 0;        // game frames the sample still plays; kLooped for ever, 0 done
+  bool stopped = false;  // stopped by the game's pause
 };
+inline constexpr u32 kLooped = 0xFFFFFFFF;
 extern ChannelCtrl Channels[kVoices];
 extern u8 SPUKeyStatus[kVoices];
 
@@ -114,6 +118,24 @@ void AdjustSPUVolume();
 
 // The frame pass's step: closes a stream whose end the mixer reported. Game thread only.
 void CloseFinishedStream();
+
+// What the game is told runs on game frames, never on the sound device: a voice counts as
+// playing for its sample's length (for ever when looped), the track and the stream for their
+// files' length, from the game's request on and paused with the game. The voice choice, the
+// two status answers and the game's cells bTrackPlaying and bStreamPlaying follow it, so the
+// mixer's pace, the CD-music and effects switches, the disc and the device change none of them.
+// AdvanceFrame is the frame pass's step; at the stream's end the stream is stopped if it still
+// plays.
+void AdvanceFrame();
+void AdvanceMusicView();
+void PauseView(bool paused);
+bool StreamInView();
+// The game's track requests: the view and, as the switches allow, the CD (StartDATrack and
+// StopDATrack alone serve the menu's CD-music switch and start-up, which the game does not see).
+i32 PlayTrack(u32 n);
+void EndTrack();
+// Game frames of 16 ms that a WAV image lasts, rounded up.
+u32 FramesOf(const platform::mss::Wav& w);
 
 // The status answers the game reads. In a network game they, and the cells bTrackPlaying and
 // bStreamPlaying of game memory, say "not playing" on both machines, since one machine may

@@ -7,6 +7,7 @@
 
 #include "source/data/manifest.h"
 #include "tools/datagen/arena_content.h"
+#include "tools/datagen/scenery_art.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -50,6 +51,7 @@ std::vector<uint16_t> scene_palette(const ac::Scene& s) {
   if (s.sky == ac::Sky::fire) cloud = mix(s.sky_top, s.far_rgb, 0.5);  // smoke
   if (s.sky == ac::Sky::dark) cloud = s.far_rgb;                        // rock
   ramp(kCloud, kRampN, cloud);
+  put_scenery_colours(p);
   return p;
 }
 
@@ -423,6 +425,15 @@ std::vector<int> background_file_scenes(int id) {
   throw std::invalid_argument("no arena loads background file " + std::to_string(id));
 }
 
+namespace {
+// The scene of the first arena that loads file `id`: its floor is that arena's.
+const ac::Scene& floor_scene(int id) {
+  for (int n = 0; n < mf::kBackgrounds; ++n)
+    if (mf::kBgDatTable[size_t(n)] == id) return ac::kScenes[ac::arena_scene(n)];
+  throw std::invalid_argument("no arena loads background file " + std::to_string(id));
+}
+}  // namespace
+
 std::vector<uint8_t> arena_resident_block(int id, bool floored) {
   const std::vector<int> scenes = background_file_scenes(id);
   std::vector<Pic> pics;
@@ -430,6 +441,14 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
   for (size_t k = 0; k < scenes.size(); ++k)
     for (int t = 0; t < ac::kTiles; ++t) {
       pics.push_back(draw_tile(ac::kScenes[scenes[k]], t, scenes[k]));
+      palette_of.push_back(int(k));
+    }
+  // The scenes' scenery follows all their tiles (tools/datagen/scenery_content.h).
+  for (size_t k = 0; k < scenes.size(); ++k)
+    for (const SceneryImage& im : scenery_images(content::scenery::set_of_scene(ac::kScenes[scenes[k]].name))) {
+      Pic p(im.width, im.height);
+      p.t = im.texels;
+      pics.push_back(std::move(p));
       palette_of.push_back(int(k));
     }
   const int pages = (floored ? mf::kFlooredBackground : mf::kFloorlessBackground).pages8;
@@ -481,14 +500,14 @@ std::vector<uint8_t> arena_palettes(int id) {
 }
 
 std::vector<uint16_t> arena_floor_palette(int id) {
-  const ac::Scene& s = ac::kScenes[background_file_scenes(id).front()];
+  const ac::Scene& s = floor_scene(id);
   std::vector<uint16_t> p(32, 0);
   for (int i = 1; i < 32; ++i) p[size_t(i)] = file_colour(scale(s.ground, 0.3 + 0.9 * i / 31.0));
   return p;
 }
 
 std::vector<uint8_t> arena_floor(int id, int rows) {
-  const ac::Scene& s = ac::kScenes[background_file_scenes(id).front()];
+  const ac::Scene& s = floor_scene(id);
   const bool slabs = s.sky == ac::Sky::indoor || s.far == ac::Far::wall || s.mid == ac::Mid::pillars;
   std::vector<uint8_t> out(size_t(mf::kFloorWidth) * size_t(rows));
   Rng r{uint32_t(id * 7 + 3)};

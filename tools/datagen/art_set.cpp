@@ -198,7 +198,7 @@ std::vector<uint8_t> resident_file(int id) {
   if (kind == mf::BgKind::first) {
     // The second floor is that of the scene's second part, whose file follows the first part's.
     part(out, arena_floor(id + 1, kSecondFloorRows));
-    part(out, floor_pal);
+    part(out, one_palette(arena_floor_palette(id + 1)));
   }
   if (kind == mf::BgKind::second) {
     part(out, arena_floor(id, kFloorRows));

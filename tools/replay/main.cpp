@@ -1,5 +1,7 @@
-// vzreplay: plays a recording made with `vzquenary --record=FILE` without a window, as fast as it
-// runs, and prints one line per frame pass: the frame number and the game-state hash.
+// vzreplay: plays a recording made with `vzquenary --record=FILE` through the program's own
+// start-up and host, headless and as fast as it runs, and prints one line per frame pass: the
+// frame number and the game-state hash, as `vzquenary --hashes=FILE` wrote them for the run.
+// The game's data set is found as the program finds it (VZ_DATA, else beside the program).
 //
 //   vzreplay [--poison] FILE
 //
@@ -40,5 +42,11 @@ int main(int argc, char** argv) {
   std::vector<vz::u64> hashes = vz::app::replay(r);
   for (std::size_t i = 0; i < hashes.size(); ++i)
     std::printf("%6zu %016llX\n", i, static_cast<unsigned long long>(hashes[i]));
+  std::fflush(stdout);
+  // The game quit, or never started (another copy holds this directory), before the end.
+  if (hashes.size() != r.pads.size()) {
+    std::fprintf(stderr, "vzreplay: the game ended after %zu of %zu frames\n", hashes.size(), r.pads.size());
+    return 1;
+  }
   return 0;
 }

@@ -324,6 +324,29 @@ TEST_F(BackgroundTest, AnArenaSetsItsSkyAndFloorAndAFloorlessOneLeavesTheFloorOf
   EXPECT_EQ(whole(worldtlx.get()), 400);
 }
 
+TEST_F(BackgroundTest, RecordsBuiltDirectlyByTheirScreens) {
+  // The bell arena's second record: the bell's rates and lists, one module in plane 8.
+  EXPECT_EQ(rd32(bell2_mod() + 16), rd32(table_o_mods.get(7) + 16));
+  EXPECT_EQ(rd32(bell2_mod() + 20), rd32(table_o_mods.get(7) + 20));
+  load_headers(mf::kBgDatTable[7]);
+  rA0 = bell2_mod();
+  init_bakmods();
+  multi_plane();
+  EXPECT_GT(list(baklst8.addr()).size(), 0u);
+  for (u32 p = 1; p <= 7; ++p) EXPECT_EQ(rd32(bakmods_addr(p)), 1u) << p;
+  // The versus screen draws with the set of screens without an arena; the ladder has no
+  // centring and no floor and keeps the cameras where its start puts them.
+  EXPECT_EQ(rd32(vs_mod() + 20), dlists_bogus.addr());
+  oinit();
+  load_headers(mf::kBgDatTable[32]);
+  rA0 = ladder_mod();
+  init_bakmods();
+  EXPECT_EQ(worldtlx8.get(), 0);
+  EXPECT_EQ(f_skew.get(), 0);
+  EXPECT_EQ(arena_mod("ladder_mod"), ladder_mod());
+  EXPECT_EQ(arena_mod("no_such_mod"), 0u);
+}
+
 TEST(ArenaContent, IsSound) { EXPECT_EQ(content::arenas::content_problems(), std::vector<std::string>{}); }
 
 }  // namespace

@@ -116,6 +116,7 @@ TEST_F(KernelSoundOnTheHost, EveryPickerIsHeard) {
 // Music goes to the host's CD code; without a CD it only records the track, and the music
 // watch is never left waiting.
 TEST_F(KernelSoundOnTheHost, MusicWithoutACd) {
+  data::set_data_directory(testing::TempDir());  // no disc: no track files
   rA13 = 0;
   rA3 = 0x80000002;
   send_code_a3();
@@ -124,6 +125,7 @@ TEST_F(KernelSoundOnTheHost, MusicWithoutACd) {
   EXPECT_EQ(sound::CurrentPlayTrack, 2u);
   for (u32 p = active.get(); p; p = proc(p).plink) EXPECT_NE(proc(p).procid, kMusicWatchId);
   EXPECT_EQ(sound::AIL_redbook_statusW(), kRedbookStopped);
+  data::set_data_directory("");
 }
 
 }  // namespace

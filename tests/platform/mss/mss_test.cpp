@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -153,7 +154,7 @@ TEST_F(MssTest, SampleStatusThroughItsLife) {
   EXPECT_EQ(mss::headless::mix(10)[0], 0);
 }
 
-HSTREAM g_ended = nullptr;
+std::atomic<HSTREAM> g_ended{nullptr};  // written on the mixer's thread
 void on_end(HSTREAM s) { g_ended = s; }
 
 TEST_F(MssTest, AStreamCallsBackFromTheMixerWhenItEnds) {
@@ -171,17 +172,51 @@ TEST_F(MssTest, AStreamCallsBackFromTheMixerWhenItEnds) {
   AIL_start_stream(s);
   EXPECT_EQ(AIL_stream_status(s), SMP_PLAYING);
   mss::headless::mix(100);
-  EXPECT_EQ(g_ended, nullptr);
+  EXPECT_EQ(g_ended.load(), nullptr);
   AIL_pause_stream(s, 1);
   EXPECT_EQ(AIL_stream_status(s), SMP_STOPPED);
   mss::headless::mix(500);
-  EXPECT_EQ(g_ended, nullptr);
+  EXPECT_EQ(g_ended.load(), nullptr);
   AIL_pause_stream(s, 0);
   mss::headless::mix(100);
-  EXPECT_EQ(g_ended, s);  // 300 frames at twice the rate: 150 output frames
+  EXPECT_EQ(g_ended.load(), s);  // 300 frames at twice the rate: 150 output frames
   EXPECT_EQ(AIL_stream_status(s), SMP_DONE);
   AIL_close_stream(s);
   EXPECT_EQ(AIL_stream_status(s), SMP_DONE);
+  std::filesystem::remove_all(dir);
+}
+
+// With VZ_AUDIO_PACE the headless driver plays on a thread of its own: a sample ends and a
+// stream calls back without anyone mixing, and closing the library stops the thread.
+TEST_F(MssTest, APacedHeadlessDriverPlaysOnItsOwn) {
+  AIL_shutdown();
+  ::setenv("VZ_AUDIO_PACE", "20", 1);
+  AIL_startup();
+  const auto dir = std::filesystem::path(testing::TempDir()) / ("vz_mss_pace_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "s.wav";
+  const std::vector<uint8_t> image = wav(std::vector<int16_t>(11025, 100));  // one second
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+  HDIGDRIVER d = open_driver(11025);
+  ASSERT_NE(d, nullptr);
+  HSAMPLE h = AIL_allocate_sample_handle(d);
+  AIL_init_sample(h);
+  ASSERT_EQ(AIL_set_sample_file(h, image.data(), DWORD(image.size())), 1);
+  HSTREAM s = AIL_open_stream(d, file.c_str(), 131072);
+  ASSERT_NE(s, nullptr);
+  g_ended = nullptr;
+  AIL_register_stream_callback(s, &on_end);
+  AIL_start_sample(h);
+  AIL_start_stream(s);
+  // A second of sound at twenty times real time: about 50 ms; give it five seconds.
+  for (int i = 0; i < 5000 && (AIL_sample_status(h) != SMP_DONE || g_ended.load() != s); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(AIL_sample_status(h), SMP_DONE);
+  EXPECT_EQ(g_ended.load(), s);
+  AIL_close_stream(s);
+  AIL_shutdown();
+  ::unsetenv("VZ_AUDIO_PACE");
+  AIL_startup();
   std::filesystem::remove_all(dir);
 }
 

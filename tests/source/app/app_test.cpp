@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/kernel/game_state.h"
 #include "source/app/recording.h"
 #include "source/app/replay.h"
+#include "source/machine/image.h"
 #include "platform/dplay/dplay.h"
 #include "platform/dplay/transport.h"
 #include "source/network/network.h"
@@ -116,6 +118,9 @@ Outcome run(std::vector<std::string> argv, const std::vector<std::string>& env, 
   return o;
 }
 
+std::vector<std::string> lines_of(const std::filesystem::path& p);
+std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::Recording& r);
+
 class App : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -152,7 +157,114 @@ TEST_F(App, RecordsTheRunsPadsForAReplay) {
   // The game ran from the end of the intro until Escape: a few dozen frames.
   EXPECT_GT(r.pads.size(), 10u);
   EXPECT_NE(r.seed_a, 0u);
-  EXPECT_EQ(vz::app::replay(r).size(), r.pads.size());
+  EXPECT_EQ(replay_in(dir, r).size(), r.pads.size());
+}
+
+// Attract mode for 400 frames, Start, then both players fight: punches, kicks and walking.
+vz::app::Recording attract_then_fight(int frames) {
+  vz::app::Recording r;
+  for (int i = 0; i < frames; ++i) {
+    vz::u32 p1 = 0, p2 = 0;
+    if (i >= 400 && i < 404) p1 |= 0x0800;
+    if (i > 420) {
+      p1 |= (i % 17 < 2 ? 0x0080u : 0) | (i % 23 < 2 ? 0x0010u : 0) | ((i / 40) % 3 == 1 ? 0x2000u : 0);
+      p2 |= (i % 19 < 2 ? 0x0040u : 0) | ((i / 50) % 4 == 2 ? 0x8000u : 0);
+    }
+    r.pads.push_back(p1 | p2 << 16);
+  }
+  return r;
+}
+
+// Replays `r` in `dir`: the program's start-up claims the directory it runs in, and the
+// test's own directory may hold another test's program.
+std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::Recording& r) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::vector<vz::u64> hashes = vz::app::replay(r);
+  std::filesystem::current_path(old);
+  return hashes;
+}
+
+// The game state the game is in once `r` has been replayed.
+vz::i16 state_after(const std::filesystem::path& dir, const vz::app::Recording& r) {
+  replay_in(dir, r);
+  return static_cast<vz::i16>(vz::rd16(vz::image_find("gstate")->addr()));
+}
+
+// The hashes the program writes for its own run (its loaders, renderer and sound answers in
+// place) and the hashes vzreplay computes from the recording agree frame for frame.
+TEST_F(App, AReplayOfTheProgramsRecordingGivesItsHashes) {
+  constexpr int kFrames = 3000;
+  const vz::app::Recording pads = attract_then_fight(kFrames);
+  std::ofstream(dir / "pads.txt") << vz::app::format_recording(pads);
+  Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--record=run.txt", "--hashes=hashes.txt"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 120);
+  ASSERT_FALSE(o.timed_out) << o.err;
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  const std::vector<std::string> program = lines_of(dir / "hashes.txt");
+  ASSERT_GE(program.size(), static_cast<std::size_t>(kFrames));
+  EXPECT_NE(program[0].substr(7), program[kFrames - 1].substr(7)) << "the game did not run";
+
+  Outcome replayed = run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dir, 120);
+  ASSERT_FALSE(replayed.timed_out) << replayed.err;
+  ASSERT_EQ(replayed.exit_code, 0) << replayed.err;
+  std::vector<std::string> replay_lines;
+  std::istringstream in(replayed.out);
+  for (std::string l; std::getline(in, l);) replay_lines.push_back(l);
+  ASSERT_EQ(replay_lines.size(), program.size());
+  for (std::size_t f = 0; f < program.size(); ++f)
+    ASSERT_EQ(replay_lines[f], program[f]) << "the replay parts from the program at frame " << f;
+
+  // The run went from attract mode into a fight.
+  vz::app::Recording recorded;
+  std::string error;
+  ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), recorded, error)) << error;
+  vz::app::Recording attract = recorded;
+  attract.pads.resize(390);
+  EXPECT_EQ(state_after(dir, attract), vz::kStateAttract);
+  EXPECT_EQ(state_after(dir, recorded), vz::kStateFighting);
+}
+
+// Runs on the same pads and seed see the same game state in every frame, whatever the sound
+// does: never played on, played fifty times faster than the game, heard with effects and CD
+// music switched on from the menu, or with no effects and no CD at all. The game asks for
+// effects, a music track and a speech stream in these frames.
+TEST_F(App, NothingTheSoundDoesChangesWhatTheGameSees) {
+  constexpr int kFrames = 3000;
+  std::ofstream(dir / "pads.txt") << vz::app::format_recording(attract_then_fight(kFrames));
+  // After the intro pictures: effects on, then CD music on.
+  const std::string switches_on = "VZ_INPUT_SCRIPT=27100 menu 108; 27200 menu 109";
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {"sound switched off, never played on", {}, {"VZ_AUDIO_PACE=0"}},
+      {"sound on, never played on", {}, {"VZ_AUDIO_PACE=0", switches_on}},
+      {"sound on, played fifty times faster", {}, {"VZ_AUDIO_PACE=50", switches_on}},
+      {"no effects and no CD", {"/nosfx", "/nocdda"}, {"VZ_AUDIO_PACE=50", switches_on}},
+  };
+  std::vector<std::string> first;
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir / "vzquenw.ini");
+    std::vector<std::string> argv = {VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> env = {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    Outcome o = run(argv, env, dir, 120);
+    ASSERT_FALSE(o.timed_out) << c.what << ": " << o.err;
+    ASSERT_EQ(o.exit_code, 0) << c.what << ": " << o.err;
+    std::vector<std::string> hashes = lines_of(dir / "hashes.txt");
+    ASSERT_GE(hashes.size(), static_cast<std::size_t>(kFrames)) << c.what;
+    if (first.empty()) {
+      first = hashes;
+      continue;
+    }
+    ASSERT_EQ(hashes.size(), first.size()) << c.what;
+    for (std::size_t f = 0; f < hashes.size(); ++f)
+      ASSERT_EQ(hashes[f], first[f]) << c.what << ": parts from the first run at frame " << f;
+  }
 }
 
 TEST_F(App, ARecordingThatCannotBeMadeStopsBeforeAnythingStarts) {
@@ -344,6 +456,16 @@ TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
   EXPECT_NE(hashes[0].front().substr(7), hashes[0].back().substr(7)) << "the game did not run";
   EXPECT_EQ(seen[0].seed_a, seen[1].seed_a);
   EXPECT_EQ(seen[0].seed_b, seen[1].seed_b);
+  // Each machine's recording, replayed, gives that machine's hashes.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[i].network, 1u) << names[i];
+    Outcome replayed = run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dirs[i], 120);
+    ASSERT_EQ(replayed.exit_code, 0) << names[i] << ": " << replayed.err;
+    std::istringstream in(replayed.out);
+    std::string l;
+    for (int f = 0; f < kFrames && std::getline(in, l); ++f)
+      ASSERT_EQ(l, hashes[i][f]) << names[i] << "'s replay parts at frame " << f;
+  }
 }
 
 }  // namespace

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "game/kernel/proc.h"
+#include "platform/win32/headless.h"
 #include "source/app/recording.h"
 #include "source/app/replay.h"
 #include "source/machine/fatal.h"
@@ -56,8 +59,16 @@ Outcome in_child(const std::function<std::vector<u64>()>& f) {
   int fd[2];
   if (::pipe(fd) != 0) return {{}, "no pipe"};
   pid_t pid = ::fork();
+  // The program's start-up claims its directory (one running copy per directory): each run
+  // takes a directory of its own, apart from the other tests' programs.
+  auto own_dir = [](pid_t p) {
+    return std::filesystem::temp_directory_path() / ("vz_determinism_" + std::to_string(p));
+  };
   if (pid == 0) {
     ::close(fd[0]);
+    std::error_code ec;
+    std::filesystem::create_directories(own_dir(::getpid()), ec);
+    std::filesystem::current_path(own_dir(::getpid()), ec);
     set_fatal_hook(&throwing_fatal_hook);
     std::string out;
     try {
@@ -81,8 +92,14 @@ Outcome in_child(const std::function<std::vector<u64>()>& f) {
   ::close(fd[0]);
   int status = 0;
   ::waitpid(pid, &status, 0);
+  std::error_code ec;
+  std::filesystem::remove_all(own_dir(pid), ec);
   Outcome r;
-  if (in.empty() || (in[0] != 'H' && in[0] != 'E')) return {{}, "the run ended without a result"};
+  if (in.empty() || (in[0] != 'H' && in[0] != 'E')) {
+    const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "exit status " + std::to_string(WEXITSTATUS(status));
+    return {{}, "the run ended without a result (" + how + ")"};
+  }
   if (in[0] == 'E') return {{}, in.substr(1)};
   r.hashes.resize((in.size() - 1) / sizeof(u64));
   if (!r.hashes.empty()) std::memcpy(r.hashes.data(), in.data() + 1, r.hashes.size() * sizeof(u64));
@@ -157,6 +174,21 @@ TEST_F(Determinism, PoisonedScratchRegistersChangeNothing) {
   });
   ASSERT_EQ(poisoned.error, "");
   EXPECT_EQ(first_difference(poisoned.hashes, reference.hashes), -1);
+}
+
+// A machine too slow for the frame rate skips drawing frames; nothing the game sees changes.
+TEST_F(Determinism, SkippedDrawingChangesNothing) {
+  for (const char* ms : {"40", "100"}) {
+    Outcome slow = in_child([&] {
+      ::setenv("VZ_PRESENT_MS", ms, 1);
+      std::vector<u64> hashes = app::replay(recording);
+      if (platform::win32::headless::frame_count() >= recording.pads.size())
+        throw std::runtime_error("no frame was skipped");
+      return hashes;
+    });
+    ASSERT_EQ(slow.error, "") << ms << " ms a frame";
+    EXPECT_EQ(first_difference(slow.hashes, reference.hashes), -1) << ms << " ms a frame";
+  }
 }
 
 TEST_F(Determinism, ARunPartsAtTheFirstDifferentInput) {

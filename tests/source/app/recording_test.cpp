@@ -22,6 +22,23 @@ TEST(Recording, FormatsRunsOnOneLineAndReadsItBack) {
   EXPECT_EQ(back, r);
 }
 
+TEST(Recording, NotesANetworkGameAndTheTreasureOptionOnlyWhenSet) {
+  struct Case {
+    u32 network, treasure;
+    const char* lines;
+  };
+  const Case cases[] = {{0, 0, ""}, {1, 0, "network 1\n"}, {0, 1, "treasure 1\n"}, {1, 1, "network 1\ntreasure 1\n"}};
+  for (const Case& c : cases) {
+    Recording r{1, 2, 0, {0x800}, c.network, c.treasure};
+    const std::string text = format_recording(r);
+    EXPECT_EQ(text, std::string("VZ Quenary pads 1\nseed 00000001 00000002\nb1Butt 0\n") + c.lines + "00000800\n");
+    Recording back;
+    std::string error;
+    ASSERT_TRUE(parse_recording(text, back, error)) << error;
+    EXPECT_EQ(back, r) << c.lines;
+  }
+}
+
 TEST(Recording, ReadsHandWrittenFiles) {
   Recording r;
   std::string error;
@@ -47,6 +64,8 @@ TEST(Recording, RefusesWhatIsNotARecording) {
       {head + "seed 0 0\n", "line 3: expected one \"seed <hex> <hex>\""},
       {"VZ Quenary pads 1\nseed 123456789 0\n", "line 2: expected one \"seed <hex> <hex>\""},
       {head + "b1Butt 2\n", "line 3: expected one \"b1Butt 0|1\""},
+      {head + "network\n", "line 3: expected one \"network 0|1\""},
+      {head + "treasure 1\ntreasure 1\n", "line 4: expected one \"treasure 0|1\""},
       {head + "12G4\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
       {head + "0 x0\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
       {head + "0 3\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
@@ -70,13 +89,13 @@ TEST(Recording, TheWriterLeavesAFileTheReaderTakes) {
     RecordingWriter w;
     std::string error;
     ASSERT_TRUE(w.open(path.string(), error)) << error;
-    w.start(0xA, 0xB, 1);
+    w.start(0xA, 0xB, 1, 1, 0);
     for (u32 pad : {0u, 0x800u, 0x800u}) w.frame(pad);
   }
   Recording r;
   std::string error;
   ASSERT_TRUE(load_recording(path.string(), r, error)) << error;
-  EXPECT_EQ(r, (Recording{0xA, 0xB, 1, {0, 0x800, 0x800}}));
+  EXPECT_EQ(r, (Recording{0xA, 0xB, 1, {0, 0x800, 0x800}, 1, 0}));
   std::filesystem::remove(path);
 
   RecordingWriter bad;

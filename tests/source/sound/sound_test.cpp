@@ -4,13 +4,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/fs/path.h"
 #include "platform/mss/mss.h"
+#include "platform/mss/wav.h"
 #include "platform/win32/headless.h"
 #include "platform/win32/win32.h"
+#include "source/sound/sound_files.h"
 #include "source/data/file_table.h"
 #include "source/data/heap.h"
 #include "source/data/loader.h"
@@ -40,6 +45,15 @@ std::vector<u8> bank_of(u32 samples, u32 frames = 100) {
   std::vector<std::vector<u8>> images;
   for (u32 i = 0; i < samples; ++i) images.push_back(wav(frames + i));
   return gen::encode_sound_bank(images);
+}
+
+// A file of the data set, by its path in the file table's form.
+bool read_data_file(const std::string& name, std::vector<std::uint8_t>& out) {
+  const auto path = vz::fs::resolve(data::data_directory(), name);
+  if (!path) return false;
+  std::ifstream in(*path, std::ios::binary);
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !out.empty();
 }
 
 // Effect request word: kind 1, bank, sample, volume step.
@@ -324,8 +338,12 @@ TEST_F(SoundTest, VoiceChoiceByStatusPriorityAndAge) {
   };
   for (const Case& c : cases) {
     for (int v = 0; v < kVoices; ++v) {
+      // The voice's state by game frames; the mixer is told the opposite, and must not count.
       Channels[v] = {c.started, c.prio[size_t(v)], 1, 0};
-      mss::headless::set_sample_status(SampleHandles[v], c.status);
+      Channels[v].frames = c.status == win32::SMP_PLAYING || c.status == win32::SMP_STOPPED ? 30 : 0;
+      Channels[v].stopped = c.status == win32::SMP_STOPPED;
+      mss::headless::set_sample_status(SampleHandles[v],
+                                        c.status == win32::SMP_PLAYING ? win32::SMP_DONE : win32::SMP_PLAYING);
     }
     tick.set(i16(c.now));
     EXPECT_EQ(GetSPUChannel(2, 3, c.ask), c.answer) << c.name;
@@ -354,6 +372,31 @@ TEST_F(SoundTest, APausedVoiceIsReusableAfterTenTicks) {
   EXPECT_EQ(GetSPUChannel(1, 15, 8), 1);
   ResumeAllSounds();
   EXPECT_EQ(playing_voices(), 15);
+}
+
+// A voice plays for its sample's length in game frames, however far the mixer got: a request
+// that may not steal it is refused until then.
+TEST_F(SoundTest, AVoiceIsBusyForItsSamplesLengthInFrames) {
+  start();
+  ASSERT_TRUE(register_bank(1, bank_of(16, 2000)));  // 2000 frames at 11025 Hz: 12 game frames
+  struct Case {
+    u32 frames;     // game frames passed
+    u32 mixed_ms;   // sound the mixer played meanwhile
+    i32 answer;     // of a 16th effect
+  };
+  const Case cases[] = {{11, 0, -1}, {11, 10000, -1}, {12, 0, 0}, {12, 10000, 0}, {30, 0, 0}};
+  for (const Case& c : cases) {
+    StopAllSounds();
+    for (u32 s = 0; s < 15; ++s) {
+      rA2 = effect(1, s);
+      ASSERT_EQ(VZPlaySound(), i32(s));
+    }
+    for (auto& ch : Channels) ch.priority = 9;  // outranks a new effect while it counts as playing
+    if (c.mixed_ms) mss::headless::mix(11025 * c.mixed_ms / 1000);
+    for (u32 f = 0; f < c.frames; ++f) AdvanceFrame();
+    rA2 = effect(1, 15);
+    EXPECT_EQ(VZPlaySound(), c.answer) << c.frames << " frames, " << c.mixed_ms << " ms mixed";
+  }
 }
 
 TEST_F(SoundTest, ResetSoundMemoryStopsAndForgetsEverything) {
@@ -417,17 +460,18 @@ TEST_F(SoundTest, TheCdIsTheTrackFilesOfTheDataSet) {
   PlayCD = 1;
   struct Case {
     u32 n;
-    u32 status;     // of the CD afterwards
+    u32 status;     // the game is told afterwards
     u32 started;    // sound::bTrackPlaying
+    u32 seen;       // the game's cell bTrackPlaying
     u32 recorded;   // CurrentPlayTrack
   };
   const Case cases[] = {
-      {0, win32::REDBOOK_PLAYING, 1, 0},  // CD track 2
-      {2, win32::REDBOOK_PLAYING, 1, 2},  // CD track 4, the last
-      {1, win32::REDBOOK_STOPPED, 1, 1},  // track 3 has no file: a silent track of no length
-      {3, win32::REDBOOK_STOPPED, 0, 1},  // beyond the disc: refused
-      {50, win32::REDBOOK_STOPPED, 0, 1},
-      {0xFFF, win32::REDBOOK_STOPPED, 0, 1},
+      {0, win32::REDBOOK_PLAYING, 1, 1, 0},  // CD track 2
+      {2, win32::REDBOOK_PLAYING, 1, 1, 2},  // CD track 4, the last
+      {1, win32::REDBOOK_STOPPED, 1, 0, 1},  // track 3 has no file: a silent track of no length
+      {3, win32::REDBOOK_STOPPED, 0, 0, 1},  // beyond the disc: refused
+      {50, win32::REDBOOK_STOPPED, 0, 0, 1},
+      {0xFFF, win32::REDBOOK_STOPPED, 0, 0, 1},
   };
   for (const Case& c : cases) {
     mss::headless::clear_calls();
@@ -436,7 +480,7 @@ TEST_F(SoundTest, TheCdIsTheTrackFilesOfTheDataSet) {
     EXPECT_EQ(CurrentPlayTrack, c.recorded) << c.n;
     EXPECT_EQ(AIL_redbook_statusW(), c.status) << c.n;
     EXPECT_EQ(sound::bTrackPlaying, c.started) << c.n;
-    EXPECT_EQ(vz::bTrackPlaying.get(), c.started) << c.n;
+    EXPECT_EQ(vz::bTrackPlaying.get(), c.seen) << c.n;
     if (c.status == win32::REDBOOK_PLAYING) {
       const auto& calls = mss::headless::calls();
       EXPECT_NE(std::find(calls.begin(), calls.end(), "AIL_redbook_play " + std::to_string(CDDA_StartPos[c.n]) + " " +
@@ -447,15 +491,25 @@ TEST_F(SoundTest, TheCdIsTheTrackFilesOfTheDataSet) {
   }
 }
 
+// The CD stays silent, but the game is told the same as with CD music on: the switch is the
+// player's, not the game's, and the menu's restart is not the game's either.
 TEST_F(SoundTest, WithCdMusicOffARequestIsOnlyRecorded) {
   start();
-  StartDATrack(2);
+  rA2 = 0x80000002u;
+  EXPECT_EQ(VZPlaySound(), -1);
   EXPECT_EQ(CurrentPlayTrack, 2u);
   EXPECT_EQ(sound::bTrackPlaying, 0u);
-  EXPECT_EQ(AIL_redbook_statusW(), win32::REDBOOK_STOPPED);
+  EXPECT_EQ(win32::AIL_redbook_status(CDHandle), win32::REDBOOK_STOPPED);
+  EXPECT_EQ(AIL_redbook_statusW(), win32::REDBOOK_PLAYING);
+  for (int f = 0; f < 20; ++f) AdvanceFrame();
   PlayCD = 1;  // the menu turns it on and restarts the track asked for
   StartDATrack(CurrentPlayTrack);
-  EXPECT_EQ(AIL_redbook_statusW(), win32::REDBOOK_PLAYING);
+  EXPECT_EQ(win32::AIL_redbook_status(CDHandle), win32::REDBOOK_PLAYING);
+  // The track's end comes when it would have come with CD music on from the start.
+  u32 frames = 20;
+  while (AIL_redbook_statusW() == win32::REDBOOK_PLAYING && frames < 100000) AdvanceFrame(), ++frames;
+  EXPECT_EQ(frames * 16, (CDDA_EndPos[2] - CDDA_StartPos[2] + 15) / 16 * 16);
+  EXPECT_EQ(vz::bTrackPlaying.get(), 0u);
 }
 
 TEST_F(SoundTest, WithoutACdMusicRequestsOnlyRecordTheTrack) {
@@ -519,15 +573,60 @@ TEST_F(SoundTest, AStreamIsClosedOnTheGameThreadInTheNextFrame) {
   for (int i = 0; i < 100 && !bPleaseCloseStream; ++i) mss::headless::mix(11025);
   ASSERT_EQ(bPleaseCloseStream.load(), 1u);
   EXPECT_EQ(CDStream, first);
-  EXPECT_EQ(AIL_stream_statusW(), win32::SMP_DONE);
+  EXPECT_EQ(win32::AIL_stream_status(CDStream), win32::SMP_DONE);
   EXPECT_EQ(sound::bStreamPlaying, 1u);
   // The next drawn frame closes it.
   CloseFinishedStream();
   EXPECT_EQ(CDStream, nullptr);
   EXPECT_EQ(sound::bStreamPlaying, 0u);
   EXPECT_EQ(bPleaseCloseStream.load(), 0u);
-  EXPECT_EQ(vz::bStreamPlaying.get(), 0u);
-  EXPECT_EQ(AIL_stream_statusW(), 0u);
+}
+
+// The game hears of a stream's end after its file's length in game frames, however far the
+// mixer got meanwhile, paused frames not counted.
+TEST_F(SoundTest, TheGameSeesAStreamEndAfterItsLengthInFrames) {
+  start();
+  std::vector<std::uint8_t> file;
+  ASSERT_TRUE(read_data_file(std::string(stream_path(16)), file));
+  mss::Wav wav;
+  ASSERT_TRUE(mss::parse_wav(file.data(), file.size(), &wav));
+  const u32 length = u32((u64(wav.frames) * 1000 + u64(wav.rate) * 16 - 1) / (u64(wav.rate) * 16));
+  ASSERT_GT(length, 2u);
+  struct Case {
+    const char* name;
+    u32 mixed_ms;  // sound the mixer plays before the frames run (beyond the stream's end: 10 s)
+    bool heard;    // effects on
+  };
+  const Case cases[] = {{"the mixer never ran", 0, true},
+                        {"the mixer ran past the end", 10000, true},
+                        {"effects off", 0, false}};
+  for (const Case& c : cases) {
+    StopAllSounds();
+    PlaySFX = c.heard;
+    rA2 = 0xC0000000u | 16;
+    EXPECT_EQ(VZPlaySound(), -1) << c.name;
+    EXPECT_EQ(CDStream != nullptr, c.heard) << c.name;
+    if (c.mixed_ms) mss::headless::mix(11025 * c.mixed_ms / 1000);
+    CloseFinishedStream();
+    // Two paused frames do not count.
+    PauseAllSounds();
+    EXPECT_EQ(AIL_stream_statusW(), win32::SMP_STOPPED) << c.name;
+    AdvanceFrame();
+    AdvanceFrame();
+    ResumeAllSounds();
+    u32 frames = 0;
+    while (AIL_stream_statusW() == win32::SMP_PLAYING && frames < 100000) {
+      EXPECT_EQ(vz::bStreamPlaying.get(), 1u) << c.name;
+      rA2 = 0xC0000000u | 17;  // refused while the first plays
+      VZPlaySound();
+      AdvanceFrame();
+      ++frames;
+    }
+    EXPECT_EQ(frames, length) << c.name;
+    EXPECT_EQ(AIL_stream_statusW(), 0u) << c.name;
+    EXPECT_EQ(vz::bStreamPlaying.get(), 0u) << c.name;
+    EXPECT_EQ(CDStream, nullptr) << c.name;
+  }
 }
 
 TEST_F(SoundTest, StreamRequestsThatAreRefused) {
@@ -550,9 +649,9 @@ TEST_F(SoundTest, StreamRequestsThatAreRefused) {
 TEST_F(SoundTest, PauseResumeAndStopReachTheStreamAndTheTrack) {
   start();
   PlayCD = 1;
-  StartDATrack(0);
+  PlayTrack(0);
   ASSERT_EQ(StartXAStream(3), -1);
-  StartDATrack(2);  // the track plays beside the stream when asked for directly
+  PlayTrack(2);  // the track plays beside the stream when asked for directly
   PauseAllSounds();
   EXPECT_EQ(AIL_stream_statusW(), win32::SMP_STOPPED);
   EXPECT_EQ(AIL_redbook_statusW(), win32::REDBOOK_PAUSED);

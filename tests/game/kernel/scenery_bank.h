@@ -1,0 +1,26 @@
+// Test art for the scenery: the frame headers of one scenery set in slot 31, where the set's
+// background files hold them, each header's image word telling the frame apart.
+#pragma once
+
+#include "source/machine/host.h"
+#include "source/machine/memory.h"
+#include "tools/datagen/scenery_content.h"
+
+namespace vz::test {
+
+inline void install_scenery_art(content::scenery::Set set) {
+  namespace sc = content::scenery;
+  const u32 base = mem.reserve("scenery test bank", 0x4000, 4);
+  apVRAMIDBase.set(31, base);
+  u32 index = 0;
+  for (const sc::Strip& st : sc::strips(set)) {
+    for (int f = 0; f < st.frames; ++f, ++index) {
+      const u32 h = base + sc::header_offset(set, st.pic, f);
+      wr32(h, 0x9F000000u | index);
+      wr8(h + 4, st.width);
+      wr8(h + 5, st.height);
+    }
+  }
+}
+
+}  // namespace vz::test
