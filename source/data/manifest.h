@@ -256,8 +256,9 @@ struct ResidentArt {
 // (their frame headers are the arena content's, tools/datagen/arena_content.h).
 inline constexpr ResidentArt kFlooredBackground = {6, 0, 0, 2};
 inline constexpr ResidentArt kFloorlessBackground = {5, 0, 0, 2};
-// Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into, and the
-// fonts' frame headers (the kernel content's font layout).
+// Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into, the fonts'
+// frame headers (the kernel content's font layout) and the effects' pictures on its 8-bit page
+// (tools/datagen/fx_content.h).
 inline constexpr ResidentArt kMiscArt = {1, 1, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
 
