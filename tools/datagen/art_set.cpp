@@ -14,6 +14,7 @@
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/fx_art.h"
 #include "tools/datagen/figure_art.h"
+#include "tools/datagen/kernel_content.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz::tools::datagen {
@@ -148,7 +149,14 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
                           (uint32_t(mf::kResidentFrameU) << 8);
     frame_header(block, osag, mf::kResidentFrameW, mf::kResidentFrameH);
   }
-  if (id == data::kFileMisc) append_fx_headers(block);
+  if (id == data::kFileMisc) {
+    append_fx_headers(block);
+    // The fonts' frame headers after the effects', where the game's font tables point.
+    if (block.size() > content::kGlyphHeadersAt) throw std::logic_error("misc art: its frames overlap the font headers");
+    block.resize(content::kGlyphHeadersAt, 0);
+    const std::vector<uint8_t> glyphs = glyph_headers();
+    block.insert(block.end(), glyphs.begin(), glyphs.end());
+  }
   block.resize((block.size() + 3) & ~size_t(3), 0);
   put32(block, 8, uint32_t(block.size()));
   for (int p = 0; p < art.pages8; ++p) {
@@ -159,7 +167,7 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
                                                  : std::vector<uint8_t>(65536, 0);
     block.insert(block.end(), page.begin(), page.end());
   }
-  // 4-bit pages are left blank: images are decoded into them.
+  // 4-bit pages are left blank: images (the text's glyphs) are decoded into them.
   block.insert(block.end(), size_t(art.pages4) * 32768, 0);
   return block;
 }
