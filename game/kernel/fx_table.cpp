@@ -1,87 +1,11 @@
-// The effect table and create_fx. Effects of families not built yet stand in under their own
-// names and stop the game loudly if one is ever started; they go as their families land.
+// The effect table and create_fx.
 #include "game/kernel/fx_table.h"
-
-#include <string>
 
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
-#include "source/machine/fatal.h"
 
 namespace vz {
-
-namespace {
-[[noreturn]] void effect_not_built(const char* name) {
-  fatal_stop(std::string("effect ") + name + " is not built yet");
-}
-}  // namespace
-
-// STAND-IN: effects whose families are not built yet.
-#define VZ_FX_NOT_BUILT(name)   \
-  VZ_ROUTINE(name) {            \
-    VZ_BEGIN(name);             \
-    effect_not_built(#name);    \
-  }
-VZ_FX_NOT_BUILT(fx_glob_burst)
-VZ_FX_NOT_BUILT(trail_proc)
-VZ_FX_NOT_BUILT(fx_debris_blast)
-VZ_FX_NOT_BUILT(freeze_blast)
-VZ_FX_NOT_BUILT(fx_spark)
-VZ_FX_NOT_BUILT(fx_small_explosion)
-VZ_FX_NOT_BUILT(fx_proj_explosion)
-VZ_FX_NOT_BUILT(fx_proj_fizzle)
-VZ_FX_NOT_BUILT(fx_proj_ground_hit)
-VZ_FX_NOT_BUILT(fx_rubble)
-VZ_FX_NOT_BUILT(fx_combo)
-VZ_FX_NOT_BUILT(fx_uppercut_sound)
-VZ_FX_NOT_BUILT(fx_spark_low)
-VZ_FX_NOT_BUILT(fx_placed_explosion)
-VZ_FX_NOT_BUILT(fx_puff_stream)
-VZ_FX_NOT_BUILT(fx_body_explosion)
-VZ_FX_NOT_BUILT(fx_finish_title_12)
-VZ_FX_NOT_BUILT(fx_delayed_peek)
-VZ_FX_NOT_BUILT(fx_late_body_explosion)
-VZ_FX_NOT_BUILT(skinny_blood)
-VZ_FX_NOT_BUILT(fx_body_shatter)
-VZ_FX_NOT_BUILT(fx_bloody_explosion)
-VZ_FX_NOT_BUILT(fx_finish_title_3)
-VZ_FX_NOT_BUILT(fx_mercy)
-VZ_FX_NOT_BUILT(fx_ground_explosion)
-VZ_FX_NOT_BUILT(fx_smoke_cloak)
-VZ_FX_NOT_BUILT(fx_splat_column)
-VZ_FX_NOT_BUILT(fx_splat_row_high)
-VZ_FX_NOT_BUILT(fx_double_explosion)
-VZ_FX_NOT_BUILT(fx_splat_pair)
-VZ_FX_NOT_BUILT(fx_double_stab_burst)
-VZ_FX_NOT_BUILT(fx_spinning_burst)
-VZ_FX_NOT_BUILT(fx_explosion_flash)
-VZ_FX_NOT_BUILT(fx_warning_label)
-VZ_FX_NOT_BUILT(fx_splat_row)
-VZ_FX_NOT_BUILT(fx_background_burst)
-VZ_FX_NOT_BUILT(fx_finish_title_4)
-VZ_FX_NOT_BUILT(fx_finish_title_5)
-VZ_FX_NOT_BUILT(fx_low_burst)
-VZ_FX_NOT_BUILT(fx_scatter_burst)
-VZ_FX_NOT_BUILT(fx_small_scatter)
-VZ_FX_NOT_BUILT(spit_glob)
-VZ_FX_NOT_BUILT(fx_puff_cloud)
-VZ_FX_NOT_BUILT(fx_body_parts)
-VZ_FX_NOT_BUILT(fx_throw_praise)
-VZ_FX_NOT_BUILT(fx_sinking_explosion)
-VZ_FX_NOT_BUILT(fx_lava_kesh)
-VZ_FX_NOT_BUILT(fx_puff_rounds)
-VZ_FX_NOT_BUILT(fx_random_cry)
-VZ_FX_NOT_BUILT(fx_single_splat)
-VZ_FX_NOT_BUILT(fx_glob_rain)
-VZ_FX_NOT_BUILT(fx_aggressor_trail)
-VZ_FX_NOT_BUILT(fx_form_copy)
-VZ_FX_NOT_BUILT(fx_finish_title_6)
-VZ_FX_NOT_BUILT(fx_back_splats)
-VZ_FX_NOT_BUILT(fx_spark_ring)
-VZ_FX_NOT_BUILT(fx_blood_fountain)
-VZ_FX_NOT_BUILT(fx_quiet_ground_explosion)
-#undef VZ_FX_NOT_BUILT
 
 const GameArray<u32, kFxRows> fx_table{"fx_table", [](u32 a) {
   const u32 rows[kFxRows] = {

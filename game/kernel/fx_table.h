@@ -16,7 +16,7 @@ extern const GameArray<u32, kFxRows> fx_table;
 // of range, full pool). Does not sleep.
 void create_fx();
 
-// Effects whose families are built elsewhere; each is a routine of its own under its name.
+// The effects, each a routine of its own (explode.h, trails.h, fx_texts.h, title_word.h, shake.h).
 VZ_DECLARE(fx_glob_burst);
 VZ_DECLARE(trail_proc);
 VZ_DECLARE(fx_debris_blast);

@@ -87,7 +87,6 @@ const GameString s_game_over{"s_game_over", "GAME OVER"};
 constexpr u32 kVzLockBothPlaying = 1;
 constexpr u32 kVzLockNoArena = 7;
 constexpr u32 kVzLockNoGroup = 8;
-constexpr u32 kLockNotBuilt = 0x40;
 
 const Player& pl(u32 side) { return player(side); }
 const GameVar<i16>& wiar(u32 side) { return side ? p2_wiar : p1_wiar; }
@@ -124,10 +123,6 @@ void step_curback(i32 by) {
   curback.set(static_cast<i16>(n));
 }
 
-// Nothing in the game may carry on silently where its code does not exist yet.
-[[noreturn]] void not_built(const char* what) {
-  code_fault(kLockNotBuilt, std::string(what) + " is not built yet");
-}
 
 }  // namespace
 
@@ -648,10 +643,34 @@ VZ_ROUTINE(amode_demo_game) {
 
 // ---- player messages ----
 
+// The front end's "press start" messages of the two sides (0: not made). This version of the
+// front end never makes them, so the blinker keeps waiting for them.
+const GameVar<u32> p1_msg_obj{"p1_msg_obj"}, p2_msg_obj{"p2_msg_obj"};
+
+namespace {
+
+// Hides (or shows) the message of every side that no human plays.
+void show_idle_pmsgs(bool show) {
+  const u32 objs[2] = {p1_msg_obj.get(), p2_msg_obj.get()};
+  const bool playing[2] = {p1_state.get() == 1, p2_state.get() == 1};
+  for (u32 side = 0; side < 2; ++side) {
+    if (playing[side] || !objs[side]) continue;
+    DispObj& o = obj(objs[side]);
+    o.oflags2 = show ? o.oflags2 & ~kInviso : o.oflags2 | kInviso;
+  }
+}
+
+}  // namespace
+
 VZ_ROUTINE(flash_pmsg) {
   VZ_BEGIN(flash_pmsg);
-  not_built("the player-message objects of flash_pmsg");
-  VZ_SUCIDE;
+  while (!p1_msg_obj.get() || !p2_msg_obj.get()) VZ_SLEEP(3);
+  for (;;) {
+    show_idle_pmsgs(false);
+    VZ_SLEEP(10);
+    show_idle_pmsgs(true);
+    VZ_SLEEP(10);
+  }
 }
 
 }  // namespace vz

@@ -86,6 +86,8 @@ VZ_DECLARE(match_over);       // after a match of the normal game or two-on-two
 VZ_DECLARE(tournament);
 VZ_DECLARE(amode_demo_game);  // jsrp, from attract mode with both character slots set
 VZ_DECLARE(flash_pmsg);       // process id 0xA
+// The two sides' player-message objects that flash_pmsg blinks (0: not made).
+extern const GameVar<u32> p1_msg_obj, p2_msg_obj;
 
 // The game process: the running one when it is, else the one on the active list (0: none).
 u32 game_process();

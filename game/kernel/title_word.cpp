@@ -1,6 +1,7 @@
 #include "game/kernel/title_word.h"
 
 #include "game/kernel/anim.h"
+#include "game/kernel/fx_art.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -9,7 +10,11 @@
 
 namespace vz {
 
-const GameArray<u32, kTitleWords> title_word_pictures{"title_word_pictures"};
+const GameArray<u32, kTitleWords> title_word_pictures{"title_word_pictures", [](u32 a) {
+  namespace fx = content::fx;
+  const fx::Frame words[kTitleWords] = {fx::kTitleA, fx::kTitleB, fx::kTitleC};
+  for (u32 i = 0; i < kTitleWords; ++i) wr32(a + 4 * i, fx_frame(words[i]));
+}};
 const GameArray<u32, kTitleWords> title_word_scripts{"title_word_scripts"};
 
 namespace {

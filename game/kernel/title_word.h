@@ -12,8 +12,8 @@ constexpr u16 kTitleWordId = 0x209;
 constexpr u32 kScaledBit = 0x2000;  // oflags2: drawn scaled
 constexpr u32 kTitleWords = 3;
 
-// By title word (effect 11, 17, 18): the frame reference of its picture and its script; 0 until
-// the art set provides them (a blank picture, no script).
+// By title word (effect 11, 17, 18): the frame reference of its picture (the effects' art) and
+// its closing script (0: none, the word goes after its flashes).
 extern const GameArray<u32, kTitleWords> title_word_pictures;
 extern const GameArray<u32, kTitleWords> title_word_scripts;
 

@@ -6,7 +6,9 @@
 #include <vector>
 #include <string>
 
+#include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
+#include "game/kernel/text.h"
 #include "source/data/heap.h"
 #include "source/data/manifest.h"
 #include "source/loaders/backgrounds.h"
@@ -117,6 +119,37 @@ class Check {
     }
   }
 
+  // Every glyph of the game's three fonts, font after font, from the misc art's frame headers
+  // and the text bank's images.
+  void draw_fonts() {
+    struct Font {
+      const char* name;
+      u32 table, entries;
+    };
+    const Font fonts[] = {{"zr7font", zr7font.addr(), zr7font.count()},
+                          {"zr15font", zr15font.addr(), zr15font.count()},
+                          {"tamsy_small_font", tamsy_small_font.addr(), tamsy_small_font.count()}};
+    int x = 2, y = 2, row = 0;
+    for (const Font& f : fonts) {
+      for (u32 i = 1; i < f.entries; ++i) {
+        const u32 ref = rd32(f.table + 4 * i);
+        if (ref == 0) continue;  // a code without a glyph
+        const std::string what = std::string(f.name) + " code " + std::to_string(kTextFirstCode + i);
+        const u32 hdr = frame_header_addr(ref);
+        if (!is_header(hdr)) {
+          fail(what + ": no frame header");
+          continue;
+        }
+        const int w = rd8(hdr + 4), h = rd8(hdr + 5);
+        if (x + w > render::kScreenW) x = 2, y += row + 2, row = 0;
+        draw(what, hdr, ref, 0, x, std::min(y, render::kScreenH - h));
+        x += w + 2;
+        row = std::max(row, h);
+      }
+      x = 2, y += row + 6, row = 0;
+    }
+  }
+
   // Every tile of the loaded background: 12-byte frame headers from the block's 13th byte up to
   // its page data, laid out left to right and wrapped.
   void draw_tiles(const std::string& what) {
@@ -221,6 +254,10 @@ int run_data_check(int hold) {
   c.draw_decoded("options", mf::kOptionsBank, mf::kOptionsArt, 0);
   c.show();
   screens += 2;
+  c.new_screen();
+  c.draw_fonts();
+  c.show();
+  ++screens;
   std::vector<int> screen_art = {data::kFileVersus, data::kFileLogo, data::kFileSelect};
   for (int id = data::kFileEnding; id < data::kFileSound; ++id) screen_art.push_back(id);
   for (int id : screen_art) {

@@ -205,8 +205,6 @@ inline constexpr DecodedArt kFighterArt = {Codec::rle, {{{80, 112, 4, 2}, {48, 4
 inline constexpr DecodedArt kStanceArt = {Codec::rle, {{{64, 96, 6, 2}}}, 1, 1, 48};
 inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 1, 48};
 inline constexpr DecodedArt kOptionsArt = {Codec::bq, {{{96, 64, 4, 2}}}, 1, 1, 48};
-// The text bank's single region (its glyphs themselves are the text art's own layout).
-inline constexpr DecodedArt kTextArt = {Codec::bq, {{{128, 16, 6, 1}}}, 1, 1, 16};
 
 // The one Huffman bank: the first slot's finishing art, so that codec is used end to end.
 inline constexpr int kHuffmanFile = kFileFighterFatal;
@@ -258,7 +256,9 @@ struct ResidentArt {
 // (their frame headers are the arena content's, tools/datagen/arena_content.h).
 inline constexpr ResidentArt kFlooredBackground = {6, 0, 0, 2};
 inline constexpr ResidentArt kFloorlessBackground = {5, 0, 0, 2};
-// Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into.
+// Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into, the fonts'
+// frame headers (the kernel content's font layout) and the effects' pictures on its 8-bit page
+// (tools/datagen/fx_content.h).
 inline constexpr ResidentArt kMiscArt = {1, 1, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
 
@@ -346,6 +346,22 @@ inline std::vector<Region> regions_for(const DecodedArt& art) {
       if (h > shelf) shelf = h;
     }
   }
+  return out;
+}
+
+// The text bank's regions: its glyphs decode into the misc art's 4-bit page, in a grid of cells
+// as large as the largest glyph from row 1 down, so that every glyph a screen shows has a cell
+// of its own. 4-bit texels: a cell's u is a multiple of 4, so it starts on a 16-bit unit.
+inline constexpr int kGlyphCell = 16;
+inline constexpr int kGlyphCellsAcross = 256 / kGlyphCell;
+inline constexpr int kGlyphCellRows = (256 - 1) / kGlyphCell;
+inline constexpr int kGlyphCells = kGlyphCellsAcross * kGlyphCellRows;
+
+inline std::vector<Region> text_regions() {
+  std::vector<Region> out;
+  for (int row = 0; row < kGlyphCellRows; ++row)
+    for (int col = 0; col < kGlyphCellsAcross; ++col)
+      out.push_back({0, 0, int16_t(col * kGlyphCell), int16_t(1 + row * kGlyphCell)});
   return out;
 }
 

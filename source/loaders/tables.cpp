@@ -76,7 +76,7 @@ void InstallRegionLists() {
   render::set_region_list(0, mf::kSelectBank, to_list(mf::regions_for(mf::kStanceArt)));
   render::set_region_list(0, mf::kVersusBank, to_list(mf::regions_for(mf::kVersusArt)));
   render::set_region_list(0, mf::kOptionsBank, to_list(mf::regions_for(mf::kOptionsArt)));
-  render::set_region_list(0, mf::kTextBank, to_list(mf::regions_for(mf::kTextArt)));
+  render::set_region_list(0, mf::kTextBank, to_list(mf::text_regions()));
 }
 
 }  // namespace vz::loaders

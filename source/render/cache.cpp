@@ -72,7 +72,9 @@ bool decode(const DispObj& src, int bank, int page, const TPageInfo& region, int
   u32 rw = data::round_width(u32(w));
   if (rw * h + 4 * lNextDecompIndex >= kStagingBytes) lNextDecompIndex = 0;
   u32 dims = data::pack_dims(rw, u32(h));
-  int px = (page & 15) * 64 + region.sTPageU / 2, py = (page & 16) * 16 + region.sTPageV;
+  // Four 4-bit texels to a 16-bit unit, two 8-bit ones.
+  const bool four = bank == kTextBank;
+  int px = (page & 15) * 64 + region.sTPageU / (four ? 4 : 2), py = (page & 16) * 16 + region.sTPageV;
   CONRECT rect{i16(px), i16(py), i16(rw / 2), i16(h)};
   u8* stage = g_staging + 4 * lNextDecompIndex;
   data::Pixels staging(stage, kStagingBytes - 4 * lNextDecompIndex);
@@ -80,13 +82,15 @@ bool decode(const DispObj& src, int bank, int page, const TPageInfo& region, int
   if (src.osag & data::kImageRleBit) {
     r = data::RLEDecode(hdr, img, dims, staging);
   } else if (src.osag & data::kImageBqBit) {
-    if (bank == kTextBank) {
+    if (four) {
       r = data::BQDecode(hdr, img, dims, staging);
       if (r == data::DecodeResult::ok) {
-        // Two texels a byte: the rectangle is half as wide.
+        // Two texels a byte: the rectangle is as wide as the packed rows, which Pack8To4 keeps
+        // 4-byte aligned (half the width, rounded down and then up to 4, would drop a column
+        // and skew the rows of a glyph 9 or 17 texels wide).
         Pack8To4(stage, int(rw), h);
-        w /= 2;
-        rect.w = i16(data::round_width(u32(w)) / 2);
+        w = int(packed_row_bytes(rw));
+        rect.w = i16(w / 2);
       }
     } else {
       size_t at = 2 * (size_t(py) * kVramW + px);
@@ -143,9 +147,8 @@ int GetPlayer(i16 oid) {
 }
 
 namespace {
-// The region of `o` (a game address, or a host record's key) showing `shape`.
-TPageInfo* find_region(int player, u32 o, u32 shape) {
-  RegionList* list = apPlayerTPageInfo[player];
+// The region of `o` (a game address, or a host record's key) showing `shape` in `list`.
+TPageInfo* find_region(RegionList* list, u32 o, u32 shape) {
   if (!list) return nullptr;
   i16 group = i16((shape >> 16) & 0xFF);
   size_t i = 0;
@@ -166,7 +169,10 @@ TPageInfo* find_region(int player, u32 o, u32 shape) {
 }
 }  // namespace
 
-TPageInfo* FindTPageInfo(int player, u32 o) { return find_region(player, o, obj(o).oshape); }
+TPageInfo* FindTPageInfo(int player, u32 o) {
+  if (player < 0 || player > 1) return nullptr;
+  return find_region(apPlayerTPageInfo[player], o, obj(o).oshape);
+}
 
 void InitPlayerVRAM() {
   apPlayerTPageInfo[0] = apPlayerTPageInfo[1] = nullptr;
@@ -176,14 +182,20 @@ void InitPlayerVRAM() {
   for (RegionList* list : {&l.select, &l.versus, &l.options, &l.text}) forget(list);
 }
 
+// The lists in use this frame: both players' and the text's (whose letters claim regions like
+// any other object's, so that every glyph on the screen has one).
+namespace {
+std::array<RegionList*, 3> lists_in_use() { return {apPlayerTPageInfo[0], apPlayerTPageInfo[1], &lists().text}; }
+}  // namespace
+
 void InitUsedPlayerTPages() {
-  for (RegionList* list : apPlayerTPageInfo)
+  for (RegionList* list : lists_in_use())
     if (list)
       for (TPageInfo& r : *list) r.sUsedThisVBlank = 0;
 }
 
 void CleanupPlayerTPages() {
-  for (RegionList* list : apPlayerTPageInfo)
+  for (RegionList* list : lists_in_use())
     if (list)
       for (TPageInfo& r : *list)
         if (!r.sUsedThisVBlank) r.DispObj = 0;
@@ -264,16 +276,18 @@ i32 process(const DispObj& me, u32 o, int scrollX, int scrollY, GsSPRITE& s, GsB
     TPageInfo* region;
     int page;
     if (bank == kTextBank) {
-      RegionList& text = lists().text;
-      if (text.empty() || text[0].sIDNum == -1) return kNotDrawn;
-      region = &text[0];
+      // Glyphs decode into the first 4-bit page of bank 0; without one (no misc art loaded)
+      // there is nowhere to put them.
+      if (as4TPageXref[0][0] <= 0) return kNotDrawn;
+      region = find_region(&lists().text, src_addr, src.oshape);
+      if (!region) return kNotDrawn;
       page = as4TPageXref[0][0] + region->sTPageNum;
     } else {
       if (player < 0) return kNotDrawn;
       if (!apPlayerTPageInfo[player])
         apPlayerTPageInfo[player] =
             apCharTPageInfo[player][cell16(cells().f_inversus) ? kVersusBank : bank];
-      region = find_region(player, src_addr, src.oshape);
+      region = find_region(apPlayerTPageInfo[player], src_addr, src.oshape);
       if (!region) return kNotDrawn;
       page = asPlayerFirstTPage[player] + region->sTPageNum;
       attr |= kAttr8Bit;
@@ -348,6 +362,8 @@ ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data
   }
   for (int i = 0; i < kResidentPages; ++i) as8TPageXref[bank][i] = as4TPageXref[bank][i] = 0;
   apVRAMIDBase.set(u32(bank), data);
+  // The text decodes into bank 0's 4-bit page: a new one holds none of the glyphs decoded so far.
+  if (bank == 0) forget(&lists().text);
   u32 at = data + off;
   for (u32 i = 0; i < n8; ++i, at += 65536) {
     if (nextTPage == 15) nextTPage = 16, bUsePage15 = true;
@@ -376,6 +392,8 @@ void ResetDisplaySystem() {
   InitPlayerVRAM();
   InitPalettes();
 }
+
+u32 packed_row_bytes(u32 w) { return ((w / 2) + 3) & ~3u; }
 
 void Pack8To4(u8* buffer, int w, int h) {
   u8* out = buffer;

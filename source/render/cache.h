@@ -63,7 +63,10 @@ ResidentResult DownloadVRAMResident(u32 data, u32 size, int bank, u32* page_data
 // Everything between screens: the allocator, the regions, the palettes.
 void ResetDisplaySystem();
 
+// Packs a decoded 8-bit image of `w` texels a row (a multiple of 4) into 4-bit texels in place,
+// first texel high; each row becomes packed_row_bytes(w) bytes.
 void Pack8To4(u8* buffer, int w, int h);
+u32 packed_row_bytes(u32 w);
 void FixTPageData(u8* data, u32 n);
 
 // Start-up state of every table here (tests; the program starts once).

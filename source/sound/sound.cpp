@@ -179,6 +179,8 @@ void InitSoundBank(int bank, int file_id) {
   if (!can_load(bank)) return;
   const u32 length = data::GetFileLength(file_id);
   const u32 buffer = data::GetSoundMemory(length);
+  // The fighters' loaders free the sound heap back to this mark, three lengths past the common
+  // bank's end: the arena's bank, loaded after the common one, lies in between and stays.
   if (bank == 0) pTopOfCommon = buffer + 4 * length;
   unmap_overlapping(buffer, length);
   load_into(file_id, buffer, length);

@@ -12,7 +12,9 @@
 #include "tools/datagen/arena_art.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/canvas.h"
+#include "tools/datagen/fx_art.h"
 #include "tools/datagen/figure_art.h"
+#include "tools/datagen/kernel_content.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz::tools::datagen {
@@ -147,15 +149,25 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
                           (uint32_t(mf::kResidentFrameU) << 8);
     frame_header(block, osag, mf::kResidentFrameW, mf::kResidentFrameH);
   }
+  if (id == data::kFileMisc) {
+    append_fx_headers(block);
+    // The fonts' frame headers after the effects', where the game's font tables point.
+    if (block.size() > content::kGlyphHeadersAt) throw std::logic_error("misc art: its frames overlap the font headers");
+    block.resize(content::kGlyphHeadersAt, 0);
+    const std::vector<uint8_t> glyphs = glyph_headers();
+    block.insert(block.end(), glyphs.begin(), glyphs.end());
+  }
   block.resize((block.size() + 3) & ~size_t(3), 0);
   put32(block, 8, uint32_t(block.size()));
   for (int p = 0; p < art.pages8; ++p) {
     const bool art_page = p >= first_frame_page && p < first_frame_page + art.frames;
-    const std::vector<uint8_t> page = art_page ? resident_page(id, bank, p - first_frame_page)
-                                               : std::vector<uint8_t>(65536, 0);
+    const bool fx_pages = id == data::kFileMisc && p >= int(content::fx::kFirstPage);
+    const std::vector<uint8_t> page = fx_pages   ? fx_page(p)
+                                      : art_page ? resident_page(id, bank, p - first_frame_page)
+                                                 : std::vector<uint8_t>(65536, 0);
     block.insert(block.end(), page.begin(), page.end());
   }
-  // 4-bit pages are left blank: images are decoded into them.
+  // 4-bit pages are left blank: images (the text's glyphs) are decoded into them.
   block.insert(block.end(), size_t(art.pages4) * 32768, 0);
   return block;
 }
@@ -180,6 +192,8 @@ std::vector<uint8_t> resident_file(int id) {
   const bool floored = bg && kind != mf::BgKind::floorless;
   std::vector<std::vector<uint16_t>> palettes;
   for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank * 7 + id, p, 32));
+  if (id == data::kFileMisc)
+    for (std::vector<uint16_t>& p : fx_palettes()) palettes.push_back(std::move(p));
   const std::vector<uint8_t> block = bg ? arena_resident_block(id, floored) : resident_block(id, art, floored);
   const std::vector<uint8_t> pals = bg ? arena_palettes(id) : palette_block(palettes);
   std::vector<uint8_t> out;

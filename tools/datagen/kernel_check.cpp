@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "source/data/manifest.h"
 #include "source/sound/sound_files.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/sound_set.h"
@@ -60,21 +61,30 @@ std::vector<std::string> check_kernel_content() {
   for (int16_t set : content::kVoiceSetOf)
     if (set < -1 || set >= int16_t(content::kVoiceSets)) problems.push_back("voice set " + std::to_string(set));
 
-  // Glyphs fit their cells and their frame headers sit where the font tables point.
-  const std::vector<uint8_t> block = make_text_block();
+  // Glyphs fit the cells they decode into, and their frame headers sit where the font tables
+  // point and name their images.
+  namespace mf = data::manifest;
+  if (content::glyph_count() > uint32_t(mf::kGlyphCells)) problems.push_back("more glyphs than text cells");
+  const std::vector<uint8_t> headers = glyph_headers();
+  const TextBank& bank = text_bank();
   for (uint32_t f = 0; f < content::kFontCount; ++f) {
     for (uint32_t c = content::kFirstCode; c <= content::kFonts[f].last_code; ++c) {
       const uint32_t ref = content::glyph_frame_ref(f, c);
       if (!ref) continue;
-      const uint32_t at = ref & 0xFFFF;
+      const uint32_t at = (ref & 0xFFFF) - content::kGlyphHeadersAt;
       const std::string name = std::string(content::kFonts[f].name) + " '" + char(c) + "'";
-      if (at + content::kFrameHeaderBytes > block.size()) {
-        problems.push_back(name + ": frame header past the art");
+      if (at + content::kFrameHeaderBytes > headers.size()) {
+        problems.push_back(name + ": frame header past the headers");
         continue;
       }
       const GlyphArt art = draw_glyph(f, c);
-      if (art.width == 0 || art.width > 16 || art.height > 16) problems.push_back(name + ": does not fit its cell");
-      if (block[at + 4] != art.width || block[at + 5] != art.height) problems.push_back(name + ": frame size differs");
+      if (art.width == 0 || art.width > mf::kGlyphCell || art.height > mf::kGlyphCell || art.height % 2)
+        problems.push_back(name + ": does not fit its cell");
+      if (headers[at + 4] != art.width || headers[at + 5] != art.height) problems.push_back(name + ": frame size differs");
+      const uint32_t image = uint32_t(headers[at]) | uint32_t(headers[at + 1]) << 8 | uint32_t(headers[at + 2]) << 16 |
+                             uint32_t(headers[at + 3]) << 24;
+      if ((image >> 24) != (0x40u | content::kTextBank) || (image & 0xFFFFFF) >= bank.area.size())
+        problems.push_back(name + ": its image is not a bq image of the text bank");
     }
   }
   return problems;

@@ -116,7 +116,8 @@ constexpr uint32_t voice_code(bool reduced, uint32_t group, uint32_t set, uint32
 // ---- Fonts ------------------------------------------------------------------------------------
 
 // The glyph art is drawn from the data set's 8x8 glyph set: `scale` times larger, each glyph a
-// cell of `cell` pixels wide (0: as wide as its ink plus one pixel of gap) and `height` rows.
+// cell of `cell` pixels wide (0: as wide as its ink plus one pixel of gap) and `height` rows
+// (even: the text bank's codec stores pairs of rows).
 // `line_step` is how far the formatting printer moves down for a line feed.
 struct FontStyle {
   std::string_view name;
@@ -132,7 +133,7 @@ struct FontStyle {
 inline constexpr FontStyle kFonts[] = {
     {"zr7font", 0x60, 4, 1, 7, 8, 10, "\"#$%&()*+/"},
     {"zr15font", 0x5A, 8, 2, 15, 16, 18, ""},
-    {"tamsy_small_font", 0x5A, 4, 1, 0, 9, 12, "\"#$&*+=>"},
+    {"tamsy_small_font", 0x5A, 4, 1, 0, 10, 12, "\"#$&*+=>"},
 };
 constexpr uint32_t kFontCount = 3;
 constexpr uint32_t kFirstCode = 0x20;
@@ -146,11 +147,14 @@ constexpr bool has_glyph(const FontStyle& f, uint32_t code) {
   return true;
 }
 
-// The text art's layout: a resident-page block whose frame headers (12 bytes each) follow its
-// 12-byte page header, font by font in code order; the game's frame references point at them
-// from the block's start. Glyphs sit in one 4-bit page of 16 x 16 cells of 16 x 16 texels.
-constexpr uint32_t kPageHeaderBytes = 12;
+// Where the font art lives: the glyphs' frame headers (12 bytes each: image, width, height,
+// anchor, palette) sit in the misc art's resident block, loaded as slot 0 of the resident frame
+// headers, font by font in code order from kGlyphHeadersAt; the game's frame references point at
+// them. Their images are bq images of the text bank (30), decoded into the misc art's 4-bit page
+// when a letter is drawn. kGlyphHeadersAt puts the large font's 'W' at 0x114C, the reference the
+// game knows it by.
 constexpr uint32_t kFrameHeaderBytes = 12;
+constexpr uint32_t kGlyphHeadersAt = 0xC3C;
 constexpr uint32_t kTextBank = 30;
 
 // Ordinal of a glyph among all glyphs of all fonts, or -1.
@@ -177,13 +181,7 @@ constexpr uint32_t glyph_count() {
 constexpr uint32_t glyph_frame_ref(uint32_t font, uint32_t code) {
   int n = glyph_ordinal(font, code);
   if (n < 0) return 0;
-  return 0xC0000000u | (kPageHeaderBytes + static_cast<uint32_t>(n) * kFrameHeaderBytes);
-}
-
-// The resident image reference of a glyph's cell: 4-bit page 0 of the text bank.
-constexpr uint32_t glyph_image_ref(uint32_t ordinal) {
-  uint32_t u = (ordinal % 16) * 16, v = (ordinal / 16) * 16;
-  return 0x80000000u | 0x40000000u | kTextBank << 24 | u << 8 | v;
+  return 0xC0000000u | (kGlyphHeadersAt + static_cast<uint32_t>(n) * kFrameHeaderBytes);
 }
 
 // The text bank's palettes: colour 1 of palette n is the letters' colour when an object shows
@@ -193,7 +191,7 @@ struct TextColour {
   uint16_t rgb;  // 5:5:5, red in bits 10-14
   std::string_view what;
 };
-inline constexpr uint32_t kTextPalettes = 48;
+inline constexpr uint32_t kTextPalettes = 0x31;
 inline constexpr TextColour kTextColours[] = {
     {0x00, 0x7FFF, "white: captions"},
     {0x0B, 0x4A52, "grey: a menu item not chosen"},
@@ -208,7 +206,12 @@ constexpr uint16_t text_colour(uint32_t palette) {
   return static_cast<uint16_t>(r << 10 | g << 5 | b);
 }
 
-static_assert(glyph_count() <= 256, "the glyphs fill more than one page");
-static_assert(glyph_frame_ref(0, 0x21) == 0xC000000C);
+static_assert(glyph_frame_ref(1, 'W') == 0xC000114C);
+constexpr bool text_colours_exist() {
+  for (const TextColour& c : kTextColours)
+    if (c.palette >= kTextPalettes) return false;
+  return true;
+}
+static_assert(text_colours_exist(), "a named text colour has no palette");
 
 }  // namespace vz::content

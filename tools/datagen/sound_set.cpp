@@ -53,28 +53,82 @@ std::vector<int16_t> synth_speech(uint32_t seed, int rate) {
   return out;
 }
 
-// A short tune in stereo: an arpeggio over a bass line.
-std::vector<int16_t> synth_tune(int track, int rate, double seconds) {
-  static constexpr int kScale[] = {0, 3, 5, 7, 10, 12, 15, 17};
+// A falling stinger: a minor chord sliding down over a low boom, fading out.
+std::vector<int16_t> synth_tone(int track, int rate, double seconds) {
   const int frames = int(seconds * rate);
-  const double root = track == 4 ? 220.0 : 174.61;
-  const int step = rate / 8;
+  const double root = track % 2 ? 196.0 : 174.61;
   std::vector<int16_t> out;
-  out.reserve(size_t(frames) * 2);
-  Noise n{uint32_t(track)};
-  int note = 0;
+  out.reserve(size_t(frames));
+  double p1 = 0, p2 = 0, p3 = 0, pb = 0;
   for (int i = 0; i < frames; ++i) {
-    if (i % step == 0) note = kScale[n.next() % 8];
-    const double t = double(i % step) / step;
-    const double f = root * std::pow(2.0, note / 12.0);
-    const double lead = std::sin(2 * kPi * f * i / rate) * std::exp(-3.0 * t);
-    const double bass = std::sin(2 * kPi * root / 2 * i / rate) * 0.5;
-    const double fade = std::min({1.0, double(i) / (rate / 20), double(frames - i) / (rate / 5)});
-    out.push_back(clip(0.45 * fade * (lead + 0.6 * bass)));
-    out.push_back(clip(0.45 * fade * (0.7 * lead + bass)));
+    const double t = double(i) / frames;
+    const double slide = std::pow(2.0, -t * 0.5);  // half an octave down over the tone
+    p1 += root * slide / rate, p2 += root * 1.189 * slide / rate, p3 += root * 1.498 * slide / rate;
+    pb += (60.0 - 25.0 * t) / rate;
+    const double chord = std::sin(2 * kPi * p1) + 0.8 * std::sin(2 * kPi * p2) + 0.7 * std::sin(2 * kPi * p3);
+    const double boom = std::sin(2 * kPi * pb) * std::exp(-4.0 * t);
+    const double env = std::min(1.0, double(i) / (rate / 100)) * (1.0 - t);
+    out.push_back(clip(0.3 * env * chord + 0.5 * boom));
   }
   return out;
 }
+
+}  // namespace
+
+std::vector<int16_t> synth_tune(int track, int rate, double seconds) {
+  for (int t : kToneTracks)
+    if (t == track) return synth_tone(track, rate, seconds);
+  // Each track its own key, mode, tempo, chord progression and arpeggio pattern, from its number.
+  static constexpr int kMajor[] = {0, 2, 4, 5, 7, 9, 11}, kMinor[] = {0, 2, 3, 5, 7, 8, 10};
+  static constexpr int kProgressions[][4] = {{0, 4, 5, 3}, {0, 5, 3, 4}, {0, 3, 4, 4}, {5, 3, 0, 4}};
+  static constexpr int kPatterns[][4] = {{0, 1, 2, 1}, {0, 2, 1, 2}, {0, 1, 2, 3}, {2, 1, 0, 1}};
+  Noise n{uint32_t(track) * 7919u};
+  const bool minor = n.next() % 2 == 0;
+  const int* scale = minor ? kMinor : kMajor;
+  const double root = 110.0 * std::pow(2.0, double(n.next() % 7) / 12.0);  // A2 to D#3
+  const double bpm = 100.0 + double(n.next() % 9) * 5.0;
+  const int* progression = kProgressions[n.next() % 4];
+  const int* pattern = kPatterns[n.next() % 4];
+  const int frames = int(seconds * rate);
+  const int sixteenth = int(rate * 60.0 / bpm / 4.0);
+  // Frequency of scale degree d (0 up) above the root.
+  auto degree = [&](int d) {
+    const int semis = scale[d % 7] + 12 * (d / 7);
+    return root * std::pow(2.0, semis / 12.0);
+  };
+  std::vector<int16_t> out;
+  out.reserve(size_t(frames));
+  double lead_phase = 0, bass_phase = 0, low = 0;
+  for (int i = 0; i < frames; ++i) {
+    const int step = i / sixteenth;     // sixteenth notes since the start
+    const double in_step = double(i % sixteenth) / sixteenth;
+    const int chord = progression[(step / 16) % 4];  // a chord a bar
+    // Arpeggio: the chord's tones (and its octave) two octaves up, one a sixteenth.
+    const int tone = pattern[step % 4];
+    const double lead_f = degree(chord + (tone == 3 ? 7 : 2 * tone) + 14);
+    lead_phase += lead_f / rate;
+    const double lead = (std::sin(2 * kPi * lead_phase) + 0.25 * std::sin(4 * kPi * lead_phase)) * std::exp(-4.0 * in_step);
+    // Bass: the chord's root on eighth notes, a soft triangle.
+    const double bass_f = degree(chord);
+    bass_phase += bass_f / rate;
+    const double tri = 4.0 * std::abs(bass_phase - std::floor(bass_phase) - 0.5) - 1.0;
+    const double in_eighth = double(i % (2 * sixteenth)) / (2 * sixteenth);
+    const double bass = tri * (0.6 + 0.4 * std::exp(-3.0 * in_eighth));
+    // Beat: a kick on each beat, a quiet hat between.
+    double beat = 0;
+    const double since = double(i % (4 * sixteenth)) / rate;
+    beat += std::sin(2 * kPi * (55.0 + 90.0 * std::exp(-since * 30.0)) * since) * std::exp(-since * 18.0);
+    if (step % 4 == 2) {
+      low += (n.unit() - low) * 0.6;
+      beat += 0.15 * (n.unit() - low) * std::exp(-in_step * 10.0);
+    }
+    const double fade = std::min({1.0, double(i) / (rate / 20), double(frames - i) / (rate / 2)});
+    out.push_back(clip(fade * (0.22 * lead + 0.28 * bass + 0.3 * beat)));
+  }
+  return out;
+}
+
+namespace {
 
 std::vector<uint8_t> make_bank(uint32_t seed, uint32_t count) {
   std::vector<std::vector<uint8_t>> images;
@@ -167,8 +221,10 @@ std::vector<DataFile> make_sound_files() {
   for (int s = 0; s < sound::kStreamCount; ++s)
     files.push_back({data_path(sound::stream_path(s)), encode_wav(synth_speech(uint32_t(s), 22050), 22050, 16, 1)});
   for (int track : kMusicTracks) {
+    bool tone = false;
+    for (int t : kToneTracks) tone = tone || t == track;
     files.push_back({std::string(sound::kCdDirectory) + "/" + platform::mss::track_file_name(track),
-                     encode_wav(synth_tune(track, 22050, 6.0), 22050, 16, 2)});
+                     encode_wav(synth_tune(track, kMusicRate, tone ? kToneSeconds : kTuneSeconds), kMusicRate, 16, 1)});
   }
   return files;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "tools/codec/bank.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/kernel_content.h"
@@ -11,9 +12,6 @@ namespace vz::tools::datagen {
 
 namespace {
 
-constexpr uint32_t kCell = 16;          // texels per glyph cell, both ways
-constexpr uint32_t kPageSide = 256;
-constexpr uint32_t kPage4Bytes = kPageSide * kPageSide / 2;
 constexpr uint8_t kInk = 1, kShade = 2;
 
 bool ink(const BitmapGlyph& g, int x, int y) {
@@ -56,50 +54,53 @@ GlyphArt draw_glyph(uint32_t font, uint32_t code) {
   return art;
 }
 
-std::vector<uint8_t> make_text_block() {
-  const uint32_t glyphs = content::glyph_count();
-  const uint32_t headers_end = content::kPageHeaderBytes + glyphs * content::kFrameHeaderBytes;
-  const uint32_t page_at = (headers_end + 3) & ~3u;
+const TextBank& text_bank() {
+  static const TextBank bank = [] {
+    std::vector<codec::Image> images;
+    std::vector<unsigned> groups;  // a vector table per font
+    for (uint32_t f = 0; f < content::kFontCount; ++f) {
+      for (uint32_t c = content::kFirstCode; c <= content::kFonts[f].last_code; ++c) {
+        if (content::glyph_ordinal(f, c) < 0) continue;
+        const GlyphArt art = draw_glyph(f, c);
+        images.push_back(codec::make_image(art.width, art.height, art.texels));
+        groups.push_back(f);
+      }
+    }
+    const codec::Bank b = codec::build_bank(codec::Codec::bq, images, groups);
+    TextBank t;
+    t.area = b.bytes;
+    for (size_t i = 0; i < images.size(); ++i) t.image_refs.push_back(codec::image_ref(b, i, content::kTextBank));
+    return t;
+  }();
+  return bank;
+}
+
+std::vector<uint8_t> glyph_headers() {
+  const TextBank& bank = text_bank();
   ByteWriter w;
-  w.u32(0);  // 8-bit pages
-  w.u32(1);  // 4-bit pages
-  w.u32(page_at);
-  std::vector<uint8_t> page(kPage4Bytes, 0);
   for (uint32_t f = 0; f < content::kFontCount; ++f) {
     for (uint32_t c = content::kFirstCode; c <= content::kFonts[f].last_code; ++c) {
       const int n = content::glyph_ordinal(f, c);
       if (n < 0) continue;
-      if (w.size() != (content::glyph_frame_ref(f, c) & 0xFFFF))
+      if (content::kGlyphHeadersAt + w.size() != (content::glyph_frame_ref(f, c) & 0xFFFF))
         throw std::logic_error("text art: a frame header is not where the font table points");
       const GlyphArt art = draw_glyph(f, c);
-      const uint32_t image = content::glyph_image_ref(uint32_t(n));
-      w.u32(image);
+      w.u32(bank.image_refs.at(size_t(n)));
       w.u8(art.width);
       w.u8(art.height);
       w.u16(0);  // anchor: the pen is the glyph's top-left corner
       w.u16(0);
       w.u16(0);  // palette
-      const uint32_t u = (image >> 8) & 0xFF, v = image & 0xFF;
-      for (uint32_t y = 0; y < art.height; ++y) {
-        for (uint32_t x = 0; x < art.width; ++x) {
-          const uint8_t t = art.texels[y * art.width + x];
-          const uint32_t tx = u + x, ty = v + y, byte = (ty * kPageSide + tx) / 2;
-          page[byte] = static_cast<uint8_t>(tx & 1 ? (page[byte] & 0x0F) | t << 4 : (page[byte] & 0xF0) | t);
-        }
-      }
-      static_assert(kCell * 16 == kPageSide);
     }
   }
-  w.pad_to(page_at);
-  w.raw(page);
   return w.take();
 }
 
 std::vector<uint8_t> make_text_art() {
-  std::vector<uint8_t> block = make_text_block();
+  const std::vector<uint8_t>& area = text_bank().area;
   ByteWriter w;
-  w.u32(uint32_t(block.size()));
-  w.raw(block);
+  w.u32(uint32_t(area.size()));
+  w.raw(area);
   // The text palettes: transparent, the letters' colour, their shade (a quarter of it), then a
   // grey ramp. File colours have red in the low bits.
   auto file_colour = [](uint32_t rgb) { return (rgb >> 10 & 31) | (rgb & 0x3E0) | (rgb & 31) << 10; };

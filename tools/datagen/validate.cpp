@@ -10,6 +10,7 @@
 #include "source/loaders/layouts.h"
 #include "tools/datagen/arena_content.h"
 #include "tools/datagen/bytes.h"
+#include "tools/datagen/kernel_content.h"
 #include "tools/datagen/scenery_content.h"
 
 namespace vz::tools::datagen {
@@ -132,13 +133,62 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
   return info;
 }
 
-// The text and font art: its two parts and its palettes (the glyphs are the text module's).
+// The text and font art: its two parts and its palettes.
 DecodedInfo check_text(Checker& c, int id) {
   DecodedInfo info;
   std::vector<uint8_t> file;
   loaders::ArtLayout l;
   read_art(c, id, file, l, info);
   return info;
+}
+
+// The fonts: every glyph's frame header in the misc art's block, where the font tables point,
+// names a bq image of the text bank that decodes to 4-bit texels and fits a text cell.
+void check_fonts(Checker& c) {
+  std::vector<uint8_t> misc, text;
+  loaders::ResidentLayout r;
+  loaders::ArtLayout a;
+  if (!c.read(data::kFileMisc, misc) || !c.read(data::kFileText, text)) return;
+  if (!loaders::read_resident_layout(misc, r).empty() || !loaders::read_art_layout(text, a).empty()) return;
+  const FileBytes area = FileBytes(text).subspan(a.image.offset, a.image.size);
+  if (area.size() < 4) return c.fail(data::kFileText, "no image area");
+  const uint32_t header_at = load_le32(area.data());
+  for (uint32_t f = 0; f < content::kFontCount; ++f) {
+    for (uint32_t code = content::kFirstCode; code <= content::kFonts[f].last_code; ++code) {
+      const uint32_t ref = content::glyph_frame_ref(f, code);
+      if (!ref) continue;
+      const std::string which = std::string(content::kFonts[f].name) + " code " + std::to_string(code);
+      const uint32_t at = r.block.offset + (ref & 0xFFFF);
+      if (at + content::kFrameHeaderBytes > r.page_data) {
+        c.fail(data::kFileMisc, which + " has no frame header");
+        continue;
+      }
+      const uint32_t image = load_le32(misc.data() + at);
+      const uint32_t w = misc[at + 4], h = misc[at + 5];
+      const bool bq = (image & data::kImageBqBit) && !(image & (data::kImageRleBit | data::kImageResidentBit));
+      if (!bq || int((image >> 24) & 31) != mf::kTextBank) {
+        c.fail(data::kFileMisc, which + " is not a bq image of the text bank");
+        continue;
+      }
+      if (w == 0 || h == 0 || w > uint32_t(mf::kGlyphCell) || h > uint32_t(mf::kGlyphCell)) {
+        c.fail(data::kFileMisc, which + " does not fit a text cell");
+        continue;
+      }
+      const uint32_t offset = image & data::kImageOffsetMask;
+      if (offset >= area.size() || header_at >= area.size()) {
+        c.fail(data::kFileText, which + " points outside the image area");
+        continue;
+      }
+      if (!c.decode) continue;
+      std::vector<uint8_t> out(size_t(data::round_width(w)) * h + 3);
+      const data::DecodeResult res = data::BQDecode(area.subspan(header_at), area.subspan(offset),
+                                                    data::pack_dims(data::round_width(w), h), out);
+      if (res != data::DecodeResult::ok) c.fail(data::kFileText, which + ": " + data::decode_message(res));
+      else if (std::any_of(out.begin(), out.end(), [](uint8_t t) { return t > 15; }))
+        c.fail(data::kFileText, which + " has texels beyond a 4-bit page's 16 colours");
+      else if (std::all_of(out.begin(), out.end(), [](uint8_t t) { return t == 0; })) c.fail(data::kFileText, which + " is empty");
+    }
+  }
 }
 
 struct ResidentInfo {
@@ -261,6 +311,7 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
       if (id >= data::kFileSound && id < data::kFileVersusPicture) sound_size[size_t(id)] = uint32_t(file.size());
     }
   }
+  check_fonts(c);
   if (!c.problems.empty()) return c.problems;
   check_arena_maps(c);
 
@@ -311,9 +362,13 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
   for (int id = data::kFileBackground; id < data::kFileMap; ++id) largest_bg = std::max(largest_bg, resident[size_t(id)].file_size);
   if (four + misc.kept + largest_bg > kMainHeap) c.fail(data::kFileFighterBq, "four fighters overflow the main heap");
 
-  // Sound heap: common, the arena's bank and two fighters' voice and own banks.
+  // Sound heap: common, the arena's bank and two fighters' voice and own banks. The fighters'
+  // loaders free back to the common bank's mark, three of its lengths past its end (the arena's
+  // bank lies between), and load above the mark or above the arena's bank.
   const uint32_t largest_sound = *std::max_element(sound_size.begin(), sound_size.end());
-  if (sound_size[data::kFileSound] + 5 * largest_sound > kSoundHeap) c.fail(data::kFileSound, "a fight screen's sounds overflow the sound heap");
+  const uint32_t common = sound_size[data::kFileSound];
+  const uint32_t fighters_from = std::max(4 * common, common + largest_sound);
+  if (fighters_from + 4 * largest_sound > kSoundHeap) c.fail(data::kFileSound, "a fight screen's sounds overflow the sound heap");
   return c.problems;
 }
 

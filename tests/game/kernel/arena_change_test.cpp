@@ -129,13 +129,7 @@ TEST_F(ArenaChange, EachPairBuildsTheNextArenaOverTheOldAndEndsThere) {
     for (u32 t = 1; t < 400 && !ended_tick; ++t) {
       const i32 top_before = whole(worldtly.get()), saved_before = whole(worldtly_t.get());
       const i32 scrolly_before = scrolly.get();
-      try {
-        prcdsp();
-      } catch (const FatalStop&) {
-        // The player-message blinker the change starts is another area's and not built yet.
-        ASSERT_NE(last_code_fault().find("flash_pmsg"), std::string::npos) << last_code_fault();
-        rA13 = active.addr();
-      }
+      prcdsp();
       if (!swap_tick && objlst_t.get()) {
         swap_tick = t;
         // The fighters alone in objlst, player 2 first; the old world in the saved cells.

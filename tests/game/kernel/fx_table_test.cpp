@@ -1,5 +1,5 @@
 // The effect table and create_fx: empty rows, numbers past the table, built effects, effects
-// not built yet, values handed over in the record, a full pool.
+// that cannot run without the fighters' animations, values handed over in the record, a full pool.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -84,10 +84,12 @@ TEST_F(Effects, CreateFxByKindOfRow) {
   }
 }
 
-TEST_F(Effects, AnEffectNotBuiltYetStopsTheGameWhenItRuns) {
-  request(13);
+TEST_F(Effects, AnEffectThatNeedsTheFightersAnimationsStopsTheGameWithoutThem) {
+  // Every row is built; the glob burst shows the fighter's own animation, which only the
+  // fighter code can look up.
+  request(0);
   std::string message = fatal_message([] { prcdsp(); });
-  EXPECT_NE(message.find("fx_combo is not built"), std::string::npos) << message;
+  EXPECT_NE(message.find("get_char_ani2"), std::string::npos) << message;
 }
 
 TEST_F(Effects, ValuesWrittenIntoTheRecordBeforeItRunsAreWhatItSees) {

@@ -13,6 +13,7 @@
 #include "game/kernel/switches.h"
 #include "source/machine/regs.h"
 #include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {
 namespace test {
@@ -663,6 +664,38 @@ TEST_F(HiddenCodes, TheFirstRoundLooksTheDigitsUpAndClearsThem) {
     bool cleared = combo_1.get() == 0 && combo_6.get() == 0 && combo_3.get() == 0;
     EXPECT_EQ(cleared, c.round == 1 && c.state != kStateAttract);
   }
+}
+
+
+// The blinker waits for both messages, then blinks only the side no human plays, 10 ticks
+// hidden and 10 shown.
+class PlayerMessages : public test::KernelTest {};
+
+TEST_F(PlayerMessages, OnlyTheIdleSidesMessageBlinks) {
+  p1_state.set(1);
+  p2_state.set(0);
+  p1_msg_obj.set(0);
+  p2_msg_obj.set(0);
+  start(0xA, a_flash_pmsg);
+  for (int t = 0; t < 9; ++t) prcdsp();
+  getobj();
+  const u32 one = rA0;
+  getobj();
+  const u32 two = rA0;
+  p1_msg_obj.set(one);
+  p2_msg_obj.set(two);
+  std::string seen;
+  for (int t = 0; t < 45; ++t) {
+    prcdsp();
+    seen += (obj(two).oflags2 & kInviso) ? 'h' : 's';
+    EXPECT_EQ(obj(one).oflags2 & kInviso, 0u) << "the playing side stays shown, tick " << t;
+  }
+  // It looks every 3 ticks, so it finds the messages within 3 ticks.
+  const size_t first = seen.find('h');
+  ASSERT_LE(first, 2u) << seen;
+  EXPECT_EQ(seen.substr(first, 40), std::string(10, 'h') + std::string(10, 's') + std::string(10, 'h') +
+                                        std::string(10, 's'))
+      << seen;
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // tests: texts as "TEXT@cx,y id N pal P bright B" (cx the middle of the row: a centred text
 // shows the x it was centred on), filled boxes as "box WxH colour C@x,y id N".
 //
-// Letters are read back through the text art of the data generator, which install_text_art()
-// puts where the fonts' frame references point, as the host's text loader does.
+// Letters are read back by their frame references; install_text_art() puts the generator's font
+// frame headers where those references point, as the host's misc art loader does.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
+#include "source/machine/code.h"
 #include "source/machine/host.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/text_art.h"
@@ -23,12 +25,29 @@ namespace vz::test {
 // The image word of filled boxes (`solid_object_img`).
 constexpr u32 kSolidImage = 0xA5A5A5A5;
 
-// The text art's resident block in game memory, as slot 0 of the resident frame headers.
+// The fonts' frame headers in game memory where the misc art puts them, as slot 0 of the
+// resident frame headers (what the host's LoadVRAMData of the misc art does).
 inline void install_text_art() {
-  std::vector<uint8_t> block = tools::datagen::make_text_block();
-  u32 at = mem.reserve("text art", static_cast<u32>(block.size()), 4);
-  for (u32 i = 0; i < block.size(); ++i) wr8(at + i, block[i]);
+  std::vector<uint8_t> headers = tools::datagen::glyph_headers();
+  const u32 size = content::kGlyphHeadersAt + static_cast<u32>(headers.size());
+  u32 at = mem.reserve("font headers", size, 4);
+  for (u32 i = 0; i < headers.size(); ++i) wr8(at + content::kGlyphHeadersAt + i, headers[i]);
   apVRAMIDBase.set(0, at);
+}
+
+// Runs print routine `at` on `text` at (x, y) with object id `id` as a process calls it: from
+// the scratch record, returning to `back`. Other registers are the caller's. Answers whether it
+// came back with a plain return; the string's address is left in `string`.
+inline bool run_print(u32 at, u32 back, const std::string& text, i32 x, i32 y, u16 id, u32& string) {
+  string = mem.reserve("text", static_cast<u32>(text.size()) + 1, 1);
+  wr_string(string, text.c_str());
+  rA13 = scratch_process();
+  rA12 = rA13 + kProcSize;
+  rA8 = string;
+  rA9 = static_cast<u32>(static_cast<u16>(y)) << 16 | static_cast<u16>(x);
+  rA4 = id;
+  push(back);
+  return run_code(at).is_plain_return();
 }
 
 struct Letter {
@@ -36,17 +55,17 @@ struct Letter {
   u8 code;
 };
 
-// The letter a glyph image shows, by the content manifest.
-inline const Letter* letter_of(u32 image) {
+// The letter a glyph's frame reference (a letter object's `oshape`) names, by the content
+// manifest.
+inline const Letter* letter_of(u32 frame) {
   static const std::map<u32, Letter> letters = [] {
     std::map<u32, Letter> m;
     for (u32 f = 0; f < content::kFontCount; ++f)
       for (u32 c = content::kFirstCode; c <= content::kFonts[f].last_code; ++c)
-        if (int n = content::glyph_ordinal(f, c); n >= 0)
-          m[content::glyph_image_ref(static_cast<u32>(n))] = {f, static_cast<u8>(c)};
+        if (u32 ref = content::glyph_frame_ref(f, c)) m[ref] = {f, static_cast<u8>(c)};
     return m;
   }();
-  auto it = letters.find(image);
+  auto it = letters.find(frame);
   return it == letters.end() ? nullptr : &it->second;
 }
 
@@ -68,7 +87,7 @@ inline std::vector<std::string> list2() {
   std::vector<std::pair<size_t, std::vector<u32>>> rows;  // (line of `out`, letters)
   for (u32 o = objlst2.get(); o; o = obj(o).olink) {
     const DispObj& d = obj(o);
-    if (!letter_of(d.osag)) {
+    if (!letter_of(d.oshape)) {
       out.push_back(d.osag == kSolidImage ? describe_box(d) : "image " + std::to_string(d.osag));
       continue;
     }
@@ -91,7 +110,7 @@ inline std::vector<std::string> list2() {
     i32 end = obj_x(first);
     for (u32 o : letters) {
       const DispObj& d = obj(o);
-      const Letter* l = letter_of(d.osag);
+      const Letter* l = letter_of(d.oshape);
       i32 space = content::kFonts[l->font].space_advance;
       for (i32 gap = obj_x(d) - end; gap >= space; gap -= space) text += ' ';
       text += static_cast<char>(l->code);

@@ -2,6 +2,8 @@
 // every picker's words are played on a voice of the generated common bank.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -32,7 +34,7 @@ struct SoundHost : HostServices {
     played.push_back({word, answer});
     return answer;
   }
-  void StartDATrack(u32 t) override { sound::StartDATrack(t); }
+  void StartDATrack(u32 t) override { sound::PlayTrack(t); }
   void StartXAStream(u32 s) override { sound::StartXAStream(s); }
   u32 AIL_stream_statusW() override { return sound::AIL_stream_statusW(); }
   u32 AIL_redbook_statusW() override { return sound::AIL_redbook_statusW(); }
@@ -126,6 +128,112 @@ TEST_F(KernelSoundOnTheHost, MusicWithoutACd) {
   for (u32 p = active.get(); p; p = proc(p).plink) EXPECT_NE(proc(p).procid, kMusicWatchId);
   EXPECT_EQ(sound::AIL_redbook_statusW(), kRedbookStopped);
   data::set_data_directory("");
+}
+
+// How loud the next `frames` frames of the headless driver are (RMS of the mix).
+double loudness(u32 frames) {
+  std::vector<std::int16_t> pcm = mss::headless::mix(frames);
+  double sum = 0;
+  for (std::int16_t v : pcm) sum += double(v) * v;
+  return pcm.empty() ? 0 : std::sqrt(sum / double(pcm.size()));
+}
+
+u32 music_watchers() {
+  u32 n = 0;
+  for (u32 p = active.get(); p; p = proc(p).plink) n += proc(p).procid == kMusicWatchId;
+  return n;
+}
+
+// A music request plays its CD track from the generated disc: the host starts it at once, the
+// CD reports it playing, and the mix is no longer silent.
+TEST_F(KernelSoundOnTheHost, AMusicRequestPlaysItsTrack) {
+  ASSERT_EQ(sound::CDAvailable, 1u);
+  sound::PlayCD = 1;
+  sound::nSPUMusicVolume = 127;
+  win32::AIL_redbook_set_volume(sound::CDHandle, 127);
+  for (u32 n : {0u, 2u, 16u, 20u, 27u}) {
+    sound::StopAllSounds();
+    EXPECT_LT(loudness(2000), 1.0) << n << ": silent before";
+    rA13 = 0;
+    rA3 = 0x80000000u | n;
+    send_code_a3();
+    ASSERT_FALSE(host_.played.empty());
+    EXPECT_EQ(host_.played.back().second, -1) << n << ": the host starts music itself";
+    EXPECT_EQ(sound::CurrentPlayTrack, n);
+    EXPECT_EQ(sound::bTrackPlaying, 1u) << n;
+    EXPECT_EQ(sound::AIL_redbook_statusW(), win32::REDBOOK_PLAYING) << n;
+    EXPECT_GT(loudness(4000), 500.0) << n << ": the track is heard";
+    EXPECT_EQ(music_watchers(), 0u);
+  }
+}
+
+// Runs game frames as the program's frame pass does (the host's frame step, the processes, a
+// 16 ms tick of the mix) until the music watch has gone, at most `limit`; answers how many ran.
+int frames_until_the_watch_ends(int limit, u32 waiting_track) {
+  int rate = 0, format = 0;
+  char desc[128];
+  win32::AIL_digital_configuration(sound::gDIG, &rate, &format, desc);
+  const u32 per_frame = u32(rate) * 16 / 1000;
+  int frames = 0;
+  for (; frames < limit && music_watchers() == 1; ++frames) {
+    EXPECT_EQ(sound::CurrentPlayTrack, waiting_track) << "frame " << frames << ": the track still plays";
+    sound::AdvanceFrame();
+    prcdsp();
+    mss::headless::mix(per_frame);
+  }
+  return frames;
+}
+
+// The music watch against the host: it waits while the current track plays and starts the
+// request it holds (as send_code_a3 leaves it when a host holds a request back) in the frame
+// after the track ends; the new track is heard.
+TEST_F(KernelSoundOnTheHost, TheMusicWatchStartsTheNextTrackWhenTheTrackEnds) {
+  sound::PlayCD = 1;
+  win32::AIL_redbook_set_volume(sound::CDHandle, 127);
+  rA13 = 0;
+  rA3 = 0x80000000u | 26;  // a short death-blow tone
+  send_code_a3();
+  ASSERT_EQ(sound::AIL_redbook_statusW(), win32::REDBOOK_PLAYING);
+  const u32 tone_ms = sound::CDDA_EndPos[26] - sound::CDDA_StartPos[26];
+  ASSERT_GT(tone_ms, 300u);
+  rA8 = 0x80000000u | 3;
+  start(kMusicWatchId, a_music_watch);
+  const int frames = frames_until_the_watch_ends(200, 26);
+  EXPECT_EQ(music_watchers(), 0u);
+  EXPECT_EQ(sound::CurrentPlayTrack, 3u);
+  EXPECT_EQ(sound::AIL_redbook_statusW(), win32::REDBOOK_PLAYING);
+  EXPECT_GT(loudness(4000), 500.0) << "track 3 is heard";
+  // It waited for the tone to end: its length in 16 ms frames, and one more to see it.
+  const int tone_frames = int((tone_ms + 15) / 16);
+  EXPECT_GE(frames, tone_frames);
+  EXPECT_LE(frames, tone_frames + 2);
+  std::printf("music watch: tone of %u ms, track 3 started after %d frames\n", tone_ms, frames);
+}
+
+// /nocdda: the CD is not opened, so music is never heard and the sound library's CD is never
+// called; the game is told what it is told with a CD (a track runs for its length), so a
+// waiting music watch starts the next track when that time is up.
+TEST_F(KernelSoundOnTheHost, NoCdSilencesMusic) {
+  sound::reset_sound_state();
+  ASSERT_EQ(sound::startup_sound({.no_cd = true}), 1);
+  sound::PlayCD = 1;
+  mss::headless::clear_calls();
+  rA13 = 0;
+  rA3 = 0x80000000u | 26;
+  send_code_a3();
+  EXPECT_EQ(sound::CurrentPlayTrack, 26u);
+  EXPECT_EQ(sound::bTrackPlaying, 0u);
+  EXPECT_EQ(sound::AIL_redbook_statusW(), win32::REDBOOK_PLAYING);
+  EXPECT_LT(loudness(4000), 1.0);
+  rA8 = 0x80000000u | 5;
+  start(kMusicWatchId, a_music_watch);
+  const int frames = frames_until_the_watch_ends(200, 26);
+  EXPECT_LT(frames, 200);
+  EXPECT_EQ(music_watchers(), 0u);
+  EXPECT_EQ(sound::CurrentPlayTrack, 5u);
+  EXPECT_EQ(sound::bTrackPlaying, 0u);
+  EXPECT_LT(loudness(4000), 1.0);
+  for (const std::string& call : mss::headless::calls()) EXPECT_EQ(call.rfind("AIL_redbook", 0), std::string::npos) << call;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ VZ_ROUTINE(test_print_return) {
 // One letter object as the tests see it: "C x,y id".
 std::string letter(u32 o) {
   const DispObj& d = obj(o);
-  const test::Letter* l = test::letter_of(d.osag);
+  const test::Letter* l = test::letter_of(d.oshape);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%c %d,%d %X", l ? l->code : '?', obj_x(d), obj_y(d), static_cast<u16>(d.oid));
   return buf;
@@ -39,16 +39,9 @@ class Text : public test::KernelTest {
   // Runs print routine `at` on `text` at (x, y) the way a process calls it; answers the new
   // letters left to right.
   std::vector<std::string> print(u32 at, const std::string& text, i32 x, i32 y, u16 id = 0x333) {
-    u32 s = mem.reserve("text", static_cast<u32>(text.size()) + 1, 1);
-    wr_string(s, text.c_str());
-    rA13 = scratch_process();
-    rA12 = rA13 + kProcSize;
-    rA8 = s;
-    rA9 = static_cast<u32>(static_cast<u16>(y)) << 16 | static_cast<u16>(x);
-    rA4 = id;
+    u32 s = 0;
     rA1 = 0x11, rA3 = 0x33, rA6 = 0x66;
-    push(a_test_print_return);
-    EXPECT_TRUE(run_code(at).is_plain_return());
+    EXPECT_TRUE(test::run_print(at, a_test_print_return, text, x, y, id, s));
     EXPECT_EQ(rA8, s);
     EXPECT_EQ(rA1 + rA3 + rA4 + rA6, 0x11u + 0x33u + id + 0x66u) << "registers kept";
     std::vector<u32> objs = list(objlst2.addr());

@@ -239,7 +239,8 @@ TEST_F(LoadersTest, ResidentArtAndText) {
   LoadVRAMData();
   const u32 block = apVRAMIDBase.get(0);
   EXPECT_EQ(data::GetTopOfHeap(), block + (rd32(block + 8) & ~3u) + 4);  // the pages left the heap
-  EXPECT_EQ(render::as4TPageXref[0][0], 12);
+  // The 4-bit page follows misc's 8-bit pages, which start at page 10 and take two each.
+  EXPECT_EQ(render::as4TPageXref[0][0], 10 + 2 * mf::kMiscArt.pages8);
   const u32 text_top = data::GetTopOfHeap();
   LoadText();
   EXPECT_EQ(apIDBase.get(30), text_top + 4);

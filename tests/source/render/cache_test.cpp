@@ -270,6 +270,30 @@ TEST_F(Cache, UnloadedBankAndForeignObjectsAreNotDrawn) {
   EXPECT_EQ(ProcessSprite(bad, 0, 0, s, box), kNotDrawn);
 }
 
+// A text-bank image is packed to 4-bit texels with its rows kept 4-byte aligned; the upload must
+// take whole packed rows whatever the width (9 and 17 texels wide lost a column and skewed every
+// row when the upload's width was taken from half the image width).
+TEST_F(Cache, TextGlyphsOfEveryWidthKeepTheirRows) {
+  for (int w : {3, 5, 8, 9, 12, 15, 16, 17}) {
+    open_at(16);
+    const int h = 6;
+    std::vector<uint8_t> texels(size_t(w * h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) texels[size_t(y * w + x)] = uint8_t(1 + (x + 3 * y) % 15);
+    const tools::codec::Image image = tools::codec::make_image(uint32_t(w), uint32_t(h), texels);
+    const tools::codec::Bank bank = tools::codec::build_bank(tools::codec::Codec::bq, std::vector{image});
+    load_bank(kTextBank, bank, {tools::testart::palette(16, 2)});
+    u32 o = new_obj(ref(bank, 0, kTextBank), w, h, 20, 30);
+    set({{plane({o}), zero_x()}});
+    frame();
+    const u16* clut = fakeVRAM() + asPaletteY[kTextBank][0] * kVramW + asPaletteX[kTextBank][0];
+    int bad = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) bad += at(20 + x, 30 + y) != clut[texels[size_t(y * w + x)]];
+    EXPECT_EQ(bad, 0) << "width " << w;
+  }
+}
+
 TEST_F(Cache, Pack8To4) {
   struct Case {
     int w;
@@ -280,6 +304,7 @@ TEST_F(Cache, Pack8To4) {
     buf.resize(16, 0xEE);
     Pack8To4(buf.data(), c.w, 1);
     EXPECT_EQ(std::vector<u8>(buf.begin(), buf.begin() + c.out.size()), c.out) << c.w;
+    EXPECT_EQ(packed_row_bytes(u32(c.w)), c.out.size()) << c.w;
   }
 }
 

@@ -414,6 +414,31 @@ TEST_F(SoundTest, ResetSoundMemoryStopsAndForgetsEverything) {
   EXPECT_EQ(VZPlaySound(), -1);
 }
 
+// The common bank's mark lies three of its lengths past its end: the arena's bank, loaded after
+// the common one, sits in that gap, and the fighters' banks that the loaders load after freeing
+// back to the mark go above it and leave it whole.
+TEST_F(SoundTest, TheCommonMarkKeepsTheArenasBankBelowTheFightersBanks) {
+  LoadCommonSounds();
+  const u32 common = alSoundSlotAddr[asBankToSlot[0]];
+  const u32 length = data::GetFileLength(data::kFileSound);
+  EXPECT_EQ(pTopOfCommon, common + 4 * length);
+  InitSoundBank(1, data::kFileSound + 30);  // an arena's bank
+  ASSERT_NE(asBankToSlot[1], -1);
+  const u32 arena = alSoundSlotAddr[asBankToSlot[1]], arena_length = alSoundSlotLength[asBankToSlot[1]];
+  ASSERT_LT(arena + arena_length, pTopOfCommon);
+  const std::vector<u8> before(mem.at(arena, arena_length), mem.at(arena, arena_length) + arena_length);
+  for (int round = 0; round < 2; ++round) {  // a fighter change frees back to the mark and reloads
+    for (int b = 2; b < kBankSlots; ++b) FreeSoundSlot(b);
+    data::FreeSoundMemory(pTopOfCommon);
+    InitSoundBank(2, data::kFileSound + 1);
+    InitSoundBank(7, data::kFileSound + 6);
+    ASSERT_NE(asBankToSlot[2], -1);
+    EXPECT_EQ(alSoundSlotAddr[asBankToSlot[2]], pTopOfCommon);
+  }
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), mem.at(arena, arena_length)));
+  EXPECT_EQ(alSoundSlotAddr[asBankToSlot[1]], arena);
+}
+
 TEST_F(SoundTest, FreeingTheSoundHeapKeepsBanksThatAreStillMapped) {
   // A small common bank, then a background bank that reaches past the common mark.
   const std::vector<u8> common = bank_of(1, 10);
@@ -451,12 +476,13 @@ TEST_F(SoundTest, ABankOverwrittenByANewLoadIsForgotten) {
 TEST_F(SoundTest, TheCdIsTheTrackFilesOfTheDataSet) {
   start();
   ASSERT_EQ(CDAvailable, 1u);
-  // Track 1 is data, tracks 2 and 4 have files, track 3 is a silent track of no length.
-  EXPECT_EQ(numDATracks, 4u);
+  // Track 1 is data, tracks 2 to 29 have files but for 19 and 21, silent tracks of no length.
+  EXPECT_EQ(numDATracks, 29u);
   EXPECT_EQ(CDDA_StartPos[0], mss::kDataTrackMs);
   EXPECT_GT(CDDA_EndPos[0], CDDA_StartPos[0]);
-  EXPECT_EQ(CDDA_StartPos[1], CDDA_EndPos[1]);
-  EXPECT_EQ(CDDA_StartPos[2], CDDA_EndPos[1]);
+  EXPECT_EQ(CDDA_StartPos[17], CDDA_EndPos[17]);
+  EXPECT_EQ(CDDA_StartPos[18], CDDA_EndPos[17]);
+  EXPECT_GT(CDDA_EndPos[18], CDDA_StartPos[18]);
   PlayCD = 1;
   struct Case {
     u32 n;
@@ -466,12 +492,12 @@ TEST_F(SoundTest, TheCdIsTheTrackFilesOfTheDataSet) {
     u32 recorded;   // CurrentPlayTrack
   };
   const Case cases[] = {
-      {0, win32::REDBOOK_PLAYING, 1, 1, 0},  // CD track 2
-      {2, win32::REDBOOK_PLAYING, 1, 1, 2},  // CD track 4, the last
-      {1, win32::REDBOOK_STOPPED, 1, 0, 1},  // track 3 has no file: a silent track of no length
-      {3, win32::REDBOOK_STOPPED, 0, 0, 1},  // beyond the disc: refused
-      {50, win32::REDBOOK_STOPPED, 0, 0, 1},
-      {0xFFF, win32::REDBOOK_STOPPED, 0, 0, 1},
+      {0, win32::REDBOOK_PLAYING, 1, 1, 0},     // CD track 2
+      {27, win32::REDBOOK_PLAYING, 1, 1, 27},   // CD track 29, the last
+      {17, win32::REDBOOK_STOPPED, 1, 0, 17},   // track 19 has no file: a silent track of no length
+      {28, win32::REDBOOK_STOPPED, 0, 0, 17},   // beyond the disc: refused
+      {50, win32::REDBOOK_STOPPED, 0, 0, 17},
+      {0xFFF, win32::REDBOOK_STOPPED, 0, 0, 17},
   };
   for (const Case& c : cases) {
     mss::headless::clear_calls();
@@ -516,10 +542,11 @@ TEST_F(SoundTest, WithoutACdMusicRequestsOnlyRecordTheTrack) {
   struct Case {
     const char* name;
     std::function<void()> setup;
+    u32 told;  // what the game is told: the track runs for its file's length when there is one
   };
   const Case cases[] = {
-      {"no disc", [] { data::set_data_directory(testing::TempDir()); }},
-      {"/nocdda", [] {}},
+      {"no disc", [] { data::set_data_directory(testing::TempDir()); }, win32::REDBOOK_STOPPED},
+      {"/nocdda", [] {}, win32::REDBOOK_PLAYING},
   };
   for (const Case& c : cases) {
     reset_sound_state();
@@ -532,8 +559,8 @@ TEST_F(SoundTest, WithoutACdMusicRequestsOnlyRecordTheTrack) {
     EXPECT_EQ(VZPlaySound(), -1) << c.name;
     EXPECT_EQ(CurrentPlayTrack, 7u) << c.name;
     EXPECT_EQ(sound::bTrackPlaying, 0u) << c.name;
-    // Nothing can play, so nothing waits for the track to end.
-    EXPECT_EQ(AIL_redbook_statusW(), win32::REDBOOK_STOPPED) << c.name;
+    // Nothing is heard; the game waits for the track's end only when it has a file to time.
+    EXPECT_EQ(AIL_redbook_statusW(), c.told) << c.name;
     data::set_data_directory("");
   }
 }

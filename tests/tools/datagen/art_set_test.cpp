@@ -15,6 +15,8 @@
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/data_set.h"
+#include "tools/datagen/kernel_content.h"
+#include "tools/datagen/text_art.h"
 #include "tools/datagen/validate.h"
 
 namespace {
@@ -31,6 +33,9 @@ void spit(const fs::path& p, const std::vector<uint8_t>& b) {
   std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }
 fs::path path_of(const fs::path& dir, int id) { return dir / data_path(vz::data::file_path(id)); }
+
+// Where the small font's 'A' header lies in the misc art's block.
+constexpr size_t kGlyphA = vz::content::glyph_frame_ref(0, 'A') & 0xFFFF;
 
 TEST(Manifest, CharacterBanks) {
   // Palette-swap sets share a bank; the boss has bank 9, which nobody else uses.
@@ -81,7 +86,7 @@ TEST(Manifest, BackgroundKindsAndFiles) {
 }
 
 TEST(Manifest, RegionsHoldTheirGroupsFrames) {
-  for (const mf::DecodedArt* art : {&mf::kFighterArt, &mf::kStanceArt, &mf::kVersusArt, &mf::kOptionsArt, &mf::kTextArt}) {
+  for (const mf::DecodedArt* art : {&mf::kFighterArt, &mf::kStanceArt, &mf::kVersusArt, &mf::kOptionsArt}) {
     const auto regions = mf::regions_for(*art);
     size_t want = 0;
     for (int g = 0; g < art->group_count; ++g) want += art->groups[size_t(g)].regions;
@@ -103,6 +108,34 @@ TEST(Manifest, RegionsHoldTheirGroupsFrames) {
       }
     }
   }
+}
+
+// The text cells: inside the 4-bit page, apart, on 16-bit units, one for every glyph, each
+// holding the largest glyph.
+TEST(Manifest, TextCellsHoldEveryGlyph) {
+  const auto cells = mf::text_regions();
+  ASSERT_GE(cells.size(), size_t(vz::content::glyph_count()));
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const mf::Region& r = cells[i];
+    EXPECT_EQ(r.group, 0);
+    EXPECT_EQ(r.page, 0);
+    EXPECT_EQ(r.u % 4, 0) << i;
+    EXPECT_LE(r.u + mf::kGlyphCell, 256) << i;
+    EXPECT_LE(r.v + mf::kGlyphCell, 256) << i;
+    for (size_t j = 0; j < i; ++j) {
+      const mf::Region& o = cells[j];
+      const bool apart = r.u >= o.u + mf::kGlyphCell || o.u >= r.u + mf::kGlyphCell ||
+                         r.v >= o.v + mf::kGlyphCell || o.v >= r.v + mf::kGlyphCell;
+      ASSERT_TRUE(apart) << i << " overlaps " << j;
+    }
+  }
+  for (uint32_t f = 0; f < vz::content::kFontCount; ++f)
+    for (uint32_t c = vz::content::kFirstCode; c <= vz::content::kFonts[f].last_code; ++c) {
+      if (!vz::content::has_glyph(vz::content::kFonts[f], c)) continue;
+      const GlyphArt g = draw_glyph(f, c);
+      EXPECT_LE(g.width, mf::kGlyphCell) << f << " " << c;
+      EXPECT_LE(g.height, mf::kGlyphCell) << f << " " << c;
+    }
 }
 
 TEST(ArtSet, FramesAreLabelledFigures) {
@@ -170,6 +203,9 @@ TEST_F(Validator, NamesEachFault) {
       {vz::data::kFileFighterArt + 5, [](std::vector<uint8_t>& f) { f[8 + 2] = 0x7F; }, "outside the image area"},
       {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[4] = 11; }, "at most 10"},
       {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + 12 + 2] = 5; }, "leaves its page"},
+      // A font header of the misc art (its block starts at 4): the image's bank, its width.
+      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + kGlyphA + 3] ^= 0x01; }, "not a bq image of the text bank"},
+      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) { f[4 + kGlyphA + 4] = 40; }, "does not fit a text cell"},
       // The bell tower's file (single layout: its block at 4, 12-byte tile headers at 16).
       {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 4] = 13; }, "another size"},
       {vz::data::kFileBackground + 2, [](std::vector<uint8_t>& f) { f[16 + 12 * 3 + 2] = 0; }, "does not lie in"},

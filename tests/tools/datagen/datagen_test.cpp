@@ -43,7 +43,7 @@ TEST(DataSet, FilesUnderTheirExactNames) {
   std::vector<std::string> names;
   for (const DataFile& f : make_data_set()) names.push_back(f.path);
   std::vector<std::string> want = {"pc8x8.fnt", "intro/qelt32", "intro/qzlogo", "intro/p", "intro/leg", "intro/ttl"};
-  // Every sound bank of the file table, the 64 speech streams and the two CD tracks.
+  // Every sound bank of the file table, the 64 speech streams and the CD's tracks.
   for (int id = vz::data::kFileSound; id < vz::data::kFileVersusPicture; ++id) {
     std::string p(vz::data::file_path(id));
     std::replace(p.begin(), p.end(), '\\', '/');
@@ -54,8 +54,9 @@ TEST(DataSet, FilesUnderTheirExactNames) {
     std::replace(p.begin(), p.end(), '\\', '/');
     want.push_back(p);
   }
-  want.push_back("cdaudio/track02.wav");
-  want.push_back("cdaudio/track04.wav");
+  // The CD: every track the game asks for, 2 to 29 but for 19 and 21.
+  for (int t = 2; t <= 29; ++t)
+    if (t != 19 && t != 21) want.push_back("cdaudio/track" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".wav");
   // Then every other file the program reads, once per path: art, backgrounds, screens' art, the
   // text and font art and the fighters' code (the overlay and the maps are never read).
   std::set<std::string> art_paths;

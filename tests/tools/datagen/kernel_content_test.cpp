@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "source/data/codec.h"
 #include "tools/datagen/kernel_check.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/text_art.h"
@@ -34,9 +36,11 @@ TEST(KernelContent, SoundWordsMustBePlayableWithTheGeneratedSet) {
       {content::effect(1, 3), false},    // only the common bank is always loaded
       {content::stream(0x2B), true},
       {content::stream(64), false},
-      {content::cd_track(0), true},  // CD track 2
-      {content::cd_track(2), true},  // CD track 4
-      {content::cd_track(1), false},
+      {content::cd_track(0), true},    // CD track 2
+      {content::cd_track(2), true},    // CD track 4, the title music
+      {content::cd_track(27), true},   // the last death-blow tone
+      {content::cd_track(17), false},  // asked for by nothing: not on the disc
+      {content::cd_track(28), false},
       {5, false},  // kind 0
   };
   for (const Case& c : cases) EXPECT_EQ(check_sound_word(c.word).empty(), c.ok) << std::hex << c.word;
@@ -58,10 +62,9 @@ TEST(KernelContent, TheTextArtFile) {
   const std::vector<uint8_t> file = make_text_art();
   const uint32_t n = le32(file, 0);
   ASSERT_GT(file.size(), n + 8);
-  EXPECT_EQ(le32(file, 4), 0u);  // 8-bit pages
-  EXPECT_EQ(le32(file, 8), 1u);  // one 4-bit page
-  const uint32_t page = le32(file, 12);
-  EXPECT_EQ(n, page + 256 * 256 / 2);
+  // The image area: the bq header's offset first, inside the area.
+  const uint32_t header_at = le32(file, 4);
+  EXPECT_LT(header_at, n);
   // The palette block: the text palettes of 16 colours, then the end; the chosen menu item's
   // letters (palette 0x26) are yellow, red in the low bits.
   const uint32_t pal_len = le32(file, 4 + n);
@@ -70,18 +73,38 @@ TEST(KernelContent, TheTextArtFile) {
   EXPECT_EQ(file[p26] | file[p26 + 1] << 8, 16);
   EXPECT_EQ(file[p26 + 4] | file[p26 + 5] << 8, 0x03FF);
   EXPECT_EQ(file.size(), 4 + n + 4 + pal_len);
-  // zr15font's 'I': its header names its cell, and the cell has ink.
-  const uint32_t ref = content::glyph_frame_ref(1, 'I');
-  const uint32_t image = le32(file, 4 + (ref & 0xFFFF));
-  EXPECT_EQ(image >> 24, 0xDEu);  // resident, 4-bit, text bank 30
-  const uint32_t u = (image >> 8) & 0xFF, v = image & 0xFF;
-  int ink = 0;
-  for (uint32_t y = 0; y < 16; ++y)
-    for (uint32_t x = 0; x < 15; ++x) {
-      const uint8_t b = file[4 + page + ((v + y) * 256 + u + x) / 2];
-      ink += ((u + x) & 1 ? b >> 4 : b & 15) == 1;
-    }
-  EXPECT_GT(ink, 20);
+}
+
+// Each font's glyph header names a bq image of the text bank that decodes to its glyph.
+TEST(KernelContent, GlyphHeadersNameTheirImages) {
+  const std::vector<uint8_t> headers = glyph_headers();
+  const std::vector<uint8_t> file = make_text_art();
+  const std::span<const uint8_t> area(file.data() + 4, le32(file, 0));
+  struct Case {
+    uint32_t font;
+    char code;
+  };
+  for (Case c : {Case{0, 'A'}, Case{1, 'I'}, Case{1, 'W'}, Case{2, 'M'}, Case{2, '1'}}) {
+    const uint32_t ref = content::glyph_frame_ref(c.font, uint8_t(c.code));
+    const size_t at = (ref & 0xFFFF) - content::kGlyphHeadersAt;
+    const uint32_t image = le32(headers, at);
+    const uint32_t w = headers[at + 4], h = headers[at + 5];
+    const GlyphArt art = draw_glyph(c.font, uint8_t(c.code));
+    EXPECT_EQ(image >> 24, 0x5Eu) << c.code;  // bq, text bank 30
+    ASSERT_EQ(w, art.width) << c.code;
+    ASSERT_EQ(h, art.height) << c.code;
+    const uint32_t rw = vz::data::round_width(w);
+    std::vector<uint8_t> out(rw * h + 3);
+    ASSERT_EQ(vz::data::BQDecode(area.subspan(le32(file, 4)), area.subspan(image & 0xFFFFFF),
+                                 vz::data::pack_dims(rw, h), out),
+              vz::data::DecodeResult::ok)
+        << c.code;
+    for (uint32_t y = 0; y < h; ++y)
+      for (uint32_t x = 0; x < w; ++x)
+        ASSERT_EQ(out[y * rw + x], art.texels[y * w + x]) << c.font << " '" << c.code << "' at " << x << "," << y;
+  }
+  // The large font's 'W' is where the game knows it.
+  EXPECT_EQ(content::glyph_frame_ref(1, 'W'), 0xC000114Cu);
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+#include "tools/datagen/fx_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+namespace vz::tools::datagen {
+
+namespace fx = content::fx;
+
+namespace {
+
+constexpr uint8_t kDark = 4, kMid = 16, kLight = 28, kInk = 31;
+
+// An ellipse filled with a light-to-dark ramp from its top-left, outlined in ink.
+void blob(Canvas& c, int cx, int cy, int rx, int ry, int shade = 0) {
+  if (rx < 1 || ry < 1) return;
+  for (int y = -ry - 1; y <= ry + 1; ++y) {
+    for (int x = -rx - 1; x <= rx + 1; ++x) {
+      const double d = double(x * x) / double(rx * rx) + double(y * y) / double(ry * ry);
+      const double e = double(x * x) / double((rx + 1) * (rx + 1)) + double(y * y) / double((ry + 1) * (ry + 1));
+      if (d <= 1.0) {
+        const int tone = std::clamp(kLight - shade - (x + y + rx + ry) * 20 / (2 * (rx + ry) + 1), 1, 30);
+        c.rect(cx + x, cy + y, 1, 1, uint8_t(tone));
+      } else if (e <= 1.0) {
+        c.rect(cx + x, cy + y, 1, 1, kInk);
+      }
+    }
+  }
+}
+
+void star(Canvas& c, int cx, int cy, int r, int points, double turn, uint8_t colour) {
+  for (int i = 0; i < points; ++i) {
+    const double a = turn + 6.2831853 * i / points;
+    c.line(cx, cy, cx + int(std::lround(r * std::cos(a))), cy + int(std::lround(r * std::sin(a))), colour);
+  }
+}
+
+void word(Canvas& c, std::string_view text, int scale) {
+  const int w = c.text_width(text, scale);
+  const int x = (c.width() - w) / 2, y = (c.height() - 8 * scale) / 2;
+  // A thick outline, then the letters in a ramp from light to dark.
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) c.text(x + dx, y + dy, text, scale, kInk);
+  for (int row = 0; row < 8 * scale; ++row) {
+    Canvas band(c.width(), c.height());
+    band.text(x, y, text, scale, uint8_t(kLight - row * 18 / (8 * scale)));
+    for (int xx = 0; xx < c.width(); ++xx)
+      if (band.at(xx, y + row)) c.rect(xx, y + row, 1, 1, band.at(xx, y + row));
+  }
+}
+
+}  // namespace
+
+Canvas draw_fx_frame(fx::Frame f) {
+  const fx::FrameArt a = fx::art(f);
+  Canvas c(a.w, a.h);
+  const int w = a.w, h = a.h, v = a.variant;
+  switch (a.look) {
+    case fx::Look::piece: {
+      const int kind = v / 2, turn = v % 2;
+      switch (kind) {
+        case 0: blob(c, 8, 8, 6, 5); break;
+        case 1: blob(c, 8, 8, turn ? 3 : 6, turn ? 6 : 3); break;
+        case 2:  // a bone
+          c.line(3, turn ? 12 : 8, 12, turn ? 3 : 8, kLight);
+          blob(c, 3, turn ? 12 : 8, 2, 2);
+          blob(c, 12, turn ? 3 : 8, 2, 2);
+          break;
+        case 3: blob(c, 8, 8, 5, 5, turn * 6); c.rect(6, 6, 3, 3, kDark); break;
+        default: blob(c, turn ? 7 : 9, 8, 6, 4); blob(c, turn ? 10 : 5, turn ? 5 : 10, 2, 2); break;
+      }
+      break;
+    }
+    case fx::Look::splash: blob(c, w / 2, h - 3 - v, 4 + v * 3, 2 + v); break;
+    case fx::Look::spark:
+      star(c, 8, 8, 7, 8, 0.0, kMid);
+      star(c, 8, 8, 4, 4, 0.39, kLight);
+      blob(c, 8, 8, 2, 2);
+      break;
+    case fx::Look::puff: blob(c, 8, 8, 3 + 2 * v, 3 + 2 * v, v * 4); break;
+    case fx::Look::blast: {
+      const bool ground = f < fx::kSmallBlast0;
+      const int cx = w / 2, cy = ground ? h - h / 3 : h / 2, r = (w / 2 - 2) * (v + 2) / 5;
+      blob(c, cx, cy, r, ground ? r * 3 / 4 : r, v * 3);
+      if (v < 3) blob(c, cx, cy, r / 2, r / 2);
+      else c.ring(cx, cy, r / 2, r / 4, 0);
+      star(c, cx, cy, r + 2, 6 + v, v * 0.3, kLight);
+      break;
+    }
+    case fx::Look::splat:
+      blob(c, 16, 16, 5 + 3 * v, 4 + 2 * v);
+      for (int i = 0; i < 5; ++i) {
+        const double ang = i * 1.3 + v;
+        blob(c, 16 + int((9 + 2 * v) * std::cos(ang)), 16 + int((8 + 2 * v) * std::sin(ang)), 1 + v / 2, 1 + v / 2);
+      }
+      break;
+    case fx::Look::rock:
+      blob(c, 6, 6, 3 + v % 3, 2 + (v + 1) % 3, v);
+      c.rect(2 + v % 5, 3, 2, 2, kDark);
+      break;
+    case fx::Look::part:
+      blob(c, 12, 8, 9 - v, 4 + v % 2);
+      blob(c, v % 2 ? 4 : 20, 8, 3, 3);
+      break;
+    case fx::Look::drip: c.rect(1, v ? 2 : 0, 2, v ? 6 : 8, kMid); c.rect(1, 7, 2, 1, kInk); break;
+    case fx::Look::puddle: blob(c, 8, 2, 7, 1); break;
+    case fx::Look::word: word(c, a.text, a.variant ? 1 : 2); break;
+    case fx::Look::letter: {
+      c.rect(0, 0, w, h, kDark);
+      c.frame(0, 0, w, h, 1, kInk);
+      const std::string one(1, a.text[size_t(v)]);
+      c.text(2, 2, one, 2, kInk);
+      c.text(1, 1, one, 2, kLight);
+      break;
+    }
+    case fx::Look::peek: {
+      // A round face cut down the middle: each half is one picture.
+      const int cx = v ? 0 : w;
+      blob(c, cx, 24, 20, 20);
+      c.rect(v ? 6 : w - 10, 16, 4, 6, kInk);
+      c.rect(v ? 0 : w - 12, 32, 12, 2, kInk);
+      break;
+    }
+    case fx::Look::star:
+      star(c, 16, 16, 15, 10, 0.0, kLight);
+      blob(c, 16, 16, 6, 6);
+      break;
+  }
+  return c;
+}
+
+void append_fx_headers(std::vector<uint8_t>& block) {
+  if (block.size() != fx::kFirstHeaderAt) throw std::logic_error("misc art: effect headers out of place");
+  for (uint32_t i = 0; i < fx::kFrames; ++i) {
+    const auto f = fx::Frame(i);
+    const fx::FrameArt a = fx::art(f);
+    const uint32_t words[] = {fx::image_ref(f)};
+    for (int b = 0; b < 4; ++b) block.push_back(uint8_t(words[0] >> (8 * b)));
+    block.push_back(a.w);
+    block.push_back(a.h);
+    for (const int16_t s : {fx::anchor_x(f), fx::anchor_y(f), int16_t(a.palette)}) {
+      block.push_back(uint8_t(s));
+      block.push_back(uint8_t(uint16_t(s) >> 8));
+    }
+  }
+}
+
+std::vector<uint8_t> fx_page(int page) {
+  std::vector<uint8_t> out(size_t(fx::kPageSide) * fx::kPageSide, 0);
+  for (uint32_t i = 0; i < fx::kFrames; ++i) {
+    const fx::Place p = fx::kPlaces[i];
+    if (p.page != page) continue;
+    const Canvas c = draw_fx_frame(fx::Frame(i));
+    for (int y = 0; y < c.height(); ++y)
+      for (int x = 0; x < c.width(); ++x) out[size_t(p.v + y) * fx::kPageSide + size_t(p.u + x)] = c.at(x, y);
+  }
+  return out;
+}
+
+std::vector<std::vector<uint16_t>> fx_palettes() {
+  auto channel = [](uint32_t rgb, int shift) { return int((rgb >> shift) & 0xFF); };
+  auto file_colour = [](int r, int g, int b) { return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10)); };
+  std::vector<std::vector<uint16_t>> out;
+  for (uint32_t p = 1; p < fx::kPalettes; ++p) {
+    const fx::PaletteRamp& r = fx::kRamps[p];
+    std::vector<uint16_t> pal(32, 0);
+    for (int i = 1; i <= 30; ++i) {
+      int rgb[3];
+      for (int k = 0; k < 3; ++k) {
+        const int from = channel(r.dark, 16 - 8 * k), to = channel(r.light, 16 - 8 * k);
+        rgb[k] = from + (to - from) * (i - 1) / 29;
+      }
+      pal[size_t(i)] = file_colour(rgb[0], rgb[1], rgb[2]);
+    }
+    pal[31] = file_colour(channel(r.ink, 16), channel(r.ink, 8), channel(r.ink, 0));
+    out.push_back(pal);
+  }
+  return out;
+}
+
+}  // namespace vz::tools::datagen

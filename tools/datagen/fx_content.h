@@ -1,0 +1,210 @@
+// The effects' art, the one place it is written down: every picture the explosions, pieces,
+// sparks, splats, title words and labels show, with its size, anchor and palette, packed onto
+// the 8-bit page of the miscellaneous art (bank 0). The generator draws the pictures and
+// writes their frame headers from this table, the game builds its scripts and frame references
+// from it, so the two always agree. Header-only constant data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace vz::content::fx {
+
+// Misc art keeps its first 10-byte frame header (a window of the page); the effect frames follow
+// with 12-byte headers (the palette word after the 10 bytes, which the object makers read).
+constexpr uint32_t kMiscBank = 0;
+constexpr uint32_t kFirstHeaderAt = 12 + 10;
+constexpr uint32_t kHeaderBytes = 12;
+constexpr uint32_t kFirstPage = 0;  // misc art's one 8-bit page
+constexpr uint32_t kPages = 1;
+constexpr uint32_t kPageSide = 256;
+
+enum class Anchor : uint8_t { centre, bottom, top_left, top };
+
+// Palettes of bank 0 the effects use; the numbers the game's routines set are fixed.
+enum Palette : uint8_t {
+  kPalFire = 1,
+  kPalBlood = 2,
+  kPalGold = 3,      // a title word's second flash colour
+  kPalSmoke = 4,
+  kPalStone = 5,
+  kPalMercyDim = 6,  // the mercy title's flashes
+  kPalWhite = 7,     // a title word's first flash colour
+  kPalMercy = 8,
+  kPalGhost = 9,     // the mercy title's afterimages
+  kPalLabel = 10,
+  kPalPeek = 11,
+  kPalCombo = 12,
+  kPalettes = 13,
+};
+
+// Colours of each palette (0xRRGGBB), from dark to light over entries 1..31; entry 0 is clear.
+struct PaletteRamp {
+  uint32_t dark, light, ink;  // ink: entry 31, the outline
+};
+inline constexpr PaletteRamp kRamps[kPalettes] = {
+    {0x202020, 0xE0E0E0, 0x000000},  // 0: the misc art's own (not used by effects)
+    {0x801000, 0xFFF080, 0x300000},  // fire
+    {0x400000, 0xFF3030, 0x100000},  // blood
+    {0x805000, 0xFFE060, 0x201000},  // gold
+    {0x303030, 0xD0D0D0, 0x101010},  // smoke
+    {0x302010, 0xB09070, 0x100800},  // stone
+    {0x401060, 0xE080FF, 0x100020},  // mercy, dim
+    {0xA0A0A0, 0xFFFFFF, 0x404040},  // white
+    {0x104080, 0x80E0FF, 0x001020},  // mercy
+    {0x101840, 0x4060A0, 0x000010},  // ghost
+    {0x800000, 0xFFFF40, 0x200000},  // label
+    {0x603020, 0xFFC090, 0x200800},  // peek
+    {0x005050, 0x80FFFF, 0x001010},  // combo words
+};
+
+enum class Look : uint8_t {
+  piece, splash, spark, puff, blast, splat, rock, part, drip, puddle, word, letter, peek, star
+};
+
+struct FrameArt {
+  std::string_view name;
+  uint8_t w, h;
+  Anchor anchor;
+  Palette palette;
+  Look look;
+  std::string_view text;  // words and letters
+  uint8_t variant;        // shape variant / animation step
+};
+
+// Frame numbers of the effect art. Growing title words are anchored at their centre: placed at
+// the scaled picture's corner inside the full-size box, they stay centred on the box's corner.
+enum Frame : uint32_t {
+  kPiece0 = 0,        // five piece kinds, two tumbling frames each
+  kSplash0 = 10,      // three splash frames
+  kSpark = 13,
+  kPuff0 = 14,        // three
+  kGroundBlast0 = 17,  // four
+  kSmallBlast0 = 21,  // four
+  kSplat0 = 25,       // three
+  kRock0 = 28,        // nine rubble pictures
+  kPart0 = 37,        // four body parts
+  kDrip = 41,
+  kDripFall = 42,
+  kPuddle = 43,
+  kTitleA = 44,
+  kTitleB = 45,
+  kTitleC = 46,
+  kMercyWord = 47,
+  kFinishGrimtide = 48,
+  kFinishFeralux = 49,
+  kFinishAmicade = 50,
+  kFinishStar = 51,
+  kLetter0 = 52,      // eight falling letters
+  kFinishRavagix = 60,
+  kComboHits = 61,
+  kComboDamage = 62,
+  kPeekLeft = 63,
+  kPeekRight = 64,
+  kWarning = 65,
+  kFrames = 66,
+};
+
+constexpr FrameArt art(Frame f);
+
+namespace detail {
+constexpr FrameArt make(uint32_t f) {
+  using A = Anchor;
+  using L = Look;
+  if (f < kSplash0) return {"piece", 16, 16, A::centre, kPalBlood, L::piece, "", uint8_t(f)};
+  if (f < kSpark) return {"splash", 24, 12, A::bottom, kPalBlood, L::splash, "", uint8_t(f - kSplash0)};
+  if (f == kSpark) return {"spark", 16, 16, A::centre, kPalFire, L::spark, "", 0};
+  if (f < kGroundBlast0) return {"puff", 16, 16, A::centre, kPalSmoke, L::puff, "", uint8_t(f - kPuff0)};
+  if (f < kSmallBlast0) return {"ground blast", 48, 48, A::bottom, kPalFire, L::blast, "", uint8_t(f - kGroundBlast0)};
+  if (f < kSplat0) return {"small blast", 32, 32, A::centre, kPalFire, L::blast, "", uint8_t(f - kSmallBlast0)};
+  if (f < kRock0) return {"splat", 32, 32, A::centre, kPalBlood, L::splat, "", uint8_t(f - kSplat0)};
+  if (f < kPart0) return {"rock", 12, 12, A::centre, kPalStone, L::rock, "", uint8_t(f - kRock0)};
+  if (f < kDrip) return {"part", 24, 16, A::centre, kPalBlood, L::part, "", uint8_t(f - kPart0)};
+  if (f == kDrip) return {"drip", 4, 8, A::top, kPalBlood, L::drip, "", 0};
+  if (f == kDripFall) return {"drip falling", 4, 8, A::top, kPalBlood, L::drip, "", 1};
+  if (f == kPuddle) return {"puddle", 16, 4, A::top, kPalBlood, L::puddle, "", 0};
+  if (f == kTitleA) return {"title A", 84, 20, A::centre, kPalGold, L::word, "FIGHT", 0};
+  if (f == kTitleB) return {"title B", 100, 20, A::centre, kPalGold, L::word, "FINISH", 0};
+  if (f == kTitleC) return {"title C", 116, 20, A::centre, kPalGold, L::word, "WELL DONE", 0};
+  if (f == kMercyWord) return {"mercy", 84, 20, A::centre, kPalMercy, L::word, "MERCY", 0};
+  if (f == kFinishGrimtide) return {"grimtide", 132, 20, A::top_left, kPalFire, L::word, "GRIMTIDE", 0};
+  if (f == kFinishFeralux) return {"feralux", 116, 20, A::top_left, kPalFire, L::word, "FERALUX", 0};
+  if (f == kFinishAmicade) return {"amicade", 116, 20, A::top_left, kPalGold, L::word, "AMICADE", 0};
+  if (f == kFinishStar) return {"star", 32, 32, A::centre, kPalGold, L::star, "", 0};
+  if (f < kFinishRavagix) return {"letter", 20, 20, A::top_left, kPalFire, L::letter, "TOTTLEX!", uint8_t(f - kLetter0)};
+  if (f == kFinishRavagix) return {"ravagix", 116, 20, A::top_left, kPalBlood, L::word, "RAVAGIX", 0};
+  if (f == kComboHits) return {"hits", 36, 12, A::top_left, kPalCombo, L::word, "HITS", 1};
+  if (f == kComboDamage) return {"damage", 52, 12, A::top_left, kPalCombo, L::word, "% DMG", 1};
+  if (f == kPeekLeft) return {"peek left", 24, 44, A::top_left, kPalPeek, L::peek, "", 0};
+  if (f == kPeekRight) return {"peek right", 24, 44, A::top_left, kPalPeek, L::peek, "", 1};
+  return {"warning", 84, 20, A::top_left, kPalLabel, L::word, "WARNING", 0};
+}
+}  // namespace detail
+
+constexpr FrameArt art(Frame f) { return detail::make(f); }
+
+// Where each frame lies: shelves filled tallest frame first, so that one page holds them all.
+struct Place {
+  uint8_t page, u, v;
+};
+constexpr std::array<Place, kFrames> make_places() {
+  std::array<uint32_t, kFrames> order{};
+  for (uint32_t f = 0; f < kFrames; ++f) order[f] = f;
+  // A stable insertion sort by height, tallest first.
+  for (uint32_t i = 1; i < kFrames; ++i) {
+    for (uint32_t j = i; j > 0 && detail::make(order[j]).h > detail::make(order[j - 1]).h; --j) {
+      const uint32_t t = order[j];
+      order[j] = order[j - 1];
+      order[j - 1] = t;
+    }
+  }
+  std::array<Place, kFrames> out{};
+  uint32_t page = 0, x = 0, y = 0, shelf = 0;
+  for (uint32_t f : order) {
+    const FrameArt a = detail::make(f);
+    if (x + a.w > kPageSide) x = 0, y += shelf, shelf = 0;
+    if (y + a.h > kPageSide) ++page, x = 0, y = 0, shelf = 0;
+    out[f] = {uint8_t(kFirstPage + page), uint8_t(x), uint8_t(y)};
+    x += (a.w + 3u) & ~3u;
+    if (a.h > shelf) shelf = a.h;
+  }
+  return out;
+}
+inline constexpr std::array<Place, kFrames> kPlaces = make_places();
+
+constexpr bool places_fit() {
+  for (const Place& p : kPlaces)
+    if (p.page >= kFirstPage + kPages) return false;
+  return true;
+}
+static_assert(places_fit(), "the effect art does not fit its pages");
+
+// The anchor of a frame (the point the object's position names), from its top-left corner.
+constexpr int16_t anchor_x(Frame f) {
+  const FrameArt a = art(f);
+  return a.anchor == Anchor::top_left ? 0 : int16_t(a.w / 2);
+}
+constexpr int16_t anchor_y(Frame f) {
+  const FrameArt a = art(f);
+  switch (a.anchor) {
+    case Anchor::centre: return int16_t(a.h / 2);
+    case Anchor::bottom: return int16_t(a.h);
+    default: return 0;
+  }
+}
+
+// The resident image reference of a frame (bank 0, 8-bit page).
+constexpr uint32_t image_ref(Frame f) {
+  const Place p = kPlaces[f];
+  return 0x80000000u | kMiscBank << 24 | uint32_t(p.page) << 16 | uint32_t(p.u) << 8 | p.v;
+}
+// Offset of a frame's header from the misc block's start, and the game's frame reference to it
+// (slot 0 of the resident header table).
+constexpr uint32_t header_offset(Frame f) { return kFirstHeaderAt + kHeaderBytes * uint32_t(f); }
+constexpr uint32_t frame_ref(Frame f) { return 0x40000000u | kMiscBank << 24 | header_offset(f); }
+constexpr uint32_t frame_ref(uint32_t f) { return frame_ref(Frame(f)); }
+
+static_assert(header_offset(Frame(kFrames)) < 4096, "the headers must stay ahead of the pages");
+
+}  // namespace vz::content::fx
