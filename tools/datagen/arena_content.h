@@ -227,9 +227,9 @@ inline constexpr Order kOrders[] = {
     {"desert_mod", "8 7 6 4 3 2 1 f 5@1 9@1"},      {"roof_mod", "8 6 7@6 5 3 2 4@5 1 f 9@1"},
     {"tower_mod", "7 6 5 4 3 2 8@2 1 f 9@1"},       {"bridge_mod", "8 7 6 5 3 2 1 f 4@1 9@1"},
     {"temple_mod", "8 5 4 3 2 7@2 1 f 6@1 9@1"},    {"grave_mod", "7 6 8 5 4 3 2 1 f 9@1"},
-    {"arena_mod", "8 7 6 4 5@4 3 2 1 f 9@1"},       {"spiral_mod", "8 6 5 7 3 2 1 f 4 9@1"},
-    {"tmod_mod", "8 7 6 5 3 2 4 1 f 9@1"},          {"plane_mod", "6 8 7 4 3 2 1 f 5 9@1"},
-    {"bridge2_mod", "8 7 6 5 3 2 1 4@1 9@1 f"},
+    {"arena_mod", "8 7 6 4 5@4 3 2 1 f 9@1"},       {"spiral_mod", "8 6 5 7 3 2 1 f 4@2 9@1"},
+    {"tmod_mod", "8 7 6 5 3 4 2 1 f 9@1"},          {"plane_mod", "6 8 7 4 3 2 1 f 5 9@1"},
+    {"bridge2_mod", "8 7 6 5 3 2 1 4@1 9@1 f"}, {"hell_mod", "8 7 6 5 4 2 1 3@1 f 9@1"},
 };
 struct DrawRow {
   int list, camera;  // list 0: the floor
