@@ -154,6 +154,7 @@ void swap_worlds(const BlastData& d) {
   if (f1) obj_unlink(objlst.addr(), f1);
   if (f2) obj_unlink(objlst.addr(), f2);
   both_fighters(screen_a5);
+  free_loose_scenery();
   const u32 old = dlists.get();
   for (u32 a = world_save_table.addr(); rd32(a); a += 8) {
     wr32(rd32(a + 4), rd32(rd32(a)));

@@ -12,6 +12,7 @@
 #include "source/machine/fatal.h"
 #include "source/machine/regs.h"
 #include "tools/datagen/arena_content.h"
+#include "tools/datagen/scenery_content.h"
 
 namespace vz {
 
@@ -82,7 +83,7 @@ const GameSym arena_block_maps{"arena_block_maps", kLayout.bytes, 4, [](u32 base
         wr16(a, b.flags);
         wr16(a + 2, u16(b.x));
         wr16(a + 4, u16(b.y));
-        wr32(a + 6, ac::tile_header(scene, b.tile));
+        wr32(a + 6, content::scenery::block_header(scene, b.tile));
         a += kBlockSize;
       }
     }
@@ -109,15 +110,19 @@ u32 record_bytes(int r) { return kRecordHeader + slot_list_bytes(r) + kRatesByte
 u32 rates_addr(u32 rec, int r) { return rec + kRecordHeader + slot_list_bytes(r); }
 u32 dlist_addr(u32 rec, int r) { return rates_addr(rec, r) + kRatesBytes; }
 
-void write_dlist(u32 a, bool floor) {
+void write_dlist(u32 a, std::string_view record, bool floor) {
   auto pair = [&](u32 x, u32 y) {
     wr32(a, x);
     wr32(a + 4, y);
     a += 8;
   };
-  for (u32 n = kPlanes; n >= 1; --n) pair(baklst_addr(n), worldtlx_addr(n));
-  pair(baklst_addr(9), worldtlx_addr(1));  // scenery in front of the planes
-  if (floor) pair(kDlistMarker, 0);
+  for (const ac::DrawRow& row : ac::draw_rows(ac::order_of(record))) {
+    if (row.list == ac::kFloorRow) {
+      if (floor) pair(kDlistMarker, 0);
+      continue;
+    }
+    pair(baklst_addr(u32(row.list)), row.camera ? worldtlx_addr(u32(row.camera)) : worldtlx.addr());
+  }
   pair(kDlistMarker, 1);
   pair(objlst.addr(), worldtlx.addr());
   pair(objlst2.addr(), worldtlx.addr());
@@ -180,7 +185,7 @@ void write_record(u32 rec, int r) {
   }
   const u32 rates = rates_addr(rec, r);
   for (u32 i = 0; i < 9; ++i) wr32(rates + 4 * i, u32(a.rates[i]) << 10);  // 1/64 -> 16.16
-  write_dlist(dlist_addr(rec, r), a.floor != ac::kNoFloor);
+  write_dlist(dlist_addr(rec, r), a.record, a.floor != ac::kNoFloor);
 }
 
 std::vector<std::unique_ptr<GameSym>> make_records() {

@@ -5,6 +5,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/scenery.h"
 #include "game/kernel/shake.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
@@ -248,6 +249,7 @@ void init_bakmods_partial() {
 
 void init_bakmods() {
   for (u32 n = 1; n <= 9; ++n) wr32(baklst_addr(n), 0);
+  forget_loose_scenery();
   for (u32 n = 1; n <= kPlanes; ++n) wr32(bakmods_addr(n), 0);
   BGND_BRIGHTNESS.set(0);
   init_bakmods_partial();

@@ -508,6 +508,28 @@ u32 make_chain(Pic pic) {
 }
 }  // namespace
 
+const GameVar<u32> subway_lit{"subway_lit"}, subway_dark{"subway_dark"}, subway_plane1{"subway_plane1"};
+
+void forget_loose_scenery() {
+  subway_lit.set(0);
+  subway_dark.set(0);
+  subway_plane1.set(0);
+}
+
+void free_loose_scenery() {
+  if (subway_lit.get()) {
+    if (!baklst1.get()) baklst1.set(subway_plane1.get());
+    baklst4.set(subway_lit.get());
+  }
+  const u32 s2 = rA2;
+  for (u32 cell : {subway_dark.addr(), baklst9.addr()}) {
+    rA2 = cell;
+    delolist();
+  }
+  rA2 = s2;
+  forget_loose_scenery();
+}
+
 VZ_ROUTINE(calla_subway) {
   VZ_BEGIN(calla_subway);
   {
@@ -526,6 +548,8 @@ VZ_ROUTINE(calla_subway) {
     }
     const u32 a = make_chain(Pic::car_lit), b = make_chain(Pic::car_dark);
     baklst4.set(a);
+    subway_lit.set(a);
+    subway_dark.set(b);
     start(a_scenery_subway_proc, 0, a, b);
   }
   VZ_END;
@@ -815,11 +839,13 @@ VZ_ROUTINE(scenery_water_proc) {
   }
 }
 
-// rA9 chain A, rA10 chain B; rA11 plane 1's list as it was.
+// rA9 chain A, rA10 chain B; rA11 plane 1's list as it was (kept in its cell too, for an arena
+// change that kills this process while the list is hidden).
 VZ_ROUTINE(scenery_subway_proc) {
   VZ_BEGIN(scenery_subway_proc);
   VZ_SLEEP(64);
   rA11 = baklst1.get();
+  subway_plane1.set(rA11);
   for (;;) {
     for (rA8 = 0; rA8 < 5; ++rA8) {
       baklst1.set(rA11);

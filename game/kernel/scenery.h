@@ -119,6 +119,16 @@ extern const GameArray<i16, 3 * 13> subway_train;
 // Pieces of each of the subway's two train chains (lit and dark).
 constexpr u32 kChainLength = 21;
 
+// The subway's cells: its lit and dark train chains and plane 1's list while the flicker hides it.
+// Only one chain is ever in a list, so the other lives here.
+extern const GameVar<u32> subway_lit, subway_dark, subway_plane1;
+// Before an arena change saves the old world: puts the subway's lists back as they show at rest
+// and frees the scenery that no saved list holds (the dark chain, the scenery's own list 9), so
+// the change frees the whole old arena.
+void free_loose_scenery();
+// Empties the cells above: the arena they belonged to is gone (its lists are being rebuilt).
+void forget_loose_scenery();
+
 // Declares the layouts of the scenery processes (start-up).
 void scenery_kinds();
 

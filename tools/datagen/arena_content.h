@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,12 @@ struct TileSize {
 inline constexpr TileSize kTileSize[kTiles] = {{64, 240}, {96, 32}, {200, 80}, {200, 80}, {160, 64}, {64, 112},
                                                {96, 128}, {96, 128}, {64, 48}, {64, 48}, {128, 48}};
 inline constexpr int kMaxTileWidth = 250;  // the planes' search margin
+
+// A lake's blocks show frames of the arena's water scenery instead of a scene tile; the water's
+// process gives them its next frames by their depth (tools/datagen/scenery_content.h).
+enum LakeTile : uint8_t { kLakeA = kTiles, kLakeB, kLakeC, kLakeD, kAllTiles };
+inline constexpr TileSize kLakeTileSize = {64, 16};
+constexpr TileSize tile_size(uint8_t tile) { return tile < kTiles ? kTileSize[tile] : kLakeTileSize; }
 
 // Backdrops are laid out above a horizon: the floor's top edge on a floored arena.
 inline constexpr int kHorizon = 160;
@@ -204,6 +211,56 @@ inline constexpr std::array<std::string_view, kArenaCount> kArenaRecords = {
     "hell_mod", "cave_mod", "subway_mod", "street_mod", "soul_mod", "tower_mod", "bank_mod",
     "roof_mod", "endstone_mod"};
 
+// ---- Display-list sets: the order each arena's lists are drawn in, back to front -------------
+
+// Tokens: a list n (1..8 plane n's, 9 the scenery's own), drawn against plane n's camera (list 9
+// against plane 1's) unless "n@c" names another (c 0 the main camera); "f" the floor, left out
+// where there is none. The fighters' shadows and the main lists follow every set. Scenery lives
+// mostly in lists the arena's blocks leave free: its place in the order puts it in front of the
+// sky, in the stands, or on the ground in front of the floor.
+inline constexpr std::string_view kDefaultOrder = "8 7 6 5 4 3 2 1 9@1 f";
+struct Order {
+  std::string_view record, order;
+};
+inline constexpr Order kOrders[] = {
+    {"subway_mod", "8 7 6 5 4 f 3 2 1 9@1"},        {"street_mod", "8 7 5 3 2 6@2 1 f 4@1 9@1"},
+    {"desert_mod", "8 7 6 4 3 2 1 f 5@1 9@1"},      {"roof_mod", "8 6 7@6 5 3 2 4@5 1 f 9@1"},
+    {"tower_mod", "7 6 5 4 3 2 8@2 1 f 9@1"},       {"bridge_mod", "8 7 6 5 3 2 1 f 4@1 9@1"},
+    {"temple_mod", "8 5 4 3 2 7@2 1 f 6@1 9@1"},    {"grave_mod", "7 6 8 5 4 3 2 1 f 9@1"},
+    {"arena_mod", "8 7 6 4 5@4 3 2 1 f 9@1"},       {"spiral_mod", "8 6 5 7 3 2 1 f 4@2 9@1"},
+    {"tmod_mod", "8 7 6 5 3 4 2 1 f 9@1"},          {"plane_mod", "6 8 7 4 3 2 1 f 5 9@1"},
+    {"bridge2_mod", "8 7 6 5 3 2 1 4@1 9@1 f"}, {"hell_mod", "8 7 6 5 4 2 1 3@1 f 9@1"},
+};
+struct DrawRow {
+  int list, camera;  // list 0: the floor
+};
+inline constexpr int kFloorRow = 0;
+inline std::string_view order_of(std::string_view record) {
+  for (const Order& o : kOrders)
+    if (o.record == record) return o.order;
+  return kDefaultOrder;
+}
+// The rows of an order; empty when it is unsound (an unknown token, a list twice or missing).
+inline std::vector<DrawRow> draw_rows(std::string_view order) {
+  std::vector<DrawRow> out;
+  unsigned seen = 0;
+  for (size_t i = 0; i < order.size();) {
+    const size_t end = std::min(order.find(' ', i), order.size());
+    const std::string_view t = order.substr(i, end - i);
+    i = end + 1;
+    if (t.empty()) continue;
+    DrawRow row{};
+    if (t == "f") row = {kFloorRow, 0};
+    else if (t[0] >= '1' && t[0] <= '9' && (t.size() == 1 || (t.size() == 3 && t[1] == '@' && t[2] >= '0' && t[2] <= '8')))
+      row = {t[0] - '0', t.size() == 3 ? t[2] - '0' : (t[0] == '9' ? 1 : t[0] - '0')};
+    else return {};
+    if (seen >> row.list & 1) return {};
+    seen |= 1u << row.list;
+    out.push_back(row);
+  }
+  return seen == 0x3FF ? out : std::vector<DrawRow>{};
+}
+
 constexpr int arena_scene(int arena) {
   return scene_index(kRecords[record_index(kArenaRecords[size_t(arena)])].scene);
 }
@@ -223,6 +280,26 @@ struct PlaneMap {
 
 // Layers from the back: sky, clouds, far, nearer far, back row, middle row, near row, ground.
 inline constexpr int kLayers = 8;
+
+// Arenas with a lake: two planes of their own carry rows of water between the far layers and
+// the middle row, at the depths the water's process animates (far plane 0 and 1, near plane 1
+// and 2); the scene's layers go to the other planes.
+struct Lake {
+  std::string_view record;
+  int far_plane, near_plane;
+};
+inline constexpr Lake kLakes[] = {{"water_mod", 4, 3}};
+struct LakeRow {
+  int depth, y;
+  uint8_t tile;
+};
+inline constexpr LakeRow kFarLake[] = {{0, 134, kLakeD}, {1, 142, kLakeC}};
+inline constexpr LakeRow kNearLake[] = {{1, 148, kLakeA}, {2, 154, kLakeB}};
+constexpr const Lake* lake_of(std::string_view record) {
+  for (const Lake& l : kLakes)
+    if (l.record == record) return &l;
+  return nullptr;
+}
 
 namespace detail {
 struct Rand {
@@ -292,21 +369,36 @@ inline std::vector<PlaneMap> record_planes(int record) {
     if (a.planes >> (n - 1) & 1) used.push_back(n);
   // The back planes (highest numbers) take the back layers.
   std::vector<PlaneMap> out;
-  const int k = int(used.size());
   const bool floorless = a.floor == kNoFloor;
   const Sky sky = kScenes[scene_index(a.scene)].sky;
   const bool hanging = sky == Sky::indoor || sky == Sky::dark;
-  for (int i = 0; i < k; ++i) {
-    const int plane = used[size_t(k - 1 - i)];
+  const Lake* lake = lake_of(a.record);
+  if (lake)
+    for (int n : {lake->far_plane, lake->near_plane}) used.erase(std::find(used.begin(), used.end(), n));
+  const int scenic = int(used.size());
+  if (lake) {
+    for (int n : {lake->far_plane, lake->near_plane}) {
+      PlaneMap m{n, int16_t(plane_width(a, n)), 0, {}};
+      for (const LakeRow& row : n == lake->far_plane ? std::span(kFarLake) : std::span(kNearLake))
+        for (int x = -16; x < m.width + 16; x += kLakeTileSize.w)
+          m.blocks.push_back({uint16_t(row.depth << 8), int16_t(x), int16_t(row.y), row.tile});
+      std::stable_sort(m.blocks.begin(), m.blocks.end(), [](const Block& x, const Block& y) { return x.x < y.x; });
+      out.push_back(std::move(m));
+    }
+  }
+  for (int i = 0; i < scenic; ++i) {
+    const int plane = used[size_t(scenic - 1 - i)];
     PlaneMap m{plane, int16_t(plane_width(a, plane)), 0, {}};
     detail::Rand r{uint32_t(record * 131 + plane * 17 + 7)};
-    for (int layer = i * kLayers / k; layer < (i + 1) * kLayers / k; ++layer)
+    for (int layer = i * kLayers / scenic; layer < (i + 1) * kLayers / scenic; ++layer)
       detail::lay(m.blocks, layer, m.width, floorless, hanging, r);
     std::stable_sort(m.blocks.begin(), m.blocks.end(), [](const Block& x, const Block& y) { return x.x < y.x; });
-    int bottom = 0;
-    for (const Block& b : m.blocks) bottom = std::max(bottom, b.y + kTileSize[b.tile].h);
-    m.height = int16_t(bottom);
     out.push_back(std::move(m));
+  }
+  for (PlaneMap& m : out) {
+    int bottom = 0;
+    for (const Block& b : m.blocks) bottom = std::max(bottom, b.y + tile_size(b.tile).h);
+    m.height = int16_t(bottom);
   }
   std::sort(out.begin(), out.end(), [](const PlaneMap& x, const PlaneMap& y) { return x.plane < y.plane; });
   return out;
@@ -320,8 +412,8 @@ inline std::string map_problem(const PlaneMap& m) {
   if (m.blocks.size() > kMaxBlocks) return where + std::to_string(m.blocks.size()) + " blocks (at most 400)";
   for (size_t i = 0; i < m.blocks.size(); ++i) {
     const Block& b = m.blocks[i];
-    if (b.tile >= kTiles) return where + "block " + std::to_string(i) + " names no tile";
-    if (kTileSize[b.tile].w > kMaxTileWidth) return where + "block " + std::to_string(i) + " is wider than 250";
+    if (b.tile >= kAllTiles) return where + "block " + std::to_string(i) + " names no tile";
+    if (tile_size(b.tile).w > kMaxTileWidth) return where + "block " + std::to_string(i) + " is wider than 250";
     if (i && b.x < m.blocks[i - 1].x) return where + "block " + std::to_string(i) + " is out of x order";
   }
   return "";
@@ -340,6 +432,10 @@ inline std::vector<std::string> content_problems() {
   }
   for (int n = 0; n < kArenaCount; ++n)
     if (record_index(kArenaRecords[size_t(n)]) < 0) out.push_back("arena " + std::to_string(n) + " has no record");
+  for (const Order& o : kOrders)
+    if (record_index(o.record) < 0 || draw_rows(o.order).empty())
+      out.push_back(std::string(o.record) + ": unsound drawing order \"" + std::string(o.order) + "\"");
+  if (draw_rows(kDefaultOrder).empty()) out.push_back("the default drawing order is unsound");
   return out;
 }
 

@@ -162,4 +162,20 @@ constexpr uint32_t header_offset(Set s, Pic pic, int frame = 0) {
   return kHeadersAt + kHeaderStride * uint32_t(first_header(s) + frame_index(s, pic, frame));
 }
 
+// The frame header a block of `scene` points at: a tile of the scene, or for a lake's blocks the
+// first frame of a strip of the scene's water.
+inline constexpr Pic kLakePics[] = {Pic::water_a, Pic::water_b, Pic::water_c, Pic::water_d};
+static_assert(arenas::kAllTiles - arenas::kTiles == std::size(kLakePics));
+inline uint32_t block_header(int scene, uint8_t tile) {
+  if (tile < arenas::kTiles) return arenas::tile_header(scene, tile);
+  return header_offset(set_of_scene(arenas::kScenes[size_t(scene)].name), kLakePics[tile - arenas::kTiles]);
+}
+constexpr bool lake_frames_fit() {
+  for (Pic p : kLakePics)
+    for (const Strip& st : kWater)
+      if (st.pic == p && (st.width != arenas::kLakeTileSize.w || st.height != arenas::kLakeTileSize.h)) return false;
+  return true;
+}
+static_assert(lake_frames_fit(), "a lake's blocks are the size of the water's frames");
+
 }  // namespace vz::content::scenery

@@ -11,6 +11,7 @@
 #include "tools/datagen/arena_content.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/kernel_content.h"
+#include "tools/datagen/scenery_content.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -263,7 +264,7 @@ void check_arena_maps(Checker& c) {
       const std::string rec(ac::kRecords[r].record);
       for (const ac::PlaneMap& m : ac::record_planes(r)) {
         for (const ac::Block& b : m.blocks) {
-          const uint32_t at = art.block.offset + ac::tile_header(scene, b.tile);
+          const uint32_t at = art.block.offset + content::scenery::block_header(scene, b.tile);
           if (at + ac::kHeaderBytes > art.page_data) {
             c.fail(id, rec + ": a block's frame header lies past the file's headers");
             return;
@@ -271,7 +272,7 @@ void check_arena_maps(Checker& c) {
           const uint32_t ref = load_le32(file.data() + at);
           const uint32_t w = file[at + 4], h = file[at + 5];
           const uint32_t page = (ref >> 16) & 0xFF, u = (ref >> 8) & 0xFF, v = ref & 0xFF;
-          if (w != ac::kTileSize[b.tile].w || h != ac::kTileSize[b.tile].h) {
+          if (w != ac::tile_size(b.tile).w || h != ac::tile_size(b.tile).h) {
             c.fail(id, rec + ": tile " + std::to_string(b.tile) + " has another size in the file");
             return;
           }

@@ -215,6 +215,54 @@ TEST_F(ArenaChange, EachPairBuildsTheNextArenaOverTheOldAndEndsThere) {
   }
 }
 
+// Objects taken from the pool that no list, saved list or scenery cell holds.
+u32 unheld_objects() {
+  u32 free = 0, held = 0;
+  for (u32 o = ofree.get(); o; o = obj(o).olink) ++free;
+  std::vector<u32> heads = {objlst.addr(), objlst2.addr(), subway_dark.addr(), baklst1_t.addr(),
+                            baklst2_t.addr(), baklst3_t.addr(), baklst4_t.addr(), baklst5_t.addr(),
+                            baklst6_t.addr(), baklst7_t.addr(), baklst8_t.addr(), objlst_t.addr()};
+  for (u32 n = 1; n <= 9; ++n) heads.push_back(baklst_addr(n));
+  if (!baklst1.get()) heads.push_back(subway_plane1.addr());  // hidden by the subway's flicker
+  for (u32 h : heads)
+    for (u32 o = rd32(h); o; o = obj(o).olink) ++held;
+  return kObjCount - free - held;
+}
+
+TEST_F(ArenaChange, AChangeFreesEveryObjectOfTheOldArena) {
+  for (const Pair& pr : kPairs) {
+    const std::string at = std::to_string(pr.from) + " to " + std::to_string(pr.to);
+    build(pr);
+    // Scenery in the list of its own, as the graveyard's stones.
+    for (i32 x : {40, 200}) {
+      const u32 o = obj_take();
+      obj(o).oid = static_cast<i16>(kSceneryObjId);
+      set_obj_x(obj(o), x);
+      obj_insert(baklst9.addr(), o);
+    }
+    // The subway changes while its dark train shows and its plane 1 is hidden.
+    if (pr.from == 0) {
+      for (u32 t = 0; t < 400 && baklst4.get() != subway_dark.get(); ++t) prcdsp();
+      ASSERT_EQ(baklst4.get(), subway_dark.get()) << at;
+      ASSERT_EQ(baklst1.get(), 0u) << at;
+    }
+    const u32 before = unheld_objects();
+    start_blast(pr);
+    for (u32 t = 0; t < 400 && curback.get() != pr.to; ++t) {
+      try {
+        prcdsp();
+      } catch (const FatalStop&) {
+        rA13 = active.addr();  // the player-message blinker is another area's
+      }
+      display();
+    }
+    ASSERT_EQ(curback.get(), pr.to) << at;
+    EXPECT_EQ(objlst_t.get(), 0u) << at;
+    EXPECT_EQ(baklst9.get(), 0u) << at << ": the new arena has no stones";
+    EXPECT_EQ(unheld_objects(), before) << at << ": objects of the old arena left out of every list";
+  }
+}
+
 TEST_F(ArenaChange, WithNoFloorTheWorldsSwapAtOnce) {
   build(kPairs[0]);
   skew_height.set(0);

@@ -3,6 +3,7 @@
 // cameras move; edges, a full pool, and the slot markers.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/scenery.h"
 #include "game/kernel/shake.h"
 #include "source/data/manifest.h"
 #include "source/machine/host.h"
@@ -47,7 +49,7 @@ class BackgroundTest : public KernelTest {
     const int l = ox - 40, t = oy - 8, r = ox + 440, b = oy + 262;
     std::set<std::pair<int, int>> out;
     for (const ac::Block& k : m.blocks) {
-      const int w = ac::kTileSize[k.tile].w, h = ac::kTileSize[k.tile].h;
+      const int w = ac::tile_size(k.tile).w, h = ac::tile_size(k.tile).h;
       if (!(k.x > r || k.y > b || k.x + w < l || k.y + h < t)) out.insert({k.x, k.y});
     }
     return out;
@@ -345,6 +347,80 @@ TEST_F(BackgroundTest, RecordsBuiltDirectlyByTheirScreens) {
   EXPECT_EQ(f_skew.get(), 0);
   EXPECT_EQ(arena_mod("ladder_mod"), ladder_mod());
   EXPECT_EQ(arena_mod("no_such_mod"), 0u);
+}
+
+// Where list `head` stands in display-list set `set` (-1: not drawn); the floor marker is head 0.
+int drawn_at(u32 set, u32 head) {
+  int i = 0;
+  for (u32 p = set; rd32(p); p += 8, ++i) {
+    if (head == 0 ? rd32(p) == kDlistMarker && rd32(p + 4) == 0 : rd32(p) == head) return i;
+  }
+  return -1;
+}
+
+struct Layering {
+  u32 arena;
+  std::vector<std::pair<u32, u32>> in_front;  // {list, list it is drawn in front of}
+};
+
+TEST_F(BackgroundTest, SceneryIsDrawnInFrontOfTheSkyAndOnTheGroundInFrontOfTheFloor) {
+  const Layering cases[] = {
+      {0, {{3, 4}, {4, 5}}}, {1, {{6, 5}, {4, 1}}}, {2, {{5, 1}}}, {3, {{7, 6}, {4, 3}}},
+      {4, {{8, 5}}},         {5, {{4, 1}}},         {6, {{3, 4}}}, {8, {{6, 1}, {7, 5}}},
+      {9, {{8, 7}, {9, 1}}}, {12, {{3, 2}}},        {17, {{3, 4}}}, {18, {{5, 4}}},
+      {20, {{1, 2}}},        {21, {{4, 3}, {7, 6}}}, {22, {{4, 3}}}, {23, {{7, 6}, {8, 6}, {5, 4}}},
+      {25, {{4, 1}}},
+  };
+  for (const Layering& c : cases) {
+    const std::string at = "arena " + std::to_string(c.arena);
+    oinit();
+    pinit();
+    declare_kind<InStepData>(kSceneryProcId);
+    build(c.arena);
+    multi_plane();
+    for (u32 t = 0; t < 120; ++t) prcdsp();  // the birds take off
+    const u32 set = dlists.get();
+    const ac::Arena& a = ac::kRecords[ac::record_index(ac::kArenaRecords[c.arena])];
+    // The sky is the back plane's first layer.
+    int sky = -1;
+    for (u32 n = 8; n >= 1 && sky < 0; --n)
+      if (a.planes >> (n - 1) & 1) sky = drawn_at(set, baklst_addr(n));
+    ASSERT_GE(sky, 0) << at;
+    const int floor = a.floor == ac::kNoFloor ? -1 : drawn_at(set, 0);
+    u32 seen = 0;
+    for (u32 n = 1; n <= 9; ++n) {
+      ASSERT_GE(drawn_at(set, baklst_addr(n)), 0) << at << ": list " << n << " is never drawn";
+      for (u32 o = rd32(baklst_addr(n)); o; o = obj(o).olink) {
+        if (obj(o).oid != static_cast<i16>(kSceneryObjId)) continue;
+        ++seen;
+        EXPECT_GT(drawn_at(set, baklst_addr(n)), sky) << at << ": list " << n << " behind the sky";
+        // Standing on the ground below the horizon: in front of the floor.
+        if (floor >= 0 && !(obj(o).oflags2 & kNoScroll) && obj_y(obj(o)) + obj(o).osizey / 2 > ac::kHorizon)
+          EXPECT_GT(drawn_at(set, baklst_addr(n)), floor) << at << ": list " << n << " under the floor";
+      }
+    }
+    EXPECT_GT(seen, 0u) << at;
+    for (auto [front, back] : c.in_front)
+      EXPECT_GT(drawn_at(set, baklst_addr(front)), drawn_at(set, baklst_addr(back)))
+          << at << ": list " << front << " behind list " << back;
+  }
+}
+
+TEST_F(BackgroundTest, TheWaterArenasLakeLiesAtTheDepthsItsProcessAnimates) {
+  declare_kind<InStepData>(kSceneryProcId);
+  build(11);
+  multi_plane();
+  std::map<u32, std::set<i32>> depths;
+  std::map<u32, u32> shape;
+  for (u32 n : {3u, 4u})
+    for (u32 o : list(baklst_addr(n))) {
+      depths[n].insert(obj(o).ozval);
+      shape[o] = obj(o).osag;
+    }
+  EXPECT_EQ(depths[3], (std::set<i32>{1, 2}));
+  EXPECT_EQ(depths[4], (std::set<i32>{0, 1}));
+  for (u32 t = 0; t < 12; ++t) prcdsp();
+  for (auto [o, before] : shape) EXPECT_NE(obj(o).osag, before) << "every block of the lake ripples";
 }
 
 TEST(ArenaContent, IsSound) { EXPECT_EQ(content::arenas::content_problems(), std::vector<std::string>{}); }
