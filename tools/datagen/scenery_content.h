@@ -165,7 +165,7 @@ constexpr uint32_t header_offset(Set s, Pic pic, int frame = 0) {
 // The frame header a block of `scene` points at: a tile of the scene, or for a lake's blocks the
 // first frame of a strip of the scene's water.
 inline constexpr Pic kLakePics[] = {Pic::water_a, Pic::water_b, Pic::water_c, Pic::water_d};
-static_assert(arenas::kAllTiles - arenas::kTiles == std::size(kLakePics));
+static_assert(size_t(arenas::kAllTiles) - size_t(arenas::kTiles) == std::size(kLakePics));
 inline uint32_t block_header(int scene, uint8_t tile) {
   if (tile < arenas::kTiles) return arenas::tile_header(scene, tile);
   return header_offset(set_of_scene(arenas::kScenes[size_t(scene)].name), kLakePics[tile - arenas::kTiles]);

@@ -395,8 +395,9 @@ TEST_F(BackgroundTest, SceneryIsDrawnInFrontOfTheSkyAndOnTheGroundInFrontOfTheFl
         ++seen;
         EXPECT_GT(drawn_at(set, baklst_addr(n)), sky) << at << ": list " << n << " behind the sky";
         // Standing on the ground below the horizon: in front of the floor.
-        if (floor >= 0 && !(obj(o).oflags2 & kNoScroll) && obj_y(obj(o)) + obj(o).osizey / 2 > ac::kHorizon)
+        if (floor >= 0 && !(obj(o).oflags2 & kNoScroll) && obj_y(obj(o)) + obj(o).osizey / 2 > ac::kHorizon) {
           EXPECT_GT(drawn_at(set, baklst_addr(n)), floor) << at << ": list " << n << " under the floor";
+        }
       }
     }
     EXPECT_GT(seen, 0u) << at;
