@@ -47,15 +47,29 @@ function(vz_game_library name)
   target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
 
-# vz_test(name SOURCES a.cpp ... LIBS dep ...): one GoogleTest executable, one CTest entry.
+# vz_test(name SOURCES a.cpp ... LIBS dep ... [ALONE Suite.Test ...]): one GoogleTest executable,
+# one CTest entry; each ALONE test gets an entry of its own (name_1, name_2, ...), so long tests
+# run side by side and each has its own time limit.
 function(vz_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS;ALONE" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VZ_TEST_BUILD=1)
   vz_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600
+  set(entries ${name})
+  if(A_ALONE)
+    list(JOIN A_ALONE ":" rest)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${rest})
+    set(i 0)
+    foreach(t ${A_ALONE})
+      math(EXPR i "${i} + 1")
+      add_test(NAME ${name}_${i} COMMAND ${name} --gtest_filter=${t})
+      list(APPEND entries ${name}_${i})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
+  set_tests_properties(${entries} PROPERTIES TIMEOUT 600
                        ENVIRONMENT "VZ_BACKEND=headless;VZ_DATA=${VZ_DATA_DIR}")
 endfunction()
 
