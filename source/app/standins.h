@@ -24,7 +24,7 @@ class StandIns : public window::WindowSubsystems {
     arena_pictures_ = std::move(pictures);
   }
   static constexpr int kArenaHashes = -2;
-  // Failures of the data check (0 when it did not run).
+  // Failures of the data check or of the arena hashes (0 when neither ran).
   int check_failures() const { return check_failures_; }
 
   void reset_options() override;
