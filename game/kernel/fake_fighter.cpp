@@ -15,6 +15,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/game_flow.h"
+#include "game/kernel/links.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/motion.h"
@@ -443,6 +444,9 @@ VZ_ROUTINE(stand_in_reel) {
 // start places facing each other, control processes 1 and 2 cross-linked.
 VZ_ROUTINE(setup_players) {
   VZ_BEGIN(setup_players);
+  // The stand-ins have no animation tables: every animation asked of them by number is the
+  // empty script, so the fighter holds his pose. A lookup installed before (a test's) stays.
+  if (!kernel_links.get_char_ani) kernel_links.get_char_ani = [] { rA9 = fake_stance_script.addr(); };
   {
     u32 s13 = rA13;
     rA0 = static_cast<u32>(p1_char.get());

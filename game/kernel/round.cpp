@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/data/vars.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/background.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -21,6 +22,7 @@
 #include "game/kernel/palcycle.h"
 #include "game/kernel/players.h"
 #include "game/kernel/text.h"
+#include "game/kernel/trails.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
@@ -50,6 +52,7 @@ constexpr u32 kFxRoundStart = 11;
 constexpr u32 kFxFinishHim = 0x11, kFxFinishHer = 0x12;
 constexpr u32 kVzLockBadResult = 2;
 constexpr u32 kWindowTicks1 = 120, kWindowTicks2 = 128, kFinishTicks = 512;
+constexpr u32 kLoserAnimation = 0x25, kLoserAnimationRate = 5;
 }  // namespace
 
 const GameArray<i16, kHoldActions> hold_action_list{"hold_action_list", [](u32 a) {
@@ -831,12 +834,32 @@ VZ_ROUTINE(bring_in_replacement) {
   VZ_RETS;
 }
 
+// The knocked-out fighter of a replacement (rA8 his object) stands aside: his trails and their
+// afterimages go, he stops, takes no more hits and plays his beaten animation while he stands.
 VZ_ROUTINE(loser_stance) {
   VZ_BEGIN(loser_stance);
+  {
+    u32 s0 = rA0;
+    for (void (*id)() : {get_agg_trail_pid, get_trail_pid, get_agg_shadows_pid, get_shadow_oid}) {
+      id();
+      dallprc();  // the afterimages' owner processes carry the afterimage id
+    }
+    get_shadow_oid();
+    dallobj();
+    rA0 = s0;
+  }
   clear_shadow_bit();
   call(a_stop_me);
   set_nocol();
-  for (;;) VZ_SLEEP(1);
+  rA9 = kLoserAnimation;
+  get_char_ani();
+  rA0 = kLoserAnimationRate;
+  init_anirate();
+  for (;;) {
+    VZ_SLEEP(1);
+    distance_off_ground();
+    if (static_cast<i32>(rA0) <= 0) next_anirate();
+  }
 }
 
 // rA8 the loser's object, rA9 his process, rA0 the new fighter -> rA0 the new process.

@@ -123,6 +123,60 @@ TEST_F(GameFlow, ALostMatchDeclinedAtTheContinueScreenEndsInGameOver) {
   EXPECT_NE(std::find(c.begin(), c.end(), "LoadBackground"), c.end());
 }
 
+// Attract mode's side of a demo fight: both character slots, then the demo round in a process
+// of its own, which the fighting phase ends.
+bool demo_returned = false;
+VZ_ROUTINE(test_amode_demo) {
+  VZ_BEGIN(test_amode_demo);
+  p1_char.set(3);
+  p2_char.set(5);
+  VZ_JSRP(a_amode_demo_game);
+  demo_returned = true;
+  VZ_SUCIDE;
+}
+
+u32 running(u16 id) {
+  u32 n = 0;
+  for (u32 p = active.get(); p; p = proc(p).plink) n += static_cast<u16>(proc(p).procid) == id;
+  return n;
+}
+
+TEST_F(GameFlow, ADemoRoundFightsOnInAttractModeAndAStartPressStillOpensModeSelect) {
+  constexpr u16 kDemoId = 0x40;
+  demo_returned = false;
+  bool started = false;
+  u32 fought = 0, demo_alive_when_fighting = 1;
+  i16 fighters_chars[2] = {0, 0};
+  script = [&] {
+    if (!started && gstate.get() == kStateAttract) {
+      started = true;
+      rA13 = active.addr();
+      rA1 = kDemoId;
+      rA7 = a_test_amode_demo;
+      getprc();
+    }
+    if (started && f_start.get() && fought++ == 60) {
+      demo_alive_when_fighting = running(kDemoId);
+      fighters_chars[0] = obj(p1_obj.get()).ochar;
+      fighters_chars[1] = obj(p2_obj.get()).ochar;
+      EXPECT_EQ(running(1) + running(2), 2u);  // both demo fighters fight on
+      EXPECT_EQ(round_num.get(), 1);
+      EXPECT_EQ(diff.get(), 5);
+      press_start(fake_host.frames + 2);
+    }
+    if (gstate.get() == kStateModeSelect) stop = true;
+  };
+  run(3000);
+  ASSERT_TRUE(stop);
+  EXPECT_GT(fought, 60u);
+  EXPECT_EQ(demo_alive_when_fighting, 0u);
+  EXPECT_FALSE(demo_returned);
+  EXPECT_EQ(fighters_chars[0], 3);
+  EXPECT_EQ(fighters_chars[1], 5);
+  // Set-up, round start and fight never left attract mode; the new game leaves it for mode select.
+  EXPECT_EQ(phases, (Phases{kStateAttract, kStateModeSelect}));
+}
+
 // The clock: 99 units of 33 ticks, then time up decides by the bars.
 TEST_F(GameFlow, TimeUpShowsItsCaptionAndTheFullerBarWins) {
   press_start(5);

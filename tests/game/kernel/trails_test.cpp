@@ -7,7 +7,9 @@
 
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
+#include "game/kernel/links.h"
 #include "game/kernel/options.h"
+#include "game/kernel/round.h"
 #include "tests/game/kernel/fx_fixture.h"
 
 namespace vz {
@@ -179,6 +181,80 @@ TEST_F(Trails, TheAggressorTrailKeepsThreeCopiesAndEndsWhenTheRoundIsDecided) {
   EXPECT_EQ(processes(kAggTrailP1), 0u);
   for (int t = 0; t < 15; ++t) tick();
   EXPECT_EQ(with_id(kShadowP1).size(), 0u);  // each copy goes 14 ticks after it was made
+}
+
+std::vector<u32> asked_animations;  // animation numbers looked up, in order
+u32 beaten_script = 0;              // the script every lookup answers
+
+// A replaced loser standing aside loses his side's trails, their owners and every afterimage,
+// leaves the other side's alone, and plays animation 0x25 at rate 5 only while on the ground.
+TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGround) {
+  struct Case {
+    const char* name;
+    bool aggressor;  // his running trail is the aggressor's, else an ordinary one
+    bool grounded;
+    u32 steps;       // frames his script showed in 12 ticks: the tick after he starts, then every 5
+  } cases[] = {
+      {"ordinary trail, on the ground", false, true, 3},
+      {"aggressor trail, on the ground", true, true, 3},
+      {"ordinary trail, in the air", false, false, 0},
+  };
+  const u32 f0 = fx_frame(content::fx::kPiece0), f1 = fx_frame(content::fx::kSpark);
+  const u32 script = mem.reserve("beaten script", 4 * 8, 4);
+  for (u32 i = 0; i < 7; ++i) wr32(script + 4 * i, i % 2 ? f0 : f1);  // the fighter shows f0 now
+  wr32(script + 28, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    fighters();
+    declare_kind<FighterData>(1);
+    asked_animations.clear();
+    beaten_script = script;
+    kernel_links.get_char_ani = [] {
+      asked_animations.push_back(rA9);
+      rA9 = beaten_script;
+    };
+    f_aggressor.set(c.aggressor ? 1 : 0);
+    p1_aggressbar.set(c.aggressor ? kAggressFull : 0);
+    if (c.aggressor) pdata<TrailData>(start_fx(58)).ppalette = 7;
+    else trail(source);
+    obj(other).oxvel = 0x30000;
+    trail(other);
+    for (int t = 0; t < 11; ++t) tick();
+    ASSERT_GT(with_id(kShadowP1).size(), 1u);
+    ASSERT_GT(with_id(kShadowP2).size(), 1u);
+    ASSERT_GT(processes(kShadowP1) + processes(kAggShadowP1), 0u);
+    const size_t copies_p2 = with_id(kShadowP2).size();
+
+    obj(source).oflags2 |= kShadow;
+    rA13 = active.addr();
+    rA8 = source;
+    rA1 = 1;
+    rA7 = a_loser_stance;
+    getprc();
+    const u32 loser = rA0;
+    ASSERT_NE(loser, 0u);
+    proc(loser).pground = static_cast<i16>(obj_y(obj(source)) + (c.grounded ? 0 : 40));
+    u32 steps = 0, shape = obj(source).oshape;
+    for (int t = 0; t < 12; ++t) {
+      tick();
+      if (t == 0) {
+        EXPECT_EQ(with_id(kShadowP2).size(), copies_p2);  // player 2's trail walks on untouched
+        EXPECT_EQ(processes(kTrailP2), 1u);
+      }
+      steps += obj(source).oshape != shape;
+      shape = obj(source).oshape;
+    }
+    EXPECT_EQ(asked_animations, std::vector<u32>{0x25});
+    EXPECT_EQ(proc(loser).panirate, 5);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(with_id(kShadowP1).size(), 0u);
+    for (u16 id : {kTrailP1, kAggTrailP1, kShadowP1, kAggShadowP1}) EXPECT_EQ(processes(id), 0u) << id;
+    EXPECT_EQ(obj(source).oxvel, 0);
+    EXPECT_TRUE(obj(source).oflags2 & kNoCol);
+    EXPECT_FALSE(obj(source).oflags2 & kShadow);
+    kernel_links.get_char_ani = nullptr;
+  }
 }
 
 }  // namespace
