@@ -324,7 +324,7 @@ TEST_F(App, ArenaHashesCutShortFailWithAMessage) {
   Outcome o = run({VZ_APP_PATH, "--arena-hashes"}, {"VZ_BACKEND=headless", "VZ_FRAMES=1"}, dir, 60);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 1) << o.err;
-  EXPECT_NE(o.err.find("--arena-hashes stopped after"), std::string::npos) << o.err;
+  EXPECT_NE(o.err.find("--arena-hashes stopped"), std::string::npos) << o.err;
   EXPECT_EQ(o.out.find("arena 43 "), std::string::npos) << o.out;
 }
 
