@@ -10,6 +10,7 @@
 #include "game/kernel/links.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc_data.h"
+#include "tools/datagen/kernel_content.h"
 
 namespace vz {
 
@@ -34,16 +35,8 @@ u32 my_slave() { return pdata<FighterData>(rA13).pslave; }
 
 // The announcer's name calls: 40 + id up to 22, 196 on from 23, then four fighters' own picks.
 const GameArray<i16, kCharacters> play_name_sounds{"play_name_sounds", [](u32 a) {
-                                                     for (u32 id = 0; id < kCharacters; ++id) {
-                                                       i16 v = id <= 22   ? static_cast<i16>(40 + id)
-                                                               : id <= 32 ? static_cast<i16>(196 + id - 23)
-                                                                          : i16{0};
-                                                       wr16(a + 2 * id, static_cast<u16>(v));
-                                                     }
-                                                     const i16 last[4] = {49, 42, 201, 40};
-                                                     for (u32 i = 0; i < 4; ++i)
-                                                       wr16(a + 2 * (33 + i), static_cast<u16>(last[i]));
-                                                   }};
+  for (u32 id = 0; id < kCharacters; ++id) wr16(a + 2 * id, static_cast<u16>(content::name_row(id)));
+}};
 const GameArray<u32, kCharacters> ochar_broken_bax_by_morv{"ochar_broken_bax_by_morv"};
 const GameArray<u32, kCharacters> ochar_fake_stances{"ochar_fake_stances"};
 const GameArray<u32, kCharacters> morph_animations{"morph_animations"};

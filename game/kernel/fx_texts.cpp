@@ -341,10 +341,17 @@ VZ_ROUTINE(fx_finish_title_3) {
   sound(149);
   rA8 = finish_picture(a_finish_feralux.addr(), 72, 80, 0x100 << 16, false);
   if (!rA8) VZ_SUCIDE;
-  rA9 = a_finish_feralux.addr();
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  VZ_SLEEP(42 - 4 * 2);  // 42 ticks from the start in all
+  {
+    // The picture plays in a process of its own: the effect ends 42 ticks from its start
+    // whatever the script's length.
+    RegisterFile saved = regs_save();
+    rA9 = a_finish_feralux.addr();
+    rA1 = kFxId;
+    rA7 = a_finish_play_proc;
+    getprc();
+    regs_load(saved);
+  }
+  VZ_SLEEP(42);
   VZ_SUCIDE;
 }
 

@@ -132,8 +132,27 @@ const GameArray<u32, kSoundGroups> group_table{
     "group_table", [](u32 at) { point_at_lists(at, group_lists.addr()); }};
 const GameArray<u32, kSoundGroups> group_table_reduced{
     "group_table_reduced", [](u32 at) { point_at_lists(at, group_lists_reduced.addr()); }};
-const GameArray<u32, kCharacters> ochar_sound_table{"ochar_sound_table"};
-const GameArray<u32, kCharacters> ochar_sound_table_reduced{"ochar_sound_table_reduced"};
+namespace {
+constexpr u32 kFighterListWords = kCharacters * content::kFighterSounds;
+static_assert(content::kFighterCount == kCharacters);
+void write_fighter_lists(u32 at, bool reduced) {
+  for (u32 id = 0; id < kCharacters; ++id)
+    for (u32 n = 0; n < content::kFighterSounds; ++n)
+      wr32(at + (id * content::kFighterSounds + n) * 4, content::fighter_sound(id, n, reduced));
+}
+void point_at_fighter_lists(u32 table, u32 lists) {
+  for (u32 id = 0; id < kCharacters; ++id) wr32(table + id * 4, lists + id * content::kFighterSounds * 4);
+}
+const GameArray<u32, kFighterListWords> fighter_lists{"fighter_sound_lists",
+                                                      [](u32 at) { write_fighter_lists(at, false); }};
+const GameArray<u32, kFighterListWords> fighter_lists_reduced{"fighter_sound_lists_reduced",
+                                                              [](u32 at) { write_fighter_lists(at, true); }};
+}  // namespace
+
+const GameArray<u32, kCharacters> ochar_sound_table{
+    "ochar_sound_table", [](u32 at) { point_at_fighter_lists(at, fighter_lists.addr()); }};
+const GameArray<u32, kCharacters> ochar_sound_table_reduced{
+    "ochar_sound_table_reduced", [](u32 at) { point_at_fighter_lists(at, fighter_lists_reduced.addr()); }};
 
 void send_code_a3() {
   if (f_nosound.get()) return;

@@ -30,7 +30,7 @@ extern const GameArray<u32, kTripleSndtabSize> triple_sndtab;
 extern const GameArray<i16, kCharacters> voice_sets;            // voice set 0-8 by Character id
 extern const GameArray<u32, kSoundGroups> group_table;          // group lists, normal set
 extern const GameArray<u32, kSoundGroups> group_table_reduced;  // ... reduced set
-// Each fighter's list of request words by fighter sound number (0: the fighter has none yet).
+// Each fighter's list of request words by fighter sound number, by Character id.
 extern const GameArray<u32, kCharacters> ochar_sound_table;
 extern const GameArray<u32, kCharacters> ochar_sound_table_reduced;
 

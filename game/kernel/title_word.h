@@ -13,7 +13,7 @@ constexpr u32 kScaledBit = 0x2000;  // oflags2: drawn scaled
 constexpr u32 kTitleWords = 3;
 
 // By title word (effect 11, 17, 18): the frame reference of its picture (the effects' art) and
-// its closing script (0: none, the word goes after its flashes).
+// its closing script, played after its flashes.
 extern const GameArray<u32, kTitleWords> title_word_pictures;
 extern const GameArray<u32, kTitleWords> title_word_scripts;
 

@@ -42,6 +42,23 @@ std::string check_sound_word(uint32_t word) {
   }
 }
 
+std::string check_fighter_sound(uint32_t id, bool reduced, uint32_t word) {
+  namespace mf = data::manifest;
+  if (word == 0) return "";
+  if (word >> 30 != 1) return "fighter sound " + hex(word) + " is not an effect";
+  const uint32_t bank = (word >> 23) & 63, sample = (word >> 15) & 255;
+  if (bank == content::kCommonBank) return check_sound_word(word);
+  if (id >= content::kFighterCount) return "no fighter " + std::to_string(id);
+  const auto& row = (reduced ? mf::kSound2Table : mf::kSoundTable)[size_t(mf::kIdTable[id])];
+  for (uint32_t pair : row) {
+    if (pair == 0xFFFFFFFFu || (pair & 0xFFFF) != bank) continue;
+    const int file = int(pair >> 16);
+    const uint32_t held = file == data::kFileSound || file == data::kFileSound2 ? kCommonBankSamples : kOtherBankSamples;
+    return sample < held ? "" : "fighter sound " + hex(word) + " names a sample its bank does not hold";
+  }
+  return "fighter sound " + hex(word) + " is in a bank not loaded with the fighter";
+}
+
 std::vector<std::string> check_kernel_content() {
   std::vector<std::string> problems;
   auto check = [&](uint32_t word, const std::string& where) {
@@ -58,6 +75,16 @@ std::vector<std::string> check_kernel_content() {
       for (uint32_t v = 0; v < content::kVoiceSets; ++v)
         for (uint32_t k = 0; k < content::kGroupCodes[g]; ++k)
           check(content::voice_code(reduced, g, v, k), "voice group " + std::to_string(g));
+  for (uint32_t id = 0; id < content::kFighterCount; ++id) {
+    for (bool reduced : {false, true}) {
+      for (uint32_t n = 0; n < content::kFighterSounds; ++n) {
+        const uint32_t word = content::fighter_sound(id, n, reduced);
+        const std::string where = "fighter " + std::to_string(id) + " sound " + std::to_string(n);
+        if (std::string why = check_fighter_sound(id, reduced, word); !why.empty()) problems.push_back(where + ": " + why);
+        if (!reduced && word == 0) problems.push_back(where + ": silent in the normal set");
+      }
+    }
+  }
   for (int16_t set : content::kVoiceSetOf)
     if (set < -1 || set >= int16_t(content::kVoiceSets)) problems.push_back("voice set " + std::to_string(set));
 

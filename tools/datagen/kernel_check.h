@@ -13,5 +13,8 @@ namespace vz::tools::datagen {
 std::vector<std::string> check_kernel_content();
 // The reason a request word is not playable with the generated data set, or "".
 std::string check_sound_word(uint32_t word);
+// The reason a word of fighter `id`'s own list is not playable with the banks loaded with that
+// fighter in the normal or the reduced set, or "".
+std::string check_fighter_sound(uint32_t id, bool reduced, uint32_t word);
 
 }  // namespace vz::tools::datagen

@@ -1,5 +1,5 @@
 // Authored content of the game kernel, the one place it is written down: the rows of the common
-// sound table, the voice groups, and the three fonts of the on-screen text. The data generator
+// sound table, the voice groups, the fighters' own sound lists, and the three fonts of the on-screen text. The data generator
 // draws the font art from it and the game builds its tables from it, so the font references and
 // the art's frame headers always agree. Header-only constant data: nothing here runs.
 #pragma once
@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "source/data/manifest.h"
 
 namespace vz::content {
 
@@ -111,6 +113,64 @@ constexpr uint32_t voice_code(bool reduced, uint32_t group, uint32_t set, uint32
   for (uint32_t g = 0; g < group; ++g) first += kGroupCodes[g];
   uint32_t sample = kFirstVoiceSample + (set * kCodesPerVoiceSet + first + k) % kCommonSamples;
   return effect(kCommonBank, sample, reduced ? kReducedVolume : int8_t{0});
+}
+
+// ---- Fighters' own sound lists ---------------------------------------------------------------
+
+// The common table's row of the announcer calling a fighter's name, by Character id.
+constexpr uint32_t name_row(uint32_t id) {
+  constexpr uint32_t kLast[4] = {49, 42, 201, 40};
+  return id <= 22 ? 40 + id : id <= 32 ? 196 + id - 23 : id < 37 ? kLast[id - 33] : 0;
+}
+
+// Each fighter's list holds kFighterSounds request words by fighter sound number. They come from
+// the banks the loader loads with the fighter: its voice bank and its own bank (the sound table's
+// row of the fighter's art bank), numbered as the loader numbers them. Numbers below
+// kVoiceSounds are the fighter's voice, the others its own bank's sounds (its voice again when it
+// has no bank of its own); number 4 is its name as the announcer calls it. Fighters that share a
+// bank start at different samples, so each sounds like itself.
+constexpr uint32_t kFighterCount = 37;
+constexpr uint32_t kFighterSounds = 36;
+constexpr uint32_t kNameSound = 4;
+constexpr uint32_t kVoiceSounds = 8;
+constexpr uint32_t kFighterBankSamples = 32;  // samples in each voice and fighter bank
+
+struct FighterSounds {
+  std::string_view bank;  // its art bank, by name
+  uint8_t voice_first;  // the voice bank's sample of sound number 0
+  uint8_t own_first;    // the own bank's sample of sound number kVoiceSounds
+};
+inline constexpr FighterSounds kFighterSoundRows[kFighterCount] = {
+    {"tavro", 0, 0}, {"quilla", 8, 0}, {"morv", 16, 0}, {"ashtel", 24, 0}, {"halvor", 0, 0},
+    {"dunvar", 8, 0}, {"vaelis", 16, 0}, {"ninja", 24, 0}, {"ninja", 0, 4}, {"dorin", 8, 0},
+    {"skarn", 16, 0}, {"irrath", 24, 0}, {"xerin", 0, 0}, {"drelmo", 8, 0}, {"ninja", 16, 8},
+    {"fninja", 24, 0}, {"fninja", 0, 4}, {"fninja", 8, 8}, {"clan", 16, 0}, {"clan", 24, 4},
+    {"clan", 0, 8}, {"clan", 8, 12}, {"clan", 16, 16}, {"clan", 24, 20}, {"belvane", 0, 0},
+    {"orrug", 8, 0}, {"clan", 16, 24}, {"clan", 24, 28}, {"zorrin", 0, 0}, {"tyvask", 8, 0},
+    {"wepuru", 16, 0}, {"zavo", 24, 0}, {"vorth", 0, 0}, {"hathead", 8, 0}, {"oldmorv", 16, 0},
+    {"oldzorrin", 24, 0}, {"oldtavro", 0, 0},
+};
+
+constexpr bool fighter_rows_name_their_banks() {
+  for (uint32_t id = 0; id < kFighterCount; ++id)
+    if (data::kArtSlots[size_t(data::manifest::kIdTable[id])].name != kFighterSoundRows[id].bank) return false;
+  return true;
+}
+static_assert(fighter_rows_name_their_banks(), "a fighter's sound row names another art bank");
+
+// Entry `n` of fighter `id`'s list in the normal or the reduced set; 0 is silent. The reduced set
+// loads fewer banks: a sound whose bank it leaves out is silent there.
+constexpr uint32_t fighter_sound(uint32_t id, uint32_t n, bool reduced) {
+  namespace mf = data::manifest;
+  if (id >= kFighterCount || n >= kFighterSounds) return 0;
+  if (n == kNameSound) return triple_sndtab_rows()[name_row(id)];
+  const size_t art = size_t(mf::kIdTable[id]);
+  const bool own = n >= kVoiceSounds && mf::kSoundTable[art][1] != 0xFFFFFFFFu;
+  const size_t which = own ? 1 : 0;
+  if (reduced && mf::kSound2Table[art][which] == 0xFFFFFFFFu) return 0;
+  const uint32_t bank = mf::kSoundTable[art][which] & 0xFFFF;
+  const uint32_t first = own ? kFighterSoundRows[id].own_first + n - kVoiceSounds : kFighterSoundRows[id].voice_first + n;
+  return effect(bank, first % kFighterBankSamples);
 }
 
 // ---- Fonts ------------------------------------------------------------------------------------

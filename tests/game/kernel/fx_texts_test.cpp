@@ -245,6 +245,36 @@ TEST_F(FxTexts, FinishingTitles) {
   }
 }
 
+// The kind 3 title's effect lasts 42 ticks from its start however long its script plays, while
+// the picture goes on through the whole script.
+TEST_F(FxTexts, TheKind3TitleEnds42TicksFromItsStartWhateverItsScript) {
+  const u32 frame = fx_frame(fx::kFinishFeralux), other = fx_frame(fx::kFinishAmicade);
+  struct Case {
+    const char* name;
+    std::vector<u32> script;
+  } cases[] = {
+      {"as shipped", {frame, frame}},
+      {"one frame", {frame}},
+      {"two different frames", {frame, other}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    reset();
+    for (u32 i = 0; i < 3; ++i) a_finish_feralux.set(i, i < c.script.size() ? c.script[i] : 0);
+    const u32 p = start_fx(28);
+    tick();
+    u32 picture = 0;
+    for (u32 o : pieces())
+      if (obj(o).oshape == frame) picture = o;
+    ASSERT_NE(picture, 0u);
+    ticks(41);
+    EXPECT_TRUE(is_active_process(p)) << "still running 41 ticks after the start";
+    EXPECT_EQ(obj(picture).oshape, c.script.back()) << "the script has played to its end";
+    tick();
+    EXPECT_FALSE(is_active_process(p));
+  }
+}
+
 TEST_F(FxTexts, FallingLettersLandAt77AndStay) {
   start_fx(43);
   tick();

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
@@ -16,6 +18,7 @@
 #include "platform/mss/mss.h"
 #include "platform/win32/headless.h"
 #include "source/data/heap.h"
+#include "source/data/manifest.h"
 #include "source/data/loader.h"
 #include "source/sound/sound.h"
 #include "tests/game/kernel/kernel_fixture.h"
@@ -112,6 +115,71 @@ TEST_F(KernelSoundOnTheHost, EveryPickerIsHeard) {
     std::printf("%-22s%s\n", c.name, log.empty() ? " (silent)" : log.c_str());
     bool silent = c.run == rsnd_vo_bonus_win || c.run == rsnd_klang;
     EXPECT_EQ(host_.played.empty(), silent) << c.name;
+  }
+}
+
+// Each fighter's own list and its name call, with that fighter's banks loaded as the loader loads
+// them: every sound number plays a sample of a bank loaded with the fighter, in both sets.
+TEST_F(KernelSoundOnTheHost, FightersOwnSoundsAndNamesPlayFromTheirBanks) {
+  namespace mf = data::manifest;
+  struct Case {
+    u32 id;
+    bool reduced;
+    u32 silent;  // sound numbers the set leaves silent
+  } cases[] = {
+      {0, false, 0},   // a bank of its own
+      {8, false, 0},   // shares its art bank with two others
+      {24, false, 0},  // a boss without a bank of its own
+      {30, false, 0},  // a sub-boss
+      {36, false, 0},  // no bank of its own
+      {0, true, 7},    // the reduced set has no voice bank for it: its seven voice sounds are silent
+      {1, true, 0},    // ... and has both of this one's banks
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("fighter " + std::to_string(c.id) + (c.reduced ? ", reduced set" : ""));
+    for (int b = 1; b < sound::kBankSlots; ++b) sound::FreeSoundSlot(b);
+    data::FreeSoundMemory(sound::pTopOfCommon);
+    std::set<u32> loaded = {0};
+    for (u32 pair : (c.reduced ? mf::kSound2Table : mf::kSoundTable)[size_t(mf::kIdTable[c.id])]) {
+      if (pair == 0xFFFFFFFFu) continue;
+      sound::InitSoundBank(int(pair & 0xFFFF), int(pair >> 16));
+      ASSERT_NE(sound::asBankToSlot[pair & 0xFFFF], -1) << sound::last_bank_error();
+      loaded.insert(pair & 0xFFFF);
+    }
+    sSoundSet.set(c.reduced ? 1 : 0);
+    u32 me = obj_take();
+    obj(me).ochar = static_cast<i16>(c.id);
+    host_.played.clear();
+    for (u32 n = 0; n < 36; ++n) {
+      rA8 = me;
+      rA0 = n;
+      ochar_sound();
+      sound::StopAllSounds();
+    }
+    EXPECT_EQ(host_.played.size(), 36u - c.silent);
+    std::set<u32> banks;
+    for (auto [word, answer] : host_.played) {
+      EXPECT_GE(answer, 0) << std::hex << word << " was refused";
+      EXPECT_TRUE(loaded.count((word >> 23) & 63)) << std::hex << word;
+      banks.insert((word >> 23) & 63);
+    }
+    EXPECT_GT(banks.size(), 1u) << "its voice and its name at least";
+    host_.played.clear();
+    rA0 = c.id;
+    play_name();
+    ASSERT_EQ(host_.played.size(), 1u);
+    EXPECT_GE(host_.played[0].second, 0);
+    sound::StopAllSounds();
+    // Sound number 4 is the same name call.
+    host_.played.clear();
+    rA8 = me;
+    rA0 = 4;
+    ochar_sound();
+    rA0 = c.id;
+    play_name();
+    ASSERT_EQ(host_.played.size(), 2u);
+    EXPECT_EQ(host_.played[0].first, host_.played[1].first);
+    sound::StopAllSounds();
   }
 }
 

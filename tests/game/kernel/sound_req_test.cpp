@@ -238,7 +238,8 @@ TEST_F(SoundRequests, FighterListPickers) {
     EXPECT_EQ(rA0, c.a0) << c.what;
     EXPECT_EQ(rC, 1u) << c.what;
   }
-  // A fighter with no list yet is silent.
+  // A fighter whose table entry names no list is silent.
+  ochar_sound_table.set(6, 0);
   rA8 = fighter(6);
   rA0 = 1;
   ochar_sound();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "game/kernel/fx_art.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/title_word.h"
@@ -46,14 +50,54 @@ TEST_F(TitleWord, GrowsCentredInItsBoxThenFlashesAndGoes) {
   }
   EXPECT_TRUE(obj(o).oflags2 & kScaledBit);
   EXPECT_TRUE(obj(o).oflags2 & kNoScroll);
-  // Six flashes of 8 ticks from full size; then the picture is gone.
-  while (done < 21 + 47) {
+  // Six flashes of 8 ticks from full size, then the closing script of five frames at 3 ticks a
+  // frame; then the picture is gone.
+  while (done < 21 + 48 + 14) {
     prcdsp();
     ++done;
   }
   EXPECT_EQ(word(), o);
   prcdsp();
   EXPECT_EQ(word(), 0u);
+}
+
+// After its flashes each title word plays its own closing script, a frame every 3 ticks, and goes
+// when the script ends.
+TEST_F(TitleWord, TheClosingScriptPlaysThenTheWordGoes) {
+  namespace fx = content::fx;
+  struct Case {
+    u32 effect;
+    std::vector<u32> frames;  // the script's frames, in order
+  } cases[] = {
+      {11, {fx::kTitleA, fx::kSpark, fx::kPuff0, fx::kPuff0 + 1, fx::kPuff0 + 2}},
+      {17, {fx::kTitleB, fx::kSmallBlast0, fx::kSmallBlast0 + 1, fx::kSmallBlast0 + 2, fx::kSmallBlast0 + 3}},
+      {18, {fx::kTitleC, fx::kPuff0 + 1, fx::kPuff0 + 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("effect " + std::to_string(c.effect));
+    pinit();
+    oinit();
+    rA13 = active.addr();
+    rA0 = c.effect;
+    create_fx();
+    prcdsp();
+    prcdsp();
+    const u32 o = word();
+    ASSERT_NE(o, 0u);
+    for (u32 t = 0; t < 21 + 47; ++t) prcdsp();  // grown and flashed but for the last tick
+    std::vector<u32> shown;
+    for (u32 t = 0; t < 3 * c.frames.size(); ++t) {
+      prcdsp();
+      ASSERT_EQ(word(), o) << "tick " << t << " of the script";
+      if (t % 3 == 0) shown.push_back(obj(o).oshape);
+      else EXPECT_EQ(obj(o).oshape, shown.back()) << "a frame holds 3 ticks";
+    }
+    std::vector<u32> want;
+    for (u32 f : c.frames) want.push_back(content::fx::frame_ref(f));
+    EXPECT_EQ(shown, want);
+    prcdsp();
+    EXPECT_EQ(word(), 0u);
+  }
 }
 
 TEST_F(TitleWord, ANewTitleWordEndsTheOneShowing) {

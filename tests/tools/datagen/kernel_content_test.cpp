@@ -46,6 +46,40 @@ TEST(KernelContent, SoundWordsMustBePlayableWithTheGeneratedSet) {
   for (const Case& c : cases) EXPECT_EQ(check_sound_word(c.word).empty(), c.ok) << std::hex << c.word;
 }
 
+// A fighter's own sounds may name only the common bank and the banks loaded with that fighter,
+// and only samples those banks hold.
+TEST(KernelContent, FighterSoundsMustBeInTheFightersLoadedBanks) {
+  // Fighter 0 (art bank 1): voice bank 3 (male1, normal set only), own bank 7 (both sets).
+  struct Case {
+    uint32_t id;
+    bool reduced;
+    uint32_t word;
+    bool ok;
+  };
+  const Case cases[] = {
+      {0, false, 0, true},
+      {0, false, content::effect(3, 31), true},
+      {0, false, content::effect(3, 32), false},  // voice banks hold 32
+      {0, false, content::effect(7, 31), true},
+      {0, true, content::effect(7, 31), true},
+      {0, true, content::effect(3, 0), false},    // the reduced set has no male1 bank
+      {0, false, content::effect(2, 0), false},   // another fighter's voice bank
+      {0, false, content::effect(8, 0), false},   // another fighter's own bank
+      {0, false, content::effect(0, 126), true},  // the common bank
+      {0, false, content::stream(3), false},
+      {36, false, content::effect(3, 5), true},   // its voice bank: male1
+      {36, false, content::effect(7, 5), false},  // no bank of its own
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(check_fighter_sound(c.id, c.reduced, c.word).empty(), c.ok)
+        << c.id << (c.reduced ? " reduced " : " ") << std::hex << c.word;
+  // Sound number 4 is the name the announcer calls.
+  for (uint32_t id = 0; id < content::kFighterCount; ++id)
+    EXPECT_EQ(content::fighter_sound(id, content::kNameSound, false),
+              content::triple_sndtab_rows()[content::name_row(id)])
+        << id;
+}
+
 TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
   const auto t = content::triple_sndtab_rows();
   EXPECT_EQ(t[0x11], 0xC0000020u);
