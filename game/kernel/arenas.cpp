@@ -7,9 +7,11 @@
 
 #include "game/data/vars.h"
 #include "game/kernel/background.h"
+#include "game/kernel/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/scenery.h"
 #include "source/machine/fatal.h"
+#include "source/machine/host.h"
 #include "source/machine/regs.h"
 #include "tools/datagen/arena_content.h"
 #include "tools/datagen/scenery_content.h"
@@ -247,6 +249,10 @@ void check_arenas() {
   if (std::vector<std::string> p = ac::content_problems(); !p.empty()) fatal_stop("arena tables: " + p.front());
   for (u32 n = 0; n < kArenas; ++n)
     if (table_o_mods.get(n) == 0) fatal_stop("arena tables: arena " + std::to_string(n) + " has no record");
+  // A new game draws its arena from the rotation until one has a background file.
+  bool any = false;
+  for (u32 n = 0; n < kRotationArenas; ++n) any = any || bg_dat_table.get(n) != 0;
+  if (!any) fatal_stop("arena tables: no arena of the rotation has a background file");
 }
 
 }  // namespace vz

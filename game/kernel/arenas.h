@@ -34,7 +34,7 @@ extern const GameArray<u32, 21> dlists_ceiling;
 void get_curback_mod();
 
 // Start-up check of the arena tables: every arena number has a record, the rotation holds at
-// least one arena, every block map is sound. A fault stops the program with its cause.
+// least one arena with a background file, every block map is sound. A fault stops the program with its cause.
 void check_arenas();  // -> rA1 the record of curback
 
 }  // namespace vz

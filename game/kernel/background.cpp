@@ -1,12 +1,17 @@
 #include "game/kernel/background.h"
 
+#include <cstdio>
+#include <string>
+
 #include "game/data/vars.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/scenery.h"
+#include "game/kernel/script_check.h"
 #include "game/kernel/shake.h"
+#include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
 
@@ -37,6 +42,7 @@ constexpr u8 kPresent = 0x80;
 constexpr i32 kMarginX = 40, kMarginY = 8;
 constexpr i32 kSearchMargin = 250;  // block art is at most this wide
 constexpr u32 kBgBank = 31;
+constexpr u32 kResidentBlockHeader = 12;  // page counts and the page data's offset
 constexpr u16 kKeepSky = 0x1BC;
 constexpr i16 kKeepCamera = -2;
 constexpr u32 kSlotEnd = 0xFFFFFFFF, kSlotCentre = 0xFFFFFFFE, kSlotUnused = 1;
@@ -66,9 +72,16 @@ inline bool outside(const Window& w, i32 x, i32 y, i32 bw, i32 bh) {
   return x > w.right || y > w.bottom || x + bw < w.left || y + bh < w.top;
 }
 
-void prune(u32 head, const Window& w) {
+// Only the plane's block objects are pruned: they point back at a presence byte of this plane.
+// Anything else in the list (scenery) belongs to its own process.
+void prune(u32 head, u32 presence, const Window& w) {
   for (u32 cell = head; u32 o = rd32(cell);) {
     const DispObj& d = obj(o);
+    const u32 back = static_cast<u32>(d.ograv);
+    if (back < presence || back - presence >= kMaxBlocks) {
+      cell = o;
+      continue;
+    }
     const i32 fw = rd8(d.oimg + 4), fh = rd8(d.oimg + 5);
     if (outside(w, obj_x(d), obj_y(d), fw, fh)) {
       wr8(static_cast<u32>(d.ograv), 0);
@@ -151,7 +164,7 @@ void bgnd_ud1() {
   const u32 tl = scrntl.get(), br = scrnlr.get();
   const Window w{static_cast<i16>(lo(rA3) + lo(tl) - kMarginX), static_cast<i16>(hi(rA3) + hi(tl) - kMarginY),
                  static_cast<i16>(lo(rA3) + lo(br) + kMarginX), static_cast<i16>(hi(rA3) + hi(br) + kMarginY)};
-  prune(rA8, w);
+  prune(rA8, rA7, w);
   rC = fill(rA0, rA7, rA8, w) ? 0 : 1;
 }
 
@@ -186,6 +199,35 @@ void setup_floor_info() {
   skew_scroll.set(rd32(rA0 + 4));
   f_skew.set(1);
 }
+
+namespace {
+
+// The arena number of a record, or its address, for reports.
+std::string record_name(u32 rec) {
+  for (u32 n = 0; n < kArenas; ++n)
+    if (table_o_mods.get(n) == rec) return "arena " + std::to_string(n);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "background record 0x%08X", rec);
+  return buf;
+}
+
+// The planes just filled from `rec` against the loaded background's frame headers (from the
+// start of its resident block up to its page data): a map naming headers the file does not hold
+// would have the planes read past them. Without loaded art the planes make no objects.
+void check_planes(u32 rec) {
+  const u32 base = apVRAMIDBase.get(kBgBank);
+  if (base == 0) return;
+  const u32 headers = mem.valid(base, kResidentBlockHeader) ? rd32(base + 8) & ~3u : 0;
+  for (u32 n = 1; n <= kPlanes; ++n) {
+    const u32 slot = rd32(bakmods_addr(n));
+    if (slot == 0 || slot == kSlotUnused || slot == dumbgnd.addr()) continue;
+    std::string e = mem.valid(slot, kPlaneEntrySize) ? check_block_module(rd32(slot), base, headers)
+                                                     : "plane entry lies outside memory";
+    if (!e.empty()) fatal_stop(record_name(rec) + ", plane " + std::to_string(n) + ": " + e);
+  }
+}
+
+}  // namespace
 
 void init_bakmods_partial() {
   for (u32 n = 1; n <= kPlanes; ++n) mem.clear(bakbits_addr(n), kMaxBlocks);
@@ -245,6 +287,7 @@ void init_bakmods_partial() {
     setup_floor_info();
     rA0 = s0;
   }
+  check_planes(rec);
 }
 
 void init_bakmods() {

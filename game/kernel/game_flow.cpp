@@ -369,14 +369,16 @@ VZ_ROUTINE(sb_ignore) {
 VZ_ROUTINE(sb_new_game) {
   VZ_BEGIN(sb_new_game);
   {
+    // The draw repeats until it meets an arena with a background file: with none it would
+    // never end.
     bool any = false;
-    for (u32 i = 0; i < kRotationArenas; ++i) any = any || table_o_mods.get(i) != 0;
+    for (u32 i = 0; i < kRotationArenas; ++i) any = any || bg_dat_table.get(i) != 0;
     if (!any) vzlock(kVzLockNoArena);
     do {
       rA0 = kRotationArenas;
       randu();
       curback.set(static_cast<i16>(rA0 - 1));
-    } while (table_o_mods.get(static_cast<u32>(curback.get())) == 0);
+    } while (bg_dat_table.get(static_cast<u32>(curback.get())) == 0);
   }
   murder_myoinit();
   display_on();

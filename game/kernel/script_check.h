@@ -1,7 +1,9 @@
 // Checks of animation data and background block modules before the game runs them, and the
-// linking of routine names in loaded scripts. Used by the data tools and the loaders: data never
-// decides which host code runs, and a script the players or part searches cannot walk is refused
-// with a message instead of misbehaving in a fight.
+// linking of routine names in loaded scripts: data never decides which host code runs, and a
+// script the players or part searches cannot walk is refused with a message instead of
+// misbehaving in a fight. The arena build checks its block modules against the loaded
+// background; the script checks wait for scripts loaded from data (the fighters' scripts are
+// part of the program).
 #pragma once
 
 #include <string>

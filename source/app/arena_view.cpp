@@ -84,13 +84,20 @@ void write_picture(const std::string& path) {
 }  // namespace
 
 int run_arena_hashes(const std::string& pictures) {
-  for (int n = 0; n < int(kArenas) && !exit_to_dos.get(); ++n) {
+  int n = 0;
+  for (; n < int(kArenas) && !exit_to_dos.get(); ++n) {
     build_arena(n);
     render::DrawFrame(window::SysMemDC);
     std::printf("arena %d %016llx\n", n, static_cast<unsigned long long>(frame_hash()));
     if (!pictures.empty()) write_picture(pictures + "/arena" + std::to_string(n) + ".ppm");
   }
   std::fflush(stdout);
+  // A short table must not pass for the whole one.
+  if (n < int(kArenas)) {
+    std::fprintf(stderr, "vzquenary: --arena-hashes stopped after %d of %d arenas (the program was asked to exit)\n",
+                 n, int(kArenas));
+    return 1;
+  }
   return 0;
 }
 

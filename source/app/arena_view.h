@@ -12,7 +12,8 @@ namespace vz::app {
 
 void run_arena_view(int arena);
 // Prints "arena N HASH" for arenas 0..43 (and, given a directory, writes each frame there as
-// arenaN.ppm); answers 0.
+// arenaN.ppm); answers 0, or 1 (with a message) when the program was asked to exit before every
+// arena was hashed.
 int run_arena_hashes(const std::string& pictures);
 // FNV-1a of the frame surface's pixels.
 std::uint64_t frame_hash();

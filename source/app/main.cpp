@@ -134,6 +134,11 @@ int main(int argc, char** argv) {
   vz::shell::set_subsystems(nullptr);
   vz::set_host(nullptr);
   if (hashes) std::fclose(hashes);
+  if (stand_ins.hashes_not_run()) {
+    // The start-up pictures ran out the frames (or a quit came first): no table was made.
+    std::fprintf(stderr, "vzquenary: --arena-hashes stopped before any arena was hashed (the program was asked to exit)\n");
+    return 1;
+  }
   if (stand_ins.check_failures() != 0) return 1;
   return code;
 }

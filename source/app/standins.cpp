@@ -58,7 +58,8 @@ void StandIns::vz_main() {
     run_arena_view(arena_);
   } else if (arena_ == kArenaHashes) {
     start_game_host();
-    run_arena_hashes(arena_pictures_);
+    hashes_ran_ = true;
+    check_failures_ = run_arena_hashes(arena_pictures_);
   } else if (check_hold_ >= 0) {
     start_game_host();
     check_failures_ = run_data_check(check_hold_);

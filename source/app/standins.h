@@ -24,8 +24,10 @@ class StandIns : public window::WindowSubsystems {
     arena_pictures_ = std::move(pictures);
   }
   static constexpr int kArenaHashes = -2;
-  // Failures of the data check (0 when it did not run).
+  // Failures of the data check or of the arena hashes (0 when neither ran).
   int check_failures() const { return check_failures_; }
+  // The arena hashes were asked for but the program ended before they ran.
+  bool hashes_not_run() const { return arena_ == kArenaHashes && !hashes_ran_; }
 
   void reset_options() override;
   void vz_main() override;
@@ -36,6 +38,7 @@ class StandIns : public window::WindowSubsystems {
   bool test_card_;
   int check_hold_;
   int check_failures_ = 0;
+  bool hashes_ran_ = false;
   int arena_ = -1;
   std::string arena_pictures_;
 };

@@ -25,6 +25,13 @@ int checked_background(u32 n, const char* call) {
   return int(n);
 }
 
+// The background's file id; a number without a file stops with what was asked.
+int file_of(int n, const char* call) {
+  const int id = bg_dat_table.get(u32(n));
+  if (id <= 0) fatal_stop(std::string(call) + ": background " + std::to_string(n) + " has no file");
+  return id;
+}
+
 BackgroundKind kind_of(int n) { return BackgroundKind(mf::background_kind(n)); }
 
 void set_floor_height(int rows) {
@@ -34,7 +41,7 @@ void set_floor_height(int rows) {
 
 // Uploads the resident pages, palettes and floor of a parsed background; trims or copies.
 void process(int n, int keep) {
-  const Loaded f{bg_dat_table[size_t(n)], pBackgroundData, lBackgroundSize};
+  const Loaded f{file_of(n, "ProcessBackground"), pBackgroundData, lBackgroundSize};
   if (f.addr == 0) fatal_stop("ProcessBackground: no background is loaded");
   const BackgroundKind kind = kind_of(n);
   BackgroundLayout l;
@@ -74,7 +81,7 @@ void process(int n, int keep) {
 
 void load(u32 n_reg, const char* call) {
   const int n = checked_background(n_reg, call);
-  const Loaded f = load_into_heap(bg_dat_table[size_t(n)]);
+  const Loaded f = load_into_heap(file_of(n, call));
   pBackgroundData = f.addr;
   lBackgroundSize = f.size;
 }

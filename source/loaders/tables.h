@@ -21,7 +21,6 @@ inline constexpr const mf::BankTable& vs_table = mf::kVsTable;
 inline constexpr const mf::BankTable& code_table = mf::kCodeTable;
 inline constexpr const mf::SoundTable& sound_table = mf::kSoundTable;
 inline constexpr const mf::SoundTable& sound2_table = mf::kSound2Table;
-inline constexpr const auto& bg_dat_table = mf::kBgDatTable;
 inline constexpr const auto& bg_sound_table = mf::kBgSoundTable;
 
 // Game cells of the fighter code: per bank, the character's animation tables (0 until the

@@ -75,6 +75,8 @@ extern const GameArray<u32, 64> apIDBase;
 extern const GameArray<i16, 4> fighter_ids;
 // Character id (0-36, 37-39 select, versus, options) -> art bank, from the data set's manifest.
 extern const GameArray<i16, 40> id_table;
+// Background number (0-43) -> its data file id; 0 = no background file for that number.
+extern const GameArray<i16, 44> bg_dat_table;
 // The treasure option of the command line, for the front end's attract loop.
 extern const GameVar<u32> btreasure;
 extern const GameVar<u32> bLoopSound;

@@ -129,6 +129,7 @@ class SmallPlaneTest : public BackgroundTest {
     BackgroundTest::SetUp();
     at = (image_end() + 0xFFF) & ~0xFFFu;
     apVRAMIDBase.set(31, at);
+    wr32(at + 8, 24);  // the page data follows the one frame header
     wr32(at + 12, 0x9F000000);
     wr8(at + 16, 20);  // width
     wr8(at + 17, 30);  // height
@@ -236,6 +237,83 @@ TEST_F(SmallPlaneTest, AnUnusedSlotIsSkippedAndTheEndMarkerStopsThePass) {
     for (u32 p = 4; p <= 8; ++p) wr32(bakmods_addr(p), 0);
     multi_plane();
     EXPECT_EQ(list(baklst_addr(3)).size(), c.in3) << c.slot1 << " " << c.slot2;
+  }
+}
+
+// Other objects in a plane's list (scenery) are not the plane's to prune, whatever their ograv
+// holds; the blocks around them are pruned as ever.
+TEST_F(SmallPlaneTest, PruningLeavesObjectsWithoutAPresenceBytePointerAlone) {
+  const u32 others[] = {0, 0x4000, bakbits_addr(2), bakbits_addr(1) + kMaxBlocks};
+  for (u32 ograv : others) {
+    SCOPED_TRACE(testing::Message() << "ograv 0x" << std::hex << ograv);
+    oinit();
+    mem.clear(bakbits_addr(1), kMaxBlocks);
+    wr8(bakbits_addr(2), 0x80);
+    const u32 e = plane({120});
+    update(e, 100);
+    const u32 sc = obj_take();
+    ASSERT_NE(sc, 0u);
+    obj(sc).oimg = at + 12;
+    obj(sc).ograv = static_cast<i32>(ograv);
+    set_obj_x(obj(sc), 130);
+    set_obj_y(obj(sc), 50);
+    obj_insert(baklst_addr(1), sc);
+    update(e, 1500);  // both out of the window
+    EXPECT_EQ(list(baklst_addr(1)), std::vector<u32>{sc});
+    EXPECT_EQ(rd8(bakbits_addr(1)), 0);
+    EXPECT_EQ(rd8(bakbits_addr(2)), 0x80);
+  }
+}
+
+// A block map the loaded background cannot serve stops the arena's build with its cause, before
+// any plane reads past the frame headers.
+TEST_F(SmallPlaneTest, ABadBlockMapStopsTheArenaBuild) {
+  struct Case {
+    const char* what;
+    std::vector<int> xs;
+    void (*spoil)(u32 mod, u32 list, u32 bank);
+    const char* error;
+  } cases[] = {
+      {"sound", {120, 200}, [](u32, u32, u32) {}, ""},
+      {"too many blocks", {120}, [](u32 mod, u32, u32) { wr16(mod + 4, 401); }, "block 0: block count not 0 to 400"},
+      {"too wide", {120, 200}, [](u32, u32, u32 bank) { wr8(bank + 16, 251); }, "block 0: block wider than 250 pixels"},
+      {"unsorted", {120, 300, 200}, [](u32, u32, u32) {}, "block 2: blocks not sorted by ascending x"},
+      {"past the headers", {120, 200}, [](u32, u32 list, u32) { wr32(list + 10 + 6, 24); },
+       "block 1: header outside the bank"},
+      {"header in the page data", {120}, [](u32, u32 list, u32) { wr32(list + 6, 0x8000); },
+       "block 0: header outside the bank"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    oinit();
+    wr8(at + 16, 20);
+    const u32 e = plane(c.xs);
+    const u32 mod = rd32(e), rec = at + 0x2000;
+    c.spoil(mod, rd32(mod + 6), at);
+    wr16(rec, 0);
+    wr16(rec + 2, 0);
+    wr16(rec + 4, 200);
+    wr16(rec + 6, 400);
+    wr16(rec + 8, 0);
+    wr16(rec + 10, 801);
+    wr32(rec + 12, a_no_scenery);
+    wr32(rec + 16, at + 0x2100);
+    wr32(rec + 20, dlists_bogus.addr());
+    wr32(rec + 24, bak1mods.addr());
+    wr32(rec + 28, mod);
+    wr32(rec + 32, 0);
+    wr32(rec + 36, 0xFFFFFFFF);
+    wr32(rec + 40, 0);
+    table_o_mods.set(5, rec);
+    rA11 = 5;
+    const std::string got = fatal_message([] { do_a11_background(); });
+    if (*c.error == 0) {
+      EXPECT_EQ(got, "");
+      EXPECT_EQ(rd32(bakmods_addr(1)), rec + 28);
+    } else {
+      EXPECT_EQ(got.rfind("arena 5, plane 1: block module at ", 0), 0u) << got;
+      EXPECT_NE(got.find(c.error), std::string::npos) << got;
+    }
   }
 }
 

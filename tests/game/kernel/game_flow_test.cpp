@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "game/data/hidden_codes.h"
+#include "game/kernel/arenas.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/hidden_codes.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
+#include "source/machine/host.h"
 #include "source/machine/regs.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/kernel_fixture.h"
@@ -613,6 +616,45 @@ TEST_F(FlowParts, StartPressesDispatchOnTheGameState) {
       EXPECT_EQ(gstate.get(), c.state);
     }
     f_start_pressed.set(0);
+  }
+}
+
+// A new game draws arenas of the rotation until one has a background file; with none it stops
+// with the arena lock-up instead of drawing for ever, and the start-up check refuses such tables.
+TEST_F(FlowParts, ANewGameDrawsOnlyArenasWithABackgroundFile) {
+  struct Case {
+    std::vector<u32> with_file;  // arenas of the rotation that keep their file
+    const char* stop;
+  } cases[] = {{{17}, ""}, {{3, 28}, ""}, {{}, "VZ LOCK - 7"}};
+  rand_seed();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.with_file.size() << " arenas with a file");
+    const std::vector<i16> saved = [] {
+      std::vector<i16> v;
+      for (u32 n = 0; n < kRotationArenas; ++n) v.push_back(bg_dat_table.get(n));
+      return v;
+    }();
+    for (u32 n = 0; n < kRotationArenas; ++n)
+      if (std::find(c.with_file.begin(), c.with_file.end(), n) == c.with_file.end()) bg_dat_table.set(n, 0);
+    EXPECT_EQ(test::fatal_message([] { check_arenas(); }),
+              c.with_file.empty() ? "arena tables: no arena of the rotation has a background file" : "");
+    for (int round = 0; round < 4; ++round) {
+      pinit();
+      oinit();
+      gstate.set(1);
+      p1_state.set(0);
+      curback.set(-1);
+      rA13 = active.addr();
+      rA1 = kStartButtonId;
+      rA7 = a_p1_start_button;
+      getprc();
+      EXPECT_EQ(test::fatal_message([] { prcdsp(); }), c.stop);
+      if (*c.stop) break;
+      EXPECT_NE(std::find(c.with_file.begin(), c.with_file.end(), u32(curback.get())), c.with_file.end())
+          << curback.get();
+      f_start_pressed.set(0);
+    }
+    for (u32 n = 0; n < kRotationArenas; ++n) bg_dat_table.set(n, saved[n]);
   }
 }
 

@@ -10,8 +10,10 @@ namespace vz::test {
 
 inline void install_scenery_art(content::scenery::Set set) {
   namespace sc = content::scenery;
-  const u32 base = mem.reserve("scenery test bank", 0x4000, 4);
+  constexpr u32 kBankBytes = 0x4000;
+  const u32 base = mem.reserve("scenery test bank", kBankBytes, 4);
   apVRAMIDBase.set(31, base);
+  wr32(base + 8, kBankBytes);  // where the page data would begin: every header lies before it
   u32 index = 0;
   for (const sc::Strip& st : sc::strips(set)) {
     for (int f = 0; f < st.frames; ++f, ++index) {

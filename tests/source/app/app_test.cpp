@@ -318,6 +318,16 @@ TEST_F(App, TerminationSignalsEndItCleanlyInTheIntroFullScreenAndDialogs) {
 #endif
 }
 
+// Asked to exit before every arena is hashed, the golden table's run fails rather than pass
+// with a short table.
+TEST_F(App, ArenaHashesCutShortFailWithAMessage) {
+  Outcome o = run({VZ_APP_PATH, "--arena-hashes"}, {"VZ_BACKEND=headless", "VZ_FRAMES=1"}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  EXPECT_NE(o.err.find("--arena-hashes stopped"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out.find("arena 43 "), std::string::npos) << o.out;
+}
+
 TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
   Outcome o = run({VZ_APP_PATH, "/?"}, {"VZ_BACKEND=headless"}, dir, 30);
   EXPECT_FALSE(o.timed_out);
