@@ -65,8 +65,8 @@ const GameArray<u32, kTransitionWords> dlists_subway_to_street{"dlists_subway_to
 
 namespace {
 
-constexpr u32 kMarkerFloor = 0, kMarkerShadows = 1, kMarkerLive = 2, kMarkerSaved = 3,
-              kMarkerOnlySaved = 4;
+// Display-list marker kinds this code writes (0 and 1 are the floor and the shadows).
+constexpr u32 kMarkerLive = 2, kMarkerSaved = 3, kMarkerOnlySaved = 4;
 // Fields of an arena module record.
 constexpr u32 kRecLeftEdge = 8, kRecRightEdge = 10, kRecDlists = 20;
 
