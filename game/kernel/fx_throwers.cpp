@@ -21,14 +21,7 @@ namespace {
 constexpr i32 px(i32 n) { return n << 16; }
 
 // 1..n (randu) and lo..lo+count-1.
-u32 draw(u32 n) {
-  u32 s0 = rA0;
-  rA0 = n;
-  randu();
-  u32 v = rA0;
-  rA0 = s0;
-  return v;
-}
+u32 draw(u32 n) { return randu_of(n); }
 i32 between(i32 lo, u32 count) { return lo + static_cast<i32>(draw(count)) - 1; }
 i32 either_way(u32 n) {
   u32 s0 = rA0;

@@ -15,6 +15,8 @@ void rand_seed();
 
 void random();   // rA0 = new first word
 void randu();    // rA0 = n -> 1..n
+// randu for C++ callers: 1..n, rA0 kept.
+u32 randu_of(u32 n);
 void srand();    // rA0 = n -> 1-n..n
 void randper();  // rA0 = p per mille -> rC, rA0 = drawn 0..999
 

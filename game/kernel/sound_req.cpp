@@ -77,14 +77,7 @@ void send_word(u32 word) {
 }
 
 // randu(n) - 1, keeping rA0.
-u32 pick(u32 n) {
-  u32 s0 = rA0;
-  rA0 = n;
-  randu();
-  u32 i = rA0 - 1;
-  rA0 = s0;
-  return i;
-}
+u32 pick(u32 n) { return randu_of(n) - 1; }
 
 // The common picker of the rsnd_ routines: the list stands at `list` (count, then the words).
 void rsnd_pick(u32 list) {
