@@ -78,6 +78,8 @@ struct Pic {
   }
 };
 
+// Draws are kept one per statement: the order of a call's arguments is the compiler's choice, and
+// the art must come out the same from every build (the draws below run radius, y, x).
 struct Rng {
   uint32_t s;
   int next(int n) {
@@ -189,8 +191,10 @@ void draw_mid(Pic& p, const ac::Scene& s, int first, int n, Rng& r) {
       p.rect(cx - 4, H / 2, 8, H / 2, kGround + 4);
       for (int x = cx - 4; x < cx + 4; ++x)
         for (int y = H / 2; y < H; ++y) p.set(x, y, kGround + 2 + cyl(x, cx - 4, 8, 8));
-      for (int k = 0; k < 7; ++k)
-        p.disc(cx + r.next(W / 2) - W / 4, H / 6 + r.next(H / 3), W / 6 + r.next(W / 8), first, n);
+      for (int k = 0; k < 7; ++k) {
+        const int rad = W / 6 + r.next(W / 8), y = H / 6 + r.next(H / 3), x = cx + r.next(W / 2) - W / 4;
+        p.disc(x, y, rad, first, n);
+      }
       break;
     }
     case ac::Mid::pillars: {
@@ -268,10 +272,16 @@ void draw_near(Pic& p, const ac::Scene& s, Rng& r) {
       p.rect(0, H - 4, W, 4, kNear + 5);
       break;
     case ac::Near::bushes:
-      for (int k = 0; k < 6; ++k) p.disc(8 + r.next(W - 16), H / 2 + r.next(H / 3), 8 + r.next(8), kNear, n);
+      for (int k = 0; k < 6; ++k) {
+        const int rad = 8 + r.next(8), y = H / 2 + r.next(H / 3), x = 8 + r.next(W - 16);
+        p.disc(x, y, rad, kNear, n);
+      }
       break;
     case ac::Near::rocks:
-      for (int k = 0; k < 4; ++k) p.disc(8 + r.next(W - 16), H - 8 - r.next(8), 6 + r.next(8), kNear, n);
+      for (int k = 0; k < 4; ++k) {
+        const int rad = 6 + r.next(8), y = H - 8 - r.next(8), x = 8 + r.next(W - 16);
+        p.disc(x, y, rad, kNear, n);
+      }
       break;
     case ac::Near::crystals:
       for (int k = 0; k < 5; ++k) {
@@ -312,7 +322,10 @@ void draw_sky(Pic& p, const ac::Scene& s, Rng& r) {
       p.set(x, y, kSky + std::clamp(dither(v, x, y), 0, kSkyN - 1));
     }
   if (s.sky == ac::Sky::night)
-    for (int i = 0; i < 10; ++i) p.set(r.next(p.w), r.next(horizon / 2), kLight + 8 + r.next(8));
+    for (int i = 0; i < 10; ++i) {
+      const int c = kLight + 8 + r.next(8), y = r.next(horizon / 2), x = r.next(p.w);
+      p.set(x, y, c);
+    }
   if (s.sky == ac::Sky::indoor)  // panelled wall
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < p.w; ++x)
@@ -339,7 +352,10 @@ void draw_cloud(Pic& p, const ac::Scene& s, Rng& r) {
     }
     return;
   }
-  for (int k = 0; k < 6; ++k) p.disc(14 + r.next(p.w - 28), p.h / 2 + r.next(6), 6 + r.next(8), kCloud, kRampN);
+  for (int k = 0; k < 6; ++k) {
+    const int rad = 6 + r.next(8), y = p.h / 2 + r.next(6), x = 14 + r.next(p.w - 28);
+    p.disc(x, y, rad, kCloud, kRampN);
+  }
 }
 
 void draw_ground(Pic& p, const ac::Scene& s, Rng& r) {

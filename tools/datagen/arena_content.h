@@ -302,6 +302,8 @@ constexpr const Lake* lake_of(std::string_view record) {
 }
 
 namespace detail {
+// At most one draw per call's arguments: their order is the compiler's choice, and every build
+// (the generator's and the program's, GCC's and Clang's) must lay the same blocks.
 struct Rand {
   uint32_t s;
   int next(int n) {
@@ -322,11 +324,18 @@ inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, b
     case 1:
       // Lamps and banners hang from the ceiling of a room or a cave; clouds drift in a sky.
       for (int x = -40 + r.next(60); x < width; x += 140 + r.next(120))
-        put(x, hanging ? -10 : 6 + r.next(50), kCloud, !hanging && r.next(2));
+      {
+        const bool flip = !hanging && r.next(2);
+        put(x, hanging ? -10 : 6 + r.next(50), kCloud, flip);
+      }
       break;
     case 2:
       for (int x = -60 - r.next(40); x < width + 20; x += 150 + r.next(40))
-        put(x, horizon - kTileSize[kFarA].h + 6 - r.next(12), kFarA + r.next(2), r.next(2));
+      {
+        const bool flip = r.next(2);
+        const int tile = kFarA + r.next(2);
+        put(x, horizon - kTileSize[kFarA].h + 6 - r.next(12), tile, flip);
+      }
       break;
     case 3:
       for (int x = -50 - r.next(40); x < width + 20; x += 120 + r.next(50))
@@ -334,15 +343,24 @@ inline void lay(std::vector<Block>& out, int layer, int width, bool floorless, b
       break;
     case 4:
       for (int x = -30 - r.next(30); x < width + 20; x += 70 + r.next(60))
-        put(x, horizon - kTileSize[kMid2].h + 14 - r.next(20), kMid2, r.next(2));
+      {
+        const bool flip = r.next(2);
+        put(x, horizon - kTileSize[kMid2].h + 14 - r.next(20), kMid2, flip);
+      }
       break;
     case 5:
       for (int x = -40 - r.next(40); x < width + 20; x += 120 + r.next(90))
-        put(x, horizon - kTileSize[kMidA].h + 18, kMidA + r.next(2), r.next(2));
+      {
+        const bool flip = r.next(2);
+        put(x, horizon - kTileSize[kMidA].h + 18, kMidA + r.next(2), flip);
+      }
       break;
     case 6:
       for (int x = -20 - r.next(40); x < width + 20; x += 90 + r.next(100))
-        put(x, horizon - kTileSize[kNearA].h + 20, kNearA + r.next(2), r.next(2));
+      {
+        const bool flip = r.next(2);
+        put(x, horizon - kTileSize[kNearA].h + 20, kNearA + r.next(2), flip);
+      }
       break;
     default:
       // Under a floor the ground only shows where the floor ends above the screen's bottom.
