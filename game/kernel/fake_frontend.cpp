@@ -66,6 +66,7 @@ VZ_ROUTINE(amode) {
   display_on();
   map_start.set(0);
   map_position.set(0);
+  while (amode_idle) VZ_SLEEP(0x7FFF);
   for (;;) {
     VZ_JSRP(a_amode_title_card);
     VZ_JSRP(a_amode_demo_fight);
@@ -81,6 +82,7 @@ VZ_ROUTINE(amode_title_card) {
   rA2 = 0;
   rA3 = kAmodeArtFile;
   host().LoadVRAMData();
+  host().LoadText();
   rA2 = kAmodeTitleArena;
   host().LoadBackground();
   rA0 = table_o_mods.get(kAmodeTitleArena);

@@ -24,6 +24,9 @@ constexpr u32 kAmodeDemoTicks = 768;
 
 // Attract mode: the body of the process (id 0x11) that every start and restart begins with.
 VZ_DECLARE(amode);
+// Set by tests of other parts of the game: attract mode then only enters its state and idles,
+// so that what they watch is theirs alone. Never set in the program.
+inline bool amode_idle = false;
 extern const GameArray<i16, 2 * kDemoPairs> amode_demo_pairs;
 // Plain call, rA13 = the active-list head: starts the start-button process of every player
 // who pressed Start and is not yet playing.
