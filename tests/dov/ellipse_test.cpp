@@ -299,17 +299,22 @@ TEST_F(Shapes, ScanListsOfEllipses) {
   DOV_setBufSize(4096);
   ASSERT_TRUE(DOV_initCommon_(""));
   scanlist_t list{};
-  DOV_scanEllipse_(&list, 1, 1, 5, 4);  // the 6 x 5 box
+  {
+  DOV_ScratchUse space;
+  DOV_scanEllipse_(&list, 1, 1, 5, 4, space);  // the 6 x 5 box
   EXPECT_EQ(list.top, 1);
   ASSERT_EQ(list.length, 3);
   const int16_t want[] = {2, 6, 1, 7, 1, 7};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(list.scans[i], want[i]) << i;
-  DOV_scanFatEllipse_(&list, 1, 1, 5, 4, 1, 1);
+  }
+  DOV_ScratchUse space;
+  DOV_scanFatEllipse_(&list, 1, 1, 5, 4, 1, 1, space);
   ASSERT_EQ(list.length, 3);
   // Rows of a 2 x 2 pen: one span where the two sides meet (inner left >= inner right).
   const int16_t fat[] = {2, 5, 4, 7, 1, 5, 4, 8, 1, 3, 6, 8};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(list.scans[i], fat[i]) << i;
-  EXPECT_THROW(DOV_scanEllipse_(&list, 0, 0, 20, 5000), dovtest::FatalError);
+  DOV_ScratchUse big;
+  EXPECT_THROW(DOV_scanEllipse_(&list, 0, 0, 20, 5000, big), dovtest::FatalError);
 }
 
 }  // namespace
