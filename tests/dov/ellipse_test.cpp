@@ -183,6 +183,69 @@ TEST_F(Shapes, ArcsCoverTheirAnglesOnly) {
   }
 }
 
+// Arc ends as reported, worked out from the cosine table: the point at each angle is
+// (centre x2 +- cos x A / 10000, centre y2 -+ sin x B / 10000) halved, rounding away from the
+// centre, then moved to the first outline pixel the walk meets in that quadrant (which can be
+// a row off the computed point: the 37 x 68 box at 100 degrees, the circle at 45). Equal
+// angles (a zero-length arc, or 0..360) draw the whole outline and report one point twice.
+TEST_F(Shapes, ArcEndCoordinatesTable) {
+  struct {
+    rect_t box;
+    int start, end;
+    int want[6];  // centre x, y; start x, y; end x, y
+    int pixels;
+  } cases[] = {
+      {{0, 0, 61, 41}, 300, 45, {30, 20, 45, 37, 51, 6}, 37},
+      {{0, 0, 61, 41}, 30, 60, {30, 20, 56, 10, 45, 3}, 12},
+      {{0, 0, 61, 41}, 200, 340, {30, 20, 2, 27, 58, 27}, 59},
+      {{0, 0, 61, 41}, 0, 90, {30, 20, 60, 20, 30, 0}, 37},
+      {{0, 0, 61, 41}, 90, 180, {30, 20, 30, 0, 0, 20}, 37},
+      {{0, 0, 61, 41}, 120, 100, {30, 20, 15, 3, 25, 0}, 135},
+      {{0, 0, 61, 41}, 0, 360, {30, 20, 60, 20, 60, 20}, 144},
+      {{0, 0, 61, 41}, 45, 45, {30, 20, 51, 6, 51, 6}, 144},
+      {{0, 0, 61, 41}, -30, 30, {30, 20, 56, 30, 56, 10}, 21},
+      {{0, 0, 61, 41}, 170, 190, {30, 20, 0, 17, 0, 23}, 7},
+      {{3, 2, 40, 70}, 300, 45, {21, 35, 30, 65, 34, 12}, 54},
+      {{3, 2, 40, 70}, 30, 60, {21, 35, 37, 19, 30, 6}, 14},
+      {{3, 2, 40, 70}, 200, 340, {21, 35, 4, 47, 38, 47}, 55},
+      {{3, 2, 40, 70}, 0, 90, {21, 35, 39, 35, 21, 2}, 39},
+      {{3, 2, 40, 70}, 90, 180, {21, 35, 21, 2, 3, 35}, 39},
+      {{3, 2, 40, 70}, 120, 100, {21, 35, 12, 6, 18, 2}, 149},
+      {{3, 2, 40, 70}, 0, 360, {21, 35, 39, 35, 39, 35}, 154},
+      {{3, 2, 40, 70}, 45, 45, {21, 35, 34, 12, 34, 12}, 154},
+      {{3, 2, 40, 70}, -30, 30, {21, 35, 37, 52, 37, 19}, 34},
+      {{3, 2, 40, 70}, 170, 190, {21, 35, 3, 30, 3, 41}, 12},
+      {{0, 0, 101, 101}, 300, 45, {50, 50, 75, 93, 85, 14}, 83},
+      {{0, 0, 101, 101}, 30, 60, {50, 50, 93, 25, 75, 7}, 22},
+      {{0, 0, 101, 101}, 200, 340, {50, 50, 3, 67, 97, 67}, 109},
+      {{0, 0, 101, 101}, 0, 90, {50, 50, 100, 50, 50, 0}, 72},
+      {{0, 0, 101, 101}, 90, 180, {50, 50, 50, 0, 0, 50}, 72},
+      {{0, 0, 101, 101}, 120, 100, {50, 50, 25, 7, 41, 1}, 269},
+      {{0, 0, 101, 101}, 0, 360, {50, 50, 100, 50, 100, 50}, 284},
+      {{0, 0, 101, 101}, 45, 45, {50, 50, 85, 14, 85, 14}, 284},
+      {{0, 0, 101, 101}, -30, 30, {50, 50, 93, 75, 93, 25}, 51},
+      {{0, 0, 101, 101}, 170, 190, {50, 50, 1, 41, 1, 59}, 19},
+  };
+  for (auto& c : cases) {
+    make(104, 104, 16);
+    DOV_ellipseArc(&c.box, c.start, c.end);
+    arcCoords_t a{};
+    DOV_getArcCoords(&a);
+    const int got[6] = {a.x, a.y, a.startX, a.startY, a.endX, a.endY};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(got[i], c.want[i]) << c.box.right << "x" << c.box.bottom << " " << c.start << ".."
+                                   << c.end << " value " << i;
+    int drawn = 0;
+    for (int y = 0; y < 104; ++y)
+      for (int x = 0; x < 104; ++x) drawn += __DOV_dc.getPixel(x, y) != 0;
+    EXPECT_EQ(drawn, c.pixels) << c.start << ".." << c.end;
+    // Both reported ends are pixels of the arc.
+    EXPECT_NE(__DOV_dc.getPixel(a.startX, a.startY), 0u) << c.start << ".." << c.end;
+    EXPECT_NE(__DOV_dc.getPixel(a.endX, a.endY), 0u) << c.start << ".." << c.end;
+    DOV_destroyDC(dc);
+  }
+}
+
 // Four quarter slices drawn over each other make the filled ellipse; a slice stays within its
 // quarter.
 TEST_F(Shapes, PieSlicesMakeTheFilledEllipse) {
