@@ -362,16 +362,14 @@ TEST_F(Shapes, ScanListsOfEllipses) {
   DOV_setBufSize(4096);
   ASSERT_TRUE(DOV_initCommon_(""));
   scanlist_t list{};
-  {
-  DOV_ScratchUse space;
-  DOV_scanEllipse_(&list, 1, 1, 5, 4, space);  // the 6 x 5 box
+  DOV_ScratchUse filled;
+  DOV_scanEllipse_(&list, 1, 1, 5, 4, filled);  // the 6 x 5 box
   EXPECT_EQ(list.top, 1);
   ASSERT_EQ(list.length, 3);
   const int16_t want[] = {2, 6, 1, 7, 1, 7};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(list.scans[i], want[i]) << i;
-  }
-  DOV_ScratchUse space;
-  DOV_scanFatEllipse_(&list, 1, 1, 5, 4, 1, 1, space);
+  DOV_ScratchUse ring;
+  DOV_scanFatEllipse_(&list, 1, 1, 5, 4, 1, 1, ring);
   ASSERT_EQ(list.length, 3);
   // Rows of a 2 x 2 pen: one span where the two sides meet (inner left >= inner right).
   const int16_t fat[] = {2, 5, 4, 7, 1, 5, 4, 8, 1, 3, 6, 8};
