@@ -59,4 +59,46 @@ TEST(NetworkFrame, TheGameSeesTheMergedWordAndEachPressOnce) {
   vz::input::reset_input();
 }
 
+// Both machines see the same word: the host's controls are player 1 on the joiner too, and only
+// the merged word reaches the game (the local half alone is never stored).
+TEST(NetworkFrame, TheJoinerSeesTheHostAsPlayerOne) {
+  struct Frame {
+    u32 local, remote;
+    u32 pad, pressed;
+  };
+  const Frame frames[] = {
+      {0x0010, 0x0020, 0x00100020, 0x00100020},
+      {0x0010, 0x0000, 0x00100000, 0},
+      {0x0000, 0x0020, 0x00000020, 0x00000020},
+  };
+  vz::platform::win32::headless::reset();
+  vz::platform::win32::headless::set_echo(false);
+  vz::machine_boot();
+  vz::shell::reset_host_state();
+  vz::input::reset_input();
+  vz::network::reset_network();
+  vz::network::FakeSession session;
+  session.receive = [] { return 1; };
+  session.pad = [&] { return frames[vz::input::CurrentPacketNumber - 1].remote; };
+  vz::network::lpIDC = &session;
+  vz::network::dcoID = 1;
+  vz::network::RemotePlayer = 7;
+  vz::input::IsHost = 0;
+  vz::shell::bNetWorkGame = 1;
+  vz::network::start_lock_step();
+  std::vector<u32> local;
+  for (const Frame& f : frames) local.push_back(f.local);
+  vz::input::set_scripted_pads(local);
+  vz::app::GameHost host;
+  for (std::size_t i = 0; i < std::size(frames); ++i) {
+    host.SpriteDriver();
+    EXPECT_EQ(vz::input::LocalPadData, frames[i].local) << "frame " << i;
+    EXPECT_EQ(vz::PadData.get(), frames[i].pad) << "frame " << i;
+    EXPECT_EQ(vz::PadDataDebounce.get(), frames[i].pressed) << "frame " << i;
+  }
+  vz::network::lpIDC = nullptr;
+  vz::network::reset_network();
+  vz::input::reset_input();
+}
+
 }  // namespace
