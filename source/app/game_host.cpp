@@ -76,6 +76,9 @@ void GameHost::ResetCodeBase() { loaders::ResetCodeBase(); }
 void GameHost::LoadFluffCode() { loaders::LoadFluffCode(); }
 void GameHost::DumpFluffCode() { loaders::DumpFluffCode(); }
 void GameHost::LoadAllFighters() { loaders::LoadAllFighters(); }
+void GameHost::LoadFighter() { loaders::LoadFighter(); }
+void GameHost::LoadTreasureFighters() { loaders::LoadTreasureFighters(); }
+void GameHost::LoadCommonSounds() { loaders::LoadCommonSounds(); }
 void GameHost::LoadBackground() { loaders::LoadBackground(); }
 void GameHost::LoadBackgroundAsync() { loaders::LoadBackgroundAsync(); }
 void GameHost::LoadBackgroundNoProcess() { loaders::LoadBackgroundNoProcess(); }

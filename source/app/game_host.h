@@ -32,6 +32,9 @@ class GameHost : public HostServices {
   void LoadFluffCode() override;
   void DumpFluffCode() override;
   void LoadAllFighters() override;
+  void LoadFighter() override;
+  void LoadTreasureFighters() override;
+  void LoadCommonSounds() override;
   void LoadBackground() override;
   void LoadBackgroundAsync() override;
   void LoadBackgroundNoProcess() override;
