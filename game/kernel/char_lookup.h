@@ -9,6 +9,7 @@
 #include "game/kernel/fighter_services.h"
 #include "source/machine/code.h"
 #include "source/machine/image.h"
+#include "tools/datagen/body_content.h"
 
 namespace vz {
 
@@ -31,8 +32,10 @@ void mode_1_calla(u32 routine);
 void get_ochar_stance1();  // -> rA0
 void play_name();          // rA0 character id
 
-// Data tables by character id (0 = the character has none). Image references and scripts come
-// with the fighters' art; until then the tables are empty.
+// Data tables by character id (0 = the character has none), filled at start-up from the body
+// content (tools/datagen/body_content.h): the broken-back frame reference, and pointers to the
+// stance, morph, cut-up (a zero-ended list of four pieces), half-body (two), ripped, stretched,
+// sucked-in and floating scripts, whose frames are the fighter's own bank's.
 extern const GameArray<u32, kCharacters> ochar_broken_bax_by_morv;
 extern const GameArray<u32, kCharacters> ochar_fake_stances;
 extern const GameArray<u32, kCharacters> morph_animations;
@@ -43,6 +46,8 @@ extern const GameArray<u32, kCharacters> ochar_ripped_anis;
 extern const GameArray<u32, kCharacters> ochar_stretch_animations;
 extern const GameArray<u32, kCharacters> ochar_sucked_animations;
 extern const GameArray<u32, kCharacters> ochar_floaters;
+// The script of character `ch` in one of the tables above (0: none), where its table points.
+u32 ochar_script(content::bodies::Table t, u32 ch);
 
 // Routines of fighters' animation scripts (script call command).
 VZ_DECLARE(zorrin_getup_sound);

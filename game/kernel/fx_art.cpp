@@ -77,16 +77,44 @@ const GameArray<u32, 2 * kBodyParts + 1> body_part_list{"body_part_list", [](u32
 }};
 
 namespace {
-// Drip (two frames), the fall (looping), then the splash that ends on the puddle.
-void drip_script(u32 a) {
-  put(a, {fr(fx::kDrip), fr(fx::kDrip), 0, fr(fx::kDripFall), kAniJump, kLoop, 0,
-          fr(fx::kSplash0), fr(fx::kPuddle), 0},
-      a + 12);
+// The drip swelling (its frames), the fall (looping), then the splash that ends on the puddle.
+void drip_script(u32 a, std::initializer_list<u32> swelling) {
+  u32 at = a;
+  for (u32 f : swelling) wr32(at, fr(f)), at += 4;
+  put(at, {0, fr(fx::kDripFall), kAniJump, kLoop, 0, fr(fx::kSplash0), fr(fx::kPuddle), 0}, at + 4);
 }
 }  // namespace
-const GameArray<u32, 10> skinny_blood_script{"skinny_blood_script", drip_script};
-const GameArray<u32, 10> ir_skinny_blood_script{"ir_skinny_blood_script", drip_script};
-const GameArray<u32, 10> nj_skinny_blood_script{"nj_skinny_blood_script", drip_script};
+const GameArray<u32, kDripScriptWords> skinny_blood_script{"skinny_blood_script", [](u32 a) {
+  drip_script(a, {fx::kDrip1, fx::kDrip1 + 1, fx::kDrip});
+}};
+const GameArray<u32, kDripScriptWords> ir_skinny_blood_script{"ir_skinny_blood_script", [](u32 a) {
+  drip_script(a, {fx::kDrip1, fx::kDrip1 + 1, fx::kDrip1 + 2, fx::kDrip});
+}};
+const GameArray<u32, kDripScriptWords> nj_skinny_blood_script{"nj_skinny_blood_script", [](u32 a) {
+  drip_script(a, {fx::kDrip1 + 1, fx::kDrip});
+}};
+
+// Half a turn, then the same mirrored, round and round.
+const GameArray<u32, 10> a_spinner{"a_spinner", [](u32 a) {
+  put(a, {fr(fx::kSpin0), fr(fx::kSpin0 + 1), fr(fx::kSpin0 + 2), kAniFlip, fr(fx::kSpin0),
+          fr(fx::kSpin0 + 1), fr(fx::kSpin0 + 2), kAniFlip, kAniJump, kLoop});
+}};
+// The palette of its first frame, then still, left, right, left, and again from the first frame.
+const GameArray<u32, 7> a_zare_shakbod{"a_zare_shakbod", [](u32 a) {
+  put(a, {kAniSwpal, fr(fx::kShakeBody0), fr(fx::kShakeBody0 + 1), fr(fx::kShakeBody0 + 2),
+          fr(fx::kShakeBody0 + 1), kAniJump, kLoop}, a + 4);
+}};
+
+// One skeleton serves every pairing of winner and victim.
+namespace {
+void skeleton_script(u32 a) { put(a, {fr(fx::kSkel0), fr(fx::kSkel0 + 1), fr(fx::kSkel0 + 2), 0}); }
+}  // namespace
+const GameArray<u32, 4> a_normal_skel{"a_normal_skel", skeleton_script};
+const GameArray<u32, 4> a_ir_skel{"a_ir_skel", skeleton_script};
+const GameArray<u32, 4> a_ir_normal_skel{"a_ir_normal_skel", skeleton_script};
+const GameArray<u32, 4> a_ir_ir_skel{"a_ir_ir_skel", skeleton_script};
+const GameArray<u32, 4> a_nj_normal_skel{"a_nj_normal_skel", skeleton_script};
+const GameArray<u32, 4> a_nj_ir_skel{"a_nj_ir_skel", skeleton_script};
 
 const GameArray<u32, 3> a_finish_grimtide{"a_finish_grimtide", [](u32 a) {
   put(a, {fr(fx::kFinishGrimtide), fr(fx::kFinishGrimtide), 0});

@@ -30,10 +30,23 @@ extern const GameArray<u32, kRubbleScripts> rubble_scripts;
 // Body parts: {frame, script} pairs, ended by 0.
 extern const GameArray<u32, 2 * kBodyParts + 1> body_part_list;
 extern const GameArray<u32, 2 * kBodyParts> body_part_scripts;
-// Drips: the drip, the fall (looping), the splash ending on the puddle.
-extern const GameArray<u32, 10> skinny_blood_script;
-extern const GameArray<u32, 10> ir_skinny_blood_script;
-extern const GameArray<u32, 10> nj_skinny_blood_script;
+// Drips by the victim: the drip swelling (3 frames for character 6, 4 for 11, 2 for anyone
+// else), the fall (looping), the splash ending on the puddle.
+constexpr u32 kDripScriptWords = 12;
+extern const GameArray<u32, kDripScriptWords> skinny_blood_script;
+extern const GameArray<u32, kDripScriptWords> ir_skinny_blood_script;
+extern const GameArray<u32, kDripScriptWords> nj_skinny_blood_script;
+// The spinning victim: six frames looping (three pictures, mirrored for the second half).
+extern const GameArray<u32, 10> a_spinner;
+// A finishing move's body shake: palette of the first frame, four frames looping.
+extern const GameArray<u32, 7> a_zare_shakbod;
+// Skeletons of three frames, by winner and victim.
+extern const GameArray<u32, 4> a_normal_skel;
+extern const GameArray<u32, 4> a_ir_skel;
+extern const GameArray<u32, 4> a_ir_normal_skel;
+extern const GameArray<u32, 4> a_ir_ir_skel;
+extern const GameArray<u32, 4> a_nj_normal_skel;
+extern const GameArray<u32, 4> a_nj_ir_skel;
 // Finishing titles.
 extern const GameArray<u32, 3> a_finish_grimtide;
 extern const GameArray<u32, 3> a_finish_feralux;

@@ -192,19 +192,34 @@ struct FrameGroup {
 
 enum class Codec : uint8_t { rle, huffman, bq };
 
-// The decoded art of a bank: its codec, its groups, its palettes (colours each).
+// Frames of a change of form: after the bank's 10-byte headers, `count` 12-byte ones (the
+// palette number after the 10 bytes) for frames `first` .. of group `group`.
+struct FormFrames {
+  uint8_t group, first, count;
+  uint8_t palette;
+};
+
+// The decoded art of a bank: its codec, its groups, its palettes (colours each), and the frames
+// that also have a change-of-form header.
 struct DecodedArt {
   Codec codec;
-  std::array<FrameGroup, 3> groups;
+  std::array<FrameGroup, 4> groups;
   uint8_t group_count;
   uint8_t palettes;
   uint8_t colours;
+  FormFrames forms;
 };
 
-inline constexpr DecodedArt kFighterArt = {Codec::rle, {{{80, 112, 4, 2}, {48, 40, 3, 3}}}, 2, 2, 48};
-inline constexpr DecodedArt kStanceArt = {Codec::rle, {{{64, 96, 6, 2}}}, 1, 1, 48};
-inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 1, 48};
-inline constexpr DecodedArt kOptionsArt = {Codec::bq, {{{96, 64, 4, 2}}}, 1, 1, 48};
+// A fighter bank: the four poses and three small frames, the body frames the finishing moves and
+// reactions show (tools/datagen/body_content.h; up to four pieces of one body at once), and the
+// body lying on its back.
+inline constexpr int kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21;
+inline constexpr DecodedArt kFighterArt = {
+    Codec::rle, {{{80, 112, 4, 2}, {48, 40, 3, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, 2, 48,
+    {2, kFirstFormFrame, kFormFrames, 0}};
+inline constexpr DecodedArt kStanceArt = {Codec::rle, {{{64, 96, 6, 2}}}, 1, 1, 48, {0, 0, 0, 0}};
+inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 1, 48, {0, 0, 0, 0}};
+inline constexpr DecodedArt kOptionsArt = {Codec::bq, {{{96, 64, 4, 2}}}, 1, 1, 48, {0, 0, 0, 0}};
 
 // The one Huffman bank: the first slot's finishing art, so that codec is used end to end.
 inline constexpr int kHuffmanFile = kFileFighterFatal;
@@ -309,6 +324,35 @@ inline constexpr uint32_t kResidentHeadersAt = 12;
 constexpr uint32_t decoded_frame_ref(int bank, int group, int index) {
   return (uint32_t(bank) << 24) | (uint32_t(group) << 16) |
          (kDecodedHeadersAt + kFrameHeaderSize * uint32_t(index));
+}
+
+// Frames of a decoded bank, and the index of the first frame of `group` (counted over groups).
+constexpr int frame_count(const DecodedArt& art) {
+  int n = 0;
+  for (int g = 0; g < art.group_count; ++g) n += art.groups[size_t(g)].frames;
+  return n;
+}
+constexpr int first_frame(const DecodedArt& art, int group) {
+  int n = 0;
+  for (int g = 0; g < group && g < art.group_count; ++g) n += art.groups[size_t(g)].frames;
+  return n;
+}
+// The frame reference of frame `index` of `group` (counted in the group).
+constexpr uint32_t group_frame_ref(const DecodedArt& art, int bank, int group, int index) {
+  return decoded_frame_ref(bank, group, first_frame(art, group) + index);
+}
+
+// Change-of-form headers (12 bytes) follow the 10-byte ones; the reference of the k-th.
+inline constexpr uint32_t kFormHeaderSize = 12;
+constexpr uint32_t form_header_at(const DecodedArt& art, int k) {
+  return kDecodedHeadersAt + kFrameHeaderSize * uint32_t(frame_count(art)) + kFormHeaderSize * uint32_t(k);
+}
+constexpr uint32_t form_frame_ref(const DecodedArt& art, int bank, int k) {
+  return (uint32_t(bank) << 24) | (uint32_t(art.forms.group) << 16) | form_header_at(art, k);
+}
+// Bytes of a decoded bank's headers, rounded to whole words.
+constexpr uint32_t decoded_headers_size(const DecodedArt& art) {
+  return (form_header_at(art, art.forms.count) - kDecodedHeadersAt + 3) & ~3u;
 }
 
 // --- texture regions ----------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "source/data/manifest.h"
 #include "tools/codec/bank.h"
 #include "tools/datagen/arena_art.h"
+#include "tools/datagen/body_content.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/fx_art.h"
@@ -83,6 +84,10 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
     for (int f = 0; f < grp.frames; ++f) {
       if (figures && g == 0 && f < kPoses)
         images.push_back(figure_frame(bank, Pose(f), grp.width, grp.height, art.colours));
+      else if (figures && g == content::bodies::kBodyGroup)
+        images.push_back(body_frame(bank, f, grp.width, grp.height, art.colours));
+      else if (figures && g == content::bodies::kLyingGroup)
+        images.push_back(lying_frame(bank, grp.width, grp.height, art.groups[0].width, art.groups[0].height, art.colours));
       else if (stances)
         images.push_back(figure_frame(bank, f % 2 ? Pose::walk : Pose::stance, grp.width, grp.height, art.colours));
       else
@@ -93,11 +98,18 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   }
   const codec::Bank b = codec::build_bank(codec_of(art.codec), images, groups);
   // The image area: the header offset, the frame headers, then the bank's images and header.
-  const uint32_t headers = uint32_t((mf::kFrameHeaderSize * images.size() + 3) & ~size_t(3));
+  // Frames of a change of form repeat their frame's header with a palette number after it.
+  const uint32_t headers = mf::decoded_headers_size(art);
   std::vector<uint8_t> area;
   u32le(area, b.header_offset + headers);
   for (size_t i = 0; i < images.size(); ++i) {
     frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second);
+  }
+  for (int k = 0; k < art.forms.count; ++k) {
+    const size_t i = size_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second);
+    area.push_back(art.forms.palette);
+    area.push_back(0);
   }
   area.resize(4 + headers, 0);
   area.insert(area.end(), b.bytes.begin() + 4, b.bytes.end());

@@ -1,6 +1,7 @@
 // Stand-in fighter art: the big frames of every fighter bank are a person in four poses (stance,
 // walk, strike, hit), facing right, feet on the bottom row, in the bank's colours, with the bank
 // number on the chest so that two stand-ins tell apart. The small frames stay labelled boxes.
+// The body frames are made from the standing figure.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +16,10 @@ inline constexpr int kPoses = 4;
 // The figure of `bank` in `pose` on a transparent w x h frame, in colours 1 .. colours - 1
 // (colours - 1 outline, colours - 2 light ink; at least 8 colours).
 codec::Image figure_frame(int bank, Pose pose, uint32_t w, uint32_t h, unsigned colours);
+// Frame `index` of the body group (tools/datagen/body_content.h): the standing figure cut into
+// pieces or halves, torn, stretched, sucked in, its floating head, or forming for a morph.
+codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours);
+// The figure (drawn figure_w x figure_h) lying on its back with a broken back, on a w x h frame.
+codec::Image lying_frame(int bank, uint32_t w, uint32_t h, uint32_t figure_w, uint32_t figure_h, unsigned colours);
 
 }  // namespace vz::tools::datagen

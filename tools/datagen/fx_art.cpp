@@ -104,7 +104,17 @@ Canvas draw_fx_frame(fx::Frame f) {
       blob(c, 12, 8, 9 - v, 4 + v % 2);
       blob(c, v % 2 ? 4 : 20, 8, 3, 3);
       break;
-    case fx::Look::drip: c.rect(1, v ? 2 : 0, 2, v ? 6 : 8, kMid); c.rect(1, 7, 2, 1, kInk); break;
+    case fx::Look::drip:
+      if (v < 2) {
+        c.rect(1, v ? 2 : 0, 2, v ? 6 : 8, kMid);
+        c.rect(1, 7, 2, 1, kInk);
+      } else {
+        // Swelling from the top: a bead that grows a little longer each step.
+        const int len = 2 * v - 2;
+        c.rect(1, 0, 2, len, kMid);
+        c.rect(1, len, 2, 1, kInk);
+      }
+      break;
     case fx::Look::puddle: blob(c, 8, 2, 7, 1); break;
     case fx::Look::word: word(c, a.text, a.variant ? 1 : 2); break;
     case fx::Look::letter: {
@@ -127,6 +137,58 @@ Canvas draw_fx_frame(fx::Frame f) {
       star(c, 16, 16, 15, 10, 0.0, kLight);
       blob(c, 16, 16, 6, 6);
       break;
+    case fx::Look::spin: {
+      // A body with its arms flung out turning on the spot: facing us, turned a third away,
+      // side on; the script mirrors the three for the other half of the turn.
+      const int cx = w / 2, foot = h - 1;
+      const int near_arm = 12 - 2 * v, far_arm = 12 - 5 * v;
+      c.line(cx, 12, cx + near_arm, 10, kMid);
+      c.line(cx, 12, cx - far_arm, 10, kDark);
+      for (int i = 0; i < 3; ++i) c.line(cx - 14 + v * 2, 6 + 8 * i, cx - 10 + v * 2, 4 + 8 * i, kLight);  // whoosh
+      c.line(cx - 2, 22, cx - 3, foot, kMid);
+      c.line(cx + 2, 22, cx + 3, foot, kMid);
+      blob(c, cx, 16, 5 - v, 8, v * 4);
+      blob(c, cx + v, 5, 4, 4);
+      break;
+    }
+    case fx::Look::skeleton: {
+      // Standing, sagging at the knees, then a heap of bones with the skull on top.
+      const int cx = w / 2, floor = h - 1;
+      if (v < 2) {
+        const int drop = v * 8, lean = v * 3;
+        const int skull = 6 + drop, hip = 28 + drop, knee = 38 + drop / 2;
+        c.line(cx + lean, skull + 4, cx, hip, kLight);                       // spine
+        for (int r = 0; r < 4; ++r) c.line(cx - 5 + lean, skull + 8 + 3 * r, cx + 5 + lean, skull + 8 + 3 * r, kMid);
+        c.line(cx - 6 + lean, skull + 7, cx - 8, hip - 2, kLight);            // arms
+        c.line(cx + 6 + lean, skull + 7, cx + 8, hip - 2, kLight);
+        c.line(cx - 5, hip, cx + 5, hip, kLight);                              // pelvis
+        c.line(cx - 4, hip, cx - 4 - v * 3, knee, kLight);                     // legs
+        c.line(cx - 4 - v * 3, knee, cx - 4, floor, kLight);
+        c.line(cx + 4, hip, cx + 4 + v * 3, knee, kLight);
+        c.line(cx + 4 + v * 3, knee, cx + 4, floor, kLight);
+        blob(c, cx + lean, skull, 5, 5);
+        c.rect(cx - 2 + lean, skull - 1, 2, 2, kInk);
+        c.rect(cx + 1 + lean, skull - 1, 2, 2, kInk);
+      } else {
+        for (int i = 0; i < 6; ++i) c.line(1 + 3 * i, floor - (i % 3), w - 2 - 2 * i, floor - 6 + (i % 2) * 3, kLight);
+        blob(c, cx, floor - 11, 5, 5);
+        c.rect(cx - 2, floor - 12, 2, 2, kInk);
+        c.rect(cx + 1, floor - 12, 2, 2, kInk);
+      }
+      break;
+    }
+    case fx::Look::shake_body: {
+      // A body standing, then thrown a little to each side with a blur where it was.
+      const int dx = v == 0 ? 0 : v == 1 ? -3 : 3, cx = w / 2 + dx;
+      if (v) blob(c, w / 2 - dx, 26, 6, 14, 14);
+      blob(c, cx, 10, 5, 5);
+      blob(c, cx, 24, 6, 10);
+      c.line(cx - 6, 18, cx - 9 - dx, 32, kMid);
+      c.line(cx + 6, 18, cx + 9 - dx, 32, kMid);
+      c.line(cx - 3, 33, cx - 4 + dx, h - 1, kMid);
+      c.line(cx + 3, 33, cx + 4 + dx, h - 1, kMid);
+      break;
+    }
   }
   return c;
 }

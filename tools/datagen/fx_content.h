@@ -60,7 +60,8 @@ inline constexpr PaletteRamp kRamps[kPalettes] = {
 };
 
 enum class Look : uint8_t {
-  piece, splash, spark, puff, blast, splat, rock, part, drip, puddle, word, letter, peek, star
+  piece, splash, spark, puff, blast, splat, rock, part, drip, puddle, word, letter, peek, star,
+  spin, skeleton, shake_body
 };
 
 struct FrameArt {
@@ -103,7 +104,11 @@ enum Frame : uint32_t {
   kPeekLeft = 63,
   kPeekRight = 64,
   kWarning = 65,
-  kFrames = 66,
+  kDrip1 = 66,        // three steps of a drip swelling before the full drip
+  kSpin0 = 69,        // a body spinning round: three steps of a half turn (mirrored for the rest)
+  kSkel0 = 72,        // a skeleton standing, sagging and fallen in a heap
+  kShakeBody0 = 75,   // a body shaking: still, to the left, to the right
+  kFrames = 78,
 };
 
 constexpr FrameArt art(Frame f);
@@ -138,36 +143,48 @@ constexpr FrameArt make(uint32_t f) {
   if (f == kComboDamage) return {"damage", 52, 12, A::top_left, kPalCombo, L::word, "% DMG", 1};
   if (f == kPeekLeft) return {"peek left", 24, 44, A::top_left, kPalPeek, L::peek, "", 0};
   if (f == kPeekRight) return {"peek right", 24, 44, A::top_left, kPalPeek, L::peek, "", 1};
-  return {"warning", 84, 20, A::top_left, kPalLabel, L::word, "WARNING", 0};
+  if (f == kWarning) return {"warning", 84, 20, A::top_left, kPalLabel, L::word, "WARNING", 0};
+  if (f < kSpin0) return {"drip swelling", 4, 8, A::top, kPalBlood, L::drip, "", uint8_t(2 + f - kDrip1)};
+  if (f < kSkel0) return {"spinner", 32, 32, A::bottom, kPalPeek, L::spin, "", uint8_t(f - kSpin0)};
+  if (f < kShakeBody0) return {"skeleton", 24, 48, A::bottom, kPalWhite, L::skeleton, "", uint8_t(f - kSkel0)};
+  return {"shaking body", 24, 48, A::bottom, kPalPeek, L::shake_body, "", uint8_t(f - kShakeBody0)};
 }
 }  // namespace detail
 
 constexpr FrameArt art(Frame f) { return detail::make(f); }
 
-// Where each frame lies: shelves filled tallest frame first, so that one page holds them all.
+// Where each frame lies: widest frame first, each where its top edge ends highest over the
+// outline of what is placed (columns of 4 texels), so that one page holds them all.
 struct Place {
   uint8_t page, u, v;
 };
 constexpr std::array<Place, kFrames> make_places() {
   std::array<uint32_t, kFrames> order{};
   for (uint32_t f = 0; f < kFrames; ++f) order[f] = f;
-  // A stable insertion sort by height, tallest first.
+  // A stable insertion sort by width, widest first.
   for (uint32_t i = 1; i < kFrames; ++i) {
-    for (uint32_t j = i; j > 0 && detail::make(order[j]).h > detail::make(order[j - 1]).h; --j) {
+    for (uint32_t j = i; j > 0 && detail::make(order[j]).w > detail::make(order[j - 1]).w; --j) {
       const uint32_t t = order[j];
       order[j] = order[j - 1];
       order[j - 1] = t;
     }
   }
+  constexpr uint32_t kColumns = kPageSide / 4;
   std::array<Place, kFrames> out{};
-  uint32_t page = 0, x = 0, y = 0, shelf = 0;
+  std::array<uint32_t, kColumns> top{};  // the first free row of each column
   for (uint32_t f : order) {
     const FrameArt a = detail::make(f);
-    if (x + a.w > kPageSide) x = 0, y += shelf, shelf = 0;
-    if (y + a.h > kPageSide) ++page, x = 0, y = 0, shelf = 0;
-    out[f] = {uint8_t(kFirstPage + page), uint8_t(x), uint8_t(y)};
-    x += (a.w + 3u) & ~3u;
-    if (a.h > shelf) shelf = a.h;
+    const uint32_t cols = (a.w + 3u) / 4u;
+    uint32_t best = ~0u, at = 0;
+    for (uint32_t x = 0; x + cols <= kColumns; ++x) {
+      uint32_t y = 0;
+      for (uint32_t k = x; k < x + cols; ++k) y = top[k] > y ? top[k] : y;
+      if (y < best) best = y, at = x;
+    }
+    // A frame that does not fit lands on the next page, which the check below refuses.
+    out[f] = best + a.h > kPageSide ? Place{uint8_t(kFirstPage + kPages), 0, 0}
+                                    : Place{uint8_t(kFirstPage), uint8_t(4 * at), uint8_t(best)};
+    for (uint32_t k = at; k < at + cols; ++k) top[k] = best + a.h;
   }
   return out;
 }

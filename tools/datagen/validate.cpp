@@ -9,6 +9,7 @@
 #include "source/data/manifest.h"
 #include "source/loaders/layouts.h"
 #include "tools/datagen/arena_content.h"
+#include "tools/datagen/body_content.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/scenery_content.h"
@@ -129,8 +130,74 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
       else if (std::all_of(out.begin(), out.end(), [](uint8_t t) { return t == 0; })) c.fail(id, which + " is empty");
     }
   }
+  // Change-of-form headers repeat their frame's header with the palette number after it.
+  for (int k = 0; k < art.forms.count; ++k) {
+    const uint32_t at = mf::form_header_at(art, k);
+    const uint32_t of = mf::kDecodedHeadersAt + mf::kFrameHeaderSize *
+                                                    uint32_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);
+    const std::string which = "change-of-form frame " + std::to_string(k);
+    if (at + mf::kFormHeaderSize > area.size() || at + mf::kFormHeaderSize > header_at) {
+      c.fail(id, which + " has no header");
+      continue;
+    }
+    if (!std::equal(area.begin() + at, area.begin() + at + mf::kFrameHeaderSize, area.begin() + of)) {
+      c.fail(id, which + " does not repeat its frame's header");
+    }
+    if (load_le16(area.data() + at + mf::kFrameHeaderSize) != art.forms.palette) c.fail(id, which + " has another palette");
+  }
   if (int(info.palettes.size()) != art.palettes) c.fail(id, "its palettes differ from the manifest");
   return info;
+}
+
+// The group a frame reference of a decoded bank names by its header's offset: a 10-byte header
+// of a frame or a change-of-form header; -1 when the offset is neither.
+int referenced_group(const mf::DecodedArt& art, uint32_t ref) {
+  const uint32_t off = ref & 0xFFFF, forms = mf::form_header_at(art, 0);
+  if (off >= forms) {
+    const uint32_t k = (off - forms) / mf::kFormHeaderSize;
+    return (off - forms) % mf::kFormHeaderSize == 0 && k < art.forms.count ? art.forms.group : -1;
+  }
+  if (off < mf::kDecodedHeadersAt || (off - mf::kDecodedHeadersAt) % mf::kFrameHeaderSize) return -1;
+  const int index = int((off - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize);
+  for (int g = 0; g < art.group_count; ++g)
+    if (index < mf::first_frame(art, g + 1)) return g;
+  return -1;
+}
+
+// The kernel's per-character scripts: every frame names a header of the character's own bank
+// (the morph's, the shape-shifter's and the target's) that lies in the bank's file, under the
+// group whose regions it decodes into, with that group's size.
+void check_bodies(Checker& c) {
+  namespace b = content::bodies;
+  std::array<std::vector<uint8_t>, mf::kBankTableSize> files;
+  std::array<loaders::ArtLayout, mf::kBankTableSize> layouts;
+  auto check = [&](int ch, const std::string& what, uint32_t ref) {
+    const int bank = int((ref >> 24) & 63);
+    const std::string which = "character " + std::to_string(ch) + " " + what;
+    if (bank < 1 || bank > data::kArtSlotCount) return c.problems.push_back(which + ": names no fighter bank");
+    const int id = mf::kDatTable[size_t(bank)];
+    std::vector<uint8_t>& file = files[size_t(bank)];
+    if (file.empty() && (!c.read(id, file) || !loaders::read_art_layout(file, layouts[size_t(bank)]).empty())) {
+      return c.fail(id, which + ": the bank cannot be read");
+    }
+    const FileBytes area = FileBytes(file).subspan(layouts[size_t(bank)].image.offset, layouts[size_t(bank)].image.size);
+    const int group = referenced_group(mf::kFighterArt, ref);
+    const uint32_t at = ref & 0xFFFF;
+    if (group < 0 || int((ref >> 16) & 0xFF) != group || at + mf::kFrameHeaderSize > area.size()) {
+      return c.fail(id, which + ": names no frame header");
+    }
+    const mf::FrameGroup& g = mf::kFighterArt.groups[size_t(group)];
+    if (area[at + 4] != g.width || area[at + 5] != g.height) c.fail(id, which + ": not its group's size");
+  };
+  for (int ch = 0; ch < b::kCharacters; ++ch) {
+    if (const uint32_t ref = b::broken_back(ch)) check(ch, "broken back", ref);
+    else if (!b::is_boss(ch)) c.problems.push_back("character " + std::to_string(ch) + " has no broken back");
+    for (int t = 0; t < b::kTables; ++t) {
+      const std::string what = "script " + std::to_string(t);
+      for (int i = 0; i < b::frames(b::Table(t), ch); ++i) check(ch, what, b::frame(b::Table(t), ch, i));
+      if (b::Table(t) == b::Table::morph) check(ch, what, b::own_morph_frame());
+    }
+  }
 }
 
 // The text and font art: its two parts and its palettes.
@@ -312,6 +379,7 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
     }
   }
   check_fonts(c);
+  check_bodies(c);
   if (!c.problems.empty()) return c.problems;
   check_arena_maps(c);
 

@@ -271,7 +271,7 @@ TEST_F(Anim, SlaveCommandsMakeAFigureMoveAsOne) {
   u32 p = start(2, 0);
   rA13 = p;
   rA8 = me;
-  // Part 1: make the slave; part 2: step both, move the slave, step both and sleep.
+  // First make the slave; then step both, move the slave, step both and sleep.
   ScriptWriter s;
   s.word(kAniCreateSlave).word(f[7]).word(f[1]);
   u32 part2 = s.here();

@@ -11,6 +11,11 @@
 #include "game/kernel/sound_req.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/generated_bank.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/palcycle.h"
+#include "source/data/manifest.h"
 
 namespace vz {
 namespace {
@@ -255,6 +260,127 @@ TEST_F(CharLookup, DrelmoRestartsHisLegStanceEverySecondCall) {
   EXPECT_EQ(stance_ani_asked, 37u);
   EXPECT_EQ(rd16(p(0) + 70), 0);
   kernel_links.get_char_ani = nullptr;
+}
+
+// ---- the per-character data tables, on the generated art ----
+
+namespace mf = data::manifest;
+
+bool boss(u32 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
+
+// The generated bank of every fighter, installed under its slot.
+void load_every_bank() {
+  for (int bank = 1; bank <= data::kArtSlotCount; ++bank) test::load_generated_bank(bank);
+}
+
+// The group whose size a frame reference's header must have, from the reference's group bits.
+const mf::FrameGroup& group_of(u32 ref) { return mf::kFighterArt.groups.at((ref >> 16) & 0xFF); }
+
+// Checks that `ref` names a header of the generated bank `bank` of its group's size, whose
+// image lies in that bank.
+void expect_real_frame(u32 ref, int bank, const std::string& what) {
+  EXPECT_EQ(frame_slot(ref), static_cast<u32>(bank)) << what;
+  const u32 hdr = frame_header_addr(ref);
+  ASSERT_TRUE(is_header(hdr)) << what;
+  const FrameHeader h = [&] {
+    FrameHeader f{};
+    std::memcpy(&f, mem.at(hdr, sizeof f), sizeof f);
+    return f;
+  }();
+  EXPECT_EQ(h.width, group_of(ref).width) << what;
+  EXPECT_EQ(h.height, group_of(ref).height) << what;
+  EXPECT_EQ((h.image >> 24) & 31, static_cast<u32>(bank)) << what;
+}
+
+TEST_F(CharLookup, BodyTablesPointAtScriptsOfTheirFrameCountsOnTheFightersOwnArt) {
+  load_every_bank();
+  struct Case {
+    const char* name;
+    const GameArray<u32, kCharacters>* table;
+    u32 (*frames)(u32 ch);  // 0: the entry is 0
+  };
+  const Case cases[] = {
+      {"cut-ups", &ochar_cutups, [](u32 ch) { return boss(ch) ? 0u : 4u; }},
+      {"half bodies", &ochar_half_bodies, [](u32 ch) { return boss(ch) ? 0u : 2u; }},
+      {"ripped", &ochar_ripped_anis, [](u32 ch) { return boss(ch) ? 0u : 1u; }},
+      {"stretched", &ochar_stretch_animations,
+       [](u32 ch) { return boss(ch) ? 0u : (ch == 7 || ch == 8 || ch == 14 || ch == 31) ? 4u : 3u; }},
+      {"sucked in", &ochar_sucked_animations, [](u32 ch) { return boss(ch) ? 0u : ch == 6 ? 4u : 5u; }},
+      {"floating", &ochar_floaters, [](u32 ch) { return boss(ch) ? 0u : 5u; }},
+      {"stance", &ochar_fake_stances, [](u32) { return 1u; }},
+  };
+  for (const Case& c : cases) {
+    for (u32 ch = 0; ch < kCharacters; ++ch) {
+      const std::string what = std::string(c.name) + " of " + std::to_string(ch);
+      const u32 script = c.table->get(ch), want = c.frames(ch);
+      if (want == 0) {
+        EXPECT_EQ(script, 0u) << what;
+        continue;
+      }
+      ASSERT_NE(script, 0u) << what;
+      u32 n = 0;
+      for (u32 at = script; rd32(at) != 0 && n < 10; at += 4, ++n) {
+        ASSERT_GT(rd32(at), kAniLastCommand) << what << ": only frames";
+        expect_real_frame(rd32(at), id_table.get(ch), what + " frame " + std::to_string(n));
+      }
+      EXPECT_EQ(n, want) << what;
+    }
+  }
+  // The stance is the first pose, the one the stand-in fighters stand in.
+  EXPECT_EQ(rd32(ochar_fake_stances.get(20)), mf::decoded_frame_ref(id_table.get(20), 0, 0));
+  // Every piece of a body is a picture of its own.
+  EXPECT_NE(rd32(ochar_cutups.get(3)), rd32(ochar_cutups.get(3) + 4));
+}
+
+TEST_F(CharLookup, BrokenBacksAreLyingFramesExceptForTheBosses) {
+  load_every_bank();
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    const u32 ref = ochar_broken_bax_by_morv.get(ch);
+    if (boss(ch)) {
+      EXPECT_EQ(ref, 0u) << ch;
+      continue;
+    }
+    expect_real_frame(ref, id_table.get(ch), "broken back of " + std::to_string(ch));
+    EXPECT_GT(group_of(ref).width, group_of(ref).height) << ch;  // lying down
+  }
+}
+
+TEST_F(CharLookup, MorphScriptsCallTheLoaderBetweenHisFrameAndTheTargetsPalettedFrames) {
+  load_every_bank();
+  // Palette-swap characters share a script.
+  const std::pair<u32, u32> shared[] = {{8, 7}, {14, 7}, {12, 11}, {16, 15}, {17, 15}, {19, 18},
+                                        {23, 18}, {26, 18}, {27, 18}};
+  for (auto [ch, owner] : shared) EXPECT_EQ(morph_animations.get(ch), morph_animations.get(owner)) << ch;
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    const std::string what = "morph into " + std::to_string(ch);
+    const u32 s = morph_animations.get(ch);
+    ASSERT_NE(s, 0u) << what;
+    expect_real_frame(rd32(s), id_table.get(kCharShapeShifter), what + ": his own frame");
+    EXPECT_EQ(rd32(s + 4), static_cast<u32>(kAniCall)) << what;
+    EXPECT_EQ(rd32(s + 8), a_morph_loader.address()) << what;
+    const u32 targets = boss(ch) ? 5 : 3;
+    for (u32 i = 0; i < targets; ++i) {
+      const u32 ref = rd32(s + 12 + 4 * i);
+      ASSERT_GT(ref, kAniLastCommand) << what << " frame " << i;
+      expect_real_frame(ref, frame_slot(ref), what + " frame " + std::to_string(i));
+      // The target's own bank (shared with his palette swaps), with the palette after the header.
+      EXPECT_EQ(frame_slot(ref), static_cast<u32>(id_table.get(ch == 12 ? 11 : ch))) << what;
+      EXPECT_EQ(rd16(frame_header_addr(ref) + kHeaderPaletteOffset), 0) << what;
+    }
+    EXPECT_EQ(rd32(s + 12 + 4 * targets), 0u) << what << ": ends after its target frames";
+  }
+}
+
+TEST_F(CharLookup, StanceLookupAnswersTheFightersEntry) {
+  for (i16 ch : {0, 12, 24, 36}) {
+    od(0).ochar = ch;
+    as(0);
+    rA1 = 0x1234;
+    get_ochar_stance1();
+    EXPECT_EQ(rA0, ochar_fake_stances.get(static_cast<u32>(ch))) << ch;
+    EXPECT_NE(rA0, 0u) << ch;
+    EXPECT_EQ(rA1, 0x1234u) << ch;
+  }
 }
 
 }  // namespace

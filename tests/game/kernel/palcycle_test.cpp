@@ -15,6 +15,8 @@
 #include "source/machine/host.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/generated_bank.h"
+#include "source/data/manifest.h"
 
 namespace vz {
 namespace {
@@ -349,6 +351,40 @@ TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
     EXPECT_EQ(demorph_in_progress.get(), 0u);
     EXPECT_EQ(fd(0).paction, 0x401);
     EXPECT_TRUE(od(0).oflags2 & kBankBit);
+  }
+}
+
+// The tables as the game fills them at start-up, on the generated art: the turn back steps the
+// target's real morph script backwards and ends on his own stance.
+TEST_F(MorphScripts, TheTurnBackReadsTheMorphScriptOfTheTables) {
+  namespace mf = data::manifest;
+  struct Case { i16 from; std::vector<int> forms; };
+  const Case cases[] = {{9, {4, 3, 1}}, {21, {4, 3, 1}}, {25, {4, 3, 2, 1, 0}}};
+  auto parked = [] { return code_name(proc(p(0)).pwake).rfind("reaction_exit", 0) == 0; };
+  for (const Case& c : cases) {
+    reset_duel();
+    tables();
+    const int target_bank = mf::kIdTable[static_cast<size_t>(c.from)], own_bank = mf::kIdTable[kCharShapeShifter];
+    test::load_generated_bank(target_bank);
+    test::load_generated_bank(own_bank);
+    first_stance_script = ochar_fake_stances.get(kCharShapeShifter);
+    kernel_links.get_char_ani = stance_lookup;
+    od(0).ochar = c.from;
+    fd(0).pflags = kFlagHuman | kFlagShapeShifter;
+    run_at(0, a_back_to_xerin_form);
+    std::vector<u32> shown;
+    for (int i = 0; i < 40 && !parked(); ++i) {
+      prcdsp();
+      if (shown.empty() || shown.back() != od(0).oshape) shown.push_back(od(0).oshape);
+      EXPECT_EQ(od(0).osag, rd32(frame_header_addr(od(0).oshape))) << c.from << ": the frame's own image";
+    }
+    kernel_links.get_char_ani = nullptr;
+    ASSERT_TRUE(parked()) << c.from;
+    std::vector<u32> want;
+    for (int k : c.forms) want.push_back(mf::form_frame_ref(mf::kFighterArt, target_bank, k));
+    want.push_back(mf::decoded_frame_ref(own_bank, 0, 0));
+    EXPECT_EQ(shown, want) << c.from;
+    EXPECT_EQ(od(0).ochar, kCharShapeShifter);
   }
 }
 

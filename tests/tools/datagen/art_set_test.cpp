@@ -214,6 +214,18 @@ TEST_F(Validator, NamesEachFault) {
          vz::loaders::read_art_layout(f, l);
          f[l.palettes.offset + 1] = 0x40;  // 16,384 colours
        }, "palette"},
+      // The change-of-form headers after a fighter bank's frame headers: their palette word, and
+      // the frame header they repeat.
+      {vz::data::kFileFighterArt + 12, [](std::vector<uint8_t>& f) {
+         vz::loaders::ArtLayout l;
+         vz::loaders::read_art_layout(f, l);
+         f[l.image.offset + mf::form_header_at(mf::kFighterArt, 2) + 10] = 7;
+       }, "has another palette"},
+      {vz::data::kFileFighterBq + 3, [](std::vector<uint8_t>& f) {
+         vz::loaders::ArtLayout l;
+         vz::loaders::read_art_layout(f, l);
+         f[l.image.offset + mf::form_header_at(mf::kFighterArt, 4) + 4] ^= 1;
+       }, "change-of-form frame 4 does not repeat its frame's header"},
   };
   for (const auto& c : cases) {
     const fs::path p = path_of(dir_, c.id);

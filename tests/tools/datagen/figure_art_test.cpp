@@ -1,9 +1,11 @@
-// The stand-in fighters' art: a person in four poses, feet on the frame's bottom row.
+// The stand-in fighters' art: a person in four poses, feet on the frame's bottom row, and the
+// body frames made from the standing figure.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "tools/datagen/body_content.h"
 #include "tools/datagen/figure_art.h"
 
 namespace {
@@ -67,6 +69,84 @@ TEST(FigureArt, EachBankIsMarkedOnTheChest) {
   size_t ink = 0;
   for (uint8_t t : a.texels) ink += t == kColours - 2;
   EXPECT_GT(ink, 8u);
+}
+
+namespace b = vz::content::bodies;
+
+size_t drawn(const Image& im) {
+  return size_t(std::count_if(im.texels.begin(), im.texels.end(), [](uint8_t t) { return t != 0; }));
+}
+
+TEST(BodyArt, PiecesAndHalvesTogetherMakeTheStandingBodyWithoutOverlapping) {
+  const Image stance = figure_frame(6, Pose::stance, kW, kH, kColours);
+  struct Case {
+    const char* name;
+    int first, count;
+  } cases[] = {{"cut-up", b::kCutup0, 4}, {"halves", b::kHalf0, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int> owner(stance.texels.size(), -1);
+    for (int i = 0; i < c.count; ++i) {
+      const Image piece = body_frame(6, c.first + i, kW, kH, kColours);
+      EXPECT_GT(drawn(piece), 20u) << i;
+      for (size_t t = 0; t < piece.texels.size(); ++t) {
+        if (!piece.texels[t]) continue;
+        EXPECT_NE(stance.texels[t], 0) << "piece " << i << " outside the body at " << t;
+        EXPECT_EQ(owner[t], -1) << "pieces " << owner[t] << " and " << i << " overlap at " << t;
+        owner[t] = i;
+      }
+    }
+    for (size_t t = 0; t < stance.texels.size(); ++t)
+      if (stance.texels[t]) {
+        EXPECT_NE(owner[t], -1) << "texel " << t << " of the body in no piece";
+      }
+  }
+  // The first piece is the head: the highest.
+  EXPECT_LT(extent(body_frame(6, b::kCutup0, kW, kH, kColours)).bottom,
+            extent(body_frame(6, b::kCutup0 + 1, kW, kH, kColours)).top + 1);
+}
+
+TEST(BodyArt, StepsOfAMovementChangeTheBodyStepByStep) {
+  const Image stance = figure_frame(6, Pose::stance, kW, kH, kColours);
+  // Stretched: narrower each step, feet kept on the bottom row.
+  int width = extent(stance).right - extent(stance).left;
+  for (int i = 0; i < 4; ++i) {
+    const Extent e = extent(body_frame(6, b::kStretch0 + i, kW, kH, kColours));
+    EXPECT_LT(e.right - e.left, width) << "stretch " << i;
+    EXPECT_EQ(e.bottom, int(kH) - 1) << "stretch " << i;
+    width = e.right - e.left;
+  }
+  // Sucked in: smaller each step, towards the left edge.
+  size_t ink = drawn(stance);
+  for (int i = 0; i < 5; ++i) {
+    const Image im = body_frame(6, b::kSucked0 + i, kW, kH, kColours);
+    EXPECT_LT(drawn(im), ink) << "sucked " << i;
+    EXPECT_GT(drawn(im), 0u) << "sucked " << i;
+    ink = drawn(im);
+  }
+  // Forming: more of the body each step, the whole of it at the last.
+  ink = 0;
+  for (int i = 0; i < 5; ++i) {
+    const Image im = body_frame(6, b::kForm0 + i, kW, kH, kColours);
+    EXPECT_GT(drawn(im), ink) << "forming " << i;
+    ink = drawn(im);
+  }
+  EXPECT_EQ(body_frame(6, b::kForm0 + 4, kW, kH, kColours).texels, stance.texels);
+  // The floating head bobs: no two steps alike but the first and last.
+  for (int i = 1; i < 4; ++i)
+    EXPECT_NE(body_frame(6, b::kFloat0 + i, kW, kH, kColours).texels,
+              body_frame(6, b::kFloat0 + i - 1, kW, kH, kColours).texels) << "float " << i;
+  EXPECT_GT(drawn(body_frame(6, b::kRipped, kW, kH, kColours)), 100u);
+}
+
+TEST(BodyArt, TheBrokenBackLiesAlongItsFrame) {
+  const Image im = lying_frame(6, 112, 32, kW, kH, kColours);
+  ASSERT_EQ(im.texels.size(), size_t(112) * 32);
+  int left = 112, right = -1;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 112; ++x)
+      if (im.texels[size_t(y) * 112 + size_t(x)]) left = std::min(left, x), right = std::max(right, x);
+  EXPECT_GT(right - left, 70);  // as long as the standing body is tall
 }
 
 }  // namespace
