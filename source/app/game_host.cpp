@@ -27,6 +27,9 @@ void GameHost::SpriteDriver() {
   if (replay_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
   sound::AdvanceFrame();
   render::SpriteDriver(window::SysMemDC);
+  // Once the program has been told to quit (during the frame's wait), its frames are no longer
+  // the game's own: a replay, which gets no such message, could not see them the same.
+  if (shell::Windows_Quit) return;
   note_frame();
 }
 
