@@ -4,8 +4,9 @@
 // human walks with the stick and strikes with any attack button; the computer keeps to its own
 // beat in the right of the view, walks up to a human who comes near and strikes him at a steady
 // rate. A strike in reach takes a fixed amount off the other's bar and makes him reel back.
-// No special moves, blocks, jumps or combos; the per-character tables are all 0 until the
-// fighters' data exists. Replaced wholesale by the fighter code.
+// No special moves, blocks, jumps or combos; the fighters' own tables here (switch handlers,
+// blacks and whites, ground and shadow offsets) are all 0 until the fighters' data exists.
+// Replaced wholesale by the fighter code.
 #include <algorithm>
 #include <cstdlib>
 
