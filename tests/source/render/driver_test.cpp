@@ -347,7 +347,7 @@ TEST_F(Driver, FrameRateLineFollowsTheKeysAndTheCounts) {
   };
   for (size_t n = 0; n < std::size(steps); ++n) {
     const Step& st = steps[n];
-    keys['N'] = st.key == 'N' ? 0x80 : 0;
+    keys[u8('N')] = st.key == 'N' ? 0x80 : 0;
     keys[win32::VK_DECIMAL] = st.key == win32::VK_DECIMAL ? 0x80 : 0;
     win32::SetKeyboardState(keys);
     vz::shell::NewFPS = st.new_counts ? 1 : 0;
