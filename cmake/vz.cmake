@@ -5,9 +5,13 @@
 function(vz_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
   # GCC 12 reports overlaps that cannot happen inside std::string when it inlines a
-  # concatenation at -O2 and above (its bug 105651).
+  # concatenation at -O2 and above (its bug 105651), and at -O3 overflows that cannot happen
+  # inside std::vector's insert of a few bytes into a fresh buffer.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict)
+    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+      target_compile_options(${target} PRIVATE -Wno-stringop-overflow)
+    endif()
   endif()
   if(VZ_WERROR)
     target_compile_options(${target} PRIVATE -Werror)

@@ -120,17 +120,23 @@ const char* DOV_errorMsg(int code);
 // glyph turned while a caller's table is live) gets a block of its own, so the buffer is never
 // moved or overwritten under a holder. When memory runs out the library stops with its
 // scratch-too-small error rather than overrun anything.
+// A holder made empty takes its storage later through hold(): a scan-list builder fills the
+// caller's holder, which keeps the list in place for as long as the caller draws it.
 class DOV_ScratchUse {
  public:
-  explicit DOV_ScratchUse(size_t bytes);
+  DOV_ScratchUse() = default;
+  explicit DOV_ScratchUse(size_t bytes) { hold(bytes); }
   ~DOV_ScratchUse();
   DOV_ScratchUse(const DOV_ScratchUse&) = delete;
   DOV_ScratchUse& operator=(const DOV_ScratchUse&) = delete;
+  // Takes the storage; once per holder.
+  uint8_t* hold(size_t bytes);
   uint8_t* data() const { return data_; }
 
  private:
-  uint8_t* data_;
-  bool own_;
+  uint8_t* data_ = nullptr;
+  bool own_ = false;
+  bool held_ = false;
 };
 
 int DOV_registerDriver(const char* name, const driverRecord_t* record);

@@ -6,6 +6,8 @@
 
 #include "dov/types.h"
 
+class DOV_ScratchUse;
+
 // cos(i degrees) x 10000, rounded, for i = 0..90.
 extern const int32_t _CosTable[91];
 
@@ -44,14 +46,16 @@ int DOV_fixAngle_(int angle);
 void DOV_computeCoords_(int A, int B, int left, int top, int angle, int* x, int* y,
                         int* quadrant);
 
-// Scan lists in the scratch buffer. A filled ellipse: one span (left, right exclusive) per row
+// Scan lists in scratch storage held by the caller's `space` (given empty, kept while the list
+// is drawn). A filled ellipse: one span (left, right exclusive) per row
 // of the upper half, middle row included. A fat outline: four values per row (outer left,
 // inner left, inner right, outer right) of the upper half of the ring a pen of
 // (penWidth + 1) x (penHeight + 1) pixels sweeps. A list that does not fit stops the program
 // through the fatal error.
-void DOV_scanEllipse_(scanlist_t* scanList, int left, int top, int A, int B);
+void DOV_scanEllipse_(scanlist_t* scanList, int left, int top, int A, int B,
+                      DOV_ScratchUse& space);
 void DOV_scanFatEllipse_(scanlist_t* scanList, int left, int top, int A, int B, int penWidth,
-                         int penHeight);
+                         int penHeight, DOV_ScratchUse& space);
 // A pie slice is the filled ellipse cut to the wedge between the radii to its two arc end
 // points (counter-clockwise from the start); each row is split into its runs inside the wedge.
 struct DOV_arcSetup_t {

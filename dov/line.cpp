@@ -299,7 +299,7 @@ void recordFatPoint(int x, int y) {
 }  // namespace
 
 void DOV_scanFatLine_(scanlist_t* scanList, fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2,
-                      int penHeight, int penWidth) {
+                      int penHeight, int penWidth, DOV_ScratchUse& space) {
   if (x2 < x1) {
     std::swap(x1, x2);
     std::swap(y1, y2);
@@ -309,11 +309,12 @@ void DOV_scanFatLine_(scanlist_t* scanList, fix32_t x1, fix32_t y1, fix32_t x2, 
   penHeight = std::max(penHeight, 0);
   penWidth = std::max(penWidth, 0);
   const int64_t rows64 = std::abs(int64_t{py2} - py1) + 1 + penHeight;
-  if (rows64 * 2 * int64_t{sizeof(int16_t)} > __DOV_bufSize || !__DOV_buf)
+  const int64_t bytes = rows64 * 2 * int64_t{sizeof(int16_t)};
+  if (bytes > __DOV_bufSize || !__DOV_buf)
     DOV_fatalError("Scratch buffer too small for rendering objects!\n");
   const int rows = static_cast<int>(rows64);
   const int lineRows = rows - penHeight;
-  auto* scans = reinterpret_cast<int16_t*>(__DOV_buf);
+  auto* scans = reinterpret_cast<int16_t*>(space.hold(static_cast<size_t>(bytes)));
   const int top = std::min(py1, py2);
   scanList->top = top;
   scanList->length = rows;

@@ -5,6 +5,8 @@
 
 #include "dov/types.h"
 
+class DOV_ScratchUse;
+
 // ---------------------------------------------------------------------------------------------
 // Current position (viewport coordinates).
 void DOV_moveToCoord(int x, int y);
@@ -55,6 +57,7 @@ void __DOV_clipScanLineV(int y, int x1, int x2);
 void __DOV_drawClippedScanList(int y, int count, int16_t* list);
 
 // Scans the line swept by a pen of (penWidth + 1) x (penHeight + 1) pixels, its top-left corner
-// on each pixel of the 16.16 line, into a scan list in the scratch buffer.
+// on each pixel of the 16.16 line, into a scan list in scratch storage that `space` (given
+// empty) holds; the caller keeps `space` while it draws the list.
 void DOV_scanFatLine_(scanlist_t* scanList, fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2,
-                      int penHeight, int penWidth);
+                      int penHeight, int penWidth, DOV_ScratchUse& space);

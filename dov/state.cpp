@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "dov/dov.h"
-#include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
 #include "dov/translate.h"
 
@@ -108,8 +107,6 @@ void setDefaults(DOVState& s) {
   s.fileio = {DOV_fopenMapped_, std::fclose, std::fseek, std::ftell, std::fread, std::fwrite};
   s.checkIdentityPal = 1;
   s.seams = DOV_defaultSeams();
-  s.emu = {__EMU__scanLine,           __EMU__getImage,       __EMU__putImage,        __EMU__stretchBlt1x2,
-           __EMU__stretchBlt2x2, __EMU__stretchBlt, __EMU__translateImage};
   DOV_setNoContext_(&s.dc);
 }
 

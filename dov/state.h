@@ -54,17 +54,6 @@ struct DOV_seams_t {
   void (*idle)();
 };
 
-// Software-rasteriser routines that the packed drivers hand work to.
-struct DOV_emuSeams_t {
-  DOV_scanLine_t scanLine;
-  DOV_getImage_t getImage;
-  DOV_putImage_t putImage;
-  DOV_stretchBlt1x2_t stretchBlt1x2;
-  DOV_stretchBlt2x2_t stretchBlt2x2;
-  DOV_stretchBlt_t stretchBlt;
-  DOV_translateImage_t translateImage;
-};
-
 inline constexpr int32_t DOV_DEFAULT_BUF_SIZE = 12228;
 
 struct DOVState {
@@ -125,7 +114,6 @@ struct DOVState {
   int32_t inFatalError;
 
   DOV_seams_t seams;
-  DOV_emuSeams_t emu;
 };
 
 extern DOVState DOV_state;

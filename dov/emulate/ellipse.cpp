@@ -141,10 +141,12 @@ void DOV_ellipseArcEngine(const rect_t* r, int startAngle, int endAngle, arcCoor
 
 namespace {
 
-int16_t* listSpace(int64_t entries) {
-  if (!__DOV_buf || entries * int64_t{sizeof(int16_t)} > __DOV_bufSize)
+// The list must fit the buffer's set size; the caller's holder keeps it in place while drawn.
+int16_t* listSpace(int64_t entries, DOV_ScratchUse& space) {
+  const int64_t bytes = entries * int64_t{sizeof(int16_t)};
+  if (!__DOV_buf || bytes > __DOV_bufSize)
     DOV_fatalError("Scratch buffer too small for rendering objects!\n");
-  return reinterpret_cast<int16_t*>(__DOV_buf);
+  return reinterpret_cast<int16_t*>(space.hold(static_cast<size_t>(bytes)));
 }
 
 int16_t to16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
@@ -157,9 +159,10 @@ struct Ring {
 
 }  // namespace
 
-void DOV_scanEllipse_(scanlist_t* scanList, int left, int top, int A, int B) {
+void DOV_scanEllipse_(scanlist_t* scanList, int left, int top, int A, int B,
+                      DOV_ScratchUse& space) {
   const int n = B / 2 + 1;
-  int16_t* scans = listSpace(2 * int64_t{n});
+  int16_t* scans = listSpace(2 * int64_t{n}, space);
   scanList->top = top;
   scanList->length = n;
   scanList->scans = scans;
@@ -170,13 +173,13 @@ void DOV_scanEllipse_(scanlist_t* scanList, int left, int top, int A, int B) {
 }
 
 void DOV_scanFatEllipse_(scanlist_t* scanList, int left, int top, int A, int B, int penWidth,
-                         int penHeight) {
+                         int penHeight, DOV_ScratchUse& space) {
   penWidth = std::max(penWidth, 0);
   penHeight = std::max(penHeight, 0);
   // Outline rows 0 .. B / 2 first (four values each), then the ring's rows over them.
   const int half = B / 2 + 1;
   const int64_t n = (int64_t{B} + penHeight) / 2 + 1;
-  int16_t* scans = listSpace(4 * (n + half));
+  int16_t* scans = listSpace(4 * (n + half), space);
   int16_t* outline = scans + 4 * n;
   dov_ellipse::rows(left, top, A, B, [outline](int k, int outL, int inL, int inR, int outR) {
     int16_t* e = outline + 4 * k;
@@ -280,7 +283,8 @@ void __EMU__fillEllipse(int left, int top, int A, int B, int clip) {
 void __EMU__fatPenEllipse(int left, int top, int A, int B, int clip) {
   DOVDC& dc = __DOV_dc;
   scanlist_t list{};
-  DOV_scanFatEllipse_(&list, left, top, A, B, dc.a.penWidth, dc.a.penHeight);
+  DOV_ScratchUse space;
+  DOV_scanFatEllipse_(&list, left, top, A, B, dc.a.penWidth, dc.a.penHeight, space);
   const DOV_scanLine_t span = spanRoutine(clip & 1);
   const int last = B + std::max(dc.a.penHeight, 0);
   dc.beginDrawing();

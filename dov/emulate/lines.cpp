@@ -62,7 +62,8 @@ void __EMU__stippleLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {
 void __EMU__fatPenLine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2) {
   DOVDC& dc = __DOV_dc;
   scanlist_t list{};
-  DOV_scanFatLine_(&list, x1, y1, x2, y2, dc.a.penHeight, dc.a.penWidth);
+  DOV_ScratchUse space;
+  DOV_scanFatLine_(&list, x1, y1, x2, y2, dc.a.penHeight, dc.a.penWidth, space);
   const rect_t& c = dc.clipRectDev;
   bool inside = list.top >= c.top && list.top + list.length <= c.bottom;
   for (int i = 0; inside && i < list.length; ++i) {

@@ -2,14 +2,15 @@
 #include "dov/dov.h"
 #include "dov/emulate/emu.h"
 
-DOV_ScratchUse::DOV_ScratchUse(size_t bytes) : data_(nullptr), own_(false) {
+uint8_t* DOV_ScratchUse::hold(size_t bytes) {
+  if (held_) DOV_fatalError("Scratch holder taken twice!\n");
   if (bytes > 0x7FFFFFFF) DOV_scratchTooSmall_();
   if (DOV_state.bufHolders > 0) {
     // Someone further out holds the buffer: never grow or share it under them.
     data_ = static_cast<uint8_t*>(DOV_malloc(bytes ? bytes : 1));
     if (!data_) DOV_scratchTooSmall_();
-    own_ = true;
-    return;
+    own_ = held_ = true;
+    return data_;
   }
   if (!__DOV_buf || bytes > static_cast<size_t>(__DOV_bufSize)) {
     // One row of a wide context (or a stretch's step table with its row) can pass the default
@@ -22,10 +23,13 @@ DOV_ScratchUse::DOV_ScratchUse(size_t bytes) : data_(nullptr), own_(false) {
     __DOV_bufSize = static_cast<int32_t>(size);
   }
   data_ = __DOV_buf;
+  held_ = true;
   ++DOV_state.bufHolders;
+  return data_;
 }
 
 DOV_ScratchUse::~DOV_ScratchUse() {
+  if (!held_) return;
   if (own_)
     DOV_free(data_);
   else

@@ -27,8 +27,8 @@ namespace {
 
 namespace mf = data::manifest;
 
-constexpr u16 kBackdrop = 0x2108;
-constexpr u32 kTileHeader = 12;  // a background's frame headers carry their palette  // dark grey, so that the frames' dark outlines show
+constexpr u16 kBackdrop = 0x2108;  // dark grey, so that the frames' dark outlines show
+constexpr u32 kTileHeader = 12;    // a background's frame headers carry their palette
 
 class Check {
  public:

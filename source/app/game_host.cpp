@@ -23,25 +23,14 @@
 namespace vz::app {
 
 void GameHost::SpriteDriver() {
-  sound::CloseFinishedStream();
+  // A replay ends where its recording did, before the pass reads a pad it does not have.
+  if (replay_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
   sound::AdvanceFrame();
-  // A network game's word is whole only once the remote half has arrived, after the wait: the
-  // game sees it, and its newly pressed bits, once a frame from there.
-  const bool network = shell::bNetWorkGame != 0;
-  u32 pad = input::PadRead();
-  if (!network) take_pads(pad);
-
-  if (shell::skip_cnt != 0 && Ignore_skip_cnt.get() == 0) {
-    --shell::skip_cnt;
-    render::SkippedFrame();
-  } else {
-    if (window::SysMemDC) render::DrawFrame(window::SysMemDC);
-    ++shell::FrameCountGraphics;
-    shell::WindowsBlt();
-  }
-  ++shell::FrameCountLogic;
-  shell::event_wait(1);
-  if (network) take_pads(input::PackInput());
+  render::SpriteDriver(window::SysMemDC);
+  // Once the program has been told to quit (during the frame's wait), its frames are no longer
+  // the game's own: a replay, which gets no such message, could not see them the same.
+  if (shell::Windows_Quit) return;
+  note_frame();
 }
 
 namespace {
@@ -56,9 +45,7 @@ void GameHost::replay(const Recording* r) {
   g_replay = r;
 }
 
-void GameHost::take_pads(u32 pad) {
-  if (replay_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
-  input::StorePadData(pad);
+void GameHost::note_frame() {
   if (!started_) {
     started_ = true;
     // The program notes the seed at this point of the first frame; a replay gives it back.
@@ -92,6 +79,9 @@ void GameHost::ResetCodeBase() { loaders::ResetCodeBase(); }
 void GameHost::LoadFluffCode() { loaders::LoadFluffCode(); }
 void GameHost::DumpFluffCode() { loaders::DumpFluffCode(); }
 void GameHost::LoadAllFighters() { loaders::LoadAllFighters(); }
+void GameHost::LoadFighter() { loaders::LoadFighter(); }
+void GameHost::LoadTreasureFighters() { loaders::LoadTreasureFighters(); }
+void GameHost::LoadCommonSounds() { loaders::LoadCommonSounds(); }
 void GameHost::LoadBackground() { loaders::LoadBackground(); }
 void GameHost::LoadBackgroundAsync() { loaders::LoadBackgroundAsync(); }
 void GameHost::LoadBackgroundNoProcess() { loaders::LoadBackgroundNoProcess(); }

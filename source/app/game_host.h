@@ -32,6 +32,9 @@ class GameHost : public HostServices {
   void LoadFluffCode() override;
   void DumpFluffCode() override;
   void LoadAllFighters() override;
+  void LoadFighter() override;
+  void LoadTreasureFighters() override;
+  void LoadCommonSounds() override;
   void LoadBackground() override;
   void LoadBackgroundAsync() override;
   void LoadBackgroundNoProcess() override;
@@ -70,8 +73,8 @@ class GameHost : public HostServices {
   void replay(const Recording* r);
 
  private:
-  // The frame's pad word: stored for the game, recorded and hashed.
-  void take_pads(u32 pad);
+  // After the frame pass: the frame's pad word recorded, the game state hashed and traced.
+  void note_frame();
 
   RecordingWriter* recording_ = nullptr;
   std::FILE* hashes_ = nullptr;

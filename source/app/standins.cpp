@@ -36,11 +36,12 @@ void StandIns::draw_test_card(std::uint32_t frame) {
   auto put = [&](int x, int y, int r, int g, int b) {
     reinterpret_cast<std::uint16_t*>(base + y * pitch)[x] = static_cast<std::uint16_t>(DOV_packColor(&pf, r, g, b));
   };
+  // The bands take 256 colours: packed once each, not once a pixel.
+  std::uint16_t band[256];
+  for (int v = 0; v < 256; ++v) band[v] = static_cast<std::uint16_t>(DOV_packColor(&pf, v, 255 - v, (v * 2) & 0xFF));
   for (int y = 0; y < 240; ++y) {
-    for (int x = 0; x < 320; ++x) {
-      int v = static_cast<int>((static_cast<std::uint32_t>(x + y) + frame) & 0xFF);
-      put(x, y, v, 255 - v, (v * 2) & 0xFF);
-    }
+    auto* row = reinterpret_cast<std::uint16_t*>(base + y * pitch);
+    for (int x = 0; x < 320; ++x) row[x] = band[(static_cast<std::uint32_t>(x + y) + frame) & 0xFF];
   }
   int bar = static_cast<int>(frame % 320u);
   for (int y = 100; y < 140; ++y)

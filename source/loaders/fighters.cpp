@@ -112,6 +112,11 @@ void LoadFighter(const mf::BankTable& table, int bank, int download) {
   load_heap_fighter(table, checked_bank(bank, "LoadFighter"), download, 0);
 }
 
+void LoadFighter() {
+  const mf::BankTable table = read_bank_table(rA2, "LoadFighter");
+  LoadFighter(table, i32(rA3), i32(rA4));
+}
+
 void LoadSlotFighter(const mf::BankTable& table, int bank, int slot) {
   if (bank == -1) return;
   checked_bank(bank, "LoadSlotFighter");
@@ -165,6 +170,8 @@ void LoadTreasureFighters(const mf::BankTable& table) {
     LoadTreasureFighter(table, bank, 1, slot++);
   }
 }
+
+void LoadTreasureFighters() { LoadTreasureFighters(read_bank_table(rA2, "LoadTreasureFighters")); }
 
 void LoadTreasureFighter(const mf::BankTable& table, int bank, int download, int slot) {
   checked_bank(bank, "LoadTreasureFighter");

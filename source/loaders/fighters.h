@@ -14,9 +14,11 @@ void ResetCodeBase();
 void SetFighterBase();
 
 void LoadFighter(const mf::BankTable& table, int bank, int download);
+void LoadFighter();  // rA2 = file table (game address), rA3 = bank, rA4 = download
 void LoadSlotFighter(const mf::BankTable& table, int bank, int slot);
 void LoadAllFighters();
 void LoadTreasureFighters(const mf::BankTable& table);
+void LoadTreasureFighters();  // rA2 = file table (game address)
 void LoadTreasureFighter(const mf::BankTable& table, int bank, int download, int slot);
 void LoadVSFighter();      // rA2 = character id
 void LoadMorphFighter();   // rA2 = player slot, rA3 = bank of the fighter to become

@@ -23,6 +23,16 @@ inline constexpr const mf::SoundTable& sound_table = mf::kSoundTable;
 inline constexpr const mf::SoundTable& sound2_table = mf::kSound2Table;
 inline constexpr const auto& bg_sound_table = mf::kBgSoundTable;
 
+// The per-bank file tables in game memory: the game hands one of them (its address in rA2) to
+// LoadFighter and LoadTreasureFighters.
+extern const GameArray<i16, mf::kBankTableSize> dat_table_cells;
+extern const GameArray<i16, mf::kBankTableSize> dat_2_table_cells;
+extern const GameArray<i16, mf::kBankTableSize> fatal_dat_table_cells;
+extern const GameArray<i16, mf::kBankTableSize> vs_table_cells;
+// The file table at `addr` in game memory, as the game passed it to `call`: a table that does
+// not lie whole in game memory, or names a file the data set does not have, stops the program.
+mf::BankTable read_bank_table(u32 addr, const char* call);
+
 // Game cells of the fighter code: per bank, the character's animation tables (0 until the
 // fighters' own tables are part of the program).
 extern const GameArray<u32, 32> apCodeBase;

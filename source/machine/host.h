@@ -35,6 +35,9 @@ class HostServices {
   virtual void DumpFluffCode() {}
 
   virtual void LoadAllFighters() {}
+  virtual void LoadFighter() {}           // rA2 = file table (game address), rA3 = bank, rA4 = download
+  virtual void LoadTreasureFighters() {}  // rA2 = file table (game address)
+  virtual void LoadCommonSounds() {}
   virtual void LoadBackground() {}     // rA2 = background number
   virtual void ProcessBackground() {}  // rA2 = arena, rA3 = -1
   virtual void DownloadFloor2() {}

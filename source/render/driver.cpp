@@ -1,12 +1,17 @@
 #include "source/render/driver.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "dov/dov.h"
 #include "game/kernel/objects.h"
+#include "source/input/input.h"
 #include "source/machine/host.h"
 #include "source/render/cells.h"
 #include "source/render/vram.h"
+#include "source/sound/sound.h"
+#include "source/startup/pacing.h"
+#include "source/startup/winmain.h"
 
 namespace vz::render {
 
@@ -17,7 +22,7 @@ GsSPRITE MY_D_CACHE_ADDR;
 GsBOXF MY_D_CACHE_BOX;
 
 namespace {
-u32 g_old_pad = 0;
+char g_fps_text[32] = "";
 int g_shadow_slot[2] = {-1, -1};
 int g_lowest_slot = kDisplaySlots;  // lowest slot taken this frame (reserved ones included)
 
@@ -29,12 +34,6 @@ int take_slot() {
 
 i32 hscroll(i32 worldx) { return i32((i64(worldx >> 16) * 0xCCCC) >> 16); }
 i32 vscroll(i32 worldy) { return i32((i64(worldy >> 16) * 0xD999) >> 16); }
-
-void read_pads(u32 pad) {
-  PadData.set(pad);
-  PadDataDebounce.set((g_old_pad ^ pad) & pad);
-  g_old_pad = pad;
-}
 
 // Walks the display-list set. With `draw` false (a skipped frame) only the game state the walk
 // changes moves on (command 3's scroll), so the game runs the same whether frames are drawn.
@@ -142,8 +141,9 @@ void BuildDisplayList(DOVDC* dc) {
   CleanupPlayerTPages();
 }
 
-void DrawAll(DOVDC* dc, const FrameHooks& h) {
-  if (h.CloseFinishedStream) h.CloseFinishedStream();
+namespace {
+// The list and the frame-rate line, into the surface.
+void draw_picture(DOVDC* dc) {
   u16* px = surface_of(dc);
   // Only filled slots: a reserved slot that got no shadow draws nothing.
   for (int i = kDisplaySlots - 1; i >= g_lowest_slot; --i) {
@@ -151,19 +151,27 @@ void DrawAll(DOVDC* dc, const FrameHooks& h) {
     if (s.kind == Slot::kBox) DrawMyBoxFill(dc, s.box);
     else if (s.kind == Slot::kSprite) DrawMySprite(px, s.sprite);
   }
-  if (h.FpsText) {
-    if (const char* text = h.FpsText()) {
-      DOV_setColor(DOV_packColor(&__DOV_dc.pf, 176, 176, 176));
-      DOV_moveToCoord(96, 224);
-      DOV_drawStr(text);
-    }
+  if (input::ShowFPS) {
+    DOV_setColor(DOV_packColor(&__DOV_dc.pf, 176, 176, 176));
+    DOV_moveToCoord(96, 224);
+    DOV_drawStr(FpsText());
   }
-  if (h.Present) h.Present();
+}
+}  // namespace
+
+const char* FpsText() {
+  if (shell::NewFPS) std::snprintf(g_fps_text, sizeof g_fps_text, "FPS Logic,GFX=%d,%d", shell::FPSL, shell::FPSG);
+  return g_fps_text;
+}
+
+void DrawAll(DOVDC* dc) {
+  draw_picture(dc);
+  shell::WindowsBlt();
 }
 
 void DrawFrame(DOVDC* dc) {
   BuildDisplayList(dc);
-  DrawAll(dc, FrameHooks{});
+  draw_picture(dc);
 }
 
 void SkippedFrame() {
@@ -173,17 +181,30 @@ void SkippedFrame() {
   if (set && displayon.get()) walk_set(set, vs, false);
 }
 
-void SpriteDriver(DOVDC* dc, const FrameHooks& h) {
-  read_pads(h.PadRead ? h.PadRead() : 0);
-  if (h.SkipFrame && h.SkipFrame()) {
+void SpriteDriver(DOVDC* dc) {
+  // A finished speech stream is closed on every frame, drawn or not: what the game reads of the
+  // stream must not depend on which frames were drawn.
+  sound::CloseFinishedStream();
+  // A network game's word is whole only once the remote half has arrived, after the wait: the
+  // game sees it, and its newly pressed bits, once a frame from there.
+  const bool network = shell::bNetWorkGame != 0;
+  const u32 pad = input::PadRead();
+  if (!network) input::StorePadData(pad);
+  if (shell::skip_cnt != 0 && Ignore_skip_cnt.get() == 0) {
     SkippedFrame();
+    --shell::skip_cnt;
   } else {
-    BuildDisplayList(dc);
-    DrawAll(dc, h);
-    if (h.FrameDrawn) h.FrameDrawn();
+    if (dc) {
+      BuildDisplayList(dc);
+      DrawAll(dc);
+    } else {
+      shell::WindowsBlt();
+    }
+    ++shell::FrameCountGraphics;
   }
-  if (h.EventWait) h.EventWait();
-  if (h.NetworkGame && h.NetworkGame() && h.PackInput) read_pads(h.PackInput());
+  ++shell::FrameCountLogic;
+  shell::event_wait(1);
+  if (network) input::StorePadData(input::PackInput());
 }
 
 void InitDisplaySystem() {}
@@ -195,7 +216,7 @@ void ResetRenderer() {
   SpriteCount = 0;
   NextSlot = kDisplaySlots - 1;
   g_lowest_slot = kDisplaySlots;
-  g_old_pad = 0;
+  g_fps_text[0] = 0;
   MY_D_CACHE_ADDR = {};
   MY_D_CACHE_ADDR.r = MY_D_CACHE_ADDR.g = MY_D_CACHE_ADDR.b = 128;
   sFloorHeight = sFloor2Height = 0;

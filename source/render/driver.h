@@ -4,8 +4,6 @@
 // lists sorted) into the 320x240 memory context, presents it and waits for the next tick.
 #pragma once
 
-#include <functional>
-
 #include "game/kernel/objects.h"
 #include "source/render/cache.h"
 
@@ -26,20 +24,6 @@ extern int NextSlot;  // next free slot, counting down from 1023; below 0 the li
 extern GsSPRITE MY_D_CACHE_ADDR;
 extern GsBOXF MY_D_CACHE_BOX;
 
-// What the pass needs of the rest of the host. A hook left empty is skipped; the pads then
-// read as 0.
-struct FrameHooks {
-  std::function<u32()> PadRead;
-  std::function<bool()> SkipFrame;     // true when this frame's drawing is skipped (and counted)
-  std::function<void()> Present;       // the frame to the window or the full screen
-  std::function<void()> FrameDrawn;    // FrameCountGraphics
-  std::function<void()> EventWait;     // FrameCountLogic and the one-tick wait
-  std::function<bool()> NetworkGame;
-  std::function<u32()> PackInput;
-  std::function<void()> CloseFinishedStream;
-  std::function<const char*()> FpsText;  // the frame-rate line, or null when not shown
-};
-
 void MyGsSortSprite(const GsSPRITE& prim, int slot);
 void MyGsSortBoxFill(GsBOXF& prim, int slot);
 // Stores into the next free slot (dropped when the list is full).
@@ -56,13 +40,19 @@ int SetupShadow(u32 obj, i16 adjust, DispObj& shadow);
 // Steps of a drawn frame: build the list from the game's display objects and draw it into `dc`
 // (which it makes current). No pads, presentation or wait.
 void BuildDisplayList(DOVDC* dc);
-void DrawAll(DOVDC* dc, const FrameHooks& hooks);
-// For a host that paces and presents itself: a drawn frame (the list built and drawn into
-// `dc`, not presented) and a skipped one (only the floor scroll moves).
+// The list drawn into `dc`, the frame-rate line over it while it is shown, and the frame
+// presented to the window or the full screen.
+void DrawAll(DOVDC* dc);
+// A drawn frame that is not presented (the arena hashes, tests) and a skipped one (only the
+// game state the walk changes and the floor scroll move on).
 void DrawFrame(DOVDC* dc);
 void SkippedFrame();
-// The whole pass.
-void SpriteDriver(DOVDC* dc, const FrameHooks& hooks);
+// The once-a-frame pass the game calls: pads, the frame drawn and presented or skipped, the
+// wait for the next tick and, in a network game, the merged pad word. `dc` may be null (no
+// window yet): then nothing is drawn.
+void SpriteDriver(DOVDC* dc);
+// The frame-rate line's text: formatted when the pacing has new counts, kept until the next.
+const char* FpsText();
 void InitDisplaySystem();
 
 // The frame surface's pixels (the context's first row).

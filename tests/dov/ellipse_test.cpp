@@ -183,6 +183,59 @@ TEST_F(Shapes, ArcsCoverTheirAnglesOnly) {
   }
 }
 
+// Arc ends as reported, worked out from the cosine table: the point at each angle is
+// (centre x2 +- cos x A / 10000, centre y2 -+ sin x B / 10000) halved, rounding away from the
+// centre, then moved to the first outline pixel the walk meets in that quadrant (which can be
+// a row off the computed point: the 37 x 68 box at 100 degrees, the circle at 45). Equal
+// angles (a zero-length arc, or 0..360) draw the whole outline and report one point twice.
+TEST_F(Shapes, ArcEndCoordinatesTable) {
+  struct {
+    rect_t box;
+    int start, end;
+    int want[6];  // centre x, y; start x, y; end x, y
+    int pixels;
+  } cases[] = {
+      {{0, 0, 61, 41}, 300, 45, {30, 20, 45, 37, 51, 6}, 37},
+      {{0, 0, 61, 41}, 30, 60, {30, 20, 56, 10, 45, 3}, 12},
+      {{0, 0, 61, 41}, 200, 340, {30, 20, 2, 27, 58, 27}, 59},
+      {{0, 0, 61, 41}, 0, 90, {30, 20, 60, 20, 30, 0}, 37},
+      {{0, 0, 61, 41}, 90, 180, {30, 20, 30, 0, 0, 20}, 37},
+      {{0, 0, 61, 41}, 120, 100, {30, 20, 15, 3, 25, 0}, 135},
+      {{0, 0, 61, 41}, 0, 360, {30, 20, 60, 20, 60, 20}, 144},
+      {{0, 0, 61, 41}, 45, 45, {30, 20, 51, 6, 51, 6}, 144},
+      {{0, 0, 61, 41}, -30, 30, {30, 20, 56, 30, 56, 10}, 21},
+      {{0, 0, 61, 41}, 170, 190, {30, 20, 0, 17, 0, 23}, 7},
+      {{3, 2, 40, 70}, 300, 45, {21, 35, 30, 65, 34, 12}, 54},
+      {{3, 2, 40, 70}, 30, 60, {21, 35, 37, 19, 30, 6}, 14},
+      {{3, 2, 40, 70}, 200, 340, {21, 35, 4, 47, 38, 47}, 55},
+      {{3, 2, 40, 70}, 120, 100, {21, 35, 12, 6, 18, 2}, 149},
+      {{3, 2, 40, 70}, 45, 45, {21, 35, 34, 12, 34, 12}, 154},
+      {{0, 0, 101, 101}, 300, 45, {50, 50, 75, 93, 85, 14}, 83},
+      {{0, 0, 101, 101}, 30, 60, {50, 50, 93, 25, 75, 7}, 22},
+      {{0, 0, 101, 101}, 200, 340, {50, 50, 3, 67, 97, 67}, 109},
+      {{0, 0, 101, 101}, 45, 45, {50, 50, 85, 14, 85, 14}, 284},
+      {{0, 0, 101, 101}, 170, 190, {50, 50, 1, 41, 1, 59}, 19},
+  };
+  for (auto& c : cases) {
+    make(104, 104, 16);
+    DOV_ellipseArc(&c.box, c.start, c.end);
+    arcCoords_t a{};
+    DOV_getArcCoords(&a);
+    const int got[6] = {a.x, a.y, a.startX, a.startY, a.endX, a.endY};
+    for (int i = 0; i < 6; ++i)
+      EXPECT_EQ(got[i], c.want[i]) << c.box.right << "x" << c.box.bottom << " " << c.start << ".."
+                                   << c.end << " value " << i;
+    int drawn = 0;
+    for (int y = 0; y < 104; ++y)
+      for (int x = 0; x < 104; ++x) drawn += __DOV_dc.getPixel(x, y) != 0;
+    EXPECT_EQ(drawn, c.pixels) << c.start << ".." << c.end;
+    // Both reported ends are pixels of the arc.
+    EXPECT_NE(__DOV_dc.getPixel(a.startX, a.startY), 0u) << c.start << ".." << c.end;
+    EXPECT_NE(__DOV_dc.getPixel(a.endX, a.endY), 0u) << c.start << ".." << c.end;
+    DOV_destroyDC(dc);
+  }
+}
+
 // Four quarter slices drawn over each other make the filled ellipse; a slice stays within its
 // quarter.
 TEST_F(Shapes, PieSlicesMakeTheFilledEllipse) {
@@ -299,17 +352,20 @@ TEST_F(Shapes, ScanListsOfEllipses) {
   DOV_setBufSize(4096);
   ASSERT_TRUE(DOV_initCommon_(""));
   scanlist_t list{};
-  DOV_scanEllipse_(&list, 1, 1, 5, 4);  // the 6 x 5 box
+  DOV_ScratchUse filled;
+  DOV_scanEllipse_(&list, 1, 1, 5, 4, filled);  // the 6 x 5 box
   EXPECT_EQ(list.top, 1);
   ASSERT_EQ(list.length, 3);
   const int16_t want[] = {2, 6, 1, 7, 1, 7};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(list.scans[i], want[i]) << i;
-  DOV_scanFatEllipse_(&list, 1, 1, 5, 4, 1, 1);
+  DOV_ScratchUse ring;
+  DOV_scanFatEllipse_(&list, 1, 1, 5, 4, 1, 1, ring);
   ASSERT_EQ(list.length, 3);
   // Rows of a 2 x 2 pen: one span where the two sides meet (inner left >= inner right).
   const int16_t fat[] = {2, 5, 4, 7, 1, 5, 4, 8, 1, 3, 6, 8};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(list.scans[i], fat[i]) << i;
-  EXPECT_THROW(DOV_scanEllipse_(&list, 0, 0, 20, 5000), dovtest::FatalError);
+  DOV_ScratchUse big;
+  EXPECT_THROW(DOV_scanEllipse_(&list, 0, 0, 20, 5000, big), dovtest::FatalError);
 }
 
 }  // namespace

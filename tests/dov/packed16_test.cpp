@@ -641,20 +641,31 @@ TEST_F(Canvas, WideStretchGrowsTheScratchBufferInsteadOfStopping) {
   DOV_destroyDC(src);
 }
 
-int g_emuStretches = 0;
-void countStretch(DOVDC*, DOVDC*, int, int, int, int, int, int, fix32_t, fix32_t,
-                  const palette_t*, int) {
-  ++g_emuStretches;
-}
-
+// A 15-bit source at a zoom that is neither 1 nor 2 goes through the software rasteriser: each
+// pixel is widened to 565 (red and blue keep their five bits) and repeated as the rounded
+// 1.5 zoom says (two, one, two, one columns; two rows, then one).
 TEST_F(Canvas, OtherDepthsGoToTheSoftwareRasteriser) {
-  DOV_state.emu.stretchBlt = countStretch;
   open(8, 4);
   DOVDC* src15 = DOV_createMemoryDC(4, 2, 15, &__DOV_pixelFormats[DOV_pf555]);
-  g_emuStretches = 0;
+  auto* s = static_cast<uint16_t*>(src15->surface);
+  const int pitch = src15->mi.bytesPerLine / 2;
+  const uint16_t row0[] = {0x7C00, 0x001F, 0x0400, 0x0001};
+  const uint16_t row1[] = {0x0C00, 0x0002, 0x2000, 0x0003};
+  for (int i = 0; i < 4; ++i) {
+    s[i] = row0[i];
+    s[pitch + i] = row1[i];
+  }
   __DOV_dc.stretchBlt(&__DOV_dc, src15, 0, 0, 4, 2, 0, 0, fx(1.5), fx(1.5), nullptr, 1);
-  EXPECT_EQ(g_emuStretches, 1);
-  EXPECT_EQ(show(), "........|........|........|........");
+  EXPECT_EQ(show({{0xF800, 'a'},
+                  {0x001F, 'b'},
+                  {0x0800, 'c'},
+                  {0x0001, 'd'},
+                  {0x1800, 'e'},
+                  {0x0002, 'f'},
+                  {0x4000, 'g'},
+                  {0x0003, 'h'}}),
+            "aabccd..|aabccd..|eefggh..|........");
+  DOV_destroyDC(src15);
 }
 
 // A 24-bit source surface as a context of its own (blue, green, red bytes).

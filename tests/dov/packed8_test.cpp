@@ -485,16 +485,62 @@ TEST_F(Packed8, SlotTableOfEightBitContexts) {
   EXPECT_NE(dovtest::lastBoxText().find("not part of this build"), std::string::npos);
 }
 
-// Every routine the packed drivers hand work to is a real one.
-TEST_F(Packed8, SoftwareFallbacksAreRealRoutines) {
-  const DOV_emuSeams_t& e = DOV_state.emu;
-  EXPECT_EQ(e.scanLine, __EMU__scanLine);
-  EXPECT_EQ(e.getImage, __EMU__getImage);
-  EXPECT_EQ(e.putImage, __EMU__putImage);
-  EXPECT_EQ(e.stretchBlt1x2, __EMU__stretchBlt1x2);
-  EXPECT_EQ(e.stretchBlt2x2, __EMU__stretchBlt2x2);
-  EXPECT_EQ(e.stretchBlt, __EMU__stretchBlt);
-  EXPECT_FALSE(DRV_isStub(e.translateImage));
+// The work the packed drivers hand to the software rasteriser draws: images combined with the
+// destination, palette translation, and stretches from a source of another depth.
+TEST_F(Packed8, SoftwareFallbacksDrawTheirPixels) {
+  struct {
+    int bpp, op;
+    uint32_t want;  // destination 0x0F0F.. combined with source 0x3C3C..
+  } ops[] = {{8, 1, 0x0C},   {8, 2, 0x3F},   {8, 3, 0x33},
+             {16, 1, 0x0C0C}, {16, 2, 0x3F3F}, {16, 3, 0x3333}};
+  for (auto& c : ops) {
+    open(4, 2, c.bpp);
+    const uint32_t mask = c.bpp == 8 ? 0xFF : 0xFFFF;
+    fillAll(0x0F0F & mask);
+    const std::vector<uint8_t> src(16, 0x3C);
+    __DOV_dc.putImage(&__DOV_dc, 0, 0, 2, 1, 1, 1, c.op, src.data(), 8);
+    EXPECT_EQ(px(1, 1), c.want) << c.bpp << " op " << c.op;
+    EXPECT_EQ(px(2, 1), c.want) << c.bpp << " op " << c.op;
+    EXPECT_EQ(px(0, 1), 0x0F0F & mask) << c.bpp << " op " << c.op;
+    EXPECT_EQ(px(3, 1), 0x0F0F & mask) << c.bpp << " op " << c.op;
+    EXPECT_EQ(px(1, 0), 0x0F0F & mask) << c.bpp << " op " << c.op;
+    DOV_destroyDC(dc);
+  }
+
+  // An 8-bit picture through its palette into 5:6:5.
+  open(3, 1, 16);
+  palette_t pal[256]{};
+  pal[1].red = 255;
+  pal[2].blue = 255;
+  pal[3].green = 255;
+  const uint8_t indices[4] = {2, 1, 3, 0};
+  __DOV_dc.translateImage(&__DOV_dc, 0, 0, 3, 1, 0, 0, 0, indices, 4, 8, pal, nullptr);
+  EXPECT_EQ(px(0, 0), 0x001Fu);
+  EXPECT_EQ(px(1, 0), 0xF800u);
+  EXPECT_EQ(px(2, 0), 0x07E0u);
+  DOV_destroyDC(dc);
+
+  // 5:5:5 sources doubled into 5:6:5.
+  DOVDC* src15 = DOV_createMemoryDC(2, 1, 15, &__DOV_pixelFormats[DOV_pf555]);
+  auto* s15 = static_cast<uint16_t*>(src15->surface);
+  s15[0] = 0x7C00;
+  s15[1] = 0x001F;
+  open(4, 2, 16);
+  __DOV_dc.stretchBlt1x2(&__DOV_dc, src15, 0, 0, 2, 1, 1, 0, nullptr, 1);
+  for (int y = 0; y < 2; ++y) {
+    EXPECT_EQ(px(0, y), 0u) << "1x2 row " << y;
+    EXPECT_EQ(px(1, y), 0xF800u) << "1x2 row " << y;
+    EXPECT_EQ(px(2, y), 0x001Fu) << "1x2 row " << y;
+    EXPECT_EQ(px(3, y), 0u) << "1x2 row " << y;
+  }
+  fillAll(0);
+  __DOV_dc.stretchBlt2x2(&__DOV_dc, src15, 0, 0, 2, 1, 0, 0, nullptr, 1);
+  for (int y = 0; y < 2; ++y) {
+    const uint32_t want[] = {0xF800, 0xF800, 0x001F, 0x001F};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(px(x, y), want[x]) << "2x2 " << x << "," << y;
+  }
+  DOV_destroyDC(dc);
+  DOV_destroyDC(src15);
 }
 
 // ---------------------------------------------------------------------------------------------

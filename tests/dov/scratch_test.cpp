@@ -1,8 +1,13 @@
 // The scratch buffer's rule: the outermost user holds __DOV_buf, grown on entry; a user nested
 // inside it gets storage of its own, so the buffer never moves or changes under its holder.
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "dov/ellipse.h"
+#include "dov/emulate/ellipse.h"
 #include "dov/emulate/emu.h"
+#include "dov/emulate/lines.h"
 #include "tests/dov/canvas.h"
 
 namespace {
@@ -58,6 +63,74 @@ TEST_F(Canvas, StretchStepTableStaysPutUnderANestedUser) {
   __EMU__stretchBlt(&__DOV_dc, src, 0, 0, 4, 1, 0, 0, fx(2), fx(2), nullptr, 1);
   EXPECT_EQ(__DOV_buf, before);
   EXPECT_EQ(show({{1, 'a'}, {2, 'b'}, {3, 'c'}, {4, 'd'}}), "aabbccdd|aabbccdd");
+}
+
+// Span routines that ask for more scratch than the buffer has while a fat line or a fat
+// ellipse draws the scan list it built in the buffer.
+DOV_scanLine_t realScanLine = nullptr;
+DOV_drawScanList_t realDrawScanList = nullptr;
+
+void greedy() {
+  const size_t n = static_cast<size_t>(__DOV_bufSize) * 3;
+  DOV_ScratchUse mine(n);
+  std::memset(mine.data(), 0xEE, n);
+}
+
+void greedyScanLine(int y, int x1, int x2) {
+  greedy();
+  realScanLine(y, x1, x2);
+}
+
+void greedyDrawScanList(int y, int count, const int16_t* scans) {
+  greedy();
+  realDrawScanList(y, count, scans);
+}
+
+TEST_F(Canvas, ScanListsStayPutUnderANestedUser) {
+  struct {
+    const char* what;
+    void (*draw)();
+  } cases[] = {
+      {"fat line", [] { __EMU__fatPenLine(fx(1), fx(1), fx(9), fx(6)); }},
+      {"steep fat line", [] { __EMU__fatPenLine(fx(8), fx(0), fx(3), fx(8)); }},
+      {"fat ellipse", [] { __EMU__fatPenEllipse(1, 1, 8, 6, 0); }},
+      {"clipped fat ellipse", [] { __EMU__fatPenEllipse(-3, -2, 12, 9, 1); }},
+  };
+  for (auto& c : cases) {
+    open(12, 10);
+    DOV_setColor(1);
+    __DOV_dc.a.penWidth = 2;
+    __DOV_dc.a.penHeight = 1;
+    c.draw();
+    const std::string want = show();
+    ASSERT_NE(want.find('#'), std::string::npos) << c.what;
+    fillAll(0);
+    realScanLine = __DOV_dc.r.scanLine;
+    realDrawScanList = __DOV_dc.r.drawScanList;
+    __DOV_dc.r.scanLine = greedyScanLine;
+    __DOV_dc.r.drawScanList = greedyDrawScanList;
+    const uint8_t* before = __DOV_buf;
+    const int32_t size = __DOV_bufSize;
+    c.draw();
+    EXPECT_EQ(__DOV_buf, before) << c.what;
+    EXPECT_EQ(__DOV_bufSize, size) << c.what;
+    EXPECT_EQ(show(), want) << c.what;
+    __DOV_dc.r.scanLine = realScanLine;
+    __DOV_dc.r.drawScanList = realDrawScanList;
+    DOV_destroyDC(dc);
+  }
+}
+
+// A filled ellipse's list stays whole while a nested user takes more than the buffer holds.
+TEST_F(Canvas, EllipseScanListOutlivesANestedUser) {
+  scanlist_t list{};
+  DOV_ScratchUse space;
+  DOV_scanEllipse_(&list, 1, 1, 5, 4, space);
+  ASSERT_EQ(list.length, 3);
+  const std::vector<int16_t> want(list.scans, list.scans + 6);
+  greedy();
+  EXPECT_EQ(std::vector<int16_t>(list.scans, list.scans + 6), want);
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(list.scans), __DOV_buf);
 }
 
 }  // namespace

@@ -248,13 +248,20 @@ TEST_F(Shaded, ZeroLengthLinesPlotOnePixel) {
       z.zLine(x, I(2), 0x70000, x, I(2), 0x10000);
       z.czLine(x, I(3), 0x70000, I(9), x, I(3), 0x10000, I(40));
       z.rgbzLine(x, I(4), 0x70000, I(255), I(255), I(255), x, I(4), 0x10000, 0, 0, 0);
-      for (int y = 0; y < 5; ++y) {
+      __DOV_dc.a.colorMode = 1;
+      DOV_setColorRGB(255, 0, 0);
+      z.zDitherLine(x, I(5), 0x70000, x, I(5), 0x10000);
+      for (int y = 0; y < 6; ++y) {
         SCOPED_TRACE(y);
         EXPECT_NE(px(1, y), 0);
         EXPECT_EQ(px(0, y), 0);
         EXPECT_EQ(px(2, y), 0);
       }
-      for (int y = 2; y < 5; ++y) EXPECT_EQ(cell(1, y), zbits == 16 ? 0x70000u >> 15 : 0x70000u);
+      for (int y = 2; y < 6; ++y) {
+        EXPECT_EQ(cell(1, y), zbits == 16 ? 0x70000u >> 15 : 0x70000u) << y;
+        EXPECT_EQ(cell(0, y), cell(0, 0)) << y;  // the neighbours keep the cleared value
+        EXPECT_EQ(cell(2, y), cell(2, 0)) << y;
+      }
       if (d.bits <= 16) {
         EXPECT_EQ(px(1, 0), 9) << "the start index";
       }
@@ -330,10 +337,23 @@ TEST_F(Shaded, TrapezoidBookkeeping) {
                    I(3),    I(9),    1,       2,       I(200), I(100), I(50),  I(60),    I(70),
                    I(80),   7,       8,       9,       10,      11,      12};
         const trap_t before = t;
+        // Cells of scattered values, so that a write of any value shows.
+        std::vector<uint32_t> cleared, cells;
+        for (int y = 0; y < 6; ++y)
+          for (int x = 0; x < 8; ++x) {
+            cleared.push_back(cell(x, y));
+            setCell(x, y, 0x9E3779B9u * static_cast<uint32_t>(y * 8 + x + 1));
+            cells.push_back(cell(x, y));
+          }
         fn();
         EXPECT_EQ(std::memcmp(&before, &t, sizeof t), 0) << "count 0 changes the block";
         for (int y = 0; y < 6; ++y)
-          for (int x = 0; x < 8; ++x) ASSERT_EQ(px(x, y), 0) << x << "," << y;
+          for (int x = 0; x < 8; ++x) {
+            ASSERT_EQ(px(x, y), 0) << x << "," << y;
+            ASSERT_EQ(cell(x, y), cells[static_cast<size_t>(y * 8 + x)])
+                << "z at " << x << "," << y;
+            setCell(x, y, cleared[static_cast<size_t>(y * 8 + x)]);
+          }
         t.count = 3;
         fn();
         EXPECT_EQ(t.y, 4);

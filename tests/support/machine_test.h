@@ -57,6 +57,9 @@ class FakeHost : public HostServices {
   void LoadFluffCode() override { calls.push_back("LoadFluffCode"); }
   void DumpFluffCode() override { calls.push_back("DumpFluffCode"); }
   void LoadAllFighters() override { calls.push_back("LoadAllFighters"); }
+  void LoadFighter() override { calls.push_back("LoadFighter"); }
+  void LoadTreasureFighters() override { calls.push_back("LoadTreasureFighters"); }
+  void LoadCommonSounds() override { calls.push_back("LoadCommonSounds"); }
   void LoadBackground() override { calls.push_back("LoadBackground"); }
   void ProcessBackground() override { calls.push_back("ProcessBackground"); }
   void DownloadFloor2() override { calls.push_back("DownloadFloor2"); }

@@ -38,6 +38,11 @@ void star(Canvas& c, int cx, int cy, int r, int points, double turn, uint8_t col
 }
 
 void word(Canvas& c, std::string_view text, int scale) {
+  // A word wider than its frame is drawn smaller rather than cut off at the frame's edges: the
+  // outline and a clear column on each side must fit.
+  while (scale > 1 && c.text_width(text, scale) + 4 > c.width()) --scale;
+  if (c.text_width(text, scale) + 4 > c.width())
+    throw std::logic_error("effects art: \"" + std::string(text) + "\" does not fit its frame");
   const int w = c.text_width(text, scale);
   const int x = (c.width() - w) / 2, y = (c.height() - 8 * scale) / 2;
   // A thick outline, then the letters in a ramp from light to dark.

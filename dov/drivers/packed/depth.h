@@ -18,6 +18,7 @@
 #include "dov/emulate/emu.h"
 #include "dov/emulate/lines.h"
 #include "dov/emulate/text.h"
+#include "dov/translate.h"
 
 namespace packed {
 
@@ -205,7 +206,7 @@ struct Depth {
         }
         return;
       }
-      default: DOV_state.emu.scanLine(y, x1, x2); return;
+      default: __EMU__scanLine(y, x1, x2); return;
     }
   }
 
@@ -415,8 +416,8 @@ struct Depth {
   static void putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
                        int dstTop, int op, const void* source, int sourceBytesPerLine) {
     if (op != 0) {
-      DOV_state.emu.putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, source,
-                             sourceBytesPerLine);
+      __EMU__putImage(dc, left, top, right, bottom, dstLeft, dstTop, op, source,
+                      sourceBytesPerLine);
       return;
     }
     const size_t bytes = static_cast<size_t>(right - left) * P::kBytes;

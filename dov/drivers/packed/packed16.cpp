@@ -47,7 +47,7 @@ void PACKED16_stretchScan24(uint16_t* dst, const uint8_t* src, int count, const 
 void PACKED16_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                             int dstLeft, int dstTop, const palette_t* pal, int idPal) {
   if (!sameDepth(dst, src)) {
-    DOV_state.emu.stretchBlt1x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+    __EMU__stretchBlt1x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
     return;
   }
   D16::copyTwoRows(dst, src, left, top, right, bottom, dstLeft, dstTop);
@@ -61,7 +61,7 @@ void PACKED16_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right
     D16::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 3,
                     dst->mi.bitsPerPixel == 15 ? to555 : to565);
   else
-    DOV_state.emu.stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+    __EMU__stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
 }
 
 void PACKED16_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
@@ -70,8 +70,8 @@ void PACKED16_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
   const int sbpp = src->mi.bitsPerPixel;
   const bool fromBgr = bgr24(sbpp, &src->pf);
   if (!(sbpp == 15 || sbpp == 16 || fromBgr) || (!fromBgr && !sameDepth(dst, src))) {
-    DOV_state.emu.stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
-                             pal, idPal);
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
+                      pal, idPal);
     return;
   }
   if (!fromBgr)
@@ -86,8 +86,8 @@ void PACKED16_translateImage(DOVDC* dc, int left, int top, int right, int bottom
                              int dstTop, int op, const void* surface, int bytesPerLine,
                              int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf) {
   if (!bgr24(bitsPerPixel, pf)) {
-    DOV_state.emu.translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
-                                 bytesPerLine, bitsPerPixel, pal, pf);
+    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
+                          bytesPerLine, bitsPerPixel, pal, pf);
     return;
   }
   D16::convertRows(dc, left, top, right, bottom, dstLeft, dstTop, surface, bytesPerLine, 3,

@@ -28,7 +28,7 @@ DOV_PACKED_SHARED_ROUTINES(24, D24)
 void PACKED24_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                             int dstLeft, int dstTop, const palette_t* pal, int idPal) {
   if (!both24(dst, src))
-    DOV_state.emu.stretchBlt1x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+    __EMU__stretchBlt1x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
   else if (sameOrder(dst, src))
     D24::copyTwoRows(dst, src, left, top, right, bottom, dstLeft, dstTop);
   else
@@ -38,7 +38,7 @@ void PACKED24_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right
 void PACKED24_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                             int dstLeft, int dstTop, const palette_t* pal, int idPal) {
   if (!both24(dst, src))
-    DOV_state.emu.stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+    __EMU__stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
   else
     D24::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 3,
                     sameOrder(dst, src) ? D24::same : swapped);
@@ -48,8 +48,8 @@ void PACKED24_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
                          int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
                          const palette_t* pal, int idPal) {
   if (!both24(dst, src))
-    DOV_state.emu.stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
-                             pal, idPal);
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
+                      pal, idPal);
   else
     D24::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 3,
                      sameOrder(dst, src) ? D24::same : swapped);
@@ -59,8 +59,8 @@ void PACKED24_translateImage(DOVDC* dc, int left, int top, int right, int bottom
                              int dstTop, int op, const void* surface, int bytesPerLine,
                              int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf) {
   if (bitsPerPixel != 24 || !pf) {
-    DOV_state.emu.translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
-                                 bytesPerLine, bitsPerPixel, pal, pf);
+    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
+                          bytesPerLine, bitsPerPixel, pal, pf);
     return;
   }
   D24::convertRows(dc, left, top, right, bottom, dstLeft, dstTop, surface, bytesPerLine, 3,

@@ -135,7 +135,7 @@ DOV_PACKED_WORD_ROUTINES(32, D32)
 void PACKED32_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
                             int dstLeft, int dstTop, const palette_t* pal, int idPal) {
   if (!both32(dst, src))
-    DOV_state.emu.stretchBlt1x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+    __EMU__stretchBlt1x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
   else if (packed::sameOrder(dst->pf, src->pf))
     D32::copyTwoRows(dst, src, left, top, right, bottom, dstLeft, dstTop);
   else
@@ -151,7 +151,7 @@ void PACKED32_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right
   else if (dst->mi.bitsPerPixel == 32 && rgb24(src->mi.bitsPerPixel, &src->pf))
     D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 3, FromRGB24{&dst->pf});
   else
-    DOV_state.emu.stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+    __EMU__stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
 }
 
 void PACKED32_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
@@ -166,8 +166,8 @@ void PACKED32_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, i
     D32::stretchRows(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, 3,
                      FromRGB24{&dst->pf});
   else
-    DOV_state.emu.stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
-                             pal, idPal);
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
+                      pal, idPal);
 }
 
 void PACKED32_translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
@@ -187,8 +187,8 @@ void PACKED32_translateImage(DOVDC* dc, int left, int top, int right, int bottom
                   right - left);
     }
   } else {
-    DOV_state.emu.translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
-                                 bytesPerLine, bitsPerPixel, pal, pf);
+    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
+                          bytesPerLine, bitsPerPixel, pal, pf);
   }
 }
 

@@ -334,7 +334,7 @@ void PACKED8_stretchBlt1x2(DOVDC* dst, DOVDC* src, int left, int top, int right,
   else if (bgr24(src->mi.bitsPerPixel, &src->pf))
     PACKED8_stretchBlt1x2_24(dst, src, left, top, right, bottom, dstLeft, dstTop);
   else
-    DOV_state.emu.stretchBlt1x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+    __EMU__stretchBlt1x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
 }
 
 void PACKED8_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
@@ -344,7 +344,7 @@ void PACKED8_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right,
   else if (bgr24(src->mi.bitsPerPixel, &src->pf))
     PACKED8_stretchBlt2x2_24(dst, src, left, top, right, bottom, dstLeft, dstTop);
   else
-    DOV_state.emu.stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
+    __EMU__stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
 }
 
 void PACKED8_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
@@ -356,8 +356,8 @@ void PACKED8_stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, in
     return;
   }
   if (!bgr24(src->mi.bitsPerPixel, &src->pf)) {
-    DOV_state.emu.stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
-                             pal, idPal);
+    __EMU__stretchBlt(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy,
+                      pal, idPal);
     return;
   }
   // 24-bit sources dithered pixel by pixel: row from the address, column from y.
@@ -383,8 +383,8 @@ void PACKED8_translateImage(DOVDC* dc, int left, int top, int right, int bottom,
                             int dstTop, int op, const void* surface, int bytesPerLine,
                             int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf) {
   if (!bgr24(bitsPerPixel, pf)) {
-    DOV_state.emu.translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
-                                 bytesPerLine, bitsPerPixel, pal, pf);
+    __EMU__translateImage(dc, left, top, right, bottom, dstLeft, dstTop, op, surface,
+                          bytesPerLine, bitsPerPixel, pal, pf);
     return;
   }
   for (int y = top; y < bottom; ++y) {

@@ -265,8 +265,20 @@ TEST_F(Windowed, PicturesOfAnyDepthShowInTheWindow) {
   nibbles.palette.assign(16, 0);
   for (int i = 0; i < 4; ++i) nibbles.palette[static_cast<size_t>(15 - i)] = colours[i];
   nibbles.pixels = {0xFE, 0xDC};
+  BmpImage bytes = deep;
+  bytes.bits_per_pixel = 8;
+  bytes.palette.assign(256, 0);
+  for (int i = 0; i < 4; ++i) bytes.palette[static_cast<size_t>(200 + 7 * i)] = colours[i];
+  bytes.pixels = {200, 207, 214, 221};
+  BmpImage words = deep;
+  words.bits_per_pixel = 32;
+  words.pixels.clear();
+  for (uint32_t c : colours)
+    for (int i = 0; i < 4; ++i) words.pixels.push_back(static_cast<uint8_t>(c >> (8 * i)));
   const std::string files[] = {dir.write("deep.bmp", encode_bmp(deep)),
-                               dir.write("nibbles.bmp", encode_bmp(nibbles))};
+                               dir.write("nibbles.bmp", encode_bmp(nibbles)),
+                               dir.write("bytes.bmp", encode_bmp(bytes)),
+                               dir.write("words.bmp", encode_bmp(words))};
   struct Screen {
     int bits;
     uint32_t r, g, b;
@@ -278,11 +290,12 @@ TEST_F(Windowed, PicturesOfAnyDepthShowInTheWindow) {
   ASSERT_TRUE(DOV_initWindowed("."));
   for (const Screen& sc : screens) {
     screen(sc.bits, sc.r, sc.g, sc.b);
-    win32::HWND w = window(6, 2);
-    DOVDC* dc = DOV_createWindowedDC(w);
-    ASSERT_NE(dc, nullptr);
     for (const std::string& file : files) {
       SCOPED_TRACE(file + " on " + std::to_string(sc.bits) + "/" + std::to_string(sc.r));
+      // A new window for each picture, so that none shows what the one before it drew.
+      win32::HWND w = window(6, 2);
+      DOVDC* dc = DOV_createWindowedDC(w);
+      ASSERT_NE(dc, nullptr);
       const size_t frames = headless::frame_count();
       ASSERT_EQ(DOV_loadBitmapIntoDC(dc, file.c_str(), 1, 1, 0), 1);
       ASSERT_GT(headless::frame_count(), frames);  // something reached the window
@@ -295,9 +308,10 @@ TEST_F(Windowed, PicturesOfAnyDepthShowInTheWindow) {
                       static_cast<int>((colours[x] >> shift) & 255), sc.tolerance)
               << x << " " << std::hex << got;
       }
+      EXPECT_EQ(f->xrgb[0], 0u);  // outside the picture
+      DOV_destroyDC(dc);
+      win32::DestroyWindow(w);
     }
-    DOV_destroyDC(dc);
-    win32::DestroyWindow(w);
   }
 }
 

@@ -293,7 +293,8 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
     const char* name;
     int id;
     Poke poke;
-    int call;  // 0 slot fighters, 1 background, 2 misc art, 3 text, 4 versus
+    int call;  // 0 slot fighters, 1 background, 2 misc art, 3 text, 4 versus, 5 LoadFighter (bq art),
+               // 6 finishing art, 7 change of form, 8 the second floor, 9 a kept background
     const char* want;
   } cases[] = {
       {"art cut short", 3, [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 0, "palette block"},
@@ -306,9 +307,36 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
       {"text palette too long", data::kFileText, [](std::vector<uint8_t>& f) { f[f.size() - 2] = 5; }, 3, "palette"},
       {"versus header outside", mf::kVsTable[1], [](std::vector<uint8_t>& f) { f[4] = 0xF0, f[5] = 0xFF; }, 4,
        "decoder header offset"},
+      {"bq art cut short", mf::kDat2Table[5], [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 5,
+       "palette block"},
+      {"finishing art past the end", mf::kFatalDatTable[3], [](std::vector<uint8_t>& f) { f[3] = 0x40; }, 6,
+       "image area"},
+      {"changed form's art cut short", mf::kDatTable[5], [](std::vector<uint8_t>& f) { f.resize(f.size() - 3); }, 7,
+       "palette block"},
+      {"second floor of part rows", mf::kBgDatTable[0], [](std::vector<uint8_t>& f) { f[0] = u8(f[0] + 1); }, 8,
+       "second floor"},
+      {"second floor's palette too long", mf::kBgDatTable[0],
+       [](std::vector<uint8_t>& f) {
+         const size_t count = 4 + size_t(tools::datagen::kSecondFloorRows) * 960 + 4;
+         f[count] = 0xFF, f[count + 1] = 0xFF;
+       },
+       8, "second floor: its floor palette"},
+      {"kept background cut in its pages", mf::kBgDatTable[2], [](std::vector<uint8_t>& f) { f.resize(100000); }, 9,
+       "resident-page block"},
   };
+  const std::string real_data = data::data_directory();
   for (const auto& c : cases) {
-    scratch_set({1, 2, 3, 5, 80, 81, 82, 84, data::kFileMisc, data::kFileText, mf::kVsTable[1], mf::kBgDatTable[2]});
+    scratch_set({1, 2, 3, 5, 80, 81, 82, 84, data::kFileMisc, data::kFileText, mf::kVsTable[1], mf::kBgDatTable[2],
+                 mf::kBgDatTable[0], mf::kDat2Table[5], mf::kFatalDatTable[3]});
+    // The sounds of the fighter whose form changes, from the generated set.
+    for (u32 pair : mf::kSoundTable[5]) {
+      if (pair == 0xFFFFFFFFu) continue;
+      const int sound = int(pair >> 16);
+      const fs::path from = fs::path(real_data) / tools::datagen::data_path(data::file_path(sound));
+      std::ifstream in(from, std::ios::binary);
+      put(sound, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+    }
+    set_ids(-1, -1, -1, -1);
     for (int s = 1; s <= 26; ++s) put(mf::kDatTable[size_t(s)], tools::datagen::make_art_file(mf::kDatTable[size_t(s)]));
     for (int s = 1; s <= 26; ++s) put(mf::kCodeTable[size_t(s)], tools::datagen::make_art_file(mf::kCodeTable[size_t(s)]));
     std::vector<uint8_t> f = tools::datagen::make_art_file(c.id);
@@ -327,6 +355,16 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
         case 1: rA2 = 2, LoadBackground(); break;
         case 2: rA2 = 0, rA3 = data::kFileMisc, LoadVRAMData(); break;
         case 3: LoadText(); break;
+        case 5: rA2 = dat_2_table_cells.addr(), rA3 = 5, rA4 = 1, LoadFighter(); break;
+        case 6: rA2 = 2, rA3 = 2, rA4 = 1, LoadGrimtides(); break;  // characters 2: bank 3
+        case 7:
+          FindSlotFighterSizes();
+          for (int s = 0; s < 2; ++s) pSlotFighterCodeBase[s] = data::GetMemory(lSlotFighterCodeSize);
+          for (int s = 0; s < 2; ++s) pSlotFighterArtBase[s] = data::GetMemory(lSlotFighterArtSize);
+          rA2 = 1, rA3 = 5, LoadMorphFighter();
+          break;
+        case 8: rA2 = 0, LoadBackground(), DownloadFloor2(); break;
+        case 9: rA2 = 2, LoadBackgroundNoProcess(), ProcessBackground(2, 1); break;
         default: rA2 = 0, LoadVSFighter();
       }
     });
@@ -334,6 +372,102 @@ TEST_F(LoadersTest, EveryMalformedFileIsADataFileErrorNamingIt) {
     EXPECT_NE(msg.find(c.want), std::string::npos) << c.name << ": " << msg;
     fs::remove_all(scratch);
   }
+}
+
+// The game's own calls: the file table comes from game memory (rA2), checked.
+TEST_F(LoadersTest, LoadFighterTakesTheGamesFileTable) {
+  const struct {
+    u32 table;
+    int bank;
+    int download;
+    u32 codec;  // the art's first image
+    bool placed;  // palettes placed and the file trimmed
+  } cases[] = {{dat_2_table_cells.addr(), 7, 1, data::kImageBqBit, true},
+               {dat_table_cells.addr(), 7, 1, data::kImageRleBit, true},
+               {dat_2_table_cells.addr(), 7, 0, data::kImageBqBit, false}};
+  for (const auto& c : cases) {
+    data::ResetHeap();
+    render::ResetDisplaySystem();
+    ResetCodeBase();
+    rA2 = c.table, rA3 = u32(c.bank), rA4 = u32(c.download);
+    const u32 top = data::GetTopOfHeap();
+    LoadFighter();
+    const u32 code = data::GetFileLength(mf::kCodeTable[size_t(c.bank)]);
+    const u32 art = apIDBase.get(u32(c.bank));
+    EXPECT_EQ(art, top + ((code + 3) & ~3u) + 4 + 4) << "code first, then the art";
+    EXPECT_EQ(rd32(art + mf::kDecodedHeadersAt) & 0xE0000000u, c.codec);
+    if (c.placed) {
+      EXPECT_LT(row_of(c.bank, 0), 8);  // from row 0
+      EXPECT_EQ(data::GetTopOfHeap(), art + ((rd32(art - 4) + 3) & ~3u) + 4);
+    } else {
+      EXPECT_LT(render::asPaletteY[c.bank][0], 0);
+      EXPECT_GT(data::GetTopOfHeap(), art + rd32(art - 4) + 64);  // the palette block stays
+    }
+  }
+  const struct {
+    u32 table;
+    const char* want;
+  } bad[] = {{0xFFFFFFF0u, "LoadFighter: no file table"}, {0, "LoadFighter: no file table"}};
+  for (const auto& b : bad) {
+    rA2 = b.table, rA3 = 7, rA4 = 1;
+    EXPECT_NE(test::fatal_message([] { LoadFighter(); }).find(b.want), std::string::npos) << b.table;
+  }
+  // A table in game memory whose entry names no file.
+  const u32 table = data::GetMemory(2 * mf::kBankTableSize);
+  for (int i = 0; i < mf::kBankTableSize; ++i) wr16(table + 2 * u32(i), u16(mf::kDatTable[size_t(i)]));
+  wr16(table + 2 * 7, u16(data::kFileCount));
+  rA2 = table, rA3 = 7, rA4 = 1;
+  EXPECT_NE(test::fatal_message([] { LoadFighter(); }).find("names no file"), std::string::npos);
+}
+
+TEST_F(LoadersTest, TreasureFightersFreeBackToTheFighterBase) {
+  LoadCommonSounds();
+  const u32 common_top = sound::pTopOfCommon;
+  ASSERT_NE(common_top, 0u);
+  EXPECT_GE(sound::asBankToSlot[0], 0);
+  SetFighterBase();
+  const u32 base = pFighterBase;
+  // The screen's fighters on the heap above the base, with their sounds.
+  set_ids(3, 5, 7, -1);
+  gstate.set(1);
+  LoadAllFighters();
+  ASSERT_GT(data::GetTopOfHeap(), base);
+  // Decoded images of a fighter must not survive the reload.
+  render::apCharTPageInfo[0][4]->front().lCurrShape = 0x1234;
+  const struct {
+    i16 ids[4];
+    int first, second;  // the two fighters loaded, in slot order
+  } cases[] = {{{4, 6, -1, -1}, 4, 6}, {{-1, 6, -1, 4}, 6, 4}};
+  for (const auto& c : cases) {
+    set_ids(c.ids[0], c.ids[1], c.ids[2], c.ids[3]);
+    rA2 = dat_table_cells.addr();
+    LoadTreasureFighters();
+    EXPECT_EQ(pFighterBase, base);
+    EXPECT_EQ(sSoundSet.get(), 0);
+    // The first fighter's code lands at the base: everything above it was freed.
+    const u32 code = data::GetFileLength(mf::kCodeTable[size_t(c.first)]);
+    EXPECT_EQ(apIDBase.get(u32(c.first)), base + ((code + 3) & ~3u) + 4 + 4);
+    EXPECT_GT(apIDBase.get(u32(c.second)), apIDBase.get(u32(c.first)));
+    EXPECT_EQ(rd32(apIDBase.get(u32(c.first)) + mf::kDecodedHeadersAt) & 0xE0000000u, data::kImageRleBit);
+    // Palettes in the slots' rows: 8-11 for the first, 12-15 for the second.
+    for (int p = 0; p < 2; ++p) {
+      EXPECT_GE(row_of(c.first, p), 8);
+      EXPECT_LE(row_of(c.first, p), 11);
+      EXPECT_GE(row_of(c.second, p), 12);
+      EXPECT_LE(row_of(c.second, p), 15);
+    }
+    // The common bank stays; the two fighters' banks are loaded above it.
+    ASSERT_NE(mf::kSoundTable[size_t(c.first)][1], 0xFFFFFFFFu);
+    ASSERT_NE(mf::kSoundTable[size_t(c.second)][1], 0xFFFFFFFFu);
+    EXPECT_EQ(sound::pTopOfCommon, common_top);
+    EXPECT_GE(sound::asBankToSlot[0], 0);
+    EXPECT_GE(sound::asBankToSlot[mf::kSoundTable[size_t(c.first)][1] & 0xFFFF], 0);
+    EXPECT_GE(sound::asBankToSlot[mf::kSoundTable[size_t(c.second)][1] & 0xFFFF], 0);
+    EXPECT_EQ(render::apCharTPageInfo[0][4]->front().lCurrShape, 0u);
+  }
+  rA2 = 0xFFFFFF00u;
+  EXPECT_NE(test::fatal_message([] { LoadTreasureFighters(); }).find("LoadTreasureFighters: no file table"),
+            std::string::npos);
 }
 
 TEST_F(LoadersTest, AFileLargerThanItsSlotIsRefused) {

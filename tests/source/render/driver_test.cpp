@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
+#include "dov/dov.h"
+#include "platform/backend/clock.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/user.h"
+#include "source/input/input.h"
 #include "source/render/vram.h"
+#include "source/startup/pacing.h"
+#include "source/startup/subsystems.h"
 #include "tests/source/render/render_fixture.h"
+#include "tools/datagen/font_file.h"
 
 namespace vz::render::test {
 namespace {
@@ -13,6 +25,22 @@ u32 ref(const tools::codec::Bank& b, size_t i, unsigned bank) { return tools::co
 
 class Driver : public RenderTest {
  protected:
+  // The frame pass reads the pads, presents and paces through the program's own input and
+  // pacing, headless on the fake clock, with the pacing on time.
+  void SetUp() override {
+    RenderTest::SetUp();
+    vz::platform::win32::headless::reset();
+    vz::platform::win32::headless::set_echo(false);
+    vz::input::reset_input();
+    vz::shell::reset_pacing_state();
+    vz::shell::reset_start_time();
+    vz::shell::FrameTime = vz::platform::clock::now_ms();
+  }
+  void TearDown() override {
+    vz::input::reset_input();
+    vz::shell::reset_pacing_state();
+    RenderTest::TearDown();
+  }
   void sky(u16 colour) {
     set16(&GameCells::f_auto_erase, 1);
     set16(&GameCells::irqskye, i16(colour));
@@ -130,11 +158,11 @@ TEST_F(Driver, GoldenFrames) {
     floor_at(100, 3 << 16);
     skew_dx.set(-(7 << 16));
     set({command(0)});
-    bool skip = true;
-    hooks.SkipFrame = [&] { return std::exchange(skip, false); };
-    SpriteDriver(dc, hooks);  // skipped: only the scroll moves
-    SpriteDriver(dc, hooks);
-    hooks.SkipFrame = nullptr;
+    vz::shell::reset_start_time();
+    vz::shell::skip_cnt = 1;  // the pacing is a frame behind
+    SpriteDriver(dc);         // skipped: only the scroll moves
+    ASSERT_EQ(vz::shell::skip_cnt, 0u);
+    SpriteDriver(dc);
   });
   golden("floor_perspective", 0x4d7d5ff610cb79d, 0xb2e07d5ad09194ed, [&] {
     sky(0x2108);
@@ -222,40 +250,119 @@ TEST_F(Driver, SkippedFrameStillAdvancesTheCommand3Scroll) {
   EXPECT_EQ(SpriteCount, 0);  // nothing was drawn or sorted
 }
 
-TEST_F(Driver, FramePassHooksPadsSkipAndPresent) {
+// Presentation as the pass reaches it, with the counters and the clock at that moment.
+struct PresentLog : vz::shell::Subsystems {
   std::vector<std::string> calls;
-  std::vector<u32> pads = {0x1, 0x3, 0x3, 0x0};
-  size_t frame_no = 0;
-  bool skip = false;
-  hooks.PadRead = [&] { return pads[frame_no]; };
-  hooks.SkipFrame = [&] { return skip; };
-  hooks.Present = [&] { calls.push_back("present"); };
-  hooks.FrameDrawn = [&] { calls.push_back("drawn"); };
-  hooks.EventWait = [&] { calls.push_back("wait"); };
+  void DOV_bitBltCoord(vz::shell::DC, vz::shell::DC, int, int, int, int, int, int) override {
+    calls.push_back("present g" + std::to_string(vz::shell::FrameCountGraphics) + " l" +
+                    std::to_string(vz::shell::FrameCountLogic) + " t" +
+                    std::to_string(vz::shell::TargetTime - start));
+  }
+  vz::u32 start = 0;  // the pacing's target when the run starts
+};
+
+TEST_F(Driver, FramePassReadsPadsSkipsAndPresents) {
+  PresentLog log;
+  vz::shell::Subsystems* old = vz::shell::set_subsystems(&log);
+  vz::shell::ActualScreenWidth = 320;
+  vz::shell::ActualScreenHeight = 240;
+  vz::input::set_scripted_pads({0x1, 0x3, 0x3, 0x0});
   floor_at(0, 2 << 16);
   sky(0x1F);
   set({command(0)});
+  vz::shell::reset_start_time();
+  log.start = vz::shell::TargetTime;
   struct Step {
     bool skip;
     u32 pad, debounce;
-    std::vector<std::string> calls;
-  } steps[] = {{false, 0x1, 0x1, {"present", "drawn", "wait"}},
-               {true, 0x3, 0x2, {"wait"}},
-               {false, 0x3, 0x0, {"present", "drawn", "wait"}},
-               {false, 0x0, 0x0, {"present", "drawn", "wait"}}};
-  for (const Step& st : steps) {
-    calls.clear();
-    skip = st.skip;
+    std::vector<std::string> calls;  // presented before the counters move and before the wait
+    u32 drawn, logic;                // frames counted after the pass
+  } steps[] = {{false, 0x1, 0x1, {"present g0 l0 t0"}, 1, 1},
+               {true, 0x3, 0x2, {}, 1, 2},
+               {false, 0x3, 0x0, {"present g1 l2 t32"}, 2, 3},
+               {false, 0x0, 0x0, {"present g2 l3 t48"}, 3, 4}};
+  u32 target = vz::shell::TargetTime;
+  for (size_t n = 0; n < std::size(steps); ++n) {
+    const Step& st = steps[n];
+    log.calls.clear();
+    vz::shell::skip_cnt = st.skip ? 1 : 0;
     i32 oc = skew_oc.get();
     MyClearSysMemDC(px(), 0x4444);
-    SpriteDriver(dc, hooks);
-    EXPECT_EQ(PadData.get(), st.pad) << frame_no;
-    EXPECT_EQ(PadDataDebounce.get(), st.debounce) << frame_no;
-    EXPECT_EQ(calls, st.calls) << frame_no;
-    EXPECT_EQ(skew_oc.get(), oc - (2 << 16)) << "the floor scrolls on every frame " << frame_no;
-    EXPECT_EQ(at(0, 0) == 0x4444, st.skip) << "a skipped frame draws nothing " << frame_no;
-    ++frame_no;
+    SpriteDriver(dc);
+    EXPECT_EQ(PadData.get(), st.pad) << n;
+    EXPECT_EQ(PadDataDebounce.get(), st.debounce) << n;
+    EXPECT_EQ(log.calls, st.calls) << n;
+    EXPECT_EQ(vz::shell::FrameCountGraphics, st.drawn) << n;
+    EXPECT_EQ(vz::shell::FrameCountLogic, st.logic) << n;
+    target += 16;
+    EXPECT_EQ(vz::shell::TargetTime, target) << "one tick waited " << n;
+    EXPECT_GE(vz::platform::clock::diff(vz::platform::clock::now_ms(), target), 0) << n;
+    EXPECT_EQ(vz::shell::skip_cnt, 0u) << "a skip is used up " << n;
+    EXPECT_EQ(skew_oc.get(), oc - (2 << 16)) << "the floor scrolls on every frame " << n;
+    EXPECT_EQ(at(0, 0) == 0x4444, st.skip) << "a skipped frame draws nothing " << n;
   }
+  vz::shell::set_subsystems(old);
+}
+
+// The frame-rate line: N or the keypad point, pressed on the keyboard, toggles it in that frame;
+// its text is formatted when the pacing has new counts and drawn grey at (96, 224) while shown.
+TEST_F(Driver, FrameRateLineFollowsTheKeysAndTheCounts) {
+  // The program's 8x8 font on the frame's context, as the window framework sets it.
+  const std::filesystem::path font_path =
+      std::filesystem::temp_directory_path() / ("vz_render_font_" + std::to_string(::getpid()) + ".fnt");
+  {
+    namespace dg = vz::tools::datagen;
+    const std::vector<uint8_t> font = dg::encode_font(dg::make_font_8x8());
+    std::ofstream(font_path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(font.data()), std::streamsize(font.size()));
+  }
+  font_t* font = DOV_loadFont(font_path.c_str());
+  std::filesystem::remove(font_path);
+  ASSERT_NE(font, nullptr);
+  DOV_makeCurrentDC(dc);
+  ASSERT_TRUE(DOV_useFont(font));
+  sky(0);
+  set({});
+  win32::BYTE keys[256] = {};
+  // The picture of `text` as the line draws it, on a cleared surface.
+  auto expected = [&](const char* text) {
+    MyClearSysMemDC(px(), 0);
+    DOV_setColor(DOV_packColor(&__DOV_dc.pf, 176, 176, 176));
+    DOV_moveToCoord(96, 224);
+    DOV_drawStr(text);
+    return std::vector<u16>(px(), px() + 320 * 240);
+  };
+  struct Step {
+    u8 key;         // held in this frame (0: none)
+    int new_counts;  // the pacing's new counts {logic, graphics} = {n, n - 2}; 0: none
+    const char* line;  // drawn, or null
+  } steps[] = {
+      {0, 60, nullptr},                     // counts come, nothing shown
+      {'N', 60, "FPS Logic,GFX=60,58"},     // shown from the frame of the press
+      {'N', 0, "FPS Logic,GFX=60,58"},      // held: no second toggle; text kept
+      {0, 59, "FPS Logic,GFX=59,57"},
+      {win32::VK_DECIMAL, 61, nullptr},      // the keypad point hides it
+      {0, 0, nullptr},
+      {'N', 0, "FPS Logic,GFX=59,57"},      // the last text formatted
+  };
+  for (size_t n = 0; n < std::size(steps); ++n) {
+    const Step& st = steps[n];
+    keys[u8('N')] = st.key == 'N' ? 0x80 : 0;
+    keys[win32::VK_DECIMAL] = st.key == win32::VK_DECIMAL ? 0x80 : 0;
+    win32::SetKeyboardState(keys);
+    vz::shell::NewFPS = st.new_counts ? 1 : 0;
+    vz::shell::FPSL = u16(st.new_counts);
+    vz::shell::FPSG = u16(st.new_counts - 2);
+    SpriteDriver(dc);
+    EXPECT_EQ(vz::input::ShowFPS != 0, st.line != nullptr) << n;
+    const std::vector<u16> drawn(px(), px() + 320 * 240);
+    EXPECT_TRUE(drawn == expected(st.line ? st.line : "")) << "step " << n;
+    const bool painted = std::any_of(drawn.begin(), drawn.end(), [](u16 c) { return c != 0; });
+    EXPECT_EQ(painted, st.line != nullptr) << n;
+  }
+  EXPECT_NE(expected("FPS Logic,GFX=60,58"), expected("FPS Logic,GFX=59,57"));
+  DOV_useFont(nullptr);
+  DOV_unloadFont(font);
 }
 
 TEST_F(Driver, PausedFloorDoesNotScroll) {
@@ -292,16 +399,6 @@ TEST_F(Driver, FloorStripsCoverEveryRow) {
     EXPECT_EQ(x, -(c.u & 1)) << c.u;
     EXPECT_EQ(end, 320) << c.u;
   }
-}
-
-TEST_F(Driver, NetworkPadReplacesTheLocalOne) {
-  hooks.PadRead = [] { return 0x10u; };
-  hooks.NetworkGame = [] { return true; };
-  hooks.PackInput = [] { return 0x00200010u; };
-  set({});
-  SpriteDriver(dc, hooks);
-  EXPECT_EQ(PadData.get(), 0x00200010u);
-  EXPECT_EQ(PadDataDebounce.get(), 0x00200000u);
 }
 
 TEST_F(Driver, ShadowSitsOnTheGroundLine) {

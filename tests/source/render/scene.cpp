@@ -147,8 +147,7 @@ u32 Scene::set(const std::vector<std::pair<u32, u32>> rows) {
 }
 
 void Scene::frame() {
-  BuildDisplayList(dc);
-  DrawAll(dc, hooks);
+  DrawFrame(dc);
 }
 
 void Scene::floor_at(int u, i32 speed, int height) {

@@ -64,7 +64,6 @@ class Scene {
 
   DOVDC* dc = nullptr;
   int bpp = 16;
-  FrameHooks hooks;
 
  private:
   u32 zero_ = 0;

@@ -148,6 +148,48 @@ TEST_F(Settings, AMissingOrUnreadableFileKeepsEveryValue) {
   EXPECT_FALSE(std::filesystem::exists(std::string(st::kSettingsFile) + ".new"));
 }
 
+// A file of garbage: nothing in it can index past a table, size anything or reach past the
+// keyboard, so every field is taken as it stands (a key code of 256 or more is never down, a mask
+// with no button bits never matches, any non-zero switch means on) and nothing is defaulted; a
+// save writes the same bytes back, so a player's odd file is never lost by reading it.
+TEST_F(Settings, AGarbageFileIsTakenAsItStands) {
+  Bytes garbage(st::kSettingsFileSize);
+  u32 x = 0x9E3779B9u;
+  for (auto& b : garbage) {
+    x = x * 1664525u + 1013904223u;
+    b = static_cast<std::uint8_t>(x >> 24);
+  }
+  // The extremes of every kind of field.
+  garbage[0] = 0xFF, garbage[1] = 0xFF;    // player 1 High Punch: key 0xFFFF
+  garbage[2] = 0x00, garbage[3] = 0x01;    // player 1 Low Punch: key 0x100
+  garbage[4] = 0x00, garbage[5] = 0x00;    // player 1 High Kick: key 0
+  garbage[48] = 0xFF, garbage[49] = 0xFF;  // joystick 1 High Punch: every button
+  garbage[50] = 0x00, garbage[51] = 0xFC;  // joystick 1 Low Punch: no button of the ten
+  for (int i = 88; i < 92; ++i) garbage[size_t(i)] = 0xFF;  // CD music
+  for (int i = 92; i < 96; ++i) garbage[size_t(i)] = 0x80;  // sound effects
+  write_file(st::kSettingsFile, garbage);
+  st::ReadConfigFile();
+  struct Field {
+    const char* name;
+    u32 value, want;
+  } fields[] = {
+      {"key 0xFFFF", st::PlayerKBConfig[0][0], 0xFFFF},
+      {"key 0x100", st::PlayerKBConfig[0][1], 0x100},
+      {"key 0", st::PlayerKBConfig[0][2], 0},
+      {"player 2 Duck", st::PlayerKBConfig[1][11], u32(garbage[46] | garbage[47] << 8)},
+      {"every button", st::PlayerPadConfig[0][0], 0xFFFF},
+      {"no button of the ten", st::PlayerPadConfig[0][1], 0xFC00},
+      {"joystick 2 Start", st::PlayerPadConfig[1][9], u32(garbage[86] | garbage[87] << 8)},
+      {"CD music", st::PlayCD, 0xFFFFFFFFu},
+      {"sound effects", st::PlaySFX, 0x80808080u},
+  };
+  for (const Field& f : fields) EXPECT_EQ(f.value, f.want) << f.name;
+  auto saved = st::encode_settings();
+  EXPECT_EQ(Bytes(saved.begin(), saved.end()), garbage);
+  st::WriteConfigFile();
+  EXPECT_EQ(read_file(st::kSettingsFile), garbage);
+}
+
 TEST_F(Settings, ASaveThatCannotWriteItsNewFileLeavesTheOldOne) {
   fill(0x700);
   st::WriteConfigFile();
