@@ -9,8 +9,25 @@ namespace vz {
 
 constexpr u16 kAttractProcId = 0x11;
 
+// Attract mode's title card: the game's name and a blinking "PRESS START" (object ids 0x801 and
+// 0x802) over the lair arena darkened, for kAmodeTitleBlinks blinks.
+constexpr u32 kAmodeTitleArena = 27;
+constexpr u32 kAmodeArtFile = 0x6D;
+constexpr i16 kAmodeTitleDarken = -64;
+constexpr u16 kAmodeTitleId = 0x801, kAmodePressStartId = 0x802;
+constexpr u32 kAmodeTextX = 160, kAmodeTitleY = 80, kAmodePressStartY = 150;
+constexpr u32 kAmodeTitleBlinks = 8, kAmodeBlinkOn = 32, kAmodeBlinkOff = 16;
+constexpr u32 kAmodeTitleTicks = kAmodeTitleBlinks * (kAmodeBlinkOn + kAmodeBlinkOff);
+// Its demonstration fight: a row of the pairs (player 1, player 2), shown this long.
+constexpr u32 kDemoPairs = 28;
+constexpr u32 kAmodeDemoTicks = 768;
+
 // Attract mode: the body of the process (id 0x11) that every start and restart begins with.
 VZ_DECLARE(amode);
+// Set by tests of other parts of the game: attract mode then only enters its state and idles,
+// so that what they watch is theirs alone. Never set in the program.
+inline bool amode_idle = false;
+extern const GameArray<i16, 2 * kDemoPairs> amode_demo_pairs;
 // Plain call, rA13 = the active-list head: starts the start-button process of every player
 // who pressed Start and is not yet playing.
 VZ_DECLARE(check_start_buttons);

@@ -99,13 +99,6 @@ void vzlock(u32 code) {
   report_vzlock();
 }
 
-void host_reset_all() {
-  host().ResetHeap();
-  host().ResetDisplaySystem();
-  host().ResetSoundMemory();
-  host().ResetCodeBase();
-}
-
 void delete_texts() {
   u32 s0 = rA0;
   rA0 = kTextId;
@@ -127,6 +120,26 @@ void step_curback(i32 by) {
 }  // namespace
 
 // ---- helpers ----
+
+void host_reset_all() {
+  host().ResetHeap();
+  host().ResetDisplaySystem();
+  host().ResetSoundMemory();
+  host().ResetCodeBase();
+}
+
+void random_curback() {
+  // The draw repeats until it meets an arena with a background file: with none it would never
+  // end.
+  bool any = false;
+  for (u32 i = 0; i < kRotationArenas; ++i) any = any || bg_dat_table.get(i) != 0;
+  if (!any) vzlock(kVzLockNoArena);
+  do {
+    rA0 = kRotationArenas;
+    randu();
+    curback.set(static_cast<i16>(rA0 - 1));
+  } while (bg_dat_table.get(static_cast<u32>(curback.get())) == 0);
+}
 
 u32 endurance_group(u32 entry) {
   u32 n = entry & 0x7F;
@@ -368,18 +381,7 @@ VZ_ROUTINE(sb_ignore) {
 
 VZ_ROUTINE(sb_new_game) {
   VZ_BEGIN(sb_new_game);
-  {
-    // The draw repeats until it meets an arena with a background file: with none it would
-    // never end.
-    bool any = false;
-    for (u32 i = 0; i < kRotationArenas; ++i) any = any || bg_dat_table.get(i) != 0;
-    if (!any) vzlock(kVzLockNoArena);
-    do {
-      rA0 = kRotationArenas;
-      randu();
-      curback.set(static_cast<i16>(rA0 - 1));
-    } while (bg_dat_table.get(static_cast<u32>(curback.get())) == 0);
-  }
+  random_curback();
   murder_myoinit();
   display_on();
   game_init();

@@ -103,6 +103,8 @@ void next_ladder_opponent();  // -> rA0 fighter id, 0 without a ladder, -1 at it
 void set_drone_ochar();       // -> rC = 1 when the ladder is finished
 void load_fighter_data();
 void advance_curback();
+void random_curback();       // curback := a random arena of the rotation with a background file
+void host_reset_all();       // the host's heap, display system, sound memory and code bases
 void back_1_curback();
 void ochar_force_curback();
 void ladderorder_a1();        // -> rA1

@@ -10,6 +10,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frame.h"
+#include "game/kernel/frontend_services.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
@@ -32,6 +33,7 @@ class FlowFixture : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
+    amode_idle = false;  // the whole game, attract mode's show included
     install_text_art();
     quiet_round_effects();
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/kernel/frame.h"
+#include "game/kernel/frontend_services.h"
 #include "game/kernel/proc.h"
 #include "tests/support/machine_test.h"
 
@@ -20,8 +21,10 @@ class FrameFixture : public MachineTest {
     MachineTest::SetUp();
     g_frame_recorder = &fake_host;
     frame_step_hook = &record_frame_step;
+    amode_idle = true;  // attract mode shows nothing
   }
   void TearDown() override {
+    amode_idle = false;
     frame_step_hook = nullptr;
     MachineTest::TearDown();
   }

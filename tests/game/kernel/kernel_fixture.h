@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "game/kernel/frontend_services.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "tests/support/machine_test.h"
@@ -15,6 +16,11 @@ class KernelTest : public MachineTest {
     MachineTest::SetUp();
     pinit();
     oinit();
+    amode_idle = true;  // attract mode shows nothing
+  }
+  void TearDown() override {
+    amode_idle = false;
+    MachineTest::TearDown();
   }
   // Starts a process as the frame loop does (at the front of the list).
   static u32 start(u32 id, u32 at) {
