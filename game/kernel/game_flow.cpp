@@ -549,6 +549,8 @@ VZ_ROUTINE(game_over) {
   rA2 = 0;
   rA3 = 0x6D;
   host().LoadVRAMData();
+  // The reset dropped the text art; without it "GAME OVER" would be an invisible object.
+  host().LoadText();
   rA2 = kLadderBackground;
   host().LoadBackground();
   rA0 = ladder_mod();

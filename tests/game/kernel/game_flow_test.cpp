@@ -103,9 +103,14 @@ TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
 TEST_F(GameFlow, ALostMatchDeclinedAtTheContinueScreenEndsInGameOver) {
   press_start(5);
   knock_out(0);
-  std::vector<std::string> host_after_loss;
-  script = [this, ko = script] {
+  // The host calls of the frame in which game over began.
+  std::vector<std::string> game_over_calls;
+  std::size_t seen = 0;
+  script = [&, this, ko = script] {
     ko();
+    if (gstate.get() == kStateGameOver && game_over_calls.empty())
+      game_over_calls.assign(fake_host.calls.begin() + static_cast<std::ptrdiff_t>(seen), fake_host.calls.end());
+    seen = fake_host.calls.size();
     if (gstate.get() == kStateAttract && phases.size() > 3) stop = true;
   };
   run(20000);
@@ -118,9 +123,14 @@ TEST_F(GameFlow, ALostMatchDeclinedAtTheContinueScreenEndsInGameOver) {
   EXPECT_EQ(diff.get(), 0);
   EXPECT_EQ(map_start.get(), 0u);
   EXPECT_NE(std::find(texts.begin(), texts.end(), "GAME OVER"), texts.end());
-  // Game over loads the ladder background.
-  auto& c = fake_host.calls;
-  EXPECT_NE(std::find(c.begin(), c.end(), "LoadBackground"), c.end());
+  // Game over reloads the text art its reset dropped (or "GAME OVER" would not show), then the
+  // ladder background.
+  const auto& c = game_over_calls;
+  const auto reset = std::find(c.begin(), c.end(), "ResetDisplaySystem");
+  ASSERT_NE(reset, c.end());
+  const auto text = std::find(reset, c.end(), "LoadText");
+  EXPECT_NE(text, c.end());
+  EXPECT_NE(std::find(text, c.end(), "LoadBackground"), c.end());
 }
 
 // Attract mode's side of a demo fight: both character slots, then the demo round in a process
