@@ -79,7 +79,11 @@ PauseResult restart_at_attract() {
   return PauseResult::Restart;
 }
 
-// A two-item menu of the pausing player: answers 0 for the first item, 1 for the second.
+// The program was told to quit while paused: the pause ends so the frame loop can.
+bool quitting() { return exit_to_dos.get() != 0; }
+
+// A two-item menu of the pausing player: answers 0 for the first item, 1 for the second (also
+// when the program is quitting).
 u32 menu(u32 player, const GameString& first, const GameString& second, const GameString* heading) {
   if (heading) print_centred(*heading, 88, kHeadingId);
   print_centred(first, 112, kFirstItemId);
@@ -92,10 +96,10 @@ u32 menu(u32 player, const GameString& first, const GameString& second, const Ga
     brighten_list2(kSecondItemId, kDoubleBright);
     host().SpriteDriver();
     u32 pressed = newly_pressed(player);
-    if (pressed & kPadConfirm) {
+    if (quitting() || (pressed & kPadConfirm)) {
       remove_list2(kFirstItemId);
       remove_list2(kSecondItemId);
-      return selected;
+      return quitting() ? 0 : selected;
     }
     if (pressed & kPadDown)
       selected = 1;
@@ -115,8 +119,9 @@ PauseResult pause_screen(u32 player) {
   print_centred(s_paused, 112, kFirstItemId);
   brighten_list2(kFirstItemId, kDoubleBright);
 
-  for (;;) {
+  while (!quitting()) {
     host().SpriteDriver();
+    if (quitting()) break;
     u32 pressed = newly_pressed(player);
     if (pressed & kPadSelect) {
       remove_list2(kFirstItemId);

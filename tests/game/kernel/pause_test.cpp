@@ -278,5 +278,25 @@ TEST_F(Pause, PrintingWorksWithTheProcessPoolFull) {
   EXPECT_EQ(frames_.back().paused, 0);
 }
 
+// The program is told to quit on the last frame of each script.
+class PauseQuit : public Pause, public ::testing::WithParamInterface<std::vector<u32>> {};
+
+TEST_P(PauseQuit, QuittingTheProgramEndsThePause) {
+  const std::vector<u32> pads = GetParam();
+  play(pads);  // returns: a pause that kept going would draw frames until the test failed
+  EXPECT_EQ(fake_host.frames, pads.size());
+  EXPECT_EQ(restarts(), 0);
+  EXPECT_EQ(f_game_paused.get(), 0);
+  EXPECT_EQ(cSysRed.get(), 0x80);
+  EXPECT_TRUE(test::list2().empty());
+  EXPECT_EQ(std::count(fake_host.calls.begin(), fake_host.calls.end(), "ResumeAllSounds"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Wherever, PauseQuit,
+                         ::testing::Values(std::vector<u32>{0, kStart, 0, 0},                  // PAUSED
+                                           std::vector<u32>{0, kStart, 0, kSelect, 0, kDown},  // the menu
+                                           std::vector<u32>{0, kStart, kSelect, kDown, kConfirm, 0,
+                                                            kDown}));  // QUIT GAME?
+
 }  // namespace
 }  // namespace vz
