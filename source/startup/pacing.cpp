@@ -120,7 +120,9 @@ void event_wait(u32 ticks) {
         menus::EnableNetworkMenu();
       }
       ServiceWindows();
-      if (arrived || !bNetWorkGame) break;
+      if (arrived || !bNetWorkGame || Windows_Quit) break;
+      // Rest a moment between looks: the peer's frame is a network round trip away.
+      wait_until(win32::timeGetTime() + kRemoteLookMs);
     }
   } else {
     ServiceWindows();

@@ -16,6 +16,7 @@ constexpr u32 kTickMs = 16;
 constexpr u32 kLateLimitMs = 69;
 constexpr u32 kCountWindowMs = 1000;
 constexpr u32 kNetworkTimeoutMs = 15000;
+constexpr u32 kRemoteLookMs = 1;  // between looks for the remote frame
 
 extern u32 TargetTime;  // when the current frame is due
 extern u32 EndTime;     // the clock as last read by event_wait

@@ -264,6 +264,22 @@ TEST_F(Pacing, IgnoringTheTimeoutWaitsAsLongAsItTakes) {
   EXPECT_EQ(bNetWorkGame, 1u);
 }
 
+TEST_F(Pacing, AQuitWhileWaitingForTheRemoteFrameEndsTheWait) {
+  bNetWorkGame = 1;
+  IgnoreTimeout = 1;  // only the quit can end this wait
+  clk::fake::set(0);
+  reset_start_time();
+  bool asked = false;
+  net.receive = [&] {
+    if (!asked && clk::now_ms() >= 1000) asked = true, win32::PostQuitMessage(0);
+    return clk::now_ms() >= 100000 ? 1 : 0;  // a wait that ignored the quit still ends
+  };
+  event_wait(1);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(Windows_Quit, 1u);
+  EXPECT_LT(clk::now_ms(), 2000u);
+}
+
 TEST_F(Pacing, WindowsBltCopiesOneToOneOrStretches) {
   ActualScreenWidth = 320;
   ActualScreenHeight = 240;
