@@ -105,6 +105,19 @@ void decode_settings(const std::uint8_t* bytes, std::size_t size) {
   });
 }
 
+namespace {
+
+// Key codes are one byte and the switches on or off; anything else is damage (or another
+// program's file). Any 16 bits can be a mask of joystick buttons.
+bool plausible() {
+  for (const auto& player : PlayerKBConfig)
+    for (u16 k : player)
+      if (k > 0xFF) return false;
+  return PlayCD <= 1 && PlaySFX <= 1;
+}
+
+}  // namespace
+
 void ReadConfigFile() {
   std::FILE* f = std::fopen(kSettingsFile, "rb");
   if (!f) return;
@@ -114,7 +127,17 @@ void ReadConfigFile() {
   std::fclose(f);
   // A file that cannot be read (a folder of that name, a device error) changes nothing.
   if (failed) return;
+  u16 keys[kPlayers][kKeySlots], pads[kPlayers][kButtonSlots];
+  std::memcpy(keys, PlayerKBConfig, sizeof keys);
+  std::memcpy(pads, PlayerPadConfig, sizeof pads);
+  const u32 cd = PlayCD, sfx = PlaySFX;
   decode_settings(bytes, n);
+  if (plausible()) return;
+  std::fprintf(stderr, "settings: %s is damaged; the settings stay as they were\n", kSettingsFile);
+  std::memcpy(PlayerKBConfig, keys, sizeof keys);
+  std::memcpy(PlayerPadConfig, pads, sizeof pads);
+  PlayCD = cd;
+  PlaySFX = sfx;
 }
 
 void WriteConfigFile() {

@@ -29,15 +29,17 @@ void write_file(const std::filesystem::path& p, const Bytes& b) {
   std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-// Every field set to a value telling where it came from: `base` + its index.
+// Every field set to a value the program could have written, telling where it came from: key
+// and button entries `base` + their index, the switches the parity of `base` >> 4 (CD) and its
+// opposite (effects). Bases from 0x10 to 0xC0 keep every key code within one byte.
 void fill(u32 base) {
   u32 n = 0;
   for (auto& p : st::PlayerKBConfig)
     for (u16& k : p) k = static_cast<u16>(base + n++);
   for (auto& j : st::PlayerPadConfig)
     for (u16& b : j) b = static_cast<u16>(base + n++);
-  st::PlayCD = base + n++;
-  st::PlaySFX = base + n++;
+  st::PlayCD = base >> 4 & 1;
+  st::PlaySFX = st::PlayCD ^ 1;
 }
 
 // Which fields hold values from `base`: key entries, pad entries, CD, effects.
@@ -53,8 +55,8 @@ Taken taken_from(u32 base) {
     for (u16 k : p) t.keys += k == static_cast<u16>(base + n++);
   for (auto& j : st::PlayerPadConfig)
     for (u16 b : j) t.pads += b == static_cast<u16>(base + n++);
-  t.cd = st::PlayCD == base + n++;
-  t.sfx = st::PlaySFX == base + n++;
+  t.cd = st::PlayCD == (base >> 4 & 1);
+  t.sfx = st::PlaySFX == ((base >> 4 & 1) ^ 1);
   return t;
 }
 
@@ -78,27 +80,22 @@ class Settings : public ::testing::Test {
 };
 
 TEST_F(Settings, RoundTripIsNinetySixLittleEndianBytesInFieldOrder) {
-  fill(0x1200);
-  st::PlaySFX = 0x01020304;
+  fill(0x12);
   st::WriteConfigFile();
   Bytes b = read_file(st::kSettingsFile);
   ASSERT_EQ(b.size(), 96u);
-  EXPECT_EQ(b[0], 0x00);  // player 1 High Punch = 0x1200
-  EXPECT_EQ(b[1], 0x12);
-  EXPECT_EQ(b[24], 12);  // player 2 begins at 24
-  EXPECT_EQ(b[48], 24);  // joystick 1 at 48
-  EXPECT_EQ(b[68], 34);  // joystick 2 at 68
-  EXPECT_EQ(b[88], 44);  // PlayCD, 4 bytes
-  EXPECT_EQ(b[89], 0x12);
-  EXPECT_EQ(b[90], 0);
-  EXPECT_EQ((Bytes{b.begin() + 92, b.end()}), (Bytes{4, 3, 2, 1}));
+  EXPECT_EQ(b[0], 0x12);  // player 1 High Punch = 0x0012
+  EXPECT_EQ(b[1], 0x00);
+  EXPECT_EQ(b[24], 0x12 + 12);  // player 2 begins at 24
+  EXPECT_EQ(b[48], 0x12 + 24);  // joystick 1 at 48
+  EXPECT_EQ(b[68], 0x12 + 34);  // joystick 2 at 68
+  EXPECT_EQ((Bytes{b.begin() + 88, b.end()}), (Bytes{1, 0, 0, 0, 0, 0, 0, 0}));  // CD on, effects off
   EXPECT_FALSE(std::filesystem::exists(std::string(st::kSettingsFile) + ".new"));
 
   Bytes written = b;
   st::reset_settings();
   st::ReadConfigFile();
-  EXPECT_EQ(taken_from(0x1200), (Taken{24, 20, true, false}));
-  EXPECT_EQ(st::PlaySFX, 0x01020304u);
+  EXPECT_EQ(taken_from(0x12), (Taken{24, 20, true, true}));
   // Writing what was read gives the same bytes.
   st::WriteConfigFile();
   EXPECT_EQ(read_file(st::kSettingsFile), written);
@@ -114,7 +111,7 @@ TEST_F(Settings, AShortFileFillsTheFieldsItHoldsWhole) {
       {88, {24, 20, false, false}}, {91, {24, 20, false, false}}, {92, {24, 20, true, false}},
       {96, {24, 20, true, true}},   {120, {24, 20, true, true}},
   };
-  fill(0x3000);
+  fill(0x20);
   auto encoded = st::encode_settings();
   Bytes full(encoded.begin(), encoded.end());
   for (const Case& c : cases) {
@@ -122,11 +119,11 @@ TEST_F(Settings, AShortFileFillsTheFieldsItHoldsWhole) {
     Bytes file = full;
     file.resize(c.size, 0xEE);
     write_file(st::kSettingsFile, file);
-    fill(0x100);  // the values in place before the read
+    fill(0x10);  // the values in place before the read
     st::ReadConfigFile();
-    EXPECT_EQ(taken_from(0x3000), c.taken);
+    EXPECT_EQ(taken_from(0x20), c.taken);
     // What the file did not hold keeps the value it had.
-    Taken kept = taken_from(0x100);
+    Taken kept = taken_from(0x10);
     EXPECT_EQ(kept.keys + c.taken.keys, 24);
     EXPECT_EQ(kept.pads + c.taken.pads, 20);
     EXPECT_NE(kept.cd, c.taken.cd);
@@ -135,76 +132,88 @@ TEST_F(Settings, AShortFileFillsTheFieldsItHoldsWhole) {
 }
 
 TEST_F(Settings, AMissingOrUnreadableFileKeepsEveryValue) {
-  fill(0x500);
+  fill(0x50);
   st::ReadConfigFile();  // no file
-  EXPECT_EQ(taken_from(0x500), (Taken{24, 20, true, true}));
+  EXPECT_EQ(taken_from(0x50), (Taken{24, 20, true, true}));
   // Something that opens but cannot be read.
   std::filesystem::create_directory(st::kSettingsFile);
   st::ReadConfigFile();
-  EXPECT_EQ(taken_from(0x500), (Taken{24, 20, true, true}));
+  EXPECT_EQ(taken_from(0x50), (Taken{24, 20, true, true}));
   // Nor can it be replaced by a save; it is left as it was.
   st::WriteConfigFile();
   EXPECT_TRUE(std::filesystem::is_directory(st::kSettingsFile));
   EXPECT_FALSE(std::filesystem::exists(std::string(st::kSettingsFile) + ".new"));
 }
 
-// A file of garbage: nothing in it can index past a table, size anything or reach past the
-// keyboard, so every field is taken as it stands (a key code of 256 or more is never down, a mask
-// with no button bits never matches, any non-zero switch means on) and nothing is defaulted; a
-// save writes the same bytes back, so a player's odd file is never lost by reading it.
-TEST_F(Settings, AGarbageFileIsTakenAsItStands) {
+// A damaged file (or another program's) holds values the program never writes: it changes
+// nothing, and the file stays as it is until the player saves new settings.
+TEST_F(Settings, ADamagedFileKeepsEverySettingAndIsLeftAlone) {
+  fill(0x20);
+  auto good = st::encode_settings();
+  struct Case {
+    const char* name;
+    std::size_t at;
+    Bytes bytes;
+    bool taken;
+  } cases[] = {
+      {"a key code of one byte", 2, {0xFF, 0x00}, true},
+      {"all ten buttons", 48, {0xFF, 0x03}, true},
+      {"no key", 4, {0x00, 0x00}, true},
+      {"key 0x100", 2, {0x00, 0x01}, false},
+      {"key 0xFFFF", 0, {0xFF, 0xFF}, false},
+      {"button sixteen", 50, {0x00, 0x80}, true},
+      {"CD switch 2", 88, {0x02, 0, 0, 0}, false},
+      {"effects switch 0x80808080", 92, {0x80, 0x80, 0x80, 0x80}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes file(good.begin(), good.end());
+    std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(c.at));
+    write_file(st::kSettingsFile, file);
+    fill(0x10);
+    ::testing::internal::CaptureStderr();
+    st::ReadConfigFile();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    if (c.taken) {
+      auto now = st::encode_settings();
+      EXPECT_EQ(Bytes(now.begin(), now.end()), file);
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_EQ(taken_from(0x10), (Taken{24, 20, true, true}));
+      EXPECT_NE(err.find("is damaged"), std::string::npos) << err;
+    }
+    EXPECT_EQ(read_file(st::kSettingsFile), file);
+  }
+  // A whole file of noise.
   Bytes garbage(st::kSettingsFileSize);
   u32 x = 0x9E3779B9u;
   for (auto& b : garbage) {
     x = x * 1664525u + 1013904223u;
     b = static_cast<std::uint8_t>(x >> 24);
   }
-  // The extremes of every kind of field.
-  garbage[0] = 0xFF, garbage[1] = 0xFF;    // player 1 High Punch: key 0xFFFF
-  garbage[2] = 0x00, garbage[3] = 0x01;    // player 1 Low Punch: key 0x100
-  garbage[4] = 0x00, garbage[5] = 0x00;    // player 1 High Kick: key 0
-  garbage[48] = 0xFF, garbage[49] = 0xFF;  // joystick 1 High Punch: every button
-  garbage[50] = 0x00, garbage[51] = 0xFC;  // joystick 1 Low Punch: no button of the ten
-  for (int i = 88; i < 92; ++i) garbage[size_t(i)] = 0xFF;  // CD music
-  for (int i = 92; i < 96; ++i) garbage[size_t(i)] = 0x80;  // sound effects
   write_file(st::kSettingsFile, garbage);
+  fill(0x10);
+  ::testing::internal::CaptureStderr();
   st::ReadConfigFile();
-  struct Field {
-    const char* name;
-    u32 value, want;
-  } fields[] = {
-      {"key 0xFFFF", st::PlayerKBConfig[0][0], 0xFFFF},
-      {"key 0x100", st::PlayerKBConfig[0][1], 0x100},
-      {"key 0", st::PlayerKBConfig[0][2], 0},
-      {"player 2 Duck", st::PlayerKBConfig[1][11], u32(garbage[46] | garbage[47] << 8)},
-      {"every button", st::PlayerPadConfig[0][0], 0xFFFF},
-      {"no button of the ten", st::PlayerPadConfig[0][1], 0xFC00},
-      {"joystick 2 Start", st::PlayerPadConfig[1][9], u32(garbage[86] | garbage[87] << 8)},
-      {"CD music", st::PlayCD, 0xFFFFFFFFu},
-      {"sound effects", st::PlaySFX, 0x80808080u},
-  };
-  for (const Field& f : fields) EXPECT_EQ(f.value, f.want) << f.name;
-  auto saved = st::encode_settings();
-  EXPECT_EQ(Bytes(saved.begin(), saved.end()), garbage);
-  st::WriteConfigFile();
-  EXPECT_EQ(read_file(st::kSettingsFile), garbage);
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(taken_from(0x10), (Taken{24, 20, true, true}));
 }
 
 TEST_F(Settings, ASaveThatCannotWriteItsNewFileLeavesTheOldOne) {
-  fill(0x700);
+  fill(0x70);
   st::WriteConfigFile();
   Bytes old = read_file(st::kSettingsFile);
   std::filesystem::create_directory(std::string(st::kSettingsFile) + ".new");
-  fill(0x900);
+  fill(0x90);
   st::WriteConfigFile();
   EXPECT_EQ(read_file(st::kSettingsFile), old);
 }
 
 TEST_F(Settings, ACrashBetweenWriteAndReplaceLeavesTheOldFileIntact) {
-  fill(0x700);
+  fill(0x70);
   st::WriteConfigFile();
   Bytes old = read_file(st::kSettingsFile);
-  fill(0x900);
+  fill(0x90);
   EXPECT_EXIT(
       {
         st::detail::before_replace = [] { ::_exit(3); };
@@ -216,7 +225,7 @@ TEST_F(Settings, ACrashBetweenWriteAndReplaceLeavesTheOldFileIntact) {
   st::WriteConfigFile();
   st::reset_settings();
   st::ReadConfigFile();
-  EXPECT_EQ(taken_from(0x900), (Taken{24, 20, true, true}));
+  EXPECT_EQ(taken_from(0x90), (Taken{24, 20, true, true}));
 }
 
 TEST_F(Settings, TheDialogTablesCoverTheDefaults) {
