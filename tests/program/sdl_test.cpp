@@ -25,9 +25,12 @@ using program_test::Outcome;
 using program_test::Launch;
 
 // The intro pictures take 5 x 330 ticks (26.4 s); quitting is refused while they run. A loaded
-// machine (a parallel test run under the sanitizers) may take several times as long.
-// Quitting then asks for confirmation.
-constexpr const char* kQuitAfterIntro = "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes";
+// machine (a parallel test run under the sanitizers) runs them late, so Escape is pressed again
+// until one is taken. Quitting then asks for confirmation.
+constexpr const char* kQuitAfterIntro =
+    "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes; 35000 key escape; 35000 answer yes; "
+    "50000 key escape; 50000 answer yes; 80000 key escape; 80000 answer yes; 140000 key escape; "
+    "140000 answer yes";
 constexpr double kLimit = 300;
 
 class OnSdl2 : public ::testing::Test {
