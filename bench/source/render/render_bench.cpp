@@ -1,11 +1,13 @@
 // The sprite-driver frame pass over a fight-like scene: two 100x150 fighters with their
 // shadows, three planes of 20 background blocks of 64x64 (60 blocks), the floor and 20 effect
 // sprites, every shape already decoded; against memcpy of the 320x240 16-bit surface in the
-// same run. The pass counter "pixels" is the number of surface pixels the primitives cover, so
-// time per iteration / pixels is the cost per drawn pixel.
+// same run. The pass counter "pixels" is the number of surface pixels the primitives cover;
+// "ns_per_pixel" is the pass's time over them and "vs_memcpy" its time over the copy's, measured
+// alongside.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -29,6 +31,19 @@ void BM_Surface_memcpy(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations() * kFrameBytes));
 }
 BENCHMARK(BM_Surface_memcpy);
+
+// Seconds per memcpy of the surface, from many copies.
+double memcpy_seconds() {
+  std::vector<uint8_t> src(kFrameBytes, 0x5A), dst(kFrameBytes);
+  constexpr int kRounds = 20000;
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kRounds; ++i) {
+    std::memcpy(dst.data(), src.data(), kFrameBytes);
+    benchmark::DoNotOptimize(dst.data());
+    benchmark::ClobberMemory();
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kRounds;
+}
 
 // Surface pixels covered by the list's primitives (clipped).
 int64_t covered_pixels() {
@@ -94,11 +109,17 @@ void BM_SpriteDriver_fight_scene(benchmark::State& state) {
   sc.frame();  // decodes every shape once
   int64_t pixels = covered_pixels();
   int64_t prims = SpriteCount;
+  const double copy = memcpy_seconds();
+  auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) {
     sc.frame();
     benchmark::DoNotOptimize(sc.px());
     benchmark::ClobberMemory();
   }
+  const double each =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / double(state.iterations());
+  state.counters["vs_memcpy"] = each / copy;
+  state.counters["ns_per_pixel"] = each * 1e9 / double(pixels);
   state.counters["pixels"] = double(pixels);
   state.counters["primitives"] = double(prims);
   state.SetBytesProcessed(int64_t(state.iterations() * kFrameBytes));
