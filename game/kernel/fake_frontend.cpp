@@ -63,6 +63,7 @@ VZ_ROUTINE(amode) {
   VZ_BEGIN(amode);
   amode_reset();
   gstate.set(kStateAttract);
+  host().UpdateExitCheck();
   display_on();
   map_start.set(0);
   map_position.set(0);

@@ -12,6 +12,7 @@
 #include "source/loaders/fighters.h"
 #include "source/machine/regs.h"
 #include "source/machine/hash.h"
+#include "source/menus/menus.h"
 #include "source/render/driver.h"
 #include "source/render/vram.h"
 #include "source/sound/sound.h"
@@ -70,7 +71,13 @@ void GameHost::note_frame() {
 
 void GameHost::ResetHeap() { data::ResetHeap(); }
 
-void GameHost::ResetDisplaySystem() { render::ResetDisplaySystem(); }
+void GameHost::ResetDisplaySystem() {
+  render::ResetDisplaySystem();
+  input::ClrKeyboard();
+  shell::OKtoExit = 1;
+  menus::UpdateExitCheck();
+}
+void GameHost::UpdateExitCheck() { menus::UpdateExitCheck(); }
 void GameHost::InitPlayerVRAM() { render::InitPlayerVRAM(); }
 void GameHost::GetPalette() { render::GetPalette(); }
 void GameHost::PutPalette() { render::PutPalette(); }

@@ -11,9 +11,7 @@
 
 namespace vz::app {
 
-// Services not built yet. The kernel's calls to them do nothing (the do-nothing defaults of
-// HostServices) until the parts that own them land and override them here:
-//   video       ResetDisplaySystem's keyboard clear and Exit-menu refresh
+// The host's services as the kernel calls them in the program.
 class GameHost : public HostServices {
  public:
   // Reads the pads, draws and presents the frame (or skips drawing when the pacing is behind),
@@ -22,7 +20,9 @@ class GameHost : public HostServices {
   void ResetHeap() override;
 
   // Video memory, palettes and texture regions: the renderer's.
+  // The renderer's reset, then the keyboard cleared and quitting allowed again.
   void ResetDisplaySystem() override;
+  void UpdateExitCheck() override;
   void InitPlayerVRAM() override;
   void GetPalette() override;
   void PutPalette() override;

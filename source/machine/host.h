@@ -52,6 +52,7 @@ class HostServices {
   virtual void InitPlayerVRAM() {}
   virtual void GetPalette() {}  // rA2 palette id, rA3 buffer, rA4 first index, rA5 count
   virtual void PutPalette() {}
+  virtual void UpdateExitCheck() {}  // Exit on the menu follows whether quitting is allowed
 };
 
 // The installed host (a do-nothing host until one is installed).

@@ -22,6 +22,7 @@
 #include "platform/win32/headless.h"
 #include "platform/win32/script.h"
 #include "platform/win32/win32.h"
+#include "source/app/game_host.h"
 #include "platform/winmm/mmsystem.h"
 #include "source/data/loader.h"
 #include "source/input/input.h"
@@ -156,6 +157,24 @@ TEST_F(Menus, TheMenuBarHasTheCommandsAndTheWholeMenuGreysAndComesBack) {
   EXPECT_FALSE(greyed(menus::kCmdExit));
   menus::EnableNetworkMenu();
   EXPECT_FALSE(greyed(menus::kCmdStartNetworkGame));
+}
+
+// The kernel's display reset between screens, in the program: the keyboard is let go and Exit
+// comes back; attract mode refreshes Exit as quitting stands.
+TEST_F(Menus, TheDisplayResetLetsGoOfTheKeysAndAllowsQuitting) {
+  vz::machine_boot();
+  vz::app::GameHost host;
+  menus::DisableMainMenu();
+  win32::BYTE keys[256] = {};
+  keys[win32::VK_LEFT] = 0x80;
+  win32::SetKeyboardState(keys);
+  host.UpdateExitCheck();
+  EXPECT_TRUE(greyed(menus::kCmdExit));
+  host.ResetDisplaySystem();
+  EXPECT_EQ(shell::OKtoExit, 1u);
+  EXPECT_FALSE(greyed(menus::kCmdExit));
+  win32::GetKeyboardState(keys);
+  EXPECT_EQ(keys[win32::VK_LEFT], 0);
 }
 
 TEST_F(Menus, WithoutCdAudioTheCdEntryIsGreyedUncheckedAndOffAndSfxShowsItsSwitch) {
