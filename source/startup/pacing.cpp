@@ -117,13 +117,14 @@ void event_wait(u32 ticks) {
         win32::MessageBox(nullptr, "Remote Connection Timed Out!", kAppName, win32::MB_ICONEXCLAMATION);
         network::DestroyGame();
         bNetWorkGame = 0;
-        menus::EnableNetworkMenu();
       }
       ServiceWindows();
       if (arrived || !bNetWorkGame || Windows_Quit) break;
       // Rest a moment between looks: the peer's frame is a network round trip away.
       wait_until(win32::timeGetTime() + kRemoteLookMs);
     }
+    // Timed out or left: a new network game can be set up.
+    if (!bNetWorkGame) menus::EnableNetworkMenu();
   } else {
     ServiceWindows();
   }

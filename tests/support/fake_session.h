@@ -16,6 +16,7 @@ namespace vz::network {
 
 struct FakeSession : win32::IDirectPlay {
   std::function<int()> receive = [] { return 0; };
+  bool gone = false;  // the remote machine has left: every receive says so
   std::function<u32()> pad = [] { return 0u; };
   std::vector<std::string> calls;
   win32::HRESULT SetHostAddress(const char*) override { return win32::DP_OK; }
@@ -30,6 +31,7 @@ struct FakeSession : win32::IDirectPlay {
   win32::HRESULT EnableNewPlayers(bool) override { return win32::DP_OK; }
   win32::HRESULT Send(win32::DPID, win32::DPID, u32, const void*, u32) override { return win32::DP_OK; }
   win32::HRESULT Receive(win32::DPID* from, win32::DPID*, u32, void* data, u32* size) override {
+    if (gone) return win32::DPERR_NOCONNECTION;
     if (!receive()) return win32::DPERR_NOMESSAGES;
     auto* b = static_cast<std::uint8_t*>(data);
     b[0] = vz::network::kPadFrame;

@@ -252,6 +252,22 @@ TEST_F(Pacing, ASilentRemotePlayerEndsTheNetworkGameAfter15Seconds) {
   }
 }
 
+TEST_F(Pacing, ARemotePlayerWhoLeftEndsTheNetworkGameAndAllowsANewOne) {
+  vz::menus::RegisterResources();
+  rec.InitDOVW();
+  vz::menus::DisableNetworkMenu();  // as while a network game runs
+  bNetWorkGame = 1;
+  clk::fake::set(0);
+  reset_start_time();
+  net.gone = true;
+  event_wait(1);
+  ASSERT_EQ(hl::message_boxes().size(), 1u);
+  EXPECT_EQ(hl::message_boxes()[0].text, "Remote Player Exited!");
+  EXPECT_EQ(bNetWorkGame, 0u);
+  EXPECT_FALSE(rec.greyed(vz::menus::kCmdStartNetworkGame));
+  EXPECT_LT(clk::now_ms(), 1000u);
+}
+
 TEST_F(Pacing, IgnoringTheTimeoutWaitsAsLongAsItTakes) {
   bNetWorkGame = 1;
   IgnoreTimeout = 1;
