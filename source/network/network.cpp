@@ -63,6 +63,10 @@ struct Progress {
   u32 answered_frame = 0;
   u32 answered_at = 0;
   bool answered_any = false;
+  // The joiner's random state as its first start message carried it: a start message sent
+  // again carries the same, whatever the game has drawn since.
+  bool seed_sent = false;
+  u32 seed[2] = {0, 0};
 };
 Progress progress;
 
@@ -361,10 +365,12 @@ void SendGameMessage(u8 type, u32 arg) {
       return;
     }
     case kStartSeed:
+      if (!progress.seed_sent) progress.seed[0] = fetch_rand(0), progress.seed[1] = fetch_rand(1);
+      progress.seed_sent = true;
       buf[0] = kStartSeed;
       put32(buf + 1, dcoID);
-      put32(buf + 5, fetch_rand(0));
-      put32(buf + 9, fetch_rand(1));
+      put32(buf + 5, progress.seed[0]);
+      put32(buf + 9, progress.seed[1]);
       send(buf, kStartSeedSize);
       return;
     case kResendRequest:

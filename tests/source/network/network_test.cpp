@@ -65,8 +65,9 @@ class Network : public ::testing::Test {
   }
 
   // Sets the two machines up: the host opens a session, the joiner finds it, joins and sends
-  // its start message, which the host waits for.
-  void connect() {
+  // its start message, which the host waits for. With `lose_start` the first start message is
+  // lost and the game has drawn random numbers before the joiner sends it again.
+  void connect(bool lose_start = false) {
     as(host, [&] {
       ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
       win32::DPSESSIONDESC d;
@@ -107,6 +108,23 @@ class Network : public ::testing::Test {
       net::SendGameMessage(net::kStartSeed, 0);
       net::start_lock_step();
     });
+    if (lose_start) {
+      as(host, [&] {
+        u8 lost[64];
+        u32 size = sizeof lost;
+        win32::DPID from = 0, to = 0;
+        int tries = 0;
+        while (net::lpIDC->Receive(&from, &to, win32::DPRECEIVE_ALL, lost, &size) != win32::DP_OK && ++tries < 100)
+          size = sizeof lost;
+        ASSERT_LT(tries, 100);
+      });
+      as(joiner, [&] {
+        vz::SetRand(0x0BADBAD0);
+        vz::SetRand2(0x0BADBAD1);
+        vz::platform::clock::fake::advance(net::kRepeatRequestMs + 1);
+        EXPECT_EQ(net::ReceiveGameMessages(), 0);  // nothing from the host: the start goes again
+      });
+    }
     as(host, [&] {
       int got = 0;
       for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
@@ -166,6 +184,14 @@ TEST_F(Network, TheJoinersRandomStateReachesTheHostBeforeAnyFrame) {
   as(host, [] {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(net::ReceiveGameMessages(), 0);
     EXPECT_EQ(vz::FetchRand(), 0x12345678u);
+  });
+}
+
+TEST_F(Network, AStartMessageSentAgainCarriesTheFirstRandomState) {
+  connect(true);
+  as(host, [] {
+    EXPECT_EQ(vz::FetchRand(), 0x12345678u);
+    EXPECT_EQ(vz::FetchRand2(), 0x9ABCDEF0u);
   });
 }
 
