@@ -65,8 +65,10 @@ bool ChooseMenuCommand(HWND hwnd, UINT id);
 // from their group) or picks entry `index` of a combo box; nothing for disabled controls.
 bool ClickDlgItem(HWND dlg, int id);
 bool PickComboItem(HWND dlg, int id, int index);
-
+// A double click on entry `index` of a list box: picked, and LBN_DBLCLK for a notifying list.
 bool DoubleClickListItem(HWND dlg, int id, int index);
+// The user types `text` over the whole text of an edit box; its dialog hears EN_CHANGE.
+bool TypeDlgItemText(HWND dlg, int id, const char* text);
 
 // The menu bar under the user's hand: which pop-up of which window is open and which of its
 // items is highlighted (-1 none). Tapping Alt (or F10) in a window with a menu opens its first

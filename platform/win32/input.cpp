@@ -190,7 +190,16 @@ void deliver(const InputEvent& e) {
       if (HWND c = GetDlgItem(current_dialog(), e.a)) PostMessage(c, BM_CLICK, 0, 0);
       break;
     case K::pick:
-      if (HWND c = GetDlgItem(current_dialog(), e.a)) PostMessage(c, kPickMessage, static_cast<WPARAM>(e.b), 0);
+    case K::double_pick:
+      if (HWND c = GetDlgItem(current_dialog(), e.a))
+        PostMessage(c, kPickMessage, static_cast<WPARAM>(e.b), e.kind == K::double_pick ? 1 : 0);
+      break;
+    case K::type:
+      // The text changes at once, as under the user's fingers; the notification is queued.
+      if (Window* c = live(GetDlgItem(current_dialog(), e.a)); c && c->control == ControlKind::edit && c->enabled) {
+        c->text = e.text;
+        PostMessage(c, kEditedMessage, 0, 0);
+      }
       break;
     case K::answer:
       queue_answer(e.a);
@@ -377,9 +386,13 @@ bool parse_item(const std::vector<std::string>& w, std::vector<Parsed>* out, std
   } else if ((c == "menu" || c == "click") && n == 1) {
     e = {c == "menu" ? K::menu : K::click};
     if (!number(arg(0), 0, 65535, &e.a)) return *why = "bad id", false;
-  } else if (c == "pick" && n == 2) {
-    e = {K::pick};
-    if (!number(arg(0), 0, 65535, &e.a) || !number(arg(1), 0, 65535, &e.b)) return *why = "bad pick", false;
+  } else if ((c == "pick" || c == "dblclick") && n == 2) {
+    e = {c == "pick" ? K::pick : K::double_pick};
+    if (!number(arg(0), 0, 65535, &e.a) || !number(arg(1), 0, 65535, &e.b)) return *why = "bad " + c, false;
+  } else if (c == "type" && n >= 1) {
+    e = {K::type};
+    if (!number(arg(0), 0, 65535, &e.a)) return *why = "bad id", false;
+    for (std::size_t i = 1; i < n; ++i) e.text += (i > 1 ? " " : "") + arg(i);
   } else if (c == "answer" && n == 1) {
     e = {K::answer, answer_id(arg(0))};
     if (e.a < 0) return *why = "unknown answer " + arg(0), false;

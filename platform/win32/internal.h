@@ -191,6 +191,8 @@ HMODULE module_handle(LPCSTR name);
 void reset_modules();
 void reset_gdi();
 
-constexpr UINT kPickMessage = 0x7FF0;  // private to our combo box: pick entry wParam
+constexpr UINT kPickMessage = 0x7FF0;  // private to our combo and list boxes: pick entry wParam
+// Private to our edit box: the user changed its text, which the parent hears as EN_CHANGE.
+constexpr UINT kEditedMessage = 0x7FF1;
 
 }  // namespace vz::platform::win32::detail

@@ -37,6 +37,7 @@ struct DialogTemplate {
 };
 
 void RegisterMenuResource(ResourceId name, MenuTemplate menu);
-void RegisterDialogResource(ResourceId name, DialogTemplate dialog);
+// False, with a message, when a dialog of that name is registered already: the first one stays.
+bool RegisterDialogResource(ResourceId name, DialogTemplate dialog);
 
 }  // namespace win32

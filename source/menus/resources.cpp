@@ -106,14 +106,18 @@ DialogTemplate list_dialog(const char* title, int list) {
 }
 
 DialogTemplate create_or_connect() {
-  DialogTemplate d = dialog("Create Game or Connect to Game?", 280, 80);
-  d.controls.push_back(button("Create", kIdcCreate, 30, 16, 130, true));
-  d.controls.push_back(button("Connect", kIdcConnect, 144, 16, 244));
+  DialogTemplate d = dialog("Create Game or Connect to Game?", 280, 100);
+  d.controls.push_back(label("Host address:", 0, 10, 13, 114, 29));
+  d.controls.push_back(control("EDIT", "", kIdcAddress, win32::WS_BORDER | kGroup, 116, 10, 266, 29));
+  d.controls.push_back(button("Create", kIdcCreate, 30, 42, 130, true));
+  d.controls.push_back(button("Connect", kIdcConnect, 144, 42, 244));
   return d;
 }
 
+// Modeless: shown as soon as it is made.
 DialogTemplate waiting() {
   DialogTemplate d = dialog("Waiting", 240, 90);
+  d.style |= win32::WS_VISIBLE;
   d.controls.push_back(label("Waiting for Remote Player...", 0, 10, 8, 224, 24));
   d.controls.push_back(button("Cancel", win32::IDCANCEL, 77, 32, 157, true));
   return d;
