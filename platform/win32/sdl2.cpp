@@ -102,8 +102,21 @@ void start_ui(Native& n) {
                          {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},   {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
                          {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}, {ImGuiKey_Home, SDL_SCANCODE_HOME},
                          {ImGuiKey_End, SDL_SCANCODE_END},          {ImGuiKey_Space, SDL_SCANCODE_SPACE},
-                         {ImGuiKey_Enter, SDL_SCANCODE_RETURN},     {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE}};
+                         {ImGuiKey_Enter, SDL_SCANCODE_RETURN},     {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},
+                         {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE}, {ImGuiKey_Delete, SDL_SCANCODE_DELETE},
+                         {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER}, {ImGuiKey_A, SDL_SCANCODE_A},
+                         {ImGuiKey_C, SDL_SCANCODE_C},              {ImGuiKey_V, SDL_SCANCODE_V},
+                         {ImGuiKey_X, SDL_SCANCODE_X},              {ImGuiKey_Y, SDL_SCANCODE_Y},
+                         {ImGuiKey_Z, SDL_SCANCODE_Z}};
   for (const auto& k : keys) io.KeyMap[k[0]] = k[1];
+  // Edit boxes cut and paste through the desktop's clipboard.
+  io.SetClipboardTextFn = [](void*, const char* text) { SDL_SetClipboardText(text); };
+  io.GetClipboardTextFn = [](void*) -> const char* {
+    static char* last = nullptr;
+    SDL_free(last);
+    last = SDL_GetClipboardText();
+    return last;
+  };
   ImGuiStyle& style = ImGui::GetStyle();
   ImGui::StyleColorsClassic();
   style.WindowRounding = 0;
@@ -612,6 +625,17 @@ class SdlBackend final : public Backend {
         }
         break;
       }
+      case ControlKind::edit: {
+        // What the user types is the window's text at once; the dialog hears of it as EN_CHANGE.
+        char text[256];
+        std::snprintf(text, sizeof text, "%s", c.text.c_str());
+        ImGui::SetNextItemWidth(size.x);
+        if (ImGui::InputText("##edit", text, sizeof text)) {
+          c.text = text;
+          PostMessage(&c, kEditedMessage, 0, 0);
+        }
+        break;
+      }
       case ControlKind::list:
         if (ImGui::BeginListBox("##list", size)) {
           for (std::size_t i = 0; i < c.items.size(); ++i)
@@ -678,9 +702,16 @@ class SdlBackend final : public Backend {
         io.KeyShift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         io.KeyCtrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         io.KeyAlt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        // Enter and Escape in an open list belong to the list, not to the dialog.
-        return dialogs && n.popup_open && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_ESCAPE);
+        const bool enter_or_escape = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER || sc == SDL_SCANCODE_ESCAPE;
+        // Enter and Escape in an open list belong to the list, not to the dialog; in an edit box
+        // they still work the dialog's buttons, and every other key is the box's.
+        if (dialogs && io.WantTextInput) return !enter_or_escape;
+        return dialogs && n.popup_open && enter_or_escape;
       }
+      case SDL_TEXTINPUT:
+        if (!dialogs || !io.WantTextInput) return false;
+        io.AddInputCharactersUTF8(e.text.text);
+        return true;
       default: return false;
     }
   }
@@ -731,6 +762,7 @@ class SdlBackend final : public Backend {
         }
         break;
       case SDL_MOUSEWHEEL: ui_event(e, e.wheel.windowID); break;
+      case SDL_TEXTINPUT: ui_event(e, e.text.windowID); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (ui_event(e, e.button.windowID)) break;
