@@ -39,7 +39,7 @@ void on_termination_signal(int sig) {
 
 std::sig_atomic_t termination_served = 0;
 
-// Alt went down and came up with no other key in between: the menu bar's key.
+// Alt or F10 went down and came up with no other key in between: the menu bar's key.
 bool alt_alone = false;
 
 int scan_code(BYTE vk) {
@@ -114,8 +114,8 @@ void post_key(BYTE vk, bool down, bool extended) {
   // An open menu takes the presses; releases still reach the window, so nothing stays held.
   if (down && MenuKey(g)) return;
   bool menu_key = false;
-  if (down) alt_alone = g == VK_MENU;
-  else if (g == VK_MENU) menu_key = std::exchange(alt_alone, false);
+  if (down) alt_alone = g == VK_MENU || g == VK_F10;
+  else if (g == VK_MENU || g == VK_F10) menu_key = std::exchange(alt_alone, false);
   bool was_down = (s.async_keys[g] & 0x80) != 0;
   auto set = [&](BYTE k, bool d) { s.async_keys[k] = d ? 0x80 : 0; };
   set(vk, down);

@@ -9,12 +9,14 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/backend/sdl_session.h"
 #include "platform/win32/internal.h"
 
@@ -131,6 +133,7 @@ void start_ui(Native& n) {
   if (n.font) {
     SDL_UpdateTexture(n.font, nullptr, pixels, w * 4);
     SDL_SetTextureBlendMode(n.font, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(n.font, SDL_ScaleModeNearest);  // a bitmap font, drawn at whole multiples
   }
   io.Fonts->SetTexID(n.font);
 }
@@ -206,39 +209,52 @@ class SdlBackend final : public Backend {
   }
 
 
+  // A box is drawn in the game window over its owner (or the main window), or in a small
+  // window of its own when there is none, and runs its own message loop so that windows keep
+  // being drawn and served. The quit message or a termination request ends it as Escape would.
   int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
+    std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     // A scripted answer stands for the user's click.
-    if (int scripted = take_scripted_answer()) {
-      std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
-      return scripted;
+    if (int scripted = take_scripted_answer()) return scripted;
+    if (!platform::sdl::running()) return system_box(owner, text, caption, type);
+    Box b{text, caption, type, owner, MessageBoxButtons(type), MessageBoxDefault(type)};
+    b.host = host_for(owner);
+    if (!b.host && !open_own(b)) return system_box(owner, text, caption, type);
+    const int escape = MessageBoxKeyAnswer(type, VK_ESCAPE, b.focus);
+    CloseMenu();
+    boxes_.push_back(&b);
+    while (!b.answer) {
+      if (TerminationRequested()) {
+        b.answer = escape;
+        break;
+      }
+      MSG m;
+      if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+          PostQuitMessage(static_cast<int>(m.wParam));  // for the loop outside
+          b.answer = escape;
+        } else if (m.message == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE && b.host &&
+                   window_of(b.host) == top_level(m.hwnd)) {
+          b.answer = escape;  // the close box of the window it is drawn in
+        } else {
+          TranslateMessage(&m);
+          DispatchMessage(&m);
+        }
+        continue;
+      }
+      if (!natives_.count(b.host) && !open_own(b)) b.answer = escape;  // its window went away
+      if (!b.answer) platform::wait_for_input(10);
     }
-    SDL_MessageBoxButtonData buttons[3];
-    int n = 0;
-    auto add = [&](int id, const char* label) { buttons[n++] = SDL_MessageBoxButtonData{0, id, label}; };
-    switch (type & MB_TYPEMASK) {
-      case MB_OKCANCEL: add(IDOK, "OK"), add(IDCANCEL, "Cancel"); break;
-      case MB_ABORTRETRYIGNORE: add(IDABORT, "Abort"), add(IDRETRY, "Retry"), add(IDIGNORE, "Ignore"); break;
-      case MB_YESNOCANCEL: add(IDYES, "Yes"), add(IDNO, "No"), add(IDCANCEL, "Cancel"); break;
-      case MB_YESNO: add(IDYES, "Yes"), add(IDNO, "No"); break;
-      case MB_RETRYCANCEL: add(IDRETRY, "Retry"), add(IDCANCEL, "Cancel"); break;
-      default: add(IDOK, "OK"); break;
+    boxes_.erase(std::find(boxes_.begin(), boxes_.end(), &b));
+    if (b.own) {
+      if (auto it = natives_.find(b.host); it != natives_.end()) {
+        close(it->second);
+        natives_.erase(it);
+      }
+    } else if (Window* w = window_of(b.host)) {
+      wipe(*w);
     }
-    int def = static_cast<int>((type & MB_DEFMASK) >> 8);
-    if (def >= n) def = 0;
-    buttons[def].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    buttons[n - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-    UINT icon = type & MB_ICONMASK;
-    if (icon == MB_ICONHAND) flags = SDL_MESSAGEBOX_ERROR;
-    if (icon == MB_ICONEXCLAMATION) flags = SDL_MESSAGEBOX_WARNING;
-    Native* parent = owner ? native(*owner) : nullptr;
-    SDL_MessageBoxData data{flags, parent ? parent->window : nullptr, caption.c_str(), text.c_str(), n, buttons, nullptr};
-    int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0) {
-      std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
-      answer = buttons[def].buttonid;
-    }
-    return answer;
+    return b.answer;
   }
 
   headless::Screen screen() override {
@@ -294,7 +310,16 @@ class SdlBackend final : public Backend {
 
   void state_changed(Window& w) override {
     Native* n = native(w);
-    if (!n) return;
+    if (!n) {
+      // A dialog drawn in its owner's window went away: the picture under it shows again.
+      if (!w.visible && w.is_dialog)
+        for (Window* o = live(w.owner); o; o = live(o->owner))
+          if (native(*o)) {
+            wipe(*o);
+            break;
+          }
+      return;
+    }
     Uint32 f = SDL_GetWindowFlags(n->window);
     if (!w.visible) {
       SDL_HideWindow(n->window);
@@ -370,9 +395,14 @@ class SdlBackend final : public Backend {
     platform::sdl::poll();
     Uint32 now = SDL_GetTicks();
     for (auto& [id, n] : natives_) {
+      if (!n.renderer || now - n.last_render < 15) continue;
       Window* w = window_of(id);
-      if (!w || !w->visible || w->minimized || !n.renderer || now - n.last_render < 15) continue;
-      if (menu_tracking().window == w || has_dialogs(*w) || w->is_dialog) render(*w, n);
+      if (!w) {
+        if (Box* b = box_in(id); b && b->own) render_own(*b, n);
+        continue;
+      }
+      if (!w->visible || w->minimized) continue;
+      if (menu_tracking().window == w || has_dialogs(*w) || w->is_dialog || box_in(id)) render(*w, n);
     }
   }
 
@@ -385,6 +415,268 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  struct Box {
+    std::string text, caption;
+    UINT type;
+    HWND owner;
+    std::vector<MessageBoxButton> buttons;
+    int focus;             // the button Enter answers
+    int answer = 0;
+    Uint32 host = 0;       // the native window it is drawn in
+    bool own = false;      // that window is the box's own
+    bool shown = false;    // its own window has been sized and shown
+    std::string id = {};   // of its ImGui pop-up
+  };
+
+  // The native window a box of `owner` is drawn in: the owner's, else the main window's; 0 when
+  // none is shown.
+  Uint32 host_for(HWND owner) {
+    for (Window* w = live(owner); w; w = live(w->owner))
+      if (Native* n = native(*w); n && n->renderer && w->visible && !w->minimized) return native_id(*w);
+    Window* main = live(MainWindow());
+    Native* n = main ? native(*main) : nullptr;
+    return n && n->renderer && main->visible && !main->minimized ? native_id(*main) : 0;
+  }
+
+  bool open_own(Box& b) {
+    Native n;
+    n.window = SDL_CreateWindow(b.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 120,
+                                SDL_WINDOW_HIDDEN);
+    if (!n.window) return false;
+    n.renderer = make_renderer(n.window);
+    if (!n.renderer) {
+      SDL_DestroyWindow(n.window);
+      return false;
+    }
+    start_ui(n);
+    b.host = SDL_GetWindowID(n.window);
+    b.own = true;
+    b.shown = false;
+    natives_[b.host] = n;
+    return true;
+  }
+
+  // The system's own box: where nothing can be drawn (SDL stopped, no window could be made).
+  int system_box(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    const std::vector<MessageBoxButton> labels = MessageBoxButtons(type);
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (const MessageBoxButton& l : labels) buttons.push_back(SDL_MessageBoxButtonData{0, l.id, l.label});
+    buttons[static_cast<std::size_t>(MessageBoxDefault(type))].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    buttons.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    if ((type & MB_ICONMASK) == MB_ICONHAND) flags = SDL_MESSAGEBOX_ERROR;
+    if ((type & MB_ICONMASK) == MB_ICONEXCLAMATION) flags = SDL_MESSAGEBOX_WARNING;
+    Native* parent = owner ? native(*owner) : nullptr;
+    SDL_MessageBoxData data{flags, parent ? parent->window : nullptr, caption.c_str(), text.c_str(),
+                            static_cast<int>(buttons.size()), buttons.data(), nullptr};
+    int answer = 0;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0)
+      answer = labels[static_cast<std::size_t>(MessageBoxDefault(type))].id;
+    return answer;
+  }
+
+  Box* box_in(Uint32 native_window) {
+    for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
+      if ((*it)->host == native_window) return *it;
+    return nullptr;
+  }
+
+  // While a box is up it takes the keys and the mouse of every window; releases still reach
+  // the windows, so that nothing stays held.
+  bool box_event(const SDL_Event& e) {
+    if (boxes_.empty()) return false;
+    Box& b = *boxes_.back();
+    Native* n = natives_.count(b.host) ? &natives_[b.host] : nullptr;
+    switch (e.type) {
+      case SDL_KEYDOWN: {
+        bool ext = false;
+        const int vk = virtual_key(e.key.keysym.scancode, &ext);
+        const int count = static_cast<int>(b.buttons.size());
+        if (vk == VK_TAB) b.focus = (b.focus + ((e.key.keysym.mod & KMOD_SHIFT) ? count - 1 : 1)) % count;
+        else if (vk == VK_RIGHT) b.focus = std::min(b.focus + 1, count - 1);
+        else if (vk == VK_LEFT) b.focus = std::max(b.focus - 1, 0);
+        else if (int a = MessageBoxKeyAnswer(b.type, static_cast<BYTE>(vk), b.focus)) b.answer = a;
+        if (n) n->stale = true;
+        return true;
+      }
+      case SDL_KEYUP: return false;
+      case SDL_TEXTINPUT: return true;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const Uint32 at = e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID;
+        if (at != b.host || !n || !n->ui) return true;
+        ImGui::SetCurrentContext(n->ui);
+        ImGuiIO& io = ImGui::GetIO();
+        if (e.type == SDL_MOUSEMOTION) {
+          io.MousePos = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+          return true;
+        }
+        io.MousePos = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT) io.MouseDown[0] = e.type == SDL_MOUSEBUTTONDOWN;
+        if (e.type == SDL_MOUSEBUTTONDOWN) render_native(b.host);  // seen by the frame the button is down in
+        return true;
+      }
+      case SDL_MOUSEWHEEL: return true;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == b.host) {
+          b.answer = MessageBoxKeyAnswer(b.type, VK_ESCAPE, b.focus);
+          return true;
+        }
+        if (n && e.window.windowID == b.host) n->stale = true;
+        return false;
+      default: return false;
+    }
+  }
+
+  void render_native(Uint32 id) {
+    auto it = natives_.find(id);
+    if (it == natives_.end() || !it->second.renderer) return;
+    if (Window* w = window_of(id)) {
+      render(*w, it->second);
+    } else if (Box* b = box_in(id); b && b->own) {
+      render_own(*b, it->second);
+    }
+  }
+
+  // A box in a window of its own fills it, and the window is sized to the box.
+  void render_own(Box& b, Native& n) {
+    n.last_render = SDL_GetTicks();
+    ImGui::SetCurrentContext(n.ui);
+    ImGuiIO& io = ImGui::GetIO();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
+    io.DisplaySize = ImVec2(static_cast<float>(ow), static_cast<float>(oh));
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("##ownbox", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    // Measured here: ImGui's own fitting would keep to the window's present size.
+    const ImVec2 contents = draw_box_contents(b, kLargestBoxText);
+    const ImVec2 size(contents.x + 24, contents.y + 20);
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::Render();
+    SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(n.renderer);
+    render_draw_data(n.renderer, ImGui::GetDrawData());
+    SDL_RenderPresent(n.renderer);
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (w > 1 && h > 1 && (w != ow || h != oh)) {
+      SDL_SetWindowSize(n.window, w, h);
+      SDL_SetWindowPosition(n.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else if (w > 1 && !b.shown) {
+      b.shown = true;
+      SDL_ShowWindow(n.window);
+      SDL_RaiseWindow(n.window);
+    }
+  }
+
+  // A box over the game picture: a modal pop-up centred on `centre`.
+  void draw_box(Box& b, ImVec2 centre) {
+    if (b.id.empty()) b.id = b.caption + "##box" + std::to_string(++box_serial_);
+    if (!ImGui::IsPopupOpen(b.id.c_str())) ImGui::OpenPopup(b.id.c_str());
+    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
+    const bool open = ImGui::BeginPopupModal(
+        b.id.c_str(), nullptr,
+        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar();
+    if (!open) return;
+    draw_box_contents(b, std::min(kLargestBoxText, ImGui::GetIO().DisplaySize.x - 84));
+    ImGui::EndPopup();
+  }
+
+  static void draw_box_icon(ImDrawList* dl, ImVec2 p, UINT icon) {
+    const ImVec2 c(p.x + 16, p.y + 16);
+    const ImU32 white = IM_COL32(255, 255, 255, 255);
+    // The sign in the font at twice its size, pixels doubled.
+    auto centred = [&](const char* t, ImU32 col) {
+      const float size = ImGui::GetFontSize() * 2;
+      const ImVec2 ts = ImGui::GetFont()->CalcTextSizeA(size, 1000, 0, t);
+      dl->AddText(ImGui::GetFont(), size, ImVec2(std::floor(c.x - ts.x / 2), std::floor(c.y - ts.y / 2) + 1), col, t);
+    };
+    switch (icon) {
+      case MB_ICONHAND:
+        dl->AddCircleFilled(c, 15, IM_COL32(200, 30, 30, 255));
+        dl->AddLine(ImVec2(c.x - 6, c.y - 6), ImVec2(c.x + 6, c.y + 6), white, 3);
+        dl->AddLine(ImVec2(c.x + 6, c.y - 6), ImVec2(c.x - 6, c.y + 6), white, 3);
+        break;
+      case MB_ICONQUESTION:
+        dl->AddCircleFilled(c, 15, IM_COL32(40, 90, 200, 255));
+        centred("?", white);
+        break;
+      case MB_ICONEXCLAMATION:
+        dl->AddTriangleFilled(ImVec2(c.x, p.y + 1), ImVec2(p.x + 31, p.y + 30), ImVec2(p.x + 1, p.y + 30),
+                              IM_COL32(240, 200, 30, 255));
+        dl->AddRectFilled(ImVec2(c.x - 1.5f, p.y + 10), ImVec2(c.x + 1.5f, p.y + 21), IM_COL32(0, 0, 0, 255));
+        dl->AddRectFilled(ImVec2(c.x - 1.5f, p.y + 23), ImVec2(c.x + 1.5f, p.y + 26), IM_COL32(0, 0, 0, 255));
+        break;
+      case MB_ICONASTERISK:
+        dl->AddCircleFilled(c, 15, IM_COL32(40, 90, 200, 255));
+        centred("i", white);
+        break;
+      default: break;
+    }
+  }
+
+  // The icon and text, and under them the buttons, centred; the focused button is framed and
+  // each button's key letter underlined.
+  // Returns the size they take.
+  static ImVec2 draw_box_contents(Box& b, float wrap) {
+    const UINT icon = b.type & MB_ICONMASK;
+    const bool has_icon = icon == MB_ICONHAND || icon == MB_ICONQUESTION || icon == MB_ICONEXCLAMATION ||
+                          icon == MB_ICONASTERISK;
+    const float icon_w = has_icon ? 44.0f : 0.0f;
+    wrap = std::max(120.0f, wrap);
+    const ImVec2 text = ImGui::CalcTextSize(b.text.c_str(), nullptr, false, wrap);
+    std::vector<float> widths;
+    float row = 0;
+    for (const MessageBoxButton& k : b.buttons) {
+      widths.push_back(std::max(75.0f, ImGui::CalcTextSize(k.label).x + 20));
+      row += widths.back() + (row > 0 ? 8 : 0);
+    }
+    const float width = std::max(icon_w + text.x, row);
+    const ImVec2 start = ImGui::GetCursorPos();
+    if (has_icon) draw_box_icon(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), icon);
+    const float text_y = start.y + (has_icon ? std::max(0.0f, (32 - text.y) / 2) : 0);
+    ImGui::SetCursorPos(ImVec2(start.x + icon_w, text_y));
+    ImGui::PushTextWrapPos(start.x + icon_w + wrap);
+    ImGui::TextUnformatted(b.text.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::SetCursorPos(ImVec2(start.x + (width - row) / 2,
+                               std::max(text_y + text.y, start.y + (has_icon ? 32.0f : 0.0f)) + 12));
+    for (std::size_t i = 0; i < b.buttons.size(); ++i) {
+      if (i) ImGui::SameLine(0, 8);
+      const bool focused = static_cast<int>(i) == b.focus;
+      if (focused) {
+        ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+      }
+      const char* label = b.buttons[i].label;
+      if (ImGui::Button(label, ImVec2(widths[i], 21))) b.answer = b.buttons[i].id;
+      if (focused) ImGui::PopStyleVar(), ImGui::PopStyleColor();
+      const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+      const ImVec2 ts = ImGui::CalcTextSize(label);
+      const float x = lo.x + (hi.x - lo.x - ts.x) / 2, y = lo.y + (hi.y - lo.y + ts.y) / 2;
+      ImGui::GetWindowDrawList()->AddLine(ImVec2(x, y), ImVec2(x + ImGui::CalcTextSize(label, label + 1).x, y),
+                                          ImGui::GetColorU32(ImGuiCol_Text));
+    }
+    return ImVec2(width, ImGui::GetItemRectMax().y - ImGui::GetWindowPos().y - start.y);
+  }
+
+  // The picture under a dialog or box that went away is shown again at once: the game may be
+  // waiting and draw nothing new for a while.
+  void wipe(Window& w) {
+    Native* n = native(w);
+    if (!n) return;
+    n->stale = true;
+    if (n->renderer && w.visible && !w.minimized) render(w, *n);
+  }
+
   SDL_Renderer* make_renderer(SDL_Window* window) {
     // A renderer the user chose by name is taken as it is.
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -455,12 +747,19 @@ class SdlBackend final : public Backend {
     // Enter works a combo box's list as Space does.
     if (n.popup_open && io.KeysDown[SDL_SCANCODE_RETURN]) io.KeysDown[SDL_SCANCODE_SPACE] = true;
     ImGui::NewFrame();
+    const Uint32 id = native_id(w);
+    const bool boxed = box_in(id) != nullptr;  // the box has the focus, not a dialog
+    // A box is centred over the dialog that owns it, else over the picture.
+    std::map<const Window*, ImVec2> centres;
+    SDL_Rect pic = picture_rect(w, n);
+    centres[&w] = w.is_dialog ? ImVec2(static_cast<float>(ow) / 2, static_cast<float>(oh) / 2)
+                              : ImVec2(static_cast<float>(pic.x) + static_cast<float>(pic.w) / 2,
+                                       static_cast<float>(pic.y) + static_cast<float>(pic.h) / 2);
     if (w.is_dialog) {
-      draw_dialog(w, ImVec2(0, 0), true);
+      draw_dialog(w, ImVec2(0, 0), true, !boxed);
     } else {
       if (shows_menu_bar(w)) draw_menu_bar(w, n, static_cast<float>(ow));
       RECT client = client_rect_in_screen(w);
-      SDL_Rect pic = picture_rect(w, n);
       for (auto& d : state().windows)
         if (d->alive && d->is_dialog && d->visible && owned_by(*d, w)) {
           ImVec2 at(static_cast<float>(d->rect.left - client.left + pic.x),
@@ -469,18 +768,26 @@ class SdlBackend final : public Backend {
           // Always in view, whatever the window's size.
           at.x = std::clamp(at.x, 0.0f, std::max(0.0f, io.DisplaySize.x - dw));
           at.y = std::clamp(at.y, 0.0f, std::max(0.0f, io.DisplaySize.y - dh));
-          draw_dialog(*d, at, false);
+          draw_dialog(*d, at, false, !boxed);
+          centres[d.get()] = ImVec2(at.x + dw / 2, at.y + dh / 2);
         }
     }
     n.popup_open = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    for (Box* b : boxes_) {
+      if (b->host != id || b->own) continue;
+      ImVec2 centre = centres[&w];
+      for (const Window* o = live(b->owner); o; o = live(o->owner))
+        if (centres.count(o)) {
+          centre = centres[o];
+          break;
+        }
+      draw_box(*b, centre);
+    }
     ImGui::Render();
     SDL_RenderSetLogicalSize(n.renderer, 0, 0);
     SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
     SDL_RenderClear(n.renderer);
-    if (n.texture && !w.is_dialog) {
-      SDL_Rect pic = picture_rect(w, n);
-      SDL_RenderCopy(n.renderer, n.texture, nullptr, &pic);
-    }
+    if (n.texture && !w.is_dialog) SDL_RenderCopy(n.renderer, n.texture, nullptr, &pic);
     render_draw_data(n.renderer, ImGui::GetDrawData());
     SDL_RenderPresent(n.renderer);
   }
@@ -554,7 +861,7 @@ class SdlBackend final : public Backend {
     if (ImGui::IsMouseClicked(0) && !over) CloseMenu();
   }
 
-  static void draw_dialog(Window& d, ImVec2 at, bool whole_window) {
+  static void draw_dialog(Window& d, ImVec2 at, bool whole_window, bool may_focus) {
     const float w = static_cast<float>(d.rect.right - d.rect.left), h = static_cast<float>(d.rect.bottom - d.rect.top);
     ImGui::SetNextWindowPos(at);
     ImGui::SetNextWindowSize(ImVec2(w, h));
@@ -563,7 +870,7 @@ class SdlBackend final : public Backend {
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
                              ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar;
     if (whole_window) flags |= ImGuiWindowFlags_NoTitleBar;
-    if (state().active == &d) ImGui::SetNextWindowFocus();
+    if (may_focus && state().active == &d) ImGui::SetNextWindowFocus();
     ImGui::Begin(title.c_str(), whole_window ? nullptr : &open, flags);
     const bool dialog_enabled = d.enabled;
     // The client area: below the caption, inside the frame.
@@ -744,6 +1051,7 @@ class SdlBackend final : public Backend {
   }
 
   void handle(const SDL_Event& e) {
+    if (box_event(e)) return;
     switch (e.type) {
       case SDL_WINDOWEVENT: window_event(e.window); break;
       case SDL_KEYDOWN:
@@ -818,7 +1126,10 @@ class SdlBackend final : public Backend {
     }
   }
 
+  static constexpr float kLargestBoxText = 420;  // wider texts wrap
   int listener_ = 0;
+  std::vector<Box*> boxes_;  // open message boxes, the newest last
+  int box_serial_ = 0;
   bool software_ = false;  // OpenGL was found drawing on the CPU: the software renderer serves
   std::map<Uint32, Native> natives_;
   std::map<Uint32, Window*> windows_;

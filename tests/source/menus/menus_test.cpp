@@ -296,6 +296,15 @@ TEST_F(Menus, TheMenuWorksFromTheKeyboard) {
   at(0, pw::InputEvent::Kind::key_down, win32::VK_ESCAPE);
   serve();
   EXPECT_EQ(pw::menu_tracking().window, nullptr);
+  // F10 alone opens it as Alt does.
+  at(0, pw::InputEvent::Kind::key_down, win32::VK_F10);
+  at(10, pw::InputEvent::Kind::key_up, win32::VK_F10);
+  serve();
+  vz::platform::clock::fake::advance(20);
+  serve();
+  EXPECT_EQ(pw::menu_tracking().window, main());
+  EXPECT_EQ(pw::menu_tracking().popup, 0);
+  pw::CloseMenu();
   // Greyed entries are passed over by Enter.
   menus::DisableMainMenu();
   ASSERT_TRUE(pw::OpenMenuPopup(main(), 3));
