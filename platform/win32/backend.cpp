@@ -224,6 +224,11 @@ Painted painted(HWND control) {
   return Painted{w->filled, w->fill_rect, w->fill_color};
 }
 
+const ::win32::IconTemplate* icon_picture(::win32::HICON icon) {
+  const auto* i = dynamic_cast<const ::win32::Icon*>(icon);
+  return i ? &i->picture : nullptr;
+}
+
 void clear_painted(HWND control) {
   if (detail::Window* w = detail::live(control)) w->filled = false;
 }

@@ -35,6 +35,11 @@ struct Menu {
   std::vector<Item> items;
 };
 
+// A registered icon: what LoadIcon hands out.
+struct Icon : GdiObject {
+  IconTemplate picture;
+};
+
 enum class ControlKind { none, button, label, combo, list, edit };
 
 struct Window {
@@ -141,6 +146,7 @@ struct State {
   std::map<std::string, std::string> class_menu_names;
   std::map<std::string, MenuTemplate> menu_resources;
   std::map<std::string, DialogTemplate> dialog_resources;
+  std::map<std::string, std::unique_ptr<Icon>> icon_resources;
   std::deque<MSG> queue;
   bool quit_pending = false;
   int quit_code = 0;

@@ -1,6 +1,7 @@
 // The message queue, timers, the keyboard state, the cursor and message boxes.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/clock.h"
@@ -311,9 +312,26 @@ HCURSOR LoadCursor(HINSTANCE, int id) {
   return &arrow;
 }
 
-HICON LoadIcon(HINSTANCE, ResourceId) {
-  static GdiObject icon;
-  return &icon;
+HICON LoadIcon(HINSTANCE, ResourceId name) {
+  auto it = state().icon_resources.find(lower(name.key()));
+  return it == state().icon_resources.end() ? nullptr : it->second.get();
+}
+
+bool RegisterIconResource(ResourceId name, IconTemplate icon) {
+  const std::string key = lower(name.key());
+  const char* wrong = nullptr;
+  if (icon.width <= 0 || icon.height <= 0 || icon.argb.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height))
+    wrong = "has pixels that do not match its size";
+  else if (state().icon_resources.count(key))
+    wrong = "is registered twice";
+  if (wrong) {
+    std::fprintf(stderr, "platform: the icon resource %s %s\n", name.key().c_str(), wrong);
+    return false;
+  }
+  auto made = std::make_unique<Icon>();
+  made->picture = std::move(icon);
+  state().icon_resources[key] = std::move(made);
+  return true;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

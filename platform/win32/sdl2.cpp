@@ -285,6 +285,7 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "platform: cannot open a window: %s\n", SDL_GetError());
       return;
     }
+    if (const auto* icon = dynamic_cast<const Icon*>(w.wc.hIcon)) set_icon(n.window, icon->picture);
     n.renderer = make_renderer(n.window);
     if (n.renderer) {
       SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
@@ -690,6 +691,16 @@ class SdlBackend final : public Backend {
     // The window's own surface must not go through OpenGL either.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+
+  // The window system shows the class's icon with the window (its title bar, task list).
+  static void set_icon(SDL_Window* window, const IconTemplate& picture) {
+    std::vector<Uint32> pixels(picture.argb.begin(), picture.argb.end());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture.width, picture.height, 32,
+                                                        picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
   }
 
   // Whether the picture differs from the one last shown; remembers it.

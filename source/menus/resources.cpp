@@ -1,6 +1,10 @@
-// The program's resource script: the menu bar and the dialogs, laid out in pixels for the
+// The program's resource script: the menu bar, the icon and the dialogs, laid out in pixels for the
 // 8x13 interface font so that every dialog fits over the 320x240 window.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/win32/resources.h"
 #include "source/menus/menus.h"
@@ -123,6 +127,47 @@ DialogTemplate waiting() {
   return d;
 }
 
+// The program's emblem, 32x32: a gold ring around a dark disc, a red diamond in it and "VZ" in
+// white across the diamond. The shapes are sampled 4x4 times a pixel, so their edges are smooth.
+win32::IconTemplate emblem() {
+  constexpr int kSize = 32;
+  struct Rgb {
+    double r, g, b;
+  };
+  auto shape_at = [](double x, double y) -> int {  // 0 outside, 1 ring, 2 disc, 3 diamond
+    const double dx = x - 16, dy = y - 16, r = std::sqrt(dx * dx + dy * dy);
+    if (r > 15.5) return 0;
+    if (r > 12.5) return 1;
+    return std::abs(dx) + std::abs(dy) <= 11.5 ? 3 : 2;
+  };
+  const Rgb colours[4] = {{0, 0, 0}, {245, 176, 32}, {16, 32, 80}, {224, 48, 64}};
+  static const char* const kLetters[7] = {
+      "X...X.XXXXX", "X...X.....X", "X...X....X.", "X...X...X..", ".X.X...X...", ".X.X..X....", "..X...XXXXX",
+  };
+  win32::IconTemplate icon{kSize, kSize, std::vector<std::uint32_t>(kSize * kSize)};
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      Rgb sum{0, 0, 0};
+      int covered = 0;
+      for (int sy = 0; sy < 4; ++sy)
+        for (int sx = 0; sx < 4; ++sx)
+          if (int k = shape_at(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4)) {
+            sum = {sum.r + colours[k].r, sum.g + colours[k].g, sum.b + colours[k].b};
+            ++covered;
+          }
+      std::uint32_t pixel = 0;
+      if (covered) {
+        auto channel = [&](double v) { return static_cast<std::uint32_t>(v / covered + 0.5); };
+        pixel = static_cast<std::uint32_t>(covered * 255 / 16) << 24 | channel(sum.r) << 16 | channel(sum.g) << 8 |
+                channel(sum.b);
+      }
+      const int lx = x - 10, ly = y - 13;
+      if (lx >= 0 && lx < 11 && ly >= 0 && ly < 7 && kLetters[ly][lx] == 'X') pixel = 0xFFFFFFFF;
+      icon.argb[static_cast<std::size_t>(y * kSize + x)] = pixel;
+    }
+  return icon;
+}
+
 MenuTemplate main_menu() {
   return MenuTemplate{
       {"&File", {{"&Start Network Game ", kCmdStartNetworkGame}, {"E&xit", kCmdExit}}},
@@ -141,6 +186,7 @@ MenuTemplate main_menu() {
 
 void RegisterResources() {
   win32::RegisterMenuResource("MAINMENU", main_menu());
+  win32::RegisterIconResource("VZQUEN_ICON", emblem());  // the main window's class names it
   win32::RegisterDialogResource(kDlgVideoOptions, video_options());
   win32::RegisterDialogResource(kDlgKeyboard, keyboard_map());
   win32::RegisterDialogResource(kDlgJoystick, joystick_config());

@@ -72,7 +72,7 @@ std::string property(Display* d, Window w, const char* name, Atom type) {
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
   std::string out;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 256, False, type, &got, &format, &count, &left,
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &got, &format, &count, &left,
                          &data) == Success && data) {
     // Xlib hands 32-bit items over as longs.
     const unsigned long size = format == 32 ? sizeof(long) : static_cast<unsigned long>(format / 8);
@@ -202,7 +202,7 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
 }
 
 // The quit confirmation is drawn in the game window; a termination signal while it is open ends
-// it at once and the program leaves cleanly.
+// it at once and the program leaves cleanly. The game window has the program's icon.
 TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
 #ifndef VZ_HAVE_X11
   GTEST_SKIP() << "built without the X11 headers";
@@ -218,10 +218,12 @@ TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
             "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
            dir, kLimit, nullptr};
   bool signalled = false, system_box = false;
+  std::string icon;  // the main window's, as the window system has it
   std::chrono::steady_clock::time_point at;
   r.watch = [&](pid_t pid, const Outcome& o) {
     if (o.err.find("[message box] Confirm Exit: Are you sure you want to quit?") == std::string::npos) return false;
     system_box = find_dialog(d, "Confirm Exit") != 0;
+    icon = property(d, find_window(d, "VZ Quenary"), "_NET_WM_ICON", XA_CARDINAL);
     ::kill(pid, SIGTERM);
     signalled = true;
     at = std::chrono::steady_clock::now();
@@ -236,6 +238,10 @@ TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
   EXPECT_LT(after, 10.0);
+  // The program's icon: width and height, then 32 x 32 pixels.
+  ASSERT_EQ(icon.size(), (2 + 32 * 32) * sizeof(long));
+  EXPECT_EQ(reinterpret_cast<const long*>(icon.data())[0], 32);
+  EXPECT_EQ(reinterpret_cast<const long*>(icon.data())[1], 32);
 #endif
 }
 

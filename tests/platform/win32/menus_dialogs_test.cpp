@@ -232,6 +232,30 @@ TEST_F(Dialogs, ATemplateRegisteredTwiceIsRefusedLoudlyAndTheFirstStays) {
   DestroyWindow(d);
 }
 
+TEST_F(Win32Test, AnIconIsLoadedByItsNameAndItsClassHasIt) {
+  IconTemplate dot{2, 1, {0xFFFF0000, 0x00000000}};
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(RegisterIconResource("Dot", IconTemplate{2, 2, {0xFFFF0000}}));  // too few pixels
+  EXPECT_TRUE(RegisterIconResource("Dot", dot));
+  EXPECT_FALSE(RegisterIconResource("DOT", dot));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Dot has pixels that do not match its size"), std::string::npos) << err;
+  EXPECT_NE(err.find("DOT is registered twice"), std::string::npos) << err;
+  EXPECT_EQ(LoadIcon(nullptr, "Other"), nullptr);
+  HICON icon = LoadIcon(nullptr, "dot");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(vz::platform::win32::headless::icon_picture(icon), nullptr);
+  EXPECT_EQ(vz::platform::win32::headless::icon_picture(icon)->argb, dot.argb);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = recording_proc;
+  wc.lpszClassName = "WithIcon";
+  wc.hIcon = icon;
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND h = CreateWindowEx(0, "WithIcon", "i", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetClassLongPtr(h, GCLP_HICON), reinterpret_cast<ULONG_PTR>(icon));
+  EXPECT_EQ(GetClassLongPtr(make_window(), GCLP_HICON), 0u);
+}
+
 // A dialog with an address box and a list of places: a double click on a place, or OK, takes
 // the typed address.
 constexpr int kAddress = 2004, kPlaces = 2001;

@@ -158,6 +158,25 @@ TEST_F(Menus, TheMenuBarHasTheCommandsAndTheWholeMenuGreysAndComesBack) {
   EXPECT_FALSE(greyed(menus::kCmdStartNetworkGame));
 }
 
+// The main window's class has the program's emblem: a round 32x32 picture, see-through in
+// its corners, with the white letters across its middle.
+TEST_F(Menus, TheMainWindowHasTheProgramsIcon) {
+  auto icon = reinterpret_cast<win32::HICON>(win32::GetClassLongPtr(main(), win32::GCLP_HICON));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon, win32::LoadIcon(win32::GetModuleHandle(nullptr), "VZQUEN_ICON"));
+  const win32::IconTemplate* picture = hl::icon_picture(icon);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->width, 32);
+  ASSERT_EQ(picture->height, 32);
+  auto at = [&](int x, int y) { return picture->argb[static_cast<std::size_t>(y * 32 + x)]; };
+  for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) EXPECT_EQ(at(x, y) >> 24, 0u) << x << "," << y;
+  EXPECT_EQ(at(16, 1) >> 24, 0xFFu);  // the ring
+  int white = 0;
+  for (int y = 12; y < 20; ++y)
+    for (int x = 8; x < 24; ++x) white += at(x, y) == 0xFFFFFFFFu;
+  EXPECT_GT(white, 20);
+}
+
 TEST_F(Menus, WithoutCdAudioTheCdEntryIsGreyedUncheckedAndOffAndSfxShowsItsSwitch) {
   struct Case {
     vz::u32 cd, sfx;
