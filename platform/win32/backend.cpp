@@ -224,6 +224,12 @@ Painted painted(HWND control) {
   return Painted{w->filled, w->fill_rect, w->fill_color};
 }
 
+const ::win32::DialogTemplate* dialog_template(::win32::ResourceId name) {
+  const auto& all = detail::state().dialog_resources;
+  auto it = all.find(detail::lower(name.key()));
+  return it == all.end() ? nullptr : &it->second;
+}
+
 const ::win32::IconTemplate* icon_picture(::win32::HICON icon) {
   const auto* i = dynamic_cast<const ::win32::Icon*>(icon);
   return i ? &i->picture : nullptr;

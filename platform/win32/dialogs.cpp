@@ -1,6 +1,7 @@
 // Dialogs and their controls as a model: templates, modal and modeless dialogs with their own
 // message loop, buttons, check boxes, radio groups, combo boxes and texts.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -238,6 +239,7 @@ INT_PTR DialogBoxParam(HINSTANCE inst, ResourceId name, HWND parent, DLGPROC pro
   HWND owner = top_level(parent);
   bool owner_was_enabled = owner && IsWindowEnabled(owner);
   if (owner_was_enabled) EnableWindow(owner, FALSE);
+  const std::array<BYTE, 256> keys_before = state().keys;
   HWND d = create_dialog(inst, name, parent, proc, param, true);
   Window* dw = d;  // stays allocated after it is destroyed
   if (d) {
@@ -263,6 +265,10 @@ INT_PTR DialogBoxParam(HINSTANCE inst, ResourceId name, HWND parent, DLGPROC pro
       }
     }
   }
+  // A key that went down in the dialog (Enter or Escape that ended it) was the dialog's: the
+  // windows behind it see it up, not as a press of their own.
+  for (std::size_t vk = 0; vk < keys_before.size(); ++vk)
+    if (!(keys_before[vk] & 0x80)) state().keys[vk] &= 0x7F;
   if (owner_was_enabled && live(owner)) {
     EnableWindow(owner, TRUE);
     SetActiveWindow(owner);

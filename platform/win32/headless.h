@@ -68,6 +68,9 @@ struct Painted {
 };
 Painted painted(HWND control);
 
+// A registered dialog template, or null.
+const ::win32::DialogTemplate* dialog_template(::win32::ResourceId name);
+
 // The picture of an icon that LoadIcon handed out, or null.
 const ::win32::IconTemplate* icon_picture(::win32::HICON icon);
 void clear_painted(HWND control);

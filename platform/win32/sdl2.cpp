@@ -121,6 +121,9 @@ void start_ui(Native& n) {
   };
   ImGuiStyle& style = ImGui::GetStyle();
   ImGui::StyleColorsClassic();
+  // Dialogs and menus hide the busy game picture under them, so their texts stay readable.
+  style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
   style.WindowRounding = 0;
   style.FrameRounding = 0;
   style.WindowBorderSize = 1;
@@ -929,6 +932,8 @@ class SdlBackend final : public Backend {
         break;
       }
       case ControlKind::combo: {
+        // A little lower than a button, with a narrower arrow, so that long names fit.
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(3, 2));
         ImGui::SetNextItemWidth(size.x);
         const char* preview = (c.cursel >= 0 && static_cast<std::size_t>(c.cursel) < c.items.size())
                                   ? c.items[static_cast<std::size_t>(c.cursel)].c_str()
@@ -941,6 +946,7 @@ class SdlBackend final : public Backend {
           }
           ImGui::EndCombo();
         }
+        ImGui::PopStyleVar();
         break;
       }
       case ControlKind::edit: {
@@ -979,9 +985,12 @@ class SdlBackend final : public Backend {
                       light ? IM_COL32(0, 0, 0, 255) : IM_COL32(255, 255, 255, 255), c.text.c_str());
           ImGui::Dummy(size);
         } else {
-          ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
+          // Wrapped where there is room for more than one line, and never beyond the control.
+          ImGui::PushClipRect(p, ImVec2(p.x + size.x, p.y + size.y), true);
+          if (size.y >= 2 * ImGui::GetTextLineHeightWithSpacing()) ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
           ImGui::TextUnformatted(c.text.c_str());
-          ImGui::PopTextWrapPos();
+          if (size.y >= 2 * ImGui::GetTextLineHeightWithSpacing()) ImGui::PopTextWrapPos();
+          ImGui::PopClipRect();
         }
         break;
       }

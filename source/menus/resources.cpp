@@ -1,5 +1,5 @@
 // The program's resource script: the menu bar, the icon and the dialogs, laid out in pixels for the
-// 8x13 interface font so that every dialog fits over the 320x240 window.
+// 7x13 interface font so that every dialog fits over the 320x240 window.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -49,33 +49,35 @@ DialogTemplate video_options() {
 }
 
 DialogTemplate keyboard_map() {
-  DialogTemplate d = dialog("Keyboard Mapping", 316, 246);
-  d.controls.push_back(control("BUTTON", "Player 1", kIdcPlayer1, win32::BS_AUTORADIOBUTTON | kGroup, 6, 4, 96, 23));
-  d.controls.push_back(control("BUTTON", "Player 2", kIdcPlayer2, win32::BS_AUTORADIOBUTTON, 100, 4, 190, 23));
+  // As wide as the window: each list shows the longest key name ("Right Arrow") whole.
+  DialogTemplate d = dialog("Keyboard Mapping", 320, 246);
+  d.controls.push_back(control("BUTTON", "Player 1", kIdcPlayer1, win32::BS_AUTORADIOBUTTON | kGroup, 4, 4, 94, 23));
+  d.controls.push_back(control("BUTTON", "Player 2", kIdcPlayer2, win32::BS_AUTORADIOBUTTON, 98, 4, 188, 23));
   const char* slots[12] = {"High Punch", "Low Punch", "High Kick", "Low Kick", "Block", "Run",
                            "Select",     "Start",     "Left",      "Right",    "Jump",  "Duck"};
   for (int s = 0; s < 12; ++s) {
     const bool right = s >= 6;
     const int y = 30 + 24 * (s % 6);
-    d.controls.push_back(label(slots[s], 0, right ? 164 : 4, y + 3, right ? 206 : 78, y + 19, kGroup));
-    d.controls.push_back(control("COMBOBOX", "", kIdcKeyList + s, win32::CBS_DROPDOWNLIST | kGroup, right ? 208 : 80,
-                                 y, right ? 304 : 158, y + 19));
+    d.controls.push_back(label(slots[s], 0, right ? 174 : 2, y + 3, right ? 216 : 72, y + 19, kGroup));
+    d.controls.push_back(control("COMBOBOX", "", kIdcKeyList + s, win32::CBS_DROPDOWNLIST | kGroup, right ? 217 : 74,
+                                 y, right ? 314 : 171, y + 19));
   }
   d.controls.push_back(button("Default", kIdcKeyDefault, 8, 190, 98));
-  d.controls.push_back(button("Save", kIdcKeySave, 110, 190, 200));
-  d.controls.push_back(button("Close", kIdcKeyClose, 212, 190, 302, true));
+  d.controls.push_back(button("Save", kIdcKeySave, 112, 190, 202));
+  d.controls.push_back(button("Close", kIdcKeyClose, 216, 190, 306, true));
   return d;
 }
 
 DialogTemplate joystick_config() {
   DialogTemplate d = dialog("JoyStick Kontrol", 316, 254);
   d.controls.push_back(
-      control("BUTTON", "JoyStick 1", kIdcJoystick1, win32::BS_AUTORADIOBUTTON | kGroup, 4, 2, 94, 21));
-  d.controls.push_back(control("BUTTON", "JoyStick 2", kIdcJoystick2, win32::BS_AUTORADIOBUTTON, 98, 2, 188, 21));
-  d.controls.push_back(label("", kIdcJoyName, 4, 26, 120, 42, kGroup));
-  d.controls.push_back(button("Default", kIdcJoyDefault, 124, 23, 184));
-  d.controls.push_back(button("Save", kIdcJoySave, 188, 23, 244));
-  d.controls.push_back(button("Close", kIdcJoyClose, 248, 23, 306, true));
+      control("BUTTON", "JoyStick 1", kIdcJoystick1, win32::BS_AUTORADIOBUTTON | kGroup, 4, 2, 98, 21));
+  d.controls.push_back(control("BUTTON", "JoyStick 2", kIdcJoystick2, win32::BS_AUTORADIOBUTTON, 102, 2, 196, 21));
+  // Room for a name of 20 letters ("Virtual Controller"); a longer one is cut at the buttons.
+  d.controls.push_back(label("", kIdcJoyName, 4, 26, 146, 42, kGroup));
+  d.controls.push_back(button("Default", kIdcJoyDefault, 150, 23, 208));
+  d.controls.push_back(button("Save", kIdcJoySave, 212, 23, 256));
+  d.controls.push_back(button("Close", kIdcJoyClose, 260, 23, 306, true));
   // The indicator boxes head the button columns.
   for (int c = 0; c < 10; ++c)
     d.controls.push_back(label(std::to_string(c + 1), kIdcJoyIndicator + c, 80 + 22 * c, 46, 98 + 22 * c, 62));
@@ -93,11 +95,11 @@ DialogTemplate joystick_config() {
 }
 
 DialogTemplate about() {
-  DialogTemplate d = dialog("About VZ Quenary", 260, 130);
-  d.controls.push_back(label("VZ Quenary", 0, 10, 8, 244, 24));
-  d.controls.push_back(label("", kIdcAboutStamp, 10, 28, 244, 44));
-  d.controls.push_back(label("A fighting game for one or two players.", 0, 10, 48, 244, 64));
-  d.controls.push_back(button("OK", kIdcAboutOk, 87, 76, 167, true));
+  DialogTemplate d = dialog("About VZ Quenary", 300, 130);
+  d.controls.push_back(label("VZ Quenary", 0, 10, 8, 288, 24));
+  d.controls.push_back(label("", kIdcAboutStamp, 10, 28, 288, 44));
+  d.controls.push_back(label("A fighting game for one or two players.", 0, 10, 48, 288, 64));
+  d.controls.push_back(button("OK", kIdcAboutOk, 107, 76, 187, true));
   return d;
 }
 

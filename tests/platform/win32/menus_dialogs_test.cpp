@@ -166,6 +166,26 @@ TEST_F(Dialogs, AModalDialogRunsItsOwnLoopWithTimersAndScriptedClicks) {
   EXPECT_FALSE(IsWindow(dlog.owner_active_popup));
 }
 
+// Escape or Enter that ends a dialog is the dialog's: the window behind it does not see it held
+// (a game reading the keyboard would take it as a press of its own), while a key held from
+// before stays held.
+TEST_F(Dialogs, TheKeyThatEndsADialogIsNotSeenHeldAfterIt) {
+  for (BYTE vk : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(vk);
+    ASSERT_TRUE(vz::platform::win32::load_script("0 key left down; 50 key " + std::to_string(vk), nullptr));
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);  // left goes down
+    DialogBox(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc);
+    EXPECT_EQ(dlog.clicks.back(), vk == VK_ESCAPE ? IDCANCEL : IDOK);
+    EXPECT_EQ(GetKeyState(vk) & 0x8000, 0);
+    EXPECT_NE(GetKeyState(VK_LEFT) & 0x8000, 0);
+    clk::fake::advance(200);
+    pump();
+    EXPECT_EQ(GetKeyState(vk) & 0x8000, 0);
+    vz::platform::win32::clear_input();
+  }
+}
+
 TEST_F(Dialogs, NobodyThereCancelsAndAMissingTemplateFails) {
   EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc), -1);
   EXPECT_EQ(dlog.clicks, (std::vector<int>{IDCANCEL}));
