@@ -878,7 +878,8 @@ class SdlBackend final : public Backend {
   static void draw_dialog(Window& d, ImVec2 at, bool whole_window, bool may_focus) {
     const float w = static_cast<float>(d.rect.right - d.rect.left), h = static_cast<float>(d.rect.bottom - d.rect.top);
     ImGui::SetNextWindowPos(at);
-    ImGui::SetNextWindowSize(ImVec2(w, h));
+    // A dialog of its own fills its window: the client area, without the caption and frame.
+    ImGui::SetNextWindowSize(whole_window ? ImGui::GetIO().DisplaySize : ImVec2(w, h));
     bool open = true;
     std::string title = d.text + "##" + std::to_string(d.serial);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
