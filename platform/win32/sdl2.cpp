@@ -856,7 +856,7 @@ class SdlBackend final : public Backend {
         continue;
       }
       const bool grey = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
-      std::string label = "    " + without_mnemonics(it.text);
+      std::string label = "    " + without_mnemonics(it.text) + "  ";  // room for the check mark, and after
       ImGui::PushID(static_cast<int>(k));
       ImVec2 at = ImGui::GetCursorScreenPos();
       if (ImGui::Selectable(label.c_str(), t.item == static_cast<int>(k), grey ? ImGuiSelectableFlags_Disabled : 0)) {
