@@ -15,27 +15,10 @@
 namespace vz::platform::win32::detail {
 namespace {
 
-int default_answer(UINT type) {
-  static const int buttons[6][3] = {{IDOK, 0, 0},         {IDOK, IDCANCEL, 0},  {IDABORT, IDRETRY, IDIGNORE},
-                                    {IDYES, IDNO, IDCANCEL}, {IDYES, IDNO, 0},    {IDRETRY, IDCANCEL, 0}};
-  UINT kind = type & MB_TYPEMASK;
-  if (kind > 5) kind = 0;
-  UINT def = (type & MB_DEFMASK) >> 8;
-  if (def > 2 || buttons[kind][def] == 0) def = 0;
-  return buttons[kind][def];
-}
-
 bool offers(UINT type, int answer) {
-  UINT kind = type & MB_TYPEMASK;
-  switch (kind) {
-    case MB_OK: return answer == IDOK;
-    case MB_OKCANCEL: return answer == IDOK || answer == IDCANCEL;
-    case MB_ABORTRETRYIGNORE: return answer == IDABORT || answer == IDRETRY || answer == IDIGNORE;
-    case MB_YESNOCANCEL: return answer == IDYES || answer == IDNO || answer == IDCANCEL;
-    case MB_YESNO: return answer == IDYES || answer == IDNO;
-    case MB_RETRYCANCEL: return answer == IDRETRY || answer == IDCANCEL;
-    default: return answer == IDOK;
-  }
+  for (const MessageBoxButton& b : MessageBoxButtons(type))
+    if (b.id == answer) return true;
+  return false;
 }
 
 class HeadlessBackend final : public Backend {
@@ -44,7 +27,7 @@ class HeadlessBackend final : public Backend {
 
   int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
     int answer = take_scripted_answer();
-    if (!offers(type, answer)) answer = default_answer(type);
+    if (!offers(type, answer)) answer = MessageBoxButtons(type)[static_cast<std::size_t>(MessageBoxDefault(type))].id;
     boxes.push_back({owner, text, caption, type, answer, platform::clock::now_ms()});
     if (echo) std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     return answer;
@@ -239,6 +222,17 @@ Painted painted(HWND control) {
   detail::Window* w = detail::live(control);
   if (!w) return Painted{false, {}, 0};
   return Painted{w->filled, w->fill_rect, w->fill_color};
+}
+
+const ::win32::DialogTemplate* dialog_template(::win32::ResourceId name) {
+  const auto& all = detail::state().dialog_resources;
+  auto it = all.find(detail::lower(name.key()));
+  return it == all.end() ? nullptr : &it->second;
+}
+
+const ::win32::IconTemplate* icon_picture(::win32::HICON icon) {
+  const auto* i = dynamic_cast<const ::win32::Icon*>(icon);
+  return i ? &i->picture : nullptr;
 }
 
 void clear_painted(HWND control) {

@@ -1,6 +1,8 @@
 // Dialogs and their controls as a model: templates, modal and modeless dialogs with their own
 // message loop, buttons, check boxes, radio groups, combo boxes and texts.
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/win32/internal.h"
@@ -65,11 +67,13 @@ LRESULT label_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
 }
 
 LRESULT edit_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-  if (m == WM_CREATE) {
-    if (Window* s = live(h)) s->control = ControlKind::edit;
-    return 0;
+  Window* e = live(h);
+  if (!e) return 0;
+  switch (m) {
+    case WM_CREATE: e->control = ControlKind::edit; return 0;
+    case kEditedMessage: notify(e, EN_CHANGE); return 1;
+    default: return DefWindowProc(h, m, w, l);
   }
-  return DefWindowProc(h, m, w, l);
 }
 
 LRESULT combo_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
@@ -235,6 +239,7 @@ INT_PTR DialogBoxParam(HINSTANCE inst, ResourceId name, HWND parent, DLGPROC pro
   HWND owner = top_level(parent);
   bool owner_was_enabled = owner && IsWindowEnabled(owner);
   if (owner_was_enabled) EnableWindow(owner, FALSE);
+  const std::array<BYTE, 256> keys_before = state().keys;
   HWND d = create_dialog(inst, name, parent, proc, param, true);
   Window* dw = d;  // stays allocated after it is destroyed
   if (d) {
@@ -260,6 +265,10 @@ INT_PTR DialogBoxParam(HINSTANCE inst, ResourceId name, HWND parent, DLGPROC pro
       }
     }
   }
+  // A key that went down in the dialog (Enter or Escape that ended it) was the dialog's: the
+  // windows behind it see it up, not as a press of their own.
+  for (std::size_t vk = 0; vk < keys_before.size(); ++vk)
+    if (!(keys_before[vk] & 0x80)) state().keys[vk] &= 0x7F;
   if (owner_was_enabled && live(owner)) {
     EnableWindow(owner, TRUE);
     SetActiveWindow(owner);
@@ -349,8 +358,13 @@ LRESULT SendDlgItemMessage(HWND dlg, int id, UINT msg, WPARAM wParam, LPARAM lPa
   return SendMessage(GetDlgItem(dlg, id), msg, wParam, lParam);
 }
 
-void RegisterDialogResource(ResourceId name, DialogTemplate dialog) {
-  state().dialog_resources[lower(name.key())] = std::move(dialog);
+bool RegisterDialogResource(ResourceId name, DialogTemplate dialog) {
+  // Two templates under one name would leave it to the order of start-up which one is shown.
+  if (!state().dialog_resources.emplace(lower(name.key()), std::move(dialog)).second) {
+    std::fprintf(stderr, "platform: the dialog resource %s is registered twice\n", name.key().c_str());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace win32
@@ -374,6 +388,17 @@ bool PickComboItem(HWND dlg, int id, int index) {
       !::win32::IsWindowVisible(c))
     return false;
   return ::win32::SendMessage(c, detail::kPickMessage, static_cast<::win32::WPARAM>(index), 0) != 0;
+}
+
+bool TypeDlgItemText(HWND dlg, int id, const char* text) {
+  HWND c = ::win32::GetDlgItem(dlg, id);
+  detail::Window* w = detail::live(c);
+  if (!w || w->control != ::win32::ControlKind::edit || !w->enabled || !::win32::IsWindowVisible(c) ||
+      !::win32::IsWindowEnabled(dlg))
+    return false;
+  ::win32::SetWindowText(c, text);
+  ::win32::SendMessage(c, detail::kEditedMessage, 0, 0);
+  return true;
 }
 
 bool DoubleClickListItem(HWND dlg, int id, int index) {

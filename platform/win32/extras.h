@@ -65,8 +65,25 @@ bool ChooseMenuCommand(HWND hwnd, UINT id);
 // from their group) or picks entry `index` of a combo box; nothing for disabled controls.
 bool ClickDlgItem(HWND dlg, int id);
 bool PickComboItem(HWND dlg, int id, int index);
-
+// A double click on entry `index` of a list box: picked, and LBN_DBLCLK for a notifying list.
 bool DoubleClickListItem(HWND dlg, int id, int index);
+// The user types `text` over the whole text of an edit box; its dialog hears EN_CHANGE.
+bool TypeDlgItemText(HWND dlg, int id, const char* text);
+
+// The buttons of a message box of `type` (MB_OK ... MB_RETRYCANCEL; others are MB_OK) in
+// order, each with its key: the first letter of its label.
+struct MessageBoxButton {
+  int id;             // IDOK, IDCANCEL ...
+  const char* label;  // "OK", "Cancel" ...
+};
+std::vector<MessageBoxButton> MessageBoxButtons(UINT type);
+// The button chosen by MB_DEFBUTTON1-3 (the first when there is no such button): its index.
+int MessageBoxDefault(UINT type);
+// What a key answers in a box whose button `focused` (an index) has the focus: Enter and Space
+// that button, Escape Cancel or else the last button, a button's letter that button; 0 for any
+// other key. A box that is ended without a choice (its window closed, the program told to end)
+// answers as Escape.
+int MessageBoxKeyAnswer(UINT type, ::win32::BYTE vk, int focused);
 
 // The menu bar under the user's hand: which pop-up of which window is open and which of its
 // items is highlighted (-1 none). Tapping Alt (or F10) in a window with a menu opens its first

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/resources.h"
 #include "platform/win32/types.h"
 
 namespace vz::platform::win32::headless {
@@ -66,6 +67,12 @@ struct Painted {
   ::win32::COLORREF color;
 };
 Painted painted(HWND control);
+
+// A registered dialog template, or null.
+const ::win32::DialogTemplate* dialog_template(::win32::ResourceId name);
+
+// The picture of an icon that LoadIcon handed out, or null.
+const ::win32::IconTemplate* icon_picture(::win32::HICON icon);
 void clear_painted(HWND control);
 
 }  // namespace vz::platform::win32::headless

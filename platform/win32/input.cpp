@@ -39,7 +39,7 @@ void on_termination_signal(int sig) {
 
 std::sig_atomic_t termination_served = 0;
 
-// Alt went down and came up with no other key in between: the menu bar's key.
+// Alt or F10 went down and came up with no other key in between: the menu bar's key.
 bool alt_alone = false;
 
 int scan_code(BYTE vk) {
@@ -114,8 +114,8 @@ void post_key(BYTE vk, bool down, bool extended) {
   // An open menu takes the presses; releases still reach the window, so nothing stays held.
   if (down && MenuKey(g)) return;
   bool menu_key = false;
-  if (down) alt_alone = g == VK_MENU;
-  else if (g == VK_MENU) menu_key = std::exchange(alt_alone, false);
+  if (down) alt_alone = g == VK_MENU || g == VK_F10;
+  else if (g == VK_MENU || g == VK_F10) menu_key = std::exchange(alt_alone, false);
   bool was_down = (s.async_keys[g] & 0x80) != 0;
   auto set = [&](BYTE k, bool d) { s.async_keys[k] = d ? 0x80 : 0; };
   set(vk, down);
@@ -190,7 +190,16 @@ void deliver(const InputEvent& e) {
       if (HWND c = GetDlgItem(current_dialog(), e.a)) PostMessage(c, BM_CLICK, 0, 0);
       break;
     case K::pick:
-      if (HWND c = GetDlgItem(current_dialog(), e.a)) PostMessage(c, kPickMessage, static_cast<WPARAM>(e.b), 0);
+    case K::double_pick:
+      if (HWND c = GetDlgItem(current_dialog(), e.a))
+        PostMessage(c, kPickMessage, static_cast<WPARAM>(e.b), e.kind == K::double_pick ? 1 : 0);
+      break;
+    case K::type:
+      // The text changes at once, as under the user's fingers; the notification is queued.
+      if (Window* c = live(GetDlgItem(current_dialog(), e.a)); c && c->control == ControlKind::edit && c->enabled) {
+        c->text = e.text;
+        PostMessage(c, kEditedMessage, 0, 0);
+      }
       break;
     case K::answer:
       queue_answer(e.a);
@@ -377,9 +386,13 @@ bool parse_item(const std::vector<std::string>& w, std::vector<Parsed>* out, std
   } else if ((c == "menu" || c == "click") && n == 1) {
     e = {c == "menu" ? K::menu : K::click};
     if (!number(arg(0), 0, 65535, &e.a)) return *why = "bad id", false;
-  } else if (c == "pick" && n == 2) {
-    e = {K::pick};
-    if (!number(arg(0), 0, 65535, &e.a) || !number(arg(1), 0, 65535, &e.b)) return *why = "bad pick", false;
+  } else if ((c == "pick" || c == "dblclick") && n == 2) {
+    e = {c == "pick" ? K::pick : K::double_pick};
+    if (!number(arg(0), 0, 65535, &e.a) || !number(arg(1), 0, 65535, &e.b)) return *why = "bad " + c, false;
+  } else if (c == "type" && n >= 1) {
+    e = {K::type};
+    if (!number(arg(0), 0, 65535, &e.a)) return *why = "bad id", false;
+    for (std::size_t i = 1; i < n; ++i) e.text += (i > 1 ? " " : "") + arg(i);
   } else if (c == "answer" && n == 1) {
     e = {K::answer, answer_id(arg(0))};
     if (e.a < 0) return *why = "unknown answer " + arg(0), false;

@@ -35,6 +35,11 @@ struct Menu {
   std::vector<Item> items;
 };
 
+// A registered icon: what LoadIcon hands out.
+struct Icon : GdiObject {
+  IconTemplate picture;
+};
+
 enum class ControlKind { none, button, label, combo, list, edit };
 
 struct Window {
@@ -141,6 +146,7 @@ struct State {
   std::map<std::string, std::string> class_menu_names;
   std::map<std::string, MenuTemplate> menu_resources;
   std::map<std::string, DialogTemplate> dialog_resources;
+  std::map<std::string, std::unique_ptr<Icon>> icon_resources;
   std::deque<MSG> queue;
   bool quit_pending = false;
   int quit_code = 0;
@@ -191,6 +197,8 @@ HMODULE module_handle(LPCSTR name);
 void reset_modules();
 void reset_gdi();
 
-constexpr UINT kPickMessage = 0x7FF0;  // private to our combo box: pick entry wParam
+constexpr UINT kPickMessage = 0x7FF0;  // private to our combo and list boxes: pick entry wParam
+// Private to our edit box: the user changed its text, which the parent hears as EN_CHANGE.
+constexpr UINT kEditedMessage = 0x7FF1;
 
 }  // namespace vz::platform::win32::detail

@@ -1,6 +1,7 @@
 // The message queue, timers, the keyboard state, the cursor and message boxes.
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/clock.h"
@@ -115,6 +116,44 @@ void clear_answers() { answers().clear(); }
 namespace vz::platform::win32::headless {
 void answer_next(int id) { detail::queue_answer(id); }
 }  // namespace vz::platform::win32::headless
+
+namespace vz::platform::win32 {
+
+std::vector<MessageBoxButton> MessageBoxButtons(UINT type) {
+  using namespace ::win32;
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL: return {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
+    case MB_ABORTRETRYIGNORE: return {{IDABORT, "Abort"}, {IDRETRY, "Retry"}, {IDIGNORE, "Ignore"}};
+    case MB_YESNOCANCEL: return {{IDYES, "Yes"}, {IDNO, "No"}, {IDCANCEL, "Cancel"}};
+    case MB_YESNO: return {{IDYES, "Yes"}, {IDNO, "No"}};
+    case MB_RETRYCANCEL: return {{IDRETRY, "Retry"}, {IDCANCEL, "Cancel"}};
+    default: return {{IDOK, "OK"}};
+  }
+}
+
+int MessageBoxDefault(UINT type) {
+  const int def = static_cast<int>((type & ::win32::MB_DEFMASK) >> 8);
+  return def < static_cast<int>(MessageBoxButtons(type).size()) ? def : 0;
+}
+
+int MessageBoxKeyAnswer(UINT type, ::win32::BYTE vk, int focused) {
+  using namespace ::win32;
+  const std::vector<MessageBoxButton> buttons = MessageBoxButtons(type);
+  if (vk == VK_RETURN || vk == VK_SPACE) {
+    if (focused < 0 || focused >= static_cast<int>(buttons.size())) focused = MessageBoxDefault(type);
+    return buttons[static_cast<std::size_t>(focused)].id;
+  }
+  if (vk == VK_ESCAPE) {
+    for (const MessageBoxButton& b : buttons)
+      if (b.id == IDCANCEL) return IDCANCEL;
+    return buttons.back().id;
+  }
+  for (const MessageBoxButton& b : buttons)
+    if (std::toupper(static_cast<unsigned char>(b.label[0])) == vk) return b.id;
+  return 0;
+}
+
+}  // namespace vz::platform::win32
 
 namespace win32 {
 
@@ -273,9 +312,26 @@ HCURSOR LoadCursor(HINSTANCE, int id) {
   return &arrow;
 }
 
-HICON LoadIcon(HINSTANCE, ResourceId) {
-  static GdiObject icon;
-  return &icon;
+HICON LoadIcon(HINSTANCE, ResourceId name) {
+  auto it = state().icon_resources.find(lower(name.key()));
+  return it == state().icon_resources.end() ? nullptr : it->second.get();
+}
+
+bool RegisterIconResource(ResourceId name, IconTemplate icon) {
+  const std::string key = lower(name.key());
+  const char* wrong = nullptr;
+  if (icon.width <= 0 || icon.height <= 0 || icon.argb.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height))
+    wrong = "has pixels that do not match its size";
+  else if (state().icon_resources.count(key))
+    wrong = "is registered twice";
+  if (wrong) {
+    std::fprintf(stderr, "platform: the icon resource %s %s\n", name.key().c_str(), wrong);
+    return false;
+  }
+  auto made = std::make_unique<Icon>();
+  made->picture = std::move(icon);
+  state().icon_resources[key] = std::move(made);
+  return true;
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {

@@ -1,8 +1,9 @@
-// The program's menu and dialog resources, registered at start-up by the code that owns them
+// The program's menu, icon and dialog resources, registered at start-up by the code that owns them
 // (where a Windows program would compile a resource script), and found by LoadMenu, by a
 // window class's menu name and by the dialog calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,13 @@ struct DialogControlTemplate {
   RECT rect{};
 };
 
+// A picture of `width` x `height` pixels, 0xAARRGGBB, row after row from the top.
+struct IconTemplate {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
 struct DialogTemplate {
   std::string title;
   DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
@@ -37,6 +45,10 @@ struct DialogTemplate {
 };
 
 void RegisterMenuResource(ResourceId name, MenuTemplate menu);
-void RegisterDialogResource(ResourceId name, DialogTemplate dialog);
+// LoadIcon finds it; false, with a message, for a name taken already or a picture whose pixels
+// do not match its size.
+bool RegisterIconResource(ResourceId name, IconTemplate icon);
+// False, with a message, when a dialog of that name is registered already: the first one stays.
+bool RegisterDialogResource(ResourceId name, DialogTemplate dialog);
 
 }  // namespace win32

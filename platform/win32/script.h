@@ -10,6 +10,8 @@
 //   display <bits> [<width> <height>]   the desktop changes depth or size
 //   mouse <x> <y> | mousedown [right] | mouseup [right]
 //   menu <id> | click <id> | pick <id> <index>
+//   dblclick <id> <index>  a double click on entry <index> of list box <id>
+//   type <id> <text>       the text of edit box <id> becomes <text> (words joined by one blank)
 //   answer <ok|cancel|yes|no|abort|retry|ignore>   the answer to a coming message box
 #pragma once
 
@@ -24,10 +26,11 @@ namespace vz::platform::win32 {
 struct InputEvent {
   enum class Kind {
     key_down, key_up, close, syscommand, activate, deactivate, display, mouse_move,
-    mouse_down, mouse_up, menu, click, pick, answer
+    mouse_down, mouse_up, menu, click, pick, double_pick, type, answer
   };
   Kind kind;
   int a = 0, b = 0, c = 0;
+  std::string text = {};  // what `type` types
 };
 
 // Queues an event for absolute clock time `at_ms`.

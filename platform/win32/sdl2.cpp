@@ -9,12 +9,14 @@
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
 #include <string>
 
+#include "platform/backend/backend.h"
 #include "platform/backend/sdl_session.h"
 #include "platform/win32/internal.h"
 
@@ -102,10 +104,26 @@ void start_ui(Native& n) {
                          {ImGuiKey_DownArrow, SDL_SCANCODE_DOWN},   {ImGuiKey_PageUp, SDL_SCANCODE_PAGEUP},
                          {ImGuiKey_PageDown, SDL_SCANCODE_PAGEDOWN}, {ImGuiKey_Home, SDL_SCANCODE_HOME},
                          {ImGuiKey_End, SDL_SCANCODE_END},          {ImGuiKey_Space, SDL_SCANCODE_SPACE},
-                         {ImGuiKey_Enter, SDL_SCANCODE_RETURN},     {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE}};
+                         {ImGuiKey_Enter, SDL_SCANCODE_RETURN},     {ImGuiKey_Escape, SDL_SCANCODE_ESCAPE},
+                         {ImGuiKey_Backspace, SDL_SCANCODE_BACKSPACE}, {ImGuiKey_Delete, SDL_SCANCODE_DELETE},
+                         {ImGuiKey_KeyPadEnter, SDL_SCANCODE_KP_ENTER}, {ImGuiKey_A, SDL_SCANCODE_A},
+                         {ImGuiKey_C, SDL_SCANCODE_C},              {ImGuiKey_V, SDL_SCANCODE_V},
+                         {ImGuiKey_X, SDL_SCANCODE_X},              {ImGuiKey_Y, SDL_SCANCODE_Y},
+                         {ImGuiKey_Z, SDL_SCANCODE_Z}};
   for (const auto& k : keys) io.KeyMap[k[0]] = k[1];
+  // Edit boxes cut and paste through the desktop's clipboard.
+  io.SetClipboardTextFn = [](void*, const char* text) { SDL_SetClipboardText(text); };
+  io.GetClipboardTextFn = [](void*) -> const char* {
+    static char* last = nullptr;
+    SDL_free(last);
+    last = SDL_GetClipboardText();
+    return last;
+  };
   ImGuiStyle& style = ImGui::GetStyle();
   ImGui::StyleColorsClassic();
+  // Dialogs and menus hide the busy game picture under them, so their texts stay readable.
+  style.Colors[ImGuiCol_WindowBg].w = 1.0f;
+  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
   style.WindowRounding = 0;
   style.FrameRounding = 0;
   style.WindowBorderSize = 1;
@@ -118,6 +136,7 @@ void start_ui(Native& n) {
   if (n.font) {
     SDL_UpdateTexture(n.font, nullptr, pixels, w * 4);
     SDL_SetTextureBlendMode(n.font, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(n.font, SDL_ScaleModeNearest);  // a bitmap font, drawn at whole multiples
   }
   io.Fonts->SetTexID(n.font);
 }
@@ -193,39 +212,52 @@ class SdlBackend final : public Backend {
   }
 
 
+  // A box is drawn in the game window over its owner (or the main window), or in a small
+  // window of its own when there is none, and runs its own message loop so that windows keep
+  // being drawn and served. The quit message or a termination request ends it as Escape would.
   int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
+    std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     // A scripted answer stands for the user's click.
-    if (int scripted = take_scripted_answer()) {
-      std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
-      return scripted;
+    if (int scripted = take_scripted_answer()) return scripted;
+    if (!platform::sdl::running()) return system_box(owner, text, caption, type);
+    Box b{text, caption, type, owner, MessageBoxButtons(type), MessageBoxDefault(type)};
+    b.host = host_for(owner);
+    if (!b.host && !open_own(b)) return system_box(owner, text, caption, type);
+    const int escape = MessageBoxKeyAnswer(type, VK_ESCAPE, b.focus);
+    CloseMenu();
+    boxes_.push_back(&b);
+    while (!b.answer) {
+      if (TerminationRequested()) {
+        b.answer = escape;
+        break;
+      }
+      MSG m;
+      if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+          PostQuitMessage(static_cast<int>(m.wParam));  // for the loop outside
+          b.answer = escape;
+        } else if (m.message == WM_SYSCOMMAND && (m.wParam & 0xFFF0) == SC_CLOSE && b.host &&
+                   window_of(b.host) == top_level(m.hwnd)) {
+          b.answer = escape;  // the close box of the window it is drawn in
+        } else {
+          TranslateMessage(&m);
+          DispatchMessage(&m);
+        }
+        continue;
+      }
+      if (!natives_.count(b.host) && !open_own(b)) b.answer = escape;  // its window went away
+      if (!b.answer) platform::wait_for_input(10);
     }
-    SDL_MessageBoxButtonData buttons[3];
-    int n = 0;
-    auto add = [&](int id, const char* label) { buttons[n++] = SDL_MessageBoxButtonData{0, id, label}; };
-    switch (type & MB_TYPEMASK) {
-      case MB_OKCANCEL: add(IDOK, "OK"), add(IDCANCEL, "Cancel"); break;
-      case MB_ABORTRETRYIGNORE: add(IDABORT, "Abort"), add(IDRETRY, "Retry"), add(IDIGNORE, "Ignore"); break;
-      case MB_YESNOCANCEL: add(IDYES, "Yes"), add(IDNO, "No"), add(IDCANCEL, "Cancel"); break;
-      case MB_YESNO: add(IDYES, "Yes"), add(IDNO, "No"); break;
-      case MB_RETRYCANCEL: add(IDRETRY, "Retry"), add(IDCANCEL, "Cancel"); break;
-      default: add(IDOK, "OK"); break;
+    boxes_.erase(std::find(boxes_.begin(), boxes_.end(), &b));
+    if (b.own) {
+      if (auto it = natives_.find(b.host); it != natives_.end()) {
+        close(it->second);
+        natives_.erase(it);
+      }
+    } else if (Window* w = window_of(b.host)) {
+      wipe(*w);
     }
-    int def = static_cast<int>((type & MB_DEFMASK) >> 8);
-    if (def >= n) def = 0;
-    buttons[def].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    buttons[n - 1].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-    UINT icon = type & MB_ICONMASK;
-    if (icon == MB_ICONHAND) flags = SDL_MESSAGEBOX_ERROR;
-    if (icon == MB_ICONEXCLAMATION) flags = SDL_MESSAGEBOX_WARNING;
-    Native* parent = owner ? native(*owner) : nullptr;
-    SDL_MessageBoxData data{flags, parent ? parent->window : nullptr, caption.c_str(), text.c_str(), n, buttons, nullptr};
-    int answer = 0;
-    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0) {
-      std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
-      answer = buttons[def].buttonid;
-    }
-    return answer;
+    return b.answer;
   }
 
   headless::Screen screen() override {
@@ -256,6 +288,7 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "platform: cannot open a window: %s\n", SDL_GetError());
       return;
     }
+    if (const auto* icon = dynamic_cast<const Icon*>(w.wc.hIcon)) set_icon(n.window, icon->picture);
     n.renderer = make_renderer(n.window);
     if (n.renderer) {
       SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
@@ -281,7 +314,16 @@ class SdlBackend final : public Backend {
 
   void state_changed(Window& w) override {
     Native* n = native(w);
-    if (!n) return;
+    if (!n) {
+      // A dialog drawn in its owner's window went away: the picture under it shows again.
+      if (!w.visible && w.is_dialog)
+        for (Window* o = live(w.owner); o; o = live(o->owner))
+          if (native(*o)) {
+            wipe(*o);
+            break;
+          }
+      return;
+    }
     Uint32 f = SDL_GetWindowFlags(n->window);
     if (!w.visible) {
       SDL_HideWindow(n->window);
@@ -357,9 +399,14 @@ class SdlBackend final : public Backend {
     platform::sdl::poll();
     Uint32 now = SDL_GetTicks();
     for (auto& [id, n] : natives_) {
+      if (!n.renderer || now - n.last_render < 15) continue;
       Window* w = window_of(id);
-      if (!w || !w->visible || w->minimized || !n.renderer || now - n.last_render < 15) continue;
-      if (menu_tracking().window == w || has_dialogs(*w) || w->is_dialog) render(*w, n);
+      if (!w) {
+        if (Box* b = box_in(id); b && b->own) render_own(*b, n);
+        continue;
+      }
+      if (!w->visible || w->minimized) continue;
+      if (menu_tracking().window == w || has_dialogs(*w) || w->is_dialog || box_in(id)) render(*w, n);
     }
   }
 
@@ -372,6 +419,268 @@ class SdlBackend final : public Backend {
   }
 
  private:
+  struct Box {
+    std::string text, caption;
+    UINT type;
+    HWND owner;
+    std::vector<MessageBoxButton> buttons;
+    int focus;             // the button Enter answers
+    int answer = 0;
+    Uint32 host = 0;       // the native window it is drawn in
+    bool own = false;      // that window is the box's own
+    bool shown = false;    // its own window has been sized and shown
+    std::string id = {};   // of its ImGui pop-up
+  };
+
+  // The native window a box of `owner` is drawn in: the owner's, else the main window's; 0 when
+  // none is shown.
+  Uint32 host_for(HWND owner) {
+    for (Window* w = live(owner); w; w = live(w->owner))
+      if (Native* n = native(*w); n && n->renderer && w->visible && !w->minimized) return native_id(*w);
+    Window* main = live(MainWindow());
+    Native* n = main ? native(*main) : nullptr;
+    return n && n->renderer && main->visible && !main->minimized ? native_id(*main) : 0;
+  }
+
+  bool open_own(Box& b) {
+    Native n;
+    n.window = SDL_CreateWindow(b.caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320, 120,
+                                SDL_WINDOW_HIDDEN);
+    if (!n.window) return false;
+    n.renderer = make_renderer(n.window);
+    if (!n.renderer) {
+      SDL_DestroyWindow(n.window);
+      return false;
+    }
+    start_ui(n);
+    b.host = SDL_GetWindowID(n.window);
+    b.own = true;
+    b.shown = false;
+    natives_[b.host] = n;
+    return true;
+  }
+
+  // The system's own box: where nothing can be drawn (SDL stopped, no window could be made).
+  int system_box(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+    const std::vector<MessageBoxButton> labels = MessageBoxButtons(type);
+    std::vector<SDL_MessageBoxButtonData> buttons;
+    for (const MessageBoxButton& l : labels) buttons.push_back(SDL_MessageBoxButtonData{0, l.id, l.label});
+    buttons[static_cast<std::size_t>(MessageBoxDefault(type))].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    buttons.back().flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+    if ((type & MB_ICONMASK) == MB_ICONHAND) flags = SDL_MESSAGEBOX_ERROR;
+    if ((type & MB_ICONMASK) == MB_ICONEXCLAMATION) flags = SDL_MESSAGEBOX_WARNING;
+    Native* parent = owner ? native(*owner) : nullptr;
+    SDL_MessageBoxData data{flags, parent ? parent->window : nullptr, caption.c_str(), text.c_str(),
+                            static_cast<int>(buttons.size()), buttons.data(), nullptr};
+    int answer = 0;
+    if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0)
+      answer = labels[static_cast<std::size_t>(MessageBoxDefault(type))].id;
+    return answer;
+  }
+
+  Box* box_in(Uint32 native_window) {
+    for (auto it = boxes_.rbegin(); it != boxes_.rend(); ++it)
+      if ((*it)->host == native_window) return *it;
+    return nullptr;
+  }
+
+  // While a box is up it takes the keys and the mouse of every window; releases still reach
+  // the windows, so that nothing stays held.
+  bool box_event(const SDL_Event& e) {
+    if (boxes_.empty()) return false;
+    Box& b = *boxes_.back();
+    Native* n = natives_.count(b.host) ? &natives_[b.host] : nullptr;
+    switch (e.type) {
+      case SDL_KEYDOWN: {
+        bool ext = false;
+        const int vk = virtual_key(e.key.keysym.scancode, &ext);
+        const int count = static_cast<int>(b.buttons.size());
+        if (vk == VK_TAB) b.focus = (b.focus + ((e.key.keysym.mod & KMOD_SHIFT) ? count - 1 : 1)) % count;
+        else if (vk == VK_RIGHT) b.focus = std::min(b.focus + 1, count - 1);
+        else if (vk == VK_LEFT) b.focus = std::max(b.focus - 1, 0);
+        else if (int a = MessageBoxKeyAnswer(b.type, static_cast<BYTE>(vk), b.focus)) b.answer = a;
+        if (n) n->stale = true;
+        return true;
+      }
+      case SDL_KEYUP: return false;
+      case SDL_TEXTINPUT: return true;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        const Uint32 at = e.type == SDL_MOUSEMOTION ? e.motion.windowID : e.button.windowID;
+        if (at != b.host || !n || !n->ui) return true;
+        ImGui::SetCurrentContext(n->ui);
+        ImGuiIO& io = ImGui::GetIO();
+        if (e.type == SDL_MOUSEMOTION) {
+          io.MousePos = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+          return true;
+        }
+        io.MousePos = ImVec2(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT) io.MouseDown[0] = e.type == SDL_MOUSEBUTTONDOWN;
+        if (e.type == SDL_MOUSEBUTTONDOWN) render_native(b.host);  // seen by the frame the button is down in
+        return true;
+      }
+      case SDL_MOUSEWHEEL: return true;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == b.host) {
+          b.answer = MessageBoxKeyAnswer(b.type, VK_ESCAPE, b.focus);
+          return true;
+        }
+        if (n && e.window.windowID == b.host) n->stale = true;
+        return false;
+      default: return false;
+    }
+  }
+
+  void render_native(Uint32 id) {
+    auto it = natives_.find(id);
+    if (it == natives_.end() || !it->second.renderer) return;
+    if (Window* w = window_of(id)) {
+      render(*w, it->second);
+    } else if (Box* b = box_in(id); b && b->own) {
+      render_own(*b, it->second);
+    }
+  }
+
+  // A box in a window of its own fills it, and the window is sized to the box.
+  void render_own(Box& b, Native& n) {
+    n.last_render = SDL_GetTicks();
+    ImGui::SetCurrentContext(n.ui);
+    ImGuiIO& io = ImGui::GetIO();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
+    io.DisplaySize = ImVec2(static_cast<float>(ow), static_cast<float>(oh));
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    ImGui::SetNextWindowPos(ImVec2(0, 0));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
+    ImGui::SetNextWindowSize(io.DisplaySize);
+    ImGui::Begin("##ownbox", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    // Measured here: ImGui's own fitting would keep to the window's present size.
+    const ImVec2 contents = draw_box_contents(b, kLargestBoxText);
+    const ImVec2 size(contents.x + 24, contents.y + 20);
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::Render();
+    SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(n.renderer);
+    render_draw_data(n.renderer, ImGui::GetDrawData());
+    SDL_RenderPresent(n.renderer);
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (w > 1 && h > 1 && (w != ow || h != oh)) {
+      SDL_SetWindowSize(n.window, w, h);
+      SDL_SetWindowPosition(n.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else if (w > 1 && !b.shown) {
+      b.shown = true;
+      SDL_ShowWindow(n.window);
+      SDL_RaiseWindow(n.window);
+    }
+  }
+
+  // A box over the game picture: a modal pop-up centred on `centre`.
+  void draw_box(Box& b, ImVec2 centre) {
+    if (b.id.empty()) b.id = b.caption + "##box" + std::to_string(++box_serial_);
+    if (!ImGui::IsPopupOpen(b.id.c_str())) ImGui::OpenPopup(b.id.c_str());
+    ImGui::SetNextWindowPos(centre, ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
+    const bool open = ImGui::BeginPopupModal(
+        b.id.c_str(), nullptr,
+        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::PopStyleVar();
+    if (!open) return;
+    draw_box_contents(b, std::min(kLargestBoxText, ImGui::GetIO().DisplaySize.x - 84));
+    ImGui::EndPopup();
+  }
+
+  static void draw_box_icon(ImDrawList* dl, ImVec2 p, UINT icon) {
+    const ImVec2 c(p.x + 16, p.y + 16);
+    const ImU32 white = IM_COL32(255, 255, 255, 255);
+    // The sign in the font at twice its size, pixels doubled.
+    auto centred = [&](const char* t, ImU32 col) {
+      const float size = ImGui::GetFontSize() * 2;
+      const ImVec2 ts = ImGui::GetFont()->CalcTextSizeA(size, 1000, 0, t);
+      dl->AddText(ImGui::GetFont(), size, ImVec2(std::floor(c.x - ts.x / 2), std::floor(c.y - ts.y / 2) + 1), col, t);
+    };
+    switch (icon) {
+      case MB_ICONHAND:
+        dl->AddCircleFilled(c, 15, IM_COL32(200, 30, 30, 255));
+        dl->AddLine(ImVec2(c.x - 6, c.y - 6), ImVec2(c.x + 6, c.y + 6), white, 3);
+        dl->AddLine(ImVec2(c.x + 6, c.y - 6), ImVec2(c.x - 6, c.y + 6), white, 3);
+        break;
+      case MB_ICONQUESTION:
+        dl->AddCircleFilled(c, 15, IM_COL32(40, 90, 200, 255));
+        centred("?", white);
+        break;
+      case MB_ICONEXCLAMATION:
+        dl->AddTriangleFilled(ImVec2(c.x, p.y + 1), ImVec2(p.x + 31, p.y + 30), ImVec2(p.x + 1, p.y + 30),
+                              IM_COL32(240, 200, 30, 255));
+        dl->AddRectFilled(ImVec2(c.x - 1.5f, p.y + 10), ImVec2(c.x + 1.5f, p.y + 21), IM_COL32(0, 0, 0, 255));
+        dl->AddRectFilled(ImVec2(c.x - 1.5f, p.y + 23), ImVec2(c.x + 1.5f, p.y + 26), IM_COL32(0, 0, 0, 255));
+        break;
+      case MB_ICONASTERISK:
+        dl->AddCircleFilled(c, 15, IM_COL32(40, 90, 200, 255));
+        centred("i", white);
+        break;
+      default: break;
+    }
+  }
+
+  // The icon and text, and under them the buttons, centred; the focused button is framed and
+  // each button's key letter underlined.
+  // Returns the size they take.
+  static ImVec2 draw_box_contents(Box& b, float wrap) {
+    const UINT icon = b.type & MB_ICONMASK;
+    const bool has_icon = icon == MB_ICONHAND || icon == MB_ICONQUESTION || icon == MB_ICONEXCLAMATION ||
+                          icon == MB_ICONASTERISK;
+    const float icon_w = has_icon ? 44.0f : 0.0f;
+    wrap = std::max(120.0f, wrap);
+    const ImVec2 text = ImGui::CalcTextSize(b.text.c_str(), nullptr, false, wrap);
+    std::vector<float> widths;
+    float row = 0;
+    for (const MessageBoxButton& k : b.buttons) {
+      widths.push_back(std::max(75.0f, ImGui::CalcTextSize(k.label).x + 20));
+      row += widths.back() + (row > 0 ? 8 : 0);
+    }
+    const float width = std::max(icon_w + text.x, row);
+    const ImVec2 start = ImGui::GetCursorPos();
+    if (has_icon) draw_box_icon(ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos(), icon);
+    const float text_y = start.y + (has_icon ? std::max(0.0f, (32 - text.y) / 2) : 0);
+    ImGui::SetCursorPos(ImVec2(start.x + icon_w, text_y));
+    ImGui::PushTextWrapPos(start.x + icon_w + wrap);
+    ImGui::TextUnformatted(b.text.c_str());
+    ImGui::PopTextWrapPos();
+    ImGui::SetCursorPos(ImVec2(start.x + (width - row) / 2,
+                               std::max(text_y + text.y, start.y + (has_icon ? 32.0f : 0.0f)) + 12));
+    for (std::size_t i = 0; i < b.buttons.size(); ++i) {
+      if (i) ImGui::SameLine(0, 8);
+      const bool focused = static_cast<int>(i) == b.focus;
+      if (focused) {
+        ImGui::PushStyleColor(ImGuiCol_Border, ImGui::GetStyleColorVec4(ImGuiCol_Text));
+        ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
+      }
+      const char* label = b.buttons[i].label;
+      if (ImGui::Button(label, ImVec2(widths[i], 21))) b.answer = b.buttons[i].id;
+      if (focused) ImGui::PopStyleVar(), ImGui::PopStyleColor();
+      const ImVec2 lo = ImGui::GetItemRectMin(), hi = ImGui::GetItemRectMax();
+      const ImVec2 ts = ImGui::CalcTextSize(label);
+      const float x = lo.x + (hi.x - lo.x - ts.x) / 2, y = lo.y + (hi.y - lo.y + ts.y) / 2;
+      ImGui::GetWindowDrawList()->AddLine(ImVec2(x, y), ImVec2(x + ImGui::CalcTextSize(label, label + 1).x, y),
+                                          ImGui::GetColorU32(ImGuiCol_Text));
+    }
+    return ImVec2(width, ImGui::GetItemRectMax().y - ImGui::GetWindowPos().y - start.y);
+  }
+
+  // The picture under a dialog or box that went away is shown again at once: the game may be
+  // waiting and draw nothing new for a while.
+  void wipe(Window& w) {
+    Native* n = native(w);
+    if (!n) return;
+    n->stale = true;
+    if (n->renderer && w.visible && !w.minimized) render(w, *n);
+  }
+
   SDL_Renderer* make_renderer(SDL_Window* window) {
     // A renderer the user chose by name is taken as it is.
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
@@ -385,6 +694,16 @@ class SdlBackend final : public Backend {
     // The window's own surface must not go through OpenGL either.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+
+  // The window system shows the class's icon with the window (its title bar, task list).
+  static void set_icon(SDL_Window* window, const IconTemplate& picture) {
+    std::vector<Uint32> pixels(picture.argb.begin(), picture.argb.end());
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), picture.width, picture.height, 32,
+                                                        picture.width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return;
+    SDL_SetWindowIcon(window, s);
+    SDL_FreeSurface(s);
   }
 
   // Whether the picture differs from the one last shown; remembers it.
@@ -442,12 +761,19 @@ class SdlBackend final : public Backend {
     // Enter works a combo box's list as Space does.
     if (n.popup_open && io.KeysDown[SDL_SCANCODE_RETURN]) io.KeysDown[SDL_SCANCODE_SPACE] = true;
     ImGui::NewFrame();
+    const Uint32 id = native_id(w);
+    const bool boxed = box_in(id) != nullptr;  // the box has the focus, not a dialog
+    // A box is centred over the dialog that owns it, else over the picture.
+    std::map<const Window*, ImVec2> centres;
+    SDL_Rect pic = picture_rect(w, n);
+    centres[&w] = w.is_dialog ? ImVec2(static_cast<float>(ow) / 2, static_cast<float>(oh) / 2)
+                              : ImVec2(static_cast<float>(pic.x) + static_cast<float>(pic.w) / 2,
+                                       static_cast<float>(pic.y) + static_cast<float>(pic.h) / 2);
     if (w.is_dialog) {
-      draw_dialog(w, ImVec2(0, 0), true);
+      draw_dialog(w, ImVec2(0, 0), true, !boxed);
     } else {
       if (shows_menu_bar(w)) draw_menu_bar(w, n, static_cast<float>(ow));
       RECT client = client_rect_in_screen(w);
-      SDL_Rect pic = picture_rect(w, n);
       for (auto& d : state().windows)
         if (d->alive && d->is_dialog && d->visible && owned_by(*d, w)) {
           ImVec2 at(static_cast<float>(d->rect.left - client.left + pic.x),
@@ -456,18 +782,26 @@ class SdlBackend final : public Backend {
           // Always in view, whatever the window's size.
           at.x = std::clamp(at.x, 0.0f, std::max(0.0f, io.DisplaySize.x - dw));
           at.y = std::clamp(at.y, 0.0f, std::max(0.0f, io.DisplaySize.y - dh));
-          draw_dialog(*d, at, false);
+          draw_dialog(*d, at, false, !boxed);
+          centres[d.get()] = ImVec2(at.x + dw / 2, at.y + dh / 2);
         }
     }
     n.popup_open = ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+    for (Box* b : boxes_) {
+      if (b->host != id || b->own) continue;
+      ImVec2 centre = centres[&w];
+      for (const Window* o = live(b->owner); o; o = live(o->owner))
+        if (centres.count(o)) {
+          centre = centres[o];
+          break;
+        }
+      draw_box(*b, centre);
+    }
     ImGui::Render();
     SDL_RenderSetLogicalSize(n.renderer, 0, 0);
     SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
     SDL_RenderClear(n.renderer);
-    if (n.texture && !w.is_dialog) {
-      SDL_Rect pic = picture_rect(w, n);
-      SDL_RenderCopy(n.renderer, n.texture, nullptr, &pic);
-    }
+    if (n.texture && !w.is_dialog) SDL_RenderCopy(n.renderer, n.texture, nullptr, &pic);
     render_draw_data(n.renderer, ImGui::GetDrawData());
     SDL_RenderPresent(n.renderer);
   }
@@ -522,7 +856,7 @@ class SdlBackend final : public Backend {
         continue;
       }
       const bool grey = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
-      std::string label = "    " + without_mnemonics(it.text);
+      std::string label = "    " + without_mnemonics(it.text) + "  ";  // room for the check mark, and after
       ImGui::PushID(static_cast<int>(k));
       ImVec2 at = ImGui::GetCursorScreenPos();
       if (ImGui::Selectable(label.c_str(), t.item == static_cast<int>(k), grey ? ImGuiSelectableFlags_Disabled : 0)) {
@@ -541,16 +875,17 @@ class SdlBackend final : public Backend {
     if (ImGui::IsMouseClicked(0) && !over) CloseMenu();
   }
 
-  static void draw_dialog(Window& d, ImVec2 at, bool whole_window) {
+  static void draw_dialog(Window& d, ImVec2 at, bool whole_window, bool may_focus) {
     const float w = static_cast<float>(d.rect.right - d.rect.left), h = static_cast<float>(d.rect.bottom - d.rect.top);
     ImGui::SetNextWindowPos(at);
-    ImGui::SetNextWindowSize(ImVec2(w, h));
+    // A dialog of its own fills its window: the client area, without the caption and frame.
+    ImGui::SetNextWindowSize(whole_window ? ImGui::GetIO().DisplaySize : ImVec2(w, h));
     bool open = true;
     std::string title = d.text + "##" + std::to_string(d.serial);
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
                              ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar;
     if (whole_window) flags |= ImGuiWindowFlags_NoTitleBar;
-    if (state().active == &d) ImGui::SetNextWindowFocus();
+    if (may_focus && state().active == &d) ImGui::SetNextWindowFocus();
     ImGui::Begin(title.c_str(), whole_window ? nullptr : &open, flags);
     const bool dialog_enabled = d.enabled;
     // The client area: below the caption, inside the frame.
@@ -598,6 +933,8 @@ class SdlBackend final : public Backend {
         break;
       }
       case ControlKind::combo: {
+        // A little lower than a button, with a narrower arrow, so that long names fit.
+        ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(3, 2));
         ImGui::SetNextItemWidth(size.x);
         const char* preview = (c.cursel >= 0 && static_cast<std::size_t>(c.cursel) < c.items.size())
                                   ? c.items[static_cast<std::size_t>(c.cursel)].c_str()
@@ -609,6 +946,18 @@ class SdlBackend final : public Backend {
             if (sel) ImGui::SetItemDefaultFocus();
           }
           ImGui::EndCombo();
+        }
+        ImGui::PopStyleVar();
+        break;
+      }
+      case ControlKind::edit: {
+        // What the user types is the window's text at once; the dialog hears of it as EN_CHANGE.
+        char text[256];
+        std::snprintf(text, sizeof text, "%s", c.text.c_str());
+        ImGui::SetNextItemWidth(size.x);
+        if (ImGui::InputText("##edit", text, sizeof text)) {
+          c.text = text;
+          PostMessage(&c, kEditedMessage, 0, 0);
         }
         break;
       }
@@ -637,9 +986,12 @@ class SdlBackend final : public Backend {
                       light ? IM_COL32(0, 0, 0, 255) : IM_COL32(255, 255, 255, 255), c.text.c_str());
           ImGui::Dummy(size);
         } else {
-          ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
+          // Wrapped where there is room for more than one line, and never beyond the control.
+          ImGui::PushClipRect(p, ImVec2(p.x + size.x, p.y + size.y), true);
+          if (size.y >= 2 * ImGui::GetTextLineHeightWithSpacing()) ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
           ImGui::TextUnformatted(c.text.c_str());
-          ImGui::PopTextWrapPos();
+          if (size.y >= 2 * ImGui::GetTextLineHeightWithSpacing()) ImGui::PopTextWrapPos();
+          ImGui::PopClipRect();
         }
         break;
       }
@@ -678,9 +1030,16 @@ class SdlBackend final : public Backend {
         io.KeyShift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         io.KeyCtrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
         io.KeyAlt = (e.key.keysym.mod & KMOD_ALT) != 0;
-        // Enter and Escape in an open list belong to the list, not to the dialog.
-        return dialogs && n.popup_open && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_ESCAPE);
+        const bool enter_or_escape = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER || sc == SDL_SCANCODE_ESCAPE;
+        // Enter and Escape in an open list belong to the list, not to the dialog; in an edit box
+        // they still work the dialog's buttons, and every other key is the box's.
+        if (dialogs && io.WantTextInput) return !enter_or_escape;
+        return dialogs && n.popup_open && enter_or_escape;
       }
+      case SDL_TEXTINPUT:
+        if (!dialogs || !io.WantTextInput) return false;
+        io.AddInputCharactersUTF8(e.text.text);
+        return true;
       default: return false;
     }
   }
@@ -713,6 +1072,7 @@ class SdlBackend final : public Backend {
   }
 
   void handle(const SDL_Event& e) {
+    if (box_event(e)) return;
     switch (e.type) {
       case SDL_WINDOWEVENT: window_event(e.window); break;
       case SDL_KEYDOWN:
@@ -731,6 +1091,7 @@ class SdlBackend final : public Backend {
         }
         break;
       case SDL_MOUSEWHEEL: ui_event(e, e.wheel.windowID); break;
+      case SDL_TEXTINPUT: ui_event(e, e.text.windowID); break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (ui_event(e, e.button.windowID)) break;
@@ -786,7 +1147,10 @@ class SdlBackend final : public Backend {
     }
   }
 
+  static constexpr float kLargestBoxText = 420;  // wider texts wrap
   int listener_ = 0;
+  std::vector<Box*> boxes_;  // open message boxes, the newest last
+  int box_serial_ = 0;
   bool software_ = false;  // OpenGL was found drawing on the CPU: the software renderer serves
   std::map<Uint32, Native> natives_;
   std::map<Uint32, Window*> windows_;

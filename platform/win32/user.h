@@ -91,6 +91,8 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text);
 int GetWindowText(HWND hwnd, LPSTR buf, int size);
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+// The icon or cursor of a window's class (GCLP_HICON, GCLP_HCURSOR); 0 for other indexes.
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 inline LONG GetWindowLong(HWND hwnd, int index) { return static_cast<LONG>(GetWindowLongPtr(hwnd, index)); }
 inline LONG SetWindowLong(HWND hwnd, int index, LONG value) {

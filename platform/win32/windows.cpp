@@ -22,6 +22,7 @@ void reset_state() {
   // Windows and menus of the old state stay allocated so stale handles stay recognisable.
   static std::vector<std::unique_ptr<Window>> graveyard;
   static std::vector<std::unique_ptr<Menu>> menu_graveyard;
+  static std::vector<std::unique_ptr<Icon>> icon_graveyard;
   for (auto& w : s.windows) {
     if (w->alive) backend().destroyed(*w);
     w->alive = false;
@@ -31,6 +32,7 @@ void reset_state() {
     m->alive = false;
     menu_graveyard.push_back(std::move(m));
   }
+  for (auto& [name, icon] : s.icon_resources) icon_graveyard.push_back(std::move(icon));
   s = State{};
   register_builtin_classes();
   reset_modules();
@@ -589,6 +591,16 @@ BOOL SetWindowText(HWND hwnd, LPCSTR text) {
 int GetWindowText(HWND hwnd, LPSTR buf, int size) {
   if (!live(hwnd) || !buf || size <= 0) return 0;
   return static_cast<int>(SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buf)));
+}
+
+ULONG_PTR GetClassLongPtr(HWND hwnd, int index) {
+  Window* w = live(hwnd);
+  if (!w) return 0;
+  switch (index) {
+    case GCLP_HICON: return reinterpret_cast<ULONG_PTR>(w->wc.hIcon);
+    case GCLP_HCURSOR: return reinterpret_cast<ULONG_PTR>(w->wc.hCursor);
+    default: return 0;
+  }
 }
 
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {

@@ -52,8 +52,8 @@ inline constexpr win32::UINT_PTR kJoyTimer = 1;
 inline constexpr win32::UINT kJoyTimerMs = 100;
 // About box.
 enum : int { kIdcAboutOk = 3401, kIdcAboutStamp = 3402 };
-// Network set-up dialogs.
-enum : int { kIdcProviders = 2000, kIdcSessions = 2001, kIdcCreate = 2002, kIdcConnect = 2003 };
+// Network set-up dialogs; the address box says where Connect looks for sessions.
+enum : int { kIdcProviders = 2000, kIdcSessions = 2001, kIdcCreate = 2002, kIdcConnect = 2003, kIdcAddress = 2004 };
 
 // The ten commands the whole menu greys and enables.
 inline constexpr win32::UINT kMainMenuCommands[10] = {kCmdStartNetworkGame, kCmdExit,         kCmdOptimalSize,

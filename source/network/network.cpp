@@ -9,7 +9,6 @@
 #include "platform/backend/clock.h"
 #include "platform/win32/extras.h"
 #include "platform/win32/kernel.h"
-#include "platform/win32/resources.h"
 #include "platform/win32/user.h"
 #include "platform/winmm/mmsystem.h"
 #include "source/input/input.h"
@@ -120,16 +119,21 @@ bool has_hidden_word(const char* description) {
 
 // An entry of a dialog's list that keeps `data`.
 void add_item(HWND dlg, int list, const char* text, LPARAM data) {
-  LRESULT at = SendDlgItemMessage(dlg, list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-  SendDlgItemMessage(dlg, list, CB_SETITEMDATA, static_cast<WPARAM>(at), data);
+  LRESULT at = SendDlgItemMessage(dlg, list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+  SendDlgItemMessage(dlg, list, LB_SETITEMDATA, static_cast<WPARAM>(at), data);
 }
 
 // What the selected entry keeps; false when nothing is selected.
 bool selected_item(HWND dlg, int list, LRESULT* data) {
-  LRESULT sel = SendDlgItemMessage(dlg, list, CB_GETCURSEL, 0, 0);
+  LRESULT sel = SendDlgItemMessage(dlg, list, LB_GETCURSEL, 0, 0);
   if (sel < 0) return false;
-  *data = SendDlgItemMessage(dlg, list, CB_GETITEMDATA, static_cast<WPARAM>(sel), 0);
+  *data = SendDlgItemMessage(dlg, list, LB_GETITEMDATA, static_cast<WPARAM>(sel), 0);
   return true;
+}
+
+// The command of a dialog with a list: a double click on an entry chooses it as OK does.
+WORD list_command(WPARAM w, int list) {
+  return LOWORD(w) == list && HIWORD(w) == LBN_DBLCLK ? static_cast<WORD>(IDOK) : LOWORD(w);
 }
 
 bool add_provider(const GUID& id, const char* description, void* context) {
@@ -143,11 +147,11 @@ INT_PTR DlgProcProvider(HWND dlg, UINT msg, WPARAM w, LPARAM) {
   if (msg == WM_INITDIALOG) {
     ProviderIds.clear();
     DirectPlayEnumerate(add_provider, dlg);
-    SendDlgItemMessage(dlg, kProviderList, CB_SETCURSEL, 0, 0);
+    SendDlgItemMessage(dlg, kProviderList, LB_SETCURSEL, 0, 0);
     return TRUE;
   }
   if (msg != WM_COMMAND) return FALSE;
-  switch (LOWORD(w)) {
+  switch (list_command(w, kProviderList)) {
     case IDOK: {
       LRESULT index = -1;
       if (!selected_item(dlg, kProviderList, &index)) return TRUE;
@@ -211,11 +215,11 @@ INT_PTR DlgProcSession(HWND dlg, UINT msg, WPARAM w, LPARAM) {
       EndDialog(dlg, 0);
       return TRUE;
     }
-    SendDlgItemMessage(dlg, kSessionList, CB_SETCURSEL, 0, 0);
+    SendDlgItemMessage(dlg, kSessionList, LB_SETCURSEL, 0, 0);
     return TRUE;
   }
   if (msg != WM_COMMAND) return FALSE;
-  switch (LOWORD(w)) {
+  switch (list_command(w, kSessionList)) {
     case IDOK: {
       LRESULT number = 0;
       if (!selected_item(dlg, kSessionList, &number) || !lpIDC) return TRUE;
@@ -250,39 +254,6 @@ INT_PTR DlgProcWaiting(HWND dlg, UINT msg, WPARAM w, LPARAM) {
     case kEndWaitDialog: DestroyWindow(dlg); return TRUE;
     default: return FALSE;
   }
-}
-
-DialogControlTemplate control(const char* cls, const char* text, int id, RECT r, DWORD style = 0) {
-  return DialogControlTemplate{cls, text, id, style, r};
-}
-
-void register_dialogs() {
-  RegisterDialogResource(kDlgProvider, DialogTemplate{"Choose Connection Mechanism",
-                                                      WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                                      {0, 0, 240, 110},
-                                                      {control("COMBOBOX", "", kProviderList, {10, 10, 230, 60}),
-                                                       control("BUTTON", "OK", IDOK, {40, 75, 110, 95}),
-                                                       control("BUTTON", "Cancel", IDCANCEL, {130, 75, 200, 95})}});
-  RegisterDialogResource(kDlgSession, DialogTemplate{"Select Session",
-                                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                                     {0, 0, 240, 110},
-                                                     {control("COMBOBOX", "", kSessionList, {10, 10, 230, 60}),
-                                                      control("BUTTON", "OK", IDOK, {40, 75, 110, 95}),
-                                                      control("BUTTON", "Cancel", IDCANCEL, {130, 75, 200, 95})}});
-  RegisterDialogResource(kDlgCreateOrConnect,
-                         DialogTemplate{"Create Game or Connect to Game?",
-                                        WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-                                        {0, 0, 240, 110},
-                                        {control("STATIC", "Host address:", 0, {10, 12, 90, 26}),
-                                         control("EDIT", kDefaultHostAddress, kAddressEdit, {95, 10, 230, 28}),
-                                         control("BUTTON", "Create", kCreateButton, {40, 75, 110, 95}),
-                                         control("BUTTON", "Connect", kConnectButton, {130, 75, 200, 95})}});
-  RegisterDialogResource(kDlgWaiting, DialogTemplate{"Waiting",
-                                                     WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
-                                                     {0, 0, 220, 80},
-                                                     {control("STATIC", "Waiting for Remote Player...", 0,
-                                                              {10, 10, 210, 30}),
-                                                      control("BUTTON", "Cancel", IDCANCEL, {75, 45, 145, 65})}});
 }
 
 HWND owner() { return vz::platform::win32::MainWindow(); }
@@ -487,7 +458,6 @@ int WaitConnect() {
 }
 
 int startup_direct_play() {
-  register_dialogs();
   input::set_network_transport(&sender);
   // Nothing of an earlier session may pass for a frame of this one.
   clear_session();

@@ -16,6 +16,7 @@
 #include "platform/dplay/dplay.h"
 #include "platform/win32/types.h"
 #include "source/machine/types.h"
+#include "source/menus/menus.h"
 
 namespace vz::network {
 
@@ -45,16 +46,16 @@ inline constexpr u32 kRepeatRequestMs = 100;
 // A request for the same frame is answered at most this often.
 inline constexpr u32 kAnswerGapMs = 20;
 
-// Dialog resources and their controls.
-inline constexpr int kDlgProvider = 10000;  // "Choose Connection Mechanism"
-inline constexpr int kDlgSession = 10001;   // "Select Session"
-inline constexpr int kDlgCreateOrConnect = 10002;
-inline constexpr int kDlgWaiting = 10003;  // modeless
-inline constexpr int kProviderList = 2000;
-inline constexpr int kSessionList = 2001;
-inline constexpr int kCreateButton = 2002;
-inline constexpr int kConnectButton = 2003;
-inline constexpr int kAddressEdit = 2004;  // where Connect looks for sessions
+// Dialog resources and their controls: the program's resource script (source/menus) has them.
+inline constexpr int kDlgProvider = menus::kDlgConnection;  // "Choose Connection Mechanism"
+inline constexpr int kDlgSession = menus::kDlgSelectSession;
+inline constexpr int kDlgCreateOrConnect = menus::kDlgCreateOrConnect;
+inline constexpr int kDlgWaiting = menus::kDlgWaiting;  // modeless
+inline constexpr int kProviderList = menus::kIdcProviders;
+inline constexpr int kSessionList = menus::kIdcSessions;
+inline constexpr int kCreateButton = menus::kIdcCreate;
+inline constexpr int kConnectButton = menus::kIdcConnect;
+inline constexpr int kAddressEdit = menus::kIdcAddress;  // where Connect looks for sessions
 inline constexpr win32::UINT kEndWaitDialog = 0x402;
 
 extern win32::IDirectPlay* lpIDC;  // kept across network games once a provider was chosen

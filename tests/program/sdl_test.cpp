@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -74,7 +75,7 @@ std::string property(Display* d, Window w, const char* name, Atom type) {
   unsigned long count = 0, left = 0;
   unsigned char* data = nullptr;
   std::string out;
-  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 256, False, type, &got, &format, &count, &left,
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 4096, False, type, &got, &format, &count, &left,
                          &data) == Success && data) {
     // Xlib hands 32-bit items over as longs.
     const unsigned long size = format == 32 ? sizeof(long) : static_cast<unsigned long>(format / 8);
@@ -97,6 +98,17 @@ Window find_dialog(Display* d, const char* title) {
     if (type.size() >= sizeof(Atom) && type.compare(0, sizeof(Atom), dialog_type) == 0 && name == title)
       found = children[i];
   }
+  if (children) XFree(children);
+  return found;
+}
+
+// The first top-level window titled `title`, or 0.
+Window find_window(Display* d, const char* title) {
+  Window root = DefaultRootWindow(d), parent = 0, *children = nullptr, found = 0;
+  unsigned n = 0;
+  if (!XQueryTree(d, root, &root, &parent, &children, &n)) return 0;
+  for (unsigned i = 0; i < n && !found; ++i)
+    if (property(d, children[i], "_NET_WM_NAME", XInternAtom(d, "UTF8_STRING", False)) == title) found = children[i];
   if (children) XFree(children);
   return found;
 }
@@ -169,8 +181,13 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
         {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "VZ_DATA=" + (dir / "data").string(),
          "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
         dir, kLimit, nullptr};
-  r.watch = [&](pid_t, const Outcome&) {
-    Window box = find_dialog(d, "VZ Quenary");
+  bool system_box = false;
+  r.watch = [&](pid_t, const Outcome& o) {
+    if (o.err.find("[message box] VZ Quenary: Unable to load Bitmap File") == std::string::npos) return false;
+    // Drawn by the program in a window of its own (the game window is gone), not the system's
+    // box; closing that window answers it.
+    system_box = system_box || find_dialog(d, "VZ Quenary") != 0;
+    Window box = find_window(d, "VZ Quenary");
     if (!box) return false;
     box_seen = true;
     close_window(d, box);
@@ -181,8 +198,53 @@ TEST_F(OnSdl2, AFatalStartUpErrorShowsAMessageBoxAndKeepsItsExitCode) {
   ASSERT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_TRUE(box_seen);
+  EXPECT_FALSE(system_box);
   EXPECT_EQ(o.exit_code, 1) << o.err;
   EXPECT_EQ(o.out, "Unable to load Bitmap File intro\\p!\n");
+#endif
+}
+
+// The quit confirmation is drawn in the game window; a termination signal while it is open ends
+// it at once and the program leaves cleanly. The game window has the program's icon.
+TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  program_test::Xvfb x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+  Display* d = XOpenDisplay(x.display().c_str());
+  ASSERT_NE(d, nullptr);
+  // Closing is refused while the intro runs; one of these comes after it.
+  Launch r{{VZ_APP_PATH},
+           {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2",
+            "VZ_INPUT_SCRIPT=27000 close; 45000 close; 70000 close; 100000 close; 150000 close",
+            "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+           dir, kLimit, nullptr};
+  bool signalled = false, system_box = false;
+  std::string icon;  // the main window's, as the window system has it
+  std::chrono::steady_clock::time_point at;
+  r.watch = [&](pid_t pid, const Outcome& o) {
+    if (o.err.find("[message box] Confirm Exit: Are you sure you want to quit?") == std::string::npos) return false;
+    system_box = find_dialog(d, "Confirm Exit") != 0;
+    icon = property(d, find_window(d, "VZ Quenary"), "_NET_WM_ICON", XA_CARDINAL);
+    ::kill(pid, SIGTERM);
+    signalled = true;
+    at = std::chrono::steady_clock::now();
+    return true;
+  };
+  Outcome o = program_test::run(r);
+  const double after = std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
+  XCloseDisplay(d);
+  ASSERT_TRUE(o.started);
+  ASSERT_TRUE(signalled) << o.err;
+  EXPECT_FALSE(system_box);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_LT(after, 10.0);
+  // The program's icon: width and height, then 32 x 32 pixels.
+  ASSERT_EQ(icon.size(), (2 + 32 * 32) * sizeof(long));
+  EXPECT_EQ(reinterpret_cast<const long*>(icon.data())[0], 32);
+  EXPECT_EQ(reinterpret_cast<const long*>(icon.data())[1], 32);
 #endif
 }
 

@@ -1,3 +1,5 @@
+#include <string>
+
 #include "fixture.h"
 
 namespace {
@@ -164,6 +166,26 @@ TEST_F(Dialogs, AModalDialogRunsItsOwnLoopWithTimersAndScriptedClicks) {
   EXPECT_FALSE(IsWindow(dlog.owner_active_popup));
 }
 
+// Escape or Enter that ends a dialog is the dialog's: the window behind it does not see it held
+// (a game reading the keyboard would take it as a press of its own), while a key held from
+// before stays held.
+TEST_F(Dialogs, TheKeyThatEndsADialogIsNotSeenHeldAfterIt) {
+  for (BYTE vk : {VK_ESCAPE, VK_RETURN}) {
+    SCOPED_TRACE(vk);
+    ASSERT_TRUE(vz::platform::win32::load_script("0 key left down; 50 key " + std::to_string(vk), nullptr));
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&m);  // left goes down
+    DialogBox(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc);
+    EXPECT_EQ(dlog.clicks.back(), vk == VK_ESCAPE ? IDCANCEL : IDOK);
+    EXPECT_EQ(GetKeyState(vk) & 0x8000, 0);
+    EXPECT_NE(GetKeyState(VK_LEFT) & 0x8000, 0);
+    clk::fake::advance(200);
+    pump();
+    EXPECT_EQ(GetKeyState(vk) & 0x8000, 0);
+    vz::platform::win32::clear_input();
+  }
+}
+
 TEST_F(Dialogs, NobodyThereCancelsAndAMissingTemplateFails) {
   EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc), -1);
   EXPECT_EQ(dlog.clicks, (std::vector<int>{IDCANCEL}));
@@ -209,6 +231,129 @@ TEST_F(Dialogs, AModelessDialogIsDrivenDirectly) {
   EXPECT_FALSE(IsDialogMessage(d, &other));
   DestroyWindow(d);
   EXPECT_FALSE(IsWindow(GetDlgItem(d, kCheckA)));
+}
+
+TEST_F(Dialogs, ATemplateRegisteredTwiceIsRefusedLoudlyAndTheFirstStays) {
+  DialogTemplate other;
+  other.title = "Other";
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(RegisterDialogResource(10012, other));
+  EXPECT_TRUE(RegisterDialogResource("Named", other));
+  EXPECT_FALSE(RegisterDialogResource("NAMED", other));  // names are one without regard to case
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("#10012 is registered twice"), std::string::npos) << err;
+  EXPECT_NE(err.find("NAMED is registered twice"), std::string::npos) << err;
+  HWND d = CreateDialog(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc);
+  ASSERT_NE(d, nullptr);
+  char title[32];
+  GetWindowText(d, title, sizeof title);
+  EXPECT_STREQ(title, "Test Dialog");
+  EXPECT_NE(GetDlgItem(d, kCombo), nullptr);
+  DestroyWindow(d);
+}
+
+TEST_F(Win32Test, AnIconIsLoadedByItsNameAndItsClassHasIt) {
+  IconTemplate dot{2, 1, {0xFFFF0000, 0x00000000}};
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(RegisterIconResource("Dot", IconTemplate{2, 2, {0xFFFF0000}}));  // too few pixels
+  EXPECT_TRUE(RegisterIconResource("Dot", dot));
+  EXPECT_FALSE(RegisterIconResource("DOT", dot));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("Dot has pixels that do not match its size"), std::string::npos) << err;
+  EXPECT_NE(err.find("DOT is registered twice"), std::string::npos) << err;
+  EXPECT_EQ(LoadIcon(nullptr, "Other"), nullptr);
+  HICON icon = LoadIcon(nullptr, "dot");
+  ASSERT_NE(icon, nullptr);
+  ASSERT_NE(vz::platform::win32::headless::icon_picture(icon), nullptr);
+  EXPECT_EQ(vz::platform::win32::headless::icon_picture(icon)->argb, dot.argb);
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = recording_proc;
+  wc.lpszClassName = "WithIcon";
+  wc.hIcon = icon;
+  ASSERT_NE(RegisterClass(&wc), 0);
+  HWND h = CreateWindowEx(0, "WithIcon", "i", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetClassLongPtr(h, GCLP_HICON), reinterpret_cast<ULONG_PTR>(icon));
+  EXPECT_EQ(GetClassLongPtr(make_window(), GCLP_HICON), 0u);
+}
+
+// A dialog with an address box and a list of places: a double click on a place, or OK, takes
+// the typed address.
+constexpr int kAddress = 2004, kPlaces = 2001;
+
+struct AddressLog {
+  std::vector<std::string> changes;  // the text at each EN_CHANGE
+  std::string taken;
+  int double_clicks = 0;
+};
+AddressLog alog;
+
+INT_PTR address_dialog_proc(HWND d, UINT m, WPARAM w, LPARAM) {
+  if (m == WM_INITDIALOG) {
+    SetDlgItemText(d, kAddress, "127.0.0.1");
+    for (const char* s : {"Lair", "Arena"}) SendDlgItemMessage(d, kPlaces, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    return TRUE;
+  }
+  if (m != WM_COMMAND) return FALSE;
+  char text[64];
+  GetDlgItemText(d, kAddress, text, sizeof text);
+  if (LOWORD(w) == kAddress && HIWORD(w) == EN_CHANGE) alog.changes.push_back(text);
+  if (LOWORD(w) == kPlaces && HIWORD(w) == LBN_DBLCLK) ++alog.double_clicks;
+  if ((LOWORD(w) == kPlaces && HIWORD(w) == LBN_DBLCLK) || LOWORD(w) == IDOK) {
+    alog.taken = text;
+    EndDialog(d, SendDlgItemMessage(d, kPlaces, LB_GETCURSEL, 0, 0));
+  }
+  if (LOWORD(w) == IDCANCEL) EndDialog(d, -1);
+  return TRUE;
+}
+
+class AddressDialog : public Win32Test {
+ protected:
+  void SetUp() override {
+    Win32Test::SetUp();
+    DialogTemplate d;
+    d.title = "Where";
+    d.controls = {
+        {"STATIC", "Host address:", 0, 0, {}},
+        {"EDIT", "", kAddress, WS_BORDER | WS_GROUP, {}},
+        {"LISTBOX", "", kPlaces, LBS_NOTIFY | WS_GROUP, {}},
+        {"BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP, {}},
+        {"BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON, {}},
+    };
+    ASSERT_TRUE(RegisterDialogResource(10002, d));
+    alog = AddressLog{};
+    owner = make_window();
+    pump();
+  }
+  HWND owner = nullptr;
+};
+
+TEST_F(AddressDialog, WhatIsTypedIsReadBackAndADoubleClickChooses) {
+  ASSERT_TRUE(vz::platform::win32::load_script("100 type 2004 10.0.0.7; 150 pick 2001 0; 200 dblclick 2001 1", nullptr));
+  EXPECT_EQ(DialogBox(nullptr, MAKEINTRESOURCE(10002), owner, address_dialog_proc), 1);
+  EXPECT_EQ(alog.changes, (std::vector<std::string>{"10.0.0.7"}));
+  EXPECT_EQ(alog.double_clicks, 1);
+  EXPECT_EQ(alog.taken, "10.0.0.7");
+}
+
+TEST_F(AddressDialog, TypingNeedsAShownEnabledEditBox) {
+  HWND d = CreateDialog(nullptr, MAKEINTRESOURCE(10002), owner, address_dialog_proc);
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(vz::platform::win32::TypeDlgItemText(d, kAddress, "hidden"));
+  ShowWindow(d, SW_SHOW);
+  EXPECT_FALSE(vz::platform::win32::TypeDlgItemText(d, IDOK, "a button"));
+  EXPECT_TRUE(vz::platform::win32::TypeDlgItemText(d, kAddress, "host.example"));
+  EnableWindow(GetDlgItem(d, kAddress), FALSE);
+  EXPECT_FALSE(vz::platform::win32::TypeDlgItemText(d, kAddress, "greyed"));
+  char text[64];
+  GetDlgItemText(d, kAddress, text, sizeof text);
+  EXPECT_STREQ(text, "host.example");
+  EXPECT_EQ(alog.changes, (std::vector<std::string>{"host.example"}));
+  // A double click on a list without LBS_NOTIFY would only select; this one tells the dialog.
+  EXPECT_TRUE(vz::platform::win32::DoubleClickListItem(d, kPlaces, 0));
+  EXPECT_EQ(alog.double_clicks, 1);
+  EXPECT_EQ(alog.taken, "host.example");
+  EXPECT_FALSE(vz::platform::win32::DoubleClickListItem(d, kPlaces, 2));
+  DestroyWindow(d);
 }
 
 }  // namespace

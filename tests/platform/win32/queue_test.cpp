@@ -1,4 +1,5 @@
 #include <csignal>
+#include <string>
 
 #include "fixture.h"
 
@@ -240,6 +241,42 @@ TEST_F(Win32Test, MessageBoxesAreRecordedAndAnswered) {
   EXPECT_EQ(boxes[0].type & MB_ICONMASK, MB_ICONEXCLAMATION);
   EXPECT_EQ(MessageBox(nullptr, "x", nullptr, MB_OK), IDOK);
   EXPECT_EQ(vz::platform::win32::headless::message_boxes().back().caption, "Error");
+}
+
+TEST_F(Win32Test, AMessageBoxOffersTheButtonsOfItsTypeAndAnswersKeys) {
+  namespace pw = vz::platform::win32;
+  struct Case {
+    UINT type;
+    const char* buttons;  // the labels' first letters
+    int enter;            // nothing moved: the default
+    int escape;
+    BYTE letter;
+    int by_letter;
+  };
+  const Case cases[] = {
+      {MB_OK | MB_ICONHAND, "O", IDOK, IDOK, 'O', IDOK},
+      {MB_OKCANCEL, "OC", IDOK, IDCANCEL, 'C', IDCANCEL},
+      {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, "ARI", IDRETRY, IDIGNORE, 'A', IDABORT},
+      {MB_YESNOCANCEL | MB_DEFBUTTON3, "YNC", IDCANCEL, IDCANCEL, 'N', IDNO},
+      {MB_YESNO | MB_ICONQUESTION, "YN", IDYES, IDNO, 'Y', IDYES},
+      {MB_YESNO | MB_DEFBUTTON3, "YN", IDYES, IDNO, 'C', 0},  // no third button, no Cancel
+      {MB_RETRYCANCEL | MB_DEFBUTTON2, "RC", IDCANCEL, IDCANCEL, 'R', IDRETRY},
+      {0xE, "O", IDOK, IDOK, 'X', 0},  // an unknown type is MB_OK
+  };
+  for (const Case& c : cases) {
+    std::string letters;
+    for (const pw::MessageBoxButton& b : pw::MessageBoxButtons(c.type)) letters += b.label[0];
+    EXPECT_EQ(letters, c.buttons) << c.type;
+    const int def = pw::MessageBoxDefault(c.type);
+    EXPECT_EQ(pw::MessageBoxKeyAnswer(c.type, VK_RETURN, def), c.enter) << c.type;
+    EXPECT_EQ(pw::MessageBoxKeyAnswer(c.type, VK_SPACE, def), c.enter) << c.type;
+    EXPECT_EQ(pw::MessageBoxKeyAnswer(c.type, VK_ESCAPE, def), c.escape) << c.type;
+    EXPECT_EQ(pw::MessageBoxKeyAnswer(c.type, c.letter, def), c.by_letter) << c.type;
+    EXPECT_EQ(pw::MessageBoxKeyAnswer(c.type, VK_F1, def), 0) << c.type;
+    // Enter takes the button the focus was moved to.
+    const int last = static_cast<int>(letters.size()) - 1;
+    EXPECT_EQ(pw::MessageBoxKeyAnswer(c.type, VK_RETURN, last), pw::MessageBoxButtons(c.type).back().id) << c.type;
+  }
 }
 
 TEST_F(Win32Test, ADisplayChangeReachesEveryTopLevelWindow) {

@@ -17,6 +17,7 @@ TEST_F(Win32Test, ScriptTextIsCheckedBeforeAnythingIsQueued) {
       {"0 display 8; 1 display 16 640 480", true},
       {"0 mouse 10 20; 1 mousedown right; 2 mouseup", true},
       {"0 menu 120; 1 click 3301; 2 pick 3304 5; 3 answer no", true},
+      {"0 dblclick 2001 0; 1 type 2004 10.0.0.7; 2 type 2004", true},
       {"close", false},
       {"-5 close", false},
       {"10 key NOSUCHKEY", false},
@@ -25,6 +26,9 @@ TEST_F(Win32Test, ScriptTextIsCheckedBeforeAnythingIsQueued) {
       {"10 display 99", false},
       {"10 answer maybe", false},
       {"10 pick 3304", false},
+      {"10 dblclick 2001", false},
+      {"10 type", false},
+      {"10 type addr 10.0.0.7", false},
       {"1 close; 2 frobnicate", false},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -177,6 +178,67 @@ TEST_F(Menus, TheDisplayResetLetsGoOfTheKeysAndAllowsQuitting) {
   EXPECT_EQ(keys[win32::VK_LEFT], 0);
 }
 
+// The main window's class has the program's emblem: a round 32x32 picture, see-through in
+// its corners, with the white letters across its middle.
+TEST_F(Menus, TheMainWindowHasTheProgramsIcon) {
+  auto icon = reinterpret_cast<win32::HICON>(win32::GetClassLongPtr(main(), win32::GCLP_HICON));
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon, win32::LoadIcon(win32::GetModuleHandle(nullptr), "VZQUEN_ICON"));
+  const win32::IconTemplate* picture = hl::icon_picture(icon);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_EQ(picture->width, 32);
+  ASSERT_EQ(picture->height, 32);
+  auto at = [&](int x, int y) { return picture->argb[static_cast<std::size_t>(y * 32 + x)]; };
+  for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}}) EXPECT_EQ(at(x, y) >> 24, 0u) << x << "," << y;
+  EXPECT_EQ(at(16, 1) >> 24, 0xFFu);  // the ring
+  int white = 0;
+  for (int y = 12; y < 20; ++y)
+    for (int x = 8; x < 24; ++x) white += at(x, y) == 0xFFFFFFFFu;
+  EXPECT_GT(white, 20);
+}
+
+// Every dialog fits the 320x240 window with its menu bar, every control lies inside its dialog's
+// client area, and every fixed text fits its control in the interface font (Dear ImGui's own: 7
+// pixels a letter and 13 a line; frames of buttons and captions 19 high, a dialog's border 3).
+TEST_F(Menus, EveryDialogAndItsTextsFitInTheInterfaceFont) {
+  constexpr int kLetter = 7, kLine = 13, kFrame = 19, kCaption = 22, kBorder = 3;
+  auto width = [&](const std::string& text) { return static_cast<int>(text.size()) * kLetter; };
+  std::size_t longest_key = 0;
+  for (const settings::KeyDef& k : settings::KeyDefs) longest_key = std::max(longest_key, std::strlen(k.name));
+  for (int id : {menus::kDlgVideoOptions, menus::kDlgKeyboard, menus::kDlgJoystick, menus::kDlgAbout,
+                 menus::kDlgConnection, menus::kDlgSelectSession, menus::kDlgCreateOrConnect, menus::kDlgWaiting}) {
+    SCOPED_TRACE(id);
+    const win32::DialogTemplate* t = hl::dialog_template(id);
+    ASSERT_NE(t, nullptr);
+    const int w = t->rect.right - t->rect.left, h = t->rect.bottom - t->rect.top;
+    EXPECT_LE(w, 320);
+    EXPECT_LE(h, 240 + 19);
+    EXPECT_LE(width(t->title) + kFrame + 2 * kBorder, w) << t->title;  // and the close box
+    for (const win32::DialogControlTemplate& c : t->controls) {
+      SCOPED_TRACE(c.text + " #" + std::to_string(c.id));
+      const int cw = c.rect.right - c.rect.left, ch = c.rect.bottom - c.rect.top;
+      EXPECT_GE(c.rect.left, 0);
+      EXPECT_GE(c.rect.top, 0);
+      EXPECT_LE(c.rect.right, w - 2 * kBorder);
+      EXPECT_LE(c.rect.bottom, h - kCaption - kBorder);
+      const std::string text = c.id == menus::kIdcAboutStamp ? menus::BuildStamp() : c.text;
+      const win32::DWORD kind = c.style & win32::BS_TYPEMASK;
+      if (c.cls == "BUTTON" && kind != win32::BS_PUSHBUTTON && kind != win32::BS_DEFPUSHBUTTON) {
+        // The box or circle is as high as the control allows, up to a frame.
+        const int mark = kLine + 2 * std::clamp((ch - kLine) / 2, 0, 3);
+        EXPECT_LE(mark + (text.empty() ? 0 : 4 + width(text)), cw);
+      } else if (c.cls == "BUTTON") {
+        EXPECT_LE(width(text) + 8, cw);
+        EXPECT_GE(ch, kFrame);
+      } else if (c.cls == "STATIC" && ch < 2 * kLine) {
+        EXPECT_LE(width(text), cw);
+      } else if (c.cls == "COMBOBOX") {
+        EXPECT_LE(static_cast<int>(longest_key) * kLetter + 3 + 17, cw);  // the name, the arrow
+      }
+    }
+  }
+}
+
 TEST_F(Menus, WithoutCdAudioTheCdEntryIsGreyedUncheckedAndOffAndSfxShowsItsSwitch) {
   struct Case {
     vz::u32 cd, sfx;
@@ -315,6 +377,15 @@ TEST_F(Menus, TheMenuWorksFromTheKeyboard) {
   at(0, pw::InputEvent::Kind::key_down, win32::VK_ESCAPE);
   serve();
   EXPECT_EQ(pw::menu_tracking().window, nullptr);
+  // F10 alone opens it as Alt does.
+  at(0, pw::InputEvent::Kind::key_down, win32::VK_F10);
+  at(10, pw::InputEvent::Kind::key_up, win32::VK_F10);
+  serve();
+  vz::platform::clock::fake::advance(20);
+  serve();
+  EXPECT_EQ(pw::menu_tracking().window, main());
+  EXPECT_EQ(pw::menu_tracking().popup, 0);
+  pw::CloseMenu();
   // Greyed entries are passed over by Enter.
   menus::DisableMainMenu();
   ASSERT_TRUE(pw::OpenMenuPopup(main(), 3));

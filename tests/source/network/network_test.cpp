@@ -16,6 +16,7 @@
 #include "source/input/input.h"
 #include "source/input/network_pads.h"
 #include "source/machine/machine.h"
+#include "source/menus/menus.h"
 #include "source/network/network.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
@@ -40,6 +41,7 @@ class Network : public ::testing::Test {
     vz::shell::reset_host_state();
     vz::input::reset_input();
     net::reset_network();
+    vz::menus::RegisterResources();
     dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
                           kLinkPort);
     host = net::new_machine();
@@ -64,10 +66,8 @@ class Network : public ::testing::Test {
     return f();
   }
 
-  // Sets the two machines up: the host opens a session, the joiner finds it, joins and sends
-  // its start message, which the host waits for. With `lose_start` the first start message is
-  // lost and the game has drawn random numbers before the joiner sends it again.
-  void connect(bool lose_start = false) {
+  // The host machine opens a session and waits in it.
+  void open_host_session() {
     as(host, [&] {
       ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
       win32::DPSESSIONDESC d;
@@ -79,6 +79,13 @@ class Network : public ::testing::Test {
       vz::input::IsHost = 1;
       vz::shell::bNetWorkGame = 1;
     });
+  }
+
+  // Sets the two machines up: the host opens a session, the joiner finds it, joins and sends
+  // its start message, which the host waits for. With `lose_start` the first start message is
+  // lost and the game has drawn random numbers before the joiner sends it again.
+  void connect(bool lose_start = false) {
+    open_host_session();
     as(joiner, [&] {
       ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
       win32::DPSESSIONDESC d;
@@ -319,6 +326,43 @@ TEST_F(Network, ProvidersNamedSerialModemOrTcpAreNotOffered) {
   ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error)) << error;
   EXPECT_EQ(net::startup_direct_play(), 0);  // cancelled while waiting
   EXPECT_TRUE(hl::message_boxes().empty()) << hl::message_boxes().front().text;
+}
+
+// The joiner's whole set-up through its dialogs: a double click chooses the provider, an
+// address the joiner typed is asked for sessions (one that is not an address is refused and can
+// be typed again), and a double click joins the session found.
+TEST_F(Network, ADoubleClickChoosesAndTheTypedAddressIsWhereSessionsAreSought) {
+  open_host_session();
+  vz::shell::bNetWorkGame = 1;
+  std::string error;
+  ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 no such host; 11 click 2003;"
+                                               "20 type 2004 127.0.0.1; 21 click 2003; 40 dblclick 2001 0",
+                                               &error))
+      << error;
+  EXPECT_EQ(net::startup_direct_play(), 1);
+  ASSERT_EQ(hl::message_boxes().size(), 1u);
+  EXPECT_EQ(hl::message_boxes()[0].text, "Unknown Host Address!");
+  EXPECT_EQ(vz::input::IsHost, 0u);
+  EXPECT_NE(net::dcoID, 0u);
+  EXPECT_NE(net::RemotePlayer, 0u);
+  // The host hears the joiner's start message.
+  as(host, [&] {
+    int got = 0;
+    for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+    EXPECT_EQ(got, 1);
+  });
+}
+
+TEST_F(Network, SessionsAreSoughtOnlyAtTheTypedAddress) {
+  open_host_session();
+  vz::shell::bNetWorkGame = 1;
+  std::string error;
+  ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
+      << error;
+  EXPECT_EQ(net::startup_direct_play(), 0);
+  std::vector<std::string> texts;
+  for (const auto& b : hl::message_boxes()) texts.push_back(b.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"No Host Player Found!", "Remote Create Failed!"}));
 }
 
 }  // namespace
