@@ -545,13 +545,8 @@ class SdlBackend final : public Backend {
 
   // A box in a window of its own fills it, and the window is sized to the box.
   void render_own(Box& b, Native& n) {
-    n.last_render = SDL_GetTicks();
-    ImGui::SetCurrentContext(n.ui);
-    ImGuiIO& io = ImGui::GetIO();
-    int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
-    io.DisplaySize = ImVec2(static_cast<float>(ow), static_cast<float>(oh));
-    io.DeltaTime = 1.0f / 60.0f;
+    ImGuiIO& io = begin_ui_frame(n);
+    const int ow = static_cast<int>(io.DisplaySize.x), oh = static_cast<int>(io.DisplaySize.y);
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12, 10));
@@ -750,7 +745,8 @@ class SdlBackend final : public Backend {
     return SDL_Rect{(ow - pw) / 2, (oh - ph) / 2, pw, ph};
   }
 
-  void render(Window& w, Native& n) {
+  // The native's interface made current and sized to its window, for a frame about to start.
+  static ImGuiIO& begin_ui_frame(Native& n) {
     n.last_render = SDL_GetTicks();
     ImGui::SetCurrentContext(n.ui);
     ImGuiIO& io = ImGui::GetIO();
@@ -758,6 +754,12 @@ class SdlBackend final : public Backend {
     SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
     io.DisplaySize = ImVec2(static_cast<float>(ow), static_cast<float>(oh));
     io.DeltaTime = 1.0f / 60.0f;
+    return io;
+  }
+
+  void render(Window& w, Native& n) {
+    ImGuiIO& io = begin_ui_frame(n);
+    const int ow = static_cast<int>(io.DisplaySize.x), oh = static_cast<int>(io.DisplaySize.y);
     // Enter works a combo box's list as Space does.
     if (n.popup_open && io.KeysDown[SDL_SCANCODE_RETURN]) io.KeysDown[SDL_SCANCODE_SPACE] = true;
     ImGui::NewFrame();
