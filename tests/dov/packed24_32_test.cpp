@@ -362,6 +362,36 @@ TEST_F(Canvas, TwentyFourBitSourcesInEachOrder) {
   }
 }
 
+// The game's 15- and 16-bit frame doubled onto a 32-bit context of each order gives what the
+// generic emulation gives, part of the frame to an offset place included.
+TEST_F(Canvas, AFrameDoubledIntoThirtyTwoBitsMatchesTheEmulation) {
+  for (int from : {15, 16}) {
+    for (int to : {DOV_pfARGB32, DOV_pfABGR32, DOV_pfRGBA32, DOV_pfBGRA32}) {
+      SCOPED_TRACE(std::to_string(from) + " bits to format " + std::to_string(to));
+      bits = 32;
+      format = to;
+      DOVDC* src = open(13, 5, from);
+      uint32_t x = 0x2545F491u;
+      for (int yy = 0; yy < 5; ++yy)
+        for (int xx = 0; xx < 13; ++xx) setPx(xx, yy, (x = x * 1664525u + 1013904223u) >> 16);
+      DOVDC* emu = DOV_createMemoryDC(30, 12, 32, &__DOV_pixelFormats[to]);
+      ASSERT_NE(emu, nullptr);
+      std::memset(emu->surface, 0x5A, static_cast<size_t>(emu->mi.bytesPerLine) * 12);
+      __EMU__stretchBlt2x2(emu, src, 1, 1, 12, 5, 3, 2, nullptr, 1);
+      open(30, 12);
+      fillAll(0x5A5A5A5Au);
+      __DOV_dc.stretchBlt2x2(&__DOV_dc, src, 1, 1, 12, 5, 3, 2, nullptr, 1);
+      const DOVDC& d = live();
+      for (int yy = 0; yy < 12; ++yy)
+        ASSERT_EQ(std::memcmp(static_cast<const uint8_t*>(d.surface) + yy * d.mi.bytesPerLine,
+                              static_cast<const uint8_t*>(emu->surface) + yy * emu->mi.bytesPerLine, 30 * 4),
+                  0)
+            << "row " << yy;
+      DOV_destroyDC(emu);
+    }
+  }
+}
+
 // Copies between contexts of one depth and different channel orders keep the colours.
 TEST_F(Canvas, SameDepthCopiesConvertBetweenOrders) {
   struct {

@@ -2,6 +2,9 @@
 // four channel orders ARGB, ABGR, RGBA and BGRA. The bodies are those of every packed depth
 // (depth.h); what is the 32-bit driver's own is the conversion of its copies between orders
 // and from 24-bit sources.
+#include <cstring>
+#include <vector>
+
 #include "dov/drivers/packed/depth.h"
 #include "dov/drivers/packed/packed.h"
 #include "dov/drivers/packed/shaded.h"
@@ -120,6 +123,23 @@ bool deep16(int bitsPerPixel, const pixel_format_t* pf) {
   return (bitsPerPixel == 15 || bitsPerPixel == 16) && pf;
 }
 
+// The frame doubled onto a deep desktop: each source row converted once, its pixels doubled,
+// and the doubled row stored twice.
+void doubleFrom16(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom, int dstLeft,
+                  int dstTop) {
+  const int n = right - left;
+  if (n <= 0) return;
+  const From16 convert(src->pf, dst->pf);
+  std::vector<uint32_t> row(static_cast<size_t>(n));
+  for (int y = top; y < bottom; ++y) {
+    convert.row(row.data(), reinterpret_cast<const uint16_t*>(packed::rowOf(*src, y)) + left, n);
+    const int dy = dstTop + 2 * (y - top);
+    auto* d = reinterpret_cast<uint32_t*>(D32::at(*dst, dstLeft, dy));
+    for (int i = 0; i < n; ++i) d[2 * i] = d[2 * i + 1] = row[static_cast<size_t>(i)];
+    std::memcpy(D32::at(*dst, dstLeft, dy + 1), d, static_cast<size_t>(n) * 8);
+  }
+}
+
 struct From32 {
   const pixel_format_t* from;
   const pixel_format_t* to;
@@ -150,6 +170,8 @@ void PACKED32_stretchBlt2x2(DOVDC* dst, DOVDC* src, int left, int top, int right
     D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 4, From32{&src->pf, &dst->pf});
   else if (dst->mi.bitsPerPixel == 32 && rgb24(src->mi.bitsPerPixel, &src->pf))
     D32::doubleRows(dst, src, left, top, right, bottom, dstLeft, dstTop, 3, FromRGB24{&dst->pf});
+  else if (dst->mi.bitsPerPixel == 32 && deep16(src->mi.bitsPerPixel, &src->pf))
+    doubleFrom16(dst, src, left, top, right, bottom, dstLeft, dstTop);
   else
     __EMU__stretchBlt2x2(dst, src, left, top, right, bottom, dstLeft, dstTop, pal, idPal);
 }
