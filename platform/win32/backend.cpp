@@ -27,7 +27,7 @@ class HeadlessBackend final : public Backend {
 
   int message_box(HWND owner, const std::string& text, const std::string& caption, UINT type) override {
     int answer = take_scripted_answer();
-    if (!offers(type, answer)) answer = MessageBoxButtons(type)[static_cast<std::size_t>(MessageBoxDefault(type))].id;
+    if (!offers(type, answer)) answer = MessageBoxKeyAnswer(type, VK_RETURN, -1);  // the default button
     boxes.push_back({owner, text, caption, type, answer, platform::clock::now_ms()});
     if (echo) std::fprintf(stderr, "[message box] %s: %s\n", caption.c_str(), text.c_str());
     return answer;

@@ -320,7 +320,8 @@ HICON LoadIcon(HINSTANCE, ResourceId name) {
 bool RegisterIconResource(ResourceId name, IconTemplate icon) {
   const std::string key = lower(name.key());
   const char* wrong = nullptr;
-  if (icon.width <= 0 || icon.height <= 0 || icon.argb.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height))
+  const std::size_t pixels = static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height);
+  if (icon.width <= 0 || icon.height <= 0 || icon.argb.size() != pixels)
     wrong = "has pixels that do not match its size";
   else if (state().icon_resources.count(key))
     wrong = "is registered twice";

@@ -475,7 +475,7 @@ class SdlBackend final : public Backend {
                             static_cast<int>(buttons.size()), buttons.data(), nullptr};
     int answer = 0;
     if (SDL_ShowMessageBox(&data, &answer) != 0 || answer <= 0)
-      answer = labels[static_cast<std::size_t>(MessageBoxDefault(type))].id;
+      answer = MessageBoxKeyAnswer(type, VK_RETURN, -1);
     return answer;
   }
 
@@ -990,9 +990,10 @@ class SdlBackend final : public Backend {
         } else {
           // Wrapped where there is room for more than one line, and never beyond the control.
           ImGui::PushClipRect(p, ImVec2(p.x + size.x, p.y + size.y), true);
-          if (size.y >= 2 * ImGui::GetTextLineHeightWithSpacing()) ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
+          const bool wrapped = size.y >= 2 * ImGui::GetTextLineHeightWithSpacing();
+          if (wrapped) ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + size.x);
           ImGui::TextUnformatted(c.text.c_str());
-          if (size.y >= 2 * ImGui::GetTextLineHeightWithSpacing()) ImGui::PopTextWrapPos();
+          if (wrapped) ImGui::PopTextWrapPos();
           ImGui::PopClipRect();
         }
         break;

@@ -15,6 +15,7 @@
 #include "source/input/network_pads.h"
 #include "source/machine/image.h"
 #include "source/machine/memory.h"
+#include "source/menus/menus.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
 
@@ -138,7 +139,7 @@ WORD list_command(WPARAM w, int list) {
 
 bool add_provider(const GUID& id, const char* description, void* context) {
   if (has_hidden_word(description)) return true;
-  add_item(static_cast<HWND>(context), kProviderList, description, static_cast<LPARAM>(ProviderIds.size()));
+  add_item(static_cast<HWND>(context), menus::kIdcProviders, description, static_cast<LPARAM>(ProviderIds.size()));
   ProviderIds.push_back(id);
   return true;
 }
@@ -147,14 +148,14 @@ INT_PTR DlgProcProvider(HWND dlg, UINT msg, WPARAM w, LPARAM) {
   if (msg == WM_INITDIALOG) {
     ProviderIds.clear();
     DirectPlayEnumerate(add_provider, dlg);
-    SendDlgItemMessage(dlg, kProviderList, LB_SETCURSEL, 0, 0);
+    SendDlgItemMessage(dlg, menus::kIdcProviders, LB_SETCURSEL, 0, 0);
     return TRUE;
   }
   if (msg != WM_COMMAND) return FALSE;
-  switch (list_command(w, kProviderList)) {
+  switch (list_command(w, menus::kIdcProviders)) {
     case IDOK: {
       LRESULT index = -1;
-      if (!selected_item(dlg, kProviderList, &index)) return TRUE;
+      if (!selected_item(dlg, menus::kIdcProviders, &index)) return TRUE;
       if (index >= 0 && static_cast<std::size_t>(index) < ProviderIds.size())
         DirectPlayCreate(ProviderIds[static_cast<std::size_t>(index)], &lpIDC, nullptr);
       EndDialog(dlg, 1);
@@ -167,15 +168,15 @@ INT_PTR DlgProcProvider(HWND dlg, UINT msg, WPARAM w, LPARAM) {
 
 INT_PTR DlgProcCreateOrConnect(HWND dlg, UINT msg, WPARAM w, LPARAM) {
   if (msg == WM_INITDIALOG) {
-    SetDlgItemText(dlg, kAddressEdit, HostAddress.c_str());
+    SetDlgItemText(dlg, menus::kIdcAddress, HostAddress.c_str());
     return TRUE;
   }
   if (msg != WM_COMMAND) return FALSE;
   switch (LOWORD(w)) {
-    case kCreateButton: EndDialog(dlg, 1); return TRUE;
-    case kConnectButton: {
+    case menus::kIdcCreate: EndDialog(dlg, 1); return TRUE;
+    case menus::kIdcConnect: {
       char typed[256] = {};
-      GetDlgItemText(dlg, kAddressEdit, typed, sizeof typed);
+      GetDlgItemText(dlg, menus::kIdcAddress, typed, sizeof typed);
       if (!lpIDC || lpIDC->SetHostAddress(typed) != DP_OK) {
         MessageBox(dlg, "Unknown Host Address!", shell::kAppName, MB_ICONEXCLAMATION);
         return TRUE;
@@ -190,7 +191,7 @@ INT_PTR DlgProcCreateOrConnect(HWND dlg, UINT msg, WPARAM w, LPARAM) {
 }
 
 bool add_session(const DPSESSIONDESC& s, void* context) {
-  add_item(static_cast<HWND>(context), kSessionList, s.sessionName.c_str(), static_cast<LPARAM>(s.dwSession));
+  add_item(static_cast<HWND>(context), menus::kIdcSessions, s.sessionName.c_str(), static_cast<LPARAM>(s.dwSession));
   ++NumSessionsFound;
   return true;
 }
@@ -215,14 +216,14 @@ INT_PTR DlgProcSession(HWND dlg, UINT msg, WPARAM w, LPARAM) {
       EndDialog(dlg, 0);
       return TRUE;
     }
-    SendDlgItemMessage(dlg, kSessionList, LB_SETCURSEL, 0, 0);
+    SendDlgItemMessage(dlg, menus::kIdcSessions, LB_SETCURSEL, 0, 0);
     return TRUE;
   }
   if (msg != WM_COMMAND) return FALSE;
-  switch (list_command(w, kSessionList)) {
+  switch (list_command(w, menus::kIdcSessions)) {
     case IDOK: {
       LRESULT number = 0;
-      if (!selected_item(dlg, kSessionList, &number) || !lpIDC) return TRUE;
+      if (!selected_item(dlg, menus::kIdcSessions, &number) || !lpIDC) return TRUE;
       DPSESSIONDESC desc;
       desc.dwSize = kSessionDescSize;
       desc.guidApplication = kApplicationId;
@@ -260,9 +261,9 @@ HWND owner() { return vz::platform::win32::MainWindow(); }
 
 int RemoteCreate() {
   if (!lpIDC) {
-    if (DialogBox(GetModuleHandle(nullptr), kDlgProvider, owner(), DlgProcProvider) != 1 || !lpIDC) return 0;
+    if (DialogBox(GetModuleHandle(nullptr), menus::kDlgConnection, owner(), DlgProcProvider) != 1 || !lpIDC) return 0;
   }
-  INT_PTR choice = DialogBox(GetModuleHandle(nullptr), kDlgCreateOrConnect, owner(), DlgProcCreateOrConnect);
+  INT_PTR choice = DialogBox(GetModuleHandle(nullptr), menus::kDlgCreateOrConnect, owner(), DlgProcCreateOrConnect);
   if (choice == 1) {
     IsHost = 1;
     DPSESSIONDESC desc;
@@ -277,7 +278,7 @@ int RemoteCreate() {
     }
   } else if (choice == 2) {
     IsHost = 0;
-    if (DialogBox(GetModuleHandle(nullptr), kDlgSession, owner(), DlgProcSession) != 1 || !lpIDC) return 0;
+    if (DialogBox(GetModuleHandle(nullptr), menus::kDlgSelectSession, owner(), DlgProcSession) != 1 || !lpIDC) return 0;
   } else {
     return 0;
   }
@@ -442,7 +443,7 @@ void DestroyGame() {
 }
 
 int WaitConnect() {
-  hWndWaitDialog = CreateDialog(GetModuleHandle(nullptr), kDlgWaiting, owner(), DlgProcWaiting);
+  hWndWaitDialog = CreateDialog(GetModuleHandle(nullptr), menus::kDlgWaiting, owner(), DlgProcWaiting);
   shell::IgnoreTimeout = 1;
   shell::event_wait(1);
   int result = 1;

@@ -16,7 +16,6 @@
 #include "platform/dplay/dplay.h"
 #include "platform/win32/types.h"
 #include "source/machine/types.h"
-#include "source/menus/menus.h"
 
 namespace vz::network {
 
@@ -46,16 +45,6 @@ inline constexpr u32 kRepeatRequestMs = 100;
 // A request for the same frame is answered at most this often.
 inline constexpr u32 kAnswerGapMs = 20;
 
-// Dialog resources and their controls: the program's resource script (source/menus) has them.
-inline constexpr int kDlgProvider = menus::kDlgConnection;  // "Choose Connection Mechanism"
-inline constexpr int kDlgSession = menus::kDlgSelectSession;
-inline constexpr int kDlgCreateOrConnect = menus::kDlgCreateOrConnect;
-inline constexpr int kDlgWaiting = menus::kDlgWaiting;  // modeless
-inline constexpr int kProviderList = menus::kIdcProviders;
-inline constexpr int kSessionList = menus::kIdcSessions;
-inline constexpr int kCreateButton = menus::kIdcCreate;
-inline constexpr int kConnectButton = menus::kIdcConnect;
-inline constexpr int kAddressEdit = menus::kIdcAddress;  // where Connect looks for sessions
 inline constexpr win32::UINT kEndWaitDialog = 0x402;
 
 extern win32::IDirectPlay* lpIDC;  // kept across network games once a provider was chosen
