@@ -94,7 +94,7 @@ HeadlessBackend& the_headless() {
 }
 
 // Not destroyed at exit: SDL stops from an exit handler and takes its windows with it.
-Backend* sdl_backend = nullptr;
+[[maybe_unused]] Backend* sdl_backend = nullptr;  // unused in builds without SDL2
 bool script_loaded = false;
 
 void load_environment_script() {
