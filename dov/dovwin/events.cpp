@@ -102,6 +102,12 @@ void AddEvent(const event_t* evt) {
 void PumpMessages() {
   MSG msg;
   while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      // The loop that ends the program must still see it (a signal during a mode switch, whose
+      // event flush pumps here).
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return;
+    }
     event_t evt{};
     evt.next = evt.prev = -1;
     switch (msg.message) {

@@ -103,6 +103,8 @@ void CloseMenu();
 bool ChooseTrackedItem();
 // A key pressed while a pop-up is open; false when none is.
 bool MenuKey(::win32::BYTE vk);
+// Alt (or F10) down now and up later opens no menu: a display-mode switch came in between.
+void EndMenuKeyTracking();
 
 // SIGINT and SIGTERM ask the program to end: the next message pump takes the quit message
 // (code 0), whatever window or dialog is open and whether or not a close would be allowed, so

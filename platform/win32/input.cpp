@@ -108,14 +108,9 @@ void post_mouse(UINT msg, int x, int y) {
 
 }  // namespace
 
-void post_key(BYTE vk, bool down, bool extended) {
+void post_key(BYTE vk, bool down, bool extended, bool fresh) {
   State& s = state();
   BYTE g = generic_of(vk);
-  // An open menu takes the presses; releases still reach the window, so nothing stays held.
-  if (down && MenuKey(g)) return;
-  bool menu_key = false;
-  if (down) alt_alone = g == VK_MENU || g == VK_F10;
-  else if (g == VK_MENU || g == VK_F10) menu_key = std::exchange(alt_alone, false);
   bool was_down = (s.async_keys[g] & 0x80) != 0;
   auto set = [&](BYTE k, bool d) { s.async_keys[k] = d ? 0x80 : 0; };
   set(vk, down);
@@ -127,6 +122,16 @@ void post_key(BYTE vk, bool down, bool extended) {
     if (g == VK_MENU) other = (s.async_keys[vk == VK_LMENU ? VK_RMENU : VK_LMENU] & 0x80) != 0;
     set(g, down || other);
   }
+  // An open menu takes the presses; releases still reach the window, so nothing stays held.
+  // The key state follows the presses it took: Alt that closed the menu and is held on makes
+  // the next key an Alt key (Alt+Enter), not a plain one.
+  if (down && MenuKey(g)) {
+    alt_alone = false;
+    return;
+  }
+  bool menu_key = false;
+  if (down) alt_alone = fresh && (g == VK_MENU || g == VK_F10);
+  else if (g == VK_MENU || g == VK_F10) menu_key = std::exchange(alt_alone, false);
   if (vk == VK_RCONTROL || vk == VK_RMENU) extended = true;
   bool alt = (s.async_keys[VK_MENU] & 0x80) != 0 || (g == VK_MENU && !down);
   bool ctrl = (s.async_keys[VK_CONTROL] & 0x80) != 0;
@@ -147,7 +152,7 @@ void deliver(const InputEvent& e) {
   switch (e.kind) {
     case K::key_down:
     case K::key_up:
-      post_key(static_cast<BYTE>(e.a), e.kind == K::key_down, e.b != 0);
+      post_key(static_cast<BYTE>(e.a), e.kind == K::key_down, e.b != 0, true);
       break;
     case K::close:
       if (main) PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
@@ -203,6 +208,9 @@ void deliver(const InputEvent& e) {
       break;
     case K::answer:
       queue_answer(e.a);
+      break;
+    case K::terminate:
+      std::raise(SIGTERM);
       break;
   }
 }
@@ -357,8 +365,8 @@ bool parse_item(const std::vector<std::string>& w, std::vector<Parsed>* out, std
     if (edge != "down" && edge != "up" && edge != "press") return *why = "bad key edge " + edge, false;
     return true;
   }
-  if (c == "close" && n == 0) {
-    e = {K::close};
+  if ((c == "close" || c == "terminate") && n == 0) {
+    e = {c == "close" ? K::close : K::terminate};
   } else if (c == "syscommand" && n == 1) {
     static const struct { const char* n; int sc; } scs[] = {
         {"minimize", static_cast<int>(::win32::SC_MINIMIZE)}, {"maximize", static_cast<int>(::win32::SC_MAXIMIZE)},
@@ -428,6 +436,8 @@ bool load_script(std::string_view text, std::string* error) {
   for (const Parsed& p : parsed) schedule_input(now + static_cast<std::uint32_t>(p.delay), p.event);
   return true;
 }
+
+void EndMenuKeyTracking() { detail::alt_alone = false; }
 
 bool TerminationRequested() { return detail::termination_requests > 0; }
 

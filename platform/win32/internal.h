@@ -176,7 +176,9 @@ void register_builtin_classes();
 
 // Turns one input event into messages, as the system would (shared by scripts and SDL2).
 void deliver(const InputEvent& e);
-void post_key(BYTE vk, bool down, bool extended);
+// `fresh` is false for a key found held when a window gains the focus (it went down elsewhere,
+// or before a mode switch): it is down, but it is no Alt tap of its own.
+void post_key(BYTE vk, bool down, bool extended, bool fresh);
 // Plays the scheduled input that is due, and pending termination requests.
 void play_due_input();
 // Forgets termination requests and the Alt tap (tests).

@@ -236,6 +236,17 @@ LRESULT DispatchMessage(const MSG* msg) {
     return 0;
   }
   if (!msg->hwnd) return 0;
+  // A modeless dialog's keys work it (Escape its Cancel, Enter its default button) whichever
+  // loop dispatches them: the program's own loops do not ask the dialog first.
+  if (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP || msg->message == WM_CHAR) {
+    Window* d = live(msg->hwnd);
+    while (d && d->is_child()) d = live(d->parent);
+    if (d && d->is_dialog && !d->dlg_modal && d->visible && d->enabled) {
+      MSG key = *msg;
+      IsDialogMessage(d, &key);
+      return 0;
+    }
+  }
   return SendMessage(msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -5,6 +5,7 @@
 //   key <vk> [down|up]   a key press (down, then up 100 ms later) or one edge; <vk> is a
 //                        number (0x1B, 27) or a name (ESCAPE, RETURN, LEFT, F4, A, NUMPAD4 ...)
 //   close                the close box of the main window
+//   terminate            a termination signal (SIGTERM) to the program itself
 //   syscommand <minimize|maximize|restore|close>
 //   activate | deactivate
 //   display <bits> [<width> <height>]   the desktop changes depth or size
@@ -26,7 +27,8 @@ namespace vz::platform::win32 {
 struct InputEvent {
   enum class Kind {
     key_down, key_up, close, syscommand, activate, deactivate, display, mouse_move,
-    mouse_down, mouse_up, menu, click, pick, double_pick, type, answer
+    mouse_down, mouse_up, menu, click, pick, double_pick, type, answer,
+    terminate  // a termination signal to the program itself, as `kill` sends it
   };
   Kind kind;
   int a = 0, b = 0, c = 0;

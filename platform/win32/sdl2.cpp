@@ -38,6 +38,7 @@ struct Native {
   SDL_Texture* font = nullptr;
   Uint32 last_render = 0;
   bool popup_open = false;  // an ImGui pop-up (a combo box's list) is open
+  std::uint64_t focused_dialog = 0;  // the serial of the dialog last given the keyboard focus
   std::map<int, float> popup_x;
 };
 
@@ -121,9 +122,17 @@ void start_ui(Native& n) {
   };
   ImGuiStyle& style = ImGui::GetStyle();
   ImGui::StyleColorsClassic();
-  // Dialogs and menus hide the busy game picture under them, so their texts stay readable.
-  style.Colors[ImGuiCol_WindowBg].w = 1.0f;
-  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
+  // Dialogs and menus hide the busy game picture under them, so their texts stay readable: every
+  // part of them (the title bar too, which has no window behind it) is its colour as seen over
+  // the window's background. Only the dimming behind a modal box lets the picture through.
+  ImVec4& back = style.Colors[ImGuiCol_WindowBg];
+  back.w = 1.0f;
+  for (int c = 0; c < ImGuiCol_COUNT; ++c) {
+    if (c == ImGuiCol_ModalWindowDimBg || c == ImGuiCol_NavWindowingDimBg) continue;
+    ImVec4& col = style.Colors[c];
+    col = ImVec4(col.x * col.w + back.x * (1 - col.w), col.y * col.w + back.y * (1 - col.w),
+                 col.z * col.w + back.z * (1 - col.w), 1.0f);
+  }
   style.WindowRounding = 0;
   style.FrameRounding = 0;
   style.WindowBorderSize = 1;
@@ -772,7 +781,7 @@ class SdlBackend final : public Backend {
                               : ImVec2(static_cast<float>(pic.x) + static_cast<float>(pic.w) / 2,
                                        static_cast<float>(pic.y) + static_cast<float>(pic.h) / 2);
     if (w.is_dialog) {
-      draw_dialog(w, ImVec2(0, 0), true, !boxed);
+      draw_dialog(w, n, ImVec2(0, 0), true, !boxed);
     } else {
       if (shows_menu_bar(w)) draw_menu_bar(w, n, static_cast<float>(ow));
       RECT client = client_rect_in_screen(w);
@@ -784,7 +793,7 @@ class SdlBackend final : public Backend {
           // Always in view, whatever the window's size.
           at.x = std::clamp(at.x, 0.0f, std::max(0.0f, io.DisplaySize.x - dw));
           at.y = std::clamp(at.y, 0.0f, std::max(0.0f, io.DisplaySize.y - dh));
-          draw_dialog(*d, at, false, !boxed);
+          draw_dialog(*d, n, at, false, !boxed);
           centres[d.get()] = ImVec2(at.x + dw / 2, at.y + dh / 2);
         }
     }
@@ -877,7 +886,9 @@ class SdlBackend final : public Backend {
     if (ImGui::IsMouseClicked(0) && !over) CloseMenu();
   }
 
-  static void draw_dialog(Window& d, ImVec2 at, bool whole_window, bool may_focus) {
+  // The active dialog takes the keyboard when it opens, and again when a click on nothing left
+  // no window focused; never every frame, which would close a combo box's list as it opens.
+  static void draw_dialog(Window& d, Native& n, ImVec2 at, bool whole_window, bool may_focus) {
     const float w = static_cast<float>(d.rect.right - d.rect.left), h = static_cast<float>(d.rect.bottom - d.rect.top);
     ImGui::SetNextWindowPos(at);
     // A dialog of its own fills its window: the client area, without the caption and frame.
@@ -887,7 +898,10 @@ class SdlBackend final : public Backend {
     ImGuiWindowFlags flags = ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
                              ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar;
     if (whole_window) flags |= ImGuiWindowFlags_NoTitleBar;
-    if (may_focus && state().active == &d) ImGui::SetNextWindowFocus();
+    if (may_focus && state().active == &d && (n.focused_dialog != d.serial || !GImGui->NavWindow)) {
+      ImGui::SetNextWindowFocus();
+      n.focused_dialog = d.serial;
+    }
     ImGui::Begin(title.c_str(), whole_window ? nullptr : &open, flags);
     const bool dialog_enabled = d.enabled;
     // The client area: below the caption, inside the frame.
@@ -1075,6 +1089,12 @@ class SdlBackend final : public Backend {
   }
 
   void handle(const SDL_Event& e) {
+    // The keys SDL reports down right after a window gains the focus were held before it (as
+    // Alt is through Alt+Enter's switch, the window losing and regaining the focus): held, not
+    // pressed, so no Alt tap starts there.
+    const bool focus_gained = e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+    const bool held = e.type == SDL_KEYDOWN && keys_held_;
+    keys_held_ = focus_gained || held;
     if (box_event(e)) return;
     switch (e.type) {
       case SDL_WINDOWEVENT: window_event(e.window); break;
@@ -1083,7 +1103,7 @@ class SdlBackend final : public Backend {
         if (ui_event(e, e.key.windowID)) break;
         bool ext = false;
         int vk = virtual_key(e.key.keysym.scancode, &ext);
-        if (vk) post_key(static_cast<BYTE>(vk), e.type == SDL_KEYDOWN, ext);
+        if (vk) post_key(static_cast<BYTE>(vk), e.type == SDL_KEYDOWN, ext, !held);
         break;
       }
       case SDL_MOUSEMOTION:
@@ -1104,6 +1124,12 @@ class SdlBackend final : public Backend {
         break;
       case SDL_DISPLAYEVENT:
         deliver(InputEvent{InputEvent::Kind::display, screen().bits_per_pixel});
+        break;
+      case SDL_JOYDEVICEADDED:
+      case SDL_JOYDEVICEREMOVED:
+        // Posted, so that the joystick layer (another listener) has taken the device on first.
+        for (auto& w : state().windows)
+          if (w->alive && !w->is_child()) PostMessage(w.get(), WM_DEVICECHANGE, DBT_DEVNODES_CHANGED, 0);
         break;
       default: break;
     }
@@ -1152,6 +1178,7 @@ class SdlBackend final : public Backend {
 
   static constexpr float kLargestBoxText = 420;  // wider texts wrap
   int listener_ = 0;
+  bool keys_held_ = false;  // a window has just gained the focus: key-downs now were held before
   std::vector<Box*> boxes_;  // open message boxes, the newest last
   int box_serial_ = 0;
   bool software_ = false;  // OpenGL was found drawing on the CPU: the software renderer serves

@@ -101,6 +101,14 @@ const u32* default_buttons(int i) {
   return JoyStickType[i] == 2 ? settings::kGamePadButtons : settings::kJoystickButtons;
 }
 
+// A joystick plugged in after start-up is taken on when it first answers; it keeps the map the
+// settings gave it, or gets the defaults of its kind.
+bool take_on_joystick(int i) {
+  detect_joystick(i);
+  if (JoyStickConnected[i] && map_is_empty(i)) InitPadTables(default_buttons(i), i);
+  return JoyStickConnected[i] != 0;
+}
+
 void close_request() {
   if (win32::HWND main = win32::FindWindow(shell::kAppName, nullptr)) win32::PostMessage(main, win32::WM_CLOSE, 0, 0);
 }
@@ -180,6 +188,14 @@ u32 pack_joystick(int i, bool* answered) {
 
 }  // namespace
 
+void RefreshJoysticks() {
+  for (int i = 0; i < kJoysticks; ++i) {
+    win32::JOYINFOEX info;
+    if (!JoyStickConnected[i]) take_on_joystick(i);
+    else if (!read_position(i, &info)) JoyStickConnected[i] = 0;
+  }
+}
+
 u32 PackJoyButtons(int i) {
   bool answered;
   return pack_joystick(i, &answered);
@@ -216,13 +232,7 @@ namespace {
 u32 read_devices() {
   u32 pad = 0;
   for (int i = 0; i < kJoysticks; ++i) {
-    if (!JoyStickConnected[i]) {
-      // A joystick plugged in after start-up is taken on when it first answers; it keeps the
-      // map the settings gave it, or gets the defaults of its kind.
-      detect_joystick(i);
-      if (!JoyStickConnected[i]) continue;
-      if (map_is_empty(i)) InitPadTables(default_buttons(i), i);
-    }
+    if (!JoyStickConnected[i] && !take_on_joystick(i)) continue;
     bool answered;
     pad |= pack_joystick(i, &answered) << (16 * i);
     if (!answered) JoyStickConnected[i] = 0;  // unplugged: found again when it comes back

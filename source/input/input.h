@@ -54,6 +54,8 @@ extern u32 OldPad;
 
 // Detects the joysticks, sets the default maps and reads the settings file.
 void startup_win_input();
+// Joysticks plugged in or pulled out since they were last looked at (a device change).
+void RefreshJoysticks();
 // This frame's pad word; in a network game 0, the local half having been sent instead.
 u32 PadRead();
 // The network game's word: the hosting machine's controls are player 1 on both machines.

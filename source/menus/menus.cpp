@@ -53,6 +53,12 @@ win32::LRESULT WndProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam, 
                      reinterpret_cast<win32::HWND>(lParam), win32::HIWORD(static_cast<win32::DWORD_PTR>(wParam)));
     return 0;
   }
+  if (msg == win32::WM_DEVICECHANGE) {
+    // A joystick plugged in or pulled out while the program runs.
+    input::RefreshJoysticks();
+    UpdateMenuItems();
+    return win32::TRUE;
+  }
   return win32::DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
@@ -119,7 +125,7 @@ void EnableNetworkMenu() { enable(kCmdStartNetworkGame, true); }
 void UpdateExitCheck() { enable(kCmdExit, shell::OKtoExit != 0); }
 
 void UpdateMenuItems() {
-  if (!input::JoyStickConnected[0] && !input::JoyStickConnected[1]) enable(kCmdJoystickSetup, false);
+  if (!MainMenuDisabled) enable(kCmdJoystickSetup, input::JoyStickConnected[0] || input::JoyStickConnected[1]);
 }
 
 void UpdateMusicCheck() {

@@ -3,9 +3,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace vz::settings {
@@ -116,6 +118,24 @@ bool plausible() {
   return PlayCD <= 1 && PlaySFX <= 1;
 }
 
+// A map that leaves an action without a key or button (an all-zero file, or one saved where no
+// joystick was plugged in) would leave a player unable to act: each such map keeps the values
+// it had, the defaults, where those had one.
+void refuse_unmapped(const u16 (&keys)[kPlayers][kKeySlots], const u16 (&pads)[kPlayers][kButtonSlots]) {
+  auto refuse = [](auto& map, const auto& before, const char* what, int n) {
+    bool missing = false;
+    for (std::size_t s = 0; s < std::size(map); ++s) missing = missing || (map[s] == 0 && before[s] != 0);
+    if (!missing) return;
+    std::fprintf(stderr, "settings: %s leaves %s %d without one for every action; the defaults are used for it\n",
+                 kSettingsFile, what, n + 1);
+    std::copy(std::begin(before), std::end(before), std::begin(map));
+  };
+  for (int p = 0; p < kPlayers; ++p) {
+    refuse(PlayerKBConfig[p], keys[p], "the keys of player", p);
+    refuse(PlayerPadConfig[p], pads[p], "the buttons of joystick", p);
+  }
+}
+
 }  // namespace
 
 void ReadConfigFile() {
@@ -132,7 +152,7 @@ void ReadConfigFile() {
   std::memcpy(pads, PlayerPadConfig, sizeof pads);
   const u32 cd = PlayCD, sfx = PlaySFX;
   decode_settings(bytes, n);
-  if (plausible()) return;
+  if (plausible()) return refuse_unmapped(keys, pads);
   std::fprintf(stderr, "settings: %s is damaged; the settings stay as they were\n", kSettingsFile);
   std::memcpy(PlayerKBConfig, keys, sizeof keys);
   std::memcpy(PlayerPadConfig, pads, sizeof pads);

@@ -7,6 +7,7 @@
 
 #include "dov/dovwin/startup.h"
 #include "dov/dovwin/windowed.h"
+#include "platform/win32/extras.h"
 #include "source/input/input.h"
 #include "source/menus/menus.h"
 #include "source/startup/cmdline.h"
@@ -318,6 +319,7 @@ win32::LRESULT GM_windowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wP
     case win32::WM_SYSKEYDOWN:
       if (wParam == win32::VK_RETURN && (lParam & win32::KF_ALTDOWN_BIT) && GM_dc.dispdc) {
         input::ClrKeyboard();
+        vz::platform::win32::EndMenuKeyTracking();
         SwitchFunc to = GM_fullScreen ? GM_switchWindowed : GM_switchFullscreen;
         if (to) to();
         return 0;

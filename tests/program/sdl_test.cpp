@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "process.h"
 
@@ -127,6 +128,18 @@ void close_window(Display* d, Window w) {
 }
 #endif
 
+// A termination signal sent to the program, and how long ago.
+struct Signal {
+  bool sent = false;
+  std::chrono::steady_clock::time_point at = std::chrono::steady_clock::now();
+  void send(pid_t pid) {
+    ::kill(pid, SIGTERM);
+    sent = true;
+    at = std::chrono::steady_clock::now();
+  }
+  double seconds_since() const { return std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count(); }
+};
+
 // The X server going away (a session ending) ends the program with a message, instead of
 // leaving it spinning on the dead connection.
 TEST_F(OnSdl2, EndsWhenTheDisplayGoesAway) {
@@ -220,23 +233,21 @@ TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
             "VZ_INPUT_SCRIPT=27000 close; 45000 close; 70000 close; 100000 close; 150000 close",
             "ASAN_OPTIONS=detect_leaks=0", "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
            dir, kLimit, nullptr};
-  bool signalled = false, system_box = false;
+  bool system_box = false;
+  Signal signal;
   std::string icon;  // the main window's, as the window system has it
-  std::chrono::steady_clock::time_point at;
   r.watch = [&](pid_t pid, const Outcome& o) {
     if (o.err.find("[message box] Confirm Exit: Are you sure you want to quit?") == std::string::npos) return false;
     system_box = find_dialog(d, "Confirm Exit") != 0;
     icon = property(d, find_window(d, "VZ Quenary"), "_NET_WM_ICON", XA_CARDINAL);
-    ::kill(pid, SIGTERM);
-    signalled = true;
-    at = std::chrono::steady_clock::now();
+    signal.send(pid);
     return true;
   };
   Outcome o = program_test::run(r);
-  const double after = std::chrono::duration<double>(std::chrono::steady_clock::now() - at).count();
+  const double after = signal.seconds_since();
   XCloseDisplay(d);
   ASSERT_TRUE(o.started);
-  ASSERT_TRUE(signalled) << o.err;
+  ASSERT_TRUE(signal.sent) << o.err;
   EXPECT_FALSE(system_box);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
@@ -245,6 +256,64 @@ TEST_F(OnSdl2, ASignalEndsAnOpenMessageBoxAndTheProgramExitsCleanly) {
   ASSERT_EQ(icon.size(), (2 + 32 * 32) * sizeof(long));
   EXPECT_EQ(reinterpret_cast<const long*>(icon.data())[0], 32);
   EXPECT_EQ(reinterpret_cast<const long*>(icon.data())[1], 32);
+#endif
+}
+
+// Whatever the program is doing, a termination signal ends it at once with exit code 0, the
+// settings saved and the lock released: during the intro (quitting refused), in full screen
+// (closing refused), while Alt+Enter switches to full screen, and with a modal dialog open. The
+// signal is sent once the program shows it is there (its window, the dialog; the switch sends
+// its own), never after a fixed wait; a program that does not end is killed with its X server.
+TEST_F(OnSdl2, TerminationSignalsEndItCleanlyInTheIntroFullScreenTheSwitchAndDialogs) {
+#ifndef VZ_HAVE_X11
+  GTEST_SKIP() << "built without the X11 headers";
+#else
+  struct Case {
+    const char* what;
+    std::vector<std::string> argv;
+    std::string script;
+    const char* window;  // the title whose window shows the program ready for the signal
+    int width;           // and its width (full screen: the display's)
+  } cases[] = {
+      {"intro", {VZ_APP_PATH}, "", "VZ Quenary", 0},
+      {"full screen", {VZ_APP_PATH}, "300 key menu down; 350 key return; 400 key menu up", "VZ Quenary", 1024},
+      // The signal comes with the key that switches: the mode set takes the quit message it
+      // causes while it empties the queue.
+      {"the switch", {VZ_APP_PATH}, "300 key menu down; 350 key return; 350 terminate; 400 key menu up", nullptr, 0},
+      {"dialog", {VZ_APP_PATH, "/voptions"}, "", "Windows Video Options", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir / "vzquenw.ini");
+    program_test::Xvfb x;
+    ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
+    Display* d = XOpenDisplay(x.display().c_str());
+    ASSERT_NE(d, nullptr);
+    Launch r{c.argv,
+             {"DISPLAY=" + x.display(), "VZ_BACKEND=sdl2", "VZ_INPUT_SCRIPT=" + c.script, "ASAN_OPTIONS=detect_leaks=0",
+              "SDL_AUDIODRIVER=dummy", "VZ_FRAMES"},
+             dir, 60, nullptr};
+    Signal signal;
+    if (c.window)
+      r.watch = [&](pid_t pid, const Outcome&) {
+        Window w = find_window(d, c.window);
+        XWindowAttributes a{};
+        if (!w || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || (c.width && a.width != c.width))
+          return false;
+        signal.send(pid);
+        return true;
+      };
+    Outcome o = program_test::run(r);
+    const double after = signal.seconds_since();
+    XCloseDisplay(d);
+    ASSERT_TRUE(o.started);
+    EXPECT_TRUE(signal.sent || !c.window) << o.err;
+    EXPECT_FALSE(o.timed_out) << o.err;
+    EXPECT_EQ(o.exit_code, 0) << o.err;
+    EXPECT_LT(after, 10.0);
+    EXPECT_TRUE(fs::exists(dir / "vzquenw.ini")) << o.err;
+    EXPECT_FALSE(fs::exists(dir / "vzquenw.lock"));
+  }
 #endif
 }
 

@@ -192,4 +192,19 @@ TEST_F(Events, StartingFullScreenEmptiesTheQueue) {
   EXPECT_EQ(EVT_count_(), 0);
 }
 
+// A quit asked for while the queue is pumped (a termination signal during a mode switch, whose
+// flush pumps here) stays for the loop that ends the program; what came before it is taken.
+TEST_F(Events, TheQuitMessageIsLeftForTheProgramsLoop) {
+  key(WM_KEYDOWN, 'A', 0x1E);
+  PostQuitMessage(3);
+  EVT_flush(EVT_EVERYEVT);
+  ASSERT_NE(display(42, 1), nullptr);  // flushes again
+  EXPECT_EQ(EVT_count_(), 0);
+  EXPECT_EQ(seenCount(WM_KEYDOWN), 1);
+  MSG m;
+  ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(m.message, WM_QUIT);
+  EXPECT_EQ(m.wParam, 3u);
+}
+
 }  // namespace

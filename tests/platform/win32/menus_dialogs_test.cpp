@@ -233,6 +233,32 @@ TEST_F(Dialogs, AModelessDialogIsDrivenDirectly) {
   EXPECT_FALSE(IsWindow(GetDlgItem(d, kCheckA)));
 }
 
+// The keys reach a shown modeless dialog through any loop that dispatches them (the program's
+// own does not ask the dialog first): Enter is its default button, Escape its Cancel, and the
+// window behind it does not see them as its own.
+TEST_F(Dialogs, EnterAndEscapeWorkAModelessDialog) {
+  HWND d = CreateDialog(nullptr, MAKEINTRESOURCE(10012), owner_window, test_dialog_proc);
+  ASSERT_NE(d, nullptr);
+  ShowWindow(d, SW_SHOW);
+  pump();
+  seen().clear();
+  for (BYTE vk : {VK_RETURN, VK_ESCAPE}) {
+    ShowWindow(d, SW_SHOW);  // each ends (hides) the dialog
+    ASSERT_TRUE(vz::platform::win32::load_script("0 key " + std::to_string(vk), nullptr));
+    pump();
+  }
+  EXPECT_EQ(dlog.clicks, (std::vector<int>{IDOK, IDCANCEL}));
+  EXPECT_EQ(count(WM_KEYDOWN), 0);
+  // Hidden, it takes no more keys.
+  ASSERT_FALSE(IsWindowVisible(d));
+  SetActiveWindow(owner_window);
+  ASSERT_TRUE(vz::platform::win32::load_script("0 key " + std::to_string(VK_ESCAPE), nullptr));
+  pump();
+  EXPECT_EQ(dlog.clicks.size(), 2u);
+  EXPECT_EQ(count(WM_KEYDOWN), 1);
+  DestroyWindow(d);
+}
+
 TEST_F(Dialogs, ATemplateRegisteredTwiceIsRefusedLoudlyAndTheFirstStays) {
   DialogTemplate other;
   other.title = "Other";

@@ -283,41 +283,6 @@ TEST_F(App, ATerminationSignalClosesItCleanly) {
   EXPECT_EQ(o.exit_code, 0) << o.err;
 }
 
-// Whatever the program is doing, a termination signal ends it at once with exit code 0, the
-// settings saved and the lock released: during the intro (quitting refused), in full screen
-// (closing refused) and with a modal dialog open.
-TEST_F(App, TerminationSignalsEndItCleanlyInTheIntroFullScreenAndDialogs) {
-#ifndef VZ_HAVE_SDL2
-  GTEST_SKIP() << "built without SDL2";
-#else
-  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  struct Case {
-    const char* what;
-    std::vector<std::string> argv;
-    std::string script;
-  } cases[] = {
-      {"intro", {VZ_APP_PATH}, ""},
-      {"full screen", {VZ_APP_PATH}, "800 key menu down; 850 key return; 900 key menu up"},
-      {"dialog", {VZ_APP_PATH, "/voptions"}, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::filesystem::remove(dir / "vzquenw.ini");
-    // The signal goes to the program itself; the shell passes its exit code on.
-    std::string line;
-    for (const auto& a : c.argv) line += "'" + a + "' ";
-    std::vector<std::string> argv = {"xvfb-run", "-a", "sh", "-c",
-                                     line + "& p=$!; sleep 2.5; kill -TERM $p; wait $p"};
-    Outcome o = run(argv, {"VZ_BACKEND=sdl2", "VZ_INPUT_SCRIPT=" + c.script, "ASAN_OPTIONS=detect_leaks=0",
-                           "SDL_AUDIODRIVER=dummy"}, dir, 60);
-    EXPECT_FALSE(o.timed_out) << o.err;
-    EXPECT_EQ(o.exit_code, 0) << o.err;
-    EXPECT_TRUE(std::filesystem::exists(dir / "vzquenw.ini")) << o.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
-  }
-#endif
-}
-
 // Asked to exit before every arena is hashed, the golden table's run fails rather than pass
 // with a short table.
 TEST_F(App, ArenaHashesCutShortFailWithAMessage) {

@@ -458,6 +458,32 @@ TEST_F(KeyDialog, SaveStoresTheCheckedPlayersSelectionsAndWritesAll96Bytes) {
   }
 }
 
+// A joystick plugged in while the program runs can be mapped at once: the device change brings
+// the Joystick Setup entry (and the joystick's default map) up; pulling it out greys the entry.
+// While the whole menu is greyed the entry stays greyed.
+TEST_F(Menus, AJoystickPluggedInWhileRunningEnablesJoystickSetup) {
+  menus::UpdateMenuItems();
+  EXPECT_TRUE(greyed(menus::kCmdJoystickSetup));
+  joy::plug(1, joy::Joystick{});
+  win32::PostMessage(main(), win32::WM_DEVICECHANGE, win32::DBT_DEVNODES_CHANGED, 0);
+  serve();
+  EXPECT_FALSE(greyed(menus::kCmdJoystickSetup));
+  EXPECT_EQ(vz::input::JoyStickConnected[1], 1u);
+  EXPECT_EQ(settings::PlayerPadConfig[1][settings::kPadStart], settings::kJoystickButtons[settings::kPadStart]);
+  joy::unplug(1);
+  win32::PostMessage(main(), win32::WM_DEVICECHANGE, win32::DBT_DEVNODES_CHANGED, 0);
+  serve();
+  EXPECT_TRUE(greyed(menus::kCmdJoystickSetup));
+  menus::DisableMainMenu();
+  joy::plug(0, joy::Joystick{});
+  win32::PostMessage(main(), win32::WM_DEVICECHANGE, win32::DBT_DEVNODES_CHANGED, 0);
+  serve();
+  EXPECT_TRUE(greyed(menus::kCmdJoystickSetup));
+  menus::EnableMainMenu();
+  menus::UpdateMenuItems();
+  EXPECT_FALSE(greyed(menus::kCmdJoystickSetup));
+}
+
 // The joystick dialog opened modeless, so its controls can be read between clicks.
 class JoyDialog : public Menus {
  protected:

@@ -158,7 +158,6 @@ TEST_F(Settings, ADamagedFileKeepsEverySettingAndIsLeftAlone) {
   } cases[] = {
       {"a key code of one byte", 2, {0xFF, 0x00}, true},
       {"all ten buttons", 48, {0xFF, 0x03}, true},
-      {"no key", 4, {0x00, 0x00}, true},
       {"key 0x100", 2, {0x00, 0x01}, false},
       {"key 0xFFFF", 0, {0xFF, 0xFF}, false},
       {"button sixteen", 50, {0x00, 0x80}, true},
@@ -197,6 +196,53 @@ TEST_F(Settings, ADamagedFileKeepsEverySettingAndIsLeftAlone) {
   st::ReadConfigFile();
   ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(taken_from(0x10), (Taken{24, 20, true, true}));
+}
+
+// A map that leaves an action with no key or button (an all-zero file, one saved where no
+// joystick was plugged in) is refused with a message: that map keeps the defaults in place, the
+// rest of the file is taken. A map that had nothing before (no joystick here) takes it quietly.
+TEST_F(Settings, AMapWithNoKeyForAnActionKeepsTheDefaults) {
+  struct Case {
+    const char* name;
+    std::size_t at, length;  // the bytes of the file zeroed
+    bool pads_before;        // a joystick gave its maps defaults before the read
+    Taken taken;             // from the file
+    std::vector<std::string> refused;
+  } cases[] = {
+      {"all zero", 0, 96, true, {0, 0, true, false},  // switches off, as in the file
+       {"keys of player 1", "keys of player 2", "buttons of joystick 1", "buttons of joystick 2"}},
+      {"all zero, no joystick here", 0, 96, false, {0, 0, true, false}, {"keys of player 1", "keys of player 2"}},
+      {"saved without a joystick", 48, 40, true, {24, 0, true, true},
+       {"buttons of joystick 1", "buttons of joystick 2"}},
+      {"saved without a joystick, read without one", 48, 40, false, {24, 0, true, true}, {}},
+      {"player 2 without Duck", 46, 2, true, {12, 20, true, true}, {"keys of player 2"}},
+      {"joystick 2 without Start", 86, 2, true, {24, 10, true, true}, {"buttons of joystick 2"}},
+  };
+  fill(0x20);
+  auto good = st::encode_settings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes file(good.begin(), good.end());
+    std::fill_n(file.begin() + static_cast<std::ptrdiff_t>(c.at), c.length, 0);
+    write_file(st::kSettingsFile, file);
+    fill(0x10);
+    if (!c.pads_before) std::fill_n(&st::PlayerPadConfig[0][0], 2 * st::kButtonSlots, u16{0});
+    ::testing::internal::CaptureStderr();
+    st::ReadConfigFile();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    Taken t = taken_from(0x20);
+    EXPECT_EQ(t, c.taken);
+    const Taken kept = taken_from(0x10);
+    EXPECT_EQ(kept.keys + t.keys, 24);
+    if (c.pads_before) {
+      EXPECT_EQ(kept.pads + t.pads, 20);
+    }
+    for (const std::string& r : c.refused) EXPECT_NE(err.find("leaves the " + r + " without"), std::string::npos) << err;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(err.begin(), err.end(), '\n')), c.refused.size()) << err;
+    // Every key map has a key for every action.
+    for (const auto& player : st::PlayerKBConfig) EXPECT_EQ(std::count(std::begin(player), std::end(player), 0), 0);
+    EXPECT_EQ(read_file(st::kSettingsFile), file);  // left as it is until the player saves
+  }
 }
 
 TEST_F(Settings, ASaveThatCannotWriteItsNewFileLeavesTheOldOne) {

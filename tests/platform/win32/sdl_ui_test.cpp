@@ -1,0 +1,206 @@
+// The window layer's SDL2 backend under Xvfb, fed SDL's own events as the X server sends them:
+// a dialog's combo box opens its list by a click and a key is picked from it; Alt held through a display-mode switch (the window losing and regaining the focus, SDL
+// reporting Alt down again) opens no menu, and Alt+Enter with a menu open is still Alt+Enter.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/backend/backend.h"
+#include "platform/win32/extras.h"
+#include "platform/win32/resources.h"
+#include "platform/win32/win32.h"
+
+namespace {
+
+using namespace win32;
+namespace pw = vz::platform::win32;
+
+struct Key {
+  UINT msg;
+  WPARAM vk;
+  LPARAM l;
+};
+std::vector<Key> keys;
+std::vector<int> picks;  // CBN_SELCHANGE: the combo's new selection
+
+constexpr int kCombo = 500;
+
+LRESULT main_proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+  if (m == WM_KEYDOWN || m == WM_SYSKEYDOWN) keys.push_back({m, w, l});
+  return DefWindowProc(h, m, w, l);
+}
+
+INT_PTR dialog_proc(HWND d, UINT m, WPARAM w, LPARAM) {
+  if (m == WM_INITDIALOG) {
+    for (const char* s : {"A", "B", "C", "D"}) SendDlgItemMessage(d, kCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+    SendDlgItemMessage(d, kCombo, CB_SETCURSEL, 0, 0);
+    return TRUE;
+  }
+  if (m == WM_COMMAND && LOWORD(w) == kCombo && HIWORD(w) == CBN_SELCHANGE)
+    picks.push_back(static_cast<int>(SendDlgItemMessage(d, kCombo, CB_GETCURSEL, 0, 0)));
+  return FALSE;
+}
+
+class SdlUi : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (vz::platform::select_backend(vz::platform::Backend::sdl2) != vz::platform::Backend::sdl2) return;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = main_proc;
+    wc.lpszClassName = "SdlUiMain";
+    RegisterClass(&wc);
+    HMENU bar = CreateMenu(), file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 1, "E&xit");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+    main_ = CreateWindowEx(0, "SdlUiMain", "SdlUi", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, bar, nullptr, nullptr);
+    ShowWindow(main_, SW_SHOW);
+    DialogTemplate t;
+    t.title = "Keys";
+    t.rect = {0, 0, 200, 120};
+    t.controls = {{"COMBOBOX", "", kCombo, CBS_DROPDOWNLIST | WS_GROUP, {10, 10, 110, 24}},
+                  {"BUTTON", "Close", IDCANCEL, BS_PUSHBUTTON, {10, 80, 80, 100}}};
+    RegisterDialogResource(900, t);
+  }
+  void SetUp() override {
+    // Run under Xvfb: without SDL it fails rather than pass having tested nothing.
+    ASSERT_EQ(vz::platform::backend(), vz::platform::Backend::sdl2) << "SDL2 did not start";
+    ASSERT_NE(main_, nullptr);
+    pw::CloseMenu();
+    serve(100);
+    keys.clear();
+    picks.clear();
+  }
+
+  // Takes and dispatches messages for `ms` of wall time, so that SDL's events arrive and the
+  // window and its dialogs are drawn a few times.
+  static void serve(int ms) {
+    const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(ms);
+    while (static_cast<Sint32>(SDL_GetTicks() - end) < 0) {
+      MSG m;
+      while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+      }
+      SDL_Delay(5);
+    }
+  }
+  static Uint32 window_id() { return SDL_GetWindowID(SDL_GetWindowFromID(1)); }
+  static void push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static void key(SDL_Scancode sc, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.windowID = window_id();
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = sc;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
+    push(e);
+  }
+  static void press(SDL_Scancode sc) {
+    key(sc, true);
+    serve(60);
+    key(sc, false);
+    serve(60);
+  }
+  static void focus(bool gained) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    push(e);  // of no window the layer knows: only the keys around it matter here
+  }
+  static void mouse(int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.windowID = window_id();
+    e.motion.x = x, e.motion.y = y;
+    push(e);
+    serve(40);
+    e = SDL_Event{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.windowID = window_id();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x, e.button.y = y;
+    push(e);
+    serve(60);
+  }
+  static void click(int x, int y) {
+    mouse(x, y, true);
+    mouse(x, y, false);
+  }
+  static int count(UINT msg, WPARAM vk) {
+    int n = 0;
+    for (const Key& k : keys) n += k.msg == msg && k.vk == vk;
+    return n;
+  }
+
+  static inline HWND main_ = nullptr;
+};
+
+// The combo box's list stays open after the click that opened it (the dialog takes the focus
+// when it opens, not every frame, which closed the list a frame later), and a click in the list
+// picks.
+TEST_F(SdlUi, AComboBoxListOpensByClickAndAKeyIsPicked) {
+  HWND d = CreateDialog(nullptr, MAKEINTRESOURCE(900), main_, dialog_proc);
+  ASSERT_NE(d, nullptr);
+  SetWindowPos(d, nullptr, 40, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(d, SW_SHOW);
+  SetActiveWindow(d);  // as a modal dialog is
+  serve(200);
+  // Where the layer draws it: the dialog at its place in the client area (under the menu bar),
+  // its controls below the caption.
+  RECT dr, cr;
+  GetWindowRect(d, &dr);
+  POINT client{0, 0};
+  ClientToScreen(main_, &client);
+  const int caption = 19, menu_bar = 19;
+  const int combo_x = dr.left - client.x + 3 + 60, combo_y = dr.top - client.y + menu_bar + caption + 3 + 17;
+  GetClientRect(GetDlgItem(d, kCombo), &cr);
+  click(combo_x, combo_y);
+  serve(200);  // the list must still be open, frames later
+  click(combo_x, combo_y + 2 * 17 + 4);  // the second entry under the box
+  serve(100);
+  EXPECT_EQ(picks, (std::vector<int>{1}));
+  EXPECT_EQ(SendDlgItemMessage(d, kCombo, CB_GETCURSEL, 0, 0), 1);
+
+  DestroyWindow(d);
+  serve(50);
+}
+
+// Alt+Enter as X11 reports it around a mode switch: the window loses the focus (SDL lets go of
+// every key), regains it and reports Alt, still held, down again; then Alt comes up.
+TEST_F(SdlUi, AltHeldThroughAModeSwitchOpensNoMenuAndTheNextAltEnterIsNoPlainEnter) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    key(SDL_SCANCODE_LALT, true);
+    key(SDL_SCANCODE_RETURN, true);
+    serve(40);
+    pw::EndMenuKeyTracking();  // the switch itself
+    focus(false);
+    key(SDL_SCANCODE_RETURN, false);
+    key(SDL_SCANCODE_LALT, false);
+    focus(true);
+    key(SDL_SCANCODE_LALT, true);
+    serve(40);
+    key(SDL_SCANCODE_LALT, false);
+    serve(60);
+    EXPECT_EQ(pw::menu_tracking().window, nullptr);
+  }
+  EXPECT_EQ(count(WM_SYSKEYDOWN, VK_RETURN), 2);
+  EXPECT_EQ(count(WM_KEYDOWN, VK_RETURN), 0);
+
+  // A tap of Alt of its own still opens the menu; Alt+Enter then closes it and is Alt+Enter.
+  press(SDL_SCANCODE_LALT);
+  EXPECT_EQ(pw::menu_tracking().window, main_);
+  key(SDL_SCANCODE_LALT, true);
+  key(SDL_SCANCODE_RETURN, true);
+  serve(40);
+  key(SDL_SCANCODE_RETURN, false);
+  key(SDL_SCANCODE_LALT, false);
+  serve(60);
+  EXPECT_EQ(pw::menu_tracking().window, nullptr);
+  EXPECT_EQ(count(WM_SYSKEYDOWN, VK_RETURN), 3);
+  EXPECT_EQ(count(WM_KEYDOWN, VK_RETURN), 0);
+}
+
+}  // namespace
