@@ -1,5 +1,5 @@
 // The window layer's SDL2 backend under Xvfb, fed SDL's own events as the X server sends them:
-// a dialog's combo box opens its list by a click and a key is picked from it; Alt held through a display-mode switch (the window losing and regaining the focus, SDL
+// a dialog's combo box opens its list by a click and by the keyboard and a key is picked from it; Alt held through a display-mode switch (the window losing and regaining the focus, SDL
 // reporting Alt down again) opens no menu, and Alt+Enter with a menu open is still Alt+Enter.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -58,7 +58,8 @@ class SdlUi : public ::testing::Test {
     DialogTemplate t;
     t.title = "Keys";
     t.rect = {0, 0, 200, 120};
-    t.controls = {{"COMBOBOX", "", kCombo, CBS_DROPDOWNLIST | WS_GROUP, {10, 10, 110, 24}},
+    t.controls = {{"BUTTON", "First", 501, BS_PUSHBUTTON | WS_GROUP, {10, 10, 80, 24}},
+                  {"COMBOBOX", "", kCombo, CBS_DROPDOWNLIST | WS_GROUP, {10, 40, 110, 54}},
                   {"BUTTON", "Close", IDCANCEL, BS_PUSHBUTTON, {10, 80, 80, 100}}};
     RegisterDialogResource(900, t);
   }
@@ -154,7 +155,7 @@ TEST_F(SdlUi, AComboBoxListOpensByClickAndAKeyIsPicked) {
   POINT client{0, 0};
   ClientToScreen(main_, &client);
   const int caption = 19, menu_bar = 19;
-  const int combo_x = dr.left - client.x + 3 + 60, combo_y = dr.top - client.y + menu_bar + caption + 3 + 17;
+  const int combo_x = dr.left - client.x + 3 + 60, combo_y = dr.top - client.y + menu_bar + caption + 3 + 47;
   GetClientRect(GetDlgItem(d, kCombo), &cr);
   click(combo_x, combo_y);
   serve(200);  // the list must still be open, frames later
@@ -163,6 +164,25 @@ TEST_F(SdlUi, AComboBoxListOpensByClickAndAKeyIsPicked) {
   EXPECT_EQ(picks, (std::vector<int>{1}));
   EXPECT_EQ(SendDlgItemMessage(d, kCombo, CB_GETCURSEL, 0, 0), 1);
 
+  DestroyWindow(d);
+  serve(50);
+}
+
+// By the keyboard alone: a dialog takes the keyboard when it opens; Down goes from the first
+// control to the combo box, Space opens its list, Down moves in it twice and Enter picks (the
+// list's Enter, not the dialog's).
+TEST_F(SdlUi, AComboBoxListOpensByKeyboardAndAKeyIsPicked) {
+  HWND d = CreateDialog(nullptr, MAKEINTRESOURCE(900), main_, dialog_proc);
+  ASSERT_NE(d, nullptr);
+  ShowWindow(d, SW_SHOW);
+  SetActiveWindow(d);  // as a modal dialog is
+  serve(200);
+  for (SDL_Scancode k : {SDL_SCANCODE_DOWN, SDL_SCANCODE_SPACE, SDL_SCANCODE_DOWN, SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN})
+    press(k);
+  serve(100);
+  EXPECT_EQ(picks, (std::vector<int>{2}));
+  EXPECT_EQ(SendDlgItemMessage(d, kCombo, CB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(count(WM_KEYDOWN, VK_RETURN), 0);
   DestroyWindow(d);
   serve(50);
 }
