@@ -71,7 +71,8 @@ class IDirectPlay {
   virtual ~IDirectPlay() = default;
   // Where to look for sessions: "host" or "host:port" (the provider's default port otherwise).
   virtual HRESULT SetHostAddress(const char* address) = 0;
-  // Asks the address for the sessions of desc.guidApplication, waiting up to timeout_ms.
+  // Asks the address for the sessions of desc.guidApplication and collects answers for
+  // timeout_ms on the clock, however much else arrives meanwhile.
   virtual HRESULT EnumSessions(const DPSESSIONDESC& desc, std::uint32_t timeout_ms, EnumSessionsCallback cb,
                                void* context, std::uint32_t flags) = 0;
   // DPOPEN_CREATESESSION: host a session described by `desc`; DPOPEN_OPENSESSION: join the
