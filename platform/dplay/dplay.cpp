@@ -2,17 +2,21 @@
 // kind byte; numbers are little-endian:
 //   1 enquiry  app guid                       -> 2 session: app guid, number, max, current,
 //                                                 open (u8), name length (u16), name
-//   3 join     app guid, number, nonce        -> 4 welcome: number, nonce, your id, host id
+//   3 join     app guid, number, nonce        -> 4 welcome: number, nonce, your id, host id, key
 //                                             or 5 refused: number, nonce
-//   6 data     number, from, to, payload
-//   7 leave    number, player
-// The host keeps every joiner's address; a joiner knows only the host, which passes messages to
-// all on to its other joiners. Anything malformed, from an unknown address or for another
+//   6 data     number, key, from, to, payload
+//   7 leave    number, key, player
+// The key (u64) is drawn at random for each joiner when it is admitted and travels only in its
+// welcome; every data and leave datagram between the host and that joiner carries it. The
+// session number is told to anyone who asks, so it alone proves nothing. The host keeps every
+// joiner's address; a joiner knows only the host, which passes messages to all on to its other
+// joiners. Anything malformed, from an unknown address, without the right key or for another
 // session is dropped.
 #include "platform/dplay/dplay.h"
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -45,10 +49,11 @@ std::vector<Provider>& providers() {
 
 constexpr std::uint32_t kMagic = 0x50445A56;  // "VZDP"
 enum Kind : std::uint8_t { kEnquiry = 1, kSession = 2, kJoin = 3, kWelcome = 4, kRefused = 5, kData = 6, kLeave = 7 };
-constexpr std::uint32_t kStepMs = 10;
 constexpr std::uint32_t kRepeatMs = 100;
 constexpr std::uint32_t kJoinTimeoutMs = 2000;
 constexpr std::size_t kMaxNameLength = 255;
+// A lock-step peer asks again for what the bound on waiting messages dropped.
+constexpr std::size_t kMaxQueued = kMaxQueuedMessages;
 
 struct Writer {
   std::vector<std::uint8_t> b;
@@ -58,6 +63,10 @@ struct Writer {
   }
   void u32(std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  }
+  void u64(std::uint64_t v) {
+    u32(static_cast<std::uint32_t>(v));
+    u32(static_cast<std::uint32_t>(v >> 32));
   }
   void bytes(const void* p, std::size_t n) {
     const auto* c = static_cast<const std::uint8_t*>(p);
@@ -80,6 +89,10 @@ struct Reader {
     take(c, 4);
     return c[0] | c[1] << 8 | c[2] << 16 | static_cast<std::uint32_t>(c[3]) << 24;
   }
+  std::uint64_t u64() {
+    std::uint64_t lo = u32();
+    return lo | static_cast<std::uint64_t>(u32()) << 32;
+  }
   std::uint8_t u8() {
     std::uint8_t c = 0;
     take(&c, 1);
@@ -95,6 +108,12 @@ struct Reader {
 std::uint32_t random_word() {
   static std::random_device rd;
   return rd();
+}
+
+std::uint64_t random_key() {
+  std::uint64_t k = 0;
+  while (k == 0) k = random_word() | static_cast<std::uint64_t>(random_word()) << 32;
+  return k;
 }
 
 class Session : public IDirectPlay {
@@ -114,19 +133,15 @@ class Session : public IDirectPlay {
   HRESULT EnumSessions(const DPSESSIONDESC& desc, std::uint32_t timeout_ms, EnumSessionsCallback cb, void* context,
                        std::uint32_t flags) override {
     if (role_ != Role::none) return DPERR_ALREADYINITIALIZED;
-    if (!ensure_transport(0)) return DPERR_UNAVAILABLE;
+    // A fresh socket on any port: what an earlier look left behind is not read as an answer.
+    if (!open_transport(0)) return DPERR_UNAVAILABLE;
     found_.clear();
     enquiring_ = desc.guidApplication;
     collecting_ = true;
-    for (std::uint32_t waited = 0; waited < timeout_ms; waited += kStepMs) {
-      if (waited % kRepeatMs == 0) {
-        Writer w(kEnquiry);
-        w.bytes(desc.guidApplication.bytes, 16);
-        transport_->send(host_address_, w.b.data(), w.b.size());
-      }
-      transport_->wait(kStepMs);
-      service();
-    }
+    Writer w(kEnquiry);
+    w.bytes(desc.guidApplication.bytes, 16);
+    wait_for(timeout_ms, [&] { transport_->send(host_address_, w.b.data(), w.b.size()); }, [] { return false; },
+             Address{});
     collecting_ = false;
     for (const Found& f : found_) {
       bool open = f.desc.dwCurrentPlayers < f.desc.dwMaxPlayers && f.open;
@@ -139,7 +154,8 @@ class Session : public IDirectPlay {
   HRESULT Open(const DPSESSIONDESC& desc, std::uint32_t flags) override {
     if (role_ != Role::none) return DPERR_ALREADYINITIALIZED;
     if (flags & DPOPEN_CREATESESSION) {
-      if (desc.dwMaxPlayers == 0 || !ensure_transport(host_port_)) return DPERR_CANTCREATESESSION;
+      // Hosts listen on the provider's port, never on the one an enumeration took.
+      if (desc.dwMaxPlayers == 0 || !open_transport(host_port_)) return DPERR_CANTCREATESESSION;
       session_ = desc;
       session_.dwSession = random_word() | 1;
       session_.sessionName.resize(std::min(session_.sessionName.size(), kMaxNameLength));
@@ -158,38 +174,37 @@ class Session : public IDirectPlay {
     join_answer_ = 0;
     Address host = f->from;
     DPSESSIONDESC wanted = f->desc;
-    for (std::uint32_t waited = 0; waited < kJoinTimeoutMs && join_answer_ == 0; waited += kStepMs) {
-      if (waited % kRepeatMs == 0) {
-        Writer w(kJoin);
-        w.bytes(wanted.guidApplication.bytes, 16);
-        w.u32(wanted.dwSession);
-        w.u32(join_nonce_);
-        transport_->send(host, w.b.data(), w.b.size());
-      }
-      transport_->wait(kStepMs);
-      service_from(host);
-    }
+    Writer w(kJoin);
+    w.bytes(wanted.guidApplication.bytes, 16);
+    w.u32(wanted.dwSession);
+    w.u32(join_nonce_);
+    wait_for(kJoinTimeoutMs, [&] { transport_->send(host, w.b.data(), w.b.size()); },
+             [&] { return join_answer_ != 0; }, host);
     joining_ = false;
-    if (join_answer_ != kWelcome) return join_answer_ == kRefused ? DPERR_CANTCREATESESSION : DPERR_TIMEOUT;
+    if (join_answer_ != kWelcome) {
+      transport_.reset();  // a failed join leaves no socket behind
+      return join_answer_ == kRefused ? DPERR_CANTCREATESESSION : DPERR_TIMEOUT;
+    }
     session_ = wanted;
     role_ = Role::joiner;
-    remote_[welcome_host_id_] = host;
+    remote_[welcome_host_id_] = Peer{host, welcome_key_};
     return DP_OK;
   }
 
   HRESULT Close() override {
-    if (role_ == Role::none) {
-      transport_.reset();
-      return DP_OK;
+    if (role_ == Role::host) {
+      for (const auto& [rid, p] : remote_) send_leave(p, 0);  // the host's leaving ends the session
+    } else {
+      for (DPID id : local_)
+        for (const auto& [rid, p] : remote_) send_leave(p, id);
     }
-    for (DPID id : local_) send_leave(id);
-    if (role_ == Role::host) send_leave(0);  // the host's leaving ends the session
     role_ = Role::none;
     local_.clear();
     remote_.clear();
+    joined_.clear();
     incoming_.clear();
+    found_.clear();
     peer_left_ = false;
-    had_peer_ = false;
     transport_.reset();
     return DP_OK;
   }
@@ -207,21 +222,29 @@ class Session : public IDirectPlay {
     return DP_OK;
   }
 
+  // A local player leaves; on the host, a joiner's player is put out of the session (its
+  // machine is told that the session ended for it).
   HRESULT DestroyPlayer(DPID id) override {
     for (auto it = local_.begin(); it != local_.end(); ++it) {
       if (*it != id) continue;
-      send_leave(id);
+      for (const auto& [rid, p] : remote_) send_leave(p, id);
       local_.erase(it);
       return DP_OK;
     }
-    return DPERR_INVALIDPARAMS;
+    auto r = remote_.find(id);
+    if (role_ != Role::host || r == remote_.end()) return DPERR_INVALIDPARAMS;
+    send_leave(r->second, 0);
+    remote_.erase(r);
+    std::erase_if(joined_, [id](const Joined& j) { return j.id == id; });
+    std::erase_if(incoming_, [id](const Message& m) { return m.from == id; });
+    return DP_OK;
   }
 
   HRESULT EnumPlayers(EnumPlayersCallback cb, void* context) override {
     if (role_ == Role::none) return DPERR_NOCONNECTION;
     for (DPID id : local_)
       if (cb && !cb(id, names_[id].c_str(), context)) return DP_OK;
-    for (const auto& [id, a] : remote_)
+    for (const auto& [id, p] : remote_)
       if (cb && !cb(id, "", context)) return DP_OK;
     return DP_OK;
   }
@@ -235,13 +258,8 @@ class Session : public IDirectPlay {
   HRESULT Send(DPID from, DPID to, std::uint32_t, const void* data, std::uint32_t size) override {
     if (role_ == Role::none) return DPERR_NOCONNECTION;
     if (!is_local(from) || size > kMaxMessageSize || (size && !data)) return DPERR_INVALIDPARAMS;
-    Writer w(kData);
-    w.u32(session_.dwSession);
-    w.u32(from);
-    w.u32(to);
-    w.bytes(data, size);
-    for (const auto& [id, a] : remote_)
-      if (to == DPID_ALLPLAYERS || to == id) transport_->send(a, w.b.data(), w.b.size());
+    for (const auto& [id, p] : remote_)
+      if (to == DPID_ALLPLAYERS || to == id) send_data(p, from, to, data, size);
     return DP_OK;
   }
 
@@ -284,14 +302,19 @@ class Session : public IDirectPlay {
     DPID from, to;
     std::vector<std::uint8_t> bytes;
   };
+  // The other end of a joiner's membership: where it is and the key its datagrams carry.
+  struct Peer {
+    Address address;
+    std::uint64_t key;
+  };
   struct Joined {
     Address address;
     std::uint32_t nonce;
     DPID id;
   };
 
-  bool ensure_transport(std::uint16_t port) {
-    if (transport_) return true;
+  bool open_transport(std::uint16_t port) {
+    transport_.reset();
     transport_ = make_();
     if (!transport_ || !transport_->bind(port)) {
       transport_.reset();
@@ -301,18 +324,49 @@ class Session : public IDirectPlay {
     return true;
   }
 
+  // Serves the protocol until `done` or `timeout_ms` on the transport's clock, calling `repeat`
+  // at once and every kRepeatMs. The time limit holds however much traffic arrives.
+  template <class Repeat, class Done>
+  void wait_for(std::uint32_t timeout_ms, Repeat repeat, Done done, const Address& expected) {
+    const std::uint32_t start = transport_->now_ms();
+    std::uint32_t next_repeat = start;
+    for (;;) {
+      const std::uint32_t now = transport_->now_ms();
+      const std::int32_t left = static_cast<std::int32_t>(start + timeout_ms - now);
+      if (left <= 0 || done()) return;
+      if (static_cast<std::int32_t>(now - next_repeat) >= 0) {
+        repeat();
+        next_repeat = now + kRepeatMs;
+      }
+      const std::int32_t until_repeat = static_cast<std::int32_t>(next_repeat - now);
+      transport_->wait(static_cast<std::uint32_t>(std::max(1, std::min(left, until_repeat))));
+      service_from(expected);
+    }
+  }
+
   bool is_local(DPID id) const {
     for (DPID l : local_)
       if (l == id) return true;
     return false;
   }
 
-  void send_leave(DPID id) {
+  void send_data(const Peer& p, DPID from, DPID to, const void* data, std::size_t size) {
+    Writer w(kData);
+    w.u32(session_.dwSession);
+    w.u64(p.key);
+    w.u32(from);
+    w.u32(to);
+    w.bytes(data, size);
+    transport_->send(p.address, w.b.data(), w.b.size());
+  }
+
+  void send_leave(const Peer& p, DPID id) {
     if (!transport_) return;
     Writer w(kLeave);
     w.u32(session_.dwSession);
+    w.u64(p.key);
     w.u32(id);
-    for (const auto& [rid, a] : remote_) transport_->send(a, w.b.data(), w.b.size());
+    transport_->send(p.address, w.b.data(), w.b.size());
   }
 
   void service() { service_from(Address{}); }
@@ -326,7 +380,14 @@ class Session : public IDirectPlay {
     while (transport_ && transport_->receive(&from, &bytes)) handle(from, bytes, expected);
   }
 
+  // The remote player `id` when `from` and `key` are its own.
+  const Peer* peer(DPID id, const Address& from, std::uint64_t key) const {
+    auto it = remote_.find(id);
+    return it != remote_.end() && it->second.address == from && it->second.key == key ? &it->second : nullptr;
+  }
+
   void handle(const Address& from, const std::vector<std::uint8_t>& bytes, const Address& expected) {
+    if (!transport_) return;
     Reader r{bytes};
     if (r.u32() != kMagic) return;
     std::uint8_t kind = r.u8();
@@ -364,7 +425,7 @@ class Session : public IDirectPlay {
         if (!collecting_ || !(f.desc.guidApplication == enquiring_)) return;
         for (Found& old : found_)
           if (old.desc.dwSession == f.desc.dwSession && old.from == f.from) return void(old = f);
-        found_.push_back(f);
+        if (found_.size() < kMaxQueued) found_.push_back(f);
         return;
       }
       case kJoin: {
@@ -373,10 +434,9 @@ class Session : public IDirectPlay {
         if (!r.ok || r.at != bytes.size() || role_ != Role::host || !(app == session_.guidApplication) ||
             number != session_.dwSession)
           return;
-        const Joined* known = nullptr;
         for (const Joined& j : joined_)
-          if (j.address == from && j.nonce == nonce && remote_.count(j.id)) known = &j;
-        if (known) return welcome(from, nonce, known->id);  // our welcome was lost
+          if (j.address == from && j.nonce == nonce && remote_.count(j.id))
+            return welcome(from, nonce, j.id);  // our welcome was lost
         if (!admitting_ || current_players() >= session_.dwMaxPlayers) {
           Writer w(kRefused);
           w.u32(number);
@@ -385,48 +445,57 @@ class Session : public IDirectPlay {
           return;
         }
         DPID id = next_id_++;
-        remote_[id] = from;
+        remote_[id] = Peer{from, random_key()};
         joined_.push_back({from, nonce, id});
-        had_peer_ = true;
         welcome(from, nonce, id);
         return;
       }
       case kWelcome:
       case kRefused: {
-        std::uint32_t number = r.u32(), nonce = r.u32();
+        r.u32();  // the session number, which the nonce already ties to our join
+        std::uint32_t nonce = r.u32();
         DPID mine = kind == kWelcome ? r.u32() : 0, host = kind == kWelcome ? r.u32() : 0;
+        std::uint64_t key = kind == kWelcome ? r.u64() : 0;
         if (!r.ok || r.at != bytes.size() || !joining_ || !(from == expected) || nonce != join_nonce_) return;
-        (void)number;
+        if (kind == kWelcome && key == 0) return;
         join_answer_ = kind;
         welcome_id_ = mine;
         welcome_host_id_ = host;
-        had_peer_ = true;
+        welcome_key_ = key;
         return;
       }
       case kData: {
         std::uint32_t number = r.u32();
+        std::uint64_t key = r.u64();
         DPID sender = r.u32(), to = r.u32();
-        if (!r.ok || role_ == Role::none || number != session_.dwSession) return;
-        auto it = remote_.find(sender);
-        if (it == remote_.end() || !(it->second == from)) return;
-        Message m{sender, to, std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(r.at), bytes.end())};
+        if (!r.ok || role_ == Role::none || number != session_.dwSession || !peer(sender, from, key)) return;
+        const std::uint8_t* payload = bytes.data() + r.at;
+        const std::size_t size = bytes.size() - r.at;
+        if (size > kMaxMessageSize) return;
         if (role_ == Role::host && to == DPID_ALLPLAYERS)
-          for (const auto& [id, a] : remote_)
-            if (id != sender) transport_->send(a, bytes.data(), bytes.size());
-        if (to == DPID_ALLPLAYERS || is_local(to)) incoming_.push_back(std::move(m));
+          for (const auto& [id, p] : remote_)
+            if (id != sender) send_data(p, sender, to, payload, size);
+        if (to == DPID_ALLPLAYERS || is_local(to)) {
+          if (incoming_.size() >= kMaxQueued) incoming_.pop_front();
+          incoming_.push_back(Message{sender, to, std::vector<std::uint8_t>(payload, payload + size)});
+        }
         return;
       }
       case kLeave: {
         std::uint32_t number = r.u32();
+        std::uint64_t key = r.u64();
         DPID who = r.u32();
-        if (!r.ok || role_ == Role::none || number != session_.dwSession) return;
-        bool host_leaving = role_ == Role::joiner && who == 0 && remote_.count(welcome_host_id_) &&
-                            remote_[welcome_host_id_] == from;
-        auto it = remote_.find(who);
-        if (it != remote_.end() && it->second == from) remote_.erase(it);
-        else if (!host_leaving) return;
-        if (host_leaving || role_ == Role::joiner || remote_.empty()) peer_left_ = true;
-        if (host_leaving) remote_.clear();
+        if (!r.ok || r.at != bytes.size() || role_ == Role::none || number != session_.dwSession) return;
+        if (role_ == Role::joiner) {
+          // The host's leaving (player 0) or its player's ends the session for us.
+          if (!peer(welcome_host_id_, from, key) || (who != 0 && who != welcome_host_id_)) return;
+          remote_.clear();
+          peer_left_ = true;
+          return;
+        }
+        if (!peer(who, from, key)) return;
+        remote_.erase(who);
+        if (remote_.empty()) peer_left_ = true;
         return;
       }
       default: return;
@@ -439,6 +508,7 @@ class Session : public IDirectPlay {
     w.u32(nonce);
     w.u32(id);
     w.u32(local_.empty() ? 0 : local_.front());
+    w.u64(remote_.at(id).key);
     transport_->send(to, w.b.data(), w.b.size());
   }
 
@@ -456,10 +526,10 @@ class Session : public IDirectPlay {
   DPID next_id_ = 0;
   std::vector<DPID> local_;
   std::map<DPID, std::string> names_;
-  std::map<DPID, Address> remote_;
+  std::map<DPID, Peer> remote_;
   std::vector<Joined> joined_;
   std::deque<Message> incoming_;
-  bool peer_left_ = false, had_peer_ = false;
+  bool peer_left_ = false;
   // Enumeration and joining.
   std::vector<Found> found_;
   GUID enquiring_{};
@@ -467,6 +537,7 @@ class Session : public IDirectPlay {
   std::uint32_t join_nonce_ = 0;
   int join_answer_ = 0;
   DPID welcome_id_ = 0, welcome_host_id_ = 0;
+  std::uint64_t welcome_key_ = 0;
 };
 
 }  // namespace

@@ -63,20 +63,25 @@ using EnumPlayersCallback = bool (*)(DPID player, const char* friendly_name, voi
 
 // Messages larger than this are never sent or delivered.
 constexpr std::uint32_t kMaxMessageSize = 1024;
+// Messages kept for a receive at most; beyond this the oldest are dropped.
+constexpr std::uint32_t kMaxQueuedMessages = 256;
 
 class IDirectPlay {
  public:
   virtual ~IDirectPlay() = default;
   // Where to look for sessions: "host" or "host:port" (the provider's default port otherwise).
   virtual HRESULT SetHostAddress(const char* address) = 0;
-  // Asks the address for the sessions of desc.guidApplication, waiting up to timeout_ms.
+  // Asks the address for the sessions of desc.guidApplication and collects answers for
+  // timeout_ms on the clock, however much else arrives meanwhile.
   virtual HRESULT EnumSessions(const DPSESSIONDESC& desc, std::uint32_t timeout_ms, EnumSessionsCallback cb,
                                void* context, std::uint32_t flags) = 0;
   // DPOPEN_CREATESESSION: host a session described by `desc`; DPOPEN_OPENSESSION: join the
   // session numbered desc.dwSession found by the last enumeration.
   virtual HRESULT Open(const DPSESSIONDESC& desc, std::uint32_t flags) = 0;
+  // Leaves or ends the session; the socket goes too, whether or not a session was open.
   virtual HRESULT Close() = 0;
   virtual HRESULT CreatePlayer(DPID* id, const char* friendly_name, const char* formal_name, void* event) = 0;
+  // A local player leaves; the host may also put a joiner's player out of the session.
   virtual HRESULT DestroyPlayer(DPID id) = 0;
   virtual HRESULT EnumPlayers(EnumPlayersCallback cb, void* context) = 0;
   // The host admits new players (the default) or refuses them and stops being listed as open.
@@ -86,7 +91,7 @@ class IDirectPlay {
   // once the other end has left; DPERR_BUFFERTOOSMALL (with the size in *size) drops a message
   // larger than the buffer.
   virtual HRESULT Receive(DPID* from, DPID* to, std::uint32_t flags, void* data, std::uint32_t* size) = 0;
-  // Closes the session if open and frees the object.
+  // Closes the session if open (and any socket an enumeration opened) and frees the object.
   virtual HRESULT Release() = 0;
 };
 

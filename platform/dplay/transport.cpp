@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -101,6 +102,10 @@ class UdpTransport : public Transport {
     (void)::poll(&p, 1, static_cast<int>(ms));
   }
   void pause() override { wait(1); }
+  std::uint32_t now_ms() override {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  }
 
  private:
   int fd_ = -1;
@@ -148,7 +153,11 @@ class LinkEndpoint : public Transport {
     q.waiting.erase(best);
     return true;
   }
-  void wait(std::uint32_t) override { link_->serve_others(this); }
+  void wait(std::uint32_t ms) override {
+    link_->clock_ms_ += ms;
+    link_->serve_others(this);
+  }
+  std::uint32_t now_ms() override { return link_->clock_ms_; }
   void set_service(std::function<void()> s) {
     if (queue_) queue_->service = std::move(s);
   }
@@ -169,6 +178,10 @@ Link::Queue* Link::find(const Address& a) {
 
 void Link::deliver(const Address& from, const Address& to, const void* data, std::size_t size) {
   ++sent_;
+  if (tap_) {
+    const auto* b = static_cast<const std::uint8_t*>(data);
+    tap_(from, to, std::vector<std::uint8_t>(b, b + size));
+  }
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   if (faults_.loss > 0 && chance(rng_) < faults_.loss) {
     ++dropped_;
@@ -187,6 +200,10 @@ void Link::deliver(const Address& from, const Address& to, const void* data, std
     q->waiting.push_back(Datagram{from, std::vector<std::uint8_t>(p, p + size), q->polls + 1 + faults_.delay + extra,
                                   order_++});
   }
+}
+
+void Link::forge(const Address& from, const Address& to, const std::vector<std::uint8_t>& bytes) {
+  deliver(from, to, bytes.data(), bytes.size());
 }
 
 void Link::serve_others(const Transport* except) {

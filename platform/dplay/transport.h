@@ -1,7 +1,8 @@
 // The datagram carriers under the network library, and the service providers made of them.
 //   UDP: non-blocking sockets. Hosts listen on the provider's port (VZ_DPLAY_PORT, else 47624).
 //   Link: an in-process network of endpoints whose delay, loss, reordering and duplication a
-//   test sets; its time is counted in receive polls, so a run is repeatable.
+//   test sets; its delays are counted in receive polls and its clock moves only by waits, so a
+//   run is repeatable.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,8 @@ class Transport {
   virtual bool receive(Address* from, std::vector<std::uint8_t>* data) = 0;
   // Lets up to `ms` milliseconds pass waiting for traffic.
   virtual void wait(std::uint32_t ms) = 0;
+  // The transport's millisecond clock, which waits with a time limit are measured on.
+  virtual std::uint32_t now_ms() = 0;
   // Called when a receive found nothing: a real network gets a moment for traffic to come, so a
   // wait that polls does not spin a core; the link, whose time is its polls, does nothing.
   virtual void pause() {}
@@ -62,6 +65,13 @@ class Link {
   std::uint64_t duplicated() const { return duplicated_; }
 
   std::unique_ptr<Transport> make_endpoint(std::uint32_t ip);
+  // Delivers `bytes` to `to` as if `from` had sent them: a forged source address.
+  void forge(const Address& from, const Address& to, const std::vector<std::uint8_t>& bytes);
+  // Sees every datagram sent over the link, before faults apply.
+  using Tap = std::function<void(const Address& from, const Address& to, const std::vector<std::uint8_t>& bytes)>;
+  void set_tap(Tap tap) { tap_ = std::move(tap); }
+  // The link's clock: the milliseconds its endpoints have waited.
+  std::uint32_t now_ms() const { return clock_ms_; }
   // Runs every endpoint's service hook but `except`'s: how the other side of a blocking wait
   // answers when everything runs on one thread.
   void serve_others(const Transport* except);
@@ -85,10 +95,12 @@ class Link {
   void deliver(const Address& from, const Address& to, const void* data, std::size_t size);
 
   Faults faults_;
+  Tap tap_;
   std::mt19937 rng_;
   std::vector<std::unique_ptr<Queue>> queues_;
   std::uint64_t order_ = 0, sent_ = 0, dropped_ = 0, duplicated_ = 0;
   std::uint16_t next_port_ = 50000;
+  std::uint32_t clock_ms_ = 0;
   bool serving_ = false;
 };
 

@@ -245,6 +245,7 @@ INT_PTR DialogBoxParam(HINSTANCE inst, ResourceId name, HWND parent, DLGPROC pro
   if (d) {
     if (!dw->dlg_ended) ShowWindow(d, SW_SHOW);
     while (live(d) && !dw->dlg_ended) {
+      vz::platform::win32::ModalIdle();
       MSG m;
       if (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE)) {
         if (m.message == WM_QUIT) {
@@ -406,6 +407,23 @@ bool DoubleClickListItem(HWND dlg, int id, int index) {
   detail::Window* w = detail::live(c);
   if (!w || w->control != ::win32::ControlKind::list || !::win32::IsWindowVisible(c)) return false;
   return ::win32::SendMessage(c, detail::kPickMessage, static_cast<::win32::WPARAM>(index), 1) != 0;
+}
+
+}  // namespace vz::platform::win32
+
+namespace vz::platform::win32 {
+namespace {
+void (*modal_idle)() = nullptr;
+bool in_modal_idle = false;
+}  // namespace
+
+void SetModalIdle(void (*idle)()) { modal_idle = idle; }
+
+void ModalIdle() {
+  if (!modal_idle || in_modal_idle) return;  // a box the idle work opens does not run it again
+  in_modal_idle = true;
+  modal_idle();
+  in_modal_idle = false;
 }
 
 }  // namespace vz::platform::win32

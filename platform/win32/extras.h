@@ -106,6 +106,11 @@ bool MenuKey(::win32::BYTE vk);
 // Alt (or F10) down now and up later opens no menu: a display-mode switch came in between.
 void EndMenuKeyTracking();
 
+// Called on every pass of a modal loop (a dialog or a message box), so that what must go on
+// while the user answers does (the network game answers its peer); nullptr: nothing.
+void SetModalIdle(void (*idle)());
+void ModalIdle();
+
 // SIGINT and SIGTERM ask the program to end: the next message pump takes the quit message
 // (code 0), whatever window or dialog is open and whether or not a close would be allowed, so
 // the program leaves its loops and shuts down as after Exit. A third signal ends the process

@@ -236,6 +236,7 @@ class SdlBackend final : public Backend {
     CloseMenu();
     boxes_.push_back(&b);
     while (!b.answer) {
+      ModalIdle();
       if (TerminationRequested()) {
         b.answer = escape;
         break;

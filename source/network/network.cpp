@@ -1,6 +1,7 @@
 #include "source/network/network.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -67,8 +68,18 @@ struct Progress {
   // again carries the same, whatever the game has drawn since.
   bool seed_sent = false;
   u32 seed[2] = {0, 0};
+  // Silence is counted from the later of these: a pad frame of the remote player's (any, also
+  // one re-sent while its user has a dialog open) and the last pass of a dialog open here.
+  u32 heard_at = 0;
+  u32 served_at = 0;
+  u32 resent_at = 0;  // the frame word was last re-sent while a dialog was open
+  bool holding = false;  // a dialog is open: frames are kept, none is taken
+  // The waiting host's joiner that has not sent its start message, and since when.
+  DPID joined = 0;
+  u32 joined_at = 0;
 };
 Progress progress;
+u32 timeout_override;  // set_timeout_ms; 0: the environment's or the default
 
 class Sender : public input::NetworkTransport {
  public:
@@ -307,6 +318,27 @@ void repeat_request() {
   SendGameMessage(kResendRequest, CurrentPacketNumber);
 }
 
+// A joiner that never sends its start message would hold the waiting host's session for ever
+// and keep the real joiner out: after the time-out it is put out of the session.
+void put_out_silent_joiner() {
+  DPID joined = 0;
+  lpIDC->EnumPlayers(
+      [](DPID id, const char*, void* c) {
+        if (id != dcoID) *static_cast<DPID*>(c) = id;
+        return true;
+      },
+      &joined);
+  if (joined != progress.joined) {
+    progress.joined = joined;
+    progress.joined_at = now();
+    return;
+  }
+  if (!joined || platform::clock::diff(now(), progress.joined_at) <= static_cast<i32>(timeout_ms())) return;
+  debug_out("A joiner sent no start message in time: it is put out of the session\n");
+  lpIDC->DestroyPlayer(joined);
+  progress.joined = 0;
+}
+
 void take_frame(u32 pad) {
   RemotePadData = pad & 0xFFFF;
   Held& h = progress.held[CurrentPacketNumber % kHeldFrames];
@@ -371,17 +403,18 @@ int EvaluateMessage(u32 size) {
     case kPadFrame: {
       if (!progress.started) return 0;
       progress.heard_remote = true;
+      progress.heard_at = now();
       u32 ahead = m.a - CurrentPacketNumber;
-      if (ahead == 0) {
+      if (ahead == 0 && !progress.holding) {
         take_frame(m.b);
         return 1;
       }
       if (ahead < kHeldFrames) {
         progress.held[m.a % kHeldFrames] = Held{m.a, m.b, true};
         progress.last_progress = now();
-        SendGameMessage(kResendRequest, CurrentPacketNumber);
+        if (ahead != 0) SendGameMessage(kResendRequest, CurrentPacketNumber);
       }
-      return 0;  // early (held), or one already taken
+      return 0;  // early or kept while a dialog is open (held), or one already taken
     }
     case kStartSeed:
       // The host takes one start message, while it waits; a joiner never gets one.
@@ -412,29 +445,85 @@ int EvaluateMessage(u32 size) {
 int ReceiveGameMessages() {
   if (!lpIDC) return 0;
   if (progress.started && take_held()) return 1;
-  DPID from = 0, to = 0;
-  u32 size = kCommBuffSize;
-  HRESULT r = lpIDC->Receive(&from, &to, DPRECEIVE_ALL, CommBuff, &size);
-  if (r == DP_OK) {
-    if (from == 0) return 0;
-    MsgSender = from;
-    return EvaluateMessage(size);
-  }
-  if (r == DPERR_NOCONNECTION || r == DPERR_NOPLAYERS || r == DPERR_TIMEOUT) {
-    MessageBox(nullptr, "Remote Player Exited!", shell::kAppName, MB_ICONEXCLAMATION);
-    // The session is over: close it, so that a new game can be set up with the same provider.
-    DestroyGame();
-    shell::bNetWorkGame = 0;
-    return 0;
+  if (IsHost && !progress.started && RemotePlayer == 0) put_out_silent_joiner();
+  // Everything waiting is read until the awaited message is found, so a backlog of stale
+  // frames costs one look, not one look each; a flood still lets the frame loop go on.
+  for (u32 taken = 0; taken < kMostTakenPerLook; ++taken) {
+    DPID from = 0, to = 0;
+    u32 size = kCommBuffSize;
+    HRESULT r = lpIDC->Receive(&from, &to, DPRECEIVE_ALL, CommBuff, &size);
+    if (r == DP_OK) {
+      if (from == 0) continue;
+      MsgSender = from;
+      if (EvaluateMessage(size)) return 1;
+      continue;
+    }
+    if (r == DPERR_BUFFERTOOSMALL) continue;  // dropped: no message of ours is that big
+    if (r == DPERR_NOCONNECTION || r == DPERR_NOPLAYERS || r == DPERR_TIMEOUT) {
+      MessageBox(nullptr, "Remote Player Exited!", shell::kAppName, MB_ICONEXCLAMATION);
+      // The session is over: close it, so that a new game can be set up with the same provider.
+      DestroyGame();
+      shell::bNetWorkGame = 0;
+      return 0;
+    }
+    break;
   }
   repeat_request();
   return 0;
 }
 
+void ServeWhileModal() {
+  if (!lpIDC || !progress.started || !RemotePlayer || !shell::bNetWorkGame) return;
+  progress.served_at = now();
+  progress.holding = true;
+  for (u32 taken = 0; taken < kMostTakenPerLook; ++taken) {
+    DPID from = 0, to = 0;
+    u32 size = kCommBuffSize;
+    HRESULT r = lpIDC->Receive(&from, &to, DPRECEIVE_ALL, CommBuff, &size);
+    if (r == DPERR_BUFFERTOOSMALL) continue;
+    if (r != DP_OK) break;  // a peer that left is told once the frame loop looks again
+    if (from == 0) continue;
+    MsgSender = from;
+    EvaluateMessage(size);
+  }
+  progress.holding = false;
+  // Our last frame word again: the peer hears that we are here, and a lost one is made good.
+  if (platform::clock::diff(now(), progress.resent_at) >= static_cast<i32>(kRepeatRequestMs)) {
+    progress.resent_at = now();
+    const u32 last = (MsgIndex + input::kResendSlots - 1u) % input::kResendSlots;
+    if (UpdateMsgBuff[last].frame != 0) SendGameMessage(kPadFrame, last);
+  }
+}
+
+bool RemoteSilent(u32 since) {
+  const u32 at = now();
+  u32 from = since;
+  if (progress.started) {
+    for (u32 t : {progress.heard_at, progress.served_at})
+      if (platform::clock::diff(t, from) > 0 && platform::clock::diff(at, t) >= 0) from = t;
+  }
+  return platform::clock::diff(at, from) > static_cast<i32>(timeout_ms());
+}
+
+u32 timeout_ms() {
+  if (timeout_override) return timeout_override;
+  if (const char* text = std::getenv("VZ_NET_TIMEOUT_MS"); text && *text) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (*end == '\0' && v > 0 && v <= static_cast<long>(shell::kNetworkTimeoutMs)) return static_cast<u32>(v);
+  }
+  return shell::kNetworkTimeoutMs;
+}
+
+void set_timeout_ms(u32 ms) { timeout_override = ms; }
+
 void DestroyGame() {
-  if (lpIDC && dcoID) {
-    lpIDC->DestroyPlayer(dcoID);
-    lpIDC->EnableNewPlayers(true);
+  if (lpIDC) {
+    if (dcoID) {
+      lpIDC->DestroyPlayer(dcoID);
+      lpIDC->EnableNewPlayers(true);
+    }
+    // Also without a player: a failed Connect leaves the socket its search opened.
     lpIDC->Close();
   }
   dcoID = 0;
@@ -464,6 +553,7 @@ int startup_direct_play() {
   clear_session();
   if (!GetComputerName(CompName, sizeof CompName)) std::snprintf(CompName, sizeof CompName, "%s", "Computer");
   if (!RemoteCreate()) {
+    DestroyGame();  // nothing of the failed attempt stays open
     MessageBox(nullptr, "Remote Create Failed!", shell::kAppName, MB_ICONEXCLAMATION);
     return 0;
   }
@@ -478,11 +568,12 @@ int startup_direct_play() {
 
 void start_lock_step() {
   input::set_network_transport(&sender);
+  platform::win32::SetModalIdle(ServeWhileModal);
   CurrentPacketNumber = 1;
   MsgIndex = 0;
   shell::IgnoreTimeout = 0;
   progress.started = true;
-  progress.last_progress = now();
+  progress.last_progress = progress.heard_at = now();
 }
 
 // --- two machines in one process ---
@@ -542,7 +633,9 @@ void reset_network() {
   clear_session();
   ProviderIds.clear();
   HostAddress = kDefaultHostAddress;
+  timeout_override = 0;
   input::set_network_transport(nullptr);
+  platform::win32::SetModalIdle(nullptr);
 }
 
 }  // namespace vz::network

@@ -33,6 +33,8 @@ inline constexpr const char* kSessionPrefix = "VZQuenary_";
 inline constexpr const char* kPlayerName = "Player";
 inline constexpr const char* kPlayerFormalName = "VZQuen Player";
 inline constexpr u32 kSessionDescSize = 124;
+// Most messages read in one look for the awaited one.
+inline constexpr u32 kMostTakenPerLook = 1024;
 // A match has two players; the session admits no third.
 inline constexpr u32 kMaxPlayers = 2;
 inline constexpr const char* kDefaultHostAddress = "127.0.0.1";
@@ -70,6 +72,16 @@ int ReceiveGameMessages();
 int EvaluateMessage(u32 size);
 // The end of a set-up: frame 1 is awaited and the time-out applies.
 void start_lock_step();
+// Run by every dialog and message box while one is open in a network game: the peer's requests
+// are answered, its frames kept for later and our last frame word re-sent now and then, so the
+// peer does not give up on us; no frame is taken.
+void ServeWhileModal();
+// The remote player has given no sign for longer than the time-out since `since` (the frame
+// wait's start), a dialog of ours counting as a sign.
+bool RemoteSilent(u32 since);
+// The time-out: 15 s, or VZ_NET_TIMEOUT_MS (1 ms up to 15 s) so tests can shorten it.
+u32 timeout_ms();
+void set_timeout_ms(u32 ms);  // 0: as above
 // Ends the session: this machine's player goes, new players are allowed again, the session
 // closes. The session object stays for the next network game.
 void DestroyGame();

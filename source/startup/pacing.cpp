@@ -113,7 +113,8 @@ void event_wait(u32 ticks) {
   if (bNetWorkGame) {
     for (;;) {
       bool arrived = ServiceNetwork() != 0;
-      if (!arrived && !IgnoreTimeout && diff(win32::timeGetTime(), EndTime) > static_cast<i32>(kNetworkTimeoutMs)) {
+      // Silence counts from the wait's start or the peer's last sign, whichever is later.
+      if (!arrived && !IgnoreTimeout && network::RemoteSilent(EndTime)) {
         win32::MessageBox(nullptr, "Remote Connection Timed Out!", kAppName, win32::MB_ICONEXCLAMATION);
         network::DestroyGame();
         bNetWorkGame = 0;

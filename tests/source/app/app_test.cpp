@@ -14,6 +14,7 @@
 #include "platform/dplay/dplay.h"
 #include "platform/dplay/transport.h"
 #include "source/network/network.h"
+#include "tests/platform/dplay/free_port.h"
 
 #include <algorithm>
 #include <chrono>
@@ -375,9 +376,12 @@ bool host_is_up(std::uint16_t port) {
 
 // Two copies of the program on loopback, headless, each playing its own scripted pads: the host
 // creates the session, the joiner finds and joins it, and both play 2,000 frames in lock step.
+// On the way the joiner keeps a dialog open for longer than the host's time-out (shortened to
+// 2 s): the host keeps waiting, and the two go on in lock step when it closes.
 TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
   constexpr int kFrames = 2000;
-  const std::uint16_t port = static_cast<std::uint16_t>(20000 + ::getpid() % 20000);
+  const std::uint16_t port = vz::test::free_udp_port();
+  ASSERT_NE(port, 0);
   std::mt19937 rng(2026);
   vz::app::Recording pads[2];
   std::vector<vz::u32> merged;
@@ -394,13 +398,17 @@ TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
     std::filesystem::create_directories(dirs[i]);
     std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads[i]);
   }
-  // The intro pictures end at 26.4 s on the fake clock; the dialogs open then.
+  // The intro pictures end at 26.4 s; the dialogs open then. The joiner's About box is open
+  // from 33 s to 37.5 s.
   const std::string scripts[2] = {"VZ_INPUT_SCRIPT=27000 click 1; 27050 click 2002",
-                                  "VZ_INPUT_SCRIPT=27000 click 1; 27050 click 2003; 27100 click 1"};
+                                  "VZ_INPUT_SCRIPT=27000 click 1; 27050 click 2003; 27100 click 1; 33000 menu 110; "
+                                  "37500 click 3401"};
+  const std::string timeouts[2] = {"VZ_NET_TIMEOUT_MS=2000", "VZ_NET_TIMEOUT_MS=15000"};
   Outcome out[2];
   auto play = [&](int i) {
     out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
-                 {"VZ_BACKEND=headless", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]}, dirs[i], 240);
+                 {"VZ_BACKEND=headless", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i], timeouts[i]}, dirs[i],
+                 240);
   };
   std::thread host(play, 0);
   bool up = false;

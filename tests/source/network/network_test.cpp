@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,6 +32,21 @@ using vz::u8;
 
 constexpr win32::GUID kLinkProvider = {{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
 constexpr std::uint16_t kLinkPort = 4000;
+
+// The game's sessions that admit players, as `dp` finds them at its host address.
+std::vector<win32::DPSESSIONDESC> open_sessions(win32::IDirectPlay* dp) {
+  win32::DPSESSIONDESC d;
+  d.guidApplication = net::kApplicationId;
+  std::vector<win32::DPSESSIONDESC> found;
+  dp->EnumSessions(
+      d, 200,
+      [](const win32::DPSESSIONDESC& s, void* c) {
+        static_cast<std::vector<win32::DPSESSIONDESC>*>(c)->push_back(s);
+        return true;
+      },
+      &found, win32::DPENUMSESSIONS_AVAILABLE);
+  return found;
+}
 
 class Network : public ::testing::Test {
  protected:
@@ -66,10 +82,12 @@ class Network : public ::testing::Test {
     return f();
   }
 
-  // The host machine opens a session and waits in it.
+  // The host machine opens a session and waits in it (with the session object it has, if any).
   void open_host_session() {
     as(host, [&] {
-      ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
+      if (!net::lpIDC) {
+        ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
+      }
       win32::DPSESSIONDESC d;
       d.guidApplication = net::kApplicationId;
       d.dwMaxPlayers = net::kMaxPlayers;
@@ -84,20 +102,11 @@ class Network : public ::testing::Test {
   // Sets the two machines up: the host opens a session, the joiner finds it, joins and sends
   // its start message, which the host waits for. With `lose_start` the first start message is
   // lost and the game has drawn random numbers before the joiner sends it again.
-  void connect(bool lose_start = false) {
-    open_host_session();
+  void connect(bool lose_start = false, bool host_open = false) {
+    if (!host_open) open_host_session();
     as(joiner, [&] {
       ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
-      win32::DPSESSIONDESC d;
-      d.guidApplication = net::kApplicationId;
-      std::vector<win32::DPSESSIONDESC> found;
-      net::lpIDC->EnumSessions(
-          d, 200,
-          [](const win32::DPSESSIONDESC& s, void* c) {
-            static_cast<std::vector<win32::DPSESSIONDESC>*>(c)->push_back(s);
-            return true;
-          },
-          &found, win32::DPENUMSESSIONS_AVAILABLE);
+      auto found = open_sessions(net::lpIDC);
       ASSERT_EQ(found.size(), 1u);
       EXPECT_EQ(found[0].sessionName, "VZQuenary_host");
       ASSERT_EQ(net::lpIDC->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
@@ -138,6 +147,24 @@ class Network : public ::testing::Test {
       ASSERT_EQ(got, 1);
       net::start_lock_step();
     });
+  }
+
+  // One frame of lock step: each machine reads its pad and both wait until they have the other's.
+  void play_frame(u32 host_pad, u32 joiner_pad) {
+    for (auto [m, pad] : {std::pair{host, host_pad}, std::pair{joiner, joiner_pad}})
+      as(m, [&, pad = pad] {
+        vz::input::set_scripted_pads({pad});
+        vz::input::PadRead();
+      });
+    bool done[2] = {false, false};
+    for (int rounds = 0; !(done[0] && done[1]); ++rounds) {
+      ASSERT_LT(rounds, 20000) << "the frame stalled";
+      vz::platform::clock::fake::advance(1);
+      for (int i = 0; i < 2; ++i)
+        if (!done[i]) done[i] = as(i ? joiner : host, [] { return net::ReceiveGameMessages(); }) != 0;
+    }
+    for (auto* m : {host, joiner})
+      as(m, [&] { EXPECT_EQ(vz::input::PackInput(), host_pad | joiner_pad << 16); });
   }
 
   dp::Link link{12345};
@@ -363,6 +390,159 @@ TEST_F(Network, SessionsAreSoughtOnlyAtTheTypedAddress) {
   std::vector<std::string> texts;
   for (const auto& b : hl::message_boxes()) texts.push_back(b.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"No Host Player Found!", "Remote Create Failed!"}));
+}
+
+// A Connect that found no host, and then a Create with the same session object: the session is
+// where joiners look for it, and a joiner gets in and starts.
+TEST_F(Network, AfterAFailedConnectACreatedSessionIsFoundAndJoined) {
+  as(host, [&] {
+    vz::shell::bNetWorkGame = 1;
+    std::string error;
+    ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
+        << error;
+    EXPECT_EQ(net::startup_direct_play(), 0);
+    ASSERT_EQ(hl::message_boxes().size(), 2u);
+    EXPECT_EQ(hl::message_boxes()[0].text, "No Host Player Found!");
+    ASSERT_NE(net::lpIDC, nullptr);  // the provider stays chosen
+    net::lpIDC->SetHostAddress("127.0.0.1");
+  });
+  connect();
+  as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
+}
+
+// A player that joins the waiting host and never sends its start message is put out after the
+// time-out, and the real joiner gets in.
+TEST_F(Network, AJoinerThatNeverStartsIsPutOutAfterTheTimeout) {
+  open_host_session();
+  win32::IDirectPlay* silent = nullptr;
+  ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &silent, nullptr), win32::DP_OK);
+  std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)> hold(silent,
+                                                                           [](win32::IDirectPlay* o) { o->Release(); });
+  auto found = open_sessions(silent);
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_EQ(silent->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
+  win32::DPID sid = 0;
+  ASSERT_EQ(silent->CreatePlayer(&sid, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+  as(host, [] {
+    EXPECT_EQ(net::ReceiveGameMessages(), 0);
+    vz::platform::clock::fake::advance(net::timeout_ms());
+    EXPECT_EQ(net::ReceiveGameMessages(), 0);  // not yet
+    vz::platform::clock::fake::advance(1);
+    EXPECT_EQ(net::ReceiveGameMessages(), 0);
+  });
+  char buf[16];
+  win32::DPID from = 0, to = 0;
+  win32::HRESULT r = win32::DPERR_NOMESSAGES;
+  for (int i = 0; i < 5 && r == win32::DPERR_NOMESSAGES; ++i) {
+    u32 size = sizeof buf;
+    r = silent->Receive(&from, &to, win32::DPRECEIVE_ALL, buf, &size);
+  }
+  EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
+  connect(false, true);
+  EXPECT_TRUE(hl::message_boxes().empty());
+}
+
+// Thousands of stale frames ahead of the awaited one cost one look, not one look each.
+TEST_F(Network, OneLookTakesEveryWaitingMessageUpToTheAwaitedFrame) {
+  connect();
+  as(joiner, [] {
+    const u8 stale[9] = {0x11, 0, 0, 0, 0, 0x40, 0, 0, 0};  // frame 0, never awaited
+    for (int i = 0; i < 5000; ++i) net::lpIDC->Send(net::dcoID, win32::DPID_ALLPLAYERS, 0, stale, sizeof stale);
+    vz::input::set_scripted_pads({0x80});
+    vz::input::PadRead();
+  });
+  as(host, [] {
+    EXPECT_EQ(net::ReceiveGameMessages(), 1);
+    EXPECT_EQ(vz::input::RemotePadData, 0x80u);
+  });
+}
+
+// A dialog held open on the joiner for three times the time-out: the host, waiting for the
+// joiner's next frame, keeps hearing it and never gives up; the joiner takes no frame while the
+// dialog is open; afterwards both go on in lock step. An open dialog that does not answer the
+// network would have let the host give up.
+TEST_F(Network, ADialogHeldOpenPastTheTimeoutKeepsBothGamesInLockStep) {
+  connect();
+  net::set_timeout_ms(1000);
+  std::mt19937 rng(5);
+  for (int f = 0; f < 5; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
+  // The joiner's pad of frame 6 goes out; the host takes it and sends its own frame 7, which
+  // the joiner would take next, and waits for the joiner's frame 7.
+  as(joiner, [] {
+    vz::input::set_scripted_pads({0x21});
+    vz::input::PadRead();
+  });
+  as(host, [] {
+    vz::input::set_scripted_pads({0x12});
+    vz::input::PadRead();
+    int got = 0;
+    for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+    ASSERT_EQ(got, 1);
+    vz::input::set_scripted_pads({0x34});
+    vz::input::PadRead();
+  });
+  struct Watch {
+    net::Machine* host;
+    u32 host_wait_start, joiner_frame;
+    bool serve, host_gave_up = false, joiner_advanced = false;
+  };
+  static Watch* watch;
+  auto hold_dialog_open = [&](bool serve) {
+    Watch w{host, vz::platform::clock::now_ms(), 0, serve};
+    watch = &w;
+    as(joiner, [&] {
+      w.joiner_frame = vz::input::CurrentPacketNumber;
+      vz::platform::win32::SetModalIdle([] {
+        if (watch->serve) net::ServeWhileModal();
+        watch->joiner_advanced |= vz::input::CurrentPacketNumber != watch->joiner_frame;
+        net::swap_machine(watch->host);
+        net::ReceiveGameMessages();
+        watch->host_gave_up |= net::RemoteSilent(watch->host_wait_start);
+        net::swap_machine(watch->host);
+      });
+      std::string error;
+      ASSERT_TRUE(vz::platform::win32::load_script("3000 click 3401", &error)) << error;
+      win32::DialogBox(win32::GetModuleHandle(nullptr), vz::menus::kDlgAbout, nullptr,
+                       [](win32::HWND dlg, win32::UINT msg, win32::WPARAM w, win32::LPARAM) -> win32::INT_PTR {
+                         if (msg != win32::WM_COMMAND) return msg == win32::WM_INITDIALOG;
+                         win32::EndDialog(dlg, win32::LOWORD(w));
+                         return 1;
+                       });
+      vz::platform::win32::SetModalIdle(net::ServeWhileModal);
+      // The dialog counts as a sign: the joiner does not give up on the host the moment it closes.
+      if (serve) {
+        EXPECT_FALSE(net::RemoteSilent(w.host_wait_start));
+      }
+    });
+    EXPECT_GE(vz::platform::clock::now_ms() - w.host_wait_start, 3 * net::timeout_ms());
+    EXPECT_FALSE(w.joiner_advanced);
+    return w.host_gave_up;
+  };
+  EXPECT_FALSE(hold_dialog_open(true));
+  // The joiner takes frame 6 now, and frame 7 goes as any other.
+  as(joiner, [] {
+    int got = 0;
+    for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+    ASSERT_EQ(got, 1);
+    EXPECT_EQ(vz::input::PackInput(), 0x12u | 0x21u << 16);
+    vz::input::set_scripted_pads({0x43});
+    vz::input::PadRead();
+  });
+  for (auto* m : {host, joiner})
+    as(m, [] {
+      int got = 0;
+      for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+      ASSERT_EQ(got, 1);
+      EXPECT_EQ(vz::input::PackInput(), 0x34u | 0x43u << 16);
+    });
+  for (int f = 0; f < 5; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
+  EXPECT_TRUE(hl::message_boxes().empty());
+  // Without the network answered, the same dialog makes the host give up.
+  as(host, [] {
+    vz::input::set_scripted_pads({0});
+    vz::input::PadRead();
+  });
+  EXPECT_TRUE(hold_dialog_open(false));
 }
 
 }  // namespace
