@@ -171,6 +171,13 @@ FILE* DOV_readBitmapHeader_(const char* name, palette_t* pal, bool wantPalette,
     deepFormat(bits, masks, DOV_le32_(m), DOV_le32_(m + 4), h->pf, h->bitsPerPixel);
   }
   h->bytesPerLine = DOV_bitmapBytesPerLine_(h->width, h->bitsPerPixel);
+  // The rows must be in the file, and of a sane size, before anything is allocated for them: a
+  // small file claiming a huge image is refused rather than trusted.
+  const int64_t pixels = int64_t{h->bytesPerLine} * h->height;
+  const long here = DOV_state.fileio.ftell(f);
+  const long size = DOV_fileSize_(f);
+  if (pixels > DOV_MAX_BITMAP_BYTES || here < 0 || size < 0 || size - here < pixels)
+    return refuse(f, grInvalidBitmap);
   return f;
 }
 
