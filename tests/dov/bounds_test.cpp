@@ -69,15 +69,18 @@ void runCases(const std::vector<Case>& cases) {
   }
 }
 
-// Every primitive once, at viewport coordinates around (x, y).
+// Every primitive once, at viewport coordinates around (x, y) (offsets saturate at the int
+// limits).
 void everyPrimitive(int x, int y) {
-  DOV_lineCoord(x, y, x + 400, y + 37);
-  DOV_lineCoord(x + 5, y - 30, x - 20, y + 300);
-  DOV_rectCoord(x - 10, y - 10, x + 330, y + 250);
-  DOV_fillRectCoord(x - 10, y - 10, x + 330, y + 250);
-  DOV_pixelCoord(x + 319, y + 239);
-  DOV_scanLine(y, x - 50, x + 400);
-  const rect_t r{x - 20, y - 20, x + 340, y + 260};
+  const auto X = [x](int d) { return static_cast<int>(std::clamp<int64_t>(int64_t{x} + d, INT_MIN, INT_MAX)); };
+  const auto Y = [y](int d) { return static_cast<int>(std::clamp<int64_t>(int64_t{y} + d, INT_MIN, INT_MAX)); };
+  DOV_lineCoord(x, y, X(400), Y(37));
+  DOV_lineCoord(X(5), Y(-30), X(-20), Y(300));
+  DOV_rectCoord(X(-10), Y(-10), X(330), Y(250));
+  DOV_fillRectCoord(X(-10), Y(-10), X(330), Y(250));
+  DOV_pixelCoord(X(319), Y(239));
+  DOV_scanLine(y, X(-50), X(400));
+  const rect_t r{X(-20), Y(-20), X(340), Y(260)};
   DOV_ellipse(&r);
   DOV_fillEllipse(&r);
 }
@@ -202,12 +205,12 @@ TEST_F(Bounds, NoWriteOutsideAndTheRightResult) {
                      for (const int v : {INT_MIN, INT_MIN + 1, -1, INT_MAX - 1, INT_MAX}) {
                        DOV_bitBltCoord(g.dc(), o, v, 0, 40, 30, 0, 0, 0);
                        DOV_bitBltCoord(g.dc(), o, 0, 0, 40, 30, v, v, 0);
-                       DOV_bitBltCoord(g.dc(), o, 0, 0, v, v, -v, 5, 0);
+                       DOV_bitBltCoord(g.dc(), o, 0, 0, v, v, ~v, 5, 0);
                        DOV_stretchBltCoord(g.dc(), o, 0, 0, 40, 30, v, 0, INT_MAX, 48);
                        DOV_stretchBltCoord(g.dc(), o, v, v, 40, 30, 0, 0, 64, 48);
                        DOV_stretchBltCoord(g.dc(), o, 0, 0, 40, 30, INT_MIN, INT_MIN, v, v);
                        DOV_transBltCoord(g.dc(), o, 0, 0, v, 30, v, 0, 0, 1);
-                       DOV_transBltCoord(g.dc(), o, v, 0, 40, 30, -v, 0, 5, 0);
+                       DOV_transBltCoord(g.dc(), o, v, 0, 40, 30, ~v, 0, 5, 0);
                        everyPrimitive(v, v);
                        DOV_rectCoord(v, v, INT_MAX, INT_MAX);
                        DOV_rectCoord(INT_MIN, INT_MIN, v, v);
