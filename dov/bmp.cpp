@@ -171,15 +171,21 @@ FILE* DOV_readBitmapHeader_(const char* name, palette_t* pal, bool wantPalette,
     deepFormat(bits, masks, DOV_le32_(m), DOV_le32_(m + 4), h->pf, h->bitsPerPixel);
   }
   h->bytesPerLine = DOV_bitmapBytesPerLine_(h->width, h->bitsPerPixel);
-  // The rows must be in the file, and of a sane size, before anything is allocated for them: a
-  // small file claiming a huge image is refused rather than trusted.
-  const int64_t pixels = int64_t{h->bytesPerLine} * h->height;
-  const long here = DOV_state.fileio.ftell(f);
-  const long size = DOV_fileSize_(f);
-  if (pixels > DOV_MAX_BITMAP_BYTES || here < 0 || size < 0 || size - here < pixels)
-    return refuse(f, grInvalidBitmap);
   return f;
 }
+
+namespace {
+
+// Whether the rows a header announces are in the file and of a sane size: a small file that
+// claims a huge image is refused before memory is taken for it.
+bool rowsPresent(FILE* f, const DOV_bitmapHeader_& h) {
+  const int64_t pixels = int64_t{h.bytesPerLine} * h.height;
+  const long here = DOV_state.fileio.ftell(f);
+  const long size = DOV_fileSize_(f);
+  return pixels <= DOV_MAX_BITMAP_BYTES && here >= 0 && size >= 0 && size - here >= pixels;
+}
+
+}  // namespace
 
 bool DOV_availableBitmap(const char* name) {
   DOV_bitmapHeader_ h;
@@ -207,6 +213,10 @@ bitmap_t* DOV_loadBitmap(const char* name, int loadPalette) {
   DOV_bitmapHeader_ h;
   FILE* f = DOV_readBitmapHeader_(name, pal, loadPalette != 0, &h);
   if (!f) return nullptr;
+  if (!rowsPresent(f, h)) {
+    refuse(f, grInvalidBitmap);
+    return nullptr;
+  }
   bitmap_t* b = newBitmap(h.width, h.height, h.bitsPerPixel, loadPalette != 0);
   if (!b) {
     refuse(f, grNoMem);
