@@ -143,10 +143,19 @@ bool insideDeviceClip(int x, int y) {
 // ---------------------------------------------------------------------------------------------
 // Current position.
 
+namespace {
+
+// Relative moves saturate at the int limits rather than wrap round.
+int movedBy(int v, int by) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{v} + by, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 void DOV_moveToCoord(int x, int y) { __DOV_dc.a.CP = {x, y}; }
 void DOV_moveRelCoord(int dx, int dy) {
-  __DOV_dc.a.CP.x += dx;
-  __DOV_dc.a.CP.y += dy;
+  __DOV_dc.a.CP.x = movedBy(__DOV_dc.a.CP.x, dx);
+  __DOV_dc.a.CP.y = movedBy(__DOV_dc.a.CP.y, dy);
 }
 int DOV_getX() { return __DOV_dc.a.CP.x; }
 int DOV_getY() { return __DOV_dc.a.CP.y; }
@@ -184,7 +193,7 @@ void DOV_lineToCoord(int x, int y) {
 
 void DOV_lineRelCoord(int dx, int dy) {
   const point_t cp = __DOV_dc.a.CP;
-  DOV_lineToCoord(cp.x + dx, cp.y + dy);
+  DOV_lineToCoord(movedBy(cp.x, dx), movedBy(cp.y, dy));
 }
 
 void DOV_lineEngine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2,

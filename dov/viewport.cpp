@@ -59,8 +59,10 @@ void setRelViewport(DOVDC& d, int left, int top, int right, int bottom) {
 // The shift of an origin along one axis: within what keeps both viewport edges in range.
 int64_t originShift(const DOVDC& d, bool xAxis, int64_t want, int low, int high) {
   const int64_t lo = cornerLow(d, xAxis), hi = DOV_MAX_COORD;
-  // The edges move by -shift: low - shift >= lo and high - shift <= hi.
-  return std::clamp<int64_t>(want, high - hi, low - lo);
+  // The edges (in either order: a viewport may be given inside out) move by -shift and must
+  // stay within lo..hi.
+  const int64_t first = std::min(low, high), last = std::max(low, high);
+  return std::clamp<int64_t>(want, last - hi, first - lo);
 }
 
 void setViewportOrg(DOVDC& d, int x, int y) {

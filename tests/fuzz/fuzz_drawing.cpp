@@ -185,8 +185,11 @@ void run(Reader& in, Guarded& a, Guarded& b, font_t* fonts[2]) {
         break;
       }
       case ops::kEllipse: {
+        // Within 2^20 pixels, as in fuzz_shapes: the ellipse walks take time in proportion to
+        // the radii, clipped or not.
         const int kind = in.u8() % 4;
-        const rect_t r{in.coord(), in.coord(), in.coord(), in.coord()};
+        const auto near = [&in] { return in.coord() % (1 << 20); };
+        const rect_t r{near(), near(), near(), near()};
         const int s = in.i32(), e = in.i32();
         if (kind == 0) DOV_ellipse(&r);
         if (kind == 1) DOV_fillEllipse(&r);
@@ -293,10 +296,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
     }
     if (!a->intact() || !b->intact()) std::abort();
   }
-  if (finished) {
-    DOV_unloadFont(fonts[0]);
-    DOV_unloadFont(fonts[1]);
-  }
+  // Fonts belong to the caller, and outlive a shut-down library.
+  DOV_unloadFont(fonts[0]);
+  DOV_unloadFont(fonts[1]);
   vz::fuzz::stopLibrary();
   return 0;
 }

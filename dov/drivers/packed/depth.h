@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "dov/dov.h"
 #include "dov/drivers/packed/packed.h"
@@ -424,6 +425,11 @@ struct Depth {
     const auto* src = static_cast<const uint8_t*>(source) +
                       static_cast<ptrdiff_t>(top) * sourceBytesPerLine + left * P::kBytes;
     uint8_t* dst = at(*dc, dstLeft, dstTop);
+    if (sourceBytesPerLine == dc->mi.bytesPerLine && bytes == static_cast<size_t>(sourceBytesPerLine)) {
+      // Whole rows on both sides: one block.
+      std::memcpy(dst, src, bytes * static_cast<size_t>(bottom - top));
+      return;
+    }
     for (int y = top; y < bottom; ++y) {
       std::memcpy(dst, src, bytes);
       src += sourceBytesPerLine;
@@ -548,6 +554,18 @@ struct Depth {
 
   template <class Conv>
   static void stretchScan2x(uint8_t* dst, const uint8_t* src, int srcBytes, int count, Conv conv) {
+    if constexpr (P::kBytes == 2 && std::is_same_v<Conv, W (*)(const uint8_t*)>) {
+      if (conv == &same && srcBytes == 2) {
+        // Both copies of a pixel in one word store, which the compiler can vectorise.
+        for (int i = 0; i < count; ++i) {
+          uint16_t v;
+          std::memcpy(&v, src + 2 * i, 2);
+          const uint32_t w = v * 0x10001u;
+          std::memcpy(dst + 4 * i, &w, 4);
+        }
+        return;
+      }
+    }
     for (int i = 0; i < count; ++i, src += srcBytes, dst += 2 * P::kBytes) {
       const W v = conv(src);
       P::store(dst, v);
