@@ -1,4 +1,5 @@
 // Attributes, the default attribute handlers, rendering-group selection and pixel formats.
+#include <algorithm>
 #include <cstring>
 
 #include "dov/dov.h"
@@ -45,6 +46,11 @@ void DOV_setAspectRatio(int ratio) { __DOV_dc.mi.aspectRatio = ratio; }
 int DOV_getAspectRatio() { return __DOV_dc.mi.aspectRatio; }
 
 void DOV_setColorMapMode(int mode) {
+  // Dithered colour (mode 1) needs a driver with dithering: none below 8 bits has one.
+  if (mode == 1 && __DOV_dc.mi.bitsPerPixel < 8) {
+    __DOV_result = grInvalidDevice;
+    return;
+  }
   __DOV_dc.a.colorMode = mode;
   __DOV_setRenderingVectors();
   // Drivers may keep the colours in a form that depends on the mode.
@@ -234,6 +240,7 @@ void DOV_restoreAttributes(const attributes_t* attr) {
   c.a = copy;
   c.a.penHeight -= 1;
   c.a.penWidth -= 1;
+  if (c.a.colorMode == 1 && c.mi.bitsPerPixel < 8) c.a.colorMode = 0;  // as DOV_setColorMapMode
   c.setColor(copy.color);
   c.setBackColor(copy.backColor);
   DOV_setWriteMode(copy.writeMode);
@@ -303,19 +310,41 @@ void DOV_beginDirectAccess() { __DOV_dc.beginDirectAccess(); }
 void DOV_endDirectAccess() { __DOV_dc.endDirectAccess(); }
 void DOV_beginDrawing() { __DOV_dc.beginDrawing(); }
 void DOV_endDrawing() { __DOV_dc.endDrawing(); }
-void DOV_scanLine(int y, int x1, int x2) { __DOV_dc.r.scanLine(y, x1, x2); }
+void DOV_scanLine(int y, int x1, int x2) { __DOV_clipScanLine(y, x1, x2); }
 void DOV_getArcCoords(arcCoords_t* coords) { __DOV_dc.getArcCoords(coords); }
+
+namespace {
+
+// The colour scans read one row of the device: a row off the device finds nothing (-1 leftward,
+// the device's right edge rightward) and reads nothing.
+template <class Scan>
+int scanRow(int x, int y, bool rightward, Scan scan) {
+  const rect_t& s = __DOV_dc.size;
+  if (y < s.top || y >= s.bottom) return rightward ? s.right : -1;
+  return scan(x, y);
+}
+
+}  // namespace
+
 int DOV_scanRightForColor(int x, int y, color_t color) {
-  return __DOV_dc.scanRightForColor(x, y, color);
+  return scanRow(x, y, true, [color](int px, int py) {
+    return __DOV_dc.scanRightForColor(px, py, color);
+  });
 }
 int DOV_scanLeftForColor(int x, int y, color_t color) {
-  return __DOV_dc.scanLeftForColor(x, y, color);
+  return scanRow(x, y, false, [color](int px, int py) {
+    return __DOV_dc.scanLeftForColor(px, py, color);
+  });
 }
 int DOV_scanRightWhileColor(int x, int y, color_t color) {
-  return __DOV_dc.scanRightWhileColor(x, y, color);
+  return scanRow(x, y, true, [color](int px, int py) {
+    return __DOV_dc.scanRightWhileColor(px, py, color);
+  });
 }
 int DOV_scanLeftWhileColor(int x, int y, color_t color) {
-  return __DOV_dc.scanLeftWhileColor(x, y, color);
+  return scanRow(x, y, false, [color](int px, int py) {
+    return __DOV_dc.scanLeftWhileColor(px, py, color);
+  });
 }
 void DOV_beginShadedDrawing() { __DOV_dc.beginShadedDrawing(); }
 void DOV_endShadedDrawing() { __DOV_dc.endShadedDrawing(); }
@@ -376,15 +405,19 @@ void DRV_setLineStipple(uint32_t stipple) { __DOV_dc.a.lineStipple = stipple & 0
 void DRV_setLineStippleCount(uint32_t count) { __DOV_dc.a.stippleCount = count; }
 
 void DRV_setClipRect(DOVDC* dc, int left, int top, int right, int bottom) {
-  const int dx = dc->a.viewPort.left - dc->a.viewPortOrg.x;
-  const int dy = dc->a.viewPort.top - dc->a.viewPortOrg.y;
-  int l = left + dx, t = top + dy, r = right + dx, b = bottom + dy;
-  if (l < dc->size.left) l = dc->size.left;
-  if (t < dc->size.top) t = dc->size.top;
-  if (r > dc->size.right) r = dc->size.right;
-  if (b > dc->size.bottom) b = dc->size.bottom;
-  dc->a.clipRect = {l - dx, t - dy, r - dx, b - dy};
-  dc->clipRectFX = {(l - dx) * 65536, (t - dy) * 65536, (r - dx) * 65536, (b - dy) * 65536};
+  // Viewport coordinates lie at the viewport's corner on the device (the origin is already in
+  // it); the viewport setters keep that corner where every form below fits 16.16.
+  const int64_t dx = dc->a.viewPort.left, dy = dc->a.viewPort.top;
+  const auto dev = [](int64_t v, int lo, int hi) {
+    return static_cast<int>(std::clamp<int64_t>(v, lo, hi));
+  };
+  const rect_t& s = dc->size;
+  const int l = dev(left + dx, s.left, s.right), r = dev(right + dx, s.left, s.right);
+  const int t = dev(top + dy, s.top, s.bottom), b = dev(bottom + dy, s.top, s.bottom);
+  const int vl = static_cast<int>(l - dx), vt = static_cast<int>(t - dy);
+  const int vr = static_cast<int>(r - dx), vb = static_cast<int>(b - dy);
+  dc->a.clipRect = {vl, vt, vr, vb};
+  dc->clipRectFX = {vl * 65536, vt * 65536, vr * 65536, vb * 65536};
   dc->clipRectDev = {l, t, r, b};
   dc->clipRectDevFX = {l * 65536, t * 65536, r * 65536, b * 65536};
 }

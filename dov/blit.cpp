@@ -19,6 +19,10 @@ struct Blt {
   int dstLeft, dstTop, dstRight, dstBottom;
 };
 
+// Coordinates near the int limits: sums saturate rather than wrap, and a saturated value is far
+// off every surface, where it is clipped away.
+int sat(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 bool empty(const rect_t& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 rect_t intersect(const rect_t& a, const rect_t& b) {
@@ -40,8 +44,8 @@ rect_t limits(const DOVDC& d) {
 bool cutSource(Blt& b, const rect_t& lim) {
   const rect_t c = intersect({b.left, b.top, b.right, b.bottom}, lim);
   if (empty(c)) return false;
-  b.dstLeft += c.left - b.left;
-  b.dstTop += c.top - b.top;
+  b.dstLeft = sat(int64_t{b.dstLeft} + c.left - b.left);
+  b.dstTop = sat(int64_t{b.dstTop} + c.top - b.top);
   b.left = c.left;
   b.top = c.top;
   b.right = c.right;
@@ -53,14 +57,14 @@ bool clipSource(Blt& b, const DOVDC& src) { return cutSource(b, limits(src)); }
 
 // Clips the destination rectangle of the source's size and moves the source edges alike.
 bool clipDest(Blt& b, const DOVDC& dst) {
-  const rect_t d{b.dstLeft, b.dstTop, b.dstLeft + (b.right - b.left),
-                 b.dstTop + (b.bottom - b.top)};
+  const rect_t d{b.dstLeft, b.dstTop, sat(int64_t{b.dstLeft} + b.right - b.left),
+                 sat(int64_t{b.dstTop} + b.bottom - b.top)};
   const rect_t c = intersect(d, limits(dst));
   if (empty(c)) return false;
-  b.left += c.left - d.left;
-  b.top += c.top - d.top;
-  b.right -= d.right - c.right;
-  b.bottom -= d.bottom - c.bottom;
+  b.left = sat(int64_t{b.left} + c.left - d.left);
+  b.top = sat(int64_t{b.top} + c.top - d.top);
+  b.right = sat(int64_t{b.right} - d.right + c.right);
+  b.bottom = sat(int64_t{b.bottom} - d.bottom + c.bottom);
   b.dstLeft = c.left;
   b.dstTop = c.top;
   return true;
@@ -90,14 +94,14 @@ void withClip(DOVDC* dc, F f) {
 }
 
 // 16.16 scale of a destination size over a source size.
-fix32_t scaleOf(int dstSize, int srcSize) {
+fix32_t scaleOf(int64_t dstSize, int64_t srcSize) {
   if (dstSize == srcSize) return 0x10000;
   if (dstSize == 2 * srcSize) return 0x20000;
-  const int64_t s = static_cast<int64_t>(dstSize) * 65536 / srcSize;
+  const int64_t s = dstSize * 65536 / srcSize;
   return static_cast<fix32_t>(std::min<int64_t>(s, INT32_MAX));
 }
 
-int roundFix(int64_t v) { return static_cast<int>((v + 0x8000) >> 16); }
+int64_t roundFix(int64_t v) { return (v + 0x8000) >> 16; }
 
 // Destination clipping of a stretch: a cut destination edge moves the source edge by the cut
 // divided by the scale; the source's right and bottom follow from the clipped destination size.
@@ -106,10 +110,10 @@ bool clipStretchDest(Blt& b, const DOVDC& dst, fix32_t xs, fix32_t ys) {
   const rect_t c = intersect(d, limits(dst));
   if (empty(c)) return false;
   const int right = b.right, bottom = b.bottom;
-  b.left += static_cast<int>((static_cast<int64_t>(c.left - d.left) << 16) / xs);
-  b.top += static_cast<int>((static_cast<int64_t>(c.top - d.top) << 16) / ys);
-  b.right = b.left + static_cast<int>((static_cast<int64_t>(c.right - c.left) << 16) / xs);
-  b.bottom = b.top + static_cast<int>((static_cast<int64_t>(c.bottom - c.top) << 16) / ys);
+  b.left = sat(b.left + (int64_t{c.left} - d.left) * 65536 / xs);
+  b.top = sat(b.top + (int64_t{c.top} - d.top) * 65536 / ys);
+  b.right = sat(b.left + (int64_t{c.right} - c.left) * 65536 / xs);
+  b.bottom = sat(b.top + (int64_t{c.bottom} - c.top) * 65536 / ys);
   b.right = std::min(b.right, right);
   b.bottom = std::min(b.bottom, bottom);
   b.dstLeft = c.left;
@@ -124,10 +128,10 @@ bool clipStretchDest(Blt& b, const DOVDC& dst, fix32_t xs, fix32_t ys) {
 bool clipStretchSource(Blt& b, const DOVDC& src, fix32_t xs, fix32_t ys) {
   const rect_t c = intersect({b.left, b.top, b.right, b.bottom}, limits(src));
   if (empty(c)) return false;
-  b.dstLeft += roundFix(static_cast<int64_t>(c.left - b.left) * xs);
-  b.dstTop += roundFix(static_cast<int64_t>(c.top - b.top) * ys);
-  b.dstRight -= roundFix(static_cast<int64_t>(b.right - c.right) * xs);
-  b.dstBottom -= roundFix(static_cast<int64_t>(b.bottom - c.bottom) * ys);
+  b.dstLeft = sat(b.dstLeft + roundFix((int64_t{c.left} - b.left) * xs));
+  b.dstTop = sat(b.dstTop + roundFix((int64_t{c.top} - b.top) * ys));
+  b.dstRight = sat(b.dstRight - roundFix((int64_t{b.right} - c.right) * xs));
+  b.dstBottom = sat(b.dstBottom - roundFix((int64_t{b.bottom} - c.bottom) * ys));
   b.left = c.left;
   b.top = c.top;
   b.right = c.right;
@@ -234,6 +238,44 @@ void monoImage(DOVDC& d, int x, int y, int byteWidth, int height, const uint8_t*
   d.intColor = oldColor;
 }
 
+// A colour-keyed copy between contexts of one direct depth in different channel orders: each
+// row is converted into the destination's order first. A source key is tested on the source's
+// own pixels; where it matches, the converted row holds a value no converted pixel can take
+// (a bit outside the destination's colour fields, or the converted key where the fields use
+// every bit and the conversion is one to one), which the destination's entry then skips.
+void keyedAcrossOrders(DOVDC& D, const DOVDC& S, const Blt& b, color_t transparent,
+                       bool sourceTransparent) {
+  const int bytes = DOV_bytesPerPixel_(S.mi.bitsPerPixel);
+  const uint32_t all = bytes == 4 ? 0xFFFFFFFFu : (1u << (8 * bytes)) - 1;
+  const DOV_repack_t repack(S.pf, D.pf);
+  const pixel_format_t& f = D.pf;
+  const uint32_t fields = f.redMask << f.redPos | f.greenMask << f.greenPos |
+                          f.blueMask << f.bluePos;
+  const uint32_t key = transparent & all;
+  const uint32_t spare = all & ~fields;
+  const uint32_t skip = spare ? spare : repack(key) & all;
+  const int width = b.right - b.left;
+  DOV_ScratchUse rowScratch(static_cast<size_t>(width) * bytes);
+  uint8_t* row = rowScratch.data();
+  D.beginPixel(&D);
+  for (int y = b.top; y < b.bottom; ++y) {
+    const uint8_t* in = DOV_rowPixel_(static_cast<const uint8_t*>(S.surface) +
+                                          static_cast<ptrdiff_t>(y) * S.mi.bytesPerLine,
+                                      b.left, S.mi.bitsPerPixel);
+    uint8_t* out = row;
+    for (int i = 0; i < width; ++i, in += bytes) {
+      const uint32_t v = DOV_loadPixel_(in, bytes);
+      out = DOV_storePixel_(out, sourceTransparent && v == key ? skip : repack(v) & all, bytes);
+    }
+    const int dy = b.dstTop + (y - b.top);
+    if (sourceTransparent)
+      D.putSrcTransparent(&D, dy, b.dstLeft, b.dstLeft + width, row, skip);
+    else
+      D.putDstTransparent(&D, dy, b.dstLeft, b.dstLeft + width, row, transparent);
+  }
+  D.endPixel(&D);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -285,8 +327,8 @@ void DOV_stretchBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, i
   // The stretches read the source's rows straight from its surface.
   if (&D == &S || S.mi.bitsPerPixel < 8 || !S.surface) return refuse();
   if (right <= left || bottom <= top || dstRight <= dstLeft || dstBottom <= dstTop) return;
-  const fix32_t xs = scaleOf(dstRight - dstLeft, right - left);
-  const fix32_t ys = scaleOf(dstBottom - dstTop, bottom - top);
+  const fix32_t xs = scaleOf(int64_t{dstRight} - dstLeft, int64_t{right} - left);
+  const fix32_t ys = scaleOf(int64_t{dstBottom} - dstTop, int64_t{bottom} - top);
   if (xs == 0x10000 && ys == 0x10000) {
     DOV_bitBltCoord(dst, src, left, top, right, bottom, dstLeft, dstTop, DOV_REPLACE_MODE);
     return;
@@ -321,6 +363,8 @@ void DOV_transBltCoord(DOVDC* dst, DOVDC* src, int left, int top, int right, int
   }
   // The colour-keyed copies read the source's rows from its surface.
   if (!S.surface) return refuse();
+  if (S.mi.bitsPerPixel > 8 && !DOV_sameFormat_(D, S))
+    return keyedAcrossOrders(D, S, b, transparent, sourceTransparent != 0);
   (sourceTransparent ? D.srcTransBlt : D.dstTransBlt)(&D, &S, b.left, b.top, b.right, b.bottom,
                                                       b.dstLeft, b.dstTop, DOV_REPLACE_MODE,
                                                       transparent);
@@ -334,7 +378,8 @@ void DOV_bitBltLinCoord(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, int
   if (S.deviceType != DOV_LINOFFSCREEN_DC || D.deviceType != DOV_DISPLAY_DC) return refuse();
   const int x = D.a.viewPort.left, y = D.a.viewPort.top;
   withClip(&D, [&] {
-    D.bitBltLin(&D, &S, srcOfs, dstLeft + x, dstTop + y, dstRight + x, dstBottom + y, op);
+    D.bitBltLin(&D, &S, srcOfs, sat(int64_t{dstLeft} + x), sat(int64_t{dstTop} + y),
+                sat(int64_t{dstRight} + x), sat(int64_t{dstBottom} + y), op);
   });
 }
 
@@ -348,7 +393,8 @@ void DOV_transBltLinCoord(DOVDC* dst, DOVDC* src, int32_t srcOfs, int dstLeft, i
   const int x = D.a.viewPort.left, y = D.a.viewPort.top;
   withClip(&D, [&] {
     (sourceTransparent ? D.srcTransBltLin : D.dstTransBltLin)(
-        &D, &S, srcOfs, dstLeft + x, dstTop + y, dstRight + x, dstBottom + y, transparent);
+        &D, &S, srcOfs, sat(int64_t{dstLeft} + x), sat(int64_t{dstTop} + y),
+        sat(int64_t{dstRight} + x), sat(int64_t{dstBottom} + y), transparent);
   });
 }
 
@@ -364,8 +410,8 @@ void DOV_putBitmap(DOVDC* dc, int x, int y, const bitmap_t* bitmap, int op) {
   if (bm.bitsPerPixel == 1) {
     // The image goes at its own corner and the entry clips it, so a cut left or top edge
     // leaves the visible part in place.
-    monoImage(d, x + d.a.viewPort.left, y + d.a.viewPort.top, bm.bytesPerLine, bm.height,
-              bm.surface, op, d.intColor);
+    monoImage(d, sat(int64_t{x} + d.a.viewPort.left), sat(int64_t{y} + d.a.viewPort.top),
+              bm.bytesPerLine, bm.height, bm.surface, op, d.intColor);
     return;
   }
   putSection(d, b, bm, op);
@@ -407,8 +453,8 @@ void DOV_putBitmapTransparent(DOVDC* dc, int x, int y, const bitmap_t* bitmap,
 void DOV_putBitmapMask(DOVDC* dc, int x, int y, const bitmap_t* mask, color_t color) {
   if (!dc || !mask || !mask->surface || mask->bitsPerPixel != 1) return;
   DOVDC& d = DOV_live_(dc);
-  monoImage(d, x + d.a.viewPort.left, y + d.a.viewPort.top, mask->bytesPerLine, mask->height,
-            mask->surface, DOV_REPLACE_MODE, color);
+  monoImage(d, sat(int64_t{x} + d.a.viewPort.left), sat(int64_t{y} + d.a.viewPort.top),
+            mask->bytesPerLine, mask->height, mask->surface, DOV_REPLACE_MODE, color);
 }
 
 bitmap_t* DOV_buildMonoMask(const bitmap_t* bitmap, color_t transparent) {
@@ -445,8 +491,8 @@ void DOV_stretchBitmap(DOVDC* dc, int left, int top, int right, int bottom,
   const bitmap_t& bm = *bitmap;
   if (bm.bitsPerPixel < 8) return refuse();
   if (bm.width <= 0 || bm.height <= 0 || right <= left || bottom <= top) return;
-  const fix32_t xs = scaleOf(right - left, bm.width);
-  const fix32_t ys = scaleOf(bottom - top, bm.height);
+  const fix32_t xs = scaleOf(int64_t{right} - left, bm.width);
+  const fix32_t ys = scaleOf(int64_t{bottom} - top, bm.height);
   if (xs == 0x10000 && ys == 0x10000) {
     DOV_putBitmap(dc, left, top, bitmap, DOV_REPLACE_MODE);
     return;
@@ -469,15 +515,16 @@ void DOV_putIcon(DOVDC* dc, int x, int y, const icon_t* icon) {
   if (!dc || !icon) return;
   DOVDC& d = DOV_live_(dc);
   if (icon->andMask)
-    monoImage(d, x + d.a.viewPort.left, y + d.a.viewPort.top, icon->byteWidth,
-              icon->bitmap.height, icon->andMask, DOV_REPLACE_MODE, 0);
+    monoImage(d, sat(int64_t{x} + d.a.viewPort.left), sat(int64_t{y} + d.a.viewPort.top),
+              icon->byteWidth, icon->bitmap.height, icon->andMask, DOV_REPLACE_MODE, 0);
   DOV_putBitmap(dc, x, y, &icon->bitmap, DOV_XOR_MODE);
 }
 
 void DOV_putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* image) {
   if (!dc || !image) return;
   DOVDC& d = DOV_live_(dc);
-  d.putMonoImage(&d, x + d.a.viewPort.left, y + d.a.viewPort.top, byteWidth, height, image);
+  d.putMonoImage(&d, sat(int64_t{x} + d.a.viewPort.left), sat(int64_t{y} + d.a.viewPort.top),
+                 byteWidth, height, image);
 }
 
 // ---------------------------------------------------------------------------------------------

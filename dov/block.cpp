@@ -5,7 +5,27 @@
 
 #include "dov/dov.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define DOV_CHECKED_STORES 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DOV_CHECKED_STORES 1
+#endif
+#endif
+
 namespace {
+
+// Fills of 32-bit words. The sanitizer does not intercept wmemset, so its builds store word by
+// word where it sees every store; release builds keep the library fill.
+void fillWords(uint8_t* d, uint32_t value, size_t count) {
+#ifdef DOV_CHECKED_STORES
+  auto* w = reinterpret_cast<uint32_t*>(d);
+  for (size_t i = 0; i < count; ++i) w[i] = value;
+#else
+  static_assert(sizeof(wchar_t) == 4);
+  std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(value), count);
+#endif
+}
 
 constexpr uint8_t reverseBits(uint8_t v) {
   uint8_t r = 0;
@@ -62,8 +82,11 @@ void DOV_drawGlyph(const font_t* font, int x, int y, int ch) {
   const int width = font->bitmapWidth()[ch];
   if (width == 0 || font->offset[ch] < 0) return;
   const rect_t& vp = __DOV_dc.a.viewPort;
-  __DOV_dc.putMonoImage(&__DOV_dc, x + vp.left, y + vp.top, (width + 7) / 8, font->fontHeight,
-                        font->glyphBits() + font->offset[ch]);
+  const int64_t dx = int64_t{x} + vp.left, dy = int64_t{y} + vp.top;
+  if (dx < INT32_MIN || dx > INT32_MAX || dy < INT32_MIN || dy > INT32_MAX)
+    return;  // off every surface
+  __DOV_dc.putMonoImage(&__DOV_dc, static_cast<int>(dx), static_cast<int>(dy), (width + 7) / 8,
+                        font->fontHeight, font->glyphBits() + font->offset[ch]);
 }
 
 int DOV_getGlyphWidth(const font_t* font, int ch) { return font->bitmapWidth()[ch & 0xFF]; }
@@ -260,15 +283,14 @@ void __DOV_memsetw(void* dst, uint16_t value, size_t count) {
   }
   const uint32_t pair = value | static_cast<uint32_t>(value) << 16;
   const size_t pairs = count / 2;
-  static_assert(sizeof(wchar_t) == 4);
-  std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(pair), pairs);
+  fillWords(d, pair, pairs);
   if (count & 1) std::memcpy(d + pairs * 4, &value, 2);
 }
 
 void __DOV_memsetl(void* dst, uint32_t value, size_t count) {
   auto* d = static_cast<uint8_t*>(dst);
   if ((reinterpret_cast<uintptr_t>(d) & 3) == 0) {
-    std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(value), count);
+    fillWords(d, value, count);
     return;
   }
   for (size_t i = 0; i < count; ++i) std::memcpy(d + 4 * i, &value, 4);

@@ -174,6 +174,19 @@ FILE* DOV_readBitmapHeader_(const char* name, palette_t* pal, bool wantPalette,
   return f;
 }
 
+namespace {
+
+// Whether the rows a header announces are in the file and of a sane size: a small file that
+// claims a huge image is refused before memory is taken for it.
+bool rowsPresent(FILE* f, const DOV_bitmapHeader_& h) {
+  const int64_t pixels = int64_t{h.bytesPerLine} * h.height;
+  const long here = DOV_state.fileio.ftell(f);
+  const long size = DOV_fileSize_(f);
+  return pixels <= DOV_MAX_BITMAP_BYTES && here >= 0 && size >= 0 && size - here >= pixels;
+}
+
+}  // namespace
+
 bool DOV_availableBitmap(const char* name) {
   DOV_bitmapHeader_ h;
   FILE* f = DOV_readBitmapHeader_(name, nullptr, false, &h);
@@ -200,6 +213,10 @@ bitmap_t* DOV_loadBitmap(const char* name, int loadPalette) {
   DOV_bitmapHeader_ h;
   FILE* f = DOV_readBitmapHeader_(name, pal, loadPalette != 0, &h);
   if (!f) return nullptr;
+  if (!rowsPresent(f, h)) {
+    refuse(f, grInvalidBitmap);
+    return nullptr;
+  }
   bitmap_t* b = newBitmap(h.width, h.height, h.bitsPerPixel, loadPalette != 0);
   if (!b) {
     refuse(f, grNoMem);

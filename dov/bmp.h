@@ -10,6 +10,8 @@ struct DOVDC;
 
 // Picture sizes the reader accepts, in pixels.
 inline constexpr int DOV_MAX_BITMAP_SIDE = 32767;
+// Largest pixel data of a bitmap file read into memory.
+inline constexpr int64_t DOV_MAX_BITMAP_BYTES = int64_t{1} << 28;
 
 // Files are looked up on the "BITMAPS\" search path. Failures leave -23 (not found), -22
 // (invalid file, including short reads) or -10 (no memory) in the result.

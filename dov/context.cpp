@@ -230,6 +230,12 @@ DOVDC* DOV_createCustomDC(int xSize, int ySize, int bitsPerPixel, const pixel_fo
     __DOV_result = grInvalidMode;
     return fail();
   }
+  // A caller's pitch must hold a whole row, or drawing on the last row runs past its buffer.
+  const int64_t rowBytes = (int64_t{xSize} * (bitsPerPixel == 15 ? 16 : bitsPerPixel) + 7) / 8;
+  if (bytesPerLine > 0 && bytesPerLine < rowBytes) {
+    __DOV_result = grInvalidMode;
+    return fail();
+  }
   dc->size = {0, 0, xSize, ySize};
   dc->mi.bitsPerPixel = bitsPerPixel;
   dc->mi.xRes = xSize - 1;

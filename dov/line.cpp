@@ -81,6 +81,29 @@ bool clipLine64(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2, int64_t left
   return false;
 }
 
+// Both end pixels of a clipped line are inside, and the walks never leave the span of the end
+// pixels along the major axis, nor step back along the minor one; but with the start corrected
+// for a sub-pixel position a walk can end one row (or column) past the end pixel. Where that row
+// is outside the clip, the ends move to their pixels' centres, from which every walk ends on the
+// end pixel.
+void keepWalkInside(int64_t& x1, int64_t& y1, int64_t& x2, int64_t& y2, const rect_t& c) {
+  constexpr int64_t kFrac = kOne - 1;
+  if (((x1 | y1 | x2 | y2) & kFrac) == 0) return;
+  const bool xMajor = std::abs(y2 - y1) <= std::abs(x2 - x1);
+  // The minor axis, measured in its stepping direction.
+  const int64_t from = xMajor ? y1 : x1, to = xMajor ? y2 : x2;
+  const int64_t edgeLow = xMajor ? c.top : c.left, edgeHigh = xMajor ? c.bottom : c.right;
+  const int64_t endPixel = (to + 0x8000) >> 16;
+  const bool atEdge = to >= from ? endPixel + 1 >= (edgeHigh >> 16)
+                                 : endPixel - 1 < (edgeLow >> 16);
+  if (!atEdge) return;
+  const auto centre = [](int64_t v) { return ((v + 0x8000) >> 16) * kOne; };
+  x1 = centre(x1);
+  y1 = centre(y1);
+  x2 = centre(x2);
+  y2 = centre(y2);
+}
+
 // The effective clip rectangle in device coordinates.
 const rect_t& deviceClip() { return __DOV_dc.clipRectDev; }
 
@@ -100,6 +123,7 @@ void lineFast64(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
   }
   const rect_t& c = dc.clipRectFX;
   if (!clipLine64(x1, y1, x2, y2, c.left, c.top, c.right, c.bottom)) return;
+  keepWalkInside(x1, y1, x2, y2, c);
   // Clipped inside the surface, so the device coordinates fit 16.16.
   const auto fx = [](int64_t v) { return static_cast<fix32_t>(v); };
   const int64_t ox = dc.viewPortDev.left, oy = dc.viewPortDev.top;
@@ -119,10 +143,19 @@ bool insideDeviceClip(int x, int y) {
 // ---------------------------------------------------------------------------------------------
 // Current position.
 
+namespace {
+
+// Relative moves saturate at the int limits rather than wrap round.
+int movedBy(int v, int by) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{v} + by, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 void DOV_moveToCoord(int x, int y) { __DOV_dc.a.CP = {x, y}; }
 void DOV_moveRelCoord(int dx, int dy) {
-  __DOV_dc.a.CP.x += dx;
-  __DOV_dc.a.CP.y += dy;
+  __DOV_dc.a.CP.x = movedBy(__DOV_dc.a.CP.x, dx);
+  __DOV_dc.a.CP.y = movedBy(__DOV_dc.a.CP.y, dy);
 }
 int DOV_getX() { return __DOV_dc.a.CP.x; }
 int DOV_getY() { return __DOV_dc.a.CP.y; }
@@ -160,7 +193,7 @@ void DOV_lineToCoord(int x, int y) {
 
 void DOV_lineRelCoord(int dx, int dy) {
   const point_t cp = __DOV_dc.a.CP;
-  DOV_lineToCoord(cp.x + dx, cp.y + dy);
+  DOV_lineToCoord(movedBy(cp.x, dx), movedBy(cp.y, dy));
 }
 
 void DOV_lineEngine(fix32_t x1, fix32_t y1, fix32_t x2, fix32_t y2,
@@ -187,10 +220,25 @@ int DOV_clipLineFX(fix32_t* x1, fix32_t* y1, fix32_t* x2, fix32_t* y2, fix32_t l
 // ---------------------------------------------------------------------------------------------
 // Pixels.
 
+namespace {
+
+// A viewport point on the device, or false when it lies outside the effective clip.
+bool toDevice(int x, int y, int& dx, int& dy) {
+  const rect_t& c = deviceClip();
+  const int64_t px = int64_t{x} + __DOV_dc.a.viewPort.left;
+  const int64_t py = int64_t{y} + __DOV_dc.a.viewPort.top;
+  if (px < c.left || px >= c.right || py < c.top || py >= c.bottom) return false;
+  dx = static_cast<int>(px);
+  dy = static_cast<int>(py);
+  return true;
+}
+
+}  // namespace
+
 void DOV_pixelCoordFast(int x, int y) {
   DOVDC& dc = __DOV_dc;
-  const int dx = x + dc.a.viewPort.left, dy = y + dc.a.viewPort.top;
-  if (!insideDeviceClip(dx, dy)) return;
+  int dx, dy;
+  if (!toDevice(x, y, dx, dy)) return;
   if (dc.a.colorMode == 1)
     dc.ditherPixel(dx, dy);
   else
@@ -198,10 +246,9 @@ void DOV_pixelCoordFast(int x, int y) {
 }
 
 color_t DOV_getPixelCoordFast(int x, int y) {
-  DOVDC& dc = __DOV_dc;
-  const int dx = x + dc.a.viewPort.left, dy = y + dc.a.viewPort.top;
-  if (!insideDeviceClip(dx, dy)) return DOV_NO_PIXEL;
-  return dc.getPixel(dx, dy);
+  int dx, dy;
+  if (!toDevice(x, y, dx, dy)) return DOV_NO_PIXEL;
+  return __DOV_dc.getPixel(dx, dy);
 }
 
 void DOV_pixelCoord(int x, int y) {

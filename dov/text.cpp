@@ -2,6 +2,7 @@
 #include "dov/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -118,21 +119,37 @@ int DOV_glyphOf_(const font_t* font, int ch) {
   return font->offset[c] == -1 ? 0 : c;
 }
 
+namespace {
+
+// Text positions saturate at the int limits rather than wrap round onto the surface.
+void addTo(int* v, int64_t by) {
+  *v = static_cast<int>(std::clamp<int64_t>(*v + by, INT32_MIN, INT32_MAX));
+}
+
+// A string placed far off every surface: nothing of it can be drawn.
+bool farAway(int x, int y) {
+  const rect_t& vp = __DOV_dc.a.viewPort;
+  const int64_t dx = int64_t{x} + vp.left, dy = int64_t{y} + vp.top;
+  return dx < -DOV_TEXT_FAR || dx > DOV_TEXT_FAR || dy < -DOV_TEXT_FAR || dy > DOV_TEXT_FAR;
+}
+
+}  // namespace
+
 void DOV_textMove_(int dir, int along, int across, int* x, int* y) {
   switch (dir) {
-    case DOV_LEFT_DIR: *x += along; *y -= across; break;
-    case DOV_UP_DIR: *y += along; *x += across; break;
-    case DOV_DOWN_DIR: *y -= along; *x -= across; break;
-    default: *x -= along; *y += across; break;
+    case DOV_LEFT_DIR: addTo(x, along); addTo(y, -int64_t{across}); break;
+    case DOV_UP_DIR: addTo(y, along); addTo(x, across); break;
+    case DOV_DOWN_DIR: addTo(y, -int64_t{along}); addTo(x, -int64_t{across}); break;
+    default: addTo(x, -int64_t{along}); addTo(y, across); break;
   }
 }
 
 void DOV_textAdvance_(int dir, int by, int* x, int* y) {
   switch (dir) {
-    case DOV_LEFT_DIR: *x -= by; break;
-    case DOV_UP_DIR: *y -= by; break;
-    case DOV_DOWN_DIR: *y += by; break;
-    default: *x += by; break;
+    case DOV_LEFT_DIR: addTo(x, -int64_t{by}); break;
+    case DOV_UP_DIR: addTo(y, -int64_t{by}); break;
+    case DOV_DOWN_DIR: addTo(y, by); break;
+    default: addTo(x, by); break;
   }
 }
 
@@ -304,7 +321,7 @@ void DOV_underScoreLocation(int* x, int* y, const char* str) {
 
 void DOV_drawStrXY(int x, int y, const char* str) {
   const font_t* f = currentFont();
-  if (!f || !str) return;
+  if (!f || !str || farAway(x, y)) return;
   if (f->fontType == 1) {
     drawStrVec(x, y, str);
     return;
@@ -397,9 +414,12 @@ void DOV_fillRectCoord(int left, int top, int right, int bottom) {
 }
 
 void DOV_rectCoord(int left, int top, int right, int bottom) {
-  if (right - left < 2 || bottom - top < 2) return;
+  if (int64_t{right} - left < 2 || int64_t{bottom} - top < 2) return;
   DOVDC& dc = __DOV_dc;
-  const int r = right - 1 - dc.a.penWidth, b = bottom - 1 - dc.a.penHeight;
+  const auto inner = [](int edge, int pen) {
+    return static_cast<int>(std::max<int64_t>(int64_t{edge} - 1 - pen, INT32_MIN));
+  };
+  const int r = inner(right, dc.a.penWidth), b = inner(bottom, dc.a.penHeight);
   dc.beginDrawing();
   DOV_lineCoordFast(left, top, r, top);
   DOV_lineCoordFast(left, b, r, b);

@@ -64,8 +64,14 @@ void DOV_rectCoord(int left, int top, int right, int bottom);
 int DOV_glyphOf_(const font_t* font, int ch);
 
 // v x num / den (64-bit product); a zero denominator leaves v unscaled.
+// Text farther than this from the origin is never drawn; a scaled size is kept within it, so
+// that sums of sizes and positions cannot wrap.
+inline constexpr int DOV_TEXT_FAR = 1 << 20;
+
 inline int DOV_scaleText_(int v, int num, int den) {
-  return den ? static_cast<int>(static_cast<int64_t>(v) * num / den) : v;
+  if (!den) return v;
+  const int64_t s = static_cast<int64_t>(v) * num / den;
+  return static_cast<int>(s < -DOV_TEXT_FAR ? -DOV_TEXT_FAR : s > DOV_TEXT_FAR ? DOV_TEXT_FAR : s);
 }
 
 // A vector glyph's stroke word: signed 7-bit x in bits 1-7 and y in bits 9-15, bit 8 set when

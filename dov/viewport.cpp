@@ -1,5 +1,8 @@
 // Viewports, clipping and region queries. The DC forms work on the live copy of a current
 // context and mirror the result into its record.
+#include <algorithm>
+#include <cstdint>
+
 #include "dov/dov.h"
 #include "dov/internal.h"
 
@@ -13,6 +16,15 @@ void onContext(DOVDC* dc, F f) {
   if (dc && dc == __DOV_dcPtr) *dc = __DOV_dc;
 }
 
+// Viewport corners (device coordinates) are kept where every 16.16 form of the viewport and of
+// the clip rectangle fits: the corner itself and any device coordinate less the corner.
+int64_t cornerLow(const DOVDC& d, bool xAxis) {
+  return int64_t{xAxis ? d.size.right : d.size.bottom} - DOV_MAX_COORD;
+}
+int clampCorner(const DOVDC& d, bool xAxis, int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, cornerLow(d, xAxis), DOV_MAX_COORD));
+}
+
 void applyClip(DOVDC& d) {
   const rect_t c = d.a.clipRect;
   if (d.a.clip) {
@@ -20,14 +32,15 @@ void applyClip(DOVDC& d) {
     return;
   }
   // Clipping off: the driver clips to the whole device, while clipRect keeps its value.
-  const int dx = d.a.viewPort.left - d.a.viewPortOrg.x;
-  const int dy = d.a.viewPort.top - d.a.viewPortOrg.y;
+  const int dx = d.a.viewPort.left, dy = d.a.viewPort.top;
   d.setClipRect(&d, d.size.left - dx, d.size.top - dy, d.size.right - dx, d.size.bottom - dy);
   d.a.clipRect = c;
 }
 
-void setViewport(DOVDC& d, int left, int top, int right, int bottom) {
-  rect_t vp{left + d.size.left, top + d.size.top, right + d.size.left, bottom + d.size.top};
+void setViewport(DOVDC& d, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  const rect_t vp{clampCorner(d, true, left + d.size.left), clampCorner(d, false, top + d.size.top),
+                  clampCorner(d, true, right + d.size.left),
+                  clampCorner(d, false, bottom + d.size.top)};
   d.a.viewPort = vp;
   d.viewPortDev = {vp.left * 65536, vp.top * 65536, vp.right * 65536, vp.bottom * 65536};
   d.a.CP = {0, 0};
@@ -38,32 +51,49 @@ void setViewport(DOVDC& d, int left, int top, int right, int bottom) {
 
 void setRelViewport(DOVDC& d, int left, int top, int right, int bottom) {
   // Relative to the current viewport; setViewport adds the device origin back.
-  const int ox = d.a.viewPort.left - d.size.left;
-  const int oy = d.a.viewPort.top - d.size.top;
+  const int64_t ox = int64_t{d.a.viewPort.left} - d.size.left;
+  const int64_t oy = int64_t{d.a.viewPort.top} - d.size.top;
   setViewport(d, left + ox, top + oy, right + ox, bottom + oy);
 }
 
+// The shift of an origin along one axis: within what keeps both viewport edges in range.
+int64_t originShift(const DOVDC& d, bool xAxis, int64_t want, int low, int high) {
+  const int64_t lo = cornerLow(d, xAxis), hi = DOV_MAX_COORD;
+  // The edges (in either order: a viewport may be given inside out) move by -shift and must
+  // stay within lo..hi.
+  const int64_t first = std::min(low, high), last = std::max(low, high);
+  return std::clamp<int64_t>(want, last - hi, first - lo);
+}
+
 void setViewportOrg(DOVDC& d, int x, int y) {
-  // A second call replaces the first origin rather than adding to it.
-  const int dx = x - d.a.viewPortOrg.x;
-  const int dy = y - d.a.viewPortOrg.y;
-  d.a.viewPortOrg = {x, y};
-  d.a.viewPort.left -= dx;
-  d.a.viewPort.right -= dx;
-  d.a.viewPort.top -= dy;
-  d.a.viewPort.bottom -= dy;
-  const rect_t& vp = d.a.viewPort;
+  // A second call replaces the first origin rather than adding to it. The clip rectangle stays
+  // where it is on the device: its viewport form moves with the origin.
+  rect_t& vp = d.a.viewPort;
+  const int dx = static_cast<int>(
+      originShift(d, true, int64_t{x} - d.a.viewPortOrg.x, vp.left, vp.right));
+  const int dy = static_cast<int>(
+      originShift(d, false, int64_t{y} - d.a.viewPortOrg.y, vp.top, vp.bottom));
+  d.a.viewPortOrg = {d.a.viewPortOrg.x + dx, d.a.viewPortOrg.y + dy};
+  vp.left -= dx;
+  vp.right -= dx;
+  vp.top -= dy;
+  vp.bottom -= dy;
   d.viewPortDev = {vp.left * 65536, vp.top * 65536, vp.right * 65536, vp.bottom * 65536};
+  rect_t& c = d.a.clipRect;
+  c = {c.left + dx, c.top + dy, c.right + dx, c.bottom + dy};
+  applyClip(d);
 }
 
 void setClipRect(DOVDC& d, int left, int top, int right, int bottom) {
-  const int w = d.a.viewPort.right - d.a.viewPort.left;
-  const int h = d.a.viewPort.bottom - d.a.viewPort.top;
-  if (left < 0) left = 0;
-  if (top < 0) top = 0;
-  if (right > w) right = w;
-  if (bottom > h) bottom = h;
-  d.a.clipRect = {left, top, right, bottom};
+  // Within the viewport: its viewport coordinates run from the origin over its size.
+  const rect_t& vp = d.a.viewPort;
+  const point_t o = d.a.viewPortOrg;
+  const auto within = [](int v, int64_t lo, int64_t hi) {
+    return static_cast<int>(std::clamp<int64_t>(v, lo, std::max(lo, hi)));
+  };
+  const int64_t w = int64_t{vp.right} - vp.left, h = int64_t{vp.bottom} - vp.top;
+  d.a.clipRect = {within(left, o.x, o.x + w), within(top, o.y, o.y + h),
+                  within(right, o.x, o.x + w), within(bottom, o.y, o.y + h)};
   applyClip(d);
 }
 
@@ -145,7 +175,14 @@ int DOV_maxyDC(const DOVDC* dc) {
 }
 
 void DOV_clearDevice() { fillWithBackground(__DOV_dc.size, false); }
-void DOV_clearViewport() { fillWithBackground(__DOV_dc.a.viewPort, true); }
+void DOV_clearViewport() {
+  // A viewport may hang over the device's edges: only its part on the device is filled.
+  const rect_t& v = __DOV_dc.a.viewPort;
+  const rect_t& s = __DOV_dc.size;
+  fillWithBackground({std::max(v.left, s.left), std::max(v.top, s.top), std::min(v.right, s.right),
+                      std::min(v.bottom, s.bottom)},
+                     true);
+}
 
 void DOV_setClipRect(int left, int top, int right, int bottom) {
   setClipRect(__DOV_dc, left, top, right, bottom);

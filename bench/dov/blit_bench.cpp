@@ -71,6 +71,42 @@ void BM_Stretch2x_stretchBlt(benchmark::State& state) {
 }
 BENCHMARK(BM_Stretch2x_stretchBlt);
 
+// The frame copied one to one onto a 32-bit context (a 32-bit desktop's present without the
+// doubling): every pixel converted from 5:6:5. Its baseline writes the same 32-bit bytes.
+constexpr size_t kFrameBytes32 = kFrameBytes * 2;
+void BM_Copy_memcpy32(benchmark::State& state) { memcpyBaseline(state, kFrameBytes32); }
+BENCHMARK(BM_Copy_memcpy32);
+
+void BM_Copy_to32(benchmark::State& state) {
+  Present p(8, 8);
+  DOVDC* screen = DOV_createMemoryDC(kW, kH, 32, &__DOV_pixelFormats[DOV_pfARGB32]);
+  for (auto _ : state) {
+    DOV_bitBltCoord(screen, p.frame, 0, 0, kW, kH, 0, 0, DOV_REPLACE_MODE);
+    benchmark::DoNotOptimize(screen->surface);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes32));
+}
+BENCHMARK(BM_Copy_to32);
+
+// A colour-keyed copy of the frame (a sprite sheet's key colour skipped, here one pixel in
+// eight), against memcpy of the same bytes.
+void BM_Keyed_memcpy(benchmark::State& state) { memcpyBaseline(state, kFrameBytes); }
+BENCHMARK(BM_Keyed_memcpy);
+
+void BM_Keyed_transBlt(benchmark::State& state) {
+  Present p(kW, kH);
+  auto* px = static_cast<uint16_t*>(p.frame->surface);
+  for (int i = 0; i < kW * kH; i += 8) px[i] = 0xF81F;
+  for (auto _ : state) {
+    DOV_transBltCoord(p.screen, p.frame, 0, 0, kW, kH, 0, 0, 0xF81F, 1);
+    benchmark::DoNotOptimize(p.screen->surface);
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFrameBytes));
+}
+BENCHMARK(BM_Keyed_transBlt);
+
 // For comparison: a stretch to 640x480 that is not the fixed 2x one (the general stretch with
 // its step table), here 2 x 2 through the general entry.
 void BM_Stretch2x_general(benchmark::State& state) {

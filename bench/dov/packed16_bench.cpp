@@ -3,6 +3,8 @@
 // compare their bytes_per_second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -130,5 +132,29 @@ void BM_Copy_putImage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBytes));
 }
 BENCHMARK(BM_Copy_putImage);
+
+// Lines in every direction across the frame (the clipping front end and the driver's walk):
+// items are pixels drawn, so items_per_second is the line rate in pixels per second.
+void BM_Lines(benchmark::State& state) {
+  Surface s;
+  DOV_setColor(0x5A5A);
+  struct L {
+    int x1, y1, x2, y2;
+  };
+  std::vector<L> lines;
+  int64_t pixels = 0;
+  for (int i = 0; i < 64; ++i) {
+    const L l{(i * 53) % kW, (i * 29) % kH, (i * 97 + 11) % kW, (i * 71 + 5) % kH};
+    lines.push_back(l);
+    pixels += std::max(std::abs(l.x2 - l.x1), std::abs(l.y2 - l.y1)) + 1;
+  }
+  for (auto _ : state) {
+    for (const L& l : lines) DOV_lineCoord(l.x1, l.y1, l.x2, l.y2);
+    benchmark::DoNotOptimize(__DOV_dc.surface);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * pixels);
+}
+BENCHMARK(BM_Lines);
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Software rasteriser: image get/put, divots, copies within a context, colour-keyed copies and
 // monochrome images, all through the driver's scan-line and pixel slots.
+#include <algorithm>
 #include <cstring>
 
 #include "dov/blit.h"
@@ -162,20 +163,21 @@ void __EMU__putMonoImage(DOVDC* dc, int x, int y, int byteWidth, int height,
   DOVDC* old = DOV_makeCurrentDC(dc);
   DOVDC& c = __DOV_dc;
   const rect_t clip = c.clipRectDev;
-  const int right = x + 8 * byteWidth;
-  const int bottom = y + height;
+  // 64-bit edges, and only the part on the clip walked: an image near the int limits neither
+  // wraps round onto the surface nor spends its time on pixels that are not drawn.
+  const int64_t right = int64_t{x} + int64_t{8} * byteWidth;
+  const int64_t bottom = int64_t{y} + height;
   if (x < clip.right && right > clip.left && y < clip.bottom && bottom > clip.top) {
-    const bool inside =
-        x >= clip.left && right <= clip.right && y >= clip.top && bottom <= clip.bottom;
+    const int x0 = std::max(x, clip.left),
+              x1 = static_cast<int>(std::min<int64_t>(right, clip.right));
+    const int y0 = std::max(y, clip.top),
+              y1 = static_cast<int>(std::min<int64_t>(bottom, clip.bottom));
     c.beginPixel(&c);
-    for (int row = 0; row < height; ++row) {
-      const int py = y + row;
-      if (!inside && (py < clip.top || py >= clip.bottom)) continue;
-      const uint8_t* bits = image + static_cast<ptrdiff_t>(row) * byteWidth;
-      for (int px = x; px < right; ++px) {
-        if (!(bits[(px - x) >> 3] & (0x80 >> ((px - x) & 7)))) continue;
-        if (!inside && (px < clip.left || px >= clip.right)) continue;
-        c.putPixel(px, py);
+    for (int py = y0; py < y1; ++py) {
+      const uint8_t* bits = image + static_cast<ptrdiff_t>(int64_t{py} - y) * byteWidth;
+      for (int px = x0; px < x1; ++px) {
+        const int64_t i = int64_t{px} - x;
+        if (bits[i >> 3] & (0x80 >> (i & 7))) c.putPixel(px, py);
       }
     }
     c.endPixel(&c);

@@ -11,6 +11,11 @@ namespace {
 
 int64_t roundFix(int64_t v) { return (v + 0x8000) >> 16; }
 
+// Destination pixels (or lines) that source pixel (or line) i of a stretch becomes.
+int stepOf(int64_t i, fix32_t zoom) {
+  return static_cast<int>(roundFix((i + 1) * zoom) - roundFix(i * zoom));
+}
+
 const uint8_t* sourceRun(const DOVDC& src, int x, int y) {
   return DOV_rowPixel_(static_cast<const uint8_t*>(src.surface) +
                            static_cast<ptrdiff_t>(y) * src.mi.bytesPerLine,
@@ -129,6 +134,43 @@ struct LineWorker {
 
 }  // namespace
 
+namespace {
+
+// Stretches into 1 and 4 bits: each source line is widened at its own depth, then translated
+// into the destination's form as a bitBlt translates it.
+void stretchIntoIndexBits(DOVDC* dst, DOVDC* src, int left, int top, int right, int bottom,
+                          int dstLeft, int dstTop, fix32_t zoomx, fix32_t zoomy,
+                          const palette_t* pal) {
+  const palette_t* from = pal ? pal : src->colorTab;
+  if (!from) {
+    __DOV_result = grInvalidDevice;
+    return;
+  }
+  const int count = right - left;
+  const int sb = DOV_bytesPerPixel_(src->mi.bitsPerPixel);
+  const int64_t total = roundFix(static_cast<int64_t>(count) * zoomx);
+  if (total <= 0) return;
+  DOV_ScratchUse rowScratch(static_cast<size_t>(total) * sb);
+  uint8_t* row = rowScratch.data();
+  const int rowBytes = static_cast<int>(total) * sb;
+  int y = dstTop;
+  for (int j = 0; j < bottom - top; ++j) {
+    const int lines = stepOf(j, zoomy);
+    if (lines <= 0) continue;
+    const uint8_t* run = sourceRun(*src, left, top + j);
+    uint8_t* o = row;
+    for (int i = 0; i < count; ++i) {
+      for (int r = stepOf(i, zoomx); r > 0; --r, o += sb)
+        std::memcpy(o, run + i * sb, static_cast<size_t>(sb));
+    }
+    for (int k = 0; k < lines; ++k, ++y)
+      dst->translateImage(dst, 0, 0, static_cast<int>(total), 1, dstLeft, y, DOV_REPLACE_MODE, row,
+                          rowBytes, src->mi.bitsPerPixel, from, &src->pf);
+  }
+}
+
+}  // namespace
+
 bool DOV_sameFormat_(const DOVDC& dst, const DOVDC& src) {
   const int bpp = dst.mi.bitsPerPixel;
   if (bpp != src.mi.bitsPerPixel) return false;
@@ -148,14 +190,17 @@ void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int
   if (!src->surface || count <= 0 || bottom <= top || zoomx <= 0 || zoomy <= 0) return;
   const bool translate = !idPal || !DOV_sameFormat_(*dst, *src);
   const int64_t total = roundFix(static_cast<int64_t>(count) * zoomx);
+  if (dst->mi.bitsPerPixel < 8) {
+    stretchIntoIndexBits(dst, src, left, top, right, bottom, dstLeft, dstTop, zoomx, zoomy, pal);
+    return;
+  }
   const int db = DOV_bytesPerPixel_(dst->mi.bitsPerPixel);
   const size_t tableBytes = static_cast<size_t>(count) * 4;
   DOV_ScratchUse bufScratch(tableBytes + (translate ? static_cast<size_t>(total) * db : 0));
   uint8_t* buf = bufScratch.data();
   auto* steps = reinterpret_cast<uint32_t*>(buf);
   for (int i = 0; i < count; ++i)
-    steps[i] = static_cast<uint32_t>(roundFix(static_cast<int64_t>(i + 1) * zoomx) -
-                                     roundFix(static_cast<int64_t>(i) * zoomx));
+    steps[i] = static_cast<uint32_t>(stepOf(i, zoomx));
 
   LineWorker w{dst, src, count, steps, static_cast<int>(total), buf + tableBytes,
                static_cast<int>(tableBytes), {}, std::nullopt};
@@ -179,8 +224,7 @@ void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int
   dst->beginPixel(dst);
   int y = dstTop;
   for (int j = 0; j < bottom - top; ++j) {
-    const int lines = static_cast<int>(roundFix(static_cast<int64_t>(j + 1) * zoomy) -
-                                       roundFix(static_cast<int64_t>(j) * zoomy));
+    const int lines = stepOf(j, zoomy);
     if (lines <= 0) continue;
     const uint8_t* run = sourceRun(*src, left, top + j);
     if (!translate) {
@@ -191,6 +235,7 @@ void __EMU__stretchBlt(DOVDC* dst, DOVDC* src, int left, int top, int right, int
     for (int k = 0; k < lines; ++k, ++y) {
       if (!built || w.perLine()) {
         if (!w.build(run, y)) {
+          __DOV_result = grInvalidDevice;  // a pairing of depths with no translation
           y += lines - k;
           break;
         }

@@ -70,16 +70,23 @@ TEST_F(Viewports, OriginMovesViewportPoints) {
   DOV_getViewport(&vp);
   EXPECT_EQ(vp.left, -20);
   EXPECT_EQ(vp.right, 80);
-  // The clip rectangle stays in viewport coordinates: the device rectangle is offset by the
-  // viewport corner less the origin, and only the part on the device is kept.
+  // The clip rectangle is in viewport coordinates, which lie where points are drawn: at the
+  // viewport corner the origin has moved. It is kept within the viewport, whose viewport
+  // coordinates now run from the origin.
   DOV_setClipRect(60, 0, 100, 50);
   rect_t r;
   DOV_getClipRect(&r);
   expectRect(r, 60, 0, 100, 50);
-  expectRect(__DOV_dc.clipRectDev, 10, 10, 50, 60);
+  expectRect(__DOV_dc.clipRectDev, 40, 10, 80, 60);
   DOV_setClipRect(0, 0, 100, 50);
   DOV_getClipRect(&r);
-  expectRect(r, 50, 0, 100, 50);
+  expectRect(r, 30, 0, 100, 50);
+  expectRect(__DOV_dc.clipRectDev, 10, 10, 80, 60);
+  // Moving the origin keeps the clip where it is on the device.
+  DOV_setViewportOrg(0, 5);
+  expectRect(__DOV_dc.clipRectDev, 10, 10, 80, 60);
+  DOV_getClipRect(&r);
+  expectRect(r, 0, 5, 70, 55);
 }
 
 TEST_F(Viewports, ClippingOffUsesTheDeviceAndKeepsTheRectangle) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "dov/dov.h"
 #include "dov/drivers/packed/packed.h"
@@ -347,10 +348,11 @@ struct Depth {
                            const uint8_t* image) {
     DOVDC& dc = *dcp;
     const rect_t cr = dc.clipRectDev;
-    const int width = 8 * byteWidth;
     if (byteWidth <= 0 || height <= 0) return;
+    // 64-bit edges: an image near the int limits must not wrap round onto the surface.
+    const int64_t right = int64_t{x} + int64_t{8} * byteWidth, bottom = int64_t{y} + height;
     const W c = colour(dc.intColor);
-    if (y >= cr.top && y + height < cr.bottom && x >= cr.left && x + width < cr.right &&
+    if (y >= cr.top && bottom < cr.bottom && x >= cr.left && right < cr.right &&
         dc.a.writeMode == DOV_REPLACE_MODE) {
       for (int r = 0; r < height; ++r, image += byteWidth) {
         uint8_t* p = at(dc, x, y + r);
@@ -363,33 +365,32 @@ struct Depth {
       }
       return;
     }
-    if (x >= cr.right || x + width <= cr.left || y >= cr.bottom || y + height <= cr.top) return;
+    if (x >= cr.right || right <= cr.left || y >= cr.bottom || bottom <= cr.top) return;
     // Rows and whole bytes outside the clip go; the edge bytes are masked. Row offsets are
     // full-width products: a tall image cut at the top reads the right rows.
-    int firstRow = 0, lastRow = height;
-    if (y < cr.top) firstRow = cr.top - y;
-    if (y + height > cr.bottom) lastRow = cr.bottom - y;
-    int firstByte = 0, lastByte = byteWidth - 1;
+    const int firstRow = static_cast<int>(std::max<int64_t>(int64_t{cr.top} - y, 0));
+    const int lastRow = static_cast<int>(std::min<int64_t>(int64_t{cr.bottom} - y, height));
+    int64_t firstByte = 0, lastByte = byteWidth - 1;
     uint8_t firstMask = 0xFF, lastMask = 0xFF;
     if (x < cr.left) {
-      firstByte = (cr.left - x) / 8;
-      firstMask = static_cast<uint8_t>(0xFF >> ((cr.left - x) & 7));
+      firstByte = (int64_t{cr.left} - x) / 8;
+      firstMask = static_cast<uint8_t>(0xFF >> ((int64_t{cr.left} - x) & 7));
     }
-    if (x + width > cr.right) {
-      lastByte = (cr.right - 1 - x) / 8;
-      lastMask = static_cast<uint8_t>(0xFF << ((x + width - cr.right) & 7));
+    if (right > cr.right) {
+      lastByte = (int64_t{cr.right} - 1 - x) / 8;
+      lastMask = static_cast<uint8_t>(0xFF << ((right - cr.right) & 7));
     }
     const int mode = dc.a.writeMode;
     for (int r = firstRow; r < lastRow; ++r) {
       const uint8_t* row = image + static_cast<ptrdiff_t>(r) * byteWidth;
-      uint8_t* p = at(dc, x, y + r);
-      for (int i = firstByte; i <= lastByte; ++i) {
+      uint8_t* p = rowOf(dc, y + r);
+      for (int64_t i = firstByte; i <= lastByte; ++i) {
         uint8_t b = row[i];
         if (i == firstByte) b &= firstMask;
         if (i == lastByte) b &= lastMask;
         for (int bit = 0; bit < 8; ++bit) {
           if (!(b & (0x80 >> bit))) continue;
-          uint8_t* q = p + (8 * i + bit) * P::kBytes;
+          uint8_t* q = p + (x + 8 * i + bit) * P::kBytes;
           P::store(q, rop<W>(P::load(q), c, mode));
         }
       }
@@ -424,6 +425,11 @@ struct Depth {
     const auto* src = static_cast<const uint8_t*>(source) +
                       static_cast<ptrdiff_t>(top) * sourceBytesPerLine + left * P::kBytes;
     uint8_t* dst = at(*dc, dstLeft, dstTop);
+    if (sourceBytesPerLine == dc->mi.bytesPerLine && bytes == static_cast<size_t>(sourceBytesPerLine)) {
+      // Whole rows on both sides: one block.
+      std::memcpy(dst, src, bytes * static_cast<size_t>(bottom - top));
+      return;
+    }
     for (int y = top; y < bottom; ++y) {
       std::memcpy(dst, src, bytes);
       src += sourceBytesPerLine;
@@ -548,6 +554,18 @@ struct Depth {
 
   template <class Conv>
   static void stretchScan2x(uint8_t* dst, const uint8_t* src, int srcBytes, int count, Conv conv) {
+    if constexpr (P::kBytes == 2 && std::is_same_v<Conv, W (*)(const uint8_t*)>) {
+      if (conv == &same && srcBytes == 2) {
+        // Both copies of a pixel in one word store, which the compiler can vectorise.
+        for (int i = 0; i < count; ++i) {
+          uint16_t v;
+          std::memcpy(&v, src + 2 * i, 2);
+          const uint32_t w = v * 0x10001u;
+          std::memcpy(dst + 4 * i, &w, 4);
+        }
+        return;
+      }
+    }
     for (int i = 0; i < count; ++i, src += srcBytes, dst += 2 * P::kBytes) {
       const W v = conv(src);
       P::store(dst, v);
