@@ -28,8 +28,8 @@ void segments(Canvas& c, int digit, int t, uint8_t colour) {
   if (on & 0x40) c.rect(0, mid, w, t, colour);                // g: middle
 }
 
-// Text squeezed (nearest column) into the picture less a column each side, in `colour` with an
-// outline of ink.
+// Text squeezed (nearest column) into the picture less a column each side, in `colour` with a
+// shadow of ink.
 void squeezed_text(Canvas& c, std::string_view text, uint8_t colour) {
   Canvas wide(c.width() > 8 * int(text.size()) ? c.width() : 8 * int(text.size()), 8);
   wide.text(0, 0, text, 1, colour);
@@ -46,13 +46,10 @@ void squeezed_text(Canvas& c, std::string_view text, uint8_t colour) {
     for (int y = 0; y < 8 && y < c.height(); ++y)
       if (wide.at(from, y)) letters.rect(left + x, y, 1, 1, colour);
   }
+  // A shadow below and to the right, so that what lies under the picture shows between letters.
   for (int y = 0; y < c.height(); ++y)
-    for (int x = 0; x < c.width(); ++x) {
-      if (!letters.at(x, y)) continue;
-      for (int ny = y - 1; ny <= y + 1; ++ny)
-        for (int nx = x - 1; nx <= x + 1; ++nx)
-          if (nx >= 0 && ny >= 0 && nx < c.width() && ny < c.height() && !letters.at(nx, ny)) c.rect(nx, ny, 1, 1, kInk);
-    }
+    for (int x = 0; x < c.width(); ++x)
+      if (letters.at(x, y)) c.rect(x + 1, y + 1, 1, 1, kInk);
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x)
       if (letters.at(x, y)) c.rect(x, y, 1, 1, colour);

@@ -176,6 +176,9 @@ inline constexpr std::array<FrameArt, kFrames> kArt = [] {
 }();
 
 // Where each frame lies on the page: rows of frames left to right, a new row when one is full.
+// Each starts on a 16-bit unit of the page (u a multiple of 4), where the renderer's texel
+// count for a 4-bit picture begins.
+constexpr uint32_t kPlaceAlign = 4;
 struct Place {
   uint8_t page, u, v;
 };
@@ -184,6 +187,7 @@ constexpr std::array<Place, kFrames> make_places(std::span<const FrameArt, kFram
   uint32_t x = 0, y = 0, row = 0;
   for (uint32_t f = 0; f < kFrames; ++f) {
     const uint32_t w = art[f].w, h = art[f].h;
+    x = (x + kPlaceAlign - 1) / kPlaceAlign * kPlaceAlign;
     if (x + w > kPageSide) x = 0, y += row, row = 0;
     // A frame past the page's foot lands on the next page, which the checks refuse.
     out[f] = y + h > kPageSide ? Place{uint8_t(kPage + 1), 0, 0} : Place{uint8_t(kPage), uint8_t(x), uint8_t(y)};

@@ -339,6 +339,8 @@ void check_score_art(Checker& c) {
     if (!(ref & data::kImageResidentBit) || !(ref & 0x40000000u) || ((ref >> 24) & 31) != uint32_t(mf::kMiscBank) ||
         page != sc::kPage || page >= r.pages4 || u + w > 256 || v + hh > 256)
       c.fail(data::kFileMisc, which + " does not lie on the overlay's page");
+    else if (u % sc::kPlaceAlign != 0)
+      c.fail(data::kFileMisc, which + " does not start on a 16-bit unit of its page");
     if (f >= sc::kPlate0 && w != sc::plate_width(sc::plate_fighter(f)))
       c.fail(data::kFileMisc, which + " is " + std::to_string(w) + " wide, not " +
                                   std::to_string(sc::plate_width(sc::plate_fighter(f))));
