@@ -46,6 +46,7 @@ const GameVar<i32> p2_xvel{"p2_xvel"};
 
 const GameVar<i16> gstate{"gstate"};
 const GameVar<i16> curback{"curback"};
+const GameVar<i16> f_agg_delay{"f_agg_delay"};
 
 const GameVar<i16> f_novel{"f_novel"};
 const GameVar<i16> f_inchoose{"f_inchoose"};

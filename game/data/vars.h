@@ -54,6 +54,10 @@ extern const GameVar<u32> skew_sag;
 extern const GameVar<u32> skew_constpal;
 extern const GameVar<u32> call_every_tick;  // code address run first by the display pass, or 0
 
+// While not 0 a full aggressor meter holds before it fires (an arena change holds it); every new
+// meter clears it.
+extern const GameVar<i16> f_agg_delay;
+
 // Collision-box debug display: switch, and the players' last attack and body boxes
 // (left, top, right, bottom), written by the strike check.
 extern const GameVar<u16> coll_boxes_on;

@@ -252,6 +252,8 @@ VZ_ROUTINE(do_vae_scream) {
 
 const GameArray<i16, kCharacters> character_blacks{"character_blacks"};
 const GameArray<i16, kCharacters> character_whites{"character_whites"};
+const GameArray<i16, kCharacters> character_palettes_1{"character_palettes_1"};
+const GameArray<i16, kCharacters> character_palettes_2{"character_palettes_2"};
 const GameArray<i16, kCharacters> ochar_ground_offsets{"ochar_ground_offsets"};
 const GameArray<i16, kCharacters> ochar_shadow_offsets{"ochar_shadow_offsets"};
 const GameVar<i16> p1_shadadj{"p1_shadadj"}, p2_shadadj{"p2_shadadj"};

@@ -137,9 +137,6 @@ VZ_ROUTINE(victory_animation) {
     VZ_BEGIN(name);              \
     for (;;) VZ_SLEEP(0x7FFF);   \
   }
-VZ_FAKE_IDLE(timer_proc)
-VZ_FAKE_IDLE(powerbar1_proc)
-VZ_FAKE_IDLE(powerbar2_proc)
 VZ_FAKE_IDLE(repell)
 #undef VZ_FAKE_IDLE
 
@@ -188,24 +185,11 @@ VZ_ROUTINE(calculate_fighter_ids) {
   }
 VZ_FAKE_EMPTY(adjust_morph_list)
 VZ_FAKE_EMPTY(add_new_morphs)
-VZ_FAKE_EMPTY(setup_score_ram)
-VZ_FAKE_EMPTY(update_win_counters)
-VZ_FAKE_EMPTY(update_knotches)
-VZ_FAKE_EMPTY(update_pmsg)
 VZ_FAKE_EMPTY(victim_box_p1)
 VZ_FAKE_EMPTY(attack_box_p1)
 VZ_FAKE_EMPTY(victim_box_p2)
 VZ_FAKE_EMPTY(attack_box_p2)
 #undef VZ_FAKE_EMPTY
-
-VZ_ROUTINE(recharge_bars) {
-  VZ_BEGIN(recharge_bars);
-  p1_bar.set(kBarFull);
-  p2_bar.set(kBarFull);
-  p1_turbo.set(48);
-  p2_turbo.set(48);
-  VZ_END;
-}
 
 // A dizzy loser stands here until someone finishes him.
 VZ_DEFINE_WAKE(dizzy_wake);

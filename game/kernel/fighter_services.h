@@ -50,6 +50,10 @@ VZ_DECLARE_WAKE(scream_wake);
 // Per-character words by character id.
 extern const GameArray<i16, kCharacters> character_blacks;   // all-black palette
 extern const GameArray<i16, kCharacters> character_whites;   // all-white palette
+// The palette of the fighter's trail when his meter fires: the second table for a fighter in
+// his other colours (object flag 0x40 of oflags2).
+extern const GameArray<i16, kCharacters> character_palettes_1;
+extern const GameArray<i16, kCharacters> character_palettes_2;
 extern const GameArray<i16, kCharacters> ochar_ground_offsets;
 extern const GameArray<i16, kCharacters> ochar_shadow_offsets;
 // Shadow offsets of the fighters on screen.

@@ -19,6 +19,7 @@
 #include "game/kernel/text.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
+#include "game/kernel/round_services.h"
 #include "game/kernel/scenery.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
@@ -151,6 +152,7 @@ void main_init() {
   declare_effect_kinds();
   scenery_kinds();
   arena_change_kinds();
+  frontend_kinds();
   check_arenas();
   oinit();
 }

@@ -21,7 +21,8 @@ VZ_DECLARE(do_round_jsrps);     // jump target: applies hidden option kode_offse
 VZ_DECLARE(gover_amode_entry);  // jump: attract mode after game over (gstate 1)
 VZ_DECLARE(vetra_orrug_death_fx);  // jump, rA0 = 0x26: the ladder's final ending
 VZ_DECLARE(victory_animation);  // jump: the winner's pose
-// Round companions, started as processes with id 0.
+// Round companions, started as processes with id 0: the clock and the two players' overlays
+// (game/frontend).
 VZ_DECLARE(timer_proc);
 VZ_DECLARE(powerbar1_proc);
 VZ_DECLARE(powerbar2_proc);
@@ -31,11 +32,20 @@ VZ_DECLARE(get_winner_text);    // -> rA8 the champion's text
 VZ_DECLARE(calculate_fighter_ids);
 VZ_DECLARE(adjust_morph_list);
 VZ_DECLARE(add_new_morphs);     // rA0 fighter id
+// The overlay's plain entries (game/frontend). The score entries are empty: the overlay's
+// processes follow the variables by themselves.
 VZ_DECLARE(setup_score_ram);
 VZ_DECLARE(update_win_counters);
 VZ_DECLARE(update_knotches);
 VZ_DECLARE(update_pmsg);
-VZ_DECLARE(recharge_bars);      // both bars 166, both run meters 48
+VZ_DECLARE(update_clock_tens);
+inline CodePoint& a_update_clock_ones = a_update_clock_tens;  // one entry, two names
+VZ_DECLARE(qwerty);             // the display pass's usual per-frame hook: nothing to do
+VZ_DECLARE(kludge_in_vezi);
+VZ_DECLARE(refresh_score);      // the empty entries, then the score display on
+VZ_DECLARE(recharge_bars);      // both bars 166, both run meters 48, and the frame loop's copies
+// Declares the overlay's process-data layouts; once, at start-up.
+void frontend_kinds();
 // Where a dizzy loser's process waits.
 VZ_DECLARE_WAKE(dizzy_wake);
 

@@ -272,9 +272,10 @@ struct ResidentArt {
 inline constexpr ResidentArt kFlooredBackground = {6, 0, 0, 2};
 inline constexpr ResidentArt kFloorlessBackground = {5, 0, 0, 2};
 // Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into, the fonts'
-// frame headers (the kernel content's font layout) and the effects' pictures on its 8-bit page
-// (tools/datagen/fx_content.h).
-inline constexpr ResidentArt kMiscArt = {1, 1, 1, 1};
+// frame headers (the kernel content's font layout), the effects' pictures on its 8-bit page
+// (tools/datagen/fx_content.h) and the match overlay's on a second 4-bit page
+// (score_content.h).
+inline constexpr ResidentArt kMiscArt = {1, 2, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
 
 constexpr bool is_background_file(int id) { return id >= kFileBackground && id < kFileMap; }

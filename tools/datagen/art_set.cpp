@@ -14,6 +14,7 @@
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/fx_art.h"
+#include "tools/datagen/score_art.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/text_art.h"
@@ -163,6 +164,7 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
   }
   if (id == data::kFileMisc) {
     append_fx_headers(block);
+    append_score_headers(block);
     // The fonts' frame headers after the effects', where the game's font tables point.
     if (block.size() > content::kGlyphHeadersAt) throw std::logic_error("misc art: its frames overlap the font headers");
     block.resize(content::kGlyphHeadersAt, 0);
@@ -179,8 +181,13 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
                                                  : std::vector<uint8_t>(65536, 0);
     block.insert(block.end(), page.begin(), page.end());
   }
-  // 4-bit pages are left blank: images (the text's glyphs) are decoded into them.
-  block.insert(block.end(), size_t(art.pages4) * 32768, 0);
+  // 4-bit pages are left blank: images (the text's glyphs) are decoded into them; misc's
+  // second holds the match overlay.
+  for (int p = 0; p < art.pages4; ++p) {
+    const std::vector<uint8_t> page = id == data::kFileMisc && p == int(content::score::kPage) ? score_page()
+                                                                                             : std::vector<uint8_t>(32768, 0);
+    block.insert(block.end(), page.begin(), page.end());
+  }
   return block;
 }
 
@@ -204,8 +211,10 @@ std::vector<uint8_t> resident_file(int id) {
   const bool floored = bg && kind != mf::BgKind::floorless;
   std::vector<std::vector<uint16_t>> palettes;
   for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank * 7 + id, p, 32));
-  if (id == data::kFileMisc)
+  if (id == data::kFileMisc) {
     for (std::vector<uint16_t>& p : fx_palettes()) palettes.push_back(std::move(p));
+    for (std::vector<uint16_t>& p : score_palettes()) palettes.push_back(std::move(p));
+  }
   const std::vector<uint8_t> block = bg ? arena_resident_block(id, floored) : resident_block(id, art, floored);
   const std::vector<uint8_t> pals = bg ? arena_palettes(id) : palette_block(palettes);
   std::vector<uint8_t> out;

@@ -7,6 +7,7 @@
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/kernel_check.h"
+#include "tools/datagen/score_content.h"
 #include "tools/datagen/intro_pictures.h"
 #include "tools/datagen/sound_set.h"
 #include "tools/datagen/text_art.h"
@@ -16,6 +17,8 @@ namespace vz::tools::datagen {
 std::vector<DataFile> make_data_set() {
   if (std::vector<std::string> problems = check_kernel_content(); !problems.empty())
     throw std::runtime_error("kernel content: " + problems.front());
+  if (std::vector<std::string> problems = content::score::content_problems(content::score::kArt); !problems.empty())
+    throw std::runtime_error("overlay art: " + problems.front());
   std::vector<DataFile> files;
   files.push_back({"pc8x8.fnt", encode_font(make_font_8x8())});
   for (IntroPicture& p : make_intro_pictures()) files.push_back({p.path, encode_bmp(p.image)});

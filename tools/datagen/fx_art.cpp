@@ -226,24 +226,25 @@ std::vector<uint8_t> fx_page(int page) {
   return out;
 }
 
-std::vector<std::vector<uint16_t>> fx_palettes() {
+std::vector<uint16_t> ramp_palette(const fx::PaletteRamp& r, int size) {
   auto channel = [](uint32_t rgb, int shift) { return int((rgb >> shift) & 0xFF); };
   auto file_colour = [](int r, int g, int b) { return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10)); };
-  std::vector<std::vector<uint16_t>> out;
-  for (uint32_t p = 1; p < fx::kPalettes; ++p) {
-    const fx::PaletteRamp& r = fx::kRamps[p];
-    std::vector<uint16_t> pal(32, 0);
-    for (int i = 1; i <= 30; ++i) {
-      int rgb[3];
-      for (int k = 0; k < 3; ++k) {
-        const int from = channel(r.dark, 16 - 8 * k), to = channel(r.light, 16 - 8 * k);
-        rgb[k] = from + (to - from) * (i - 1) / 29;
-      }
-      pal[size_t(i)] = file_colour(rgb[0], rgb[1], rgb[2]);
+  std::vector<uint16_t> pal(size_t(size), 0);
+  for (int i = 1; i <= size - 2; ++i) {
+    int rgb[3];
+    for (int k = 0; k < 3; ++k) {
+      const int from = channel(r.dark, 16 - 8 * k), to = channel(r.light, 16 - 8 * k);
+      rgb[k] = from + (to - from) * (i - 1) / (size - 3);
     }
-    pal[31] = file_colour(channel(r.ink, 16), channel(r.ink, 8), channel(r.ink, 0));
-    out.push_back(pal);
+    pal[size_t(i)] = file_colour(rgb[0], rgb[1], rgb[2]);
   }
+  pal[size_t(size - 1)] = file_colour(channel(r.ink, 16), channel(r.ink, 8), channel(r.ink, 0));
+  return pal;
+}
+
+std::vector<std::vector<uint16_t>> fx_palettes() {
+  std::vector<std::vector<uint16_t>> out;
+  for (uint32_t p = 1; p < fx::kPalettes; ++p) out.push_back(ramp_palette(fx::kRamps[p], 32));
   return out;
 }
 

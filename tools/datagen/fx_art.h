@@ -16,6 +16,8 @@ Canvas draw_fx_frame(content::fx::Frame f);
 void append_fx_headers(std::vector<uint8_t>& block);
 // 8-bit page `page` (content::fx::kFirstPage ..) of misc art with its effect pictures.
 std::vector<uint8_t> fx_page(int page);
+// A palette of `size` file colours (red low): clear, a ramp from dark to light, the ink last.
+std::vector<uint16_t> ramp_palette(const content::fx::PaletteRamp& r, int size);
 // Misc palettes 1 .. kPalettes - 1 (32 file colours each, red low).
 std::vector<std::vector<uint16_t>> fx_palettes();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include "source/data/codec.h"
@@ -13,6 +14,7 @@
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/scenery_content.h"
+#include "tools/datagen/score_content.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -25,7 +27,7 @@ using loaders::FileBytes;
 
 constexpr uint32_t kStagingBytes = 49152;
 constexpr uint32_t kMainHeap = 2097152, kSoundHeap = 4718592;
-constexpr int kFreePages = 16;  // pages 10-25 take resident art
+constexpr int kFirstFreePage = 10, kPlayerPages = 26;  // pages 10-25 take resident art
 constexpr int kRowEntries = 640;
 
 struct Checker {
@@ -260,7 +262,7 @@ void check_fonts(Checker& c) {
 
 struct ResidentInfo {
   uint32_t file_size = 0, kept = 0;  // kept: what stays in the heap once the pages are uploaded
-  int pages = 0;                     // texture pages taken
+  int pages8 = 0, pages4 = 0;        // texture pages taken: two for each 8-bit page
   std::vector<int> palettes;
 };
 
@@ -289,7 +291,8 @@ ResidentInfo check_resident(Checker& c, int id) {
     return info;
   }
   if (r.pages8 != art.pages8 || r.pages4 != art.pages4) c.fail(id, "its page counts differ from the manifest");
-  info.pages = int(2 * r.pages8 + r.pages4);
+  info.pages8 = int(r.pages8);
+  info.pages4 = int(r.pages4);
   info.kept = r.page_data;
   const bool floored = mf::is_background_file(id) && mf::file_kind(id) != mf::BgKind::floorless;
   for (int f = 0; f < art.frames; ++f) {
@@ -309,6 +312,63 @@ ResidentInfo check_resident(Checker& c, int id) {
   }
   palette_sizes(FileBytes(file).subspan(r.palettes.offset, r.palettes.size), info.palettes);
   return info;
+}
+
+// The match overlay's frames in the misc art: each header where the game's frame references
+// point, naming a picture of the overlay's page with the content's size, anchor and palette
+// word (a plate's width ends it at x 306; a colour frame's palette word is its own palette).
+void check_score_art(Checker& c) {
+  namespace sc = content::score;
+  std::vector<uint8_t> file;
+  if (!c.read(data::kFileMisc, file)) return;
+  loaders::ResidentLayout r;
+  if (!loaders::read_resident_layout(file, r).empty()) return;  // check_resident names it
+  for (uint32_t f = 0; f < sc::kFrames; ++f) {
+    const sc::FrameArt& a = sc::kArt[f];
+    const std::string which = "overlay frame " + std::to_string(f) + " (" + std::string(a.name) + ")";
+    const uint32_t at = r.block.offset + sc::header_offset(f);
+    if (at + sc::kHeaderBytes > r.page_data) {
+      c.fail(data::kFileMisc, which + " has no header");
+      continue;
+    }
+    const uint8_t* h = file.data() + at;
+    const uint32_t ref = load_le32(h), w = h[4], hh = h[5];
+    const int16_t ax = int16_t(load_le16(h + 6)), ay = int16_t(load_le16(h + 8));
+    const uint16_t pal = load_le16(h + 10);
+    const uint32_t page = (ref >> 16) & 0xFF, u = (ref >> 8) & 0xFF, v = ref & 0xFF;
+    if (!(ref & data::kImageResidentBit) || !(ref & 0x40000000u) || ((ref >> 24) & 31) != uint32_t(mf::kMiscBank) ||
+        page != sc::kPage || page >= r.pages4 || u + w > 256 || v + hh > 256)
+      c.fail(data::kFileMisc, which + " does not lie on the overlay's page");
+    else if (u % sc::kPlaceAlign != 0)
+      c.fail(data::kFileMisc, which + " does not start on a 16-bit unit of its page");
+    if (f >= sc::kPlate0 && w != sc::plate_width(sc::plate_fighter(f)))
+      c.fail(data::kFileMisc, which + " is " + std::to_string(w) + " wide, not " +
+                                  std::to_string(sc::plate_width(sc::plate_fighter(f))));
+    else if (w != a.w || hh != a.h || ax != a.ax || ay != a.ay)
+      c.fail(data::kFileMisc, which + " has another size or anchor");
+    if (pal != a.palette)
+      c.fail(data::kFileMisc, which + (f >= sc::kColour0 && f < sc::kPlate0 ? " lacks its palette word" : " has another palette"));
+  }
+}
+
+// Whether resident art loaded in this order fits the free texture pages as the host hands them
+// out: an 8-bit page takes two side by side, never page 15 and 16 together (a later 4-bit page
+// takes 15 then), a 4-bit page one.
+bool pages_fit(std::initializer_list<const ResidentInfo*> loads) {
+  int next = kFirstFreePage;
+  bool use15 = false;
+  for (const ResidentInfo* art : loads) {
+    for (int i = 0; i < art->pages8; ++i) {
+      if (next == 15) next = 16, use15 = true;
+      if (next + 1 >= kPlayerPages) return false;
+      next += 2;
+    }
+    for (int i = 0; i < art->pages4; ++i) {
+      if (use15) use15 = false;
+      else if (next++ >= kPlayerPages) return false;
+    }
+  }
+  return true;
 }
 
 // The arenas' block maps against the background files that carry their art: every block's frame
@@ -380,16 +440,22 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
   }
   check_fonts(c);
   check_bodies(c);
+  check_score_art(c);
   if (!c.problems.empty()) return c.problems;
   check_arena_maps(c);
 
   // Texture pages of a fight screen: misc art and the arena.
   const ResidentInfo& misc = resident[data::kFileMisc];
+  // Either may be loaded first.
+  auto fits_with_misc = [&](int id) {
+    const ResidentInfo* other = &resident[size_t(id)];
+    return pages_fit({&misc, other}) && pages_fit({other, &misc});
+  };
   for (int id = data::kFileBackground; id < data::kFileMap; ++id) {
-    if (misc.pages + resident[size_t(id)].pages + 1 > kFreePages) c.fail(id, "with misc art, more texture pages than are free");
+    if (!fits_with_misc(id)) c.fail(id, "with misc art, more texture pages than are free");
   }
   for (int id : {data::kFileSelect, data::kFileLogo, data::kFileVersus}) {
-    if (misc.pages + resident[size_t(id)].pages + 1 > kFreePages) c.fail(id, "with misc art, more texture pages than are free");
+    if (!fits_with_misc(id)) c.fail(id, "with misc art, more texture pages than are free");
   }
 
   // Palette rows: the arena, misc and text share rows 0-7 with the shadow and constant tables;

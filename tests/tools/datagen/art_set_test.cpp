@@ -16,6 +16,7 @@
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/data_set.h"
 #include "tools/datagen/kernel_content.h"
+#include "tools/datagen/score_content.h"
 #include "tools/datagen/text_art.h"
 #include "tools/datagen/validate.h"
 
@@ -226,6 +227,17 @@ TEST_F(Validator, NamesEachFault) {
          vz::loaders::read_art_layout(f, l);
          f[l.image.offset + mf::form_header_at(mf::kFighterArt, 4) + 4] ^= 1;
        }, "change-of-form frame 4 does not repeat its frame's header"},
+      // The match overlay's headers in the misc art: one cleared, a plate a pixel wider, a colour
+      // frame's palette word gone.
+      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) {
+         for (uint32_t i = 0; i < 12; ++i) f[4 + vz::content::score::header_offset(vz::content::score::kMedal) + i] = 0;
+       }, "overlay frame 25 (medal) does not lie on the overlay's page"},
+      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) {
+         ++f[4 + vz::content::score::header_offset(vz::content::score::kPlate0 + 3) + 4];
+       }, "(name plate) is 56 wide, not 55"},
+      {vz::data::kFileMisc, [](std::vector<uint8_t>& f) {
+         f[4 + vz::content::score::header_offset(vz::content::score::kColour0 + 2) + 10] = 0;
+       }, "(aggressor colour) lacks its palette word"},
   };
   for (const auto& c : cases) {
     const fs::path p = path_of(dir_, c.id);

@@ -9,6 +9,7 @@
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/fx_art.h"
 #include "tools/datagen/fx_content.h"
+#include "tools/datagen/score_content.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(FxArt, EveryPictureHasItsHeaderPageAndPalette) {
   std::vector<int> palettes;  // palette count of the file
   size_t at = r.palettes.offset;
   while (le16(file, at)) at += 2 + 2 * size_t(le16(file, at)), palettes.push_back(0);
-  ASSERT_EQ(palettes.size(), size_t(fx::kPalettes));
+  ASSERT_EQ(palettes.size(), size_t(vz::content::score::kPalettes));  // the overlay's follow the effects'
   for (uint32_t f = 0; f < fx::kFrames; ++f) {
     const auto frame = fx::Frame(f);
     const fx::FrameArt a = fx::art(frame);

@@ -1,0 +1,106 @@
+// The front end's determinism run: a whole game from start-up through a round with its overlay,
+// fed the same pads, with the scratch registers garbled on every resume. A fresh machine gives
+// the same game-memory hash frame by frame every time; a machine whose pools other routines
+// used before (no memory reset between; the dead records' bytes differ, so the whole-memory hash
+// does) plays the same game and shows the same overlay frame by frame. Each front-end screen
+// adds its part of the game to the pads here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+#include "game/frontend/powerbars.h"
+#include "game/kernel/round_services.h"
+#include "source/machine/hash.h"
+#include "tests/game/kernel/flow_fixture.h"
+
+namespace vz {
+namespace test {
+// The flow fixture's stand-in for the mercy title (its kernel tests define theirs).
+std::vector<u32>& effects_started() {
+  static std::vector<u32> started;
+  return started;
+}
+VZ_ROUTINE(test_quiet_fx) {
+  VZ_BEGIN(test_quiet_fx);
+  effects_started().push_back(rA0);
+  VZ_SUCIDE;
+}
+}  // namespace test
+
+namespace {
+
+constexpr u32 kFrames = 1400;
+constexpr u32 kPadRight1 = 0x2000;
+
+// What a frame shows and plays: the game's phase, the meters, the clock, and every object of
+// the second list (the overlay and the texts) with its picture, place, cut and palette.
+u64 what_is_shown() {
+  std::vector<i32> v = {gstate.get(),  round_num.get(), clk_tens.get(), clk_ones.get(), p1_bar.get(),
+                        p2_bar.get(),  p1_bar_now.get(), p2_bar_now.get(), p1_turbo_now.get(),
+                        p2_turbo_now.get(), p1_aggressbar_now.get(), p2_aggressbar_now.get(),
+                        winner_status.get(), p1_wiar.get(), p1_matchw.get(), p2_matchw.get()};
+  for (u32 o = objlst2.get(); o; o = obj(o).olink) {
+    const DispObj& d = obj(o);
+    v.insert(v.end(), {static_cast<i32>(d.oshape), obj_x(d), obj_y(d), d.ofset, d.opal, d.oid,
+                       static_cast<i32>(d.oflags2 & 0x20)});
+  }
+  return hash_bytes(v.data(), v.size() * sizeof(i32), 0);
+}
+
+class FrontendDeterminism : public test::FlowFixture {
+ protected:
+  struct Run {
+    std::vector<u64> memory, shown;
+    size_t fight = 0;  // the first frame of the fight
+  };
+  // One game: Start, then walk up to the computer and strike on a beat.
+  Run game() {
+    fake_host.pads.assign(kFrames + 24, 0);
+    press_start(5);
+    for (u32 f = 150; f < kFrames; f += 24) {
+      for (u32 k = 0; k < 12; ++k) fake_host.pads[f + k] |= kPadRight1;
+      for (u32 k = 12; k < 16; ++k) fake_host.pads[f + k] |= test::kPadHighPunch1;
+    }
+    fake_host.frames = 0;
+    exit_to_dos.set(0);  // the last run ended the game
+    Run r;
+    bool drained = false;
+    script = [&] {
+      r.memory.push_back(game_memory_hash());
+      r.shown.push_back(what_is_shown());
+      if (!r.fight && fighting()) r.fight = r.shown.size() - 1;
+      drained = drained || (fighting() && (p1_bar_now.get() < 138 || p2_bar_now.get() < 138));
+    };
+    run(kFrames);
+    EXPECT_TRUE(drained) << "no bar moved: the round and its overlay were not reached";
+    return r;
+  }
+};
+
+TEST_F(FrontendDeterminism, SamePadsGiveTheSameGameFrameByFrame) {
+  const Run first = game();
+  ASSERT_GE(first.memory.size(), kFrames);
+  TearDown();
+  SetUp();
+  const Run again = game();
+  EXPECT_EQ(again.memory, first.memory) << "a fresh machine";
+  // The pools used by other routines, then the game again without a memory reset.
+  rA13 = active.addr();
+  for (u32 at : {a_timer_proc.address(), a_powerbar1_proc.address(), a_powerbar2_proc.address()}) {
+    rA1 = kOverlayProcId;
+    rA7 = at;
+    getprc();
+  }
+  for (int t = 0; t < 20; ++t) prcdsp();
+  // Attract mode still shows the last game's scores; from the fight on the two games agree.
+  const Run dirty = game();
+  ASSERT_EQ(dirty.fight, first.fight);
+  EXPECT_TRUE(std::equal(dirty.shown.begin() + std::ptrdiff_t(first.fight), dirty.shown.end(),
+                         first.shown.begin() + std::ptrdiff_t(first.fight), first.shown.end()))
+      << "after other routines used the pools";
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,170 @@
+// The overlay on the screen: the misc art loaded by the real loader, the overlay's processes
+// run, and the renderer draws the second object list headless. The bars' lengths in pixels are
+// the lengths the trackers show; a full aggressor meter flashes in the cycler's colours.
+// VZ_OVERLAY_PICTURE=<file.ppm> keeps the flashing scene as a picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dov/dov.h"
+#include "game/frontend/powerbars.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/options.h"
+#include "game/kernel/players.h"
+#include "game/kernel/round.h"
+#include "game/kernel/round_services.h"
+#include "source/data/heap.h"
+#include "source/data/manifest.h"
+#include "source/loaders/backgrounds.h"
+#include "source/loaders/tables.h"
+#include "source/machine/fatal.h"
+#include "source/machine/host.h"
+#include "source/render/cache.h"
+#include "source/render/cells.h"
+#include "source/render/driver.h"
+#include "source/render/raster.h"
+#include "source/render/vram.h"
+#include "tests/game/kernel/kernel_fixture.h"
+
+namespace vz {
+namespace {
+
+constexpr u16 kGround = 0x1234;  // the surface before the frame
+
+class OverlayOnScreen : public test::KernelTest {
+ protected:
+  void SetUp() override {
+    KernelTest::SetUp();
+    old_file_hook_ = set_file_error_hook(throwing_fatal_hook);
+    data::InitMemMgr();
+    DOV_resetState();
+    DOV_registerAllMemDrivers();
+    ASSERT_TRUE(DOV_initCommon_(""));
+    dc_ = DOV_createMemoryDC(320, 240, 16, &__DOV_pixelFormats[DOV_pf565]);
+    ASSERT_NE(dc_, nullptr);
+    DOV_makeCurrentDC(dc_);
+    render::StartRenderer(16);
+    loaders::InstallRegionLists();
+    cSysRed.set(128), cSysGreen.set(128), cSysBlue.set(128);
+    displayon.set(1);
+    // The second object list alone, unscrolled.
+    const u32 zero = mem.reserve("overlay screen zero", 4, 4);
+    lists_ = mem.reserve("overlay screen set", 16, 4);
+    wr32(lists_, objlst2.addr()), wr32(lists_ + 4, zero), wr32(lists_ + 8, 0), wr32(lists_ + 12, 0);
+    fresh();
+    data::ResetHeap();
+    render::ResetDisplaySystem();
+    rA2 = data::manifest::kMiscBank;
+    rA3 = data::kFileMisc;
+    loaders::LoadVRAMData();
+    frontend_kinds();
+    winner_status.set(0);
+    p1_state.set(1);
+    p2_state.set(0);
+  }
+  void TearDown() override {
+    DOV_resetState();
+    set_file_error_hook(old_file_hook_);
+    KernelTest::TearDown();
+  }
+
+  // Empty pools; the second list drawn on the ground colour.
+  void fresh() {
+    pinit();
+    oinit();
+    dlists.set(lists_);
+    wr16(render::cells().f_auto_erase, 0);
+  }
+  u16* px() { return render::surface_of(dc_); }
+  void frame() {
+    render::MyClearSysMemDC(px(), kGround);
+    render::DrawFrame(dc_);
+  }
+  static void pass() {
+    prcdsp();
+    display();
+  }
+  // The columns of row y that the frame drew.
+  std::string row(int y) {
+    std::string s;
+    for (int x = 0; x < 320; ++x) s += px()[y * 320 + x] == kGround ? '.' : '#';
+    return s;
+  }
+  void write_picture(const char* path) {
+    std::FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "P6\n320 240\n255\n");
+    for (int i = 0; i < 320 * 240; ++i) {
+      const u16 p = px()[i];
+      const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
+                                    static_cast<unsigned char>(((p >> 5) & 63) << 2),
+                                    static_cast<unsigned char>((p & 31) << 3)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
+  }
+
+  DOVDC* dc_ = nullptr;
+  u32 lists_ = 0;
+  FatalHook old_file_hook_ = nullptr;
+};
+
+TEST_F(OverlayOnScreen, EnergyBarsDrawTheirShownLengthPlayerTwosFromTheRight) {
+  struct Case {
+    i16 value;
+    int width;
+  } cases[] = {{166, 138}, {83, 69}, {40, 33}, {1, 2}, {0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    fresh();
+    // Full first, then down to the value: a bar that starts at 1 shows nothing until it drains.
+    p1_bar.set(166);
+    p2_bar.set(166);
+    for (u32 at : {a_p1_bar_proc.address(), a_p2_bar_proc.address()}) start(kOverlayProcId, at);
+    for (int t = 0; t < 140; ++t) pass();
+    p1_bar.set(c.value);
+    p2_bar.set(c.value);
+    for (int t = 0; t < 140; ++t) pass();
+    frame();
+    const std::string want = std::string(13, '.') + std::string(size_t(c.width), '#') +
+                             std::string(size_t(306 - c.width - 13 - c.width), '.') + std::string(size_t(c.width), '#') +
+                             std::string(320 - 306, '.');
+    for (int y : {33, 36, 40}) EXPECT_EQ(row(y), want) << "row " << y;
+    EXPECT_EQ(row(41), std::string(320, '.'));
+  }
+}
+
+TEST_F(OverlayOnScreen, AFullAggressorMeterFlashesInTheCyclersColours) {
+  f_aggressor.set(1);
+  clk_tens.set(6);
+  clk_ones.set(2);
+  p1_char.set(9);
+  p2_char.set(27);
+  p1_matchw.set(1);
+  p1_wiar.set(12);
+  for (u32 at : {a_timer_proc.address(), a_powerbar1_proc.address(), a_powerbar2_proc.address()})
+    start(kOverlayProcId, at);
+  for (int t = 0; t < 3; ++t) pass();
+  p1_bar.set(120);
+  p2_bar.set(40);
+  p1_turbo.set(30);
+  p1_aggressbar.set(204);  // forced full
+  for (int t = 0; t < 103 + 9; ++t) pass();
+  ASSERT_EQ(p1_aggressbar_now.get(), 102);
+  frame();
+  const std::string meter = std::string(21, '.') + std::string(102, '#') + std::string(320 - 123, '.');
+  EXPECT_EQ(row(214), meter);
+  const u16 before = px()[214 * 320 + 72];
+  for (int t = 0; t < 4; ++t) pass();
+  frame();
+  EXPECT_EQ(row(214), meter);
+  EXPECT_NE(px()[214 * 320 + 72], before);  // another colour four ticks on
+  if (const char* path = std::getenv("VZ_OVERLAY_PICTURE")) write_picture(path);
+}
+
+}  // namespace
+}  // namespace vz
