@@ -47,16 +47,17 @@ namespace {
 
 constexpr const char* kTitle = "VZ Quenary";
 std::string g_bank_error;
+u32 g_refused_banks = 0;
 
 void refuse_bank(int bank, const std::string& why) {
+  ++g_refused_banks;
   g_bank_error = "sound bank " + std::to_string(bank) + " refused: " + why;
   std::fprintf(stderr, "%s\n", g_bank_error.c_str());
 }
 
 // The game's frame counter, as the voices are stamped with it.
 u32 current_tick() {
-  const GameSym* t = mem.booted() ? image_find("tick") : nullptr;
-  return t ? rd16(t->addr()) : 0;
+  return mem.booted() ? rd16(image_require("tick").addr()) : 0;
 }
 
 // The sound heap must not be freed below the end of a bank that is still mapped.
@@ -112,6 +113,7 @@ void load_into(int file_id, u32 buffer, u32 length) {
 }  // namespace
 
 const std::string& last_bank_error() { return g_bank_error; }
+u32 refused_banks() { return g_refused_banks; }
 
 // --- start-up -------------------------------------------------------------------------------
 
@@ -231,6 +233,14 @@ bool ProcessSoundFile(int bank, u32 buffer, u32 length) {
 
 void FreeSoundSlot(int slot) {
   if (slot < 0 || slot >= kBankSlots) return;
+  // The mixer reads a voice's image in place: every voice of the bank ends before its bytes can
+  // be reused.
+  for (int v = 0; v < kVoices; ++v) {
+    const int bank = Channels[v].bank;
+    if (bank < 0 || bank >= kBankNumbers || asBankToSlot[bank] != slot) continue;
+    if (SampleHandles[v]) win32::AIL_end_sample(SampleHandles[v]);
+    FreeSPUChannel(v);
+  }
   for (i16& s : asBankToSlot)
     if (s == slot) s = -1;
   alSoundSlotAddr[slot] = kEmptySlot;
