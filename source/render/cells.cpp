@@ -10,8 +10,10 @@ GameCells& cells() {
 }
 
 void resolve_cells() {
-  // Every cell must be there: a missing one stops the start, naming it.
-  auto find = [](const char* name) -> u32 { return image_require(name).addr(); };
+  auto find = [](const char* name) -> u32 {
+    const GameSym* s = image_find(name);
+    return s ? s->addr() : 0;
+  };
   GameCells& c = cells();
 #define VZ_CELL(n) c.n = find(#n)
   VZ_CELL(dlists);

@@ -57,7 +57,8 @@ void refuse_bank(int bank, const std::string& why) {
 
 // The game's frame counter, as the voices are stamped with it.
 u32 current_tick() {
-  return mem.booted() ? rd16(image_require("tick").addr()) : 0;
+  const GameSym* t = mem.booted() ? image_find("tick") : nullptr;
+  return t ? rd16(t->addr()) : 0;
 }
 
 // The sound heap must not be freed below the end of a bank that is still mapped.
