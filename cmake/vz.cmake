@@ -32,12 +32,23 @@ macro(vz_add_subdirs)
   endforeach()
 endmacro()
 
+# Targets whose sources cannot share one translation unit (file-local names alike in two files)
+# stay out of a unity build (CMAKE_UNITY_BUILD, used by CI's second and third builds).
+set(VZ_NOT_UNITY vz_dov_core vz_dov_win vz_dov_packed vz_menus vz_tools_datagen test_dov_blit
+    test_dov_packed test_game_kernel test_tools_datagen)
+function(vz_unity target)
+  if(target IN_LIST VZ_NOT_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+  endif()
+endfunction()
+
 # vz_library(name SOURCES a.cpp ... LIBS dep ...)
 function(vz_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${A_SOURCES})
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   vz_warnings(${name})
+  vz_unity(${name})
 endfunction()
 
 # vz_game_library(name SOURCES a.cpp ... LIBS dep ...): a library of game routines. Routines are
@@ -47,6 +58,9 @@ endfunction()
 function(vz_game_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   vz_library(${name}_archive SOURCES ${A_SOURCES} LIBS ${A_LIBS})
+  # One object file a source, as in every build, so that the routines' sections are laid out
+  # alike in all of them.
+  set_target_properties(${name}_archive PROPERTIES UNITY_BUILD OFF)
   add_library(${name} INTERFACE)
   target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
@@ -60,6 +74,7 @@ function(vz_test name)
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VZ_TEST_BUILD=1)
   vz_warnings(${name})
+  vz_unity(${name})
   set(entries ${name})
   if(A_ALONE)
     list(JOIN A_ALONE ":" rest)

@@ -1,6 +1,6 @@
 // Mapping of the game's DOS-style paths ("ART\\BGND\\Arena01.DAT") onto the Linux file system.
-// Separators may be '\\' or '/', and every component is matched without regard to case, the
-// way the original file system matched them. This is the one place that knows about it.
+// Separators may be '\\' or '/', and every component is matched without regard to case, since
+// the game names its files in any mix of cases. This is the one place that knows about it.
 #pragma once
 
 #include <optional>

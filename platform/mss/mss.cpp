@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/fs/read.h"
 #include "platform/mss/internal.h"
 #include "platform/mss/wav.h"
 
@@ -87,7 +88,7 @@ void (*g_call_hook)(const std::string&) = nullptr;
 bool (*g_filter)(int, int, int) = nullptr;
 
 constexpr size_t kCallLogLimit = 100000;
-constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+constexpr std::size_t kMaxFileBytes = 256u << 20;
 
 // The library's lock, and the device's while a driver is open.
 struct Lock {
@@ -119,13 +120,8 @@ bool live(HSTREAM s) {
 bool live(HREDBOOK h) { return h && g_redbook && h == g_redbook.get(); }
 
 bool read_file(const std::string& path, std::vector<std::uint8_t>* out) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (ec || size > kMaxFileBytes) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->resize(size);
-  return size == 0 || bool(in.read(reinterpret_cast<char*>(out->data()), std::streamsize(size)));
+  std::string error;
+  return read_sound_file(path, *out, error);
 }
 
 int sample_at(const Wav& w, std::uint32_t frame, int channel) {
@@ -222,6 +218,11 @@ void mix(std::int16_t* out, std::uint32_t frames) {
 }
 
 }  // namespace detail
+
+bool read_sound_file(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
+                     bool* missing) {
+  return vz::fs::read_file(path, kMaxFileBytes, out, error, missing);
+}
 
 void set_disc_directory(const std::string& dir) {
   std::lock_guard<std::recursive_mutex> hold(g_mutex);

@@ -140,6 +140,10 @@ inline std::string track_file_name(int track) {
   std::snprintf(name, sizeof name, "track%02d.wav", track);
   return name;
 }
+// Reads a sound file (a CD track, a stream) whole: a regular file of at most 256 MB; false with
+// `error` saying why otherwise (see platform/fs/read.h).
+bool read_sound_file(const std::string& path, std::vector<std::uint8_t>& out, std::string& error,
+                     bool* missing = nullptr);
 // Length of the data track (track 1) on the disc's time line.
 inline constexpr std::uint32_t kDataTrackMs = 2000;
 inline constexpr int kMaxTracks = 99;

@@ -19,6 +19,7 @@
 #include "source/render/driver.h"
 #include "source/render/raster.h"
 #include "source/sound/sound.h"
+#include "source/sound/sound_files.h"
 #include "source/startup/pacing.h"
 #include "source/window/gm.h"
 
@@ -204,10 +205,30 @@ int character_of_bank(int bank) {
   return -1;
 }
 
+// The streams' and the CD tracks' files: one that is there but refused (not a file, too large,
+// not a WAV the mixer plays) is a failure; one that is not there plays as silence.
+void check_sound_files(Check& c) {
+  std::vector<std::string> names;
+  for (int i = 0; i < sound::kStreamCount; ++i) names.emplace_back(sound::stream_path(i));
+  for (int n = 0; n < sound::kCdEntries; ++n)
+    names.push_back(std::string(sound::kCdDirectory) + "/" + platform::mss::track_file_name(n + 2));
+  for (const std::string& name : names) {
+    std::vector<std::uint8_t> bytes;
+    platform::mss::Wav wav;
+    const std::string why = sound::read_sound_data_file(name, bytes, wav);
+    if (!why.empty()) c.fail("sound file refused: " + why);
+  }
+}
+
+int data_check_screens() {
+  return data::kArtSlotCount * 4 + 3 + 3 + (data::kFileSound - data::kFileEnding) + mf::kBackgrounds;
+}
+
 }  // namespace
 
 int run_data_check(int hold) {
   Check c(hold);
+  const u32 refused_before = sound::refused_banks();
   cSysRed.set(128);
   cSysGreen.set(128);
   cSysBlue.set(128);
@@ -283,6 +304,15 @@ int run_data_check(int hold) {
       c.show();
     }
     ++screens;
+  }
+  check_sound_files(c);
+  // Sound banks refused on the way (each said when it was refused) count as well.
+  c.failures += int(sound::refused_banks() - refused_before);
+  if (exit_to_dos.get()) {
+    // Asked to exit part way: what was not checked must not pass.
+    std::fprintf(stderr, "data check: stopped by a request to exit after %d of %d screens, %d failures so far\n",
+                 screens, data_check_screens(), c.failures);
+    return c.failures + 1;
   }
   std::fprintf(stderr, "data check: %d screens, %d failures\n", screens, c.failures);
   return c.failures;

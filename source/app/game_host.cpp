@@ -1,6 +1,10 @@
 #include "source/app/game_host.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "game/kernel/frame.h"
 #include "game/kernel/options.h"
@@ -46,6 +50,16 @@ void GameHost::replay(const Recording* r) {
   g_replay = r;
 }
 
+namespace {
+
+// A recording or hash file that cannot be written is a run that cannot be checked: it stops.
+[[noreturn]] void stop_on_write_error(const std::string& what) {
+  std::fprintf(stderr, "vzquenary: cannot write %s\n", what.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
 void GameHost::note_frame() {
   if (!started_) {
     started_ = true;
@@ -54,16 +68,16 @@ void GameHost::note_frame() {
       SetRand(replay_->seed_a);
       SetRand2(replay_->seed_b);
     }
-    if (recording_) recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, btreasure.get());
+    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, btreasure.get()))
+      stop_on_write_error("the recording " + recording_->error());
   }
-  if (recording_) recording_->frame(PadData.get());
+  if (recording_ && !recording_->frame(PadData.get())) stop_on_write_error("the recording " + recording_->error());
   if (hashes_ || hash_list_) {
     const u64 hash = game_memory_hash();
     if (hash_list_) hash_list_->push_back(hash);
-    if (hashes_) {
-      std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(hash));
-      std::fflush(hashes_);
-    }
+    if (hashes_ && (std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(hash)) < 0 ||
+                    std::fflush(hashes_) != 0))
+      stop_on_write_error(std::string("the hashes: ") + std::strerror(errno));
   }
   if (flow_) flow_->frame(frames_);
   ++frames_;

@@ -59,7 +59,8 @@ class GameHost : public HostServices {
   void StopAllSounds() override;
   void ResetSoundMemory() override;
 
-  // Every frame's pad word (and the first frame's seed) goes to `w` while it is set.
+  // Every frame's pad word (and the first frame's seed) goes to `w` while it is set. A write
+  // that fails, there or to the hash file, stops the program with a message and exit code 1.
   void record_to(RecordingWriter* w) { recording_ = w; }
   // Every frame's game-state hash goes to `f` as a line "frame hash" while it is set (the
   // numbering and format of vzreplay, so the two compare with diff), or into `v`.

@@ -2,8 +2,9 @@
 // arguments, the way the host expects it, after taking out the developer options:
 //   --test-card      a moving test card instead of the game (checks the display path)
 //   --check-data[=N] loads every fighter and background in turn and draws each through the
-//                    renderer, holding each screen N frames (default 1); the exit status is 1
-//                    when any frame failed
+//                    renderer, holding each screen N frames (default 1), and reads every stream
+//                    and CD track; the exit status is 1 when any frame failed, any sound bank or
+//                    sound file was refused, or the check was stopped before its end
 //   --record=FILE    writes the run's seed and every frame's pad word to FILE (see tools/replay)
 //   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks,
 //                    then quits (in a network game only their low half is this machine's)
@@ -14,6 +15,7 @@
 //   --arena-hashes[=DIR]  prints a hash of the first frame of every arena (the golden table);
 //                    with DIR, also writes each frame there as arenaN.ppm
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -133,10 +135,22 @@ int main(int argc, char** argv) {
   int code = vz::shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, buffer.data(), win32::SW_SHOWNORMAL);
   vz::shell::set_subsystems(nullptr);
   vz::set_host(nullptr);
-  if (hashes) std::fclose(hashes);
+  // Whatever was written is checked to the close: a cut file must not pass for a whole run.
+  if (hashes && std::fclose(hashes) != 0) {
+    std::fprintf(stderr, "vzquenary: cannot write the hashes: %s: %s\n", hashes_path.c_str(), std::strerror(errno));
+    return 1;
+  }
+  if (!recording.finish()) {
+    std::fprintf(stderr, "vzquenary: cannot write the recording %s\n", recording.error().c_str());
+    return 1;
+  }
   if (stand_ins.hashes_not_run()) {
     // The start-up pictures ran out the frames (or a quit came first): no table was made.
     std::fprintf(stderr, "vzquenary: --arena-hashes stopped before any arena was hashed (the program was asked to exit)\n");
+    return 1;
+  }
+  if (stand_ins.check_not_run()) {
+    std::fprintf(stderr, "vzquenary: --check-data stopped before any screen was checked (the program was asked to exit)\n");
     return 1;
   }
   if (stand_ins.check_failures() != 0) return 1;

@@ -1,10 +1,13 @@
 #include "source/app/recording.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "platform/fs/read.h"
 
 namespace vz::app {
 namespace {
@@ -62,12 +65,13 @@ std::string format_recording(const Recording& r) {
     out += "\n";
     i = j;
   }
-  return out;
+  return out + "end " + std::to_string(r.pads.size()) + "\n";
 }
 
 bool parse_recording(const std::string& text, Recording& out, std::string& error) {
   Recording r;
   bool header = false, seed = false, one_button = false, network = false, treasure = false;
+  bool needs_end = false, ended = false;
   std::istringstream in(text);
   std::string line;
   for (int n = 1; std::getline(in, line); ++n) {
@@ -79,8 +83,20 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
     std::vector<std::string> w = words(line);
     if (w.empty() || w[0][0] == '#') continue;
     if (!header) {
-      if (line != kRecordingHeader) return fail(std::string("not a pad recording (expected \"") + kRecordingHeader + "\")");
+      if (line != kRecordingHeader && line != kRecordingHeaderWithoutEnd)
+        return fail(std::string("not a pad recording (expected \"") + kRecordingHeader + "\")");
       header = true;
+      needs_end = line == kRecordingHeader;
+      continue;
+    }
+    if (ended) return fail("a line after the end line");
+    if (w[0] == "end" && needs_end) {
+      std::size_t frames = 0;
+      if (w.size() != 2 || (w[1] != "0" && !count(w[1], frames)))
+        return fail("expected \"end <frames>\"");
+      if (frames != r.pads.size())
+        return fail("the end line says " + w[1] + " frames, the file holds " + std::to_string(r.pads.size()));
+      ended = true;
       continue;
     }
     if (w[0] == "seed") {
@@ -118,46 +134,85 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
     error = "no seed line";
     return false;
   }
+  if (needs_end && !ended) {
+    error = "no end line: the file was cut short";
+    return false;
+  }
   out = std::move(r);
   return true;
 }
 
 bool load_recording(const std::string& path, Recording& out, std::string& error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  std::ostringstream text;
-  text << f.rdbuf();
-  if (!parse_recording(text.str(), out, error)) {
+  std::vector<std::uint8_t> bytes;
+  if (!fs::read_file(path, kMaxRecordingBytes, bytes, error)) return false;
+  if (!parse_recording(std::string(bytes.begin(), bytes.end()), out, error)) {
     error = path + ": " + error;
     return false;
   }
   return true;
 }
 
-RecordingWriter::~RecordingWriter() {
-  if (file_) std::fclose(file_);
+namespace {
+
+// Writers still open: a run that ends in std::exit (a lock-up) ends their files too, so that
+// the frames up to it can be replayed.
+std::vector<RecordingWriter*> g_open_writers;
+
+void finish_open_writers() {
+  while (!g_open_writers.empty()) {
+    RecordingWriter* w = g_open_writers.back();
+    if (!w->finish()) std::fprintf(stderr, "cannot write the recording %s\n", w->error().c_str());
+  }
 }
+
+}  // namespace
+
+RecordingWriter::~RecordingWriter() { finish(); }
 
 bool RecordingWriter::open(const std::string& path, std::string& error) {
   file_ = std::fopen(path.c_str(), "w");
   if (!file_) error = path + ": " + std::strerror(errno);
+  path_ = path;
+  if (file_) {
+    [[maybe_unused]] static const bool registered = std::atexit(finish_open_writers) == 0;
+    g_open_writers.push_back(this);
+  }
   return file_ != nullptr;
 }
 
-void RecordingWriter::start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network, u32 treasure) {
-  if (!file_) return;
-  std::fprintf(file_, "%s\nseed %08X %08X\nb1Butt %u\n", kRecordingHeader, seed_a, seed_b, b1Butt ? 1u : 0u);
-  if (network) std::fprintf(file_, "network 1\n");
-  if (treasure) std::fprintf(file_, "treasure 1\n");
+bool RecordingWriter::check(bool ok) {
+  if (!ok && error_.empty()) error_ = path_ + ": " + std::strerror(errno);
+  return error_.empty();
 }
 
-void RecordingWriter::frame(u32 pad) {
-  if (!file_) return;
-  std::fprintf(file_, "%08X\n", pad);
-  std::fflush(file_);
+bool RecordingWriter::start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network, u32 treasure) {
+  if (!file_) return check(true);
+  started_ = true;
+  bool ok = std::fprintf(file_, "%s\nseed %08X %08X\nb1Butt %u\n", kRecordingHeader, seed_a, seed_b,
+                         b1Butt ? 1u : 0u) > 0;
+  if (ok && network) ok = std::fprintf(file_, "network 1\n") > 0;
+  if (ok && treasure) ok = std::fprintf(file_, "treasure 1\n") > 0;
+  return check(ok);
+}
+
+bool RecordingWriter::frame(u32 pad) {
+  if (!file_ || !error_.empty()) return check(true);
+  ++frames_;
+  // Flushed a frame at a time, so that a full disk is seen at the frame it struck.
+  return check(std::fprintf(file_, "%08X\n", pad) > 0 && std::fflush(file_) == 0);
+}
+
+bool RecordingWriter::finish() {
+  if (!file_) return check(true);
+  bool ok = true;
+  // A run that never reached its first frame has no header: the file stays empty.
+  if (started_ && error_.empty()) ok = std::fprintf(file_, "end %zu\n", frames_) > 0;
+  ok = std::fflush(file_) == 0 && ok;
+  check(ok);
+  const bool closed = std::fclose(file_) == 0;
+  file_ = nullptr;
+  std::erase(g_open_writers, this);
+  return check(closed);
 }
 
 }  // namespace vz::app

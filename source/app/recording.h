@@ -4,7 +4,7 @@
 // frame pass (pause frames included).
 //
 // The file is text, one item a line:
-//   VZ Quenary pads 1
+//   VZ Quenary pads 2
 //   seed 81261A8C 7ED9E573
 //   b1Butt 0
 //   network 1            only in a network game: the game's options were reset for it and the
@@ -12,7 +12,10 @@
 //   treasure 1           only with the treasure option of the command line
 //   00000000 x120        a pad word (hex) and, optionally, how many frames in a row it held
 //   00000800
-// Blank lines and lines starting with '#' are ignored.
+//   end 121              the last line: the number of frames, so that a file cut short (a full
+//                        disk, a copy stopped half way) is refused rather than replayed short
+// Blank lines and lines starting with '#' are ignored. Files of the first version ("pads 1")
+// have no end line and are read as they are.
 #pragma once
 
 #include <cstdio>
@@ -23,9 +26,12 @@
 
 namespace vz::app {
 
-inline constexpr const char* kRecordingHeader = "VZ Quenary pads 1";
-// No recording of more frames is read (about 46 hours of play).
+inline constexpr const char* kRecordingHeader = "VZ Quenary pads 2";
+inline constexpr const char* kRecordingHeaderWithoutEnd = "VZ Quenary pads 1";
+// No recording of more frames is read (about 46 hours of play), nor a file larger than a line
+// for each of them.
 inline constexpr std::size_t kMaxRecordedFrames = 10'000'000;
+inline constexpr std::size_t kMaxRecordingBytes = 128u << 20;
 
 struct Recording {
   u32 seed_a = 0, seed_b = 0;
@@ -43,7 +49,8 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
 bool load_recording(const std::string& path, Recording& out, std::string& error);
 
 // Writes a recording while the game runs, a line a frame, so a run that stops on a lock-up
-// leaves every frame up to it behind.
+// leaves every frame up to it behind (the end line is written on the way out). Every write is
+// checked: a false answer carries the reason in error().
 class RecordingWriter {
  public:
   RecordingWriter() = default;
@@ -55,11 +62,20 @@ class RecordingWriter {
   bool open(const std::string& path, std::string& error);
   bool is_open() const { return file_ != nullptr; }
   // The header; call once, before the first frame.
-  void start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network = 0, u32 treasure = 0);
-  void frame(u32 pad);
+  bool start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network = 0, u32 treasure = 0);
+  bool frame(u32 pad);
+  // The end line, and the file closed; false when any write or the close failed.
+  bool finish();
+  const std::string& error() const { return error_; }
 
  private:
+  bool check(bool ok);
+
   std::FILE* file_ = nullptr;
+  std::string path_;
+  std::string error_;
+  std::size_t frames_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace vz::app

@@ -63,6 +63,7 @@ void StandIns::vz_main() {
     check_failures_ = run_arena_hashes(arena_pictures_);
   } else if (check_hold_ >= 0) {
     start_game_host();
+    check_ran_ = true;
     check_failures_ = run_data_check(check_hold_);
   } else {
     app::vz_main();

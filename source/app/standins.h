@@ -28,6 +28,8 @@ class StandIns : public window::WindowSubsystems {
   int check_failures() const { return check_failures_; }
   // The arena hashes were asked for but the program ended before they ran.
   bool hashes_not_run() const { return arena_ == kArenaHashes && !hashes_ran_; }
+  // The data check was asked for but the program ended before it ran.
+  bool check_not_run() const { return arena_ == -1 && !test_card_ && check_hold_ >= 0 && !check_ran_; }
 
   void reset_options() override;
   void vz_main() override;
@@ -39,6 +41,7 @@ class StandIns : public window::WindowSubsystems {
   int check_hold_;
   int check_failures_ = 0;
   bool hashes_ran_ = false;
+  bool check_ran_ = false;
   int arena_ = -1;
   std::string arena_pictures_;
 };

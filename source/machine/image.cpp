@@ -55,6 +55,12 @@ const GameSym* image_find(const std::string& name) {
   return nullptr;
 }
 
+const GameSym& image_require(const std::string& name) {
+  const GameSym* s = image_find(name);
+  if (!s) fatal_stop("the game has no variable \"" + name + "\" that the host looks up");
+  return *s;
+}
+
 const GameSym* image_symbol_at(u32 addr) {
   for (const GameSym* s : registry())
     if (addr - s->addr() < s->size()) return s;

@@ -107,6 +107,9 @@ void image_reset();
 u32 image_end();
 // The symbol registered under `name`, or nullptr (diagnostics and tests).
 const GameSym* image_find(const std::string& name);
+// The symbol registered under `name`, which the host cannot do without: a name the program
+// does not have stops it at once, naming it, rather than read as 0.
+const GameSym& image_require(const std::string& name);
 // The symbol whose bytes contain `addr`, or nullptr.
 const GameSym* image_symbol_at(u32 addr);
 

@@ -6,6 +6,8 @@
 #include "dov/dov.h"
 #include "game/kernel/objects.h"
 #include "source/input/input.h"
+#include "source/machine/code.h"
+#include "source/machine/fatal.h"
 #include "source/machine/host.h"
 #include "source/render/cells.h"
 #include "source/render/vram.h"
@@ -68,7 +70,16 @@ void walk_set(u32 set, i32& vs, bool draw) {
     }
     if (!draw) continue;
     i32 hs = hscroll(rd32s(second));
+    // Every object of a chain comes from the game's pool: a chain longer than the pool loops (a
+    // game fault), and is stopped here rather than walked for ever.
+    u32 walked = 0;
     for (u32 o = rd32(first); o; o = obj(o).olink) {
+      if (++walked > kObjCount) {
+        char cause[96];
+        std::snprintf(cause, sizeof cause, "display list: the object chain at %08X is longer than the pool of %u objects (a loop)",
+                      first, kObjCount);
+        code_fault(kLockBadAddress, cause);
+      }
       ViewDispObj = o;
       i32 r = ProcessSprite(o, hs, vs, MY_D_CACHE_ADDR, MY_D_CACHE_BOX);
       if (r <= kScaled) StoreSprite(MY_D_CACHE_ADDR);

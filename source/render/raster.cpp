@@ -181,7 +181,9 @@ void DrawMySprite(u16* dst, const GsSPRITE& s) {
   if (!(a & kAttr8Bit)) {
     if (s.scalex == 0x1000 && s.scaley == 0x1000) MAT_bitBlt4to16(dst, s);
     else MAT_StretchBlt4to16(dst, s);
-  } else if (!(a & kAttrUnscaled)) {
+  } else if (!(a & kAttrUnscaled) && !(s.scalex == 0x1000 && s.scaley == 0x1000 && !(a & kAttrFlipY))) {
+    // At scale 1.0 (the floor's strips) the plain blitter draws the same pixels, faster; a
+    // flip in Y keeps the scaled one, which counts its rows from the sprite's own height.
     MAT_StretchBlt8to16(dst, s);
   } else if (a & kAttrSemi) {
     MAT_bitBlt8to16WSTP(dst, s);

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
+
+#include "platform/fs/read.h"
 
 namespace vz::settings {
 
@@ -56,6 +59,9 @@ void (*before_replace)() = nullptr;
 }  // namespace detail
 
 namespace {
+
+// A settings file is 96 bytes; a larger one is read for its first 96, up to this much.
+constexpr std::size_t kMaxSettingsFileBytes = 64 * 1024;
 
 // The file's fields in order: every map entry is 2 bytes, each switch 4.
 template <typename F>
@@ -139,14 +145,18 @@ void refuse_unmapped(const u16 (&keys)[kPlayers][kKeySlots], const u16 (&pads)[k
 }  // namespace
 
 void ReadConfigFile() {
-  std::FILE* f = std::fopen(kSettingsFile, "rb");
-  if (!f) return;
+  // Only a regular file is read (a pipe of that name would hold the start for ever); one that
+  // cannot be read (a folder of that name, a device, a read error) changes nothing.
+  std::vector<std::uint8_t> file;
+  std::string error;
+  bool missing = false;
+  if (!fs::read_file(kSettingsFile, kMaxSettingsFileBytes, file, error, &missing)) {
+    if (!missing) std::fprintf(stderr, "settings: %s; the settings stay as they were\n", error.c_str());
+    return;
+  }
   std::uint8_t bytes[kSettingsFileSize];
-  std::size_t n = std::fread(bytes, 1, sizeof bytes, f);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  // A file that cannot be read (a folder of that name, a device error) changes nothing.
-  if (failed) return;
+  const std::size_t n = std::min(file.size(), sizeof bytes);
+  std::copy_n(file.begin(), n, bytes);
   u16 keys[kPlayers][kKeySlots], pads[kPlayers][kButtonSlots];
   std::memcpy(keys, PlayerKBConfig, sizeof keys);
   std::memcpy(pads, PlayerPadConfig, sizeof pads);
@@ -163,7 +173,11 @@ void ReadConfigFile() {
 void WriteConfigFile() {
   auto bytes = encode_settings();
   const std::string temp = std::string(kSettingsFile) + ".new";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Made afresh, never through a link planted in its place: a leftover (of a save cut short,
+  // or a link) is removed, not followed, and whatever stands there then is refused.
+  constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = ::open(temp.c_str(), kCreate, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kCreate, 0644);
   if (fd < 0) {
     std::fprintf(stderr, "settings: cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
     return;

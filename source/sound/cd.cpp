@@ -1,11 +1,12 @@
 // CD music tracks, streamed speech, the volumes and the answers the game reads.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "platform/fs/path.h"
+#include "platform/mss/mss.h"
 #include "platform/mss/wav.h"
 #include "source/data/heap.h"
 #include "source/data/loader.h"
@@ -27,6 +28,7 @@ std::atomic<u32> bPleaseCloseStream{0};
 namespace {
 
 bool g_network_game = false;
+std::set<std::string> g_refusals_told;
 
 // What the game is told about the track and the stream runs on game frames, not on the sound
 // device: each plays for its file's length in frames from the game's request, whether or not it
@@ -43,15 +45,36 @@ void publish() {
   vz::bStreamPlaying.set(g_network_game || g_stream_frames == 0 ? 0 : 1);
 }
 
-// Frames that the WAV file `name` of the data set lasts; 0 when there is none.
-u32 frames_of_file(std::string_view name) {
+}  // namespace
+
+std::string read_sound_data_file(std::string_view name, std::vector<std::uint8_t>& bytes,
+                                 platform::mss::Wav& wav) {
+  bytes.clear();
   const auto path = fs::resolve(data::data_directory(), name);
-  if (!path) return 0;
-  std::ifstream in(*path, std::ios::binary);
-  if (!in) return 0;
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (!path) return "";
+  std::string error;
+  bool missing = false;
+  if (!platform::mss::read_sound_file(*path, bytes, error, &missing)) return missing ? "" : error;
+  std::string why;
+  if (!platform::mss::parse_wav(bytes.data(), bytes.size(), &wav, &why)) {
+    bytes.clear();
+    return *path + ": " + why;
+  }
+  return "";
+}
+
+namespace {
+
+// Frames that the WAV file `name` of the data set lasts; 0 when there is none or it is refused
+// (which is said once a run for each file).
+u32 frames_of_file(std::string_view name) {
+  std::vector<std::uint8_t> bytes;
   platform::mss::Wav w;
-  return platform::mss::parse_wav(bytes.data(), bytes.size(), &w) ? FramesOf(w) : 0;
+  const std::string error = read_sound_data_file(name, bytes, w);
+  if (!error.empty()) {
+    if (g_refusals_told.insert(error).second) std::fprintf(stderr, "sound file refused: %s\n", error.c_str());
+  }
+  return bytes.empty() ? 0 : FramesOf(w);
 }
 
 void open_cd() {

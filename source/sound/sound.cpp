@@ -47,8 +47,10 @@ namespace {
 
 constexpr const char* kTitle = "VZ Quenary";
 std::string g_bank_error;
+u32 g_refused_banks = 0;
 
 void refuse_bank(int bank, const std::string& why) {
+  ++g_refused_banks;
   g_bank_error = "sound bank " + std::to_string(bank) + " refused: " + why;
   std::fprintf(stderr, "%s\n", g_bank_error.c_str());
 }
@@ -112,6 +114,7 @@ void load_into(int file_id, u32 buffer, u32 length) {
 }  // namespace
 
 const std::string& last_bank_error() { return g_bank_error; }
+u32 refused_banks() { return g_refused_banks; }
 
 // --- start-up -------------------------------------------------------------------------------
 
@@ -231,6 +234,14 @@ bool ProcessSoundFile(int bank, u32 buffer, u32 length) {
 
 void FreeSoundSlot(int slot) {
   if (slot < 0 || slot >= kBankSlots) return;
+  // The mixer reads a voice's image in place: every voice of the bank ends before its bytes can
+  // be reused.
+  for (int v = 0; v < kVoices; ++v) {
+    const int bank = Channels[v].bank;
+    if (bank < 0 || bank >= kBankNumbers || asBankToSlot[bank] != slot) continue;
+    if (SampleHandles[v]) win32::AIL_end_sample(SampleHandles[v]);
+    FreeSPUChannel(v);
+  }
   for (i16& s : asBankToSlot)
     if (s == slot) s = -1;
   alSoundSlotAddr[slot] = kEmptySlot;

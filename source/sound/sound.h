@@ -12,7 +12,10 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/mss/mss.h"
 #include "platform/mss/wav.h"
@@ -95,6 +98,12 @@ void ResetSoundMemory();
 void LoadCommonSounds();
 // Why the last bank was refused ("" when the last load was taken).
 const std::string& last_bank_error();
+// Banks refused since the start (each one also printed), for the data check.
+u32 refused_banks();
+// Reads the WAV file `name` of the data set (a stream or a CD track) into `bytes` and `wav`:
+// empty bytes and "" when there is no such file, empty bytes and the reason when it is refused.
+std::string read_sound_data_file(std::string_view name, std::vector<std::uint8_t>& bytes,
+                                 platform::mss::Wav& wav);
 
 // Plays the request in rA2: the voice 0-14 for an effect, -1 otherwise or when refused.
 i32 VZPlaySound();

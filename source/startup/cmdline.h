@@ -19,7 +19,7 @@ extern u32 bHelpAsked;
 // The program's exit code after a command line it could not read.
 constexpr int kBadCommandLineExit = 2;
 
-// Rows of the option table as laid out by the original: 15 rows of 23 bytes.
+// The option table: 15 rows of 23 bytes (a name and its option's fields), as the parser walks it.
 constexpr int kOptionRowSize = 23;
 constexpr int kOptionRows = 15;
 constexpr int kOptionTableSize = kOptionRows * kOptionRowSize;  // 345

@@ -275,6 +275,57 @@ TEST_F(App, ARecordingThatCannotBeMadeStopsBeforeAnythingStarts) {
   EXPECT_NE(o.err.find("cannot record: no/such/dir/run.txt"), std::string::npos) << o.err;
 }
 
+// A run whose recording or hashes cannot all be written, or whose pads cannot be read, stops
+// with a message and exit code 1: a cut file must not pass for a whole run.
+TEST_F(App, FilesThatCannotBeWrittenOrReadStopTheRunWithAMessage) {
+  struct Case {
+    const char* option;
+    const char* says;
+  };
+  const Case cases[] = {{"--record=/dev/full", "cannot write the recording /dev/full: No space left on device"},
+                        {"--hashes=/dev/full", "cannot write the hashes: No space left on device"},
+                        {"--pads=/", "cannot play pads: /: a directory, not a file"},
+                        {"--pads=/dev/zero", "cannot play pads: /dev/zero: not a regular file"}};
+  for (const Case& c : cases) {
+    Outcome o = run({VZ_APP_PATH, c.option}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+    EXPECT_FALSE(o.timed_out) << c.option << o.err;
+    EXPECT_EQ(o.exit_code, 1) << c.option << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.option << o.err;
+  }
+}
+
+// The data check passes only when it checked everything: stopped part way (here by running out
+// of frames), or with a sound bank or a speech file refused, it fails and says so.
+TEST_F(App, TheDataCheckFailsWhenStoppedOrWhenASoundIsRefused) {
+  const std::string data = std::getenv("VZ_DATA") ? std::getenv("VZ_DATA") : "";
+  ASSERT_FALSE(data.empty());
+  const std::filesystem::path damaged = dir / "data";
+  // The data set's files linked into a copy of its folders.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+    const std::filesystem::path to = damaged / std::filesystem::relative(e.path(), data);
+    if (e.is_directory()) std::filesystem::create_directories(to);
+    else std::filesystem::create_symlink(e.path(), to);
+  }
+  std::filesystem::remove(damaged / "sound" / "ashtel.snd");
+  std::ofstream(damaged / "sound" / "ashtel.snd") << "not a sound bank";
+  std::filesystem::remove(damaged / "sound" / "again.wav");
+  std::filesystem::create_directory(damaged / "sound" / "again.wav");
+  struct Case {
+    const char* what;
+    std::string option, frames, data, says;
+  };
+  const Case cases[] = {
+      {"stopped", "--check-data=50", "VZ_FRAMES=3000", "VZ_DATA=" + data, "data check: stopped by a request to exit after"},
+      {"damaged", "--check-data", "VZ_FRAMES=1000000", "VZ_DATA=" + damaged.string(), "screens, 4 failures"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run({VZ_APP_PATH, c.option}, {"VZ_BACKEND=headless", c.frames, c.data}, dir, 120);
+    EXPECT_FALSE(o.timed_out) << c.what << o.err;
+    EXPECT_EQ(o.exit_code, 1) << c.what << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.what << o.err;
+  }
+}
+
 TEST_F(App, ATerminationSignalClosesItCleanly) {
   Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 60, "running headless", [](pid_t pid) {
     std::this_thread::sleep_for(std::chrono::seconds(2));  // past the intro on the fake clock
@@ -307,7 +358,7 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
 // walks away, the clock runs out, the fuller bar wins and the next round starts.
 TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeader << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x150\n";  // Start; the round's fight begins ~100 frames on
   pads << "00002000 x50\n";                                 // right, up to the computer
   for (int i = 0; i < 12; ++i) pads << "00000080 x4\n00000000 x20\n";  // high punches

@@ -15,7 +15,8 @@ TEST(Recording, FormatsRunsOnOneLineAndReadsItBack) {
   Recording r{0x81261A8C, 0x7ED9E573, 1, {0, 0, 0, 0x800, 0x00100010, 0x00100010, 0}};
   std::string text = format_recording(r);
   EXPECT_EQ(text,
-            "VZ Quenary pads 1\nseed 81261A8C 7ED9E573\nb1Butt 1\n00000000 x3\n00000800\n00100010 x2\n00000000\n");
+            "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 1\n00000000 x3\n00000800\n00100010 x2\n00000000\n"
+            "end 7\n");
   Recording back;
   std::string error;
   ASSERT_TRUE(parse_recording(text, back, error)) << error;
@@ -31,7 +32,7 @@ TEST(Recording, NotesANetworkGameAndTheTreasureOptionOnlyWhenSet) {
   for (const Case& c : cases) {
     Recording r{1, 2, 0, {0x800}, c.network, c.treasure};
     const std::string text = format_recording(r);
-    EXPECT_EQ(text, std::string("VZ Quenary pads 1\nseed 00000001 00000002\nb1Butt 0\n") + c.lines + "00000800\n");
+    EXPECT_EQ(text, std::string("VZ Quenary pads 2\nseed 00000001 00000002\nb1Butt 0\n") + c.lines + "00000800\nend 1\n");
     Recording back;
     std::string error;
     ASSERT_TRUE(parse_recording(text, back, error)) << error;
@@ -57,7 +58,7 @@ TEST(Recording, RefusesWhatIsNotARecording) {
   };
   const Case cases[] = {
       {"", "empty: not a pad recording"},
-      {"VZ Quenary pads 2\n", "line 1: not a pad recording (expected \"VZ Quenary pads 1\")"},
+      {"VZ Quenary pads 3\n", "line 1: not a pad recording (expected \"VZ Quenary pads 2\")"},
       {"VZ Quenary pads 1\n", "no seed line"},
       {"VZ Quenary pads 1\n00000000\n", "line 2: pad words before the seed"},
       {"VZ Quenary pads 1\nseed 0\n", "line 2: expected one \"seed <hex> <hex>\""},
@@ -73,6 +74,12 @@ TEST(Recording, RefusesWhatIsNotARecording) {
       {head + "0 x-1\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
       {head + "0 x99999999\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
       {head + "0 x9000000\n0 x2000000\n", "line 4: more than 10000000 frames"},
+      // Since the second version a recording ends with its frame count: a cut file is refused.
+      {head + "end 0\n", "line 3: expected a pad word in hex, optionally followed by x<frames>"},
+      {"VZ Quenary pads 2\nseed 0 0\n0 x2\n", "no end line: the file was cut short"},
+      {"VZ Quenary pads 2\nseed 0 0\n0 x2\nend 3\n", "line 4: the end line says 3 frames, the file holds 2"},
+      {"VZ Quenary pads 2\nseed 0 0\n0 x2\nend\n", "line 4: expected \"end <frames>\""},
+      {"VZ Quenary pads 2\nseed 0 0\n0 x2\nend 2\n0\n", "line 5: a line after the end line"},
   };
   for (const Case& c : cases) {
     Recording r{7, 7, 0, {1}};
@@ -96,12 +103,41 @@ TEST(Recording, TheWriterLeavesAFileTheReaderTakes) {
   std::string error;
   ASSERT_TRUE(load_recording(path.string(), r, error)) << error;
   EXPECT_EQ(r, (Recording{0xA, 0xB, 1, {0, 0x800, 0x800}, 1, 0}));
+  // The same file cut inside its last two lines is refused (the final newline alone may go).
+  const auto size = std::filesystem::file_size(path);
+  for (auto cut : {size - 3, size - 5, size - 7}) {
+    std::filesystem::resize_file(path, cut);
+    Recording short_run;
+    EXPECT_FALSE(load_recording(path.string(), short_run, error)) << cut;
+  }
   std::filesystem::remove(path);
 
   RecordingWriter bad;
   EXPECT_FALSE(bad.open("/nonexistent-dir/x.txt", error));
   EXPECT_NE(error.find("/nonexistent-dir/x.txt"), std::string::npos);
   EXPECT_FALSE(load_recording("/nonexistent-dir/x.txt", r, error));
+}
+
+// A full disk is seen at the frame it strikes, and again at the close.
+TEST(Recording, TheWriterReportsAFailedWrite) {
+  RecordingWriter w;
+  std::string error;
+  ASSERT_TRUE(w.open("/dev/full", error)) << error;
+  EXPECT_FALSE(w.start(1, 2, 0) && w.frame(0));
+  EXPECT_EQ(w.error(), "/dev/full: No space left on device");
+  EXPECT_FALSE(w.frame(0));
+  EXPECT_FALSE(w.finish());
+  EXPECT_EQ(w.error(), "/dev/full: No space left on device");
+}
+
+// A directory, a pipe or an endless device in a recording's place is refused, not read.
+TEST(Recording, OnlyARegularFileIsRead) {
+  Recording r;
+  std::string error;
+  for (const char* path : {"/", "/dev/zero"}) {
+    EXPECT_FALSE(load_recording(path, r, error)) << path;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/win32/headless.h"
 #include "platform/win32/user.h"
 #include "source/input/input.h"
+#include "source/machine/code.h"
+#include "source/machine/fatal.h"
 #include "source/render/vram.h"
 #include "source/startup/pacing.h"
 #include "source/startup/subsystems.h"
@@ -204,13 +206,27 @@ TEST_F(Driver, DrawingLeavesGameMemoryAsItWas) {
 }
 
 TEST_F(Driver, SurplusPrimitivesAreDropped) {
-  std::vector<u32> boxes;
-  for (int i = 0; i < 1100; ++i) boxes.push_back(box(i % 320, i / 320 * 10, 1, 1, 0x7FFF));
-  set({{plane(boxes), zero_x()}});
+  // Three planes, as a chain holds at most the object pool.
+  std::vector<u32> boxes[3];
+  for (int i = 0; i < 1100; ++i) boxes[i / 400].push_back(box(i % 320, i / 320 * 10, 1, 1, 0x7FFF));
+  set({{plane(boxes[0]), zero_x()}, {plane(boxes[1]), zero_x()}, {plane(boxes[2]), zero_x()}});
   frame();
   EXPECT_EQ(SpriteCount, kDisplaySlots);
   EXPECT_NE(at(1023 % 320, 1023 / 320 * 10), 0);
   EXPECT_EQ(at(1024 % 320, 1024 / 320 * 10), 0);
+}
+
+// An object chain that loops (a game fault) is a lock-up naming it, not a hang.
+TEST_F(Driver, ALoopedObjectChainIsALockUpNamingIt) {
+  const u32 a = box(10, 10, 5, 5, 0x7FFF), b = box(20, 10, 5, 5, 0x7FFF);
+  const u32 head = plane({a, b});
+  obj(b).olink = a;
+  set({{head, zero_x()}});
+  const FatalHook previous = set_fatal_hook(&throwing_fatal_hook);
+  EXPECT_THROW(frame(), FatalStop);
+  set_fatal_hook(previous);
+  EXPECT_NE(last_code_fault().find("display list: the object chain at"), std::string::npos) << last_code_fault();
+  EXPECT_NE(last_code_fault().find("longer than the pool of 500 objects"), std::string::npos) << last_code_fault();
 }
 
 TEST_F(Driver, BoxesAreClippedToTheSurface) {

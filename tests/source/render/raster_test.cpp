@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "source/render/raster.h"
 #include "source/render/vram.h"
 #include "tests/source/render/render_fixture.h"
@@ -128,6 +132,28 @@ TEST_F(Raster, ScaledFlipStartsAtTheLastTexel) {
   GsSPRITE s = sprite(-2, 0, 8, 1, kAttr8Bit | kAttrFlipX);
   DrawMySprite(px(), s);
   EXPECT_EQ(row(0, 0, 6), "6,5,4,3,2,1");
+}
+
+// An 8-bit sprite at scale 1.0 is drawn by the plain blitter: the same pixels as the scaled
+// one, clipped, flipped or blended.
+TEST_F(Raster, ScaleOneDrawsWhatTheScaledBlitterDraws) {
+  put8(40, 30, [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 ? 0 : 1 + (x * 13 + y * 29) % 250; });
+  struct Case {
+    const char* name;
+    u32 attr;
+    int x, y;
+  } cases[] = {{"inside", kAttr8Bit, 100, 100},       {"clipped left and top", kAttr8Bit, -7, -5},
+               {"clipped right and bottom", kAttr8Bit, 300, 225}, {"flipped in x", kAttr8Bit | kAttrFlipX, -3, 10},
+               {"flipped in y", kAttr8Bit | kAttrFlipY, 10, -4},  {"blended", kAttr8Bit | kAttrSemi, 290, 50}};
+  for (const Case& c : cases) {
+    const GsSPRITE s = sprite(c.x, c.y, 40, 30, c.attr);
+    for (u16& p : std::span(px(), kScreenW * kScreenH)) p = 0x1234;
+    MAT_StretchBlt8to16(px(), s);
+    const std::vector<u16> scaled(px(), px() + kScreenW * kScreenH);
+    for (u16& p : std::span(px(), kScreenW * kScreenH)) p = 0x1234;
+    DrawMySprite(px(), s);
+    EXPECT_TRUE(std::equal(scaled.begin(), scaled.end(), px())) << c.name;
+  }
 }
 
 TEST_F(Raster, ScaleZeroDrawsNothing) {

@@ -3,6 +3,7 @@
 #include "source/settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -272,6 +273,30 @@ TEST_F(Settings, ACrashBetweenWriteAndReplaceLeavesTheOldFileIntact) {
   st::reset_settings();
   st::ReadConfigFile();
   EXPECT_EQ(taken_from(0x90), (Taken{24, 20, true, true}));
+}
+
+// A pipe in the settings file's place is not read (a plain open would wait for a writer for
+// ever): the start goes on with the settings as they were.
+TEST_F(Settings, APipeNamedLikeTheFileIsNotRead) {
+  fill(0x50);
+  ASSERT_EQ(::mkfifo(st::kSettingsFile, 0600), 0);
+  st::ReadConfigFile();
+  EXPECT_EQ(taken_from(0x50), (Taken{24, 20, true, true}));
+}
+
+// A link planted where the save makes its new file is removed, not written through: its target
+// keeps its bytes and the settings are saved all the same.
+TEST_F(Settings, ASaveNeverWritesThroughALinkInItsWay) {
+  const std::filesystem::path target = dir_ / "victim";
+  write_file(target, Bytes{1, 2, 3});
+  std::filesystem::create_symlink(target, std::string(st::kSettingsFile) + ".new");
+  fill(0x70);
+  st::WriteConfigFile();
+  EXPECT_EQ(read_file(target), (Bytes{1, 2, 3}));
+  EXPECT_FALSE(std::filesystem::is_symlink(st::kSettingsFile));
+  st::reset_settings();
+  st::ReadConfigFile();
+  EXPECT_EQ(taken_from(0x70), (Taken{24, 20, true, true}));
 }
 
 TEST_F(Settings, TheDialogTablesCoverTheDefaults) {

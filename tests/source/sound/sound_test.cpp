@@ -1,9 +1,12 @@
 #include "source/sound/sound.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -462,6 +465,50 @@ TEST_F(SoundTest, FreeingTheSoundHeapKeepsBanksThatAreStillMapped) {
   EXPECT_EQ(data::pTopOfSoundHeap, pTopOfCommon - 4);
 }
 
+// The mixer reads a voice's image where the bank lies: freeing the bank ends its voices, so that
+// bytes loaded over it later are never played.
+TEST_F(SoundTest, FreeingABankEndsItsVoicesBeforeItsBytesAreReused) {
+  start();
+  const std::vector<u8> bytes = gen::encode_sound_bank({wav(5000, 11025, 10000)});
+  const u32 at = place(bytes);
+  ASSERT_TRUE(ProcessSoundFile(4, at, u32(bytes.size())));
+  ASSERT_TRUE(register_bank(6, gen::encode_sound_bank({wav(5000, 11025, 3000)})));
+  rA2 = effect(4, 0);
+  ASSERT_EQ(VZPlaySound(), 0);
+  rA2 = effect(6, 0);
+  ASSERT_EQ(VZPlaySound(), 1);
+  ASSERT_EQ(playing_voices(), 2);
+  FreeSoundSlot(asBankToSlot[4]);
+  EXPECT_EQ(win32::AIL_sample_status(SampleHandles[0]), win32::SMP_DONE);
+  EXPECT_EQ(Channels[0].bank, -1);
+  EXPECT_EQ(playing_voices(), 1);  // the other bank's voice plays on
+  std::memset(mem.at(at, u32(bytes.size())), 0x7F, bytes.size());
+  const std::vector<int16_t> out = mss::headless::mix(100);
+  for (std::size_t i = 0; i < out.size(); ++i) ASSERT_EQ(out[i], 3000 * 125 / 127) << i;
+}
+
+// The same with the mixer on a thread of its own (the ThreadSanitizer build sees any access to a
+// freed bank's bytes that the mixer's lock does not order).
+TEST_F(SoundTest, BanksFreedAndReloadedWhileTheMixerRuns) {
+  setenv("VZ_AUDIO_PACE", "5", 1);
+  start();
+  unsetenv("VZ_AUDIO_PACE");
+  const std::vector<u8> bytes = gen::encode_sound_bank({wav(20000, 11025, 10000)});
+  const u32 at = data::GetSoundMemory(u32(bytes.size()));
+  for (int round = 0; round < 50; ++round) {
+    win32::AIL_lock();
+    std::memcpy(mem.at(at, u32(bytes.size())), bytes.data(), bytes.size());
+    win32::AIL_unlock();
+    ASSERT_TRUE(ProcessSoundFile(4, at, u32(bytes.size())));
+    rA2 = effect(4, 0);
+    ASSERT_GE(VZPlaySound(), 0);
+    FreeSoundSlot(asBankToSlot[4]);
+    EXPECT_EQ(playing_voices(), 0);
+    // Bytes loaded over the bank, as the loader does, while the mixer thread runs.
+    std::memset(mem.at(at, u32(bytes.size())), round, bytes.size());
+  }
+}
+
 TEST_F(SoundTest, ABankOverwrittenByANewLoadIsForgotten) {
   LoadCommonSounds();
   ASSERT_EQ(asBankToSlot[0], 0);
@@ -654,6 +701,47 @@ TEST_F(SoundTest, TheGameSeesAStreamEndAfterItsLengthInFrames) {
     EXPECT_EQ(vz::bStreamPlaying.get(), 0u) << c.name;
     EXPECT_EQ(CDStream, nullptr) << c.name;
   }
+}
+
+// A stream or a CD track file that is a directory or an endless device plays as no file, with
+// a reason, instead of stopping the program or reading without end.
+TEST_F(SoundTest, AStreamOrTrackThatIsNotAFileIsRefused) {
+  namespace stdfs = std::filesystem;
+  const stdfs::path root = stdfs::temp_directory_path() / ("vzsound_" + std::to_string(::getpid()));
+  stdfs::create_directories(root / "sound" / "round1.wav");
+  stdfs::create_directories(root / "cdaudio" / "track02.wav");
+  stdfs::create_symlink("/dev/zero", root / "sound" / "round2.wav");
+  data::set_data_directory(root.string());
+  start();
+  PlaySFX = 1;
+  struct Case {
+    std::string name;
+    const char* says;
+  };
+  const Case cases[] = {{std::string(stream_path(0)), "a directory, not a file"},
+                        {std::string(stream_path(1)), "not a regular file"},
+                        {"cdaudio/track02.wav", "a directory, not a file"},
+                        {std::string(stream_path(2)), nullptr}};  // no file at all
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> bytes;
+    mss::Wav w;
+    const std::string error = read_sound_data_file(c.name, bytes, w);
+    EXPECT_TRUE(bytes.empty()) << c.name;
+    if (c.says) {
+      EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
+    } else {
+      EXPECT_EQ(error, "") << c.name;
+    }
+  }
+  for (u32 n : {0u, 1u}) {
+    rA2 = 0xC0000000u | n;
+    EXPECT_EQ(VZPlaySound(), -1) << n;
+    EXPECT_EQ(CDStream, nullptr) << n;
+    EXPECT_FALSE(StreamInView()) << n;
+  }
+  PlayTrack(0);
+  EXPECT_EQ(AIL_redbook_statusW(), win32::REDBOOK_STOPPED);
+  stdfs::remove_all(root);
 }
 
 TEST_F(SoundTest, StreamRequestsThatAreRefused) {

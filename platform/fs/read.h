@@ -1,0 +1,19 @@
+// Reading a whole file that comes from outside (a data file, a recording, a settings file): only
+// a regular file is read, never more than a cap, and whatever stands in the way (a directory, a
+// pipe, a device, a file too large, a read error) is a clear refusal, never a hang or an abort.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vz::fs {
+
+// Reads the regular file at `path`, of at most `max_bytes`, into `out`. False with `error`
+// saying why ("<path>: not a regular file", "<path>: larger than N bytes", ...) otherwise; a
+// path that does not exist says "<path>: no such file" and sets `missing` when given.
+bool read_file(const std::string& path, std::size_t max_bytes, std::vector<std::uint8_t>& out,
+               std::string& error, bool* missing = nullptr);
+
+}  // namespace vz::fs

@@ -1,0 +1,71 @@
+#include "platform/fs/read.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+class ReadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = stdfs::temp_directory_path() / ("vzread_" + std::to_string(::getpid()));
+    stdfs::create_directories(root / "dir");
+    std::ofstream(root / "ten") << "0123456789";
+    std::ofstream(root / "empty");
+    ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+    stdfs::create_symlink("/dev/zero", root / "zero");
+    stdfs::create_symlink(root / "ten", root / "link");
+  }
+  void TearDown() override { stdfs::remove_all(root); }
+  stdfs::path root;
+};
+
+TEST_F(ReadTest, ReadsARegularFileUpToTheCap) {
+  struct Case {
+    const char* name;
+    std::size_t cap;
+    const char* bytes;
+  };
+  const Case cases[] = {{"ten", 10, "0123456789"}, {"link", 100, "0123456789"}, {"empty", 0, ""}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> out{1, 2};
+    std::string error;
+    ASSERT_TRUE(vz::fs::read_file((root / c.name).string(), c.cap, out, error)) << c.name << ": " << error;
+    EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes) << c.name;
+  }
+}
+
+// A directory, a pipe that nobody writes (it would block a plain read for ever), an endless
+// device behind a link, a file over the cap and no file at all are each refused with a reason.
+TEST_F(ReadTest, RefusesWhatIsNotAReadableRegularFileWithAReason) {
+  struct Case {
+    const char* name;
+    std::size_t cap;
+    const char* says;
+    bool missing;
+  };
+  const Case cases[] = {{"dir", 100, "a directory, not a file", false},
+                        {"fifo", 100, "not a regular file", false},
+                        {"zero", 1 << 20, "not a regular file", false},
+                        {"ten", 9, "larger than 9 bytes", false},
+                        {"absent", 100, "no such file", true}};
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> out{1, 2};
+    std::string error;
+    bool missing = !c.missing;
+    const std::string path = (root / c.name).string();
+    EXPECT_FALSE(vz::fs::read_file(path, c.cap, out, error, &missing)) << c.name;
+    EXPECT_EQ(error, path + ": " + c.says) << c.name;
+    EXPECT_EQ(missing, c.missing) << c.name;
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2})) << c.name << ": left as it was";
+  }
+}
+
+}  // namespace
