@@ -177,7 +177,7 @@ TEST_F(Morphs, TheTargetComesFromTheThirdWordOfTheProcessStack) {
     morph_target = c.target;
     as(0);
     rA12 = p(0) + kProcSize;
-    run_code(a_pc_morph_target);
+    (void)run_code(a_pc_morph_target);
     EXPECT_EQ(rA0, 0x1234u);
     EXPECT_EQ(od(0).ochar, c.ch) << c.target;
     EXPECT_EQ(obj_y(od(0)), c.y) << c.target;
@@ -198,7 +198,7 @@ VZ_ROUTINE(pc_short_stack) {
 TEST_F(Morphs, AStackTooShortToHoldTheTargetIsALockUp) {
   as(0);
   rA12 = p(0) + kProcSize;
-  std::string message = test::fatal_message([] { run_code(a_pc_short_stack); });
+  std::string message = test::fatal_message([] { (void)run_code(a_pc_short_stack); });
   EXPECT_NE(message.find("LOCK UP"), std::string::npos) << message;
   EXPECT_EQ(od(0).ochar, 3);
 }
@@ -240,7 +240,7 @@ TEST_F(MorphScripts, TheLoaderStepLoadsTheTargetAndTakesItsFramesPalette) {
   morph_target = 9;
   as(0);
   rA12 = p(0) + kProcSize;
-  run_code(a_pc_play_morph);
+  (void)run_code(a_pc_play_morph);
   EXPECT_EQ(od(0).ochar, 9);
   EXPECT_EQ(od(0).opal, 50);
   EXPECT_TRUE(fd(0).pflags & kFlagPalSwapped);
@@ -299,7 +299,7 @@ TEST_F(MorphScripts, TurnsBackOnlyWhenEveryConditionHolds) {
     }
     as(0);
     rA12 = p(0) + kProcSize;
-    run_code(a_pc_stance_tick);
+    (void)run_code(a_pc_stance_tick);
     bool back = pc_notes.empty();
     EXPECT_EQ(back, c.back) << c.name;
     if (back) {
