@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -33,7 +34,7 @@ class Routines : public test::KernelTest {
     clear_stack_floors();
   }
   static void run(int passes) {
-    for (int i = 0; i < passes; ++i) prcdsp();
+    for (int i = 0; i < passes; ++i) dispatch_checked();
   }
 };
 
