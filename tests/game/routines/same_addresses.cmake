@@ -1,11 +1,14 @@
 # Runs BASE and PLUS (the same program with one more routine linked) and fails unless every
 # address of BASE is in PLUS under the same name, and PLUS adds only EXTRA's points.
 # Usage: cmake -DBASE=<program> -DPLUS=<program> -DEXTRA=<routine name> -P same_addresses.cmake
+cmake_policy(SET CMP0007 NEW)
 execute_process(COMMAND ${BASE} OUTPUT_VARIABLE base RESULT_VARIABLE rc1)
 execute_process(COMMAND ${PLUS} OUTPUT_VARIABLE plus RESULT_VARIABLE rc2)
 if(NOT rc1 EQUAL 0 OR NOT rc2 EQUAL 0)
   message(FATAL_ERROR "a code table program failed (${rc1}, ${rc2})")
 endif()
+string(STRIP "${base}" base)
+string(STRIP "${plus}" plus)
 string(REPLACE "\n" ";" base_lines "${base}")
 string(REPLACE "\n" ";" plus_lines "${plus}")
 list(LENGTH base_lines nb)
