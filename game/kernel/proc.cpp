@@ -27,7 +27,8 @@ std::string hex16(i16 v) {
 // The running process for a lock-up report.
 std::string describe_running() {
   const u32 p = rA13, first = prcstr.addr();
-  if (p < first || p >= first + kProcSize * (kProcCount + 1) || (p - first) % kProcSize) return "no process running";
+  if (p < first || p >= first + kProcSize * (kProcCount + 1) || (p - first) % kProcSize || !mem.valid(p, kProcSize))
+    return "no process running";
   return "process id " + hex16(proc(p).procid) + " woken at " + code_name(proc(p).pwake);
 }
 

@@ -110,6 +110,17 @@ const char* lockup_meaning(u32 code) {
 void set_lockup_context(LockupContext context) { g_lockup_context = context; }
 
 void report_lockup_code(u32 code, const std::string& cause) {
+  // A fault while describing a fault (memory gone at exit, say) reports the code alone.
+  static bool describing = false;
+  if (describing) {
+    rB0 = code;
+    rB1 = s_lockup_fmt.addr();
+    vzfatal_error();
+  }
+  describing = true;
+  struct Done {
+    ~Done() { describing = false; }
+  } done;
   std::string text = "lock-up " + std::to_string(code);
   if (*lockup_meaning(code)) text += std::string(" (") + lockup_meaning(code) + ")";
   if (!cause.empty()) text += ": " + cause;
