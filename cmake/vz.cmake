@@ -54,7 +54,8 @@ endfunction()
 # vz_game_library(name SOURCES a.cpp ... LIBS dep ...): a library of game routines. Routines are
 # found through their linker section, not through symbols, so every object file is linked whole:
 # an object file that no C++ code names would otherwise drop out of one program and not another,
-# and shift every code address sorted after it. `name` links it; `name_archive` is the archive.
+# whose recorded wake addresses would then lead nowhere. `name` links it; `name_archive` is the
+# archive.
 function(vz_game_library name)
   cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
   vz_library(${name}_archive SOURCES ${A_SOURCES} LIBS ${A_LIBS})

@@ -129,7 +129,7 @@ void slave_step(bool live, u32& budget) {
 void step(bool live, u32& budget) {
   u32 o = rA8;
   for (;;) {
-    if (budget-- == 0) report_lockup_code(kLockRunawayScript);
+    if (budget-- == 0) report_lockup_code(kLockRunawayScript, "an animation step ran on without showing a frame");
     u32 w = rd32(rA9);
     rA9 += 4;
     if (w == 0) {
@@ -443,7 +443,7 @@ VZ_ROUTINE(framew) {
 void frame_a9() {
   u16 flags = rA8 ? static_cast<u16>(obj(rA8).oflags) : 0;
   for (u32 budget = kMaxCommandsPerStep;; --budget) {
-    if (budget == 0) report_lockup_code(kLockRunawayScript);
+    if (budget == 0) report_lockup_code(kLockRunawayScript, "a script ran on without showing a frame");
     u32 w = rd32(rA9);
     rA9 += 4;
     if (w == 0) {

@@ -11,6 +11,7 @@
 #include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
 #include "source/machine/code.h"
+#include "source/machine/fatal.h"
 
 namespace vz {
 
@@ -45,7 +46,6 @@ constexpr u32 kListFlagsWord = 2;   // high half
 constexpr u32 kListLoop = 1;
 // A step that runs this many commands without showing a frame is a runaway script.
 constexpr u32 kMaxCommandsPerStep = 4096;
-constexpr u32 kLockRunawayScript = 17;  // "SYSTEM LOCK UP - 17"
 
 // Operand bytes that follow a command word.
 u32 ani_operand_bytes(u32 command);

@@ -36,6 +36,8 @@ struct PieceData : ProcData<PieceData, 64> {
   i16 planding;   // 74: landing kind
   i16 pbounces;   // 76: landings so far
   i16 psplash;    // 78: ticks a frame of a glob's splash
+  u8 pad80[2];
+  u32 ptickrtn;   // 82: the falling routines' tick routine (kept clear of the stack)
 };
 #pragma pack(pop)
 VZ_PDATA_AT(PieceData, panirate, 58);

@@ -8,10 +8,7 @@ namespace {
 const GameString s_vzlock_fmt{"vzlock_fmt", "VZ LOCK - %d"};
 }
 
-void report_lockup() {
-  rB1 = lockup_format_address();
-  vzfatal_error();
-}
+void report_lockup() { report_lockup_code(rB0); }
 
 void report_vzlock() {
   rB1 = s_vzlock_fmt.addr();
@@ -20,10 +17,7 @@ void report_vzlock() {
 
 void dispatch_checked() {
   prcdsp();
-  if (rA13 != 0) {
-    rB0 = kLockProcessReturned;
-    report_lockup();
-  }
+  if (rA13 != 0) report_lockup_code(kLockProcessReturned, "its routine ended in a plain return");
 }
 
 }  // namespace vz

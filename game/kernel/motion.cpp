@@ -14,7 +14,23 @@ namespace vz {
 
 namespace {
 
-FighterData& me() { return pdata<FighterData>(rA13); }
+// What the motion routines read and write in any process that moves an object (a fighter, a
+// flying piece): the fighter layout's fields up to the airborne tick routine.
+#pragma pack(push, 1)
+struct MoverData : ProcData<MoverData, 64> {
+  u8 pad32[32];
+  i16 pground;     // 64
+  u8 pad66[4];
+  u32 pshake_obj;  // 70
+  u8 pad74[8];
+  u32 ptickrtn;    // 82
+};
+#pragma pack(pop)
+VZ_PDATA_AT(MoverData, pground, 64);
+VZ_PDATA_AT(MoverData, pshake_obj, 70);
+VZ_PDATA_AT(MoverData, ptickrtn, 82);
+
+MoverData& me() { return pdata<MoverData>(rA13); }
 
 // x velocity `speed` away from (or towards) the opponent.
 void x_vel_from_him(bool away) {

@@ -1,9 +1,12 @@
 #include "game/kernel/proc.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "game/kernel/proc_data.h"
 #include "source/machine/fatal.h"
 
 namespace vz {
@@ -14,6 +17,20 @@ const GameVar<u32> free_list{"free"};
 const GameVar<i16> tick{"tick"};
 
 namespace {
+
+std::string hex16(i16 v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "0x%04X", static_cast<u16>(v));
+  return buf;
+}
+
+// The running process for a lock-up report.
+std::string describe_running() {
+  const u32 p = rA13, first = prcstr.addr();
+  if (p < first || p >= first + kProcSize * (kProcCount + 1) || (p - first) % kProcSize || !mem.valid(p, kProcSize))
+    return "no process running";
+  return "process id " + hex16(proc(p).procid) + " woken at " + code_name(proc(p).pwake);
+}
 
 // Process-stack floors by process id, kept sorted so lookups are ordered and deterministic.
 std::vector<std::pair<u16, u16>> g_floors;
@@ -30,7 +47,9 @@ u32 floor_of(u32 process) {
 // Pushes `value` on the stack of `process` whose stack pointer is `sp`; answers the new sp.
 u32 push_on(u32 process, u32 sp, u32 value) {
   u32 nsp = sp - 4;
-  if (sp > process + kProcSize || nsp < floor_of(process)) report_lockup_code(kLockStackOverflow);
+  if (sp > process + kProcSize || nsp < floor_of(process))
+    report_lockup_code(kLockStackOverflow, "push below the stack floor of process id " + hex16(proc(process).procid) +
+                                               " (record offset " + std::to_string(stack_floor(process)) + ")");
   wr32(nsp, value);
   return nsp;
 }
@@ -66,6 +85,17 @@ void set_stack_floor(u16 kind, u16 floor) {
 
 u32 stack_floor(u32 process) { return floor_of(process) - process; }
 
+void pdata_too_big(u32 process, const char* layout, u32 size) {
+  // "... layout_name() [with Data = vz::FighterData]" (gcc) or "... [Data = vz::FighterData]"
+  std::string name = layout;
+  if (auto at = name.find("Data = "); at != std::string::npos) name = name.substr(at + 7);
+  if (auto end = name.find_first_of(";]"); end != std::string::npos) name.resize(end);
+  report_lockup_code(kLockDataTooBig, name + " (" + std::to_string(size) + " bytes) read in process id " +
+                                          hex16(proc(process).procid) + ", whose kind keeps only " +
+                                          std::to_string(stack_floor(process) - kProcDataStart) +
+                                          " bytes clear of its stack");
+}
+
 void set_kill_hook(u16 kind, KillHook hook) {
   kind &= kKindMask;
   for (auto& h : g_kill_hooks) {
@@ -80,6 +110,7 @@ void set_kill_hook(u16 kind, KillHook hook) {
 void clear_stack_floors() { g_floors.clear(); }
 
 void pinit() {
+  set_lockup_context(&describe_running);
   active.set(0);
   u32 base = prcstr.addr();
   for (u32 i = 0; i < kProcCount; ++i) {
@@ -126,7 +157,7 @@ Flow prclsp() { return prcslp(rA7); }
 Flow sucide() {
   u32 p = rA13;
   u32 pred = predecessor(p);
-  if (!pred) report_lockup_code(kLockKillNotActive);
+  if (!pred) report_lockup_code(kLockKillNotActive, "sucide of a record not on the active list");
   free_record(pred, p);
   rA13 = pred;
   return Flow::yield();
@@ -142,7 +173,7 @@ void kill() {
   u32 p = rA0;
   if (p == rA13) return;
   u32 pred = predecessor(p);
-  if (!pred || !p) report_lockup_code(kLockKillNotActive);
+  if (!pred || !p) report_lockup_code(kLockKillNotActive, "kill of record " + code_name(p) + ", not on the active list");
   const u16 kind = static_cast<u16>(proc(p).procid) & kKindMask;
   for (const auto& h : g_kill_hooks)
     if (h.first == kind) h.second(p);
@@ -218,7 +249,8 @@ Flow drop_callers_jsrp(u32 target, u32 then) {
 void push(u32 value) { rA12 = push_on(rA13, rA12, value); }
 
 u32 pop() {
-  if (rA12 < rA13 + kProcDataStart || rA12 + 4 > rA13 + kProcSize) report_lockup_code(kLockStackUnderflow);
+  if (rA12 < rA13 + kProcDataStart || rA12 + 4 > rA13 + kProcSize)
+    report_lockup_code(kLockStackUnderflow, "pop from an empty process stack");
   u32 v = rd32(rA12);
   rA12 += 4;
   return v;
@@ -231,6 +263,10 @@ void push_return(u32 process, u32 addr) {
 
 u32 stack_word(u32 process, u32 i) {
   u32 sp = process == rA13 ? rA12 : proc(process).pa12;
+  if (sp < process + kProcDataStart || sp > process + kProcSize || i >= (process + kProcSize - sp) / 4)
+    report_lockup_code(kLockStackUnderflow, "stack word " + std::to_string(i) + " of process id " +
+                                                hex16(proc(process).procid) + ", whose stack holds " +
+                                                std::to_string((process + kProcSize - sp) / 4) + " words");
   return rd32(sp + 4 * i);
 }
 

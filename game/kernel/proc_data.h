@@ -31,11 +31,24 @@ struct ProcData {
   static_assert(::vz::kProcDataStart + offsetof(Data, field) == (offset),    \
                 #Data "::" #field " is not at record offset " #offset)
 
-// The layout of `process`'s data.
+// Lock-up 20 for a layout of `size` bytes (`layout` names it) read in a process whose kind keeps
+// its stack clear of fewer bytes: the stack may already have overwritten the fields.
+[[noreturn]] void pdata_too_big(u32 process, const char* layout, u32 size);
+
+template <typename Data>
+const char* layout_name() {
+  return __PRETTY_FUNCTION__;  // names Data; pdata_too_big picks it out
+}
+
+// The layout of `process`'s data. A kind that declared a layout must have declared room for this
+// one (kinds without a declaration are not checked).
 template <typename Data>
 Data& pdata(u32 process) {
   static_assert(kProcDataStart + sizeof(Data) + Data::kStackReserve <= kProcSize,
                 "layout and stack reserve do not fit in a process record");
+  const u32 floor = stack_floor(process);
+  if (floor > kProcDataStart && floor < kProcDataStart + sizeof(Data)) [[unlikely]]
+    pdata_too_big(process, layout_name<Data>(), sizeof(Data));
   return view<Data>(process + kProcDataStart);
 }
 

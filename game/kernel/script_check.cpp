@@ -250,13 +250,7 @@ std::string check_block_module(u32 module, u32 bank, u32 bank_size) {
   return "";
 }
 
-u32 resolve_routine(const std::string& name) {
-  for (u32 i = 0, n = code_count(); i < n; ++i) {
-    u32 a = kCodeBase + 4 * i;
-    if (code_name(a) == name) return a;
-  }
-  return 0;
-}
+u32 resolve_routine(const std::string& name) { return code_address_named(name); }
 
 std::string link_script_routines(u32 addr, u32 lo, u32 hi, const std::vector<std::string>& names) {
   std::map<u32, Item> items;

@@ -2,10 +2,12 @@
 //
 // A code address is the 32-bit value the game stores for a place in its code (a wake address, a
 // return point on a process stack, a dispatch-table entry). Every routine entry and every resume
-// point inside a routine is listed at build time; at start-up the list is sorted by routine name
-// and position, and each gets its address from that order. So an address never depends on what
-// ran before: two runs, two builds of the same source and two machines agree. Routine names are
-// unique program-wide (start-up stops with a message naming both places otherwise).
+// point inside a routine is listed at build time; at start-up each gets an address derived from
+// its own name alone ("routine", "routine.wake_point", "routine+N" for the N-th unnamed resume
+// point of the routine), hashed into the code range. So an address never depends on what ran
+// before, nor on what else is linked: two runs, two builds, two machines and a build with one
+// more routine agree. Routine names are unique program-wide, and two names landing on the same
+// address stop start-up with a message naming both (rename one).
 //
 // Writing a routine (kernel helpers such as VZ_SLEEP live in game/kernel/proc.h):
 //
@@ -25,6 +27,12 @@
 // Rules the model enforces or checks:
 // - A routine runs only through its code address (run_code, call, a process waking); the C++
 //   body cannot be called directly (its hidden parameter cannot be made or copied by user code).
+// - VZ_BEGIN names its own routine (the hidden parameter is named after it; another name does
+//   not compile). Every sleep, call and wake point sits in the routine's own body: one inside a
+//   lambda or helper stops start-up, naming the routine and the point.
+// - A Flow is always returned (it is [[nodiscard]]): `sucide();` without return runs on.
+// - invoke and run_code belong to the machine, the dispatcher and tests: inside a body they do
+//   not compile, and reached from a helper a body called they are a lock-up report.
 // - No C++ local survives a sleep, and a routine holds no `static` local (a test scans game/).
 //   clang refuses a resume point past a local's initialisation (gcc accepts it silently, so the
 //   test suite also compiles game/ with clang): a local may live only between two sleeps, in
@@ -36,6 +44,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "source/machine/types.h"
 
@@ -43,18 +52,24 @@ namespace vz {
 
 class Flow;
 class Resume;
+struct CodeRegistry;
 struct CodePoint;
 struct WakePoint;
 using Body = Flow (*)(Resume);
 
-// Lock-up reports of the code model name their cause on the error stream; the last one is kept
-// for tests.
+// Lock-up reports of the code model: report_lockup_code with the cause (fatal.h). The full text
+// of the last lock-up report is kept for tests.
 [[noreturn]] void code_fault(u32 lockup_code, const std::string& cause);
 const std::string& last_code_fault();
+void set_last_code_fault(const std::string& text);
+// The routine or point last entered, for lock-up reports ("none" before any).
+std::string last_entered();
 
 // Addresses of every listed entry and resume point, fixed on first use.
 u32 code_address_of(const CodePoint& p);
 u32 code_address_of(const WakePoint& p);
+// The address a point of this name gets (see code_name for the names).
+u32 code_address_for(const std::string& name);
 
 // One entry or resume point. Built only by the macros below, as constant data in the vz_code
 // section, so the whole list exists before any code runs.
@@ -68,6 +83,9 @@ struct alignas(64) CodePoint {
   const void* label;   // resume points: where the body continues
   WakePoint* named;    // a named wake point bound here, or nullptr
   u32 addr;            // filled at start-up
+  // Resume points: the C++ function the point sits in (its __func__). Start-up stops unless it
+  // is the owner's own body: a point inside a lambda or a helper cannot be resumed.
+  const char* placed_in;
 
   u32 address() const { return addr ? addr : code_address_of(*this); }
   operator u32() const { return address(); }
@@ -88,7 +106,7 @@ struct alignas(32) WakePoint {
 
 // What a routine answers: continue at a code address, yield (the process slept or ended), or
 // return to its plain caller. Yield and plain return are outside the 32-bit range.
-class Flow {
+class [[nodiscard("a Flow must be returned: dropping it runs on past a sleep, jump or end")]] Flow {
  public:
   // Continue at a listed point (never 0).
   Flow(const CodePoint& p) : v_(p.address()) {}  // NOLINT: a jump reads like one
@@ -126,7 +144,7 @@ class Resume {
   const void* label() const { return label_; }
 
  private:
-  friend Flow invoke(u32 addr);
+  friend struct CodeRegistry;
   explicit Resume(const void* label) : label_(label) {}
   const void* label_;
 };
@@ -135,10 +153,17 @@ bool is_code_address(u32 addr);
 // "name" for an entry, "name.point" for a named point, "name+N" for another resume point (N
 // counts the routine's resume points from 1), or a hex text for anything else.
 std::string code_name(u32 addr);
-// Number of listed code addresses.
+// Number of listed code addresses, and all of them in ascending order.
 u32 code_count();
+const std::vector<u32>& code_addresses();
+// The listed address named `name` (as code_name gives it), or 0.
+u32 code_address_named(const std::string& name);
+// Lists the points of [begin, end) as start-up does, apart from the program's list, and answers
+// the faults start-up would stop on, one a line ("" when none). For tests of those checks.
+std::string check_code_list(CodePoint* begin, CodePoint* end, WakePoint* wbegin, WakePoint* wend);
 
-// Runs the code at `addr` once and answers what it answers. A non-code address is lock-up 15.
+// Runs the code at `addr` once and answers what it answers. A non-code address is lock-up 15;
+// entered inside a routine body it is a lock-up (the routine's sleeps would be lost).
 Flow invoke(u32 addr);
 
 // Continues at `addr` instead of returning: unwinds any plain calls in between up to the
@@ -151,6 +176,7 @@ struct NonLocalJump {
 bool jump_has_landing();
 
 // Runs code from `addr`, following jumps and non-local jumps, until it yields or returns plainly.
+// For the dispatcher and tests: inside a routine body it is a lock-up, as for invoke.
 Flow run_code(u32 addr);
 
 // A plain call through a code address (dispatch tables of routines that never sleep). A sleep
@@ -167,19 +193,30 @@ void call(u32 addr);
 // Declares a routine's code address in a header.
 #define VZ_DECLARE(name) extern ::vz::CodePoint a_##name
 
-// Defines a routine: the code address a_<name> and the body that follows in braces.
+// The section the listed points go to. Only the tests of the start-up checks change it, to
+// list deliberately broken routines apart from the program's.
+#ifndef VZ_CODE_SECTION
+#define VZ_CODE_SECTION "vz_code"
+#endif
+
+// Defines a routine: the code address a_<name> and the body that follows in braces. The body's
+// hidden parameter is named after the routine, so VZ_BEGIN naming another routine (a copied
+// body) does not compile.
 #define VZ_ROUTINE(name)                                                                        \
   ::vz::Flow vz_body_##name(::vz::Resume);                                                      \
-  VZ_SECTION_("vz_code")::vz::CodePoint a_##name{::vz::CodePoint::kMagic, 0, #name, nullptr,    \
-                                                 &vz_body_##name, nullptr, nullptr, 0};         \
-  ::vz::Flow vz_body_##name([[maybe_unused]] ::vz::Resume vz_resume)
+  VZ_SECTION_(VZ_CODE_SECTION)::vz::CodePoint a_##name{                                         \
+      ::vz::CodePoint::kMagic, 0, #name, nullptr, &vz_body_##name, nullptr, nullptr, 0, nullptr}; \
+  ::vz::Flow vz_body_##name([[maybe_unused]] ::vz::Resume vz_resume_##name)
 
 // First line of every routine body: continues at the resume point, if any. (vz_start gives
-// every body a label address, which clang asks of any body with `goto *`.)
+// every body a label address, which clang asks of any body with `goto *`.) The two constants
+// named after the machine's entry points make a call of them inside a body fail to compile:
+// a sleep of the routine run that way would be lost.
 #define VZ_BEGIN(name)                                                          \
   [[maybe_unused]] static constexpr const ::vz::CodePoint* vz_self = &a_##name; \
   [[maybe_unused]] static const void* const vz_start_label = &&vz_start;        \
-  if (vz_resume.label()) goto* vz_resume.label();                               \
+  [[maybe_unused]] constexpr int invoke = 0, run_code = 0;                      \
+  if (vz_resume_##name.label()) goto* vz_resume_##name.label();                 \
   vz_start:
 
 // Falling off the end of a body returns to its plain caller.
@@ -188,14 +225,17 @@ void call(u32 addr);
 // Resume point number `c` (a __COUNTER__ value): the listed point vz_point_<c>; the body
 // continues at the label vz_label_<c>, which the macro using it places. For macros only.
 #define VZ_POINT_(c, named)                                                                     \
-  static ::vz::CodePoint VZ_SECTION_("vz_code") VZ_CAT(vz_point_, c) {                          \
-    ::vz::CodePoint::kMagic, c, nullptr, vz_self, nullptr, &&VZ_CAT(vz_label_, c), named, 0     \
+  static ::vz::CodePoint VZ_SECTION_(VZ_CODE_SECTION) VZ_CAT(vz_point_, c) {                    \
+    ::vz::CodePoint::kMagic, c, nullptr, vz_self, nullptr, &&VZ_CAT(vz_label_, c), named, 0, __func__ \
   }
 
 // Named wake points: declare in a header, define in one .cpp, place in one routine body.
+#ifndef VZ_WAKE_SECTION
+#define VZ_WAKE_SECTION "vz_wake"
+#endif
 #define VZ_DECLARE_WAKE(name) extern ::vz::WakePoint name
 #define VZ_DEFINE_WAKE(name) \
-  VZ_SECTION_("vz_wake")::vz::WakePoint name { ::vz::WakePoint::kMagic, #name, nullptr, 0 }
+  VZ_SECTION_(VZ_WAKE_SECTION)::vz::WakePoint name { ::vz::WakePoint::kMagic, #name, nullptr, 0 }
 #define VZ_WAKE(name) VZ_WAKE_(name, __COUNTER__)
 #define VZ_WAKE_(name, c)    \
   VZ_POINT_(c, &(name));     \

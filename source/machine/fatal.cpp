@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "source/machine/code.h"
 #include "source/machine/image.h"
 #include "source/machine/memory.h"
 #include "source/machine/regs.h"
@@ -16,6 +17,7 @@ void default_hook(const std::string& message) {
 }
 
 FatalHook g_hook = &default_hook;
+LockupContext g_lockup_context = nullptr;
 FatalHook g_file_hook = nullptr;
 
 const GameString s_lockup_fmt{"lockup_fmt", "SYSTEM LOCK UP - %d"};
@@ -87,7 +89,48 @@ void vzfatal_error() {
 
 u32 lockup_format_address() { return s_lockup_fmt.addr(); }
 
-void report_lockup_code(u32 code) {
+const char* lockup_meaning(u32 code) {
+  switch (code) {
+    case kLockKillNotActive: return "kill of a process that is not active";
+    case kLockProcessReturned: return "a process returned instead of sleeping or ending";
+    case kLockStackOverflow: return "process stack overflow";
+    case kLockStackUnderflow: return "process stack underflow";
+    case kLockBadAddress: return "bad game memory address";
+    case kLockBadCodeAddress: return "not a code address";
+    case kLockSleepInPlainCall: return "sleep under a plain call";
+    case kLockCodeZero: return "code address 0";
+    case kLockJumpNowhere: return "jump outside any process";
+    case kLockRunawayScript: return "runaway animation script";
+    case kLockDataTooBig: return "process data larger than its kind's room";
+    case kLockRunInsideBody: return "invoke or run_code inside a routine body";
+    default: return "";
+  }
+}
+
+void set_lockup_context(LockupContext context) { g_lockup_context = context; }
+
+void report_lockup_code(u32 code, const std::string& cause) {
+  // A fault while describing a fault (memory gone at exit, say) reports the code alone.
+  static bool describing = false;
+  if (describing) {
+    rB0 = code;
+    rB1 = s_lockup_fmt.addr();
+    vzfatal_error();
+  }
+  describing = true;
+  struct Done {
+    ~Done() { describing = false; }
+  } done;
+  std::string text = "lock-up " + std::to_string(code);
+  if (*lockup_meaning(code)) text += std::string(" (") + lockup_meaning(code) + ")";
+  if (!cause.empty()) text += ": " + cause;
+  text += "; last entered: " + last_entered();
+  if (g_lockup_context) {
+    std::string where = g_lockup_context();
+    if (!where.empty()) text += "; " + where;
+  }
+  set_last_code_fault(text);
+  std::fprintf(stderr, "%s\n", text.c_str());
   rB0 = code;
   rB1 = s_lockup_fmt.addr();
   vzfatal_error();

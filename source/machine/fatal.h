@@ -39,22 +39,39 @@ FatalHook set_file_error_hook(FatalHook hook);
 // Formats like vzfatal_error; exposed for tests and for the host's own reports.
 std::string format_game_message(const std::string& format, u32 value);
 
-// Lock-up codes the machine itself raises ("SYSTEM LOCK UP - %d"). The game's own codes are
-// 5 and 11; these stay clear of them.
+// Every lock-up code, in one place. "SYSTEM LOCK UP - %d" (report_lockup_code, and the game's
+// report_lockup with rB0):
 enum LockupCode : u32 {
-  kLockKillNotActive = 5,
-  kLockProcessReturned = 11,
-  kLockStackOverflow = 12,
-  kLockStackUnderflow = 13,
-  kLockBadAddress = 14,
-  kLockBadCodeAddress = 15,
-  kLockSleepInPlainCall = 16,
-  kLockCodeZero = 17,     // a jump, return, transfer or wake at code address 0
-  kLockJumpNowhere = 18,  // a non-local jump with no process to land in
+  kLockKillNotActive = 5,       // kill or sucide of a record not on the active list
+  kLockProcessReturned = 11,    // a process returned to the frame loop instead of sleeping or ending
+  kLockStackOverflow = 12,      // a process stack grew into its kind's process data (or off the record)
+  kLockStackUnderflow = 13,     // a pop, or a read of a stack word, below an empty or short stack
+  kLockBadAddress = 14,         // game memory read or written outside what is backed
+  kLockBadCodeAddress = 15,     // a jump or wake to a value that is no listed code address
+  kLockSleepInPlainCall = 16,   // a routine reached by a plain call slept
+  kLockCodeZero = 17,           // a jump, return, transfer or wake at code address 0
+  kLockJumpNowhere = 18,        // a non-local jump with no process to land in
+  kLockRunawayScript = 19,      // an animation script ran on without showing a frame
+  kLockDataTooBig = 20,         // a process data layout larger than its kind's room below the stack
+  kLockRunInsideBody = 21,      // invoke or run_code inside a routine body (its sleeps would be lost)
 };
+// "VZ LOCK - %d" (the game's report_vzlock, code in rB0): 1 both players playing where one was
+// expected, 2 an impossible round result, 3 an object that must exist is missing, 4 a process
+// that must exist is missing, 5 the object pool is empty in gbo_dmawnz, 6 ... in object_setup,
+// 7 no arena for the stage, 8 no fighter group for the stage.
+
+// What a code means, as listed above ("" for a code not in use).
+const char* lockup_meaning(u32 code);
+
+// Says which process was running for a lock-up report ("" when none). The process scheduler
+// installs it; the machine knows nothing of processes.
+using LockupContext = std::string (*)();
+void set_lockup_context(LockupContext context);
 
 // "SYSTEM LOCK UP - %d" with `code`, through vzfatal_error (rB0/rB1 are set as the game does).
-[[noreturn]] void report_lockup_code(u32 code);
+// First writes to the error stream what a developer needs: the code's meaning, the cause, the
+// routine last entered and the running process with its wake point (kept: last_code_fault()).
+[[noreturn]] void report_lockup_code(u32 code, const std::string& cause = "");
 
 // Game address of the "SYSTEM LOCK UP - %d" format string.
 u32 lockup_format_address();

@@ -229,6 +229,15 @@ u64 hash_bytes_with(HashPath path, const void* data, std::size_t size, u64 seed)
 
 u64 static_image_hash() { return range_hash(kMemBase, image_end(), 0); }
 
+std::vector<std::pair<u32, u32>> hashed_ranges() {
+  std::vector<std::pair<u32, u32>> out{{kMemBase, image_end()}};
+  for (const HashedRegion* r : regions()) {
+    auto [begin, end] = r->bounds();
+    if (end > begin) out.push_back({begin, end});
+  }
+  return out;
+}
+
 u64 game_memory_hash() {
   u64 h = static_image_hash();
   for (const HashedRegion* r : regions()) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "source/machine/types.h"
 
@@ -15,6 +16,9 @@ namespace vz {
 u64 game_memory_hash();
 // The static image alone, and any byte range (both used by the benchmark and the tests).
 u64 static_image_hash();
+// The game-address ranges game_memory_hash reads now, [begin, end): the image, then each heap's
+// live part (for the benchmark's copy of the same bytes).
+std::vector<std::pair<u32, u32>> hashed_ranges();
 u64 hash_bytes(const void* data, std::size_t size, u64 seed);
 // hash_bytes limited to plain code, to SSE2, or allowed AVX2 where the processor has it (as
 // hash_bytes is). Every choice gives the same values, so every machine agrees.

@@ -10,9 +10,9 @@ namespace vz {
 static_assert(std::endian::native == std::endian::little, "game memory is little-endian");
 
 void bad_address(u32 addr, u32 len) {
-  std::fprintf(stderr, "game memory: access to %u byte(s) at 0x%08X is outside backed memory\n", len,
-               addr);
-  report_lockup_code(kLockBadAddress);
+  char cause[96];
+  std::snprintf(cause, sizeof cause, "access to %u byte(s) at 0x%08X is outside backed memory", len, addr);
+  report_lockup_code(kLockBadAddress, cause);
 }
 
 void GameMemory::boot(u32 size) {

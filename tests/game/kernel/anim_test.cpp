@@ -368,7 +368,7 @@ TEST_F(Anim, ARunawayScriptIsALockup) {
   ScriptWriter s;
   s.word(kAniFlip).word(kAniJump).word(s.start());
   rA9 = s.start();
-  EXPECT_EQ(fatal_message([] { do_next_a9_frame(); }), "SYSTEM LOCK UP - 17");
+  EXPECT_EQ(fatal_message([] { do_next_a9_frame(); }), "SYSTEM LOCK UP - 19");
 }
 
 // ---- players ----

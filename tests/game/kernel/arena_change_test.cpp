@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/arena_change.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
@@ -99,7 +100,7 @@ TEST_F(ArenaChange, TheCeilingRowSpansTheScreenWhereverTheVictimIs) {
     build(kPairs[0], x);
     worldtlx.set(0);
     start_blast(kPairs[0]);
-    prcdsp();
+    dispatch_checked();
     const i32 cam = 0;
     i32 lo = 1 << 20, hi = -(1 << 20);
     for (u32 o = objlst.get(); o; o = obj(o).olink) {
@@ -129,7 +130,7 @@ TEST_F(ArenaChange, EachPairBuildsTheNextArenaOverTheOldAndEndsThere) {
     for (u32 t = 1; t < 400 && !ended_tick; ++t) {
       const i32 top_before = whole(worldtly.get()), saved_before = whole(worldtly_t.get());
       const i32 scrolly_before = scrolly.get();
-      prcdsp();
+      dispatch_checked();
       if (!swap_tick && objlst_t.get()) {
         swap_tick = t;
         // The fighters alone in objlst, player 2 first; the old world in the saved cells.
@@ -210,7 +211,7 @@ TEST_F(ArenaChange, EachPairBuildsTheNextArenaOverTheOldAndEndsThere) {
     EXPECT_LT(swap_tick, holes_tick);
     EXPECT_LT(holes_tick, ended_tick);
     // 64 ticks later the music starts and the process ends.
-    for (u32 t = 0; t < 66; ++t) prcdsp();
+    for (u32 t = 0; t < 66; ++t) dispatch_checked();
     EXPECT_EQ(count_id(kBlastProcId), 0u) << at;
   }
 }
@@ -242,7 +243,7 @@ TEST_F(ArenaChange, AChangeFreesEveryObjectOfTheOldArena) {
     }
     // The subway changes while its dark train shows and its plane 1 is hidden.
     if (pr.from == 0) {
-      for (u32 t = 0; t < 400 && baklst4.get() != subway_dark.get(); ++t) prcdsp();
+      for (u32 t = 0; t < 400 && baklst4.get() != subway_dark.get(); ++t) dispatch_checked();
       ASSERT_EQ(baklst4.get(), subway_dark.get()) << at;
       ASSERT_EQ(baklst1.get(), 0u) << at;
     }
@@ -250,7 +251,7 @@ TEST_F(ArenaChange, AChangeFreesEveryObjectOfTheOldArena) {
     start_blast(pr);
     for (u32 t = 0; t < 400 && curback.get() != pr.to; ++t) {
       try {
-        prcdsp();
+        dispatch_checked();
       } catch (const FatalStop&) {
         rA13 = active.addr();  // the player-message blinker is another area's
       }
@@ -267,7 +268,7 @@ TEST_F(ArenaChange, WithNoFloorTheWorldsSwapAtOnce) {
   build(kPairs[0]);
   skew_height.set(0);
   start_blast(kPairs[0]);
-  prcdsp();
+  dispatch_checked();
   EXPECT_EQ(dlists.get(), dlists_hell_to_cave.addr());
   EXPECT_NE(objlst_t.get(), 0u);
 }

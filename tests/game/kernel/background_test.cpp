@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
 #include "game/kernel/objutil.h"
@@ -456,7 +457,7 @@ TEST_F(BackgroundTest, SceneryIsDrawnInFrontOfTheSkyAndOnTheGroundInFrontOfTheFl
     declare_kind<InStepData>(kSceneryProcId);
     build(c.arena);
     multi_plane();
-    for (u32 t = 0; t < 120; ++t) prcdsp();  // the birds take off
+    for (u32 t = 0; t < 120; ++t) dispatch_checked();  // the birds take off
     const u32 set = dlists.get();
     const ac::Arena& a = ac::kRecords[ac::record_index(ac::kArenaRecords[c.arena])];
     // The sky is the back plane's first layer.
@@ -498,7 +499,7 @@ TEST_F(BackgroundTest, TheWaterArenasLakeLiesAtTheDepthsItsProcessAnimates) {
     }
   EXPECT_EQ(depths[3], (std::set<i32>{1, 2}));
   EXPECT_EQ(depths[4], (std::set<i32>{0, 1}));
-  for (u32 t = 0; t < 12; ++t) prcdsp();
+  for (u32 t = 0; t < 12; ++t) dispatch_checked();
   for (auto [o, before] : shape) EXPECT_NE(obj(o).osag, before) << "every block of the lake ripples";
 }
 

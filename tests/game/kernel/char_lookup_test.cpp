@@ -78,7 +78,7 @@ TEST_F(CharLookup, LongJumpTakesEntryZeroOutOfRange) {
     rA12 = p(0) + kProcSize;
     rA10 = c.index;
     rA11 = c.highest;
-    run_code(a_cl_long_jump);
+    (void)run_code(a_cl_long_jump);
     EXPECT_EQ(went, std::vector<std::string>{c.entry}) << c.index << " " << c.highest;
     rA0 = c.index;
     rA1 = c.highest;
@@ -132,11 +132,11 @@ TEST_F(CharLookup, DispatchByCharacter) {
   EXPECT_EQ(went, std::vector<std::string>{"3"});
   went.clear();
   rA12 = p(1) + kProcSize;
-  run_code(a_cl_jump_by_char);
+  (void)run_code(a_cl_jump_by_char);
   EXPECT_EQ(went, std::vector<std::string>{"3"});
   // A jump through a 0 entry is a lock-up report.
   as(0);
-  EXPECT_NE(fatal_message([] { run_code(a_cl_jump_by_char); }), "");
+  EXPECT_NE(fatal_message([] { (void)run_code(a_cl_jump_by_char); }), "");
 }
 
 TEST_F(CharLookup, BossPickAndModeCalls) {

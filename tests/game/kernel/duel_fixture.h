@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/data/vars.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
@@ -80,7 +81,7 @@ class DuelTest : public MachineTest {
   }
   // One frame of what moves fighters: the dispatch pass, then the display pass.
   static void frame() {
-    prcdsp();
+    dispatch_checked();
     display();
   }
   static void frames(u32 n) {

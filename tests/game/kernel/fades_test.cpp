@@ -1,3 +1,4 @@
+#include "game/kernel/lockup.h"
 #include "game/kernel/fades.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,7 @@ class Fades : public test::KernelTest {
   }
   static void frame() {
     ++frame_now;
-    prcdsp();
+    dispatch_checked();
   }
 };
 
@@ -233,10 +234,10 @@ TEST_F(Fades, SkyUpEndsOnTheStartColour) {
     rA7 = a_skyup;
     getprc();
     for (u32 t = 1; t < c.ticks; ++t) {
-      prcdsp();
+      dispatch_checked();
       EXPECT_NE(irqskye.get(), 0x5EF7) << c.step << " tick " << t;
     }
-    prcdsp();
+    dispatch_checked();
     EXPECT_EQ(irqskye.get(), 0x5EF7) << c.step;
     EXPECT_EQ(fades_running(), 0u) << c.step;
   }

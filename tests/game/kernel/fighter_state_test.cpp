@@ -368,7 +368,7 @@ TEST_F(FighterState, HisContextIsRestoredOnReturnButNotAfterAJumpOutOfIt) {
     as(0);
     rA12 = p(0) + kProcSize;
     rA9 = c.routine;
-    run_code(a_fs_call_for_him);
+    (void)run_code(a_fs_call_for_him);
     EXPECT_EQ(seen, c.expect) << code_name(c.routine);
   }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/explode.h"
 #include "game/kernel/fx_art.h"
 #include "game/kernel/fx_table.h"
@@ -64,7 +65,7 @@ class FxTest : public KernelTest {
     return rA0;
   }
   static void tick() {
-    prcdsp();
+    dispatch_checked();
     display();
   }
 

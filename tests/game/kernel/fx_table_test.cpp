@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "game/kernel/lockup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
@@ -88,21 +89,21 @@ TEST_F(Effects, AnEffectThatNeedsTheFightersAnimationsStopsTheGameWithoutThem) {
   // Every row is built; the glob burst shows the fighter's own animation, which only the
   // fighter code can look up.
   request(0);
-  std::string message = fatal_message([] { prcdsp(); });
+  std::string message = fatal_message([] { dispatch_checked(); });
   EXPECT_NE(message.find("get_char_ani2"), std::string::npos) << message;
 }
 
 TEST_F(Effects, ValuesWrittenIntoTheRecordBeforeItRunsAreWhatItSees) {
   // The scream shake follows the process in its rA10: handed over after the request.
   run_at(1, a_do_vae_scream);
-  prcdsp();
+  dispatch_checked();
   ASSERT_EQ(proc(p(1)).pwake, scream_wake.address());
   u32 fx = request(6);
   proc(fx).pa10 = p(1);
   worldtly.set(0);
   std::vector<i32> camera;
   for (int i = 0; i < 12; ++i) {
-    prcdsp();
+    dispatch_checked();
     camera.push_back(whole(worldtly.get()));
   }
   // Bounces every 3 ticks while he screams (his 30 ticks), so it is still running.

@@ -1,3 +1,4 @@
+#include "game/kernel/lockup.h"
 #include "game/kernel/fx_texts.h"
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST_F(FxTexts, ComboCounterLines) {
     reset();
     obj(source).oid = static_cast<i16>(c.side);
     combo(c.hits, c.damage);
-    prcdsp();  // the effect starts the hits line, which runs in the same pass
+    dispatch_checked();  // the effect starts the hits line, which runs in the same pass
     std::vector<u32> line = all_with_id(kComboId);
     ASSERT_EQ(line.size(), c.hits_tens ? 3u : 2u);
     u32 word = 0, units = 0, tens = 0;

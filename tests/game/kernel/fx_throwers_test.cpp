@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/lockup.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/links.h"
 #include "game/kernel/trails.h"
@@ -93,7 +94,7 @@ TEST_F(Throwers, SparksArePlacedOnTheirSourceAndPuffsRise) {
     if (c.left) obj(source).oflags = static_cast<i16>(obj(source).oflags | kFlipX);
     rA11 = c.offset;
     start_fx(c.effect);
-    prcdsp();
+    dispatch_checked();
     ASSERT_EQ(pieces().size(), 1u);
     const DispObj& d = obj(pieces()[0]);
     EXPECT_EQ(obj_x(d), c.x);
@@ -106,7 +107,7 @@ TEST_F(Throwers, SparksArePlacedOnTheirSourceAndPuffsRise) {
   reset();
   rA10 = 40;
   start_fx(54);
-  prcdsp();
+  dispatch_checked();
   ASSERT_EQ(pieces().size(), 40u);
   for (u32 p : pieces()) {
     EXPECT_GE(obj(p).oyvel, -(4 << 16));
@@ -160,7 +161,7 @@ TEST_F(Throwers, TheSparkRingTurns) {
   rA10 = 100;
   rA11 = 50;
   start_fx(62);
-  prcdsp();
+  dispatch_checked();
   ASSERT_EQ(pieces().size(), 20u);
   for (u32 p : pieces()) {
     const DispObj& d = obj(p);
@@ -249,7 +250,7 @@ TEST_F(FighterArtEffects, TheFreezeBurstIsCentredOnThePicture) {
 TEST_F(FighterArtEffects, TheGlobBurstThrowsEightEachWayAndSplashes) {
   obj(source).ochar = 3;
   start_fx(0);
-  prcdsp();
+  dispatch_checked();
   std::vector<u32> globs = pieces();
   ASSERT_EQ(globs.size(), 16u);
   u32 right = 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/data/hidden_codes.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/hidden_codes.h"
@@ -613,7 +614,7 @@ TEST_F(FlowParts, StartPressesDispatchOnTheGameState) {
     rA1 = kStartButtonId;
     rA7 = a_p1_start_button;
     getprc();
-    prcdsp();
+    dispatch_checked();
     EXPECT_EQ(f_start_pressed.get(), 1);
     std::string outcome = "ignored";
     if (gstate.get() == kStateModeSelect && c.state != kStateModeSelect) outcome = "mode select";
@@ -658,7 +659,7 @@ TEST_F(FlowParts, ANewGameDrawsOnlyArenasWithABackgroundFile) {
       rA1 = kStartButtonId;
       rA7 = a_p1_start_button;
       getprc();
-      EXPECT_EQ(test::fatal_message([] { prcdsp(); }), c.stop);
+      EXPECT_EQ(test::fatal_message([] { dispatch_checked(); }), c.stop);
       if (*c.stop) break;
       EXPECT_NE(std::find(c.with_file.begin(), c.with_file.end(), u32(curback.get())), c.with_file.end())
           << curback.get();
@@ -728,7 +729,7 @@ class HiddenCodes : public FlowParts {
     rA1 = 0x77;
     rA7 = a_test_run_codes;
     getprc();
-    prcdsp();
+    dispatch_checked();
   }
 };
 
@@ -783,7 +784,7 @@ TEST_F(PlayerMessages, OnlyTheIdleSidesMessageBlinks) {
   p1_msg_obj.set(0);
   p2_msg_obj.set(0);
   start(0xA, a_flash_pmsg);
-  for (int t = 0; t < 9; ++t) prcdsp();
+  for (int t = 0; t < 9; ++t) dispatch_checked();
   getobj();
   const u32 one = rA0;
   getobj();
@@ -792,7 +793,7 @@ TEST_F(PlayerMessages, OnlyTheIdleSidesMessageBlinks) {
   p2_msg_obj.set(two);
   std::string seen;
   for (int t = 0; t < 45; ++t) {
-    prcdsp();
+    dispatch_checked();
     seen += (obj(two).oflags2 & kInviso) ? 'h' : 's';
     EXPECT_EQ(obj(one).oflags2 & kInviso, 0u) << "the playing side stays shown, tick " << t;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/lockup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/motion.h"
@@ -262,7 +263,7 @@ TEST_F(Motion, ShakeA8UpKeepsItsStateOnTheProcessStack) {
     i32 x0 = obj_x(od(c.who)), y0 = obj_y(od(c.who));
     std::vector<std::string> moves;
     for (int i = 0; i < 20 && notes.empty(); ++i) {
-      prcdsp();
+      dispatch_checked();
       if (notes.empty()) {
         // While it shakes: the tick count on top, under it the saved rA11, rA10, rA9.
         const Process& r = proc(p(0));
@@ -353,7 +354,7 @@ TEST_F(Motion, CameraLineUpsReplaceTheCameraAndTheShake) {
   // The centring camera's first tick puts it at rest on the ceiling line.
   scrolly.set(0x8000);
   worldtly.set(0x00050000);
-  EXPECT_EQ(fatal_message([] { prcdsp(); }), "");
+  EXPECT_EQ(fatal_message([] { dispatch_checked(); }), "");
   EXPECT_EQ(worldtly.get(), static_cast<i32>(static_cast<u32>(ceiling_y.get()) << 16));
 }
 

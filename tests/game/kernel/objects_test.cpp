@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "source/machine/host.h"
@@ -290,7 +291,7 @@ TEST_F(Objects, YzsortSortsTheThreeObjectListsButNotTheBackgroundLists) {
   };
   for (u32 h : {objlst.addr(), objlst2.addr(), objlst3.addr(), baklst1.addr()}) two_reversed(h);
   // The dispatcher runs the pass through its hook.
-  prcdsp();
+  dispatch_checked();
   EXPECT_TRUE(sorted(objlst.addr()));
   EXPECT_TRUE(sorted(objlst2.addr()));
   EXPECT_TRUE(sorted(objlst3.addr()));

@@ -208,7 +208,7 @@ TEST_F(Utilities, MultipartObjectsHaveAKeeperThatKmoProcKills) {
   EXPECT_EQ(+proc(keeper).pa8, 0xCAFEu);
   // It sleeps 4096 ticks at a time, always at the same place.
   proc(keeper).ptime = 1;
-  prcdsp();
+  dispatch_checked();
   EXPECT_EQ(+proc(keeper).ptime, 4096);
   EXPECT_EQ(+proc(keeper).pwake, a_multi_dummy_wake);
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/lockup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
@@ -72,10 +73,10 @@ TEST_F(Morphs, CyclingRotatesTheRunAndComesBackAfterAFullTurn) {
   rA10 = 9;
   rA11 = 0x2D0B0600;  // from 45, 11 colours, every 6 ticks
   getprc();
-  prcdsp();  // reads the colours
+  dispatch_checked();  // reads the colours
   EXPECT_EQ(pal, start);
   for (u32 step = 1; step <= 11; ++step) {
-    for (u32 t = 0; t < (step == 1 ? 1u : 6u); ++t) prcdsp();
+    for (u32 t = 0; t < (step == 1 ? 1u : 6u); ++t) dispatch_checked();
     for (u32 i = 0; i < 11; ++i)
       ASSERT_EQ(pal[45 + i], start[45 + (i + 11 - step % 11) % 11]) << "step " << step << " colour " << i;
     EXPECT_EQ(pal[44], start[44]);
@@ -97,8 +98,8 @@ TEST_F(Morphs, CyclingTakesNoMoreColoursThanItsRecordHolds) {
   u32 cycler = rA0;
   // A word just past the 80 colours (the record's stack area) is left alone.
   wr32(cycler + kProcSize - 4, 0xC0FFEE);
-  prcdsp();
-  prcdsp();
+  dispatch_checked();
+  dispatch_checked();
   EXPECT_EQ(host_.counts, std::vector<u32>{kMaxCycleColours});
   EXPECT_EQ(pal[0], 79);
   EXPECT_EQ(pal[1], 0);
@@ -177,7 +178,7 @@ TEST_F(Morphs, TheTargetComesFromTheThirdWordOfTheProcessStack) {
     morph_target = c.target;
     as(0);
     rA12 = p(0) + kProcSize;
-    run_code(a_pc_morph_target);
+    (void)run_code(a_pc_morph_target);
     EXPECT_EQ(rA0, 0x1234u);
     EXPECT_EQ(od(0).ochar, c.ch) << c.target;
     EXPECT_EQ(obj_y(od(0)), c.y) << c.target;
@@ -198,7 +199,7 @@ VZ_ROUTINE(pc_short_stack) {
 TEST_F(Morphs, AStackTooShortToHoldTheTargetIsALockUp) {
   as(0);
   rA12 = p(0) + kProcSize;
-  std::string message = test::fatal_message([] { run_code(a_pc_short_stack); });
+  std::string message = test::fatal_message([] { (void)run_code(a_pc_short_stack); });
   EXPECT_NE(message.find("LOCK UP"), std::string::npos) << message;
   EXPECT_EQ(od(0).ochar, 3);
 }
@@ -240,7 +241,7 @@ TEST_F(MorphScripts, TheLoaderStepLoadsTheTargetAndTakesItsFramesPalette) {
   morph_target = 9;
   as(0);
   rA12 = p(0) + kProcSize;
-  run_code(a_pc_play_morph);
+  (void)run_code(a_pc_play_morph);
   EXPECT_EQ(od(0).ochar, 9);
   EXPECT_EQ(od(0).opal, 50);
   EXPECT_TRUE(fd(0).pflags & kFlagPalSwapped);
@@ -299,7 +300,7 @@ TEST_F(MorphScripts, TurnsBackOnlyWhenEveryConditionHolds) {
     }
     as(0);
     rA12 = p(0) + kProcSize;
-    run_code(a_pc_stance_tick);
+    (void)run_code(a_pc_stance_tick);
     bool back = pc_notes.empty();
     EXPECT_EQ(back, c.back) << c.name;
     if (back) {
@@ -336,7 +337,7 @@ TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
     run_at(0, a_back_to_xerin_form);
     std::vector<u32> shown;
     for (int i = 0; i < 40 && !parked(); ++i) {
-      prcdsp();
+      dispatch_checked();
       if (shown.empty() || shown.back() != od(0).osag) shown.push_back(od(0).osag);
     }
     kernel_links.get_char_ani = nullptr;
@@ -374,7 +375,7 @@ TEST_F(MorphScripts, TheTurnBackReadsTheMorphScriptOfTheTables) {
     run_at(0, a_back_to_xerin_form);
     std::vector<u32> shown;
     for (int i = 0; i < 40 && !parked(); ++i) {
-      prcdsp();
+      dispatch_checked();
       if (shown.empty() || shown.back() != od(0).oshape) shown.push_back(od(0).oshape);
       EXPECT_EQ(od(0).osag, rd32(frame_header_addr(od(0).oshape))) << c.from << ": the frame's own image";
     }

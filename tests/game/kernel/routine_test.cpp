@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -33,7 +34,7 @@ class Routines : public test::KernelTest {
     clear_stack_floors();
   }
   static void run(int passes) {
-    for (int i = 0; i < passes; ++i) prcdsp();
+    for (int i = 0; i < passes; ++i) dispatch_checked();
   }
 };
 
@@ -61,8 +62,8 @@ VZ_ROUTINE(hist_a) {
 }
 
 TEST_F(Routines, CodeAddressesDoNotDependOnWhatRanBefore) {
-  // Whatever ran first, hist_a's first resume point is the address right after its entry, and
-  // the whole table is in routine-name order.
+  // Whatever ran first, hist_a's resume points have the addresses of their names, and every
+  // listed address is the one its name gives.
   for (bool other_first : {true, false}) {
     pinit();
     if (other_first) {
@@ -71,19 +72,18 @@ TEST_F(Routines, CodeAddressesDoNotDependOnWhatRanBefore) {
     }
     u32 p = start(1, a_hist_a);
     run(1);
-    EXPECT_EQ(proc(p).pwake, a_hist_a + 4) << other_first;
+    EXPECT_EQ(proc(p).pwake, code_address_for("hist_a+1")) << other_first;
     EXPECT_EQ(code_name(proc(p).pwake), "hist_a+1");
     run(1);
     EXPECT_EQ(code_name(proc(p).pwake), "hist_a+2");
   }
-  EXPECT_LT(static_cast<u32>(a_hist_a), static_cast<u32>(a_hist_b));
-  std::string last;
-  for (u32 i = 0; i < code_count(); ++i) {
-    std::string name = code_name(kCodeBase + 4 * i);
-    std::string routine = name.substr(0, name.find_first_of("+."));
-    EXPECT_LE(last, routine) << name;
-    last = routine;
+  EXPECT_EQ(static_cast<u32>(a_hist_a), code_address_for("hist_a"));
+  EXPECT_EQ(code_addresses().size(), code_count());
+  for (u32 a : code_addresses()) {
+    EXPECT_EQ(code_address_for(code_name(a)), a) << code_name(a);
+    EXPECT_EQ(code_address_named(code_name(a)), a);
   }
+  EXPECT_EQ(code_address_named("hist_a+3"), 0u);
 }
 
 // A sleep inside a switch inside a loop, with a nested switch whose case values are small
@@ -171,14 +171,14 @@ TEST_F(Routines, CodeAddressZeroIsALockupNamingTheCause) {
     p1_obj.set(0);
     start(1, *c.at);
     EXPECT_EQ(fatal_message([] { run(1); }), "SYSTEM LOCK UP - 17") << c.cause;
-    EXPECT_EQ(last_code_fault().rfind(c.cause, 0), 0u) << last_code_fault();
+    EXPECT_NE(last_code_fault().find(std::string(": ") + c.cause + "; "), std::string::npos) << last_code_fault();
   }
   // A process whose wake address was cleared, and a plain call through an empty cell.
   pinit();
   u32 p = start(1, a_hist_a);
   proc(p).pwake = 0;
   EXPECT_EQ(fatal_message([] { run(1); }), "SYSTEM LOCK UP - 17");
-  EXPECT_EQ(last_code_fault().rfind("wake to code address 0", 0), 0u);
+  EXPECT_NE(last_code_fault().find(": wake to code address 0; "), std::string::npos);
   EXPECT_EQ(fatal_message([] { call(0); }), "SYSTEM LOCK UP - 17");
 }
 

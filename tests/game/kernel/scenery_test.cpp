@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/arena_change.h"
 #include "game/kernel/arenas.h"
@@ -71,7 +72,7 @@ class Scenery : public DuelTest {
     std::vector<u32> at;
     u32 shape = obj(o).oshape;
     for (u32 t = 1; t <= ticks; ++t) {
-      prcdsp();
+      dispatch_checked();
       if (obj(o).oshape != shape) at.push_back(t), shape = obj(o).oshape;
     }
     return at;
@@ -173,7 +174,7 @@ TEST_F(Scenery, TempleFlamesStartLateAndFlickerAtFourOrFiveTicks) {
   std::vector<u32> shapes;
   for (u32 o : flames) shapes.push_back(obj(o).oshape);
   for (u32 t = 1; t <= 40; ++t) {
-    prcdsp();
+    dispatch_checked();
     for (size_t i = 0; i < flames.size(); ++i)
       if (obj(flames[i]).oshape != shapes[i]) changes[i].push_back(t), shapes[i] = obj(flames[i]).oshape;
   }
@@ -202,7 +203,7 @@ TEST_F(Scenery, AGliderLeavingOnTheRightComesBackOnTheLeftWithoutANewDelay) {
   run_scenery(5);
   // A glider (rA10 0; the swoopers have 1, the lamps their ticks) once it has its object.
   for (u32 t = 0; t < 50; ++t) {
-    prcdsp();
+    dispatch_checked();
     display();
   }
   u32 bird = 0;
@@ -214,7 +215,7 @@ TEST_F(Scenery, AGliderLeavingOnTheRightComesBackOnTheLeftWithoutANewDelay) {
   i32 last_x = obj_x(obj(bird));
   starts.push_back({obj_y(obj(bird)), obj(bird).oxvel});
   for (u32 t = 0; t < 600 && starts.size() < 4; ++t) {
-    prcdsp();
+    dispatch_checked();
     display();
     const i32 x = obj_x(obj(bird));
     if (x < last_x) {
@@ -235,7 +236,7 @@ TEST_F(Scenery, AGliderLeavingOnTheRightComesBackOnTheLeftWithoutANewDelay) {
 
 TEST_F(Scenery, ASwooperBrakesTurnsBackAndLeavesClimbing) {
   run_scenery(1);
-  for (u32 t = 0; t < 50; ++t) prcdsp();
+  for (u32 t = 0; t < 50; ++t) dispatch_checked();
   u32 bird = 0;
   for (u32 q = active.get(); q && !bird; q = proc(q).plink)
     if (proc(q).procid == kSceneryProcId && proc(q).pa10 == 1 && is_obj(proc(q).pa8)) bird = proc(q).pa8;
@@ -283,7 +284,7 @@ TEST_F(Scenery, TheWaterShowsTheNextRowOfFramesOnBlocksByDepthEveryEightTicks) {
   struct Seen { u32 tick, p3z1, p3z2, p4z0, p4z1; };
   std::vector<Seen> seen;
   for (u32 t = 1; t <= 17; ++t) {
-    prcdsp();
+    dispatch_checked();
     if (t == 1 || t == 9 || t == 17)
       seen.push_back({t, frame_of(3, 1), frame_of(3, 2), frame_of(4, 0), frame_of(4, 1)});
   }
@@ -305,7 +306,7 @@ TEST_F(Scenery, TheSubwayFlickersItsChainsUntilTheLightsGoOut) {
   u32 chain_b = 0;
   std::vector<u32> seen;  // plane 4's heads in the order they came
   for (u32 t = 0; t < 200; ++t) {
-    prcdsp();
+    dispatch_checked();
     const u32 h = baklst4.get();
     if (h != chain_a) chain_b = h;
     // Chain B shows only while plane 1 is hidden.
@@ -322,9 +323,9 @@ TEST_F(Scenery, TheSubwayFlickersItsChainsUntilTheLightsGoOut) {
   EXPECT_GE(seen.size(), 6u);
   // Lights out: the lists stay as they are.
   f_halvor_subway_kludge.set(1);
-  for (u32 t = 0; t < 10; ++t) prcdsp();
+  for (u32 t = 0; t < 10; ++t) dispatch_checked();
   const u32 h1 = baklst1.get(), h4 = baklst4.get();
-  for (u32 t = 0; t < 100; ++t) prcdsp();
+  for (u32 t = 0; t < 100; ++t) dispatch_checked();
   EXPECT_EQ(baklst1.get(), h1);
   EXPECT_EQ(baklst4.get(), h4);
 }
@@ -339,7 +340,7 @@ TEST_F(Scenery, ABandWrapsAtMostOnePieceATick) {
   for (u32 t = 0; t < 6; ++t) {
     std::vector<i32> before;
     for (u32 o : pieces) before.push_back(obj_x(obj(o)));
-    prcdsp();
+    dispatch_checked();
     u32 n = 0;
     for (size_t i = 0; i < pieces.size(); ++i) n += obj_x(obj(pieces[i])) < before[i];
     moved.push_back(n);
@@ -353,7 +354,7 @@ TEST_F(Scenery, BobbingPairsSwingBetweenHalfAPixelUpAndDown) {
   const u32 a = pieces.front();
   std::vector<i32> v;
   for (u32 t = 0; t < 200; ++t) {
-    prcdsp();
+    dispatch_checked();
     v.push_back(obj(a).oyvel);
   }
   EXPECT_EQ(v[0], 0x4000);
@@ -372,7 +373,7 @@ TEST_F(Scenery, WalkersPauseBeyondTheScreenAndStartAgainFromHome) {
   EXPECT_TRUE(obj(right).oflags & kFlipX) << "the right-walker is mirrored";
   u32 stopped_at = 0, restarted_at = 0;
   for (u32 t = 1; t < 900 && !restarted_at; ++t) {
-    prcdsp();
+    dispatch_checked();
     display();
     if (!stopped_at && obj(right).oxvel == 0) {
       stopped_at = t;
@@ -397,7 +398,7 @@ TEST_F(Scenery, PaletteCyclingStartsAfterFourTicksWithTheArenasRun) {
     u32 first_get = 0;
     for (u32 t = 1; t <= 8 && !first_get; ++t) {
       fake_host.calls.clear();
-      prcdsp();
+      dispatch_checked();
       if (std::count(fake_host.calls.begin(), fake_host.calls.end(), "GetPalette")) first_get = t;
     }
     EXPECT_EQ(first_get, 5u) << c.arena << ": asleep 4 ticks, then cycle_forward reads the colours";
@@ -413,7 +414,7 @@ TEST_F(Scenery, TheTrainRunsItsTwelveCarsAcrossPlaneSixAndEnds) {
   getprc();
   u32 most = 0, made = 0, last_head = 0, ended = 0;
   for (u32 t = 1; t < 2000 && !ended; ++t) {
-    prcdsp();
+    dispatch_checked();
     display();
     const u32 h = baklst6.get();
     if (h && h != last_head) ++made;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/data/vars.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
 #include "game/kernel/motion.h"
@@ -64,7 +65,7 @@ TEST_F(ScrollTest, TheScrollerPicksADirectionAndASpeedRow) {
     p1_xvel.set(c.v1);
     p2_xvel.set(c.v2);
     start(kScrollProcId, a_scroller);
-    for (int i = 0; i < 6; ++i) prcdsp();
+    for (int i = 0; i < 6; ++i) dispatch_checked();
     EXPECT_EQ(scrollx.get(), c.speed) << c.what;
     EXPECT_EQ(scrollx1.get(), c.speed * 3 / 4) << c.what;  // the cave's plane 1 runs at 1.5 of 2
   }
@@ -130,27 +131,27 @@ TEST_F(ScrollTest, ARedirectedCameraFollowsWhileTheWatchedActionLasts) {
   f.popp_obj = ball;
   proc(fighter).paction = 0x221;
   proc(fighter).procid = 0x7000;  // out of the way of the scroll process's id
-  for (int i = 0; i < 6; ++i) prcdsp();
+  for (int i = 0; i < 6; ++i) dispatch_checked();
   rA13 = fighter;
   rA7 = a_psycho_ball_scroll;
   redirect_scroller();
   EXPECT_EQ(proc(cam).pwake, a_psycho_ball_scroll.address());
   EXPECT_EQ(proc(cam).pa11, ball);
-  prcdsp();
+  dispatch_checked();
   EXPECT_EQ(scrollx.get(), 0x20000) << "follows the ball at 2";
   // After its first tick the camera watches for the teleport's action, as both entries do.
-  prcdsp();
+  dispatch_checked();
   EXPECT_EQ(code_name(proc(cam).pwake).rfind("scroller", 0), 0u)
       << "0x221 is no longer followed: " << code_name(proc(cam).pwake);
   proc(fighter).paction = 0x215;
   rA13 = fighter;
   rA7 = a_scorp_tele_scroll;
   redirect_scroller();
-  prcdsp();
-  prcdsp();
+  dispatch_checked();
+  dispatch_checked();
   EXPECT_EQ(scrollx.get(), 0x20000);
   set_obj_x(obj(ball), 500);  // inside the band
-  prcdsp();
+  dispatch_checked();
   EXPECT_EQ(scrollx.get(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/lockup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
@@ -23,7 +24,7 @@ class Shakes : public DuelTest {
   static std::vector<i32> camera_for(u32 n) {
     std::vector<i32> out;
     for (u32 i = 0; i < n; ++i) {
-      prcdsp();
+      dispatch_checked();
       out.push_back(whole(worldtly.get()));
     }
     return out;
@@ -79,7 +80,7 @@ TEST_F(Shakes, TheDebrisShakeMovesBothCamerasTenTimes) {
   create_and_kill();
   std::vector<i32> main_cam, saved_cam;
   for (int i = 0; i < 31; ++i) {
-    prcdsp();
+    dispatch_checked();
     main_cam.push_back(whole(worldtly.get()));
     saved_cam.push_back(whole(worldtly_t.get()));
   }
@@ -109,7 +110,7 @@ TEST_F(Shakes, WhiteFlashShowsWhiteSkyForSixTicks) {
   run_at(0, a_sk_flash);
   std::vector<std::string> seen;
   for (int i = 0; i < 8; ++i) {
-    prcdsp();
+    dispatch_checked();
     seen.push_back(std::to_string(displayon.get()) + ":" + std::to_string(irqskye.get()));
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"0:65535", "0:65535", "0:65535", "0:65535", "0:65535",
@@ -120,7 +121,7 @@ TEST_F(Shakes, WhiteFlashShowsWhiteSkyForSixTicks) {
 TEST_F(Shakes, AFlashCutShortLeavesNothingAfterTheNextSetUp) {
   irqskye.set(0x1F);
   run_at(0, a_sk_flash);
-  prcdsp();
+  dispatch_checked();
   rA13 = active.addr();
   rA0 = p(0);
   kill();  // the fighter's process dies mid-flash
@@ -166,7 +167,7 @@ TEST_F(BwFlash, AlternatesWhiteAndBlackStampingThePlayersWord) {
     start_flash(c.who);
     std::vector<i16> pals;
     for (int i = 0; i < 11; ++i) {
-      prcdsp();
+      dispatch_checked();
       pals.push_back(od(c.who).opal);
       if (i == 0) {
         EXPECT_EQ(count_id(c.id), 1u);
@@ -177,7 +178,7 @@ TEST_F(BwFlash, AlternatesWhiteAndBlackStampingThePlayersWord) {
     i16 w = c.who ? 70 : 60, b = c.who ? 71 : 61;
     EXPECT_EQ(pals, (std::vector<i16>{w, w, w, w, w, b, b, b, b, b, w}));
     // 32 holds of 5 ticks in all, then back to his own palette.
-    for (int i = 0; i < 160; ++i) prcdsp();
+    for (int i = 0; i < 160; ++i) dispatch_checked();
     EXPECT_EQ(count_id(c.id), 0u);
     EXPECT_EQ(l_norb_flash.get(c.who), 0);
     EXPECT_EQ(od(c.who).opal, 0);
@@ -189,11 +190,11 @@ TEST_F(BwFlash, WaitsWhileTheFighterIsTakenOver) {
   fd(1).pflags |= kFlagTakenOver;
   od(1).opal = 5;
   start_flash(1);
-  for (int i = 0; i < 4; ++i) prcdsp();
+  for (int i = 0; i < 4; ++i) dispatch_checked();
   EXPECT_EQ(od(1).opal, 5);
   EXPECT_EQ(l_norb_flash.get(1), 0);
   fd(1).pflags &= ~kFlagTakenOver;
-  prcdsp();
+  dispatch_checked();
   EXPECT_EQ(od(1).opal, 70);
 }
 
@@ -202,11 +203,11 @@ TEST_F(BwFlash, EndsAtOnceWhenALifeBarIsEmpty) {
     reset_duel();
     palettes();
     start_flash(1);
-    prcdsp();
-    prcdsp();
+    dispatch_checked();
+    dispatch_checked();
     EXPECT_EQ(od(1).opal, 70);
     player(empty).bar.set(0);
-    prcdsp();
+    dispatch_checked();
     EXPECT_EQ(count_id(kBwFlashP2), 0u) << empty;
     EXPECT_EQ(od(1).opal, 0) << empty;  // his own palette again
     EXPECT_EQ(l_norb_flash.get(1), 0) << empty;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/lockup.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
@@ -246,7 +247,7 @@ int frames_until_the_watch_ends(int limit, u32 waiting_track) {
   for (; frames < limit && music_watchers() == 1; ++frames) {
     EXPECT_EQ(sound::CurrentPlayTrack, waiting_track) << "frame " << frames << ": the track still plays";
     sound::AdvanceFrame();
-    prcdsp();
+    dispatch_checked();
     mss::headless::mix(per_frame);
   }
   return frames;

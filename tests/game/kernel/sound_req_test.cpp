@@ -1,3 +1,4 @@
+#include "game/kernel/lockup.h"
 #include "game/kernel/sound_req.h"
 
 #include <gtest/gtest.h>
@@ -313,11 +314,11 @@ TEST_F(SoundRequests, TheMusicWatchStartsTheNextTrackWhenTheCurrentOneStops) {
     rA3 = c.word;
     send_code_a3();
     take();
-    for (int frame = 0; frame < 5; ++frame) prcdsp();
+    for (int frame = 0; frame < 5; ++frame) dispatch_checked();
     EXPECT_TRUE(take().empty()) << c.what << ": waits while the current one plays";
     EXPECT_EQ(music_watchers(), 1u) << c.what;
     (c.stream ? fake_host.stream_status : fake_host.redbook_status) = c.stream ? 2 : 3;
-    prcdsp();
+    dispatch_checked();
     EXPECT_EQ(take(), std::vector<std::string>{c.start}) << c.what;
     EXPECT_EQ(music_watchers(), 0u) << c.what;
   }
@@ -329,15 +330,15 @@ TEST_F(SoundRequests, ANewMusicRequestReplacesTheWaitingOne) {
   rA13 = 0;
   rA3 = 0x80000005;
   send_code_a3();
-  prcdsp();
+  dispatch_checked();
   rA13 = 0;
   rA3 = 0x80000009;
   send_code_a3();
   EXPECT_EQ(music_watchers(), 1u);
   fake_host.redbook_status = 3;
   take();
-  prcdsp();
-  prcdsp();
+  dispatch_checked();
+  dispatch_checked();
   EXPECT_EQ(take(), std::vector<std::string>{"StartDATrack 9"});
 
   // Started at once (a positive answer) or refused: no watch; a started track drops a waiting one.

@@ -10,56 +10,20 @@
 
 #include "game/kernel/fighter_services.h"
 #include "source/data/manifest.h"
-#include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/fight_fixture.h"
 
 namespace vz {
 namespace {
 
-using test::FlowFixture;
-
-constexpr u32 kPadRight1 = 0x2000, kPadLeft1 = 0x8000, kPadHighPunch1 = test::kPadHighPunch1;
+constexpr u32 kPadRight1 = test::kPadRight, kPadLeft1 = test::kPadLeft, kPadHighPunch1 = test::kPadHighPunch1;
 constexpr i16 kStrike = 8;
 constexpr i32 kViewWidth = 400;
 
-class StandIns : public FlowFixture {
+class StandIns : public test::FightFixture {
  protected:
-  // Runs a one-player game; `each` is called every frame of the first round's fight with the
-  // number of frames fought so far (0 on the first).
-  void fight(u32 frames, const std::function<void(u32)>& each) {
-    press_start(5);
-    script = [this, frames, each] {
-      if (fought_ == 0 && !fighting()) return;
-      if (fought_ == 0) start_ = fake_host.frames;
-      if (fighting()) each(fought_);
-      if (++fought_ > frames) stop = true;
-    };
-    run(frames + 1000);
-    ASSERT_TRUE(stop);
-  }
-  // Holds `bits` on the pads for frames `from` .. `to` - 1 of the fight.
-  void hold(u32 from, u32 to, u32 bits) {
-    for (u32 f = from; f < to; ++f) press_start(start_ + f, bits);
-  }
-  // A new machine and game for the next case.
-  void fresh() {
-    TearDown();
-    SetUp();
-    fake_host.frames = 0;
-    fake_host.pads.clear();
-    fake_host.calls.clear();
-    phases.clear();
-    texts.clear();
-    stop = false;
-    fought_ = 0;
-  }
-  i32 x_of(u32 side) const { return obj_x(obj(player(side).obj.get())); }
-  // From the view's left edge.
-  i32 in_view(u32 side) const { return x_of(side) - (worldtlx.get() >> 16); }
-  bool faces_left(u32 side) const { return obj(player(side).obj.get()).oflags & kFlipX; }
-  u32 pose_of(u32 side) const { return obj(player(side).obj.get()).oshape & 0xFFFF; }
+  // Player 1's pads, as the cases below write them.
+  void hold(u32 from, u32 to, u32 bits) { FightFixture::hold(0, from, to, bits); }
   static u32 pose(u32 n) { return data::manifest::decoded_frame_ref(0, 0, static_cast<int>(n)) & 0xFFFF; }
-
-  u32 fought_ = 0, start_ = 0;
 };
 
 TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
@@ -198,6 +162,22 @@ TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
   EXPECT_EQ(p1_bar.get(), kBarFull);
   EXPECT_LT(x_of(0), x_of(1));
   EXPECT_TRUE(faces_left(1));
+}
+
+// The recorder sees player 1's strike and his return to the stance, frame by frame.
+TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
+  fight(60, [&](u32 f) {
+    if (f == 0) tap(0, 10, kPadHighPunch1);
+  });
+  // Stance, two steps of the strike (action 0x0101), stance again.
+  const std::vector<std::string>& seen = transitions(0);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], "action 0x0303 strike 0 at reaction_exit+1");
+  EXPECT_EQ(seen[1].rfind("action 0x0101 strike 0 at ", 0), 0u) << seen[1];
+  EXPECT_EQ(seen[2].rfind("action 0x0101 strike 0 at ", 0), 0u) << seen[2];
+  EXPECT_EQ(seen[3], seen[0]);
+  // Player 2 (the computer) was recorded too.
+  EXPECT_FALSE(transitions(1).empty());
 }
 
 }  // namespace

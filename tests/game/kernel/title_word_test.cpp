@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/lockup.h"
 #include "game/kernel/fx_art.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
@@ -27,8 +28,8 @@ TEST_F(TitleWord, GrowsCentredInItsBoxThenFlashesAndGoes) {
   rA0 = 11;
   create_fx();
   ASSERT_NE(rA0, 0u);
-  prcdsp();  // kills earlier title words, sleeps 1
-  prcdsp();  // the picture appears at 0x30
+  dispatch_checked();  // kills earlier title words, sleeps 1
+  dispatch_checked();  // the picture appears at 0x30
   u32 o = word();
   ASSERT_NE(o, 0u);
   obj(o).osizex = 100;
@@ -40,7 +41,7 @@ TEST_F(TitleWord, GrowsCentredInItsBoxThenFlashesAndGoes) {
   u32 done = 0;
   for (const Step& s : steps) {
     while (done < s.tick) {
-      prcdsp();
+      dispatch_checked();
       ++done;
     }
     EXPECT_EQ(obj(o).oscale, s.scale << 16 | s.scale) << "tick " << s.tick;
@@ -53,11 +54,11 @@ TEST_F(TitleWord, GrowsCentredInItsBoxThenFlashesAndGoes) {
   // Six flashes of 8 ticks from full size, then the closing script of five frames at 3 ticks a
   // frame; then the picture is gone.
   while (done < 21 + 48 + 14) {
-    prcdsp();
+    dispatch_checked();
     ++done;
   }
   EXPECT_EQ(word(), o);
-  prcdsp();
+  dispatch_checked();
   EXPECT_EQ(word(), 0u);
 }
 
@@ -80,14 +81,14 @@ TEST_F(TitleWord, TheClosingScriptPlaysThenTheWordGoes) {
     rA13 = active.addr();
     rA0 = c.effect;
     create_fx();
-    prcdsp();
-    prcdsp();
+    dispatch_checked();
+    dispatch_checked();
     const u32 o = word();
     ASSERT_NE(o, 0u);
-    for (u32 t = 0; t < 21 + 47; ++t) prcdsp();  // grown and flashed but for the last tick
+    for (u32 t = 0; t < 21 + 47; ++t) dispatch_checked();  // grown and flashed but for the last tick
     std::vector<u32> shown;
     for (u32 t = 0; t < 3 * c.frames.size(); ++t) {
-      prcdsp();
+      dispatch_checked();
       ASSERT_EQ(word(), o) << "tick " << t << " of the script";
       if (t % 3 == 0) shown.push_back(obj(o).oshape);
       else EXPECT_EQ(obj(o).oshape, shown.back()) << "a frame holds 3 ticks";
@@ -95,7 +96,7 @@ TEST_F(TitleWord, TheClosingScriptPlaysThenTheWordGoes) {
     std::vector<u32> want;
     for (u32 f : c.frames) want.push_back(content::fx::frame_ref(f));
     EXPECT_EQ(shown, want);
-    prcdsp();
+    dispatch_checked();
     EXPECT_EQ(word(), 0u);
   }
 }
@@ -105,7 +106,7 @@ TEST_F(TitleWord, ANewTitleWordEndsTheOneShowing) {
     rA13 = active.addr();
     rA0 = i ? 17 : 11;
     create_fx();
-    for (int t = 0; t < 5; ++t) prcdsp();
+    for (int t = 0; t < 5; ++t) dispatch_checked();
   }
   u32 words = 0;
   for (u32 p = objlst.get(); p; p = obj(p).olink) words += obj(p).oid == static_cast<i16>(kTitleWordId);

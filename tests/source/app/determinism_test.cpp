@@ -1,25 +1,34 @@
 // The same recorded pads and seed must give the same game state frame after frame, whatever ran
-// in the process before and with the scratch registers poisoned. Every run happens in a child
-// process of its own, so what one run leaves behind in this process cannot hide a fault.
+// in the process before and with the scratch registers poisoned. Every run is a separate
+// execution of this test program (a fresh address layout), so neither what one run leaves
+// behind nor a host pointer kept in game memory can hide a fault.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "game/kernel/game_state.h"
 #include "game/kernel/proc.h"
 #include "platform/win32/headless.h"
 #include "source/app/recording.h"
 #include "source/app/replay.h"
 #include "source/machine/fatal.h"
+#include "source/machine/image.h"
 #include "source/machine/machine.h"
+#include "source/machine/memory.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -52,58 +61,76 @@ void run_bystanders() {
 struct Outcome {
   std::vector<u64> hashes;
   std::string error;
+  i16 final_state = 0;  // gstate once the run is over
 };
 
-// Runs `f` in a child process and brings back its hashes, or the fatal stop it ended with.
-Outcome in_child(const std::function<std::vector<u64>()>& f) {
-  int fd[2];
-  if (::pipe(fd) != 0) return {{}, "no pipe"};
-  pid_t pid = ::fork();
-  // The program's start-up claims its directory (one running copy per directory): each run
-  // takes a directory of its own, apart from the other tests' programs.
-  auto own_dir = [](pid_t p) {
-    return std::filesystem::temp_directory_path() / ("vz_determinism_" + std::to_string(p));
-  };
-  if (pid == 0) {
-    ::close(fd[0]);
-    std::error_code ec;
-    std::filesystem::create_directories(own_dir(::getpid()), ec);
-    std::filesystem::current_path(own_dir(::getpid()), ec);
+// What a separate run does before and around its replay.
+enum class Run { Replay, Twice, AfterBystanders, Poisoned, MustSkipFrames };
+
+constexpr const char* kChildEnv = "VZ_DETERMINISM_RUN";
+
+// The body of a separate run (see apart()): replays the recording named in the environment and
+// writes its hashes, or the error it ended with, to the answer file.
+void child_run() {
+  const char* how = std::getenv(kChildEnv);
+  const std::string answer = std::getenv("VZ_DETERMINISM_ANSWER");
+  std::ofstream out(answer);
+  try {
+    app::Recording r;
+    std::string error;
+    if (!app::load_recording(std::getenv("VZ_DETERMINISM_PADS"), r, error)) throw std::runtime_error(error);
     set_fatal_hook(&throwing_fatal_hook);
-    std::string out;
-    try {
-      std::vector<u64> h = f();
-      out = "H";
-      if (!h.empty()) out.append(reinterpret_cast<const char*>(h.data()), h.size() * sizeof(u64));
-    } catch (const std::exception& e) {
-      out = std::string("E") + e.what();
-    }
-    for (std::size_t at = 0; at < out.size();) {
-      ssize_t n = ::write(fd[1], out.data() + at, out.size() - at);
-      if (n <= 0) break;
-      at += static_cast<std::size_t>(n);
-    }
-    ::_exit(0);
+    const Run run = static_cast<Run>(std::atoi(how));
+    if (run == Run::Twice) app::replay(r);
+    if (run == Run::AfterBystanders) run_bystanders();
+    if (run == Run::Poisoned) poison_on_resume = true;
+    std::vector<u64> hashes = app::replay(r);
+    if (run == Run::MustSkipFrames && platform::win32::headless::frame_count() >= r.pads.size())
+      throw std::runtime_error("no frame was skipped");
+    out << "state " << rd16(image_find("gstate")->addr()) << "\n";
+    for (u64 h : hashes) out << std::hex << h << "\n";
+  } catch (const std::exception& e) {
+    out << "error " << e.what() << "\n";
   }
-  ::close(fd[1]);
-  std::string in;
-  char buf[65536];
-  for (ssize_t n; (n = ::read(fd[0], buf, sizeof buf)) > 0;) in.append(buf, static_cast<std::size_t>(n));
-  ::close(fd[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+}
+
+// Runs `r` in a separate execution of this program (the test below, picked by the environment),
+// in a directory of its own: the program's start-up claims the directory it runs in.
+Outcome apart(const app::Recording& r, Run how = Run::Replay, const std::vector<std::string>& env = {}) {
+  static int runs = 0;
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("vz_determinism_" + std::to_string(::getpid()) + "_" + std::to_string(++runs));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "pads.txt") << app::format_recording(r);
+  std::string line = "cd '" + dir.string() + "' && " + kChildEnv + "=" + std::to_string(static_cast<int>(how)) +
+                     " VZ_DETERMINISM_PADS=pads.txt VZ_DETERMINISM_ANSWER=answer.txt";
+  for (const std::string& e : env) line += " " + e;
+  line += " '" + std::filesystem::read_symlink("/proc/self/exe").string() +
+          "' --gtest_filter=SeparateRun.Body > run.log 2>&1";
+  const int status = std::system(line.c_str());
+  Outcome o;
+  std::ifstream in(dir / "answer.txt");
+  std::string word;
+  if (!(in >> word)) {
+    std::ifstream log(dir / "run.log");
+    std::stringstream text;
+    text << log.rdbuf();
+    o.error = "the run ended without a result (status " + std::to_string(status) + "): " + text.str();
+  } else if (word == "error") {
+    std::getline(in, o.error);
+  } else {
+    in >> o.final_state;
+    for (u64 h; in >> std::hex >> h;) o.hashes.push_back(h);
+  }
   std::error_code ec;
-  std::filesystem::remove_all(own_dir(pid), ec);
-  Outcome r;
-  if (in.empty() || (in[0] != 'H' && in[0] != 'E')) {
-    const std::string how = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
-                                                : "exit status " + std::to_string(WEXITSTATUS(status));
-    return {{}, "the run ended without a result (" + how + ")"};
-  }
-  if (in[0] == 'E') return {{}, in.substr(1)};
-  r.hashes.resize((in.size() - 1) / sizeof(u64));
-  if (!r.hashes.empty()) std::memcpy(r.hashes.data(), in.data() + 1, r.hashes.size() * sizeof(u64));
-  return r;
+  std::filesystem::remove_all(dir, ec);
+  return o;
+}
+
+// Only a separate run started by apart() does anything here.
+TEST(SeparateRun, Body) {
+  if (!std::getenv(kChildEnv)) GTEST_SKIP() << "run by the other tests";
+  child_run();
 }
 
 // Player 1 jabs at the buttons, player 2 walks the stick, both press Start now and then.
@@ -131,7 +158,7 @@ long first_difference(const std::vector<u64>& a, const std::vector<u64>& b) {
 class Determinism : public ::testing::Test {
  protected:
   void SetUp() override {
-    reference = in_child([&] { return app::replay(recording); });
+    reference = apart(recording);
     ASSERT_EQ(reference.error, "");
     ASSERT_EQ(reference.hashes.size(), kFrames);
   }
@@ -142,36 +169,27 @@ class Determinism : public ::testing::Test {
 TEST(Replay, GivesOneHashPerRecordedFrame) {
   for (std::size_t frames : {0u, 1u, 5u}) {
     app::Recording r = busy_recording(frames);
-    Outcome run = in_child([&] { return app::replay(r); });
+    Outcome run = apart(r);
     EXPECT_EQ(run.error, "") << frames;
     EXPECT_EQ(run.hashes.size(), frames);
   }
 }
 
 TEST_F(Determinism, TwoRunsInOneProcessGiveTheSameHashes) {
-  Outcome twice = in_child([&] {
-    app::replay(recording);
-    return app::replay(recording);
-  });
+  Outcome twice = apart(recording, Run::Twice);
   ASSERT_EQ(twice.error, "");
   EXPECT_EQ(first_difference(twice.hashes, reference.hashes), -1);
 }
 
 // Code addresses stored in game memory must not depend on what slept first.
 TEST_F(Determinism, ARunAfterOtherRoutinesGivesTheSameHashes) {
-  Outcome after = in_child([&] {
-    run_bystanders();
-    return app::replay(recording);
-  });
+  Outcome after = apart(recording, Run::AfterBystanders);
   ASSERT_EQ(after.error, "");
   EXPECT_EQ(first_difference(after.hashes, reference.hashes), -1);
 }
 
 TEST_F(Determinism, PoisonedScratchRegistersChangeNothing) {
-  Outcome poisoned = in_child([&] {
-    poison_on_resume = true;
-    return app::replay(recording);
-  });
+  Outcome poisoned = apart(recording, Run::Poisoned);
   ASSERT_EQ(poisoned.error, "");
   EXPECT_EQ(first_difference(poisoned.hashes, reference.hashes), -1);
 }
@@ -179,13 +197,7 @@ TEST_F(Determinism, PoisonedScratchRegistersChangeNothing) {
 // A machine too slow for the frame rate skips drawing frames; nothing the game sees changes.
 TEST_F(Determinism, SkippedDrawingChangesNothing) {
   for (const char* ms : {"40", "100"}) {
-    Outcome slow = in_child([&] {
-      ::setenv("VZ_PRESENT_MS", ms, 1);
-      std::vector<u64> hashes = app::replay(recording);
-      if (platform::win32::headless::frame_count() >= recording.pads.size())
-        throw std::runtime_error("no frame was skipped");
-      return hashes;
-    });
+    Outcome slow = apart(recording, Run::MustSkipFrames, {std::string("VZ_PRESENT_MS=") + ms});
     ASSERT_EQ(slow.error, "") << ms << " ms a frame";
     EXPECT_EQ(first_difference(slow.hashes, reference.hashes), -1) << ms << " ms a frame";
   }
@@ -206,10 +218,53 @@ TEST_F(Determinism, ARunPartsAtTheFirstDifferentInput) {
   for (const Case& c : cases) {
     app::Recording changed = recording;
     c.change(changed);
-    Outcome run = in_child([&] { return app::replay(changed); });
+    Outcome run = apart(changed);
     ASSERT_EQ(run.error, "") << c.what;
     EXPECT_EQ(first_difference(run.hashes, reference.hashes), c.parts_at) << c.what;
   }
+}
+
+// A recorded scenario whose last hash is checked in: attract mode, Start on player 1, then
+// both players fight with scripted pads. Code addresses come from routine names, so only a change
+// in what the game does moves it.
+app::Recording attract_into_round() {
+  app::Recording r;
+  r.seed_a = 0x2468ACE1;
+  r.seed_b = 0x13579BDF;
+  for (u32 i = 0; i < 1100; ++i) {
+    u32 p1 = 0, p2 = 0;
+    if (i >= 400 && i < 404) p1 |= 0x0800;
+    if (i > 420) {
+      p1 |= (i % 17 < 2 ? 0x0080u : 0) | (i % 23 < 2 ? 0x0010u : 0) | ((i / 40) % 3 == 1 ? 0x2000u : 0);
+      p2 |= (i % 19 < 2 ? 0x0040u : 0) | ((i / 50) % 4 == 2 ? 0x8000u : 0);
+    }
+    r.pads.push_back(p1 | p2 << 16);
+  }
+  return r;
+}
+
+TEST(Scenario, AttractIntoARoundEndsOnItsCheckedInHash) {
+  const Outcome o = apart(attract_into_round());
+  ASSERT_EQ(o.error, "");
+  ASSERT_FALSE(o.hashes.empty());
+  EXPECT_EQ(o.final_state, kStateFighting) << "the scenario no longer reaches a round";
+  char got[24];
+  std::snprintf(got, sizeof got, "%016llx", static_cast<unsigned long long>(o.hashes.back()));
+  const std::string file = VZ_SCENARIO_FILE;
+  std::map<std::string, std::string> expected;
+  {
+    std::ifstream in(file);
+    for (std::string name, value; in >> name >> value;) expected[name] = value;
+  }
+  if (std::getenv("VZ_UPDATE_SCENARIOS")) {
+    expected["attract_into_round"] = got;
+    std::ofstream out(file);
+    for (const auto& [name, value] : expected) out << name << " " << value << "\n";
+  }
+  EXPECT_EQ(expected["attract_into_round"], got)
+      << "The scenario's final game-memory hash changed. If the game's behaviour changed on purpose, "
+         "rerun with VZ_UPDATE_SCENARIOS=1 (test_app_replay --gtest_filter=Scenario.*) to rewrite "
+      << file << " and commit it with the change that explains it; otherwise find what changed.";
 }
 
 }  // namespace

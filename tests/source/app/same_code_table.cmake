@@ -1,6 +1,6 @@
 # Fails unless every program given holds the same routines and resume points in its code section:
-# code addresses are numbered from that list, so a routine missing from one program (an object
-# file the linker left out) would shift the addresses of all that sort after it.
+# a routine missing from one program (an object file the linker left out) would leave the
+# addresses the other program stores in game memory leading nowhere.
 # Usage: cmake -DOBJDUMP=<objdump> -DPROGRAMS="a;b;..." -P same_code_table.cmake
 set(first "")
 foreach(p ${PROGRAMS})

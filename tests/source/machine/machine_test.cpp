@@ -96,8 +96,8 @@ TEST_F(Machine, CodeAddressesAreStableAndUnbacked) {
   EXPECT_FALSE(mem.valid(a, 1));
   EXPECT_EQ(code_name(a), "plain_a");
   EXPECT_FALSE(is_code_address(a + 1));
-  EXPECT_EQ(fatal_message([] { invoke(kCodeBase + 4 * 100000); }), "SYSTEM LOCK UP - 15");
-  EXPECT_EQ(fatal_message([] { invoke(kMemBase); }), "SYSTEM LOCK UP - 15");
+  EXPECT_EQ(fatal_message([] { (void)invoke(kCodeBase + 4 * 100000); }), "SYSTEM LOCK UP - 15");
+  EXPECT_EQ(fatal_message([] { (void)invoke(kMemBase); }), "SYSTEM LOCK UP - 15");
   EXPECT_EQ(fatal_message([] { call(a_sleeper); }), "SYSTEM LOCK UP - 16");
   EXPECT_EQ(fatal_message([] { call(a_plain_a); }), "");
 }
