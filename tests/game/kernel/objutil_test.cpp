@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/proc_data.h"
 #include "game/data/vars.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/lockup.h"
@@ -295,8 +296,8 @@ TEST_F(Utilities, SettersOnOtherObjects) {
   slave_inviso();
   EXPECT_EQ(+obj(him).oflags2, 0u);
   u32 p = start(1, a_idler);
-  proc(p).popp_obj = him;
-  proc(p).pslave = slave;
+  fighter(p).popp_obj = him;
+  fighter(p).pslave = slave;
   rA13 = p;
   set_his_noedge();
   EXPECT_EQ(+obj(him).oflags2, kNoEdge);
@@ -366,7 +367,7 @@ TEST_F(Utilities, Placement) {
   u32 p = start(1, a_idler);
   u32 slave = make(0);
   obj(slave).ozval = 0x00070051;
-  proc(p).pslave = slave;
+  fighter(p).pslave = slave;
   rA13 = p;
   slave_in_front();
   EXPECT_EQ(+obj(slave).ozval, 0x00640051);
@@ -467,11 +468,11 @@ TEST_F(Utilities, DeleteSlave) {
     if (!is_active_process(keeper)) keeper = start(0x109, a_idler);
     u32 s = make(0, objlst.addr());
     obj(s).ograv = c.with_keeper ? static_cast<i32>(keeper) : 0x6000;
-    proc(p).pslave = s;
+    fighter(p).pslave = s;
     rA13 = p;
     rA0 = 0x1234;
     c.fn();
-    EXPECT_EQ(+proc(p).pslave, 0u) << c.what;
+    EXPECT_EQ(+fighter(p).pslave, 0u) << c.what;
     EXPECT_TRUE(list(objlst.addr()).empty()) << c.what;
     EXPECT_EQ(is_active_process(keeper), c.with_keeper ? !c.keeper_killed : true) << c.what;
     EXPECT_EQ(rA0, 0x1234u) << c.what;
