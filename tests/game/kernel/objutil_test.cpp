@@ -14,6 +14,7 @@
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 namespace {
@@ -205,13 +206,13 @@ TEST_F(Utilities, MultipartObjectsHaveAKeeperThatKmoProcKills) {
   EXPECT_EQ(+obj(o).ograv, 0) << "the caller records the keeper where it wants it";
   EXPECT_EQ(+proc(keeper).procid, 0x109);
   EXPECT_EQ(+proc(keeper).ptime, 4096);
-  EXPECT_EQ(+proc(keeper).pwake, a_multi_dummy_wake);
+  EXPECT_TRUE(test::waits_at(keeper, a_multi_dummy_wake)) << test::wake_name(keeper);
   EXPECT_EQ(+proc(keeper).pa8, 0xCAFEu);
   // It sleeps 4096 ticks at a time, always at the same place.
   proc(keeper).ptime = 1;
   prcdsp();
   EXPECT_EQ(+proc(keeper).ptime, 4096);
-  EXPECT_EQ(+proc(keeper).pwake, a_multi_dummy_wake);
+  EXPECT_TRUE(test::waits_at(keeper, a_multi_dummy_wake)) << test::wake_name(keeper);
 
   obj(o).ograv = static_cast<i32>(keeper);
   obj_insert(objlst.addr(), o);
