@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/kernel/proc_data.h"
@@ -529,6 +530,29 @@ TEST_F(Players, DoubleMframewStepsTwoObjectsUntilTheSecondEnds) {
   dispatch_checked();
   EXPECT_EQ(back_at, 10u);
   EXPECT_EQ(rd32(+proc(p).pa9), 0u) << "the first script holds on its end word";
+}
+
+// double_next_a9 on its own: one frame of each script per call, rZ from the second only.
+TEST_F(Players, DoubleNextA9StepsBothScriptsOnceAndAnswersForTheSecond) {
+  u32 me = make_obj(), him = make_obj();
+  ScriptWriter mine, his;
+  mine.word(f[1]).word(0);
+  his.word(f[5]).word(f[6]).word(0);
+  u32 p = start(1, a_idle);
+  rA13 = p;
+  rA8 = me;
+  rA9 = mine.start();
+  rA10 = him;
+  rA11 = his.start();
+  std::vector<std::tuple<u32, u32, u32>> seen;  // (mine, his, rZ) after each call
+  for (int i = 0; i < 3; ++i) {
+    double_next_a9();
+    seen.emplace_back(shown(me), shown(him), rZ);
+  }
+  EXPECT_EQ(seen, (std::vector<std::tuple<u32, u32, u32>>{{1, 5, 0}, {1, 6, 0}, {1, 6, 1}}));
+  EXPECT_EQ(rA8, me);
+  EXPECT_EQ(rA10, him);
+  EXPECT_EQ(rd32(rA9), 0u) << "the first script holds on its end word";
 }
 
 // Records the processes a script's routine command runs under.

@@ -59,7 +59,9 @@ class FlowFixture : public MachineTest {
   }
 
   // Start pressed by player 1 for one frame at frame `at`. Attract mode's first load refuses
-  // start presses, so a press asked for during it comes that many frames after the load.
+  // start presses, so a press asked for before kAttractLoaded comes kAttractLoaded frames later.
+  // (The offset past the load also fixes which arena the new game draws; the stand-in fighter
+  // tests' walk to the edge holds in the arena it draws.)
   static constexpr u32 kAttractLoaded = kAmodeLoadTicks + 13;
   void press_start(u32 at, u32 bits = kPadStart1) {
     if (at < kAttractLoaded) at += kAttractLoaded;
