@@ -4,6 +4,7 @@
 #include "game/kernel/links.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/sound_req.h"
 #include "source/machine/fatal.h"
 
@@ -72,18 +73,18 @@ void call_link(void (*link)(), u32 value) {
 
 u32 partner_object() {
   u32 p = current_process();
-  return p ? proc(p).popp_obj : 0;
+  return p ? fighter(p).popp_obj : 0;
 }
 
 u32 partner_process() {
   u32 p = current_process();
-  u32 q = p ? proc(p).popp_proc : 0;
+  u32 q = p ? fighter(p).popp_proc : 0;
   return is_process(q) ? q : 0;
 }
 
 u32 slave() {
   u32 p = current_process();
-  return p ? proc(p).pslave : 0;
+  return p ? fighter(p).pslave : 0;
 }
 
 void create_slave() {
@@ -98,7 +99,7 @@ void create_slave() {
     d.ochar = obj(master).ochar;
     d.oid = obj(master).oid;
     d.ozval = kSlaveDepth;
-    proc(p).pslave = s;
+    fighter(p).pslave = s;
     copy_points(master, s);
     obj_insert(objlst.addr(), s);
   }
@@ -323,7 +324,7 @@ VZ_ROUTINE(mframew) {
 
 VZ_ROUTINE(act_mframew) {
   VZ_BEGIN(act_mframew);
-  if (u32 p = current_process()) proc(p).paction = static_cast<i16>(rA1);
+  if (u32 p = current_process()) fighter(p).paction = static_cast<i16>(rA1);
   return a_mframew;
   VZ_END;
 }
@@ -402,18 +403,20 @@ VZ_ROUTINE(backwards_ani2) {
 }
 #undef VZ_BACKWARDS_BODY
 
+void double_next_a9() {
+  do_next_a9_frame();
+  if (rZ) rA9 -= 4;  // the first script holds on its end word
+  u32 s13 = rA13;
+  if (u32 pp = partner_process()) rA13 = pp;
+  on_a10_a11(do_next_a9_frame);
+  rA13 = s13;
+}
+
 VZ_ROUTINE(double_mframew) {
   VZ_BEGIN(double_mframew);
   push(rA0);
   for (;;) {
-    do_next_a9_frame();
-    if (rZ) rA9 -= 4;  // the first script holds on its end word
-    {
-      u32 s13 = rA13;
-      if (u32 pp = partner_process()) rA13 = pp;
-      on_a10_a11(do_next_a9_frame);
-      rA13 = s13;
-    }
+    double_next_a9();
     if (rZ) {
       rA0 = pop();
       VZ_RETS;
@@ -484,15 +487,15 @@ void frame_a10a11() { on_a10_a11(frame_a9); }
 void init_anirate() {
   u32 p = current_process();
   if (!p) return;
-  proc(p).panirate = static_cast<i16>(rA0);
-  proc(p).panicount = static_cast<u16>(rA0) == kAniRateHold ? kAniRateHold : 1;
+  fighter(p).panirate = static_cast<i16>(rA0);
+  fighter(p).panicount = static_cast<u16>(rA0) == kAniRateHold ? kAniRateHold : 1;
 }
 
 void next_anirate() {
   rZ = 0;
   u32 p = current_process();
   if (!p) return;
-  Process& r = proc(p);
+  FighterData& r = fighter(p);
   r.panicount = static_cast<i16>(r.panicount - 1);
   if (r.panicount > 0) return;
   r.panicount = r.panirate;
@@ -575,7 +578,7 @@ void lineup_a0_onto_a1() { copy_points(rA1, rA0); }
 
 void ground_player() {
   u32 p = current_process();
-  if (p && rA8) set_obj_y(obj(rA8), proc(p).pground);
+  if (p && rA8) set_obj_y(obj(rA8), fighter(p).pground);
 }
 
 namespace {

@@ -54,6 +54,9 @@ u32 ani_operand_bytes(u32 command);
 void do_next_a9_frame();     // -> rZ 1 at the end; else rZ 0, rC 1 when the next step is due now
 void do_first_a9_frame();    // rA9 animation number
 void do_next_a11_for_a10();  // object rA10, script rA11
+// One frame of rA9 on rA8 (held on its end word) and one of rA11 on rA10 in the partner
+// process's context; rA11 advanced, rZ from the second script.
+void double_next_a9();
 void do_his_next_a9_frame(); // on the partner object
 void pose_a9();              // rA9 = animation (low) | word index (high), first table
 void pose2_a9();             // second table

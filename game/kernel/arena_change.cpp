@@ -249,7 +249,7 @@ void spare(u32 opp, u32 game, bool on) {
 void blast_init() {
   const u32 s2 = rA2;
   const u32 me = current_process();
-  const u32 opp = me ? proc(me).popp_proc : 0;
+  const u32 opp = me ? fighter(me).popp_proc : 0;
   rA0 = kGameProcId;
   exprc_er();
   rA0 = kGameProcId;
@@ -421,7 +421,7 @@ VZ_ROUTINE(vz1pit_scroll_proc) {
       --pdata<PitWatch>(rA13).countdown;
     } else {
       scrolly.set(obj(rA11).oyvel);
-      if (obj_y(obj(rA11)) >= proc(rA9).pground) break;
+      if (obj_y(obj(rA11)) >= fighter(rA9).pground) break;
     }
     VZ_SLEEP(1);
   }

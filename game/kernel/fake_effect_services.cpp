@@ -2,6 +2,7 @@
 // until they exist, under their real names. Blood is a few drops of the effects' own art that
 // fall to the ground; the splat palettes are all the effects' blood palette. Replaced by the
 // fighter and special-attack code.
+#include "game/kernel/proc_data.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/effect_services.h"
@@ -72,7 +73,7 @@ VZ_ROUTINE(delete_proj_and_die) {
 VZ_ROUTINE(set_proj_vel) {
   VZ_BEGIN(set_proj_vel);
   if (rA8) obj(rA8).oxvel = static_cast<i32>(obj(rA8).oflags & kFlipX ? -rA0 : rA0);
-  if (u32 p = current_process()) proc(p).panirate = static_cast<i16>(rA1);
+  if (u32 p = current_process()) fighter(p).panirate = static_cast<i16>(rA1);
   VZ_END;
 }
 

@@ -23,6 +23,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
@@ -111,7 +112,7 @@ bool boss(u32 o) {
   i16 ch = obj(o).ochar;
   return ch == 24 || ch == 25 || ch == 30 || ch == 32;
 }
-u32 opponent_object() { return proc(rA13).popp_obj; }
+u32 opponent_object() { return fighter(rA13).popp_obj; }
 // The player's switch word and the block bit in it.
 bool player_one() { return proc(rA13).procid == 1; }
 bool held(u32 p1_bit, u32 p2_bit) {
@@ -146,15 +147,15 @@ VZ_ROUTINE(bar_reducer) {
 VZ_ROUTINE(player_swpal) {
   VZ_BEGIN(player_swpal);
   obj(rA8).opal = static_cast<i16>(rA0);
-  proc(rA13).pflags = static_cast<i16>(proc(rA13).pflags | 0x20);
+  fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags | 0x20);
   VZ_END;
 }
 
 VZ_ROUTINE(player_normpal) {
   VZ_BEGIN(player_normpal);
-  if (proc(rA13).pflags & 0x20) {
+  if (fighter(rA13).pflags & 0x20) {
     obj(rA8).opal = 0;
-    proc(rA13).pflags = static_cast<i16>(proc(rA13).pflags & ~0x20);
+    fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags & ~0x20);
   }
   VZ_END;
 }
@@ -179,7 +180,7 @@ const GameArray<u32, 1> fake_stance_script{"fake_stance_script"};
 
 VZ_ROUTINE(stance_setup) {
   VZ_BEGIN(stance_setup);
-  proc(rA13).paction = 0x303;
+  fighter(rA13).paction = 0x303;
   rA9 = fake_stance_script.addr();
   VZ_END;
 }
@@ -234,8 +235,8 @@ VZ_ROUTINE(is_stick_down) {
 
 VZ_ROUTINE(init_special_act) {
   VZ_BEGIN(init_special_act);
-  proc(rA13).paction = static_cast<i16>(rA0);
-  proc(rA13).pflags = static_cast<i16>(proc(rA13).pflags | 0x10);
+  fighter(rA13).paction = static_cast<i16>(rA0);
+  fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags | 0x10);
   VZ_END;
 }
 
@@ -243,7 +244,7 @@ VZ_ROUTINE(init_special_act) {
 VZ_DEFINE_WAKE(scream_wake);
 VZ_ROUTINE(do_vae_scream) {
   VZ_BEGIN(do_vae_scream);
-  proc(rA13).paction = 0x10F;
+  fighter(rA13).paction = 0x10F;
   rA11 = 30;
   VZ_WAKE(scream_wake);
   if (rA11--) VZ_SLEEP_TO(1, scream_wake);
@@ -383,6 +384,8 @@ VZ_ROUTINE(reaction_exit) {
   for (;;) {
     VZ_SLEEP(1);
     keep_in_view();
+    if (winner_status.get() == 3 && player(rA13 == p1_proc.get() ? 0 : 1).bar.get() <= 0)
+      VZ_JUMP(a_finish_phase);
     if (!fight_on()) {
       stand();
     } else if (me().pflags & kFlagHuman) {

@@ -1,9 +1,9 @@
 // FAKE: stands in for the front end until it exists, under the real names and code addresses.
-// Attract mode loops a title card (the game's name and a blinking "PRESS START" over the
-// darkened lair arena) and a demonstration fight between a random pair in a random arena; the
-// story crawl, the versus screen before the demo and the biographies are not shown. The
-// start-button check starts the start process of a player who holds Start; the fighter-select
-// tables are empty. Replaced wholesale by the front end.
+// Attract mode loops a title card (loaded in game state 0, then the game's name and a blinking
+// "PRESS START" over the darkened lair arena) and a demonstration fight between a random pair
+// in a random arena; the story crawl, the versus screen before the demo and the biographies are
+// not shown. The start-button check starts the start process of a player who holds Start; the
+// fighter-select tables are empty. Replaced wholesale by the front end.
 #include "game/data/vars.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
@@ -78,6 +78,7 @@ VZ_ROUTINE(amode) {
 // rA10 counts the blinks.
 VZ_ROUTINE(amode_title_card) {
   VZ_BEGIN(amode_title_card);
+  gstate.set(kStateAttractLoad);
   amode_init_no_score();
   host_reset_all();
   rA2 = 0;
@@ -89,6 +90,8 @@ VZ_ROUTINE(amode_title_card) {
   rA0 = table_o_mods.get(kAmodeTitleArena);
   init_bakmods();
   multi_plane();
+  VZ_SLEEP(kAmodeLoadTicks);
+  gstate.set(kStateAttract);
   BGND_BRIGHTNESS.set(kAmodeTitleDarken);
   rA8 = s_amode_title.addr();
   rA9 = kAmodeTitleY << 16 | kAmodeTextX;

@@ -1,8 +1,8 @@
 // FAKE: stands in for the front-end screens and the one-button finishing moves that the game
 // flow runs, under their real names and code addresses, until those layers exist. Each screen
 // takes a few ticks and makes the plainest choice: mode select keeps
-// `mode_of_play`, fighter select gives each human a stand-in fighter (and a one-player game a
-// short stand-in ladder unless one is set), the continue screen is declined. A one-button
+// `mode_of_play`, fighter select gives each human a stand-in fighter, the ladder screen gives a
+// one-player game without a ladder a short stand-in one, the continue screen is declined. A one-button
 // finishing move takes 30 ticks. Replaced wholesale by those layers.
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
@@ -55,11 +56,6 @@ VZ_ROUTINE(fighter_select) {
   p4_char.set(kStandInP4);
   if (p1_tour.get(0) == 0 && p1_tour.get(1) == 0)
     for (u32 i = 0; i < kTournamentEntrants; ++i) p1_tour.set(i, static_cast<i16>(kStandInEntrant + i));
-  count_active_players();
-  if (rA0 == 1 && !map_start.get()) {
-    map_start.set(stand_in_ladder.addr());
-    map_position.set(0);
-  }
   call(a_calculate_fighter_ids);  // the select screens name the fighters the host loads
   VZ_RETS;
 }
@@ -67,9 +63,18 @@ VZ_ROUTINE(fighter_select) {
 VZ_ROUTINE(vs_or_ladder) {
   VZ_BEGIN(vs_or_ladder);
   gstate.set(kStateVersus);
-  // The ladder of a normal one-player game shows the next opponent, loaded with the human's fighter.
+  // The ladder of a normal one-player game: on its first visit it chooses a ladder (the
+  // stand-in one), then shows the next opponent, loaded with the human's fighter in the arena
+  // that opponent may force.
   count_active_players();
-  if (rA0 == 1 && mode_of_play.get() == 0) set_drone_ochar();
+  if (rA0 == 1 && mode_of_play.get() == 0) {
+    if (!map_start.get()) {
+      map_start.set(stand_in_ladder.addr());
+      map_position.set(0);
+    }
+    set_drone_ochar();
+    ochar_force_curback();
+  }
   call(a_calculate_fighter_ids);
   // The versus screen loads the next arena's file while it shows; the round set-up processes it.
   rA2 = static_cast<u32>(curback.get());
@@ -153,8 +158,8 @@ VZ_ROUTINE(tot_replacement_proc) {
     pl.bar.set(kBarFull);
     u32 other = player(side ^ 1).proc.get();
     if (other) {
-      proc(other).popp_obj = rA8;
-      proc(other).popp_proc = rA13;
+      fighter(other).popp_obj = rA8;
+      fighter(other).popp_proc = rA13;
     }
   }
   VZ_SLEEP(16);
@@ -185,16 +190,12 @@ VZ_ROUTINE(calculate_fighter_ids) {
   }
 VZ_FAKE_EMPTY(adjust_morph_list)
 VZ_FAKE_EMPTY(add_new_morphs)
-VZ_FAKE_EMPTY(victim_box_p1)
-VZ_FAKE_EMPTY(attack_box_p1)
-VZ_FAKE_EMPTY(victim_box_p2)
-VZ_FAKE_EMPTY(attack_box_p2)
 #undef VZ_FAKE_EMPTY
 
-// A dizzy loser stands here until someone finishes him.
+// The stand-in fighters' loser comes here; the winner fights on.
 VZ_DEFINE_WAKE(dizzy_wake);
-VZ_ROUTINE(stand_in_dizzy) {
-  VZ_BEGIN(stand_in_dizzy);
+VZ_ROUTINE(finish_phase) {
+  VZ_BEGIN(finish_phase);
   VZ_WAKE(dizzy_wake);
   VZ_SLEEP_TO(1, dizzy_wake);
 }

@@ -23,13 +23,14 @@ const GameVar<u32> f_gameflags{"f_gameflags"};
 const GameVar<i16> f_start{"f_start"};
 const GameVar<i16> f_death{"f_death"};
 const GameVar<i16> f_norepell{"f_norepell"};
+const GameVar<i16> f_nomercy{"f_nomercy"}, f_no_violence{"f_no_violence"}, f_aabuse{"f_aabuse"};
+const GameVar<i16> dv_hangout{"dv_hangout"};
 
 const GameVar<i16>& aggressbar(u32 side) { return side ? p2_aggressbar : p1_aggressbar; }
 
 namespace {
 
 FighterData& me() { return pdata<FighterData>(rA13); }
-FighterData& fighter(u32 process) { return pdata<FighterData>(process); }
 
 // Side of a fighter object for the bars: 0 player 1's object, 1 any other.
 u32 side_of(u32 o) { return o == p1_obj.get() ? 0 : 1; }

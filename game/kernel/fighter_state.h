@@ -11,6 +11,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "game/kernel/proc_data.h"
 #include "source/machine/code.h"
 #include "source/machine/image.h"
 
@@ -36,13 +37,17 @@ extern const GameVar<u32> f_gameflags;
 extern const GameVar<i16> f_start;       // the round has started: fighters may act
 extern const GameVar<i16> f_death;       // finishing move: 0 none, 1..6 its kind, -1 finished
 extern const GameVar<i16> f_norepell;    // push-apart off for this many ticks
+extern const GameVar<i16> f_nomercy;     // while 1 a mercy request fails
+extern const GameVar<i16> f_no_violence; // the violent finishing and hit effects are off
+extern const GameVar<i16> f_aabuse;      // quick turns counted against the computer opponent
+extern const GameVar<i16> dv_hangout;    // idle pauses left to a computer fighter since its start
 constexpr i16 kDeathRavagix = 6;
 
 const GameVar<i16>& aggressbar(u32 side);  // 0: player 1's, 1: player 2's
 
 // The other fighter of the running process, from its opponent fields.
-inline u32 his_object() { return proc(rA13).popp_obj; }
-inline u32 his_process() { return proc(rA13).popp_proc; }
+inline u32 his_object() { return fighter(rA13).popp_obj; }
+inline u32 his_process() { return fighter(rA13).popp_proc; }
 // Runs `fn` with rA8 and rA13 set to his object and process; puts mine back when it returns.
 template <typename F>
 void as_him(F&& fn) {

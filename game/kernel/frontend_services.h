@@ -18,6 +18,9 @@ constexpr u16 kAmodeTitleId = 0x801, kAmodePressStartId = 0x802;
 constexpr u32 kAmodeTextX = 160, kAmodeTitleY = 80, kAmodePressStartY = 150;
 constexpr u32 kAmodeTitleBlinks = 8, kAmodeBlinkOn = 32, kAmodeBlinkOff = 16;
 constexpr u32 kAmodeTitleTicks = kAmodeTitleBlinks * (kAmodeBlinkOn + kAmodeBlinkOff);
+// Each pass begins with its load in game state 0, where no start press counts: buttons still
+// held from a restart do not start a game at once.
+constexpr u32 kAmodeLoadTicks = 45;
 // Its demonstration fight: a row of the pairs (player 1, player 2), shown this long.
 constexpr u32 kDemoPairs = 28;
 constexpr u32 kAmodeDemoTicks = 768;

@@ -574,6 +574,7 @@ VZ_ROUTINE(tournament) {
   back_1_curback();
   pdata<GameProcData>(rA13).tour_match = 0;
   while (pdata<GameProcData>(rA13).tour_match < static_cast<i16>(kTournamentMatches)) {
+    rA10 = static_cast<u32>(pdata<GameProcData>(rA13).tour_match);  // the bracket's next match
     VZ_JSRP(a_tournament_tree);
     {
       GameProcData& me = pdata<GameProcData>(rA13);
@@ -610,6 +611,7 @@ VZ_ROUTINE(tournament) {
     }
     winner_status.set(0);
   }
+  rA10 = kTournamentMatches;  // the bracket complete
   VZ_JSRP(a_tournament_tree);
   murder_myoinit();
   bogus_dlist();

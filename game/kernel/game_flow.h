@@ -57,6 +57,11 @@ VZ_PDATA_AT(GameProcData, endurance, 50);
 
 // Cells the flow owns.
 extern const GameVar<i16> round_num, battle_num, c_three, winner_status;
+// winner_status: 0 the round is fought, 1 / 2 that player won it, 3 the match is decided and
+// the finishing window is open. 4 (an endurance hand-over) is a value the fighters' round-end
+// dispatch knows, but the flow never sets it: it brings the next endurance fighter in itself
+// (endurance_hand_over) while the round stays at 0, so no fighter's own change-over runs too.
+constexpr i16 kWinnerNone = 0, kWinnerP1 = 1, kWinnerP2 = 2, kWinnerDecided = 3, kWinnerEndurance = 4;
 extern const GameVar<i16> p1_rwon, p2_rwon, p1_wiar, p2_wiar;
 extern const GameVar<i16> perform, c_1p_tries, c_curback, ladder;
 extern const GameVar<i16> f_start_pressed, f_thatsall, f_recycle_reload, f_mercy, f_secret;

@@ -8,6 +8,7 @@
 namespace vz {
 
 enum GameState : i16 {
+  kStateAttractLoad = 0,  // attract mode loading; also a sound request's hold
   kStateAttract = 1,
   kStateFighting = 2,
   kStateWarmRestart = 8,

@@ -1,3 +1,4 @@
+#include "game/kernel/proc_data.h"
 #include "game/kernel/objutil.h"
 
 #include <cstring>
@@ -61,7 +62,7 @@ void change_flags2(u32 o, u32 set, u32 clear) {
 
 u32 slave_of_current() {
   u32 p = current_process();
-  return p ? proc(p).pslave : 0;
+  return p ? fighter(p).pslave : 0;
 }
 
 }  // namespace
@@ -220,7 +221,7 @@ void set_screen_rel() {
 
 void set_his_noedge() {
   u32 p = current_process();
-  if (p) change_flags2(proc(p).popp_obj, kNoEdge, 0);
+  if (p) change_flags2(fighter(p).popp_obj, kNoEdge, 0);
 }
 
 void no_edge_both_players() {
@@ -346,7 +347,7 @@ namespace {
 void drop_slave(bool with_process) {
   u32 p = current_process();
   if (!p) return;
-  u32 s = proc(p).pslave;
+  u32 s = fighter(p).pslave;
   if (!s) return;
   RegisterFile saved = regs_save();
   u32 owner = static_cast<u32>(obj(s).ograv);
@@ -357,7 +358,7 @@ void drop_slave(bool with_process) {
   }
   rA0 = s;
   delobj();
-  proc(p).pslave = 0;
+  fighter(p).pslave = 0;
   regs_load(saved);
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/kernel/proc.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -35,13 +36,29 @@ std::string describe_running() {
 // Process-stack floors by process id, kept sorted so lookups are ordered and deterministic.
 std::vector<std::pair<u16, u16>> g_floors;
 std::vector<std::pair<u16, KillHook>> g_kill_hooks;
+// Each record's floor, fixed when its process is created (0: none fixed; the id's applies), so a
+// process keeps the floor of its layout whatever id it takes on later.
+std::array<u16, kProcCount + 1> g_record_floors{};
 
 constexpr u16 kKindMask = 0x7FFF;  // the id without the immune bit
 
-u32 floor_of(u32 process) {
-  u16 id = static_cast<u16>(proc(process).procid) & kKindMask;
+u16 kind_floor(u16 id) {
+  id &= kKindMask;
   auto it = std::lower_bound(g_floors.begin(), g_floors.end(), std::make_pair(id, u16{0}));
-  return process + ((it != g_floors.end() && it->first == id) ? it->second : kProcDataStart);
+  return (it != g_floors.end() && it->first == id) ? it->second : static_cast<u16>(kProcDataStart);
+}
+
+// The record index of `process`, or kProcCount + 1 for an address that is no record.
+u32 record_index(u32 process) {
+  u32 off = process - prcstr.addr();
+  return process >= prcstr.addr() && off % kProcSize == 0 && off / kProcSize <= kProcCount ? off / kProcSize
+                                                                                           : kProcCount + 1;
+}
+
+u32 floor_of(u32 process) {
+  u32 i = record_index(process);
+  u16 fixed = i <= kProcCount ? g_record_floors[i] : 0;
+  return process + (fixed ? fixed : kind_floor(static_cast<u16>(proc(process).procid)));
 }
 
 // Pushes `value` on the stack of `process` whose stack pointer is `sp`; answers the new sp.
@@ -96,6 +113,11 @@ void pdata_too_big(u32 process, const char* layout, u32 size) {
                                           " bytes clear of its stack");
 }
 
+void set_record_floor(u32 process, u16 floor) {
+  u32 i = record_index(process);
+  if (i <= kProcCount) g_record_floors[i] = floor;
+}
+
 void set_kill_hook(u16 kind, KillHook hook) {
   kind &= kKindMask;
   for (auto& h : g_kill_hooks) {
@@ -111,6 +133,7 @@ void clear_stack_floors() { g_floors.clear(); }
 
 void pinit() {
   set_lockup_context(&describe_running);
+  g_record_floors.fill(0);
   active.set(0);
   u32 base = prcstr.addr();
   for (u32 i = 0; i < kProcCount; ++i) {
@@ -137,6 +160,7 @@ void getprc() {
   r.pa12 = p + kProcSize;
   r.ptime = 1;
   r.procid = static_cast<i16>(rA1);
+  set_record_floor(p, kind_floor(static_cast<u16>(rA1)));
 }
 
 Flow prcslp(u32 wake) {

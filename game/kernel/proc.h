@@ -41,8 +41,8 @@
 namespace vz {
 
 #pragma pack(push, 1)
-// The process record as every game routine sees it. Fields from 32 on are process data; which of
-// them mean what depends on the kind of process.
+// The process record's header, as every game routine sees it. Bytes 32-223 are process data,
+// laid out by the kind of process (proc_data.h; a fighter's control process is FighterData).
 struct Process {
   u32 plink;       // 0: next record on the active or free list
   i16 procid;      // 4
@@ -53,42 +53,14 @@ struct Process {
   u32 pa9;         // 20
   u32 pa8;         // 24
   u32 pwake;       // 28: wake address
-  u32 pswitch;     // 32: the player's switch word
-  u8 pdata36[4];   // 36
-  u32 popp_obj;    // 40: partner (opponent) object
-  u8 pdata44[2];   // 44
-  u32 popp_proc;   // 46: partner (opponent) control process
-  u32 pslave;      // 50: slave object of a multipart animation
-  u8 pdata54[4];   // 54
-  i16 panirate;    // 58: animation rate
-  i16 panicount;   // 60: animation countdown
-  i16 paction;     // 62: action word
-  i16 pground;     // 64: ground level
-  i16 pflags;      // 66: process flags
-  u8 pdata68[14];  // 68
-  u32 ptickrtn;    // 82: airborne tick routine (fighters) / own control process (switches)
-  u8 pdata86[20];  // 86
-  i16 pstrike;     // 106: strike word
-  i16 plasthit;    // 108: last hit word
-  i16 pcombodmg;   // 110: combo damage
-  u8 pstrguard;    // 112: strike guard
-  u8 preactn;      // 113: reaction tally
-  u8 phitcnt;      // 114: hit counter
-  u8 pdata115[109];
+  u8 pdata[192];   // 32: process data, the process stack growing down from its end
 };
 #pragma pack(pop)
 
 static_assert(sizeof(Process) == 224);
 static_assert(offsetof(Process, procid) == 4 && offsetof(Process, ptime) == 6);
 static_assert(offsetof(Process, pa12) == 8 && offsetof(Process, pa8) == 24);
-static_assert(offsetof(Process, pwake) == 28 && offsetof(Process, pswitch) == 32);
-static_assert(offsetof(Process, popp_obj) == 40 && offsetof(Process, popp_proc) == 46);
-static_assert(offsetof(Process, pslave) == 50 && offsetof(Process, panirate) == 58);
-static_assert(offsetof(Process, panicount) == 60 && offsetof(Process, paction) == 62);
-static_assert(offsetof(Process, pground) == 64 && offsetof(Process, pflags) == 66);
-static_assert(offsetof(Process, ptickrtn) == 82 && offsetof(Process, pstrike) == 106);
-static_assert(offsetof(Process, plasthit) == 108 && offsetof(Process, pcombodmg) == 110);
-static_assert(offsetof(Process, pstrguard) == 112 && offsetof(Process, phitcnt) == 114);
+static_assert(offsetof(Process, pwake) == 28 && offsetof(Process, pdata) == 32);
 
 constexpr u32 kProcSize = 224;
 constexpr u32 kProcCount = 168;
@@ -145,12 +117,15 @@ u32 stack_word(u32 process, u32 i);
 // Re-points `process`: new wake address, empty stack, sleep 1.
 void repoint(u32 process, u32 wake);
 
-// How far down a process stack may grow, by kind of process (the id without the immune bit):
-// the stack may not reach below record + floor. Without an entry the floor is the start of the
+// How far down a process stack may grow: the stack may not reach below record + floor. A
+// process takes the floor of its kind (the id without the immune bit) when it is created and
+// keeps it whatever id it takes on later; a process made into another layout is given that
+// layout's floor (use_layout, proc_data.h). Without an entry the floor is the start of the
 // process data (32). Kinds with a data layout declare theirs with declare_kind (proc_data.h).
 void set_stack_floor(u16 kind, u16 floor);
 void clear_stack_floors();
 u32 stack_floor(u32 process);
+void set_record_floor(u32 process, u16 floor);
 
 // Code run when a process of `kind` (the id without the immune bit) is killed by another
 // (kill, kilall, ...), not when it ends itself: for processes that hold something of the host's

@@ -17,6 +17,7 @@
 #include <cstddef>
 
 #include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
 
 namespace vz {
 
@@ -56,6 +57,12 @@ Data& pdata(u32 process) {
 template <typename Data>
 void declare_kind(u16 kind) {
   set_stack_floor(kind, static_cast<u16>(kProcDataStart + sizeof(Data)));
+}
+
+// `process` (created under another kind's id) now carries Data: its stack is kept clear of it.
+template <typename Data>
+void use_layout(u32 process) {
+  set_record_floor(process, static_cast<u16>(kProcDataStart + sizeof(Data)));
 }
 
 #pragma pack(push, 1)
@@ -113,6 +120,9 @@ VZ_PDATA_AT(FighterData, pweapon, 94);
 static_assert(kProcDataStart + sizeof(FighterData) == 148, "clear_pdata zeroes a fighter's data up to 148");
 VZ_PDATA_AT(FighterData, pstrike, 106);
 VZ_PDATA_AT(FighterData, phitcnt, 114);
+// A fighter's control process's data: the one description of the fighter fields.
+inline FighterData& fighter(u32 process) { return pdata<FighterData>(process); }
+
 VZ_PDATA_AT(SwitchData, pswitch, 32);
 VZ_PDATA_AT(SwitchData, popp_obj, 40);
 VZ_PDATA_AT(SwitchData, popp_proc, 46);

@@ -37,10 +37,11 @@ const GameVar<i16> clk_tens{"clk_tens"}, clk_ones{"clk_ones"};
 const GameVar<i16> f_timeout{"f_timeout"}, f_final_act{"f_final_act"}, f_warnsound{"f_warnsound"},
     f_fade{"f_fade"}, f_dark{"f_dark"}, f_sans_throws{"f_sans_throws"};
 const GameVar<i16> auto_flag{"auto_flag"};
+const GameVar<i16> c_wep_dummy{"c_wep_dummy"};
 
 namespace {
-// Two boss counters that start every round at 0.
-const GameVar<i16> boss_hits{"boss_hits"}, boss_taunts{"boss_taunts"};
+// The other boss counter that starts every round at 0 (c_wep_dummy is the first).
+const GameVar<i16> boss_taunts{"boss_taunts"};
 // Each player's hit queue: six words.
 const GameArray<u32, 6> p1_hitq{"p1_hitq"}, p2_hitq{"p2_hitq"};
 const GameString s_time_is_up{"s_time_is_up", "TIME IS UP"};
@@ -72,7 +73,7 @@ const GameArray<u32, 32> round_reset_words{"round_reset_words", [](u32 a) {
   const GameVar<i16>* words[] = {&f_sans_throws, &f_sans_block, &f_shadows,   &f_fade,
                                  &f_dark,        &f_norepell,   nullptr,      &f_timeout,
                                  &winner_status, &f_start,      &f_novel,     &f_death,
-                                 &f_final_act,   &f_warnsound,  &f_thatsall,  &boss_hits,
+                                 &f_final_act,   &f_warnsound,  &f_thatsall,  &c_wep_dummy,
                                  &boss_taunts};
   u32 n = 0;
   for (const GameVar<i16>* w : words) wr32(a + 4 * n++, w ? w->addr() : tick.addr());
@@ -219,7 +220,7 @@ void check_ladder_finished() {
 
 void set_winner_from_bars() { winner_status.set(p1_bar.get() != 0 ? 1 : 2); }
 
-void finish_him_or_her() {
+void finish_phase_call() {
   u32 loser = p1_bar.get() == 0 ? p1_obj.get() : p2_obj.get();
   i16 ch = loser ? obj(loser).ochar : 0;
   bool her = ch == 1 || ch == 6 || ch == 11 || ch == 15 || ch == 16 || ch == 17;
@@ -336,8 +337,7 @@ VZ_ROUTINE(round_loop_fight) {
 VZ_ROUTINE(first_battle_round) {
   VZ_BEGIN(first_battle_round);
   if (round_num.get() != 0) VZ_RETS;
-  ochar_force_curback();
-  VZ_JSRP(a_vs_or_ladder);
+  VZ_JSRP(a_vs_or_ladder);  // the ladder screen forces a boss's arena once it chose him
   f_recycle_reload.set(0);
   load_fighter_data();
   VZ_RETS;
@@ -373,10 +373,10 @@ VZ_ROUTINE(play_1_round) {
   rA0 = kStateRoundStart;
   set_game_state();
   play_background_tune();
-  call(a_victim_box_p1);
-  call(a_attack_box_p1);
-  call(a_victim_box_p2);
-  call(a_attack_box_p2);
+  victim_box_p1();
+  attack_box_p1();
+  victim_box_p2();
+  attack_box_p2();
   start_proc(kRoundIntroId, a_round_intro_proc);
   VZ_SLEEP(kSetupPause);
   VZ_JUMP(a_post_sec_trash);
@@ -594,26 +594,28 @@ VZ_ROUTINE(play_1_match) {
 // ---- the finishing-move window ----
 
 VZ_DEFINE_WAKE(wait_grimtide_finish);
-VZ_DEFINE_WAKE(finish_him_exit);
+VZ_DEFINE_WAKE(finish_phase_exit);
 VZ_ROUTINE(grimtide_window) {
   VZ_BEGIN(grimtide_window);
   if (!q_may_finish()) VZ_RETS;
   winner_status.set(3);
   round_zero_block().window = 1;
-  finish_him_or_her();
+  finish_phase_call();
   rA11 = kWindowTicks1;
   VZ_JSRP(a_grimtide_wait);
   if (f_thatsall.get()) VZ_RETS;
   rA11 = kWindowTicks2;
   VZ_JSRP(a_grimtide_wait);
   if (rA11 == 0) VZ_RETS;
-  VZ_WAKE(wait_grimtide_finish);
+  // A finishing move under way: the flow waits at the named point, so the move can end the
+  // wait at once by moving the game process's wake to finish_phase_exit.
   rA11 = kFinishTicks;
-  while (rA11 && f_death.get() != -1) {
-    VZ_SLEEP(1);
+  VZ_WAKE(wait_grimtide_finish);
+  if (rA11 && f_death.get() != -1) {
     --rA11;
+    VZ_SLEEP_TO(1, wait_grimtide_finish);
   }
-  VZ_WAKE(finish_him_exit);
+  VZ_WAKE(finish_phase_exit);
   round_zero_block().window = 0;
   VZ_RETS;
 }
@@ -770,7 +772,7 @@ VZ_ROUTINE(two_on_two_result) {
   {
     u32 loser = rA11 == kP1Won ? 1 : 0;
     u32 lp = player(loser).proc.get();
-    if (!lp || (proc(lp).pflags & 0x100)) VZ_JUMP(a_play2_results);
+    if (!lp || (fighter(lp).pflags & 0x100)) VZ_JUMP(a_play2_results);
     GameProcData& g = pdata<GameProcData>(rA13);
     g.repl_side = static_cast<i16>(loser);
     g.repl_char = (loser ? p4_char : p3_char).get();
@@ -814,7 +816,7 @@ VZ_ROUTINE(bring_in_replacement) {
     q_objs_active();
     rA8 = s8;
     bool busy = rC != 0;
-    return busy || (winner && holds_action(proc(winner).paction));
+    return busy || (winner && holds_action(fighter(winner).paction));
   })());
   {
     const GameProcData& g = pdata<GameProcData>(rA13);
@@ -823,7 +825,7 @@ VZ_ROUTINE(bring_in_replacement) {
     rA9 = player(side).proc.get();
     rA0 = static_cast<u32>(g.repl_char);
     team_replacement();
-    if (g.repl_human) proc(rA0).pflags = static_cast<i16>(proc(rA0).pflags | kFlagHuman);
+    if (g.repl_human) fighter(rA0).pflags = static_cast<i16>(fighter(rA0).pflags | kFlagHuman);
     round_zero_block().replaced[side] = 1;
   }
   rA10 = 192;
@@ -872,8 +874,8 @@ void team_replacement() {
   u32 fresh = rA8;
   host().InitPlayerVRAM();
   // The loser is taken over by his opponent's side of the flow.
-  u32 winner_proc = proc(loser_proc).popp_proc;
-  u32 winner_obj = proc(loser_proc).popp_obj;
+  u32 winner_proc = fighter(loser_proc).popp_proc;
+  u32 winner_obj = fighter(loser_proc).popp_obj;
   if (winner_proc) {
     rA13 = winner_proc;
     rA8 = winner_obj;
@@ -905,15 +907,16 @@ void team_replacement() {
     report_vzlock();
   }
   clear_p_ram();
-  Process& n = proc(np);
-  const Process& old = proc(loser_proc);
+  use_layout<FighterData>(np);  // a fighter under the replacement's id
+  FighterData& n = fighter(np);
+  const FighterData& old = fighter(loser_proc);
   n.pslave = 0;
   n.pflags = static_cast<i16>(n.pflags | 0x100);
   n.popp_obj = old.popp_obj;
   n.popp_proc = old.popp_proc;
   n.pswitch = old.pswitch;
-  std::memcpy(n.pdata36, old.pdata36, sizeof n.pdata36);
-  proc(loser_proc).pflags = static_cast<i16>(proc(loser_proc).pflags | kFlagStayDown);
+  std::memcpy(n.pad36, old.pad36, sizeof n.pad36);
+  fighter(loser_proc).pflags = static_cast<i16>(fighter(loser_proc).pflags | kFlagStayDown);
   rA0 = np;
 }
 

@@ -29,6 +29,7 @@ constexpr u32 kHoldActions = 12;
 extern const GameVar<i16> clk_tens, clk_ones;
 extern const GameVar<i16> f_timeout, f_final_act, f_warnsound, f_fade, f_dark, f_sans_throws;
 extern const GameVar<i16> auto_flag;
+extern const GameVar<i16> c_wep_dummy;  // a boss's counter of the round, cleared at its start
 extern const GameArray<u32, 4> round_result_table;
 extern const GameArray<i16, kHoldActions> hold_action_list;
 extern const GameArray<u32, 43> round_1_tunes;
@@ -62,7 +63,7 @@ VZ_DECLARE(grimtide_window);
 VZ_DECLARE(grimtide_wait);        // rA11 ticks -> rA11, 0 when no finishing move started
 VZ_DECLARE(grimtide_waiting);
 VZ_DECLARE_WAKE(wait_grimtide_finish);
-VZ_DECLARE_WAKE(finish_him_exit);
+VZ_DECLARE_WAKE(finish_phase_exit);
 VZ_DECLARE(master_proc_mercy);
 VZ_DECLARE(mercy_start);
 VZ_DECLARE(loser_stance);
@@ -73,7 +74,7 @@ void round_decision();           // rA11 := 0, 1 or 2 from the bars (compared si
 void no_contest_check();
 void check_ladder_finished();
 void set_winner_from_bars();
-void finish_him_or_her();
+void finish_phase_call();
 void play_background_tune();
 void is_endurance_possible();    // rA11 result -> rC, rA0 ladder entry
 void a0_next_endurance_guy();    // rA0 ladder entry -> rA0 fighter, rN

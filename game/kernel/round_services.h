@@ -46,16 +46,14 @@ VZ_DECLARE(refresh_score);      // the empty entries, then the score display on
 VZ_DECLARE(recharge_bars);      // both bars 166, both run meters 48, and the frame loop's copies
 // Declares the overlay's process-data layouts; once, at start-up.
 void frontend_kinds();
-// Where a dizzy loser's process waits.
+// A fighter's round end once the match is decided (winner_status 3): the loser stands dizzy,
+// sleeping at dizzy_wake, until a finishing move takes him over.
+VZ_DECLARE(finish_phase);
 VZ_DECLARE_WAKE(dizzy_wake);
 
 // Fighters.
 VZ_DECLARE(setup_players);      // plain call: both fighters' objects and control processes
 VZ_DECLARE(repell);             // the push-apart process (id 9)
-VZ_DECLARE(victim_box_p1);
-VZ_DECLARE(attack_box_p1);
-VZ_DECLARE(victim_box_p2);
-VZ_DECLARE(attack_box_p2);
 VZ_DECLARE(r_ex2on2);           // where a replaced loser is restarted
 // One-button finishing moves: what a fighter's process is restarted at.
 VZ_DECLARE(drone_ravagix);

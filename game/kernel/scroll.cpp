@@ -224,23 +224,23 @@ VZ_ROUTINE(scroll_center) {
   }
 }
 
-VZ_DECLARE(scorp_tele_follow);
+VZ_DECLARE(tele_punch_follow);
 
 // The redirected camera: rA11 the object it follows, rA9 the process whose action it watches.
 VZ_ROUTINE(psycho_ball_scroll) {
   VZ_BEGIN(psycho_ball_scroll);
-  if (proc(rA9).paction != kBallAction) VZ_JUMP(a_scroller);
-  VZ_JUMP(a_scorp_tele_follow);
+  if (fighter(rA9).paction != kBallAction) VZ_JUMP(a_scroller);
+  VZ_JUMP(a_tele_punch_follow);
 }
 
-VZ_ROUTINE(scorp_tele_scroll) {
-  VZ_BEGIN(scorp_tele_scroll);
-  if (proc(rA9).paction != kTeleAction) VZ_JUMP(a_scroller);
-  VZ_JUMP(a_scorp_tele_follow);
+VZ_ROUTINE(tele_punch_scroll) {
+  VZ_BEGIN(tele_punch_scroll);
+  if (fighter(rA9).paction != kTeleAction) VZ_JUMP(a_scroller);
+  VZ_JUMP(a_tele_punch_follow);
 }
 
-VZ_ROUTINE(scorp_tele_follow) {
-  VZ_BEGIN(scorp_tele_follow);
+VZ_ROUTINE(tele_punch_follow) {
+  VZ_BEGIN(tele_punch_follow);
   {
     const i32 x = obj_x(obj(rA11));
     if (x < cam_x() + kBandLeft) {
@@ -254,7 +254,7 @@ VZ_ROUTINE(scorp_tele_follow) {
     }
     scrolly.set(0);
   }
-  VZ_SLEEP_TO(1, a_scorp_tele_scroll);
+  VZ_SLEEP_TO(1, a_tele_punch_scroll);
 }
 
 void redirect_scroller() {

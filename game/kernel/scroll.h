@@ -15,7 +15,7 @@ namespace vz {
 // Process entries (id 6).
 VZ_DECLARE(scroller);            // follows both fighters
 VZ_DECLARE(psycho_ball_scroll);  // redirected: follows rA11's object while rA9's action is 0x221
-VZ_DECLARE(scorp_tele_scroll);   // redirected: the same while the action is 0x215
+VZ_DECLARE(tele_punch_scroll);   // redirected: the same while the action is 0x215
 // scroll_a9 and scroll_center are declared with lineup_on_a9 (game/kernel/motion.h).
 
 // Speed routines (plain calls): the scroll rates row (scrtab) times the camera speed / 2 into

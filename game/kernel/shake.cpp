@@ -100,7 +100,7 @@ void fighter_pal(i16 pal) {
 VZ_ROUTINE(fx_bw_flash) {
   VZ_BEGIN(fx_bw_flash);
   proc(rA13).procid = static_cast<i16>(obj(rA8).oid == 2 ? kBwFlashP2 : kBwFlashP1);
-  while (proc(rA10).pflags & kFlagTakenOver) VZ_SLEEP(1);
+  while (fighter(rA10).pflags & kFlagTakenOver) VZ_SLEEP(1);
   for (rA11 = 0; rA11 < kFlashHolds; ++rA11) {
     {
       u32 ch = static_cast<u32>(obj(rA8).ochar) % kCharacters;

@@ -5,6 +5,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
@@ -94,7 +95,7 @@ i32 character_of(u32 o) {
 
 u32 opponent_object() {
   u32 p = current_process();
-  return p ? proc(p).popp_obj : 0;
+  return p ? fighter(p).popp_obj : 0;
 }
 
 // ochar_sound with fighter `who` lent to the current object for the call.

@@ -177,8 +177,16 @@ u32 text_width(u32 font, u32 text) { return measure(font_of(font), text, kMaxTex
 void lm_setup() {
   RegisterFile saved = regs_save();
   Font f = font_of(saved.a[1]);
-  lay_out_row(f, saved.a[8], length(saved.a[8]), saved.a[3], static_cast<i16>(saved.a[9]),
-              static_cast<i16>(saved.a[9] >> 16), static_cast<u16>(saved.a[4]), static_cast<i32>(saved.a[6]));
+  u32 text = saved.a[8], len = length(text);
+  // A "%d" in the string prints pf_ram, as the formatting printer does (one row here).
+  bool formatted = false;
+  for (u32 i = 0; i < len && !formatted; ++i) formatted = rd8(text + i) == '%';
+  if (formatted) {
+    len = format();
+    text = pf_buffer.addr();
+  }
+  lay_out_row(f, text, len, saved.a[3], static_cast<i16>(saved.a[9]), static_cast<i16>(saved.a[9] >> 16),
+              static_cast<u16>(saved.a[4]), static_cast<i32>(saved.a[6]));
   regs_load(saved);
 }
 

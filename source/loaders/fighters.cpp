@@ -212,8 +212,8 @@ void LoadGrimtides() {
   sSoundSet.set(0);
   free_to_common();
   reload_player_sounds();
-  LoadFighter(fatal_dat_table, first, download);
-  LoadFighter(fatal_dat_table, second, download);
+  LoadFighter(finish_dat_table, first, download);
+  LoadFighter(finish_dat_table, second, download);
 }
 
 void LoadFighterSounds(const mf::SoundTable& table, int bank) {

@@ -21,7 +21,7 @@ GameSym::Init bank_table_init(const mf::BankTable& t) {
 
 const GameArray<i16, mf::kBankTableSize> dat_table_cells{"dat_table", bank_table_init(mf::kDatTable)};
 const GameArray<i16, mf::kBankTableSize> dat_2_table_cells{"dat_2_table", bank_table_init(mf::kDat2Table)};
-const GameArray<i16, mf::kBankTableSize> fatal_dat_table_cells{"fatal_dat_table", bank_table_init(mf::kFatalDatTable)};
+const GameArray<i16, mf::kBankTableSize> finish_dat_table_cells{"finish_dat_table", bank_table_init(mf::kFatalDatTable)};
 const GameArray<i16, mf::kBankTableSize> vs_table_cells{"vs_table", bank_table_init(mf::kVsTable)};
 
 mf::BankTable read_bank_table(u32 addr, const char* call) {

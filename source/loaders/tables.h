@@ -16,7 +16,7 @@ namespace mf = vz::data::manifest;
 
 inline constexpr const mf::BankTable& dat_table = mf::kDatTable;
 inline constexpr const mf::BankTable& dat_2_table = mf::kDat2Table;
-inline constexpr const mf::BankTable& fatal_dat_table = mf::kFatalDatTable;
+inline constexpr const mf::BankTable& finish_dat_table = mf::kFatalDatTable;
 inline constexpr const mf::BankTable& vs_table = mf::kVsTable;
 inline constexpr const mf::BankTable& code_table = mf::kCodeTable;
 inline constexpr const mf::SoundTable& sound_table = mf::kSoundTable;
@@ -27,7 +27,7 @@ inline constexpr const auto& bg_sound_table = mf::kBgSoundTable;
 // LoadFighter and LoadTreasureFighters.
 extern const GameArray<i16, mf::kBankTableSize> dat_table_cells;
 extern const GameArray<i16, mf::kBankTableSize> dat_2_table_cells;
-extern const GameArray<i16, mf::kBankTableSize> fatal_dat_table_cells;
+extern const GameArray<i16, mf::kBankTableSize> finish_dat_table_cells;
 extern const GameArray<i16, mf::kBankTableSize> vs_table_cells;
 // The file table at `addr` in game memory, as the game passed it to `call`: a table that does
 // not lie whole in game memory, or names a file the data set does not have, stops the program.

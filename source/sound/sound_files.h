@@ -18,7 +18,7 @@ inline constexpr std::string_view kCdDirectory = "cdaudio";
 // words, groups 1 and 2 the fighters' winning lines (by art slot), group 3 mercy lines.
 inline constexpr int kStreamCount = 64;
 inline constexpr std::array<std::string_view, 16> kAnnouncerWords = {
-    "round1", "round2", "round3", "fight",  "wins",   "finish", "flawless", "victory",
+    "round1", "round2", "round3", "fight",  "wins",   "finish", "spotless", "victory",
     "choose", "versus", "again",  "mercy",  "perfect", "gameover", "welcome", "begin"};
 
 namespace stream_detail {

@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "game/kernel/proc_data.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/links.h"
@@ -241,7 +243,7 @@ TEST_F(Anim, FlipVerticallyReshowsTheCurrentFrame) {
 TEST_F(Anim, PlacedOnThePartner) {
   u32 me = make_obj(), him = make_obj(300, 180);
   u32 p = start(1, 0);
-  proc(p).popp_obj = him;
+  fighter(p).popp_obj = him;
   rA13 = p;
   ScriptWriter s;
   s.word(kAniSladd).half(10).half(-5).word(f[1]);
@@ -257,7 +259,7 @@ TEST_F(Anim, PlacedOnThePartner) {
     EXPECT_EQ(+obj(me).oxval & 0xFFFF, 0x4000);
   }
   // Without a partner the object stays put.
-  proc(p).popp_obj = 0;
+  fighter(p).popp_obj = 0;
   rA9 = s.start();
   do_next_a9_frame();
   EXPECT_EQ(obj_x(obj(me)), 290);
@@ -280,7 +282,7 @@ TEST_F(Anim, SlaveCommandsMakeAFigureMoveAsOne) {
   s.word(kAniSlaveAdjustXY).half(3).half(-2).word(kAniSlaniSleep).word(f[9]).word(f[3]);
   rA9 = s.start();
   do_next_a9_frame();
-  u32 slave = proc(p).pslave;
+  u32 slave = fighter(p).pslave;
   ASSERT_NE(slave, 0u);
   EXPECT_EQ(rA8, me);
   EXPECT_EQ(shown(me), 1u);
@@ -321,7 +323,7 @@ TEST_F(Anim, SlaveCommandsMakeAFigureMoveAsOne) {
   // Deleting the slave takes its keeper with it.
   delete_slave();
   EXPECT_FALSE(is_active_process(keeper));
-  EXPECT_EQ(+proc(p).pslave, 0u);
+  EXPECT_EQ(+fighter(p).pslave, 0u);
 }
 
 TEST_F(Anim, SlaveStepWithoutASlaveIsPassedOver) {
@@ -357,7 +359,7 @@ TEST_F(Anim, SlaveCreationWithAFullPoolIsSkipped) {
   s.word(kAniCreateSlave).word(f[7]).word(f[1]);
   rA9 = s.start();
   do_next_a9_frame();
-  EXPECT_EQ(+proc(p).pslave, 0u);
+  EXPECT_EQ(+fighter(p).pslave, 0u);
   EXPECT_EQ(shown(me), 1u);
   EXPECT_EQ(+proc(p).plink, 0u) << "no keeper started";
 }
@@ -425,7 +427,7 @@ TEST_F(Players, ActMframewSetsTheActionWord) {
   s.word(f[1]).word(f[2]).word(0);
   u32 p = play(a_act_mframew, o, s.start(), 2);
   EXPECT_EQ(run(o, 4), (std::vector<u32>{1, 1, 2, 2}));
-  EXPECT_EQ(+proc(p).paction, 0x303);
+  EXPECT_EQ(+fighter(p).paction, 0x303);
   dispatch_checked();
   EXPECT_EQ(back_at, 5u);
 }
@@ -516,7 +518,7 @@ TEST_F(Players, DoubleMframewStepsTwoObjectsUntilTheSecondEnds) {
   rA11 = his.start();
   back_at = 0;
   u32 p = start(1, a_doubler);
-  proc(p).popp_proc = his_proc;
+  fighter(p).popp_proc = his_proc;
   std::vector<std::pair<u32, u32>> seen;
   for (int i = 0; i < 9; ++i) {
     dispatch_checked();
@@ -528,6 +530,29 @@ TEST_F(Players, DoubleMframewStepsTwoObjectsUntilTheSecondEnds) {
   dispatch_checked();
   EXPECT_EQ(back_at, 10u);
   EXPECT_EQ(rd32(+proc(p).pa9), 0u) << "the first script holds on its end word";
+}
+
+// double_next_a9 on its own: one frame of each script per call, rZ from the second only.
+TEST_F(Players, DoubleNextA9StepsBothScriptsOnceAndAnswersForTheSecond) {
+  u32 me = make_obj(), him = make_obj();
+  ScriptWriter mine, his;
+  mine.word(f[1]).word(0);
+  his.word(f[5]).word(f[6]).word(0);
+  u32 p = start(1, a_idle);
+  rA13 = p;
+  rA8 = me;
+  rA9 = mine.start();
+  rA10 = him;
+  rA11 = his.start();
+  std::vector<std::tuple<u32, u32, u32>> seen;  // (mine, his, rZ) after each call
+  for (int i = 0; i < 3; ++i) {
+    double_next_a9();
+    seen.emplace_back(shown(me), shown(him), rZ);
+  }
+  EXPECT_EQ(seen, (std::vector<std::tuple<u32, u32, u32>>{{1, 5, 0}, {1, 6, 0}, {1, 6, 1}}));
+  EXPECT_EQ(rA8, me);
+  EXPECT_EQ(rA10, him);
+  EXPECT_EQ(rd32(rA9), 0u) << "the first script holds on its end word";
 }
 
 // Records the processes a script's routine command runs under.
@@ -549,7 +574,7 @@ TEST_F(Players, DoubleMframewStepsTheSecondObjectUnderThePartnerProcess) {
   rA10 = him;
   rA11 = his.start();
   u32 p = start(1, a_doubler);
-  proc(p).popp_proc = his_proc;
+  fighter(p).popp_proc = his_proc;
   ran_under.clear();
   dispatch_checked();
   // My step under me, his under his process, and the doubler goes on as itself.
@@ -633,8 +658,8 @@ TEST_F(Anim, RateCounters) {
   rA9 = s.start();
   rA0 = 3;
   init_anirate();
-  EXPECT_EQ(+proc(p).panirate, 3);
-  EXPECT_EQ(+proc(p).panicount, 1);
+  EXPECT_EQ(+fighter(p).panirate, 3);
+  EXPECT_EQ(+fighter(p).panicount, 1);
   std::vector<std::pair<u32, u32>> seen;  // (frame, rZ)
   for (int i = 0; i < 8; ++i) {
     next_anirate();
@@ -646,7 +671,7 @@ TEST_F(Anim, RateCounters) {
   EXPECT_EQ(rA9, s.start() + 8) << "the end word is not consumed";
   rA0 = 0xFFF;
   init_anirate();
-  EXPECT_EQ(+proc(p).panicount, 0xFFF);
+  EXPECT_EQ(+fighter(p).panicount, 0xFFF);
 }
 
 TEST_F(Anim, PosesAndOtherObjects) {
@@ -658,8 +683,8 @@ TEST_F(Anim, PosesAndOtherObjects) {
   u32 me = make_obj(), him = make_obj();
   u32 his_proc = start(2, 0);
   u32 p = start(1, 0);
-  proc(p).popp_obj = him;
-  proc(p).popp_proc = his_proc;
+  fighter(p).popp_obj = him;
+  fighter(p).popp_proc = his_proc;
   rA13 = p;
   rA8 = me;
 
@@ -813,7 +838,7 @@ TEST_F(Anim, MultipartMoves) {
   EXPECT_EQ(+obj(o).oflags, static_cast<i16>(kFlipX | 0x2));
 
   u32 p = start(1, 0);
-  proc(p).pground = 230;
+  fighter(p).pground = 230;
   rA13 = p;
   rA8 = o;
   ground_player();
@@ -868,7 +893,7 @@ TEST_F(Anim, FigureOfTwoPartsPlaysAndMovesAsOne) {
   u32 p = start(1, a_runner);
   for (int i = 0; i < 7; ++i) {
     dispatch_checked();
-    u32 slave = proc(p).pslave;
+    u32 slave = fighter(p).pslave;
     ASSERT_NE(slave, 0u);
     // Each step puts the part on the body and shows the matching pair of frames; the body's
     // own motion in the display pass is picked up by the next step.

@@ -23,6 +23,7 @@
 #include "tests/game/kernel/scenery_bank.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/quiet_fx.h"
+#include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 namespace {
@@ -358,7 +359,7 @@ TEST_F(PitCameras, TheSawPitFallsAfter54TicksAndStopsWithTheSaws285Below) {
   u32 stopped = 0;
   for (u32 t = 1; t < 400 && !stopped; ++t) {
     frame();
-    if (proc(cam).pwake == a_pit_scroll_stopped) stopped = t;
+    if (test::waits_at(cam, a_pit_scroll_stopped)) stopped = t;
   }
   ASSERT_NE(stopped, 0u);
   EXPECT_EQ(whole(worldtly.get()), obj_y(obj(saw)) - 285);

@@ -40,7 +40,8 @@ u32 running(u16 id) {
 bool arena_drawn() {
   for (const GameVar<u32>* l : {&baklst1, &baklst2, &baklst3, &baklst4, &baklst5, &baklst6, &baklst7, &baklst8})
     if (l->get()) return true;
-  return false;
+  // An arena of planes only (no objects in its lists) shows as its display-list set in use.
+  return dlists.get() != 0 && dlists.get() != dlists_bogus.addr();
 }
 
 // The headless host loads no background art, so the card's arena shows as its record in use.
@@ -80,7 +81,7 @@ class Attract : public FlowFixture {
       s.arena = arena_drawn();
       s.lair = lair_set_up();
       s.brightness = BGND_BRIGHTNESS.get();
-      if (gstate.get() != kStateAttract) left_attract = true;
+      if (gstate.get() != kStateAttract && gstate.get() != kStateAttractLoad) left_attract = true;
       if (s.title && (passes.empty() || passes.back().fight_from)) passes.push_back(Pass{f, f});
       if (passes.empty()) return;
       Pass& p = passes.back();
@@ -114,7 +115,7 @@ TEST_F(Attract, TheLoopShowsTheTitleCardThenADemoFightAndStartsAgain) {
   run(3 * (kAmodeTitleTicks + kAmodeDemoTicks + 200));
   ASSERT_GE(passes.size(), 3u);
   EXPECT_FALSE(left_attract);
-  EXPECT_LE(passes[0].title_from, 2u);  // straight after the start
+  EXPECT_LE(passes[0].title_from, kAmodeLoadTicks + 2);  // straight after the start and its load
   for (u32 i = 0; i + 1 < passes.size(); ++i) {
     const Pass& p = passes[i];
     SCOPED_TRACE("pass " + std::to_string(i));
@@ -126,7 +127,7 @@ TEST_F(Attract, TheLoopShowsTheTitleCardThenADemoFightAndStartsAgain) {
     // The round's set-up pause: the fighters stand within a few frames of the card.
     EXPECT_LT(p.fight_from - p.title_to, 30u);
     EXPECT_TRUE(p.fight_lit);
-    EXPECT_TRUE(p.fight_arena);
+    EXPECT_TRUE(p.fight_arena) << "arena " << p.arena;
     EXPECT_TRUE(is_demo_pair(p.p1, p.p2)) << p.p1 << " v " << p.p2;
     ASSERT_GE(p.arena, 0);
     EXPECT_LT(p.arena, 30);
@@ -134,7 +135,7 @@ TEST_F(Attract, TheLoopShowsTheTitleCardThenADemoFightAndStartsAgain) {
     // The fight is ended 6 + 768 ticks after the demo starts; the fade and the pause follow.
     const int end = static_cast<int>(p.title_to) + 1 + 6 + static_cast<int>(kAmodeDemoTicks);
     EXPECT_NEAR(static_cast<int>(p.fight_to), end, 2);
-    EXPECT_NEAR(static_cast<int>(passes[i + 1].title_from), end + 48 + 32 + 6, 3);
+    EXPECT_NEAR(static_cast<int>(passes[i + 1].title_from), end + 48 + 32 + 6 + static_cast<int>(kAmodeLoadTicks), 3);
   }
 }
 
@@ -150,7 +151,7 @@ TEST_F(Attract, AStartPressOrAnAttackButtonLeavesTheLoopForAGameAtAnyPoint) {
   constexpr u32 kInDemo = kAmodeTitleTicks + 300;
   const Case cases[] = {
       {"Start on the title card", 100, kPadStart1, false},
-      {"Start while PRESS START is hidden", kAmodeBlinkOn + 8, kPadStart1, false},
+      {"Start while PRESS START is hidden", kAmodeLoadTicks + kAmodeBlinkOn + 8, kPadStart1, false},
       {"Start in the demo fight", kInDemo, kPadStart1, true},
       {"player 2's Start in the demo fight", kInDemo, kPadStart2, true},
       {"a punch in the demo fight", kInDemo, kPadHighPunch1, true},
@@ -179,7 +180,8 @@ TEST_F(Attract, AStartPressOrAnAttackButtonLeavesTheLoopForAGameAtAnyPoint) {
     ASSERT_TRUE(stop);
     EXPECT_EQ(fighters_before, c.in_demo ? 2u : 0u);
     EXPECT_LE(opened - c.at, 4u);
-    EXPECT_EQ(phases, (std::vector<i16>{kStateAttract, kStateModeSelect}));
+    EXPECT_EQ(phases.back(), kStateModeSelect);
+    EXPECT_EQ(phases[phases.size() - 2], kStateAttract);
     EXPECT_EQ(running(kAttractProcId), 0u);  // the loop is gone
   }
 }
@@ -205,7 +207,7 @@ TEST_F(Attract, GameOverReturnsToTheTitleCardAndTheDemoFights) {
   EXPECT_NE(std::find(texts.begin(), texts.end(), "GAME OVER"), texts.end());
   ASSERT_EQ(passes.size(), 1u);
   EXPECT_FALSE(left_attract);
-  EXPECT_LT(passes[0].title_from - game_over, 10u);
+  EXPECT_LT(passes[0].title_from - game_over, kAmodeLoadTicks + 10);
   EXPECT_TRUE(passes[0].title_dark);
   EXPECT_TRUE(is_demo_pair(passes[0].p1, passes[0].p2));
   EXPECT_EQ(p1_state.get(), 0);
@@ -231,7 +233,7 @@ TEST_F(Attract, ALongRunKeepsGoingRoundWithoutLeaks) {
   run(kFrames);
   EXPECT_EQ(fake_host.frames, kFrames);
   EXPECT_FALSE(left_attract);
-  const u32 pass_frames = kAmodeTitleTicks + 1 + 6 + kAmodeDemoTicks + 48 + 32 + 6;
+  const u32 pass_frames = kAmodeLoadTicks + kAmodeTitleTicks + 1 + 6 + kAmodeDemoTicks + 48 + 32 + 6;
   EXPECT_GE(passes.size(), kFrames / pass_frames);
   std::vector<std::pair<i16, i16>> pairs;
   std::vector<i16> arenas;

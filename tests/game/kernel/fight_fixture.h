@@ -13,6 +13,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/switches.h"
 #include "source/machine/machine.h"
 #include "tests/game/kernel/frame_fixture.h"
@@ -64,10 +65,10 @@ VZ_TEST_PRESS(test_press_lk)
 VZ_ROUTINE(test_handler) {
   VZ_BEGIN(test_handler);
   {
-    const Process& me = proc(rA13);
+    const SwitchData& me = pdata<SwitchData>(rA13);
     handler_notes().push_back("code " + std::to_string(rA0) + " obj " + who(rA8) + " opp " +
                             who(me.popp_obj) + "/" + std::to_string(me.popp_proc) + " own " +
-                            std::to_string(me.ptickrtn) + " switch " +
+                            std::to_string(me.pcontrol) + " switch " +
                             (me.pswitch == switch_word.addr() ? "p1" : me.pswitch == switch2.addr() ? "p2" : "?"));
   }
   VZ_SUCIDE;
@@ -121,7 +122,7 @@ class FightFixture : public MachineTest {
       rA9 = rA10 = rA11 = 0;
       getprc();
       pl.proc.set(rA0);
-      proc(rA0).pswitch = i ? switch2.addr() : switch_word.addr();
+      fighter(rA0).pswitch = i ? switch2.addr() : switch_word.addr();
     }
   }
 

@@ -58,8 +58,13 @@ class FlowFixture : public MachineTest {
     warmset();
   }
 
-  // Start pressed by player 1 for one frame at frame `at`.
+  // Start pressed by player 1 for one frame at frame `at`. Attract mode's first load refuses
+  // start presses, so a press asked for before kAttractLoaded comes kAttractLoaded frames later.
+  // (The offset past the load also fixes which arena the new game draws; the stand-in fighter
+  // tests' walk to the edge holds in the arena it draws.)
+  static constexpr u32 kAttractLoaded = kAmodeLoadTicks + 13;
   void press_start(u32 at, u32 bits = kPadStart1) {
+    if (at < kAttractLoaded) at += kAttractLoaded;
     if (fake_host.pads.size() <= at) fake_host.pads.resize(at + 1, 0);
     fake_host.pads[at] |= bits;
   }

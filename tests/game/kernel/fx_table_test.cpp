@@ -12,6 +12,7 @@
 #include "game/kernel/shake.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/frame_fixture.h"
+#include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 namespace {
@@ -97,7 +98,7 @@ TEST_F(Effects, ValuesWrittenIntoTheRecordBeforeItRunsAreWhatItSees) {
   // The scream shake follows the process in its rA10: handed over after the request.
   run_at(1, a_do_vae_scream);
   dispatch_checked();
-  ASSERT_EQ(proc(p(1)).pwake, scream_wake.address());
+  ASSERT_TRUE(test::waits_at(p(1), scream_wake)) << test::wake_name(p(1));
   u32 fx = request(6);
   proc(fx).pa10 = p(1);
   worldtly.set(0);

@@ -18,6 +18,7 @@
 #include "source/machine/regs.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 namespace test {
@@ -47,6 +48,12 @@ VZ_ROUTINE(test_knockout) {
   VZ_SUCIDE;
 }
 
+// A loser who keeps standing instead of going dizzy.
+VZ_ROUTINE(test_stands_up) {
+  VZ_BEGIN(test_stands_up);
+  for (;;) VZ_SLEEP(1);
+}
+
 // Phases of one won or lost round of a one-player game, from its set-up to its messages.
 class GameFlow : public FlowFixture {
  protected:
@@ -71,11 +78,18 @@ class GameFlow : public FlowFixture {
 };
 
 TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
+  const u32 ladder = mem.reserve("two-opponent ladder", 6);
+  wr16(ladder, 12);
+  wr16(ladder + 2, 14);
+  wr16(ladder + 4, static_cast<u16>(kLadderEnd));
   press_start(5);
   knock_out(1);
   std::vector<std::pair<i16, i16>> pairings;
+  i16 chosen = -1;  // the human's fighter, as fighter select left it
   auto beat = script;
   script = [&, beat] {
+    if (gstate.get() == kStateModeSelect) map_start.set(ladder);
+    if (gstate.get() == kStateVersus && chosen < 0) chosen = p1_char.get();
     if (gstate.get() == kStateFighting && f_start.get() && fought_ == 0)
       pairings.push_back({p1_char.get(), p2_char.get()});
     beat();
@@ -83,22 +97,71 @@ TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
   };
   run(40000);
   ASSERT_TRUE(stop) << "phases seen: " << phases.size();
-  // Two matches of two rounds against the stand-in ladder's two opponents.
-  EXPECT_EQ(pairings, (std::vector<std::pair<i16, i16>>{{3, 4}, {3, 4}, {3, 6}, {3, 6}}));
-  Phases want = {kStateAttract, kStateModeSelect, kStateFighterSelect,
+  // Two matches of two rounds against the ladder's two opponents.
+  EXPECT_EQ(pairings, (std::vector<std::pair<i16, i16>>{{chosen, 12}, {chosen, 12}, {chosen, 14}, {chosen, 14}}));
+  Phases want = {kStateAttractLoad, kStateAttract, kStateModeSelect, kStateFighterSelect,
                  kStateVersus, kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
                  kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
                  // the continue screen runs after every match; then the second battle, whose
                  // last round ends the ladder
                  kStateBuyin, kStateVersus, kStateRoundSetup, kStateRoundStart,
                  kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting,
-                 kStateGameOver, kStateAttract};
+                 kStateGameOver, kStateAttractLoad, kStateAttract};
   EXPECT_EQ(phases, want);
   EXPECT_EQ(p1_state.get(), 0);
   EXPECT_EQ(map_start.get(), 0u);  // the finished ladder is reset
   EXPECT_EQ(p1_wiar.get(), 1);  // the ladder's last match ends before its streak is counted
   EXPECT_EQ(p1_rwon.get(), 4);
   EXPECT_EQ(battle_num.get(), 2);
+}
+
+// A boss forces his arena for his own battle: the arena is chosen once the ladder screen knows
+// the opponent, not before.
+TEST_F(GameFlow, ABossOnTheLadderFightsInHisOwnArena) {
+  const u32 ladder = mem.reserve("boss ladder", 8);
+  const i16 entries[4] = {7, 24, 5, kLadderEnd};
+  for (u32 i = 0; i < 4; ++i) wr16(ladder + 2 * i, static_cast<u16>(entries[i]));
+  press_start(5);
+  knock_out(1);
+  std::vector<std::pair<i16, i16>> battles;  // (opponent, arena) of each battle's first round
+  script = [&, ko = script] {
+    if (gstate.get() == kStateModeSelect) map_start.set(ladder);
+    if (fighting() && fought_ == 0 && round_num.get() == 1) battles.push_back({p2_char.get(), curback.get()});
+    ko();
+    if (battles.size() == 3 && gstate.get() == kStateAttract) stop = true;
+  };
+  run(40000);
+  ASSERT_EQ(battles.size(), 3u);
+  EXPECT_EQ(battles[0].first, 7);
+  EXPECT_NE(battles[0].second, 40);
+  EXPECT_EQ(battles[1], (std::pair<i16, i16>{24, 40}));
+  EXPECT_EQ(battles[2].first, 5);
+  EXPECT_NE(battles[2].second, 40);
+}
+
+// The round set-up starts the collision-box markers, four corners of each fighter's two boxes,
+// when their display is switched on, and none otherwise.
+TEST_F(GameFlow, TheRoundShowsTheCollisionBoxesWhenTheirDisplayIsOn) {
+  for (i16 on : {1, 0}) {
+    SCOPED_TRACE(on ? "display on" : "display off");
+    TearDown();
+    SetUp();
+    fake_host.frames = 0;
+    fake_host.pads.clear();
+    phases.clear();
+    stop = false;
+    press_start(5);
+    u32 markers = 0;
+    script = [&] {
+      coll_boxes_on.set(static_cast<u16>(on));
+      if (!fighting()) return;
+      for (u32 p = active.get(); p; p = proc(p).plink) markers += proc(p).procid == kCollBoxMarkerId;
+      stop = true;
+    };
+    run(4000);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(markers, on ? 16u : 0u);
+  }
 }
 
 TEST_F(GameFlow, ALostMatchDeclinedAtTheContinueScreenEndsInGameOver) {
@@ -116,9 +179,9 @@ TEST_F(GameFlow, ALostMatchDeclinedAtTheContinueScreenEndsInGameOver) {
   };
   run(20000);
   ASSERT_TRUE(stop);
-  Phases tail(phases.end() - 6, phases.end());
+  Phases tail(phases.end() - 7, phases.end());
   EXPECT_EQ(tail, (Phases{kStateRoundStart, kStateFighting, kStateBonus, kStateBuyin,
-                          kStateGameOver, kStateAttract}));
+                          kStateGameOver, kStateAttractLoad, kStateAttract}));
   EXPECT_EQ(p2_rwon.get(), 2);
   EXPECT_EQ(p1_state.get(), 0);
   EXPECT_EQ(diff.get(), 0);
@@ -185,7 +248,7 @@ TEST_F(GameFlow, ADemoRoundFightsOnInAttractModeAndAStartPressStillOpensModeSele
   EXPECT_EQ(fighters_chars[0], 3);
   EXPECT_EQ(fighters_chars[1], 5);
   // Set-up, round start and fight never left attract mode; the new game leaves it for mode select.
-  EXPECT_EQ(phases, (Phases{kStateAttract, kStateModeSelect}));
+  EXPECT_EQ(phases, (Phases{kStateAttractLoad, kStateAttract, kStateModeSelect}));
 }
 
 // The clock: 99 units of 33 ticks, then time up decides by the bars.
@@ -236,7 +299,7 @@ TEST_F(GameFlow, ARoundWithNoDamageEndsTheGame) {
   };
   run(8000);
   ASSERT_TRUE(stop);
-  EXPECT_EQ(phases[phases.size() - 2], kStateGameOver);
+  EXPECT_EQ(phases[phases.size() - 3], kStateGameOver);
   EXPECT_EQ(round_num.get(), 1);
 }
 
@@ -277,23 +340,29 @@ TEST_F(GameFlow, ASecondPlayerJoiningAFightOpensModeSelectForBoth) {
   EXPECT_EQ(games, 1u);
 }
 
-TEST_F(GameFlow, TwoPlayersPlayAMatchAndTheNextBattleStartsWithoutALadder) {
+// After a two-player match the winner plays on alone: the ladder screen gives him a ladder and
+// the game ends with it, instead of one ladderless battle after another.
+TEST_F(GameFlow, AfterATwoPlayerMatchTheWinnerClimbsALadderToTheGamesEnd) {
   press_start(5);
   press_start(7, kPadStart2);  // joins in mode select
   knock_out(1);
   std::vector<i16> p2_states;
+  bool laddered = false;
   script = [&, ko = script] {
     ko();
     if (fighting() && (p2_states.empty() || p2_states.back() != p2_state.get()))
       p2_states.push_back(p2_state.get());
-    if (battle_num.get() == 2 && fighting()) stop = true;
+    if (battle_num.get() == 2 && fighting() && map_start.get())
+      laddered = p2_char.get() == static_cast<i16>(rd16(map_start.get() + 2 * static_cast<u32>(map_position.get())));
+    if (battle_num.get() >= 2 && gstate.get() == kStateAttract) stop = true;
   };
-  run(12000);
-  ASSERT_TRUE(stop);
-  EXPECT_EQ(p1_wiar.get(), 1);
+  run(40000);
+  ASSERT_TRUE(stop) << "the game never ended; battle " << battle_num.get();
+  EXPECT_TRUE(laddered);
   // Player 2 fought the first battle, lost it and did not continue.
   EXPECT_EQ(p2_states, (std::vector<i16>{1, 0}));
   EXPECT_EQ(p2_wiar.get(), 0);
+  EXPECT_EQ(p1_state.get(), 0);
 }
 
 // Match recycle: two players fight the same pairing again without a versus screen, and the
@@ -351,8 +420,17 @@ TEST_F(GameFlow, PlayOneMatchReturnsTheDecidingRoundsResult) {
 TEST_F(GameFlow, TournamentPlaysTheBracketInOrder) {
   press_start(5);
   std::vector<std::pair<i16, i16>> matches;
+  std::vector<u32> tree_matches;  // rA10 of each call of the bracket screen
+  bool in_tree = false;
   script = [&] {
-    if (gstate.get() == kStateModeSelect) mode_of_play.set(kModeTournament);
+    if (gstate.get() == kStateModeSelect) {
+      mode_of_play.set(kModeTournament);
+      for (u32 i = 0; i < kTournamentEntrants; ++i) p1_tour.set(i, static_cast<i16>(1 + i));  // the entrants
+    }
+    const u32 game = game_process();
+    const bool tree = game && code_name(proc(game).pwake).rfind("tournament_tree", 0) == 0;
+    if (tree && !in_tree) tree_matches.push_back(proc(game).pa10);
+    in_tree = tree;
     if (fighting() && p1_bar.get() == kBarFull && p2_bar.get() == kBarFull) {
       matches.push_back({p1_char.get(), p2_char.get()});
       // The higher-numbered fighter wins.
@@ -362,13 +440,14 @@ TEST_F(GameFlow, TournamentPlaysTheBracketInOrder) {
   };
   run(20000);
   ASSERT_TRUE(stop);
-  std::vector<std::pair<i16, i16>> want = {{10, 11}, {12, 13}, {14, 15}, {16, 17},
-                                           {11, 13}, {15, 17}, {13, 17}};
+  std::vector<std::pair<i16, i16>> want = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {2, 4}, {6, 8}, {4, 8}};
   EXPECT_EQ(matches, want);
+  EXPECT_EQ(tree_matches, (std::vector<u32>{0, 1, 2, 3, 4, 5, 6, 7}));
   std::vector<i16> w;
   for (u32 i = 0; i < kTournamentMatches; ++i) w.push_back(twinners.get(i));
   EXPECT_EQ(w, (std::vector<i16>{2, 4, 6, 8, 4, 8, 8}));
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "CHAMPION"), texts.end());
+  call(a_get_winner_text);  // the champion's text is shown
+  EXPECT_NE(std::find(texts.begin(), texts.end(), rd_string(rA8)), texts.end()) << rd_string(rA8);
 }
 
 // Mercy: granted in the finishing window, the loser is back with a sliver of bar, the winner's
@@ -421,7 +500,7 @@ TEST_F(GameFlow, OneButtonFinishInTheWindowWaitsForTheFinishingMove) {
     f_1buttfat.set(0);
     press_start(5);
     knock_out(1);
-    bool opened = false, saw_death = false;
+    bool opened = false, saw_death = false, went_dizzy = false;
     u32 open_at = 0, closed_at = 0;
     script = [&, ko = script] {
       ko();
@@ -429,9 +508,10 @@ TEST_F(GameFlow, OneButtonFinishInTheWindowWaitsForTheFinishingMove) {
         opened = true;
         open_at = fake_host.frames;
         f_1buttfat.set(1);
-        if (c.dizzy) repoint(p2_proc.get(), dizzy_wake);
+        if (!c.dizzy) repoint(p2_proc.get(), a_test_stands_up);
         for (u32 f = open_at; f < open_at + 200; ++f) press_start(f, test::kPadHighPunch1);
       }
+      if (opened && test::waits_at(p2_proc.get(), dizzy_wake)) went_dizzy = true;
       if (f_death.get() == 1) saw_death = true;
       if (opened && !closed_at && gstate.get() == kStateBonus) {
         closed_at = fake_host.frames;
@@ -441,6 +521,7 @@ TEST_F(GameFlow, OneButtonFinishInTheWindowWaitsForTheFinishingMove) {
     run(12000);
     ASSERT_TRUE(opened);
     ASSERT_TRUE(stop);
+    EXPECT_EQ(went_dizzy, c.dizzy);  // the decided round's loser goes dizzy by himself
     EXPECT_EQ(saw_death, c.finished);
     if (c.finished) {
       EXPECT_EQ(f_death.get(), -1);
@@ -450,6 +531,35 @@ TEST_F(GameFlow, OneButtonFinishInTheWindowWaitsForTheFinishingMove) {
       EXPECT_GE(closed_at - open_at, 248u);
     }
   }
+}
+
+// A finishing move under way keeps the game process at wait_grimtide_finish; a move that
+// moves that wake to finish_phase_exit ends the window on that tick, not 512 ticks later.
+TEST_F(GameFlow, AFinishingMoveEndsTheWindowByMovingTheWaitToItsExit) {
+  press_start(5);
+  knock_out(1);
+  u32 moved_at = 0, closed_at = 0;
+  bool waited = false;
+  script = [&, ko = script] {
+    ko();
+    if (winner_status.get() == 3 && f_death.get() == 0) f_death.set(1);  // a move has started
+    const u32 game = game_process();
+    if (!moved_at && f_death.get() == 1 && test::waits_at(game, wait_grimtide_finish)) {
+      waited = true;
+      proc(game).pwake = finish_phase_exit.address();
+      moved_at = fake_host.frames;
+    }
+    if (moved_at && !closed_at && round_zero_block().window == 0) {
+      closed_at = fake_host.frames;
+      stop = true;
+    }
+  };
+  run(6000);
+  ASSERT_TRUE(waited) << "the game process never slept at wait_grimtide_finish: "
+                      << test::wake_name(game_process());
+  ASSERT_TRUE(stop);
+  EXPECT_LE(closed_at - moved_at, 1u);
+  EXPECT_EQ(f_death.get(), 1);  // the move never reported its end: the wait was cut short
 }
 
 // Knocks out player 2's fighter 10 frames into every fight and notes each new pairing.
@@ -477,8 +587,16 @@ TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
   std::vector<std::pair<i16, i16>> pairs;
   knock_out_each_fighter(pairs);
   std::vector<i16> wins;
+  i16 team[4] = {-1, -1, -1, -1};  // the slots fighter select left: team one, then team two
   script = [&, ko = script] {
     if (gstate.get() == kStateModeSelect) mode_of_play.set(kModeTwoOnTwo);
+    if (gstate.get() == kStateVersus && team[0] < 0) {
+      // The first round has already put each team's first fighter in: p2 holds team two's first.
+      team[0] = p1_char.get();
+      team[1] = p3_char.get();
+      team[2] = p2_char.get();
+      team[3] = p4_char.get();
+    }
     ko();
     if (gstate.get() == kStateBonus && (wins.empty() || wins.back() != p1_matchw.get()))
       wins.push_back(p1_matchw.get());
@@ -486,12 +604,13 @@ TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
   };
   run(20000);
   ASSERT_TRUE(stop);
-  // Team one is fighters 3 and 5, team two 7 and 8; the second round starts with the seconds.
-  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{3, 7}, {3, 8}, {5, 8}, {5, 7}}));
+  // Each side's reserve comes in once a round; the second round starts with the seconds.
+  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{
+                       {team[0], team[2]}, {team[0], team[3]}, {team[1], team[3]}, {team[1], team[2]}}));
   EXPECT_EQ(wins, (std::vector<i16>{1, 2}));
   // Each round started from the slots fighter select left.
-  EXPECT_EQ(p1_char.get(), 3);
-  EXPECT_EQ(p3_char.get(), 7);
+  EXPECT_EQ(p1_char.get(), team[0]);
+  EXPECT_EQ(p3_char.get(), team[2]);
 }
 
 TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {
@@ -499,20 +618,22 @@ TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {
   std::vector<std::pair<i16, i16>> pairs;
   knock_out_each_fighter(pairs);
   press_start(5);
+  i16 chosen = -1;
   script = [&, ko = script] {
     if (gstate.get() == kStateModeSelect) {
       wr16(at, 0x80);  // endurance group 0: fighters 9 and 10
       wr16(at + 2, 0xFFFF);
       map_start.set(at);
     }
+    if (gstate.get() == kStateVersus && chosen < 0) chosen = p1_char.get();
     ko();
     if (phases.size() > 3 && gstate.get() == kStateAttract) stop = true;
   };
   run(20000);
   ASSERT_TRUE(stop);
-  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{3, 9}, {3, 10}, {3, 9}, {3, 10}}));
+  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{chosen, 9}, {chosen, 10}, {chosen, 9}, {chosen, 10}}));
   EXPECT_EQ(p1_rwon.get(), 2);
-  EXPECT_EQ(phases[phases.size() - 2], kStateGameOver);  // the ladder was won
+  EXPECT_EQ(phases[phases.size() - 3], kStateGameOver);  // the ladder was won
 }
 
 // ---- parts on their own ----

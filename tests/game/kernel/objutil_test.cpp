@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/proc_data.h"
 #include "game/data/vars.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/lockup.h"
@@ -13,6 +14,7 @@
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 namespace {
@@ -204,13 +206,13 @@ TEST_F(Utilities, MultipartObjectsHaveAKeeperThatKmoProcKills) {
   EXPECT_EQ(+obj(o).ograv, 0) << "the caller records the keeper where it wants it";
   EXPECT_EQ(+proc(keeper).procid, 0x109);
   EXPECT_EQ(+proc(keeper).ptime, 4096);
-  EXPECT_EQ(+proc(keeper).pwake, a_multi_dummy_wake);
+  EXPECT_TRUE(test::waits_at(keeper, a_multi_dummy_wake)) << test::wake_name(keeper);
   EXPECT_EQ(+proc(keeper).pa8, 0xCAFEu);
   // It sleeps 4096 ticks at a time, always at the same place.
   proc(keeper).ptime = 1;
   dispatch_checked();
   EXPECT_EQ(+proc(keeper).ptime, 4096);
-  EXPECT_EQ(+proc(keeper).pwake, a_multi_dummy_wake);
+  EXPECT_TRUE(test::waits_at(keeper, a_multi_dummy_wake)) << test::wake_name(keeper);
 
   obj(o).ograv = static_cast<i32>(keeper);
   obj_insert(objlst.addr(), o);
@@ -295,8 +297,8 @@ TEST_F(Utilities, SettersOnOtherObjects) {
   slave_inviso();
   EXPECT_EQ(+obj(him).oflags2, 0u);
   u32 p = start(1, a_idler);
-  proc(p).popp_obj = him;
-  proc(p).pslave = slave;
+  fighter(p).popp_obj = him;
+  fighter(p).pslave = slave;
   rA13 = p;
   set_his_noedge();
   EXPECT_EQ(+obj(him).oflags2, kNoEdge);
@@ -366,7 +368,7 @@ TEST_F(Utilities, Placement) {
   u32 p = start(1, a_idler);
   u32 slave = make(0);
   obj(slave).ozval = 0x00070051;
-  proc(p).pslave = slave;
+  fighter(p).pslave = slave;
   rA13 = p;
   slave_in_front();
   EXPECT_EQ(+obj(slave).ozval, 0x00640051);
@@ -467,11 +469,11 @@ TEST_F(Utilities, DeleteSlave) {
     if (!is_active_process(keeper)) keeper = start(0x109, a_idler);
     u32 s = make(0, objlst.addr());
     obj(s).ograv = c.with_keeper ? static_cast<i32>(keeper) : 0x6000;
-    proc(p).pslave = s;
+    fighter(p).pslave = s;
     rA13 = p;
     rA0 = 0x1234;
     c.fn();
-    EXPECT_EQ(+proc(p).pslave, 0u) << c.what;
+    EXPECT_EQ(+fighter(p).pslave, 0u) << c.what;
     EXPECT_TRUE(list(objlst.addr()).empty()) << c.what;
     EXPECT_EQ(is_active_process(keeper), c.with_keeper ? !c.keeper_killed : true) << c.what;
     EXPECT_EQ(rA0, 0x1234u) << c.what;

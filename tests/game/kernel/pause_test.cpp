@@ -230,6 +230,44 @@ TEST_F(Pause, HoldingSelectAndStartFor120FramesRestarts) {
   }
 }
 
+// A restart lands in attract mode, not in a new game, while the buttons that asked for it are
+// still down: attract mode begins with its load, where start presses do not count.
+TEST_F(Pause, ARestartWithItsButtonsStillDownStaysInAttractMode) {
+  struct Case { const char* what; i16 state; std::vector<u32> pads; };
+  std::vector<u32> held(122 + 30, kSelect | kStart);  // restarts in frame 122, held 30 more
+  held[0] = 0;
+  const Case cases[] = {
+      {"Select and Start held on in fighter select", 4, held},
+      {"YES confirmed with the button held", kStateFighting,
+       {0, kStart, kSelect, kDown, kConfirm, kDown, kConfirm, kConfirm}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    machine_reset();
+    fake_host.calls.clear();
+    fake_host.frames = 0;
+    frames_.clear();
+    amode_idle = false;  // the attract mode the restart lands in runs its show
+    std::vector<i16> states_after;  // gstate and player 1's state in every frame after the restart
+    on_frame_ = [&] {
+      if (restarts() > 0) {
+        states_after.push_back(gstate.get());
+        states_after.push_back(p1_state.get());
+      }
+    };
+    std::vector<u32> pads = c.pads;
+    pads.resize(pads.size() + 40, 0);
+    play(pads, c.state);
+    ASSERT_EQ(restarts(), 1);
+    ASSERT_GE(states_after.size(), 40u);
+    for (std::size_t i = 0; i < states_after.size(); i += 2) {
+      EXPECT_TRUE(states_after[i] == kStateAttractLoad || states_after[i] == kStateAttract)
+          << "frame " << i / 2 << " after the restart: state " << states_after[i];
+      EXPECT_EQ(states_after[i + 1], 0) << "frame " << i / 2 << " after the restart";
+    }
+  }
+}
+
 TEST_F(Pause, AStartPressOfPlayerOneSkipsPlayerTwosCheckThatFrame) {
   const u32 p2 = 16;
   std::vector<u32> p2_select;

@@ -377,6 +377,37 @@ TEST_F(Routines, StackFloorFollowsTheKindThroughTheImmuneBit) {
   }
 }
 
+// The floor is the layout's the process was made with: a fighter keeps it under another id, and
+// a fighter made under another kind's id (a replacement fighter) is given it.
+TEST_F(Routines, AProcessKeepsTheFloorOfTheLayoutItWasMadeWith) {
+  const u32 fighter_floor = kProcDataStart + sizeof(FighterData);
+  struct Case {
+    const char* what;
+    u16 made_as;
+    bool made_fighter;  // use_layout<FighterData> after creation
+    u16 renamed;        // the id written into the running record afterwards (0: none)
+    u32 floor;
+  };
+  const Case cases[] = {
+      {"a fighter renamed", 1, false, kReplacementId, fighter_floor},
+      {"a replacement made a fighter", kReplacementId, true, 0, fighter_floor},
+      {"a replacement without a layout", kReplacementId, false, 0, kProcDataStart},
+      {"a plain kind renamed to a fighter's id", 3, false, 1, kProcDataStart},
+  };
+  for (const Case& c : cases) {
+    clear_stack_floors();
+    main_init();
+    pinit();
+    rA10 = 0;
+    u32 p = start(c.made_as, a_deep_pusher);
+    if (c.made_fighter) use_layout<FighterData>(p);
+    if (c.renamed) proc(p).procid = static_cast<i16>(c.renamed);
+    EXPECT_EQ(stack_floor(p), c.floor) << c.what;
+    EXPECT_EQ(fatal_message([] { run(1); }), "SYSTEM LOCK UP - 12") << c.what;
+    EXPECT_EQ(rA10, (kProcSize - c.floor) / 4) << c.what;
+  }
+}
+
 TEST_F(Routines, ADeclaredKindKeepsItsStackOutOfItsData) {
   struct Kind {
     u16 id;

@@ -129,7 +129,7 @@ TEST_F(ScrollTest, ARedirectedCameraFollowsWhileTheWatchedActionLasts) {
   const u32 ball = obj_take();
   set_obj_x(obj(ball), 900);  // right of the band
   f.popp_obj = ball;
-  proc(fighter).paction = 0x221;
+  vz::fighter(fighter).paction = 0x221;
   proc(fighter).procid = 0x7000;  // out of the way of the scroll process's id
   for (int i = 0; i < 6; ++i) dispatch_checked();
   rA13 = fighter;
@@ -143,9 +143,9 @@ TEST_F(ScrollTest, ARedirectedCameraFollowsWhileTheWatchedActionLasts) {
   dispatch_checked();
   EXPECT_EQ(code_name(proc(cam).pwake).rfind("scroller", 0), 0u)
       << "0x221 is no longer followed: " << code_name(proc(cam).pwake);
-  proc(fighter).paction = 0x215;
+  vz::fighter(fighter).paction = 0x215;
   rA13 = fighter;
-  rA7 = a_scorp_tele_scroll;
+  rA7 = a_tele_punch_scroll;
   redirect_scroller();
   dispatch_checked();
   dispatch_checked();

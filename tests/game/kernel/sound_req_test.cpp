@@ -1,4 +1,5 @@
 #include "game/kernel/lockup.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/sound_req.h"
 
 #include <gtest/gtest.h>
@@ -185,7 +186,7 @@ TEST_F(SoundRequests, TheOpponentsVoiceAndSounds) {
   give_sound_list(5);
   u32 me = fighter(5), him = fighter(7);
   u32 p = start(1, 0);
-  proc(p).popp_obj = him;
+  vz::fighter(p).popp_obj = him;
   rA13 = p;
   rA8 = me;
 
@@ -262,7 +263,7 @@ TEST_F(SoundRequests, NothingReachesTheHostWithSoundOff) {
   give_sound_list(5);
   u32 me = fighter(5), him = fighter(7);
   u32 p = start(1, 0);
-  proc(p).popp_obj = him;
+  vz::fighter(p).popp_obj = him;
   rA13 = p;
   f_nosound.set(1);
   void (*all[])() = {triple_sound, group_sound, his_group_sound, ochar_sound, his_ochar_sound,

@@ -226,5 +226,15 @@ TEST_F(Text, TheFormattingPrinter) {
   EXPECT_EQ(test::list2(), (std::vector<std::string>{"AB@100,10 id 801 pal 0 bright 0", "C@100,28 id 801 pal 0 bright 0"}));
 }
 
+// The plain printers print pf_ram for a "%d" too: centred on the printed width, not the format's.
+TEST_F(Text, ThePlainPrintersPrintANumberForPercentD) {
+  pf_ram.set(0, 12);
+  EXPECT_EQ(print(a_p7_left, "P%d", 0, 10), (Letters{"P 0,10 801", "1 7,10 801", "2 14,10 801"}));
+  clear();
+  pf_ram.set(0, 7);
+  print(a_p15_centered, "%d", 100, 10, 0x801);
+  EXPECT_EQ(test::list2(), (std::vector<std::string>{"7@100,10 id 801 pal 0 bright 0"}));
+}
+
 }  // namespace
 }  // namespace vz

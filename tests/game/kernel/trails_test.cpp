@@ -234,7 +234,7 @@ TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGr
     getprc();
     const u32 loser = rA0;
     ASSERT_NE(loser, 0u);
-    proc(loser).pground = static_cast<i16>(obj_y(obj(source)) + (c.grounded ? 0 : 40));
+    fighter(loser).pground = static_cast<i16>(obj_y(obj(source)) + (c.grounded ? 0 : 40));
     u32 steps = 0, shape = obj(source).oshape;
     for (int t = 0; t < 12; ++t) {
       tick();
@@ -246,7 +246,7 @@ TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGr
       shape = obj(source).oshape;
     }
     EXPECT_EQ(asked_animations, std::vector<u32>{0x25});
-    EXPECT_EQ(proc(loser).panirate, 5);
+    EXPECT_EQ(fighter(loser).panirate, 5);
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(with_id(kShadowP1).size(), 0u);
     for (u16 id : {kTrailP1, kAggTrailP1, kShadowP1, kAggShadowP1}) EXPECT_EQ(processes(id), 0u) << id;

@@ -385,7 +385,9 @@ TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
       flow.push_back(f);
   }
   ASSERT_FALSE(flow.empty()) << o.err;
-  EXPECT_EQ(flow.front().state, 1u);  // attract mode
+  ASSERT_GE(flow.size(), 2u);
+  EXPECT_EQ(flow[0].state, 0u);  // attract mode loading
+  EXPECT_EQ(flow[1].state, 1u);  // attract mode
   auto at = [&](auto pred) { return std::find_if(flow.begin(), flow.end(), pred); };
   auto fight1 = at([](const Line& f) { return f.state == 2 && f.round == 1; });
   ASSERT_NE(fight1, flow.end()) << o.err;

@@ -267,5 +267,67 @@ TEST(Scenario, AttractIntoARoundEndsOnItsCheckedInHash) {
       << file << " and commit it with the change that explains it; otherwise find what changed.";
 }
 
+// A longer recorded session: attract mode, a won round with the pause menu, a second player
+// joining, a two-player match with its finishing window, the continue screen, a lost match,
+// game over, a new game and a restart from the pause menu. Replayed plain, with poisoned scratch
+// registers, and on a machine too slow for the frame rate with the sound played fast, every run
+// sees the same game state in every frame.
+TEST(LongSession, EveryWayOfReplayingItSeesTheSameFrames) {
+  app::Recording session;
+  std::string error;
+  ASSERT_TRUE(app::load_recording(std::string(VZ_REPLAY_DIR) + "/long_session.rec", session, error)) << error;
+  ASSERT_GE(session.pads.size(), 4000u);
+  const Outcome plain = apart(session);
+  ASSERT_EQ(plain.error, "");
+  ASSERT_EQ(plain.hashes.size(), session.pads.size());
+  struct Case {
+    const char* what;
+    Run how;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {"poisoned", Run::Poisoned, {}},
+      {"40 ms a frame and the sound played fifty times faster", Run::Replay,
+       {"VZ_PRESENT_MS=40", "VZ_AUDIO_PACE=50"}},
+  };
+  for (const Case& c : cases) {
+    const Outcome run = apart(session, c.how, c.env);
+    ASSERT_EQ(run.error, "") << c.what;
+    EXPECT_EQ(first_difference(run.hashes, plain.hashes), -1) << c.what;
+  }
+}
+
+// Random pads from a fixed seed, each held a few frames, Start and Select only now and then:
+// whatever the players do, the game never locks up and never stops early.
+app::Recording random_pads(std::size_t frames, u32 seed) {
+  app::Recording r;
+  r.seed_a = 0x5EED0001;
+  r.seed_b = seed;
+  u32 x = seed;
+  auto next = [&x] {
+    x = x * 1664525u + 1013904223u;
+    return x >> 8;
+  };
+  constexpr u32 kStartSelect = 0x0900;
+  while (r.pads.size() < frames) {
+    u32 half[2];
+    for (u32& h : half) {
+      h = next() & 0xFFFF;
+      if (next() % 24 != 0) h &= ~kStartSelect;
+    }
+    const u32 pad = half[0] | half[1] << 16;
+    for (u32 n = 1 + next() % 12; n && r.pads.size() < frames; --n) r.pads.push_back(pad);
+  }
+  return r;
+}
+
+TEST(Soak, RandomPadsNeverLockTheGameUp) {
+  constexpr std::size_t kSoakFrames = 12000;
+  const app::Recording pads = random_pads(kSoakFrames, 0x0BADC0DE);
+  const Outcome run = apart(pads);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.hashes.size(), kSoakFrames);
+}
+
 }  // namespace
 }  // namespace vz

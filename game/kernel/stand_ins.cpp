@@ -1,0 +1,183 @@
+#include "game/kernel/stand_ins.h"
+
+#include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/frontend_services.h"
+#include "game/kernel/round_services.h"
+
+namespace vz {
+
+// The stand-ins no service header names.
+VZ_DECLARE(fake_blood_drop);
+VZ_DECLARE(joy_begin);
+VZ_DECLARE(drone_begin);
+VZ_DECLARE(stand_in_strike);
+VZ_DECLARE(stand_in_reel);
+VZ_DECLARE(joy_flip_punch);
+VZ_DECLARE(joy_flip_kick);
+VZ_DECLARE(joy_uppercut);
+VZ_DECLARE(joy_duck_punch);
+VZ_DECLARE(joy_duck_block);
+VZ_DECLARE(joy_duck_hi_kick);
+VZ_DECLARE(joy_duck_lo_kick);
+VZ_DECLARE(joy_hi_punch);
+VZ_DECLARE(joy_lo_punch);
+VZ_DECLARE(joy_block);
+VZ_DECLARE(joy_hi_kick);
+VZ_DECLARE(joy_lo_kick);
+VZ_DECLARE(joy_jumpup_punch);
+VZ_DECLARE(joy_jumpup_kick);
+VZ_DECLARE(amode_title_card);
+VZ_DECLARE(amode_demo_fight);
+
+namespace {
+
+const StandIn kStandIns[] = {
+    // fake_effect_services.cpp
+    {"fake_blood_drop", "fake_effect_services.cpp", "special attacks: blood, projectiles",
+     &a_fake_blood_drop, nullptr},
+    {"create_blood_proc", "fake_effect_services.cpp", "special attacks: blood, projectiles",
+     &a_create_blood_proc, nullptr},
+    {"delete_proj_and_die", "fake_effect_services.cpp", "special attacks: blood, projectiles",
+     &a_delete_proj_and_die, nullptr},
+    {"set_proj_vel", "fake_effect_services.cpp", "special attacks: blood, projectiles",
+     &a_set_proj_vel, nullptr},
+    {"ochar_bldxpld_palettes", "fake_effect_services.cpp", "special attacks: blood, projectiles",
+     nullptr, nullptr},
+    // fake_fighter.cpp
+    {"q_am_i_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_am_i_a_boss, nullptr},
+    {"q_is_he_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_is_he_a_boss, nullptr},
+    {"bar_reducer", "fake_fighter.cpp", "the fighter code", &a_bar_reducer, nullptr},
+    {"player_swpal", "fake_fighter.cpp", "the fighter code", &a_player_swpal, nullptr},
+    {"player_normpal", "fake_fighter.cpp", "the fighter code", &a_player_normpal, nullptr},
+    {"ochar_bank_bit", "fake_fighter.cpp", "the fighter code", &a_ochar_bank_bit, nullptr},
+    {"ground_ochar", "fake_fighter.cpp", "the fighter code", &a_ground_ochar, nullptr},
+    {"stance_setup", "fake_fighter.cpp", "the fighter code", &a_stance_setup, nullptr},
+    {"stuff_shad_adj", "fake_fighter.cpp", "the fighter code", &a_stuff_shad_adj, nullptr},
+    {"set_x_vel", "fake_fighter.cpp", "the fighter code", &a_set_x_vel, nullptr},
+    {"stop_me", "fake_fighter.cpp", "the fighter code", &a_stop_me, nullptr},
+    {"disable_his_buttons", "fake_fighter.cpp", "the fighter code",
+     &a_disable_his_buttons, nullptr},
+    {"check_block_bit", "fake_fighter.cpp", "the fighter code", &a_check_block_bit, nullptr},
+    {"is_stick_down", "fake_fighter.cpp", "the fighter code", &a_is_stick_down, nullptr},
+    {"init_special_act", "fake_fighter.cpp", "the fighter code", &a_init_special_act, nullptr},
+    {"do_vae_scream", "fake_fighter.cpp", "the fighter code", &a_do_vae_scream, nullptr},
+    {"reaction_exit", "fake_fighter.cpp", "the fighter code", &a_reaction_exit, nullptr},
+    {"joy_begin", "fake_fighter.cpp", "the fighter code", &a_joy_begin, nullptr},
+    {"drone_begin", "fake_fighter.cpp", "the fighter code", &a_drone_begin, nullptr},
+    {"stand_in_strike", "fake_fighter.cpp", "the fighter code", &a_stand_in_strike, nullptr},
+    {"stand_in_reel", "fake_fighter.cpp", "the fighter code", &a_stand_in_reel, nullptr},
+    {"setup_players", "fake_fighter.cpp", "the fighter code", &a_setup_players, nullptr},
+    {"make_ochar_obj", "fake_fighter.cpp", "the fighter code", &a_make_ochar_obj, nullptr},
+    {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
+    {"joy_flip_punch", "fake_fighter.cpp", "the fighter code", &a_joy_flip_punch, nullptr},
+    {"joy_flip_kick", "fake_fighter.cpp", "the fighter code", &a_joy_flip_kick, nullptr},
+    {"joy_uppercut", "fake_fighter.cpp", "the fighter code", &a_joy_uppercut, nullptr},
+    {"joy_duck_punch", "fake_fighter.cpp", "the fighter code", &a_joy_duck_punch, nullptr},
+    {"joy_duck_block", "fake_fighter.cpp", "the fighter code", &a_joy_duck_block, nullptr},
+    {"joy_duck_hi_kick", "fake_fighter.cpp", "the fighter code", &a_joy_duck_hi_kick, nullptr},
+    {"joy_duck_lo_kick", "fake_fighter.cpp", "the fighter code", &a_joy_duck_lo_kick, nullptr},
+    {"joy_hi_punch", "fake_fighter.cpp", "the fighter code", &a_joy_hi_punch, nullptr},
+    {"joy_lo_punch", "fake_fighter.cpp", "the fighter code", &a_joy_lo_punch, nullptr},
+    {"joy_block", "fake_fighter.cpp", "the fighter code", &a_joy_block, nullptr},
+    {"joy_hi_kick", "fake_fighter.cpp", "the fighter code", &a_joy_hi_kick, nullptr},
+    {"joy_lo_kick", "fake_fighter.cpp", "the fighter code", &a_joy_lo_kick, nullptr},
+    {"joy_jumpup_punch", "fake_fighter.cpp", "the fighter code", &a_joy_jumpup_punch, nullptr},
+    {"joy_jumpup_kick", "fake_fighter.cpp", "the fighter code", &a_joy_jumpup_kick, nullptr},
+    {"scream_wake", "fake_fighter.cpp", "the fighter code", nullptr, &scream_wake},
+    {"bt_null", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"bt_flip", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"bt_duck", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"bt_stance", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"bt_jump", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"no_switch_handlers", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"switch_close_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"switch_open_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"fake_stance_script", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"character_blacks", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"character_palettes_1", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"character_palettes_2", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"character_whites", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"ochar_ground_offsets", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"ochar_shadow_offsets", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"p1_shadadj", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    {"p2_shadadj", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    // fake_frontend.cpp
+    {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
+    {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",
+     &a_amode_title_card, nullptr},
+    {"amode_demo_fight", "fake_frontend.cpp", "the front end: attract mode",
+     &a_amode_demo_fight, nullptr},
+    {"check_start_buttons", "fake_frontend.cpp", "the front end: the start-button check",
+     &a_check_start_buttons, nullptr},
+    {"amode_demo_pairs", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
+    {"s_amode_title", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
+    {"s_amode_press_start", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
+    {"box2ochar_table", "fake_frontend.cpp", "the front end: fighter select", nullptr, nullptr},
+    {"box2ochar_table_org", "fake_frontend.cpp", "the front end: fighter select", nullptr, nullptr},
+    {"face_table", "fake_frontend.cpp", "the front end: fighter select", nullptr, nullptr},
+    {"face_table_org", "fake_frontend.cpp", "the front end: fighter select", nullptr, nullptr},
+    {"tavro_box_state", "fake_frontend.cpp", "the front end: fighter select", nullptr, nullptr},
+    {"vey_box_state", "fake_frontend.cpp", "the front end: fighter select", nullptr, nullptr},
+    {"morv_box_state", "fake_frontend.cpp", "the front end: fighter select", nullptr, nullptr},
+    {"zorr_box_state", "fake_frontend.cpp", "the front end: fighter select", nullptr, nullptr},
+    // fake_round_services.cpp
+    {"mode_select", "fake_round_services.cpp", "the front end: mode select",
+     &a_mode_select, nullptr},
+    {"fighter_select", "fake_round_services.cpp", "the front end: fighter select",
+     &a_fighter_select, nullptr},
+    {"vs_or_ladder", "fake_round_services.cpp", "the front end: versus screen and ladder",
+     &a_vs_or_ladder, nullptr},
+    {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",
+     &a_tournament_tree, nullptr},
+    {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",
+     &a_end_of_tournament, nullptr},
+    {"do_buyin", "fake_round_services.cpp", "the front end: continue screen", &a_do_buyin, nullptr},
+    {"bonus_count", "fake_round_services.cpp", "the front end: round-end messages",
+     &a_bonus_count, nullptr},
+    {"do_round_jsrps", "fake_round_services.cpp", "the front end: hidden options at round start",
+     &a_do_round_jsrps, nullptr},
+    {"gover_amode_entry", "fake_round_services.cpp", "the front end: attract mode",
+     &a_gover_amode_entry, nullptr},
+    {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
+     &a_vetra_orrug_death_fx, nullptr},
+    {"victory_animation", "fake_round_services.cpp", "front end: round end and replacements",
+     &a_victory_animation, nullptr},
+    {"tot_replacement_proc", "fake_round_services.cpp", "front end: round end and replacements",
+     &a_tot_replacement_proc, nullptr},
+    {"get_winner_text", "fake_round_services.cpp", "the front end: round-end messages",
+     &a_get_winner_text, nullptr},
+    {"calculate_fighter_ids", "fake_round_services.cpp", "the front end: fighter select",
+     &a_calculate_fighter_ids, nullptr},
+    {"finish_phase", "fake_round_services.cpp", "front end: round end and replacements",
+     &a_finish_phase, nullptr},
+    {"repell", "fake_round_services.cpp", "the fighter code: push-apart", &a_repell, nullptr},
+    {"adjust_morph_list", "fake_round_services.cpp", "the front end: fighter select",
+     &a_adjust_morph_list, nullptr},
+    {"add_new_morphs", "fake_round_services.cpp", "the front end: fighter select",
+     &a_add_new_morphs, nullptr},
+    {"drone_ravagix", "fake_round_services.cpp", "the finishing moves: one-button finishes",
+     &a_drone_ravagix, nullptr},
+    {"drone_tottlex", "fake_round_services.cpp", "the finishing moves: one-button finishes",
+     &a_drone_tottlex, nullptr},
+    {"drone_amicade", "fake_round_services.cpp", "the finishing moves: one-button finishes",
+     &a_drone_amicade, nullptr},
+    {"drone_feralux", "fake_round_services.cpp", "the finishing moves: one-button finishes",
+     &a_drone_feralux, nullptr},
+    {"drone_grimtide1", "fake_round_services.cpp", "the finishing moves: one-button finishes",
+     &a_drone_grimtide1, nullptr},
+    {"drone_grimtide2", "fake_round_services.cpp", "the finishing moves: one-button finishes",
+     &a_drone_grimtide2, nullptr},
+    {"dizzy_wake", "fake_round_services.cpp", "front end: round end and replacements",
+     nullptr, &dizzy_wake},
+    {"stand_in_ladder", "fake_round_services.cpp", "the front end: versus screen and ladder",
+     nullptr, nullptr},
+    {"s_champion", "fake_round_services.cpp", "the front end: round-end messages",
+     nullptr, nullptr},
+};
+
+}  // namespace
+
+std::span<const StandIn> stand_ins() { return kStandIns; }
+
+}  // namespace vz

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "game/kernel/stand_ins.h"
+
+namespace vz {
+namespace {
+
+// What a fake file defines under a real name: its routines (also through its own macros), its
+// named wake points and its named game-memory tables and cells.
+std::set<std::string> defined_in(const std::string& file) {
+  std::ifstream in(std::string(VZ_KERNEL_SOURCE_DIR) + "/" + file);
+  EXPECT_TRUE(in) << file;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::set<std::string> out;
+  const std::regex patterns[] = {
+      std::regex(R"(VZ_ROUTINE\((\w+)\))"),
+      std::regex(R"((?:^|\n)VZ_(?:FAKE|STAND_IN)_\w+\((\w+))"),
+      std::regex(R"(VZ_DEFINE_WAKE\((\w+)\))"),
+  };
+  for (const std::regex& re : patterns)
+    for (std::sregex_iterator i(text.begin(), text.end(), re), e; i != e; ++i)
+      if ((*i)[1] != "name") out.insert((*i)[1]);
+  const std::regex data(R"((\w+)\{"(\w+)\")");
+  for (std::sregex_iterator i(text.begin(), text.end(), data), e; i != e; ++i)
+    if ((*i)[1] == (*i)[2]) out.insert((*i)[1]);
+  return out;
+}
+
+TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
+  const char* const files[] = {"fake_effect_services.cpp", "fake_fighter.cpp", "fake_frontend.cpp",
+                               "fake_round_services.cpp"};
+  for (const char* file : files) {
+    SCOPED_TRACE(file);
+    std::set<std::string> listed;
+    for (const StandIn& s : stand_ins())
+      if (std::string(s.file) == file) {
+        EXPECT_TRUE(listed.insert(s.name).second) << s.name << " twice";
+      }
+    EXPECT_EQ(listed, defined_in(file));
+  }
+  for (const StandIn& s : stand_ins()) {
+    bool known = false;
+    for (const char* file : files) known |= std::string(s.file) == file;
+    EXPECT_TRUE(known) << s.name << " in " << s.file;
+    EXPECT_STRNE(s.replaced_by, "") << s.name;
+  }
+}
+
+TEST(StandInList, EveryListedRoutineAndWakePointIsLinkedUnderItsName) {
+  for (const StandIn& s : stand_ins()) {
+    if (s.routine) {
+      EXPECT_STREQ(s.routine->routine, s.name);
+      EXPECT_EQ(code_name(s.routine->address()), s.name);
+    }
+    if (s.wake) {
+      EXPECT_STREQ(s.wake->name, s.name);
+      EXPECT_NE(s.wake->address(), 0u) << s.name << " is never placed";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vz
