@@ -73,18 +73,18 @@ void call_link(void (*link)(), u32 value) {
 
 u32 partner_object() {
   u32 p = current_process();
-  return p ? fighter(p).popp_obj : 0;
+  return p ? anim_fields(p).popp_obj : 0;
 }
 
 u32 partner_process() {
   u32 p = current_process();
-  u32 q = p ? fighter(p).popp_proc : 0;
+  u32 q = p ? anim_fields(p).popp_proc : 0;
   return is_process(q) ? q : 0;
 }
 
 u32 slave() {
   u32 p = current_process();
-  return p ? fighter(p).pslave : 0;
+  return p ? anim_fields(p).pslave : 0;
 }
 
 void create_slave() {
@@ -99,7 +99,7 @@ void create_slave() {
     d.ochar = obj(master).ochar;
     d.oid = obj(master).oid;
     d.ozval = kSlaveDepth;
-    fighter(p).pslave = s;
+    anim_fields(p).pslave = s;
     copy_points(master, s);
     obj_insert(objlst.addr(), s);
   }
@@ -324,7 +324,7 @@ VZ_ROUTINE(mframew) {
 
 VZ_ROUTINE(act_mframew) {
   VZ_BEGIN(act_mframew);
-  if (u32 p = current_process()) fighter(p).paction = static_cast<i16>(rA1);
+  if (u32 p = current_process()) anim_fields(p).paction = static_cast<i16>(rA1);
   return a_mframew;
   VZ_END;
 }
@@ -487,15 +487,15 @@ void frame_a10a11() { on_a10_a11(frame_a9); }
 void init_anirate() {
   u32 p = current_process();
   if (!p) return;
-  fighter(p).panirate = static_cast<i16>(rA0);
-  fighter(p).panicount = static_cast<u16>(rA0) == kAniRateHold ? kAniRateHold : 1;
+  anim_fields(p).panirate = static_cast<i16>(rA0);
+  anim_fields(p).panicount = static_cast<u16>(rA0) == kAniRateHold ? kAniRateHold : 1;
 }
 
 void next_anirate() {
   rZ = 0;
   u32 p = current_process();
   if (!p) return;
-  FighterData& r = fighter(p);
+  AnimFields& r = anim_fields(p);
   r.panicount = static_cast<i16>(r.panicount - 1);
   if (r.panicount > 0) return;
   r.panicount = r.panirate;
@@ -578,7 +578,7 @@ void lineup_a0_onto_a1() { copy_points(rA1, rA0); }
 
 void ground_player() {
   u32 p = current_process();
-  if (p && rA8) set_obj_y(obj(rA8), fighter(p).pground);
+  if (p && rA8) set_obj_y(obj(rA8), anim_fields(p).pground);
 }
 
 namespace {

@@ -710,7 +710,7 @@ VZ_ROUTINE(fx_double_explosion) {
   shake(kShakeBody);
   pieces(rA8, pieces_body.addr());
   {
-    const u32 second = fighter(rA13).popp_obj;
+    const u32 second = anim_fields(rA13).popp_obj;
     if (second) {
       pieces(second, pieces_body.addr());
       const u32 set[] = {add_yx(rA10, yx(0, 32)), add_yx(rA10, yx(0, 64)), add_yx(rA10, yx(0, 96))};

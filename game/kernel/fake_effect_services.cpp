@@ -73,7 +73,7 @@ VZ_ROUTINE(delete_proj_and_die) {
 VZ_ROUTINE(set_proj_vel) {
   VZ_BEGIN(set_proj_vel);
   if (rA8) obj(rA8).oxvel = static_cast<i32>(obj(rA8).oflags & kFlipX ? -rA0 : rA0);
-  if (u32 p = current_process()) fighter(p).panirate = static_cast<i16>(rA1);
+  if (u32 p = current_process()) anim_fields(p).panirate = static_cast<i16>(rA1);
   VZ_END;
 }
 

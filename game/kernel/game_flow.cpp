@@ -47,6 +47,13 @@ const GameArray<i16, 4> difficulty_step{"difficulty_step", [](u32 a) {
 }};
 
 namespace {
+// The running process carries on as the game process, with the game process's data layout kept
+// clear of its stack (it was made under another id, with that id's room).
+void become_game_process() {
+  proc(rA13).procid = kGameProcId;
+  use_layout<GameProcData>(rA13);
+}
+
 // Entrant numbers 1..8 that the first four pairings point at.
 const GameArray<i16, kTournamentEntrants> entrant_numbers{"entrant_numbers", [](u32 a) {
   for (u32 i = 0; i < kTournamentEntrants; ++i) wr16(a + 2 * i, static_cast<u16>(i + 1));
@@ -400,7 +407,7 @@ VZ_ROUTINE(sb_act) {
       case 2:
         me.state.set(1);
         if (mode_of_play.get() == kModeTournament) {
-          proc(rA13).procid = kGameProcId;  // this process carries on as the game process
+          become_game_process();
           VZ_JUMP(a_tournament);
         }
         VZ_JUMP(a_goto_mode_select);
@@ -439,14 +446,14 @@ VZ_ROUTINE(sb_join_mode_select) {
 
 VZ_ROUTINE(goto_mode_select) {
   VZ_BEGIN(goto_mode_select);
-  proc(rA13).procid = kGameProcId;
+  become_game_process();
   VZ_JSRP(a_mode_select);
   VZ_JUMP(a_post_mode_select);
 }
 
 VZ_ROUTINE(post_mode_select) {
   VZ_BEGIN(post_mode_select);
-  proc(rA13).procid = kGameProcId;
+  become_game_process();
   gstate.set(kStateFighterSelect);
   clear_combo_ram();
   f_gameflags.set(0);

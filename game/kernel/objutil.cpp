@@ -62,7 +62,7 @@ void change_flags2(u32 o, u32 set, u32 clear) {
 
 u32 slave_of_current() {
   u32 p = current_process();
-  return p ? fighter(p).pslave : 0;
+  return p ? anim_fields(p).pslave : 0;
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ void set_screen_rel() {
 
 void set_his_noedge() {
   u32 p = current_process();
-  if (p) change_flags2(fighter(p).popp_obj, kNoEdge, 0);
+  if (p) change_flags2(anim_fields(p).popp_obj, kNoEdge, 0);
 }
 
 void no_edge_both_players() {
@@ -347,7 +347,7 @@ namespace {
 void drop_slave(bool with_process) {
   u32 p = current_process();
   if (!p) return;
-  u32 s = fighter(p).pslave;
+  u32 s = anim_fields(p).pslave;
   if (!s) return;
   RegisterFile saved = regs_save();
   u32 owner = static_cast<u32>(obj(s).ograv);
@@ -358,7 +358,7 @@ void drop_slave(bool with_process) {
   }
   rA0 = s;
   delobj();
-  fighter(p).pslave = 0;
+  anim_fields(p).pslave = 0;
   regs_load(saved);
 }
 }  // namespace

@@ -123,6 +123,38 @@ VZ_PDATA_AT(FighterData, phitcnt, 114);
 // A fighter's control process's data: the one description of the fighter fields.
 inline FighterData& fighter(u32 process) { return pdata<FighterData>(process); }
 
+// The fields the animation engine and the object utilities keep in whatever process runs them
+// (a fighter, an effect, a flying piece, the game process): the fighter layout's offsets. Not
+// checked against the kind's room, as every kind that animates shares these offsets.
+#pragma pack(push, 1)
+struct AnimFields {
+  u8 pad32[8];
+  u32 popp_obj;    // 40
+  u8 pad44[2];
+  u32 popp_proc;   // 46
+  u32 pslave;      // 50
+  u8 pad54[4];
+  i16 panirate;    // 58
+  i16 panicount;   // 60
+  i16 paction;     // 62
+  i16 pground;     // 64
+  i16 pflags;      // 66
+};
+#pragma pack(pop)
+#define VZ_SAME_AS_FIGHTER(field)                                                       \
+  static_assert(offsetof(AnimFields, field) == offsetof(FighterData, field),            \
+                "AnimFields::" #field " is not where the fighter layout keeps it")
+VZ_SAME_AS_FIGHTER(popp_obj);
+VZ_SAME_AS_FIGHTER(popp_proc);
+VZ_SAME_AS_FIGHTER(pslave);
+VZ_SAME_AS_FIGHTER(panirate);
+VZ_SAME_AS_FIGHTER(panicount);
+VZ_SAME_AS_FIGHTER(paction);
+VZ_SAME_AS_FIGHTER(pground);
+VZ_SAME_AS_FIGHTER(pflags);
+#undef VZ_SAME_AS_FIGHTER
+inline AnimFields& anim_fields(u32 process) { return view<AnimFields>(process + kProcDataStart); }
+
 VZ_PDATA_AT(SwitchData, pswitch, 32);
 VZ_PDATA_AT(SwitchData, popp_obj, 40);
 VZ_PDATA_AT(SwitchData, popp_proc, 46);

@@ -895,7 +895,7 @@ VZ_ROUTINE(build_pit_saw) {
   {
     const u32 s8 = rA8, s9 = rA9, s10 = rA10, s11 = rA11;
     const u32 me = current_process();
-    const i32 ground = me ? fighter(me).pground : 0;
+    const i32 ground = me ? anim_fields(me).pground : 0;
     const u32 hdr = frame_header_addr(frame_ref(Set::pit, Pic::saw_a, 0));
     const i32 w = is_header(hdr) ? view<FrameHeader>(hdr).width : 0;
     i32 x = whole(worldtlx.get()) + static_cast<i32>((static_cast<i64>(w) * 0x14000) >> 16);

@@ -95,7 +95,7 @@ i32 character_of(u32 o) {
 
 u32 opponent_object() {
   u32 p = current_process();
-  return p ? fighter(p).popp_obj : 0;
+  return p ? anim_fields(p).popp_obj : 0;
 }
 
 // ochar_sound with fighter `who` lent to the current object for the call.

@@ -79,10 +79,10 @@ class FightFixture : public FlowFixture {
     for (u32 side = 0; side < 2; ++side) {
       const u32 p = player(side).proc.get();
       if (!p) continue;
-      const Process& r = proc(p);
+      const FighterData& f = fighter(p);
       char text[96];
-      std::snprintf(text, sizeof text, "action 0x%04X strike %d at ", static_cast<u16>(r.paction), r.pstrike);
-      std::string now = text + code_name(r.pwake);
+      std::snprintf(text, sizeof text, "action 0x%04X strike %d at ", static_cast<u16>(f.paction), f.pstrike);
+      std::string now = text + code_name(proc(p).pwake);
       if (transitions_[side].empty() || transitions_[side].back() != now) transitions_[side].push_back(now);
     }
   }

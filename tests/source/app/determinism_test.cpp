@@ -282,7 +282,7 @@ TEST(LongSession, EveryWayOfReplayingItSeesTheSameFrames) {
   ASSERT_EQ(plain.hashes.size(), session.pads.size());
   struct Case {
     const char* what;
-    Run how;
+    vz::Run how;
     std::vector<std::string> env;
   };
   const Case cases[] = {
