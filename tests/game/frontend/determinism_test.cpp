@@ -16,18 +16,6 @@
 #include "tests/game/kernel/flow_fixture.h"
 
 namespace vz {
-namespace test {
-// The flow fixture's stand-in for the mercy title (its kernel tests define theirs).
-std::vector<u32>& effects_started() {
-  static std::vector<u32> started;
-  return started;
-}
-VZ_ROUTINE(test_quiet_fx) {
-  VZ_BEGIN(test_quiet_fx);
-  effects_started().push_back(rA0);
-  VZ_SUCIDE;
-}
-}  // namespace test
 
 namespace {
 

@@ -28,33 +28,15 @@
 #include "source/render/driver.h"
 #include "source/render/raster.h"
 #include "source/render/vram.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/source/render/second_list_fixture.h"
 
 namespace vz {
 namespace {
 
-constexpr u16 kGround = 0x1234;  // the surface before the frame
-
-class OverlayOnScreen : public test::KernelTest {
+class OverlayOnScreen : public test::SecondListOnScreen {
  protected:
   void SetUp() override {
-    KernelTest::SetUp();
-    old_file_hook_ = set_file_error_hook(throwing_fatal_hook);
-    data::InitMemMgr();
-    DOV_resetState();
-    DOV_registerAllMemDrivers();
-    ASSERT_TRUE(DOV_initCommon_(""));
-    dc_ = DOV_createMemoryDC(320, 240, 16, &__DOV_pixelFormats[DOV_pf565]);
-    ASSERT_NE(dc_, nullptr);
-    DOV_makeCurrentDC(dc_);
-    render::StartRenderer(16);
-    loaders::InstallRegionLists();
-    cSysRed.set(128), cSysGreen.set(128), cSysBlue.set(128);
-    displayon.set(1);
-    // The second object list alone, unscrolled.
-    const u32 zero = mem.reserve("overlay screen zero", 4, 4);
-    lists_ = mem.reserve("overlay screen set", 16, 4);
-    wr32(lists_, objlst2.addr()), wr32(lists_ + 4, zero), wr32(lists_ + 8, 0), wr32(lists_ + 12, 0);
+    SecondListOnScreen::SetUp();
     fresh();
     data::ResetHeap();
     render::ResetDisplaySystem();
@@ -66,23 +48,12 @@ class OverlayOnScreen : public test::KernelTest {
     p1_state.set(1);
     p2_state.set(0);
   }
-  void TearDown() override {
-    DOV_resetState();
-    set_file_error_hook(old_file_hook_);
-    KernelTest::TearDown();
-  }
 
   // Empty pools; the second list drawn on the ground colour.
   void fresh() {
     pinit();
     oinit();
-    dlists.set(lists_);
-    wr16(render::cells().f_auto_erase, 0);
-  }
-  u16* px() { return render::surface_of(dc_); }
-  void frame() {
-    render::MyClearSysMemDC(px(), kGround);
-    render::DrawFrame(dc_);
+    show_second_list();
   }
   static void pass() {
     prcdsp();
@@ -107,10 +78,6 @@ class OverlayOnScreen : public test::KernelTest {
     }
     std::fclose(f);
   }
-
-  DOVDC* dc_ = nullptr;
-  u32 lists_ = 0;
-  FatalHook old_file_hook_ = nullptr;
 };
 
 TEST_F(OverlayOnScreen, EnergyBarsDrawTheirShownLengthPlayerTwosFromTheRight) {

@@ -21,17 +21,6 @@
 #include "tests/game/kernel/waits_at.h"
 
 namespace vz {
-namespace test {
-std::vector<u32>& effects_started() {
-  static std::vector<u32> started;
-  return started;
-}
-VZ_ROUTINE(test_quiet_fx) {
-  VZ_BEGIN(test_quiet_fx);
-  effects_started().push_back(rA0);
-  VZ_SUCIDE;
-}
-}  // namespace test
 
 namespace {
 

@@ -32,7 +32,7 @@ VZ_ROUTINE(forgetful) {
 void by_name() { target(); }
 #endif
 #ifdef VZ_BEGIN_NAMES_ANOTHER
-// A copy of `target` whose VZ_BEGIN still names the original.
+// A copy of `target` whose VZ_BEGIN still names the routine it was copied from.
 VZ_ROUTINE(target_copy) {
   VZ_BEGIN(target);
   VZ_END;

@@ -24,7 +24,7 @@
 #include "source/render/driver.h"
 #include "source/render/raster.h"
 #include "source/render/vram.h"
-#include "tests/game/kernel/kernel_fixture.h"
+#include "tests/source/render/second_list_fixture.h"
 #include "tests/game/kernel/screen_text.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/text_art.h"
@@ -37,43 +37,15 @@ VZ_ROUTINE(text_screen_print_return) {
   VZ_END;
 }
 
-constexpr u16 kGround = 0x1234;  // the surface before the frame: no glyph texel has this colour
-
 // A text colour (5:5:5, red high) as the surface shows it.
 u16 on_screen(u16 rgb) {
   const u16 file = u16((rgb >> 10 & 31) | (rgb & 0x3E0) | (rgb & 31) << 10);
   return render::screen_colour(file);
 }
 
-class TextOnScreen : public test::KernelTest {
+// The fixture's ground colour is no glyph texel's colour.
+class TextOnScreen : public test::SecondListOnScreen {
  protected:
-  void SetUp() override {
-    KernelTest::SetUp();
-    old_hook_ = set_file_error_hook(throwing_fatal_hook);
-    data::InitMemMgr();
-    DOV_resetState();
-    DOV_registerAllMemDrivers();
-    ASSERT_TRUE(DOV_initCommon_(""));
-    dc_ = DOV_createMemoryDC(320, 240, 16, &__DOV_pixelFormats[DOV_pf565]);
-    ASSERT_NE(dc_, nullptr);
-    DOV_makeCurrentDC(dc_);
-    render::StartRenderer(16);
-    loaders::InstallRegionLists();
-    cSysRed.set(128), cSysGreen.set(128), cSysBlue.set(128);
-    displayon.set(1);
-    // The second object list alone, unscrolled.
-    const u32 zero = mem.reserve("text screen zero", 4, 4);
-    const u32 set = mem.reserve("text screen set", 16, 4);
-    wr32(set, objlst2.addr()), wr32(set + 4, zero), wr32(set + 8, 0), wr32(set + 12, 0);
-    dlists.set(set);
-    wr16(render::cells().f_auto_erase, 0);
-  }
-  void TearDown() override {
-    DOV_resetState();
-    set_file_error_hook(old_hook_);
-    KernelTest::TearDown();
-  }
-
   // A screen's art as the game loads it between screens.
   static void load_screen_art(bool misc) {
     data::ResetHeap();
@@ -94,12 +66,6 @@ class TextOnScreen : public test::KernelTest {
     ASSERT_TRUE(test::run_print(at, a_text_screen_print_return, text, x, y, 0x333, s));
     for (u32 o : list(objlst2.addr()))
       if (std::find(before.begin(), before.end(), o) == before.end()) obj(o).opal = pal;
-  }
-
-  u16* px() { return render::surface_of(dc_); }
-  void frame() {
-    render::MyClearSysMemDC(px(), kGround);
-    render::DrawFrame(dc_);
   }
 
   // The screen the second list should give: each letter's glyph in its palette's colours at
@@ -160,8 +126,6 @@ class TextOnScreen : public test::KernelTest {
     return n;
   }
 
-  DOVDC* dc_ = nullptr;
-  FatalHook old_hook_ = nullptr;
 };
 
 // Three fonts, three colours, repeated letters and the large font's narrow 'W' on one screen,
