@@ -42,13 +42,8 @@ u8 CommBuff[kCommBuffSize];
 DPID MsgSender;
 DPID RemotePlayer;
 
-namespace {
-
-// The provider identifiers behind the entries of the provider list.
-std::vector<GUID> ProviderIds;
-std::string HostAddress = kDefaultHostAddress;
-int dphEvent;  // given to player creation; nothing waits on it here
-
+// A session's own state beside the named state (kept per machine by the two-machine tests, so
+// not file-local).
 struct Held {
   u32 frame = 0;
   u32 pad = 0;
@@ -78,6 +73,13 @@ struct Progress {
   DPID joined = 0;
   u32 joined_at = 0;
 };
+
+namespace {
+
+// The provider identifiers behind the entries of the provider list.
+std::vector<GUID> ProviderIds;
+std::string HostAddress = kDefaultHostAddress;
+int dphEvent;  // given to player creation; nothing waits on it here
 Progress progress;
 u32 timeout_override;  // set_timeout_ms; 0: the environment's or the default
 
