@@ -3,17 +3,26 @@
 // so both fighters' control processes are set up as the round does. Pad scripts hold or tap
 // buttons for either player from a frame of the fight on, and a recorder notes each fighter's
 // transitions frame by frame (action word, strike word, the wake point's name), so a test reads
-// as a list: {"action 0x0000 strike 0 at joy_entry", ...}.
+// as a list: {"action 0x0000 strike 0 at joy_entry", ...}. Pads can be written by button name
+// ("HP,HP,LP"), and a test can install labelled animation scripts by number, read back as the
+// labels each fighter showed: {"HP,HP,LP", {"14.1", "14.2", "14.7", "15.4"}}.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/kernel/links.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc_data.h"
+#include "source/data/manifest.h"
+#include "source/input/input.h"
 #include "tests/game/kernel/flow_fixture.h"
 
 namespace vz::test {
@@ -22,8 +31,19 @@ namespace vz::test {
 constexpr u32 kPadRight = 0x2000, kPadLeft = 0x8000, kPadHighPunchBit = kPadHighPunch1;
 constexpr u32 player_bits(u32 side, u32 bits) { return side == 0 ? bits : bits << 16; }
 
+// A labelled animation: `labels[k]` names its k-th frame, e.g. {14, {"14.1", "14.2", "14.3"}}.
+struct LabelledAni {
+  u32 number;
+  std::vector<std::string> labels;
+};
+
 class FightFixture : public FlowFixture {
  protected:
+  void TearDown() override {
+    unlabel_animations();
+    FlowFixture::TearDown();
+  }
+
   // Runs a one-player game; `each` is called every frame of the first round's fight with the
   // number of frames fought so far (0 on the first). Transitions are recorded meanwhile.
   void fight(u32 frames, const std::function<void(u32)>& each) {
@@ -47,6 +67,50 @@ class FightFixture : public FlowFixture {
   // Presses `bits` for `ticks` frames from frame `at` of the fight.
   void tap(u32 side, u32 at, u32 bits, u32 ticks = 1) { hold(side, at, at + ticks, bits); }
 
+  // The pad bits of a button name: HP LP BL HK LK RUN U D L R, and F / B (towards and away
+  // from the other fighter, by the way `side` faces now). 0 for a name not known.
+  u32 button_bits(u32 side, const std::string& name) const {
+    using namespace input;
+    static const std::map<std::string, u32> kNames = {
+        {"HP", kPadHighPunch}, {"LP", kPadLowPunch}, {"BL", kPadBlock}, {"HK", kPadHighKick},
+        {"LK", kPadLowKick},   {"RUN", kPadRun},     {"U", kPadUp},     {"D", kPadDown},
+        {"L", kPadLeft},       {"R", kPadRight}};
+    if (name == "F" || name == "B")
+      return (name == "F") == faces_left(side) ? input::kPadLeft : input::kPadRight;
+    auto it = kNames.find(name);
+    return it == kNames.end() ? 0 : it->second;
+  }
+  // Taps each button of the comma list `names` in turn for player `side` from frame `at` of the
+  // fight: pressed `press` frames, then released `release` frames. Answers the frame after.
+  u32 taps(u32 side, u32 at, const std::string& names, u32 press = 1, u32 release = 20) {
+    std::stringstream list(names);
+    for (std::string name; std::getline(list, name, ',');) {
+      const u32 bits = button_bits(side, name);
+      if (!bits) ADD_FAILURE() << "no button named '" << name << "'";
+      tap(side, at, bits, press);
+      at += press + release;
+    }
+    return at;
+  }
+
+  // Until tear-down (or the next call), animation numbers of `anis` played by either fighter
+  // are labelled scripts of the fighter's own art, one frame per label; other numbers answer
+  // the lookup installed before, or an empty script. Call after `fresh()`, before `fight()`.
+  void label_animations(const std::vector<LabelledAni>& anis) {
+    unlabel_animations();
+    labelled_ = anis;
+    scripts_.clear();
+    for (const LabelledAni& a : anis)
+      scripts_.push_back(mem.reserve("labelled script", 4 * static_cast<u32>(a.labels.size() + 1)));
+    empty_script_ = mem.reserve("empty script", 4);
+    before_ = kernel_links.get_char_ani;
+    labelling_ = this;
+    kernel_links.get_char_ani = labelled_lookup;
+  }
+
+  // The labels fighter `side` showed, each once while it lasted.
+  const std::vector<std::string>& parts(u32 side) const { return parts_[side]; }
+
   // A new machine and game for the next case.
   void fresh() {
     TearDown();
@@ -60,6 +124,9 @@ class FightFixture : public FlowFixture {
     fought_ = 0;
     transitions_[0].clear();
     transitions_[1].clear();
+    parts_[0].clear();
+    parts_[1].clear();
+    shown_[0] = shown_[1] = nullptr;
   }
 
   // What fighter `side` went through: one entry each time its state changed.
@@ -75,6 +142,39 @@ class FightFixture : public FlowFixture {
   u32 fought_ = 0, start_ = 0;
 
  private:
+  // The lookup while labelled: rA9 animation number, rA8 object -> rA9 script.
+  static void labelled_lookup() {
+    FightFixture& f = *labelling_;
+    for (u32 n = 0; n < f.labelled_.size(); ++n) {
+      if (f.labelled_[n].number != rA9) continue;
+      // The frames are the first four of the asking fighter's bank, in turn.
+      const u32 ch = rA8 ? static_cast<u16>(obj(rA8).ochar) : id_table.count();
+      const i16 bank = ch < id_table.count() ? id_table.get(ch) : 0;
+      if (bank <= 0) ADD_FAILURE() << "animation " << rA9 << " asked for an object without art";
+      for (u32 k = 0; bank > 0 && k < f.labelled_[n].labels.size(); ++k)
+        wr32(f.scripts_[n] + 4 * k, data::manifest::decoded_frame_ref(bank, 0, static_cast<int>(k % 4)));
+      rA9 = f.scripts_[n];
+      return;
+    }
+    if (f.before_) f.before_();
+    else rA9 = f.empty_script_;
+  }
+  void unlabel_animations() {
+    if (labelling_ != this) return;
+    kernel_links.get_char_ani = before_;
+    labelling_ = nullptr;
+  }
+  // The label of the frame a process shows: its script pointer lies past that frame's word and
+  // at most on the script's end word (past the end word the animation is over).
+  const std::string* label_at(u32 a9) const {
+    for (u32 n = 0; n < scripts_.size(); ++n) {
+      const u32 frames = static_cast<u32>(labelled_[n].labels.size());
+      if (a9 > scripts_[n] && a9 <= scripts_[n] + 4 * frames && (a9 - scripts_[n]) % 4 == 0)
+        return &labelled_[n].labels[(a9 - scripts_[n]) / 4 - 1];
+    }
+    return nullptr;
+  }
+
   void record() {
     for (u32 side = 0; side < 2; ++side) {
       const u32 p = player(side).proc.get();
@@ -84,9 +184,20 @@ class FightFixture : public FlowFixture {
       std::snprintf(text, sizeof text, "action 0x%04X strike %d at ", static_cast<u16>(f.paction), f.pstrike);
       std::string now = text + code_name(proc(p).pwake);
       if (transitions_[side].empty() || transitions_[side].back() != now) transitions_[side].push_back(now);
+      const std::string* label = labelling_ == this ? label_at(proc(p).pa9) : nullptr;
+      if (label && (shown_[side] != label)) parts_[side].push_back(*label);
+      shown_[side] = label;
     }
   }
   std::vector<std::string> transitions_[2];
+  std::vector<std::string> parts_[2];
+  const std::string* shown_[2] = {nullptr, nullptr};
+  std::vector<LabelledAni> labelled_;
+  std::vector<u32> scripts_;
+  u32 empty_script_ = 0;
+  void (*before_)() = nullptr;
+  // The fixture whose labels the lookup answers (a plain function has no other way to it).
+  static inline FightFixture* labelling_ = nullptr;
 };
 
 }  // namespace vz::test

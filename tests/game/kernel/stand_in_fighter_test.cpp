@@ -8,11 +8,31 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/switches.h"
 #include "source/data/manifest.h"
 #include "tests/game/fight_fixture.h"
 
 namespace vz {
+
+// Moves a test gives player 1's low punch and low kick: play animation 14 or 15 (three ticks a
+// frame) through the fighter's tables, then stand.
+VZ_ROUTINE(ff_labelled_jab) {
+  VZ_BEGIN(ff_labelled_jab);
+  rA9 = 14 | 3u << 16;
+  VZ_JSRP(a_animate_a9);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(ff_labelled_sweep) {
+  VZ_BEGIN(ff_labelled_sweep);
+  rA9 = 15 | 3u << 16;
+  VZ_JSRP(a_animate_a9);
+  VZ_JUMP(a_reaction_exit);
+}
+
 namespace {
 
 constexpr u32 kPadRight1 = test::kPadRight, kPadLeft1 = test::kPadLeft, kPadHighPunch1 = test::kPadHighPunch1;
@@ -178,6 +198,55 @@ TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
   EXPECT_EQ(seen[3], seen[0]);
   // Player 2 (the computer) was recorded too.
   EXPECT_FALSE(transitions(1).empty());
+}
+
+// Button names through the switch pipeline, and labelled animations through the fighter's
+// tables: high punch and high kick are the stand-in's strike, low punch and low kick play
+// animations 14 and 15 (labelled per frame), block does neither.
+TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
+  struct Case {
+    const char* buttons;
+    u32 strikes;
+    std::vector<std::string> parts;
+    int walked;  // the sign of player 1's move: F towards the computer, B away
+  } cases[] = {
+      {"HP", 1, {}, 0},
+      {"HP,LP,LK", 1, {"14.1", "14.2", "14.3", "15.1", "15.2"}, 0},
+      {"LP,LP", 0, {"14.1", "14.2", "14.3", "14.1", "14.2", "14.3"}, 0},
+      {"BL,HK,F,LK", 1, {"15.1", "15.2"}, 1},
+      {"B,B,LP", 0, {"14.1", "14.2", "14.3"}, -1},
+  };
+  void (*lookup_before)() = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buttons);
+    fresh();
+    lookup_before = kernel_links.get_char_ani;
+    label_animations({{14, {"14.1", "14.2", "14.3"}}, {15, {"15.1", "15.2"}}});
+    const u32 table = mem.reserve("button table", 4 * kSwitchCodes);
+    u32 end = 0;
+    i32 from = 0;
+    fight(200, [&](u32 f) {
+      if (f != 0) return;
+      from = x_of(0);
+      // The stand-in's own buttons, with low punch and low kick given the labelled moves.
+      for (u32 n = 0; n < kSwitchCodes; ++n) wr32(table + 4 * n, rd32(p1_button.get() + 4 * n));
+      wr32(table + 4 * kLowPunch, a_ff_labelled_jab);
+      wr32(table + 4 * kLowKick, a_ff_labelled_sweep);
+      p1_button.set(table);
+      end = taps(0, 10, c.buttons, 2, 24);
+    });
+    EXPECT_LT(end, 200u);
+    u32 strikes = 0;
+    const std::vector<std::string>& seen = transitions(0);
+    for (u32 n = 1; n < seen.size(); ++n)
+      strikes += seen[n].rfind("action 0x0101", 0) == 0 && seen[n - 1].rfind("action 0x0101", 0) != 0;
+    EXPECT_EQ(strikes, c.strikes);
+    EXPECT_EQ(parts(0), c.parts);
+    EXPECT_TRUE(parts(1).empty());  // the computer played none of them
+    EXPECT_EQ((x_of(0) > from) - (x_of(0) < from), c.walked) << x_of(0) - from;
+  }
+  fresh();  // tears the labels down: the lookup from before is back
+  EXPECT_EQ(kernel_links.get_char_ani, lookup_before);
 }
 
 }  // namespace
