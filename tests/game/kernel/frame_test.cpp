@@ -35,7 +35,7 @@ class FrameLoop : public test::FrameFixture {
 using Calls = std::vector<std::string>;
 
 const Calls kFrame = {"prcdsp", "meters", "unstack_switches", "random", "SpriteDriver",
-                      "button_translator", "check_start_buttons", "pause_check", "swscan",
+                      "button_translator", frame_step_name(FrameStep::StartButtons), "pause_check", "swscan",
                       "display"};
 
 TEST_F(FrameLoop, WarmsetRunsEveryFrameInOrderUntilTheHostQuits) {
@@ -57,6 +57,15 @@ TEST_F(FrameLoop, ANetworkGameRequestEndsTheLoopLikeAQuit) {
   EXPECT_EQ(fake_host.calls, (Calls{"AdjustSPUVolume", "LoadFluffCode"}));
 }
 
+// A process left over from an earlier game.
+VZ_ROUTINE(leftover_process) {
+  VZ_BEGIN(leftover_process);
+  for (;;) {
+    VZ_SLEEP(100);
+  }
+  VZ_END;
+}
+
 TEST_F(FrameLoop, StartsAttractModeWithEverythingElseGone) {
   // Leftovers of an earlier game: a process, an object and a switch number.
   oinit();
@@ -64,7 +73,7 @@ TEST_F(FrameLoop, StartsAttractModeWithEverythingElseGone) {
   pinit();
   rA13 = active.addr();
   rA1 = 0x42;
-  rA7 = a_amode;
+  rA7 = a_leftover_process;
   getprc();
   clear_switch_stack();
   swstack.set(swstack.get() - 2);
@@ -127,7 +136,7 @@ TEST_F(FrameLoop, TheStartButtonsAreCheckedOnlyInModeSelectAttractAndFights) {
     fake_host.on_frame = [&] { gstate.set(c.state); };
     warmset();
     bool checked = false;
-    for (const auto& s : fake_host.calls) checked |= s == "check_start_buttons";
+    for (const auto& s : fake_host.calls) checked |= s == frame_step_name(FrameStep::StartButtons);
     EXPECT_EQ(checked, c.checked) << c.state;
   }
 }

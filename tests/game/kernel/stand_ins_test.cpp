@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/kernel/stand_ins.h"
 
@@ -63,6 +66,88 @@ TEST(StandInList, EveryListedRoutineAndWakePointIsLinkedUnderItsName) {
       EXPECT_NE(s.wake->address(), 0u) << s.name << " is never placed";
     }
   }
+}
+
+// Tests that still name a stand-in, each with what it names. A stand-in's own test goes with it;
+// the rest name a game-memory cell or table under the name the real code keeps, or are tests
+// not yet given a fixture of their own. Shrink this list; never add a kernel behaviour test.
+struct Allowed {
+  const char* file;  // under tests/
+  std::vector<std::string> names;
+};
+const Allowed kAllowed[] = {
+    // The stand-ins' own tests.
+    {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
+    {"game/kernel/stand_in_attract_test.cpp", {"*"}},
+    // Cells and tables the fighter code keeps under these names and layouts.
+    {"game/frontend/powerbars_test.cpp", {"character_palettes_1", "character_palettes_2"}},
+    {"game/kernel/fight_fixture.h", {"switch_close_jumps", "switch_open_jumps"}},
+    {"game/kernel/fighter_state_test.cpp", {"bt_null", "bt_stance"}},
+    {"game/kernel/switches_test.cpp", {"bt_null"}},
+    {"game/kernel/shake_test.cpp", {"character_blacks", "character_whites"}},
+    {"game/kernel/palcycle_test.cpp",
+     {"ochar_ground_offsets", "ochar_shadow_offsets", "p1_shadadj", "reaction_exit"}},
+    {"source/app/host_names_test.cpp", {"p1_shadadj", "p2_shadadj"}},
+    {"source/render/driver_test.cpp", {"p2_shadadj"}},
+    {"source/render/scene.cpp", {"p1_shadadj", "p2_shadadj"}},
+    // The link hook of the same name, not the stand-in routine.
+    {"game/kernel/anim_test.cpp", {"player_swpal"}},
+    {"game/kernel/single_scripts_test.cpp", {"player_swpal"}},
+    // The option reset's tables, which the fighter select keeps.
+    {"game/kernel/frame_test.cpp",
+     {"box2ochar_table", "box2ochar_table_org", "face_table", "face_table_org", "tavro_box_state",
+      "zorr_box_state"}},
+    // Not yet given fixtures of their own.
+    {"game/kernel/fx_table_test.cpp", {"do_vae_scream", "scream_wake"}},
+    {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text", "dizzy_wake"}},
+};
+
+bool allowed(const std::string& file, const std::string& name) {
+  for (const Allowed& a : kAllowed)
+    if (file == a.file)
+      for (const std::string& n : a.names)
+        if (n == "*" || n == name) return true;
+  return false;
+}
+
+// Deleting a stand-in must never break a test of anything else: no test names one, as a
+// routine, its code address (a_...), a wake point or a table, in code or in a string.
+TEST(StandInList, NoTestNamesAStandIn) {
+  namespace fs = std::filesystem;
+  const fs::path root(VZ_TESTS_SOURCE_DIR);
+  std::set<std::string> used;  // allow-list entries still needed
+  u32 files = 0;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
+    const std::string ext = e.path().extension().string();
+    if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string file = e.path().lexically_relative(root).generic_string();
+    if (file == "game/kernel/stand_ins_test.cpp") continue;  // this list
+    std::ifstream in(e.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ++files;
+    std::set<std::string> words;
+    std::string word;
+    for (char c : text + ' ') {
+      if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') {
+        word += c;
+      } else if (!word.empty()) {
+        words.insert(word);
+        word.clear();
+      }
+    }
+    for (const StandIn& s : stand_ins()) {
+      if (!words.count(s.name) && !words.count(std::string("a_") + s.name)) continue;
+      EXPECT_TRUE(allowed(file, s.name)) << file << " names the stand-in " << s.name;
+      used.insert(file + ":" + s.name);
+    }
+  }
+  EXPECT_GT(files, 100u) << "the tests were not found under " << root;
+  // An allowance no longer needed goes from the list.
+  for (const Allowed& a : kAllowed)
+    for (const std::string& n : a.names) {
+      if (n == "*") continue;
+      EXPECT_TRUE(used.count(std::string(a.file) + ":" + n)) << a.file << " " << n;
+    }
 }
 
 }  // namespace
