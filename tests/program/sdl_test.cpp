@@ -69,6 +69,11 @@ TEST_F(OnSdl2, StartsRunsAndClosesCleanly) {
 }
 
 #ifdef VZ_HAVE_X11
+// The program's windows come and go while the test looks at them: a window gone between the
+// listing and a look at it is no error of the test's (Xlib's own handler would end the test).
+int ignore_x_errors(Display*, XErrorEvent*) { return 0; }
+const auto kXErrorsIgnored = XSetErrorHandler(ignore_x_errors);
+
 // A property of `w` as bytes (empty when it is not there).
 std::string property(Display* d, Window w, const char* name, Atom type) {
   Atom got = 0;
