@@ -63,8 +63,8 @@ constexpr u8 kDown = 0x80;
 // The life bars are the game's cells; the host finds them by name so that it does not depend
 // on the game.
 void empty_life_bar(const char* name) {
-  const GameSym* bar = image_find(name);
-  if (bar && bar->size() == 2) wr16(bar->addr(), 0);
+  const GameSym& bar = image_require(name);
+  if (bar.size() == 2) wr16(bar.addr(), 0);
 }
 
 bool read_position(int i, win32::JOYINFOEX* info) {

@@ -106,10 +106,10 @@ void ProcessBackground(int n, int keep) {
   if (const u32 pair = bg_sound_table[size_t(n)]; pair != 0xFFFFFFFFu) {
     sound::InitSoundBank(int(pair & 0xFFFF), int(pair >> 16));
   }
-  // The block maps are the game's tables; the map pointer follows them when the game has them.
-  const GameSym* map_base = image_find("pMapBase");
-  const GameSym* map_addr = image_find("bg_map_addr");
-  if (map_base && map_addr) wr32(map_base->addr(), rd32(map_addr->addr() + 4 * u32(n)));
+  // The block maps are the game's tables; the map pointer follows them.
+  const GameSym& map_base = image_require("pMapBase");
+  const GameSym& map_addr = image_require("bg_map_addr");
+  wr32(map_base.addr(), rd32(map_addr.addr() + 4 * u32(n)));
 }
 
 void LoadSingleBackground(int n, int keep) { process(n, keep); }

@@ -66,11 +66,8 @@ void load_heap_fighter(const mf::BankTable& table, int bank, int download, int f
 // Sound banks 2-9 go (1-9 when the current arena has no bank of its own).
 void free_fighter_sound_banks() {
   int first = 2;
-  const GameSym* curback = image_find("curback");
-  if (curback) {
-    const i16 n = rd16s(curback->addr());
-    if (n < 0 || n >= mf::kBackgrounds || bg_sound_table[size_t(n)] == 0xFFFFFFFFu) first = 1;
-  }
+  const i16 n = rd16s(image_require("curback").addr());
+  if (n < 0 || n >= mf::kBackgrounds || bg_sound_table[size_t(n)] == 0xFFFFFFFFu) first = 1;
   for (int s = first; s < sound::kBankSlots; ++s) sound::FreeSoundSlot(s);
 }
 
@@ -84,8 +81,7 @@ void reload_player_sounds() {
 }
 
 i16 game_state() {
-  const GameSym* g = image_find("gstate");
-  return g ? rd16s(g->addr()) : 0;
+  return rd16s(image_require("gstate").addr());
 }
 
 constexpr i16 kStateAttract = 1;

@@ -34,11 +34,11 @@ bool checked(win32::UINT id) {
   return state != static_cast<win32::UINT>(-1) && (state & win32::MF_CHECKED);
 }
 
-// The game's pause flag, when the game is part of this program.
+// The game's pause flag.
 bool game_paused() {
-  const GameSym* s = image_find("f_game_paused");
-  if (!s || !mem.booted() || s->size() != 2) return false;
-  return rd16(s->addr()) != 0;
+  const GameSym& s = image_require("f_game_paused");
+  if (!mem.booted() || s.size() != 2) return false;
+  return rd16(s.addr()) != 0;
 }
 
 win32::INT_PTR run_dialog(win32::HWND owner, int id, win32::DLGPROC proc) {

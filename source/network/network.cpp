@@ -97,12 +97,12 @@ u32 now() { return timeGetTime(); }
 
 // The game's random state, found by name so that the host does not depend on the game.
 u32 fetch_rand(int word) {
-  const GameSym* s = image_find("rand");
-  return s && s->size() == 8 ? rd32(s->addr() + 4 * word) : 0;
+  const GameSym& s = image_require("rand");
+  return s.size() == 8 ? rd32(s.addr() + 4 * word) : 0;
 }
 void set_rand(int word, u32 value) {
-  const GameSym* s = image_find("rand");
-  if (s && s->size() == 8) wr32(s->addr() + 4 * word, value);
+  const GameSym& s = image_require("rand");
+  if (s.size() == 8) wr32(s.addr() + 4 * word, value);
 }
 
 void send(const u8* bytes, u32 size) {

@@ -10,12 +10,8 @@ GameCells& cells() {
 }
 
 void resolve_cells() {
-  auto find = [](const char* name) -> u32 {
-    const GameSym* s = image_find(name);
-    return s ? s->addr() : 0;
-  };
   GameCells& c = cells();
-#define VZ_CELL(n) c.n = find(#n)
+#define VZ_CELL(n) c.n = image_require(#n).addr()
   VZ_CELL(dlists);
   VZ_CELL(f_auto_erase);
   VZ_CELL(irqskye);

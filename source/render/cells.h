@@ -1,6 +1,6 @@
 // The game cells the renderer reads, found by name in the game's image once it is laid out.
-// The host does not link the game: a cell the game does not declare reads as 0 and ignores
-// writes (tests point cells at words of their own).
+// A name the game does not declare stops the start, naming it. Tests may point cells at words
+// of their own; a cell left at 0 reads as 0 and ignores writes.
 #pragma once
 
 #include "source/machine/memory.h"

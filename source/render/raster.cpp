@@ -54,6 +54,56 @@ inline void put(u16* d, u16 c, u16 mask) {
   else *d = u16(((c & mask) >> 1) + ((*d & mask) >> 1));
 }
 
+// Colours of two texels at once, indexed by the two bytes as they lie in memory: a few tables,
+// each kept for the colour table it was built from (compared by content, since the colour
+// tables live in video memory and change under the same address). Building one costs as much
+// as drawing 64K texels, so a colour table gets one only once that many of its texels have been
+// drawn without it: frames that change colour tables at every sprite never pay for one.
+constexpr int kPairTables = 4;
+constexpr u32 kPairBuildTexels = 65536;
+struct PairTable {
+  u16 source[256];
+  u32 pair[65536];
+  bool built = false;
+  u32 used = 0;
+};
+PairTable g_pairs[kPairTables];
+u32 g_pair_clock = 0;
+// The colour table drawn most recently without a pair table, and its texels since.
+u16 g_candidate[256];
+u32 g_candidate_texels = 0;
+
+bool same_colours(const u16* a, const u16* b) { return std::memcmp(a, b, 256 * sizeof(u16)) == 0; }
+
+// The pair table of `tab` for a draw of `texels` texels, or null while it is not worth one.
+const u32* pair_table(const u16* tab, u32 texels) {
+  PairTable* oldest = &g_pairs[0];
+  for (PairTable& p : g_pairs) {
+    if (p.built && same_colours(p.source, tab)) {
+      p.used = ++g_pair_clock;
+      return p.pair;
+    }
+    if (!p.built || p.used < oldest->used) oldest = &p;
+  }
+  if (g_candidate_texels == 0 || !same_colours(g_candidate, tab)) {
+    std::memcpy(g_candidate, tab, sizeof g_candidate);
+    g_candidate_texels = 0;
+  }
+  g_candidate_texels += texels;
+  if (g_candidate_texels < kPairBuildTexels) return nullptr;
+  g_candidate_texels = 0;
+  PairTable& p = *oldest;
+  std::memcpy(p.source, tab, sizeof p.source);
+  for (u32 hi = 0; hi < 256; ++hi) {
+    const u32 h = u32(tab[hi]) << 16;
+    u32* row = p.pair + (hi << 8);
+    for (u32 lo = 0; lo < 256; ++lo) row[lo] = h | tab[lo];
+  }
+  p.built = true;
+  p.used = ++g_pair_clock;
+  return p.pair;
+}
+
 template <Mode M>
 void blit8(u16* dst, const GsSPRITE& s) {
   const u16* tab = table(s, 256);
@@ -62,6 +112,9 @@ void blit8(u16* dst, const GsSPRITE& s) {
   Clip c = clip(s.x, s.y, W, H);
   if (!c.visible()) return;
   bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
+  const u32* pairs = nullptr;
+  if constexpr (M == Mode::opaque)
+    if (!fx) pairs = pair_table(tab, u32(c.w) * u32(c.h));
   const u8* src = vram_bytes() + page_byte(s) + s.u;
   u16 mask = blend_mask();
   for (int row = 0; row < c.h; ++row) {
@@ -79,8 +132,14 @@ void blit8(u16* dst, const GsSPRITE& s) {
         if (q == 0) continue;
         bool any_zero = ((q - 0x0101010101010101ull) & ~q & 0x8080808080808080ull) != 0;
         if (!any_zero) {
+          if (pairs) {
+            const u32 two[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF], pairs[(q >> 32) & 0xFFFF],
+                                pairs[q >> 48]};
+            std::memcpy(d + i, two, sizeof two);
+          } else {
 #pragma GCC unroll 8
-          for (int k = 0; k < 8; ++k) put<M>(d + i + k, tab[(q >> (8 * k)) & 0xFF], mask);
+            for (int k = 0; k < 8; ++k) put<M>(d + i + k, tab[(q >> (8 * k)) & 0xFF], mask);
+          }
         } else {
 #pragma GCC unroll 8
           for (int k = 0; k < 8; ++k)

@@ -57,7 +57,7 @@ void refuse_bank(int bank, const std::string& why) {
 
 // The game's frame counter, as the voices are stamped with it.
 u32 current_tick() {
-  const GameSym* t = mem.booted() ? image_find("tick") : nullptr;
+  const GameSym* t = mem.booted() ? &image_require("tick") : nullptr;
   return t ? rd16(t->addr()) : 0;
 }
 

@@ -152,10 +152,10 @@ DC loadBitmapIntoMemDC(DC dc, const char* name, int* w_out, int* h_out) {
 }
 
 // rA2 := entry `index` of the game's common sound table, then VZPlaySound. The table is the
-// game's, in game memory; a program without it (or an index past it) plays nothing and says so.
+// game's, in game memory; an index past it plays nothing and says so.
 void PlayCommonSound(int index) {
-  const GameSym* table = image_find("triple_sndtab");
-  if (!table || index < 0 || static_cast<u32>(index) >= table->size() / 4) {
+  const GameSym* table = &image_require("triple_sndtab");
+  if (index < 0 || static_cast<u32>(index) >= table->size() / 4) {
     std::fprintf(stderr, "vzquenary: no common sound %d to play\n", index);
     return;
   }

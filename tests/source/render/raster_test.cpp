@@ -156,6 +156,27 @@ TEST_F(Raster, ScaleOneDrawsWhatTheScaledBlitterDraws) {
   }
 }
 
+// Large opaque draws go two texels at a time through a table built from the colour table once
+// enough of its texels have been drawn; a colour table changed in place is a different table.
+TEST_F(Raster, TwoTexelsAtATimeDrawWhatOneAtATimeDraws) {
+  put8(200, 200, [](int x, int y) { return 1 + (x * 13 + y * 29) % 255; });
+  const GsSPRITE s = sprite(-3, 20, 200, 200, k8);
+  auto expect_as_scaled = [&](const char* when, int draw) {
+    GsSPRITE scaled = s;
+    scaled.attribute = kAttr8Bit;
+    for (u16& p : std::span(px(), kScreenW * kScreenH)) p = 0x1234;
+    MAT_StretchBlt8to16(px(), scaled);
+    const std::vector<u16> one(px(), px() + kScreenW * kScreenH);
+    for (u16& p : std::span(px(), kScreenW * kScreenH)) p = 0x1234;
+    MAT_bitBlt8to16(px(), s);
+    EXPECT_TRUE(std::equal(one.begin(), one.end(), px())) << when << ", draw " << draw;
+  };
+  for (int draw = 0; draw < 4; ++draw) expect_as_scaled("first colours", draw);
+  for (int i = 0; i < 256; ++i) fakeVRAM()[241 * kVramW + i] = u16(i * 0x0101 ^ 0x5A5A);
+  for (int draw = 0; draw < 4; ++draw) expect_as_scaled("colours changed in place", draw);
+  EXPECT_EQ(at(0, 20), u16((1 + 3 * 13) * 0x0101 ^ 0x5A5A));
+}
+
 TEST_F(Raster, ScaleZeroDrawsNothing) {
   put8(8, 8, [](int, int) { return 9; });
   for (auto [sx, sy] : {std::pair{0, 0x1000}, {0x1000, 0}, {0, 0}}) {
