@@ -16,6 +16,7 @@
 #include "source/loaders/fighters.h"
 #include "source/machine/regs.h"
 #include "source/machine/hash.h"
+#include "source/machine/image.h"
 #include "source/menus/menus.h"
 #include "source/render/driver.h"
 #include "source/render/vram.h"
@@ -126,7 +127,18 @@ void GameHost::ResumeAllSounds() { sound::ResumeAllSounds(); }
 void GameHost::StopAllSounds() { sound::StopAllSounds(); }
 void GameHost::ResetSoundMemory() { sound::ResetSoundMemory(); }
 
+namespace {
+const char* const kHostNames[] = {
+    "dlists",     "f_auto_erase", "irqskye",  "worldtlx",      "worldtly",   "worldtly_t",      "scrolly",
+    "f_only_t",   "f_shadows",    "ground_y", "p1_shadadj",    "p2_shadadj", "p1_obj",          "p2_obj",
+    "f_inversus", "BGND_BRIGHTNESS", "f_game_paused", "tick", "triple_sndtab", "rand", "p1_bar",
+    "p2_bar",     "curback",      "gstate",   "pMapBase",      "bg_map_addr"};
+}  // namespace
+
+std::span<const char* const> host_names() { return kHostNames; }
+
 void start_game_host() {
+  for (const char* name : kHostNames) image_require(name);
   render::StartRenderer(window::ActualBPP);
   loaders::InstallRegionLists();
   loaders::FindSlotFighterSizes();

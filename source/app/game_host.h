@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "source/app/flow_trace.h"
@@ -93,6 +94,10 @@ struct ReplayEnd {};
 // The host's part of the game entry: the renderer started, the texture regions installed and
 // the fighter slots sized from the data set.
 void start_game_host();
+// Every game variable the host finds by name (renderer cells, the voices' clock, the common
+// sounds, the pause flag, the random state, the life bars, the loaders' cells). start_game_host
+// looks all of them up, so a game without one stops as the host starts, naming it.
+std::span<const char* const> host_names();
 
 // The game entry: sizes the fighter slots from the data set, then runs the game until the user
 // quits or asks for a network game.

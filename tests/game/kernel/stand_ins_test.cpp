@@ -87,7 +87,7 @@ const Allowed kAllowed[] = {
     {"game/kernel/shake_test.cpp", {"character_blacks", "character_whites"}},
     {"game/kernel/palcycle_test.cpp",
      {"ochar_ground_offsets", "ochar_shadow_offsets", "p1_shadadj", "reaction_exit"}},
-    {"source/app/host_names_test.cpp", {"p1_shadadj", "p2_shadadj"}},
+    {"support/game_names.cpp", {"p1_shadadj", "p2_shadadj"}},
     {"source/render/driver_test.cpp", {"p2_shadadj"}},
     {"source/render/scene.cpp", {"p1_shadadj", "p2_shadadj"}},
     // The link hook of the same name, not the stand-in routine.

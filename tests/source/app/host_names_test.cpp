@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "source/app/game_host.h"
 #include "source/machine/fatal.h"
 #include "source/machine/image.h"
 
@@ -11,16 +12,8 @@ namespace vz {
 namespace {
 
 TEST(HostNames, EveryNameTheHostLooksUpIsInTheGame) {
-  // The renderer's cells (source/render/cells.cpp), the voices' clock (source/sound), the common
-  // sounds (source/startup), the pause flag (source/menus), the random state (source/network),
-  // the life bars (source/input) and the loaders' cells (source/loaders).
-  const char* names[] = {"dlists",      "f_auto_erase", "irqskye",         "worldtlx",   "worldtly",
-                         "worldtly_t",  "scrolly",      "f_only_t",        "f_shadows",  "ground_y",
-                         "p1_shadadj",  "p2_shadadj",   "p1_obj",          "p2_obj",     "f_game_paused",
-                         "BGND_BRIGHTNESS", "f_inversus", "tick",          "triple_sndtab", "rand",
-                         "p1_bar",      "p2_bar",       "curback",         "gstate",     "pMapBase",
-                         "bg_map_addr"};
-  for (const char* name : names) EXPECT_NE(image_find(name), nullptr) << name;
+  ASSERT_GE(app::host_names().size(), 26u);
+  for (const char* name : app::host_names()) EXPECT_NE(image_find(name), nullptr) << name;
 }
 
 TEST(HostNames, ANameTheGameDoesNotHaveStopsTheStartNamingIt) {
