@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
+#include <string>
 
 #include "dov/dov.h"
 
@@ -35,5 +37,23 @@ inline void startLibrary(const uint8_t* bytes, size_t size) {
 }
 
 inline void stopLibrary() { DOV_resetState(); }
+
+// A fatal error of the library, as the drawing targets catch it: the message box's text.
+struct Fatal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+inline std::string& boxText() {
+  static std::string text;
+  return text;
+}
+inline void captureBox(const char* text, const char*) { boxText() = text; }
+inline void throwFatal(int) { throw Fatal(boxText()); }
+
+// The library's message boxes and fatal stops caught as Fatal instead of ending the run.
+inline void catchFatalErrors() {
+  DOV_state.seams.messageBox = captureBox;
+  DOV_state.seams.terminate = throwFatal;
+}
 
 }  // namespace vz::fuzz

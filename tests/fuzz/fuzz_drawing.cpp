@@ -23,16 +23,7 @@ namespace {
 using dovtest::Guarded;
 namespace ops = vz::fuzz::drawing;
 
-struct Fatal : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::string& boxText() {
-  static std::string text;
-  return text;
-}
-void captureBox(const char* text, const char*) { boxText() = text; }
-void throwFatal(int) { throw Fatal(boxText()); }
+using vz::fuzz::Fatal;
 
 // The two test fonts, served from memory to the font loader.
 const std::vector<uint8_t>& fontBytes(bool vector) {
@@ -270,8 +261,7 @@ void run(Reader& in, Guarded& a, Guarded& b, font_t* fonts[2]) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   vz::fuzz::startLibrary(bytes, 0);
-  DOV_state.seams.messageBox = captureBox;
-  DOV_state.seams.terminate = throwFatal;
+  vz::fuzz::catchFatalErrors();
   fileio_t io = DOV_state.fileio;
   io.fopen = openFont;
   DOV_setFileIO(&io);

@@ -14,17 +14,7 @@
 
 namespace {
 
-struct Fatal : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-std::string& boxText() {
-  static std::string text;
-  return text;
-}
-
-void captureBox(const char* text, const char*) { boxText() = text; }
-void throwFatal(int) { throw Fatal(boxText()); }
+using vz::fuzz::Fatal;
 
 class Reader {
  public:
@@ -129,8 +119,7 @@ void drawAll(Reader& in, Allowed& allowed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   vz::fuzz::startLibrary(bytes, 0);
-  DOV_state.seams.messageBox = captureBox;
-  DOV_state.seams.terminate = throwFatal;
+  vz::fuzz::catchFatalErrors();
   DOVDC* dc = DOV_createMemoryDC(kW, kH, 16, &__DOV_pixelFormats[DOV_pf565]);
   if (!dc) std::abort();
   DOV_makeCurrentDC(dc);
