@@ -38,6 +38,24 @@ inline void startLibrary(const uint8_t* bytes, size_t size) {
 
 inline void stopLibrary() { DOV_resetState(); }
 
+// The fuzz input read as a stream of values; past its end every value is 0.
+class ByteReader {
+ public:
+  ByteReader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
+  bool more() const { return i_ < n_; }
+  uint8_t u8() { return i_ < n_ ? p_[i_++] : 0; }
+  int32_t i32() {
+    uint32_t v = 0;
+    for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(u8()) << (8 * k);
+    return static_cast<int32_t>(v);
+  }
+
+ private:
+  const uint8_t* p_;
+  size_t n_;
+  size_t i_ = 0;
+};
+
 // A fatal error of the library, as the drawing targets catch it: the message box's text.
 struct Fatal : std::runtime_error {
   using std::runtime_error::runtime_error;

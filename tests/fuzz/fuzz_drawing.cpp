@@ -38,16 +38,9 @@ FILE* openFont(const char* name, const char* mode) {
   return fmemopen(const_cast<uint8_t*>(b.data()), b.size(), "rb");
 }
 
-class Reader {
+class Reader : public vz::fuzz::ByteReader {
  public:
-  Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-  bool more() const { return i_ < n_; }
-  uint8_t u8() { return i_ < n_ ? p_[i_++] : 0; }
-  int32_t i32() {
-    uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(u8()) << (8 * k);
-    return static_cast<int32_t>(v);
-  }
+  using ByteReader::ByteReader;
   int coord() {
     switch (u8() % 3) {
       case ops::kSmall: return static_cast<int8_t>(u8());
@@ -55,11 +48,6 @@ class Reader {
       default: return ops::kEdges[u8() % std::size(ops::kEdges)];
     }
   }
-
- private:
-  const uint8_t* p_;
-  size_t n_;
-  size_t i_ = 0;
 };
 
 std::unique_ptr<Guarded> makeContext(Reader& in) {

@@ -16,25 +16,13 @@ namespace {
 
 using vz::fuzz::Fatal;
 
-class Reader {
+class Reader : public vz::fuzz::ByteReader {
  public:
-  Reader(const uint8_t* p, size_t n) : p_(p), n_(n) {}
-  bool more() const { return i_ < n_; }
-  uint8_t u8() { return i_ < n_ ? p_[i_++] : 0; }
-  int32_t i32() {
-    uint32_t v = 0;
-    for (int k = 0; k < 4; ++k) v |= static_cast<uint32_t>(u8()) << (8 * k);
-    return static_cast<int32_t>(v);
-  }
+  using ByteReader::ByteReader;
   // A coordinate within +-2^20 pixels.
   int coord() { return static_cast<int>(i32() % (1 << 20)); }
   // Mostly small values, sometimes anywhere in range, so that shapes often meet the surface.
   int place() { return u8() & 1 ? coord() : static_cast<int>(static_cast<int8_t>(u8())); }
-
- private:
-  const uint8_t* p_;
-  size_t n_;
-  size_t i_ = 0;
 };
 
 constexpr int kW = 64, kH = 48;
