@@ -15,6 +15,7 @@
 #include "platform/dplay/transport.h"
 #include "source/network/network.h"
 #include "tests/platform/dplay/free_port.h"
+#include "tests/source/app/scripted_pads.h"
 
 #include <algorithm>
 #include <chrono>
@@ -161,20 +162,7 @@ TEST_F(App, RecordsTheRunsPadsForAReplay) {
   EXPECT_EQ(replay_in(dir, r).size(), r.pads.size());
 }
 
-// Attract mode for 400 frames, Start, then both players fight: punches, kicks and walking.
-vz::app::Recording attract_then_fight(int frames) {
-  vz::app::Recording r;
-  for (int i = 0; i < frames; ++i) {
-    vz::u32 p1 = 0, p2 = 0;
-    if (i >= 400 && i < 404) p1 |= 0x0800;
-    if (i > 420) {
-      p1 |= (i % 17 < 2 ? 0x0080u : 0) | (i % 23 < 2 ? 0x0010u : 0) | ((i / 40) % 3 == 1 ? 0x2000u : 0);
-      p2 |= (i % 19 < 2 ? 0x0040u : 0) | ((i / 50) % 4 == 2 ? 0x8000u : 0);
-    }
-    r.pads.push_back(p1 | p2 << 16);
-  }
-  return r;
-}
+using vz::test::attract_then_fight;
 
 // Replays `r` in `dir`: the program's start-up claims the directory it runs in, and the
 // test's own directory may hold another test's program.

@@ -30,6 +30,7 @@
 #include "source/machine/machine.h"
 #include "source/machine/memory.h"
 #include "source/machine/regs.h"
+#include "tests/source/app/scripted_pads.h"
 
 namespace vz {
 namespace {
@@ -228,18 +229,9 @@ TEST_F(Determinism, ARunPartsAtTheFirstDifferentInput) {
 // both players fight with scripted pads. Code addresses come from routine names, so only a change
 // in what the game does moves it.
 app::Recording attract_into_round() {
-  app::Recording r;
+  app::Recording r = test::attract_then_fight(1100);
   r.seed_a = 0x2468ACE1;
   r.seed_b = 0x13579BDF;
-  for (u32 i = 0; i < 1100; ++i) {
-    u32 p1 = 0, p2 = 0;
-    if (i >= 400 && i < 404) p1 |= 0x0800;
-    if (i > 420) {
-      p1 |= (i % 17 < 2 ? 0x0080u : 0) | (i % 23 < 2 ? 0x0010u : 0) | ((i / 40) % 3 == 1 ? 0x2000u : 0);
-      p2 |= (i % 19 < 2 ? 0x0040u : 0) | ((i / 50) % 4 == 2 ? 0x8000u : 0);
-    }
-    r.pads.push_back(p1 | p2 << 16);
-  }
   return r;
 }
 
