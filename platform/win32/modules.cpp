@@ -37,6 +37,8 @@ std::vector<std::unique_ptr<Module>> make_builtins() {
       module_export("GetStockObject", &GetStockObject),
       module_export("CreateCompatibleDC", &CreateCompatibleDC),
       module_export("DeleteDC", &DeleteDC),
+      module_export("CreateDCA", &CreateDC),
+      module_export("Escape", &Escape),
       module_export("CreateCompatibleBitmap", &CreateCompatibleBitmap),
       module_export("CreateDIBSection", &CreateDIBSection),
       module_export("SelectObject", &SelectObject),

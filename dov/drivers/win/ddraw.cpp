@@ -11,6 +11,7 @@
 
 #include "dov/dovwin/events.h"
 #include "dov/dovwin/fullscreen.h"
+#include "dov/dovwin/fullscreen_gdi.h"
 #include "dov/dovwin/libraries.h"
 #include "dov/drivers/packed/packed.h"
 #include "dov/emulate/shaded.h"
@@ -352,7 +353,8 @@ int detectDriver(const Driver& d, int row, int forceDriver, int* driver,
 }
 
 void destroyDriver(DOVDC* dc, int row) {
-  DOV_zRelease_(dc);  // a shared buffer stays for its other users
+  DOV_zRelease_(dc);
+  FULLSCREEN_destroyHDC(dc);  // a shared buffer stays for its other users
   DOV_releaseDriverState_(dc, row);
 }
 
@@ -362,7 +364,7 @@ void destroy24(DOVDC* dc) { destroyDriver(dc, DOV_ROW_DDRAW24); }
 void destroy32(DOVDC* dc) { destroyDriver(dc, DOV_ROW_DDRAW32); }
 
 void commonInternal(DOVDC* dc) {
-  dc->getWinDC = DRV_getWinDC;
+  dc->getWinDC = FULLSCREEN_getWinDC;
   dc->getDefaultPalette = DDRAW_getDefaultPalette;
   DRV_useDefaultAttributeSlots(dc);
   DOV_computePF_(dc);
@@ -741,6 +743,7 @@ void DDRAW_setActivePage(DOVDC* dc, int page) {
   dc->surface = live.surface = addr;
   dc->originOffset = live.originOffset = page * live.mi.pageSize;
   dc->v->activePage = page;
+  FULLSCREEN_setSurface_(dc, addr);
 }
 
 void DDRAW_setVisualPage(DOVDC* dc, int page, int) {
@@ -775,7 +778,7 @@ void DDRAW_setVisualPage(DOVDC* dc, int page, int) {
 // ---------------------------------------------------------------------------------------------
 // Palette and fills.
 
-void DDRAW_realizePalette(DOVDC*, palette_t* pal, int num, int index, int waitVRT) {
+void DDRAW_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitVRT) {
   if (!__DOV_lpPalette || !pal) return;
   ddraw::PALETTEENTRY entries[256];
   for (int i = 0; i < 256; ++i) entries[i] = {pal[i].red, pal[i].green, pal[i].blue, 1};
@@ -784,6 +787,7 @@ void DDRAW_realizePalette(DOVDC*, palette_t* pal, int num, int index, int waitVR
   if (num > 256 - index) num = 256 - index;
   __DOV_lpPalette->SetEntries(0, static_cast<ddraw::DWORD>(index), static_cast<ddraw::DWORD>(num),
                               entries + index);
+  FULLSCREEN_setColors_(dc, pal);
 }
 
 namespace {
