@@ -13,6 +13,7 @@
 #include "dov/dovwin/fullscreen.h"
 #include "dov/dovwin/fullscreen_gdi.h"
 #include "dov/dovwin/libraries.h"
+#include "dov/dovwin/opengl.h"
 #include "dov/drivers/packed/packed.h"
 #include "dov/emulate/shaded.h"
 #include "dov/internal.h"
@@ -478,6 +479,15 @@ bool DDRAW_detect(int* driver, uint8_t* recordId) {
   if (id == DOV_grDDRAW && *driver >= DOV_grDDRAW) return true;
   *recordId = static_cast<uint8_t>(id);
   if (*driver < id) *driver = id;
+  return true;
+}
+
+bool DDOPENGL_detect() {
+  DOVPC_init();
+  if (!__DOV_lpDD || (__DOV_whichOpenGL != 0 && __DOV_whichOpenGL != 1)) return false;
+  DetectOS();
+  if (DOVWIN_state.haveWin95 && !DOV_glHaveHWOpenGL()) return false;
+  DD_enumerateModes();
   return true;
 }
 
