@@ -375,6 +375,50 @@ TEST_F(OpenGL, ADisplayContextDrawsThroughItsOffscreenContext) {
   EXPECT_EQ(ogl::live_contexts(), 0);
 }
 
+TEST_F(OpenGL, AnEightBitDisplayGetsTheRgbPaletteOnBothContexts) {
+  family(kNT);
+  ogl::install(config);
+  DOVDC* dc = display(12, 1);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_EQ(DOV_glCreateContext(dc, 0), 1);
+  DOVDC* off = static_cast<DOVDC*>(dc->glDC);
+  ASSERT_NE(off, nullptr);
+  for (DOVDC* c : {dc, off}) {
+    uint8_t r, g, b;
+    DOV_getPaletteEntry(c, 5, &r, &g, &b);
+    EXPECT_EQ(std::vector<int>({r, g, b}), std::vector<int>({182, 0, 0}));
+    DOV_getPaletteEntry(c, 3, &r, &g, &b);  // full screen: no static colours put back
+    EXPECT_EQ(std::vector<int>({r, g, b}), std::vector<int>({109, 0, 0}));
+  }
+  DOV_glDeleteContext(dc);
+}
+
+TEST_F(OpenGL, ResizingMakesANewOffscreenContextThatStaysCurrent) {
+  family(kNT);
+  ogl::install(config);
+  DOVDC* dc = display(42, 1);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_EQ(DOV_glCreateContext(dc, 0), 1);
+  DOV_glMakeCurrent(dc);
+  DOVDC* before = static_cast<DOVDC*>(dc->glDC);
+  ASSERT_TRUE(DOV_isCurrentDC(before));
+  const int setBefore = ogl::calls_of("SetPixelFormat");
+  DOV_glResizeBuffers(dc);
+  ASSERT_NE(dc->glDC, nullptr);
+  EXPECT_TRUE(DOV_isCurrentDC(static_cast<DOVDC*>(dc->glDC)));
+  EXPECT_EQ(ogl::calls_of("SetPixelFormat"), setBefore + 1) << "the format set on the new context";
+  DOV_glDeleteContext(dc);
+  EXPECT_EQ(DOV_glRefCount_(), 0);
+
+  DOV_glSetOpenGLType(3);
+  ASSERT_EQ(DOV_glCreateContext(dc, 0), 1);
+  DOV_glResizeBuffers(dc);
+  EXPECT_EQ(ogl::calls_of("DOVMesaResizeBuffers"), 1);
+  DOV_glDeleteContext(dc);
+  EXPECT_EQ(ogl::calls_of("DOVMesaDestroyContext"), 1);
+  EXPECT_EQ(DOV_glLoadedType_(), -1);
+}
+
 TEST_F(OpenGL, TheCountFollowsContextsAndADeleteWithoutOneChangesNothing) {
   family(kNT);
   ogl::install(config);
