@@ -2,6 +2,7 @@
 // hardware, the function table, loading failures, the hardware test, visuals and pixel formats,
 // the 8-bit RGB palette, window positions, a display context drawing through its offscreen
 // context, the count of live contexts, and DirectDraw with OpenGL.
+#include <fenv.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -176,7 +177,13 @@ TEST_F(OpenGL, TheTableHoldsEveryEntryInItsGroupOrder) {
   DOV_glFuncs_t copy{};
   copy.size = DOV_GLFUNCS_SIZE;
   DOV_setOpenGLFuncs(&copy);
+#if defined(__GLIBC__)
+  feenableexcept(FE_DIVBYZERO);
+#endif
   DOV_glLoadOpenGL();
+#if defined(__GLIBC__)
+  EXPECT_EQ(fegetexcept(), 0) << "every floating-point exception masked";
+#endif
   for (int i = 0; i < ogl::kNumEntries; ++i) {
     if (i >= ogl::kFirstMesa && i < ogl::kWindowPos - 1) continue;  // the private interface: type 3 only
     EXPECT_NE(__DOV_glFuncs.entry[i], nullptr) << ogl::kEntryNames[i];
