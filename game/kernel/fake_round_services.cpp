@@ -136,15 +136,6 @@ VZ_ROUTINE(victory_animation) {
   for (;;) VZ_SLEEP(0x7FFF);
 }
 
-// Round companions: nothing to draw yet.
-#define VZ_FAKE_IDLE(name)       \
-  VZ_ROUTINE(name) {             \
-    VZ_BEGIN(name);              \
-    for (;;) VZ_SLEEP(0x7FFF);   \
-  }
-VZ_FAKE_IDLE(repell)
-#undef VZ_FAKE_IDLE
-
 // rA8 the new fighter's object, rA10 the replaced process, rA11 the replaced object: the new
 // fighter takes the side over with a full bar, walks in for 16 ticks and stands.
 VZ_ROUTINE(tot_replacement_proc) {
