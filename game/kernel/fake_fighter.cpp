@@ -257,7 +257,6 @@ const GameArray<i16, kCharacters> character_palettes_1{"character_palettes_1"};
 const GameArray<i16, kCharacters> character_palettes_2{"character_palettes_2"};
 const GameArray<i16, kCharacters> ochar_ground_offsets{"ochar_ground_offsets"};
 const GameArray<i16, kCharacters> ochar_shadow_offsets{"ochar_shadow_offsets"};
-const GameVar<i16> p1_shadadj{"p1_shadadj"}, p2_shadadj{"p2_shadadj"};
 
 // ---- the stand-in fighters ----
 
@@ -505,7 +504,7 @@ VZ_ROUTINE(setup_players) {
       f.pflags = 0;
       f.pground = static_cast<i16>(obj_y(obj(o)));
       f.pswitch = s ? switch2.addr() : switch_word.addr();
-      wr32(p + 36, f.pswitch);
+      f.pswitch2 = f.pswitch;
       pl.button.set(bt_stance.addr());
     }
     for (u32 s = 0; s < 2; ++s) {

@@ -56,7 +56,5 @@ extern const GameArray<i16, kCharacters> character_palettes_1;
 extern const GameArray<i16, kCharacters> character_palettes_2;
 extern const GameArray<i16, kCharacters> ochar_ground_offsets;
 extern const GameArray<i16, kCharacters> ochar_shadow_offsets;
-// Shadow offsets of the fighters on screen.
-extern const GameVar<i16> p1_shadadj, p2_shadadj;
 
 }  // namespace vz

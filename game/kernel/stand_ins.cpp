@@ -100,8 +100,6 @@ const StandIn kStandIns[] = {
     {"character_whites", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"ochar_ground_offsets", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"ochar_shadow_offsets", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"p1_shadadj", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"p2_shadadj", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

@@ -86,10 +86,7 @@ const Allowed kAllowed[] = {
     {"game/kernel/switches_test.cpp", {"bt_null"}},
     {"game/kernel/shake_test.cpp", {"character_blacks", "character_whites"}},
     {"game/kernel/palcycle_test.cpp",
-     {"ochar_ground_offsets", "ochar_shadow_offsets", "p1_shadadj", "reaction_exit"}},
-    {"support/game_names.cpp", {"p1_shadadj", "p2_shadadj"}},
-    {"source/render/driver_test.cpp", {"p2_shadadj"}},
-    {"source/render/scene.cpp", {"p1_shadadj", "p2_shadadj"}},
+     {"ochar_ground_offsets", "ochar_shadow_offsets", "reaction_exit"}},
     // The link hook of the same name, not the stand-in routine.
     {"game/kernel/anim_test.cpp", {"player_swpal"}},
     {"game/kernel/single_scripts_test.cpp", {"player_swpal"}},
