@@ -40,6 +40,9 @@ const GameString s_champion{"s_champion", "CHAMPION"};
 
 // ---- front-end screens ----
 
+// The select screen's stance art has one palette for every fighter.
+const GameArray<i16, 37> stance_pal_table{"stance_pal_table"};
+
 VZ_ROUTINE(mode_select) {
   VZ_BEGIN(mode_select);
   gstate.set(kStateModeSelect);

@@ -50,11 +50,13 @@ VZ_DECLARE_WAKE(scream_wake);
 // Per-character words by character id.
 extern const GameArray<i16, kCharacters> character_blacks;   // all-black palette
 extern const GameArray<i16, kCharacters> character_whites;   // all-white palette
-// The palette of the fighter's trail when his meter fires: the second table for a fighter in
-// his other colours (object flag 0x40 of oflags2).
-extern const GameArray<i16, kCharacters> character_palettes_1;
-extern const GameArray<i16, kCharacters> character_palettes_2;
+// The fighter's normal and alternate palette numbers (the alternate one against his own double;
+// object flag 0x40 of oflags2 says which he wears).
+extern const GameArray<u32, kCharacters> character_palettes_1;
+extern const GameArray<u32, kCharacters> character_palettes_2;
+// The object's y is the ground line minus this.
 extern const GameArray<i16, kCharacters> ochar_ground_offsets;
-extern const GameArray<i16, kCharacters> ochar_shadow_offsets;
+// The shadow y adjustment copied to p1_shadadj / p2_shadadj.
+extern const GameArray<i16, kCharacters> ochar_shadow_adjusts;
 
 }  // namespace vz
