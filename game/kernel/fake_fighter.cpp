@@ -506,6 +506,32 @@ VZ_ROUTINE(make_ochar_obj) {
   VZ_END;
 }
 
+// A computer winner's victory pose (rA0 = 0): he stands for good.
+VZ_ROUTINE(drone_long_jump) {
+  VZ_BEGIN(drone_long_jump);
+  stand();
+  for (;;) VZ_SLEEP(0x7FFF);
+}
+
+// rA0 = one of the fade fighter's forms (18-23, 26) other than the object's current one.
+VZ_ROUTINE(get_rarazerad_id) {
+  VZ_BEGIN(get_rarazerad_id);
+  {
+    constexpr i16 kForms[] = {18, 19, 20, 21, 22, 23, 26};
+    const i16 now = obj(rA8).ochar;
+    i16 pick = now;
+    while (pick == now) pick = kForms[randu_of(7) - 1];
+    rA0 = static_cast<u32>(pick);
+  }
+  VZ_END;
+}
+
+// The per-character start-up calls of a fighter's special moves: none yet.
+VZ_ROUTINE(ochar_begin_calls) {
+  VZ_BEGIN(ochar_begin_calls);
+  VZ_END;
+}
+
 // A replaced loser lies where he fell.
 VZ_ROUTINE(r_ex2on2) {
   VZ_BEGIN(r_ex2on2);
