@@ -54,8 +54,11 @@ TEST_F(PlayerBlocks, TheRecordAndTheFieldsAreTheSameCells) {
   p2_char.set(23);
   p1_xvel.set(-0x38000);
   player_block(1).bar = 99;
-  EXPECT_EQ(player_block(1).chr, 23);
-  EXPECT_EQ(player_block(0).xvel, -0x38000);
+  // Copied out first: the record is packed, so its fields may sit off their alignment.
+  const i16 chr = player_block(1).chr;
+  const i32 xvel = player_block(0).xvel;
+  EXPECT_EQ(chr, 23);
+  EXPECT_EQ(xvel, -0x38000);
   EXPECT_EQ(p2_bar.get(), 99);
   EXPECT_EQ(p1_bar.get(), 0);
 }
