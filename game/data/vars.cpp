@@ -37,12 +37,50 @@ const GameVar<i16> right_edge{"right_edge"};
 const GameVar<i16> ground_y{"ground_y"};
 const GameVar<i16> ceiling_y{"ceiling_y"};
 
-const GameVar<u32> p1_obj{"p1_obj"};
-const GameVar<u32> p2_obj{"p2_obj"};
-const GameVar<u32> p1_shape{"p1_shape"};
-const GameVar<u32> p2_shape{"p2_shape"};
-const GameVar<i32> p1_xvel{"p1_xvel"};
-const GameVar<i32> p2_xvel{"p2_xvel"};
+// Player 1's block, then player 2's right behind it, in PlayerBlock's order.
+const GameVar<i16> p1_state{"p1_state", 0};
+const GameArray<u8, 2> p1_state_slot{"p1_state_slot", {}, &p1_state};
+const GameVar<u32> p1_shape{"p1_shape", 0, &p1_state_slot};
+const GameVar<u32> p1_obj{"p1_obj", 0, &p1_shape};
+const GameVar<u32> p1_button{"p1_button", 0, &p1_obj};
+const GameVar<u32> p1_proc{"p1_proc", 0, &p1_button};
+const GameVar<i16> p1_char{"p1_char", 0, &p1_proc};
+const GameVar<i32> p1_xvel{"p1_xvel", 0, &p1_char};
+const GameVar<i16> p1_bar{"p1_bar", 0, &p1_xvel};
+const GameVar<i16> p1_turbo{"p1_turbo", 0, &p1_bar};
+const GameVar<i16> p1_perfect{"p1_perfect", 0, &p1_turbo};
+const GameVar<i16> p1_matchw{"p1_matchw", 0, &p1_perfect};
+const GameVar<u32> p1_map{"p1_map", 0, &p1_matchw};
+const GameVar<i16> p1_dont_raise{"p1_dont_raise", 0, &p1_map};
+const QueueCell p1_bcq{"p1_bcq", {}, &p1_dont_raise};
+const QueueCell p1_jcq{"p1_jcq", {}, &p1_bcq};
+const QueueCell p1_boq{"p1_boq", {}, &p1_jcq};
+const QueueCell p1_joq{"p1_joq", {}, &p1_boq};
+const GameVar<i16> p2_state{"p2_state", 0, &p1_joq};
+const GameArray<u8, 2> p2_state_slot{"p2_state_slot", {}, &p2_state};
+const GameVar<u32> p2_shape{"p2_shape", 0, &p2_state_slot};
+const GameVar<u32> p2_obj{"p2_obj", 0, &p2_shape};
+const GameVar<u32> p2_button{"p2_button", 0, &p2_obj};
+const GameVar<u32> p2_proc{"p2_proc", 0, &p2_button};
+const GameVar<i16> p2_char{"p2_char", 0, &p2_proc};
+const GameVar<i32> p2_xvel{"p2_xvel", 0, &p2_char};
+const GameVar<i16> p2_bar{"p2_bar", 0, &p2_xvel};
+const GameVar<i16> p2_turbo{"p2_turbo", 0, &p2_bar};
+const GameVar<i16> p2_perfect{"p2_perfect", 0, &p2_turbo};
+const GameVar<i16> p2_matchw{"p2_matchw", 0, &p2_perfect};
+const GameVar<u32> p2_map{"p2_map", 0, &p2_matchw};
+const GameVar<i16> p2_dont_raise{"p2_dont_raise", 0, &p2_map};
+const QueueCell p2_bcq{"p2_bcq", {}, &p2_dont_raise};
+const QueueCell p2_jcq{"p2_jcq", {}, &p2_bcq};
+const QueueCell p2_boq{"p2_boq", {}, &p2_jcq};
+const QueueCell p2_joq{"p2_joq", {}, &p2_boq};
+
+PlayerBlock& player_block(u32 i) { return view<PlayerBlock>(i & 1 ? p2_state.addr() : p1_state.addr()); }
+
+const GameVar<i16> p1_shadadj{"p1_shadadj"}, p2_shadadj{"p2_shadadj"};
+const GameArray<u8, kPlayerRamBytes> p1_ram{"p1_ram"}, p2_ram{"p2_ram"};
+const GameVar<u32> p3_obj{"p3_obj"}, p4_obj{"p4_obj"};
+const GameVar<u32> p3_proc{"p3_proc"}, p4_proc{"p4_proc"};
 
 const GameVar<i16> gstate{"gstate"};
 const GameVar<i16> curback{"curback"};

@@ -3,6 +3,8 @@
 // static image, so the host and every game routine see the same cells.
 #pragma once
 
+#include <cstddef>
+
 #include "source/machine/image.h"
 
 namespace vz {
@@ -30,10 +32,68 @@ extern const GameVar<u32> scrntl, scrnlr, scrntl2, scrnlr2;
 // Arena limits and lines (whole pixels).
 extern const GameVar<i16> left_edge, right_edge, ground_y, ceiling_y;
 
-// The two fighters: their objects, shapes and x velocities (16.16, applied by push-apart).
-extern const GameVar<u32> p1_obj, p2_obj;
+// The per-player blocks: player 1's, directly followed by player 2's, each field a game variable
+// of its own at the offset PlayerBlock gives it (the switch queues are 84-byte cells).
+constexpr u32 kSwitchQueueBytes = 84;
+#pragma pack(push, 1)
+struct PlayerBlock {
+  i16 state;                  // 1: a human plays this side
+  u8 state_slot[2];           // the state word fills a 32-bit slot
+  u32 shape;
+  u32 obj;                    // the fighter's display object
+  u32 button;                 // current button table
+  u32 proc;                   // the fighter's control process
+  i16 chr;                    // character id
+  i32 xvel;                   // 16.16, applied by push-apart
+  i16 bar;                    // power bar, full at 166
+  i16 turbo;                  // run meter
+  i16 perfect;                // the round was won without damage
+  i16 matchw;                 // matches won
+  u32 map;                    // the game flow's ladder word
+  i16 dont_raise;             // frames before the run meter refills
+  u8 bcq[kSwitchQueueBytes];  // switch queues: button closures,
+  u8 jcq[kSwitchQueueBytes];  // stick closures,
+  u8 boq[kSwitchQueueBytes];  // button openings,
+  u8 joq[kSwitchQueueBytes];  // stick openings
+};
+#pragma pack(pop)
+static_assert(offsetof(PlayerBlock, shape) == 4 && offsetof(PlayerBlock, obj) == 8);
+static_assert(offsetof(PlayerBlock, button) == 12 && offsetof(PlayerBlock, proc) == 16);
+static_assert(offsetof(PlayerBlock, chr) == 20 && offsetof(PlayerBlock, xvel) == 22);
+static_assert(offsetof(PlayerBlock, bar) == 26 && offsetof(PlayerBlock, turbo) == 28);
+static_assert(offsetof(PlayerBlock, perfect) == 30 && offsetof(PlayerBlock, matchw) == 32);
+static_assert(offsetof(PlayerBlock, map) == 34 && offsetof(PlayerBlock, dont_raise) == 38);
+static_assert(offsetof(PlayerBlock, bcq) == 40 && offsetof(PlayerBlock, jcq) == 124);
+static_assert(offsetof(PlayerBlock, boq) == 208 && offsetof(PlayerBlock, joq) == 292);
+static_assert(sizeof(PlayerBlock) == 376);
+
+using QueueCell = GameArray<u8, kSwitchQueueBytes>;
+extern const GameVar<i16> p1_state, p2_state;
 extern const GameVar<u32> p1_shape, p2_shape;
+extern const GameVar<u32> p1_obj, p2_obj;
+extern const GameVar<u32> p1_button, p2_button;
+extern const GameVar<u32> p1_proc, p2_proc;
+extern const GameVar<i16> p1_char, p2_char;
 extern const GameVar<i32> p1_xvel, p2_xvel;
+extern const GameVar<i16> p1_bar, p2_bar;
+extern const GameVar<i16> p1_turbo, p2_turbo;
+extern const GameVar<i16> p1_perfect, p2_perfect;
+extern const GameVar<i16> p1_matchw, p2_matchw;
+extern const GameVar<u32> p1_map, p2_map;
+extern const GameVar<i16> p1_dont_raise, p2_dont_raise;
+extern const QueueCell p1_bcq, p1_jcq, p1_boq, p1_joq;
+extern const QueueCell p2_bcq, p2_jcq, p2_boq, p2_joq;
+
+// Player `i`'s block (0 = player 1, 1 = player 2) as one record.
+PlayerBlock& player_block(u32 i);
+
+// Beside the blocks: the renderer's shadow y adjustments, the fighters' scratch areas, and the
+// objects and processes of the two-on-two and endurance partners (player 1's side: p3).
+constexpr u32 kPlayerRamBytes = 64;
+extern const GameVar<i16> p1_shadadj, p2_shadadj;
+extern const GameArray<u8, kPlayerRamBytes> p1_ram, p2_ram;
+extern const GameVar<u32> p3_obj, p4_obj;
+extern const GameVar<u32> p3_proc, p4_proc;
 
 // Game state and arena number.
 extern const GameVar<i16> gstate;

@@ -142,11 +142,11 @@ void fire_meter() {
   if (fighter) {
     const DispObj& f = obj(fighter);
     const u32 id = static_cast<u16>(f.ochar) < kCharacters ? static_cast<u16>(f.ochar) : 0;
-    const i16 palette = (f.oflags2 & 0x40 ? character_palettes_2 : character_palettes_1).get(id);
+    const u32 palette = (f.oflags2 & 0x40 ? character_palettes_2 : character_palettes_1).get(id);
     rA8 = fighter;
     rA0 = kMeterTrailFx;
     create_fx();
-    if (rA0) pdata<TrailData>(rA0).ppalette = static_cast<u32>(static_cast<u16>(palette));
+    if (rA0) pdata<TrailData>(rA0).ppalette = palette & 0xFFFF;
   }
   rA8 = meter;
   rA9 = side;

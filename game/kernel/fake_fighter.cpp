@@ -4,13 +4,14 @@
 // human walks with the stick and strikes with any attack button; the computer keeps to its own
 // beat in the right of the view, walks up to a human who comes near and strikes him at a steady
 // rate. A strike in reach takes a fixed amount off the other's bar and makes him reel back.
-// No special moves, blocks, jumps or combos; the fighters' own tables here (switch handlers,
-// blacks and whites, ground and shadow offsets) are all 0 until the fighters' data exists.
+// No special moves, blocks, jumps or combos; the switch handlers here are all 0 until the
+// fighters' moves exist.
 // Replaced wholesale by the fighter code.
 #include <algorithm>
 #include <cstdlib>
 
 #include "game/data/vars.h"
+#include "game/fighters/characters.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -143,38 +144,6 @@ VZ_ROUTINE(bar_reducer) {
   VZ_END;
 }
 
-// Palette swaps: the fighter's own palette is taken to be 0 here.
-VZ_ROUTINE(player_swpal) {
-  VZ_BEGIN(player_swpal);
-  obj(rA8).opal = static_cast<i16>(rA0);
-  fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags | 0x20);
-  VZ_END;
-}
-
-VZ_ROUTINE(player_normpal) {
-  VZ_BEGIN(player_normpal);
-  if (fighter(rA13).pflags & 0x20) {
-    obj(rA8).opal = 0;
-    fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags & ~0x20);
-  }
-  VZ_END;
-}
-
-VZ_ROUTINE(ochar_bank_bit) {
-  VZ_BEGIN(ochar_bank_bit);
-  if (obj(rA8).ochar < 11)
-    obj(rA8).oflags2 &= ~kBankBit;
-  else
-    obj(rA8).oflags2 |= kBankBit;
-  VZ_END;
-}
-
-VZ_ROUTINE(ground_ochar) {
-  VZ_BEGIN(ground_ochar);
-  set_obj_y(obj(rA8), ochar_ground_offsets.get(static_cast<u32>(obj(rA8).ochar) % kCharacters));
-  VZ_END;
-}
-
 // An empty script: the stance animation is the stand-ins' own (stand_in_pose).
 const GameArray<u32, 1> fake_stance_script{"fake_stance_script"};
 
@@ -182,12 +151,6 @@ VZ_ROUTINE(stance_setup) {
   VZ_BEGIN(stance_setup);
   fighter(rA13).paction = 0x303;
   rA9 = fake_stance_script.addr();
-  VZ_END;
-}
-
-VZ_ROUTINE(stuff_shad_adj) {
-  VZ_BEGIN(stuff_shad_adj);
-  wr16(rA1, static_cast<u16>(ochar_shadow_offsets.get(rA0 % kCharacters)));
   VZ_END;
 }
 
@@ -250,14 +213,6 @@ VZ_ROUTINE(do_vae_scream) {
   if (rA11--) VZ_SLEEP_TO(1, scream_wake);
   VZ_RETS;
 }
-
-const GameArray<i16, kCharacters> character_blacks{"character_blacks"};
-const GameArray<i16, kCharacters> character_whites{"character_whites"};
-const GameArray<i16, kCharacters> character_palettes_1{"character_palettes_1"};
-const GameArray<i16, kCharacters> character_palettes_2{"character_palettes_2"};
-const GameArray<i16, kCharacters> ochar_ground_offsets{"ochar_ground_offsets"};
-const GameArray<i16, kCharacters> ochar_shadow_offsets{"ochar_shadow_offsets"};
-const GameVar<i16> p1_shadadj{"p1_shadadj"}, p2_shadadj{"p2_shadadj"};
 
 // ---- the stand-in fighters ----
 
@@ -475,16 +430,23 @@ VZ_ROUTINE(setup_players) {
       d.oid = static_cast<i16>(s + 1);
       d.ozval = s ? kDepthPlayer2 : kDepthPlayer1;
       d.ochar = (s ? p2_char : p1_char).get();
-      // Player 2 wears the second palette against his own double.
-      if (s && p1_char.get() == p2_char.get()) {
-        d.opal = 1;
-        d.oflags2 |= kPal2;
-      }
       set_obj_x(d, view_left() + (s ? kViewWidth - 1 - kStartOffset : kStartOffset));
-      i16 ground = ochar_ground_offsets.get(static_cast<u16>(d.ochar) % kCharacters);
-      set_obj_y(d, ground ? ground : ground_y.get());
       rA8 = o;
+      call(a_ground_ochar);
       call(a_ochar_bank_bit);
+      // Player 2 wears the alternate palette against his own double.
+      {
+        u32 table = character_palettes_1.addr();
+        if (s && gstate.get() != 4) {
+          call(a_q_nice_pal);
+          if (!rC) {
+            obj(o).oflags2 |= kPal2;
+            table = character_palettes_2.addr();
+          }
+        }
+        rA0 = table;
+        call(a_get_player_palette);
+      }
       stand_in_pose(kPoseStance);
       if (s) obj(o).oflags |= kFlipX;
       obj_insert(objlst.addr(), o);
@@ -505,7 +467,7 @@ VZ_ROUTINE(setup_players) {
       f.pflags = 0;
       f.pground = static_cast<i16>(obj_y(obj(o)));
       f.pswitch = s ? switch2.addr() : switch_word.addr();
-      wr32(p + 36, f.pswitch);
+      f.pswitch2 = f.pswitch;
       pl.button.set(bt_stance.addr());
     }
     for (u32 s = 0; s < 2; ++s) {
@@ -529,12 +491,44 @@ VZ_ROUTINE(make_ochar_obj) {
   {
     DispObj& d = obj(rA8);
     d.ochar = static_cast<i16>(rA9);
-    i16 ground = ochar_ground_offsets.get(static_cast<u16>(d.ochar) % kCharacters);
-    set_obj_y(d, ground ? ground : ground_y.get());
     set_obj_x(d, view_left() + static_cast<i32>(rA1));
+  }
+  call(a_ground_ochar);
+  {
+    // A partner wears his normal palette, or the alternate one against his double.
+    call(a_q_nice_pal);
+    if (!rC) obj(rA8).oflags2 |= kPal2;
+    rA0 = rC ? character_palettes_1.addr() : character_palettes_2.addr();
+    call(a_get_player_palette);
   }
   stand_in_pose(kPoseStance);
   obj_insert(objlst.addr(), rA8);
+  VZ_END;
+}
+
+// A computer winner's victory pose (rA0 = 0): he stands for good.
+VZ_ROUTINE(drone_long_jump) {
+  VZ_BEGIN(drone_long_jump);
+  stand();
+  for (;;) VZ_SLEEP(0x7FFF);
+}
+
+// rA0 = one of the fade fighter's forms (18-23, 26) other than the object's current one.
+VZ_ROUTINE(get_rarazerad_id) {
+  VZ_BEGIN(get_rarazerad_id);
+  {
+    constexpr i16 kForms[] = {18, 19, 20, 21, 22, 23, 26};
+    const i16 now = obj(rA8).ochar;
+    i16 pick = now;
+    while (pick == now) pick = kForms[randu_of(7) - 1];
+    rA0 = static_cast<u32>(pick);
+  }
+  VZ_END;
+}
+
+// The per-character start-up calls of a fighter's special moves: none yet.
+VZ_ROUTINE(ochar_begin_calls) {
+  VZ_BEGIN(ochar_begin_calls);
   VZ_END;
 }
 

@@ -16,7 +16,9 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
+#include "game/kernel/objutil.h"
 #include "game/kernel/switches.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
@@ -39,6 +41,9 @@ const GameString s_champion{"s_champion", "CHAMPION"};
 }  // namespace
 
 // ---- front-end screens ----
+
+// The select screen's stance art has one palette for every fighter.
+const GameArray<i16, 37> stance_pal_table{"stance_pal_table"};
 
 VZ_ROUTINE(mode_select) {
   VZ_BEGIN(mode_select);
@@ -212,5 +217,99 @@ VZ_FAKE_FINISH(drone_feralux)
 VZ_FAKE_FINISH(drone_grimtide1)
 VZ_FAKE_FINISH(drone_grimtide2)
 #undef VZ_FAKE_FINISH
+
+// The finishing moves of a fighter's own process: each marks its kind, takes 30 ticks and ends
+// the way every finishing move ends.
+#define VZ_FAKE_FINISHING_MOVE(name, kind) \
+  VZ_ROUTINE(name) {                       \
+    VZ_BEGIN(name);                        \
+    f_death.set(kind);                     \
+    VZ_SLEEP(30);                          \
+    VZ_JUMP(a_death_blow_complete);        \
+  }
+VZ_FAKE_FINISHING_MOVE(do_grimtide_1, 1)
+VZ_FAKE_FINISHING_MOVE(do_grimtide_2, 2)
+VZ_FAKE_FINISHING_MOVE(do_feralux, 3)
+VZ_FAKE_FINISHING_MOVE(do_amicade, 4)
+VZ_FAKE_FINISHING_MOVE(do_tottlex, 5)
+VZ_FAKE_FINISHING_MOVE(do_pit_grimtide, 6)
+#undef VZ_FAKE_FINISHING_MOVE
+
+// The finishing move is over: no follow-up for the game flow; the finisher stands.
+VZ_ROUTINE(death_blow_complete) {
+  VZ_BEGIN(death_blow_complete);
+  f_death.set(-1);
+  rA3 = 0;
+  VZ_JUMP(a_wait_forever);
+}
+
+// Parks the opponent's process for good.
+VZ_ROUTINE(wfe_him) {
+  VZ_BEGIN(wfe_him);
+  rA0 = fighter(rA13).popp_proc;
+  rA7 = a_wait_forever;
+  if (rA0) fastxfer();
+  VZ_END;
+}
+
+// No death screams in the stand-in sound set: silent.
+VZ_ROUTINE(death_scream) {
+  VZ_BEGIN(death_scream);
+  VZ_END;
+}
+
+// The teleport-death hit reaction: the victim reels 30 ticks and carries on.
+VZ_ROUTINE(r_rodav_teledeth) {
+  VZ_BEGIN(r_rodav_teledeth);
+  VZ_SLEEP(30);
+  VZ_JUMP(a_reaction_exit);
+}
+
+// A darkened arena lit by a hit for 24 ticks, by a throw for 56.
+VZ_ROUTINE(lights_on_hit) {
+  VZ_BEGIN(lights_on_hit);
+  f_dark.set(24);
+  VZ_END;
+}
+VZ_ROUTINE(lights_on_slam) {
+  VZ_BEGIN(lights_on_slam);
+  f_dark.set(56);
+  VZ_END;
+}
+
+// The loser's stay-down fall: his own palette, no edge limits, stopped, down for good.
+VZ_ROUTINE(collapse_on_ground) {
+  VZ_BEGIN(collapse_on_ground);
+  fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags | 0x20);
+  call(a_player_normpal);
+  obj(rA8).oflags2 |= kNoEdge;
+  call(a_stop_me);
+  for (;;) VZ_SLEEP(0x7FFF);
+}
+
+// A waiting partner (rA8): stands 32 ticks, then leaves the view at 5 pixels a tick, leftwards
+// from player 1's side, rightwards from player 2's, and is deleted once out of sight.
+namespace {
+constexpr i32 kWingsStand = 32, kWingsSpeed = 5, kWingsGone = 480;
+bool wings_gone() {
+  const i32 x = obj_x(obj(rA8)) - (worldtlx.get() >> 16);
+  return x < -kWingsGone / 4 || x > kWingsGone;
+}
+}  // namespace
+#define VZ_FAKE_WINGS(name, dir)                                                        \
+  VZ_ROUTINE(name) {                                                                    \
+    VZ_BEGIN(name);                                                                     \
+    VZ_SLEEP(kWingsStand);                                                              \
+    while (!wings_gone()) {                                                             \
+      set_obj_x(obj(rA8), obj_x(obj(rA8)) + (dir) * kWingsSpeed);                       \
+      VZ_SLEEP(1);                                                                      \
+    }                                                                                   \
+    rA0 = rA8;                                                                          \
+    delobj();                                                                           \
+    VZ_SUCIDE;                                                                          \
+  }
+VZ_FAKE_WINGS(wings1, -1)
+VZ_FAKE_WINGS(wings2, 1)
+#undef VZ_FAKE_WINGS
 
 }  // namespace vz

@@ -43,6 +43,12 @@ VZ_DECLARE(is_stick_down);    // rC = the player's stick is held down
 // Where a finished move continues (the stance loop, or the computer opponent).
 VZ_DECLARE(reaction_exit);
 VZ_DECLARE(init_special_act); // rA0 action word: a special move starts
+// A computer winner's victory pose, rA0 = 0 (a jump).
+VZ_DECLARE(drone_long_jump);
+// rA0 = another of the fade fighter's forms than the object's current one.
+VZ_DECLARE(get_rarazerad_id);
+// The fighter's own start-up calls at the beginning of his control process.
+VZ_DECLARE(ochar_begin_calls);
 // The scream special; while it screams its process waits at scream_wake.
 VZ_DECLARE(do_vae_scream);
 VZ_DECLARE_WAKE(scream_wake);
@@ -50,13 +56,13 @@ VZ_DECLARE_WAKE(scream_wake);
 // Per-character words by character id.
 extern const GameArray<i16, kCharacters> character_blacks;   // all-black palette
 extern const GameArray<i16, kCharacters> character_whites;   // all-white palette
-// The palette of the fighter's trail when his meter fires: the second table for a fighter in
-// his other colours (object flag 0x40 of oflags2).
-extern const GameArray<i16, kCharacters> character_palettes_1;
-extern const GameArray<i16, kCharacters> character_palettes_2;
+// The fighter's normal and alternate palette numbers (the alternate one against his own double;
+// object flag 0x40 of oflags2 says which he wears).
+extern const GameArray<u32, kCharacters> character_palettes_1;
+extern const GameArray<u32, kCharacters> character_palettes_2;
+// The object's y is the ground line minus this.
 extern const GameArray<i16, kCharacters> ochar_ground_offsets;
-extern const GameArray<i16, kCharacters> ochar_shadow_offsets;
-// Shadow offsets of the fighters on screen.
-extern const GameVar<i16> p1_shadadj, p2_shadadj;
+// The shadow y adjustment copied to p1_shadadj / p2_shadadj.
+extern const GameArray<i16, kCharacters> ochar_shadow_adjusts;
 
 }  // namespace vz

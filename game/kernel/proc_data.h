@@ -66,34 +66,39 @@ void use_layout(u32 process) {
 }
 
 #pragma pack(push, 1)
-// A fighter's control process.
+// A fighter's control process. Every cell the fighter code names; the move cells are free for
+// the move in progress, which keeps in each whatever its own code says (a 16-bit value in the
+// low half).
 struct FighterData : ProcData<FighterData, 64> {
-  u32 pswitch;     // 32: the player's switch word
-  u8 pad36[4];
-  u32 popp_obj;    // 40: partner (opponent) object
-  u8 pad44[2];
-  u32 popp_proc;   // 46: partner control process
-  u32 pslave;      // 50: slave object of a multipart animation
-  u8 pad54[4];
-  i16 panirate;    // 58
-  i16 panicount;   // 60
-  i16 paction;     // 62
-  i16 pground;     // 64
-  i16 pflags;      // 66
-  u8 pad68[2];
-  u32 pshake_obj;  // 70: the object shake_a8_up moves (a counter for some fighters' scripts)
-  u8 pad74[8];
-  u32 ptickrtn;    // 82: airborne tick routine
-  u8 pad86[8];
-  u32 pweapon;     // 94: some fighters' weapon or projectile state
-  u8 pad98[8];
-  i16 pstrike;     // 106
-  i16 plasthit;    // 108
-  i16 pcombodmg;   // 110
-  u8 pstrguard;    // 112
-  u8 preactn;      // 113
-  u8 phitcnt;      // 114
-  u8 pad115[33];   // 115-147: the rest of the data clear_pdata zeroes
+  u32 pswitch;       // 32: the player's switch word (a computer fighter: its saved continuation)
+  u32 pswitch2;      // 36: the same switch word again (a computer fighter: its saved rA10)
+  u32 popp_obj;      // 40: the opponent's object
+  u16 pans_action;   // 44: the opponent's action word the computer last answered (0 = none)
+  u32 popp_proc;     // 46: the opponent's control process
+  u32 pslave;        // 50: slave object of the move in progress
+  u32 pscript;       // 54: current animation script
+  i16 panirate;      // 58: ticks a frame; 0xFFF never advances
+  i16 panicount;     // 60: ticks left on the current frame
+  i16 paction;       // 62: what the fighter is doing, its category in the high byte
+  i16 pground;       // 64: the fighter's integer y when standing
+  i16 pflags;        // 66
+  i16 pscratch;      // 68: frame counter of some reactions
+  u32 pshake_obj;    // 70: move cell 1: the object shake_a8_up moves
+  u32 pcell2;        // 74: move cell 2
+  u32 pcell3;        // 78: move cell 3
+  u32 ptickrtn;      // 82: move cell 4: airborne tick routine
+  u32 pcell5;        // 86: move cell 5
+  u32 pcell6;        // 90: move cell 6
+  u32 pweapon;       // 94: move cell 7: some fighters' weapon or projectile state
+  u32 pcell8;        // 98: move cell 8
+  u32 pcell9;        // 102: move cell 9
+  i16 pstrike;       // 106: strike number of the attack in progress
+  i16 plasthit;      // 108: the attacker's action word of the last strike that reached him
+  i16 pcombodmg;     // 110: damage taken in the current combo
+  u8 pstrguard;      // 112: cleared by every hit
+  u8 preactn;        // 113: block reactions chained since the last one finished
+  u8 phitcnt;        // 114: hits of the current combo
+  u8 pad115[33];     // 115-147: the rest of the data clear_pdata zeroes
 };
 // A switch process: runs the player's move code, so it carries the fighter's switch word and
 // partner, and knows the control process it serves.
@@ -109,17 +114,34 @@ struct SwitchData : ProcData<SwitchData, 128> {
 #pragma pack(pop)
 
 VZ_PDATA_AT(FighterData, pswitch, 32);
+VZ_PDATA_AT(FighterData, pswitch2, 36);
 VZ_PDATA_AT(FighterData, popp_obj, 40);
+VZ_PDATA_AT(FighterData, pans_action, 44);
 VZ_PDATA_AT(FighterData, popp_proc, 46);
 VZ_PDATA_AT(FighterData, pslave, 50);
+VZ_PDATA_AT(FighterData, pscript, 54);
 VZ_PDATA_AT(FighterData, panirate, 58);
+VZ_PDATA_AT(FighterData, panicount, 60);
+VZ_PDATA_AT(FighterData, paction, 62);
 VZ_PDATA_AT(FighterData, pground, 64);
+VZ_PDATA_AT(FighterData, pflags, 66);
+VZ_PDATA_AT(FighterData, pscratch, 68);
 VZ_PDATA_AT(FighterData, pshake_obj, 70);
+VZ_PDATA_AT(FighterData, pcell2, 74);
+VZ_PDATA_AT(FighterData, pcell3, 78);
 VZ_PDATA_AT(FighterData, ptickrtn, 82);
+VZ_PDATA_AT(FighterData, pcell5, 86);
+VZ_PDATA_AT(FighterData, pcell6, 90);
 VZ_PDATA_AT(FighterData, pweapon, 94);
-static_assert(kProcDataStart + sizeof(FighterData) == 148, "clear_pdata zeroes a fighter's data up to 148");
+VZ_PDATA_AT(FighterData, pcell8, 98);
+VZ_PDATA_AT(FighterData, pcell9, 102);
 VZ_PDATA_AT(FighterData, pstrike, 106);
+VZ_PDATA_AT(FighterData, plasthit, 108);
+VZ_PDATA_AT(FighterData, pcombodmg, 110);
+VZ_PDATA_AT(FighterData, pstrguard, 112);
+VZ_PDATA_AT(FighterData, preactn, 113);
 VZ_PDATA_AT(FighterData, phitcnt, 114);
+static_assert(kProcDataStart + sizeof(FighterData) == 148, "clear_pdata zeroes a fighter's data up to 148");
 // A fighter's control process's data: the one description of the fighter fields.
 inline FighterData& fighter(u32 process) { return pdata<FighterData>(process); }
 

@@ -915,7 +915,7 @@ void team_replacement() {
   n.popp_obj = old.popp_obj;
   n.popp_proc = old.popp_proc;
   n.pswitch = old.pswitch;
-  std::memcpy(n.pad36, old.pad36, sizeof n.pad36);
+  n.pswitch2 = old.pswitch2;
   fighter(loser_proc).pflags = static_cast<i16>(fighter(loser_proc).pflags | kFlagStayDown);
   rA0 = np;
 }

@@ -38,6 +38,8 @@ VZ_DECLARE(setup_score_ram);
 VZ_DECLARE(update_win_counters);
 VZ_DECLARE(update_knotches);
 VZ_DECLARE(update_pmsg);
+// The fighter-select screen's stance palette numbers by character id, worn while it runs.
+extern const GameArray<i16, 37> stance_pal_table;
 VZ_DECLARE(update_clock_tens);
 inline CodePoint& a_update_clock_ones = a_update_clock_tens;  // one entry, two names
 VZ_DECLARE(qwerty);             // the display pass's usual per-frame hook: nothing to do
@@ -63,5 +65,22 @@ VZ_DECLARE(drone_feralux);
 VZ_DECLARE(drone_grimtide1);
 VZ_DECLARE(drone_grimtide2);
 VZ_DECLARE(make_ochar_obj);     // plain call: rA9 fighter id, rA1 x in the view -> rA8 its object
+// Finishing moves, from the fighter's own process; they do not return.
+VZ_DECLARE(do_grimtide_1);
+VZ_DECLARE(do_grimtide_2);
+VZ_DECLARE(do_feralux);
+VZ_DECLARE(do_amicade);
+VZ_DECLARE(do_tottlex);
+VZ_DECLARE(do_pit_grimtide);    // the arena's stage finishing move
+VZ_DECLARE(death_blow_complete);  // jump: f_death -1, rA3 the game flow's follow-up
+VZ_DECLARE(wfe_him);            // plain call: parks the opponent's process for good
+VZ_DECLARE(death_scream);       // plain call
+VZ_DECLARE(r_rodav_teledeth);   // a hit reaction
+VZ_DECLARE(lights_on_hit);      // plain call: a darkened arena lit for 24 ticks
+VZ_DECLARE(lights_on_slam);     // plain call: ... for 56 ticks
+VZ_DECLARE(collapse_on_ground); // jump: the loser's stay-down fall
+// The waiting partners' processes (ids 0x24, 0x25): stand, then leave the view.
+VZ_DECLARE(wings1);
+VZ_DECLARE(wings2);
 
 }  // namespace vz

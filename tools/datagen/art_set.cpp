@@ -6,10 +6,12 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "source/data/manifest.h"
 #include "tools/codec/bank.h"
 #include "tools/datagen/arena_art.h"
+#include "tools/datagen/character_content.h"
 #include "tools/datagen/body_content.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/canvas.h"
@@ -37,12 +39,13 @@ void part(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h) {
+void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h, int stand = 0) {
   u32le(out, image);
   out.push_back(uint8_t(w));
   out.push_back(uint8_t(h));
-  // Anchor at the figure's feet, centred.
-  const int16_t xoff = int16_t(w / 2), yoff = int16_t(h);
+  // Anchor at the figure's feet, centred; a fighter's object stands `stand` pixels above the
+  // ground line (its ground offset), so his frames hang that far below the anchor.
+  const int16_t xoff = int16_t(w / 2), yoff = int16_t(int(h) - stand);
   out.push_back(uint8_t(xoff));
   out.push_back(uint8_t(uint16_t(xoff) >> 8));
   out.push_back(uint8_t(yoff));
@@ -103,12 +106,13 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   const uint32_t headers = mf::decoded_headers_size(art);
   std::vector<uint8_t> area;
   u32le(area, b.header_offset + headers);
+  const int stand = figures ? content::characters::bank_ground(bank) : 0;
   for (size_t i = 0; i < images.size(); ++i) {
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand);
   }
   for (int k = 0; k < art.forms.count; ++k) {
     const size_t i = size_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand);
     area.push_back(art.forms.palette);
     area.push_back(0);
   }
@@ -117,6 +121,17 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
 
   std::vector<std::vector<uint16_t>> palettes;
   for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank, p, art.colours));
+  if (figures) {
+    // Frozen: the figure in shades of ice, outline and ink kept.
+    std::vector<uint16_t>& ice = palettes[size_t(content::characters::kFrozenPalette)];
+    for (unsigned i = 1; i + 2 < art.colours; ++i) {
+      const int v = 120 + int(i * 120 / art.colours);
+      ice[i] = file_colour(v / 2, v, 255);
+    }
+    // The flashes: every colour black (a black that is not the transparent word), or white.
+    for (auto [n, v] : {std::pair{content::characters::kBlackPalette, 8}, std::pair{content::characters::kWhitePalette, 255}})
+      for (unsigned i = 1; i < art.colours; ++i) palettes[size_t(n)][i] = file_colour(v, v, v);
+  }
   std::vector<uint8_t> out;
   part(out, area);
   part(out, palette_block(palettes));

@@ -162,7 +162,8 @@ VZ_ROUTINE(pc_morph_target) {
 }
 
 TEST_F(Morphs, TheTargetComesFromTheThirdWordOfTheProcessStack) {
-  ochar_ground_offsets.set(9, 180);
+  // The object stands its ground offset above the ground line.
+  ochar_ground_offsets.set(9, static_cast<i16>(ground_y.get() - 180));
   struct Case { u32 target; i16 ch; i32 y; std::vector<std::string> loads; };
   const Case cases[] = {
       {9, 9, 180, {"init", "slot 0 fighter 109"}},
@@ -326,9 +327,9 @@ TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
     own.word(bank_->numbered(9, 40)).word(0);
     first_stance_script = own.start();
     kernel_links.get_char_ani = stance_lookup;
-    ochar_ground_offsets.set(static_cast<u32>(c.from), 190);
-    ochar_ground_offsets.set(kCharShapeShifter, 205);
-    ochar_shadow_offsets.set(kCharShapeShifter, 7);
+    ochar_ground_offsets.set(static_cast<u32>(c.from), static_cast<i16>(ground_y.get() - 190));
+    ochar_ground_offsets.set(kCharShapeShifter, static_cast<i16>(ground_y.get() - 205));
+    ochar_shadow_adjusts.set(kCharShapeShifter, 7);
     fighter_ids.set(0, 112);  // his own art is in slot 0
     host_.loads.clear();
     od(0).ochar = c.from;

@@ -148,6 +148,11 @@ class BwFlash : public Shakes {
     character_whites.set(3, 60);
     character_blacks.set(3, 61);
   }
+  // The palette fighter `i` wears as himself: normal, or alternate as the object's flag says.
+  static i16 own_palette(u32 i) {
+    const u32 ch = static_cast<u16>(od(i).ochar);
+    return static_cast<i16>((od(i).oflags2 & kPal2 ? character_palettes_2 : character_palettes_1).get(ch));
+  }
   // Starts effect 53 for fighter `i` as its own process would.
   static u32 start_flash(u32 i) {
     as(i);
@@ -181,7 +186,7 @@ TEST_F(BwFlash, AlternatesWhiteAndBlackStampingThePlayersWord) {
     for (int i = 0; i < 160; ++i) dispatch_checked();
     EXPECT_EQ(count_id(c.id), 0u);
     EXPECT_EQ(l_norb_flash.get(c.who), 0);
-    EXPECT_EQ(od(c.who).opal, 0);
+    EXPECT_EQ(od(c.who).opal, own_palette(c.who));
     EXPECT_EQ(fd(c.who).pflags & kFlagPalSwapped, 0);
   }
 }
@@ -209,7 +214,7 @@ TEST_F(BwFlash, EndsAtOnceWhenALifeBarIsEmpty) {
     player(empty).bar.set(0);
     dispatch_checked();
     EXPECT_EQ(count_id(kBwFlashP2), 0u) << empty;
-    EXPECT_EQ(od(1).opal, 0) << empty;  // his own palette again
+    EXPECT_EQ(od(1).opal, own_palette(1)) << empty;  // his own palette again
     EXPECT_EQ(l_norb_flash.get(1), 0) << empty;
   }
 }

@@ -80,19 +80,10 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
-    {"game/frontend/powerbars_test.cpp", {"character_palettes_1", "character_palettes_2"}},
     {"game/kernel/fight_fixture.h", {"switch_close_jumps", "switch_open_jumps"}},
     {"game/kernel/fighter_state_test.cpp", {"bt_null", "bt_stance"}},
     {"game/kernel/switches_test.cpp", {"bt_null"}},
-    {"game/kernel/shake_test.cpp", {"character_blacks", "character_whites"}},
-    {"game/kernel/palcycle_test.cpp",
-     {"ochar_ground_offsets", "ochar_shadow_offsets", "p1_shadadj", "reaction_exit"}},
-    {"support/game_names.cpp", {"p1_shadadj", "p2_shadadj"}},
-    {"source/render/driver_test.cpp", {"p2_shadadj"}},
-    {"source/render/scene.cpp", {"p1_shadadj", "p2_shadadj"}},
-    // The link hook of the same name, not the stand-in routine.
-    {"game/kernel/anim_test.cpp", {"player_swpal"}},
-    {"game/kernel/single_scripts_test.cpp", {"player_swpal"}},
+    {"game/kernel/palcycle_test.cpp", {"reaction_exit"}},
     // The option reset's tables, which the fighter select keeps.
     {"game/kernel/frame_test.cpp",
      {"box2ochar_table", "box2ochar_table_org", "face_table", "face_table_org", "tavro_box_state",
