@@ -58,6 +58,7 @@ void mode_picture(u32 frame, i32 x, i32 y, i32 z) {
   set_obj_x(o, x);
   set_obj_y(o, y);
   o.ozval = z;
+  o.opal = 0;  // the art's headers carry no palette word: every picture uses the first
   set_noscroll();
   insobja8();
 }
