@@ -3,6 +3,7 @@
 // the pads of players not playing, and the continue countdown and its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,91 @@ TEST_F(Continue, AnAttackButtonHeldHurriesEachDigit) {
   const u32 ticks = countdown(test::kPadHighPunch1);
   // The poll that sees the button, then five: 12 ticks a digit.
   EXPECT_NEAR(static_cast<double>(ticks), 128 + 120, 4);
+}
+
+}  // namespace
+
+}  // namespace vz
+
+namespace vz {
+
+namespace {
+
+// Start held for 30 frames in each state that takes it: one start-button process acts, so the
+// game reaches mode select once, and the player who pressed plays.
+class StartHeld : public test::FlowFixture {
+ protected:
+  void again() {
+    TearDown();
+    fake_host.pads.clear();
+    fake_host.frames = 0;
+    phases.clear();
+    stop = false;
+    SetUp();
+  }
+};
+
+TEST_F(StartHeld, ThirtyFramesOfStartActOnceInEveryStateThatTakesIt) {
+  struct Case {
+    const char* name;
+    i16 state;       // the phase the hold begins in
+    u32 pad;         // the held bit
+    bool p1_loses;   // the computer wins player 1's rounds (the continue screen)
+    i16 p1_after, p2_after;
+    u32 mode_selects;  // entries into mode select, the first game's included
+  };
+  const Case cases[] = {
+      {"attract mode, player 1", kStateAttract, test::kPadStart1, false, 1, 0, 1},
+      {"mode select, player 2 joins", kStateModeSelect, test::kPadStart2, false, 1, 1, 1},
+      {"a fight, player 2 joins", kStateFighting, test::kPadStart2, false, 1, 1, 2},
+      {"the continue screen, player 2 joins", kStateBuyin, test::kPadStart2, true, 0, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    again();
+    if (c.state != kStateAttract) press_start(5);
+    u32 from = 0, doors = 0;
+    script = [&] {
+      if (c.p1_loses && fighting() && winner_status.get() == 0) p1_bar.set(0);
+      // The continue screen reads Start from its countdown on, 128 ticks after the doors shut.
+      if (!doors && gstate.get() == kStateBuyin && f_auto_erase.get()) doors = fake_host.frames;
+      const bool ready = gstate.get() == c.state &&
+                         (c.state != kStateBuyin || (doors && fake_host.frames > doors + 140)) &&
+                         (c.state != kStateFighting || f_start.get()) &&
+                         (c.state != kStateAttract || fake_host.frames > kAttractLoaded);
+      if (!from && ready) from = fake_host.frames;
+      if (from && fake_host.frames < from + 30) PadData.set(PadData.get() | c.pad);
+      if (from && fake_host.frames >= from + 60) stop = true;
+    };
+    run(12000);
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(static_cast<u32>(std::count(phases.begin(), phases.end(), kStateModeSelect)), c.mode_selects);
+    EXPECT_EQ(p1_state.get(), c.p1_after);
+    EXPECT_EQ(p2_state.get(), c.p2_after);
+  }
+}
+
+// A new player's start does not keep a ladder pointer that lies in the reward ladder.
+TEST_F(StartHeld, AStartDropsALadderPointerIntoTheRewardLadder) {
+  for (u32 at : {bad_ladder_start(), bad_ladder_end(), bad_ladder_end() + 2}) {
+    again();
+    press_start(5);
+    u32 from = 0;
+    script = [&] {
+      if (!from && fighting()) {
+        from = fake_host.frames;
+        map_start.set(at);
+        map_position.set(3);
+      }
+      if (from && fake_host.frames == from + 1) PadData.set(PadData.get() | test::kPadStart2);
+      if (from && fake_host.frames >= from + 3) stop = true;
+    };
+    run(6000);
+    ASSERT_TRUE(stop);
+    const bool bad = at <= bad_ladder_end();
+    EXPECT_EQ(map_start.get(), bad ? 0u : at);
+    EXPECT_EQ(map_position.get(), bad ? 0 : 3);
+  }
 }
 
 }  // namespace
