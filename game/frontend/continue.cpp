@@ -85,7 +85,9 @@ void digit_frame(u32 digit_obj, u32 n) {
   if (!digit_obj) return;
   DispObj& o = obj(digit_obj);
   const u16 flips = static_cast<u16>(o.oflags) & (kFlipX | kFlipY);
-  take_header(o, frame_header_addr(rd32(font15_nums() + 4 * n)));
+  const u32 ref = rd32(font15_nums() + 4 * n);
+  o.oshape = ref;
+  take_header(o, frame_header_addr(ref));
   o.oflags = static_cast<i16>((static_cast<u16>(o.oflags) & ~(kFlipX | kFlipY)) | flips);
 }
 
@@ -176,10 +178,11 @@ VZ_ROUTINE(do_buyin) {
   rA9 = rA8;
   if (rA9) {
     DispObj& o = obj(rA9);
-    set_obj_x(o, static_cast<i32>(kContinueX[p1_state.get() == 2 ? 0 : 1]));
+    // Placed as the printers place a glyph: screen-relative, centred on the side's column.
+    set_obj_x(o, static_cast<i32>(kContinueX[p1_state.get() == 2 ? 0 : 1]) - o.osizex / 2);
     set_obj_y(o, kContinueDigitY);
     o.ozval = 2;
-    set_noscroll();
+    o.oflags = static_cast<i16>(o.oflags | kScreenRel);
     insobj2a8();
   }
   // The doors: the tails from depth 100 become lists of their own (the third and fourth).
