@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/data/vars.h"
+#include "game/frontend/mode_select.h"
 #include "game/frontend/score_art.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -489,6 +490,7 @@ void frontend_kinds() {
   static_assert(sizeof(BarData) >= sizeof(MeterData) && sizeof(BarData) >= sizeof(CycleData),
                 "the overlay's processes share one id: the largest layout sets the stack floor");
   declare_kind<BarData>(kOverlayProcId);
+  mode_select_kinds();
 }
 
 }  // namespace vz

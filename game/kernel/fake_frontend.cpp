@@ -2,8 +2,7 @@
 // Attract mode loops a title card (loaded in game state 0, then the game's name and a blinking
 // "PRESS START" over the darkened lair arena) and a demonstration fight between a random pair
 // in a random arena; the story crawl, the versus screen before the demo and the biographies are
-// not shown. The start-button check starts the start process of a player who holds Start; the
-// fighter-select tables are empty. Replaced wholesale by the front end.
+// not shown. The fighter-select tables are empty. Replaced wholesale by the front end.
 #include "game/data/vars.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
@@ -148,29 +147,6 @@ VZ_ROUTINE(amode_demo_fight) {
   f_auto_erase.set(1);
   VZ_SLEEP(6);
   VZ_RETS;
-}
-
-// Start (or, in attract mode, any attack button) held by a player not yet playing.
-VZ_ROUTINE(check_start_buttons) {
-  VZ_BEGIN(check_start_buttons);
-  {
-    constexpr u32 kStart = 0x100;
-    const u32 attack[2] = {0x70070, 0x707000};
-    const u32 words[2] = {switch_word.get(), switch2.get()};
-    u32 s13 = rA13;
-    for (u32 s = 0; s < 2; ++s) {
-      if (player(s).state.get() == 1) continue;
-      u32 held = ~words[s];  // active low
-      bool press = (held & kStart) || (gstate.get() == kStateAttract && (held & attack[s]));
-      if (!press) continue;
-      rA13 = s13;
-      rA1 = kStartButtonId;
-      rA7 = s ? a_p2_start_button.address() : a_p1_start_button.address();
-      getprc();
-    }
-    rA13 = s13;
-  }
-  VZ_END;
 }
 
 const GameArray<i16, 32> box2ochar_table{"box2ochar_table"};

@@ -1,8 +1,7 @@
 // FAKE: stands in for the front-end screens and the one-button finishing moves that the game
 // flow runs, under their real names and code addresses, until those layers exist. Each screen
-// takes a few ticks and makes the plainest choice: mode select keeps
-// `mode_of_play`, fighter select gives each human a stand-in fighter, the ladder screen gives a
-// one-player game without a ladder a short stand-in one, the continue screen is declined. A one-button
+// takes a few ticks and makes the plainest choice: the options screen leaves at once, fighter select gives each human a stand-in
+// fighter, the ladder screen gives a one-player game without a ladder a short stand-in one. A one-button
 // finishing move takes 30 ticks. Replaced wholesale by those layers.
 #include <string>
 
@@ -45,9 +44,9 @@ const GameString s_champion{"s_champion", "CHAMPION"};
 // The select screen's stance art has one palette for every fighter.
 const GameArray<i16, 37> stance_pal_table{"stance_pal_table"};
 
-VZ_ROUTINE(mode_select) {
-  VZ_BEGIN(mode_select);
-  gstate.set(kStateModeSelect);
+// The options screen: straight back to mode select (the return its caller pushed).
+VZ_ROUTINE(options_screen) {
+  VZ_BEGIN(options_screen);
   VZ_SLEEP(2);
   VZ_RETS;
 }
@@ -97,15 +96,6 @@ VZ_ROUTINE(tournament_tree) {
 VZ_ROUTINE(end_of_tournament) {
   VZ_BEGIN(end_of_tournament);
   VZ_JUMP(a_game_over);
-}
-
-VZ_ROUTINE(do_buyin) {
-  VZ_BEGIN(do_buyin);
-  gstate.set(kStateBuyin);
-  VZ_SLEEP(2);
-  for (u32 s = 0; s < 2; ++s)
-    if (player(s).state.get() == 2) player(s).state.set(0);
-  VZ_RETS;
 }
 
 VZ_ROUTINE(bonus_count) {

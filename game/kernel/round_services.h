@@ -11,6 +11,7 @@ namespace vz {
 
 // Front-end screens, entered with jsrp unless said.
 VZ_DECLARE(mode_select);        // leaves mode_of_play; gstate 0x14 while it runs
+VZ_DECLARE(options_screen);     // jump, a return into mode select pushed
 VZ_DECLARE(fighter_select);     // fills the character slots (p1_tour in a tournament)
 VZ_DECLARE(vs_or_ladder);       // versus screen / ladder with the six code digits; gstate 9
 VZ_DECLARE(tournament_tree);    // the bracket from p1_tour and twinners

@@ -116,7 +116,8 @@ class Check {
     const u32 base = apVRAMIDBase.get(u32(bank));
     for (int f = 0; f < frames; ++f) {
       const u32 hdr = base + mf::kResidentHeadersAt + mf::kFrameHeaderSize * u32(f);
-      draw(what + " frame " + std::to_string(f), hdr, 0, 0, f * 160, 0);
+      // Two a row, two rows, over again from the top (mode select's tiles and cursor).
+      draw(what + " frame " + std::to_string(f), hdr, 0, 0, f % 2 * 160, f / 2 % 2 * 120);
     }
   }
 
@@ -286,7 +287,9 @@ int run_data_check(int hold) {
     rA2 = u32(mf::resident_bank(id));
     rA3 = u32(id);
     loaders::LoadVRAMData();
-    c.draw_resident(std::string(data::file_path(id)), mf::resident_bank(id), mf::kScreenArt.frames);
+    mf::ResidentArt art{};
+    mf::resident_art(id, art);
+    c.draw_resident(std::string(data::file_path(id)), mf::resident_bank(id), art.frames);
     c.show();
     ++screens;
   }

@@ -122,6 +122,7 @@ void GameHost::StartXAStream(u32 stream) { sound::StartXAStream(stream); }
 u32 GameHost::AIL_stream_statusW() { return sound::AIL_stream_statusW(); }
 u32 GameHost::AIL_redbook_statusW() { return sound::AIL_redbook_statusW(); }
 void GameHost::AdjustSPUVolume() { sound::AdjustSPUVolume(); }
+void GameHost::InitSoundBank() { sound::InitSoundBank(i32(rA2), i32(rA3)); }
 void GameHost::PauseAllSounds() { sound::PauseAllSounds(); }
 void GameHost::ResumeAllSounds() { sound::ResumeAllSounds(); }
 void GameHost::StopAllSounds() { sound::StopAllSounds(); }

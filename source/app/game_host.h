@@ -55,6 +55,7 @@ class GameHost : public HostServices {
   u32 AIL_stream_statusW() override;
   u32 AIL_redbook_statusW() override;
   void AdjustSPUVolume() override;
+  void InitSoundBank() override;
   void PauseAllSounds() override;
   void ResumeAllSounds() override;
   void StopAllSounds() override;

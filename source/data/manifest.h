@@ -279,6 +279,9 @@ inline constexpr ResidentArt kFloorlessBackground = {5, 0, 0, 2};
 // (score_content.h).
 inline constexpr ResidentArt kMiscArt = {1, 2, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
+// Mode select's picture: four tiles and the cursor (tools/datagen/mode_content.h); the cursor
+// blinks between its palettes 1 and 3.
+inline constexpr ResidentArt kLogoArt = {2, 0, 5, 4};
 
 constexpr bool is_background_file(int id) { return id >= kFileBackground && id < kFileMap; }
 constexpr bool resident_art(int id, ResidentArt& art) {
@@ -286,7 +289,9 @@ constexpr bool resident_art(int id, ResidentArt& art) {
     art = file_kind(id) == BgKind::floorless ? kFloorlessBackground : kFlooredBackground;
   } else if (id == kFileMisc) {
     art = kMiscArt;
-  } else if (id == kFileVersus || id == kFileLogo || id == kFileSelect ||
+  } else if (id == kFileLogo) {
+    art = kLogoArt;
+  } else if (id == kFileVersus || id == kFileSelect ||
              (id >= kFileEnding && id < kFileSound)) {
     art = kScreenArt;
   } else {
@@ -300,7 +305,7 @@ constexpr int resident_bank(int id) {
   if (is_background_file(id)) return kBackgroundBank;
   if (id == kFileMisc) return kMiscBank;
   if (id == kFileSelect) return kSelectBank;
-  if (id == kFileLogo) return kOptionsBank;
+  if (id == kFileLogo) return kBackgroundBank;  // mode select: no arena is loaded beside it
   return kVersusBank;  // the versus screen and the ending pictures
 }
 

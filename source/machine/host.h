@@ -23,6 +23,7 @@ class HostServices {
   virtual u32 AIL_stream_statusW() { return 0; }
   virtual u32 AIL_redbook_statusW() { return 3; }
   virtual void AdjustSPUVolume() {}
+  virtual void InitSoundBank() {}  // rA2 = bank number, rA3 = file id
   virtual void PauseAllSounds() {}
   virtual void ResumeAllSounds() {}
   virtual void StopAllSounds() {}

@@ -47,6 +47,9 @@ class FakeHost : public HostServices {
   u32 AIL_stream_statusW() override { return stream_status; }
   u32 AIL_redbook_statusW() override { return redbook_status; }
   void AdjustSPUVolume() override { calls.push_back("AdjustSPUVolume"); }
+  void InitSoundBank() override {
+    calls.push_back("InitSoundBank " + std::to_string(rA2) + " " + std::to_string(rA3));
+  }
   void PauseAllSounds() override { calls.push_back("PauseAllSounds"); }
   void ResumeAllSounds() override { calls.push_back("ResumeAllSounds"); }
   void StopAllSounds() override { calls.push_back("StopAllSounds"); }

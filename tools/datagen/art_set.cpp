@@ -19,6 +19,7 @@
 #include "tools/datagen/score_art.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/kernel_content.h"
+#include "tools/datagen/mode_content.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz::tools::datagen {
@@ -164,6 +165,68 @@ std::vector<uint8_t> resident_page(int id, int bank, int frame) {
   return page;
 }
 
+// Mode select's 320x240 picture, cut into its four tiles, and the cursor, on two 8-bit pages:
+// a night gradient, the game's name, and a panel above each item's label.
+std::vector<uint8_t> logo_page(int p) {
+  namespace mc = content::modes;
+  Canvas screen(320, 240);
+  screen.vertical_ramp(0, 240, 1, 24);
+  screen.centred_text(160, 18, mc::kTitle, 3, 31, 29);
+  for (int i = 0; i < 4; ++i) {
+    const int x = 78 * i + 6;
+    screen.rect(x, 52, 72, 54, 28);
+    screen.frame(x, 52, 72, 54, 2, 30);
+    // Each panel's sign: one, two, eight figures, a gear.
+    const int figures[4] = {1, 2, 8, 0};
+    if (figures[i] == 0) {
+      screen.ring(x + 36, 79, 14, 7, 31);
+      for (int k = 0; k < 8; ++k) {
+        static constexpr int dx[8] = {0, 12, 17, 12, 0, -12, -17, -12}, dy[8] = {-17, -12, 0, 12, 17, 12, 0, -12};
+        screen.disc(x + 36 + dx[k], 79 + dy[k], 4, 31);
+      }
+    } else {
+      const int n = figures[i], step = 64 / (n + 1);
+      for (int k = 1; k <= n; ++k) {
+        const int fx = x + 4 + k * step;
+        screen.disc(fx, 66, n > 4 ? 3 : 5, 31);
+        screen.rect(fx - (n > 4 ? 2 : 4), 72, n > 4 ? 4 : 8, n > 4 ? 14 : 20, 31);
+      }
+    }
+  }
+  Canvas c(256, 256);
+  for (uint32_t t = 0; t < mc::kTiles; ++t) {
+    const mc::Place& pl = mc::kPlaces[t];
+    if (pl.page != p) continue;
+    const int sx = t % 2 ? 160 : 0, sy = t / 2 ? 120 : 0;
+    for (int y = 0; y < pl.h; ++y)
+      for (int x = 0; x < pl.w; ++x) c.rect(pl.u + x, pl.v + y, 1, 1, screen.at(sx + x, sy + y));
+  }
+  const mc::Place& cur = mc::kPlaces[mc::kCursor];
+  if (cur.page == p) {
+    c.frame(cur.u, cur.v, cur.w, cur.h, 3, 30);
+    c.centred_text(cur.u + cur.w / 2, cur.v + 8, "SELECT", 1, 31, 29);
+  }
+  std::vector<uint8_t> page(65536);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) page[size_t(y) * 256 + size_t(x)] = c.at(x, y);
+  return page;
+}
+
+// Its palettes: the picture's, then the cursor's two blink colours (1 and 3).
+std::vector<std::vector<uint16_t>> logo_palettes() {
+  std::vector<std::vector<uint16_t>> out;
+  for (int p = 0; p < 4; ++p) {
+    std::vector<uint16_t> c(32, 0);
+    for (int i = 1; i <= 24; ++i) c[size_t(i)] = file_colour(8 + i * 2, 8 + i, 40 + i * 6);
+    c[28] = file_colour(90, 24, 32);
+    c[29] = file_colour(16, 16, 24);
+    c[30] = p == 1 ? file_colour(255, 210, 60) : p == 3 ? file_colour(255, 255, 255) : file_colour(200, 160, 60);
+    c[31] = file_colour(248, 248, 248);
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
 std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool floored) {
   const int bank = mf::resident_bank(id);
   std::vector<uint8_t> block;
@@ -172,6 +235,13 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
   u32le(block, 0);  // the page-data offset, below
   const int first_frame_page = floored ? 1 : 0;
   for (int f = 0; f < art.frames; ++f) {
+    if (id == data::kFileLogo) {
+      const content::modes::Place& pl = content::modes::kPlaces[size_t(f)];
+      const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (uint32_t(pl.page) << 16) |
+                            (uint32_t(pl.u) << 8) | pl.v;
+      frame_header(block, osag, pl.w, pl.h);
+      continue;
+    }
     const uint32_t page_index = uint32_t(first_frame_page + f);
     const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (page_index << 16) |
                           (uint32_t(mf::kResidentFrameU) << 8);
@@ -191,7 +261,8 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
   for (int p = 0; p < art.pages8; ++p) {
     const bool art_page = p >= first_frame_page && p < first_frame_page + art.frames;
     const bool fx_pages = id == data::kFileMisc && p >= int(content::fx::kFirstPage);
-    const std::vector<uint8_t> page = fx_pages   ? fx_page(p)
+    const std::vector<uint8_t> page = fx_pages                  ? fx_page(p)
+                                      : id == data::kFileLogo    ? logo_page(p)
                                       : art_page ? resident_page(id, bank, p - first_frame_page)
                                                  : std::vector<uint8_t>(65536, 0);
     block.insert(block.end(), page.begin(), page.end());
@@ -226,6 +297,7 @@ std::vector<uint8_t> resident_file(int id) {
   const bool floored = bg && kind != mf::BgKind::floorless;
   std::vector<std::vector<uint16_t>> palettes;
   for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank * 7 + id, p, 32));
+  if (id == data::kFileLogo) palettes = logo_palettes();
   if (id == data::kFileMisc) {
     for (std::vector<uint16_t>& p : fx_palettes()) palettes.push_back(std::move(p));
     for (std::vector<uint16_t>& p : score_palettes()) palettes.push_back(std::move(p));

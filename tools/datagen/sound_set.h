@@ -14,11 +14,12 @@ namespace vz::tools::datagen {
 inline constexpr uint32_t kCommonBankSamples = 127;
 inline constexpr uint32_t kOtherBankSamples = 32;
 // The CD tracks written (track 1 is the data track): CD track n + 2 plays the game's music
-// number n. Numbers 0-16 are the arenas' tunes, 18 a jingle, 20-25 the screens' music (the
-// title music, which start-up asks for, is number 2), 26 and 27 the short death-blow tones;
-// nothing asks for 17 and 19, which the disc leaves out (silent tracks of no length).
+// number n. Numbers 0-16 are the arenas' tunes, 18 a jingle, 19 the continue screen's, 20-25
+// the screens' music (the title music, which start-up asks for, is number 2), 26 and 27 the
+// short death-blow tones; nothing asks for 17, which the disc leaves out (a silent track of no
+// length).
 inline constexpr int kMusicTracks[] = {2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
-                                       15, 16, 17, 18, 20, 22, 23, 24, 25, 26, 27, 28, 29};
+                                       15, 16, 17, 18, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29};
 inline constexpr int kToneTracks[] = {28, 29};
 inline constexpr int kMusicRate = 22050;
 inline constexpr double kTuneSeconds = 6.0, kToneSeconds = 0.7;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/frontend/mode_select.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frame.h"
 #include "game/kernel/frontend_services.h"
@@ -43,6 +44,9 @@ class FlowFixture : public MachineTest {
   std::vector<i16> phases;
   std::vector<std::string> texts;
   bool stop = false;
+  // The mode mode select is left in: the playing players' pads move the cursor to it and press
+  // a face button (-1: the pads stay as scripted).
+  i16 mode_choice = kModeNormal;
 
   // Runs the game from its start for at most `frames` frames.
   void run(u32 frames) {
@@ -52,6 +56,7 @@ class FlowFixture : public MachineTest {
       i16 s = gstate.get();
       if (phases.empty() || phases.back() != s) phases.push_back(s);
       note_texts();
+      choose_mode();
       if (script) script();
       if (stop || fake_host.frames >= frames) exit_to_dos.set(1);
     };
@@ -76,6 +81,14 @@ class FlowFixture : public MachineTest {
       std::string s = line.substr(0, line.find('@'));
       if (!s.empty() && (texts.empty() || texts.back() != s)) texts.push_back(s);
     }
+  }
+
+  // One tick of the mode chooser: Right or Left towards `mode_choice`, then a face button.
+  void choose_mode() {
+    if (mode_choice < 0 || gstate.get() != kStateModeSelect || f_selected.get()) return;
+    const i16 at = f_qenmode.get();
+    const u32 bit = at < mode_choice ? 0x2000u : at > mode_choice ? 0x8000u : 0x10u;
+    PadData.set(PadData.get() | (p1_state.get() == 1 ? bit : bit << 16));
   }
 
   bool fighting() const { return gstate.get() == kStateFighting && f_start.get(); }

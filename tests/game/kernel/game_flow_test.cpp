@@ -91,9 +91,9 @@ TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
   Phases want = {kStateAttractLoad, kStateAttract, kStateModeSelect, kStateFighterSelect,
                  kStateVersus, kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
                  kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
-                 // the continue screen runs after every match; then the second battle, whose
-                 // last round ends the ladder
-                 kStateBuyin, kStateVersus, kStateRoundSetup, kStateRoundStart,
+                 // the continue screen, with nobody to continue, leaves before it shows; then
+                 // the second battle, whose last round ends the ladder
+                 kStateVersus, kStateRoundSetup, kStateRoundStart,
                  kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting,
                  kStateGameOver, kStateAttractLoad, kStateAttract};
   EXPECT_EQ(phases, want);
@@ -413,7 +413,7 @@ TEST_F(GameFlow, TournamentPlaysTheBracketInOrder) {
   bool in_tree = false;
   script = [&] {
     if (gstate.get() == kStateModeSelect) {
-      mode_of_play.set(kModeTournament);
+      mode_choice = kModeTournament;
       for (u32 i = 0; i < kTournamentEntrants; ++i) p1_tour.set(i, static_cast<i16>(1 + i));  // the entrants
     }
     const u32 game = game_process();
@@ -578,7 +578,7 @@ TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
   std::vector<i16> wins;
   i16 team[4] = {-1, -1, -1, -1};  // the slots fighter select left: team one, then team two
   script = [&, ko = script] {
-    if (gstate.get() == kStateModeSelect) mode_of_play.set(kModeTwoOnTwo);
+    if (gstate.get() == kStateModeSelect) mode_choice = kModeTwoOnTwo;
     if (gstate.get() == kStateVersus && team[0] < 0) {
       // The first round has already put each team's first fighter in: p2 holds team two's first.
       team[0] = p1_char.get();
@@ -587,7 +587,8 @@ TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
       team[3] = p4_char.get();
     }
     ko();
-    if (gstate.get() == kStateBonus && (wins.empty() || wins.back() != p1_matchw.get()))
+    // (the match's end clears the count while the bonus phase still shows)
+    if (gstate.get() == kStateBonus && p1_matchw.get() && (wins.empty() || wins.back() != p1_matchw.get()))
       wins.push_back(p1_matchw.get());
     if (battle_num.get() == 2 && gstate.get() == kStateFighterSelect) stop = true;
   };

@@ -58,9 +58,9 @@ TEST(DataSet, FilesUnderTheirExactNames) {
     std::replace(p.begin(), p.end(), '\\', '/');
     want.push_back(p);
   }
-  // The CD: every track the game asks for, 2 to 29 but for 19 and 21.
+  // The CD: every track the game asks for, 2 to 29 but for 19.
   for (int t = 2; t <= 29; ++t)
-    if (t != 19 && t != 21) want.push_back("cdaudio/track" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".wav");
+    if (t != 19) want.push_back("cdaudio/track" + std::string(t < 10 ? "0" : "") + std::to_string(t) + ".wav");
   // Then every other file the program reads, once per path: art, backgrounds, screens' art, the
   // text and font art and the fighters' code (the overlay and the maps are never read).
   std::set<std::string> art_paths;

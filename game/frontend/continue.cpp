@@ -1,0 +1,247 @@
+#include "game/frontend/continue.h"
+
+#include "game/data/vars.h"
+#include "game/frontend/mode_select.h"
+#include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/frontend_services.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "game/kernel/switches.h"
+#include "game/kernel/text.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
+#include "tools/datagen/mode_content.h"
+
+namespace vz {
+
+namespace mc = content::modes;
+
+namespace {
+
+constexpr u32 kContinueBackground = 34;
+constexpr u32 kMusicContinue = 19;
+constexpr u32 kSndDoors = 3, kSndDoorsShut = 4;
+constexpr u32 kStateLinesMax = 4;
+
+const GameString s_player1{"s_player1", mc::kPlayerNames[0].data()};
+const GameString s_player2{"s_player2", mc::kPlayerNames[1].data()};
+const GameString s_press_start{"s_press_start", mc::kStateLines[0][0].data()};
+const GameString s_to{"s_to", mc::kStateLines[0][1].data()};
+const GameString s_join_in{"s_join_in", mc::kStateLines[0][2].data()};
+const GameString s_prepare{"s_prepare", mc::kStateLines[1][0].data()};
+const GameString s_for_your{"s_for_your", mc::kStateLines[1][1].data()};
+const GameString s_next{"s_next", mc::kStateLines[1][2].data()};
+const GameString s_challenge{"s_challenge", mc::kStateLines[1][3].data()};
+const GameString s_to_kontinue{"s_to_kontinue", mc::kStateLines[2][1].data()};
+const GameString* const kJoin[kStateLinesMax] = {&s_press_start, &s_to, &s_join_in, nullptr};
+const GameString* const kStateText[5][kStateLinesMax] = {
+    {&s_press_start, &s_to, &s_join_in, nullptr},
+    {&s_prepare, &s_for_your, &s_next, &s_challenge},
+    {&s_press_start, &s_to_kontinue, nullptr, nullptr},
+    {&s_press_start, &s_to, &s_join_in, nullptr},
+    {&s_press_start, &s_to, &s_join_in, nullptr},
+};
+
+// The text of line `line` for a player in `state` (0: none).
+u32 state_line(i16 state, u32 line) {
+  const GameString* const* lines = state >= 0 && state < 5 ? kStateText[state] : kJoin;
+  return line < kStateLinesMax && lines[line] ? lines[line]->addr() : 0;
+}
+
+// Cuts the list at `head` before its first object at the doors' depth; answers the tail.
+u32 cut_at_doors(u32 head) {
+  u32 cell = head;
+  while (u32 p = rd32(cell)) {
+    if (obj(p).ozval == kDoorZ) {
+      wr32(cell, 0);
+      return p;
+    }
+    cell = p;  // olink is the record's first word
+  }
+  return 0;
+}
+
+// Starts every object of the list from `first` `dy` pixels off with y velocity `vel`.
+void slide(u32 first, i32 dy, i32 vel) {
+  for (u32 p = first; p; p = obj(p).olink) {
+    DispObj& o = obj(p);
+    set_obj_y(o, obj_y(o) + dy);
+    o.oyvel = vel << 16;
+    o.oflags2 &= ~1u;
+  }
+}
+
+void digit_frame(u32 digit_obj, u32 n) {
+  if (!digit_obj) return;
+  DispObj& o = obj(digit_obj);
+  const u16 flips = static_cast<u16>(o.oflags) & (kFlipX | kFlipY);
+  const u32 ref = rd32(font15_nums() + 4 * n);
+  o.oshape = ref;
+  take_header(o, frame_header_addr(ref));
+  o.oflags = static_cast<i16>((static_cast<u16>(o.oflags) & ~(kFlipX | kFlipY)) | flips);
+}
+
+}  // namespace
+
+VZ_ROUTINE(check_start_buttons) {
+  VZ_BEGIN(check_start_buttons);
+  {
+    const u32 buttons[2] = {kP1Buttons, kP2Buttons};
+    const u32 words[2] = {switch_word.get(), switch2.get()};
+    const u32 s13 = rA13;
+    for (u32 s = 0; s < 2; ++s) {
+      if (player(s).state.get() == 1) continue;
+      u32 mask = kStartSwitch;
+      if (gstate.get() == kStateAttract) mask |= buttons[s];
+      if (!(~words[s] & mask)) continue;
+      const u32 ladder = map_start.get();
+      if (ladder >= bad_ladder_start() && ladder <= bad_ladder_end()) {
+        map_start.set(0);
+        map_position.set(0);
+      }
+      rA13 = s13;
+      rA1 = kStartButtonId;
+      rA7 = s ? a_p2_start_button.address() : a_p1_start_button.address();
+      getprc();
+      // Outside two on two the other side loses its continue; the presser's own state is left
+      // for its start-button process to act on.
+      if (mode_of_play.get() != kModeTwoOnTwo)
+        for (u32 o = 0; o < 2; ++o)
+          if (o != s && player(o).state.get() == 2) {
+            player(o).state.set(0);
+            (o ? p2_wiar : p1_wiar).set(0);
+          }
+    }
+    rA13 = s13;
+  }
+  VZ_END;
+}
+
+VZ_ROUTINE(continue_door_hook) {
+  VZ_BEGIN(continue_door_hook);
+  l_hp.set(0, static_cast<i16>(l_hp.get(0) - 1));
+  if (l_hp.get(0) <= 0) f_novel.set(1);
+  VZ_END;
+}
+
+VZ_ROUTINE(do_buyin) {
+  VZ_BEGIN(do_buyin);
+  murder();
+  f_novel.set(1);
+  VZ_SLEEP(2);
+  screen_loads(true);
+  rA2 = kContinueBackground;
+  host().LoadBackground();
+  if (p1_state.get() != 2 && p2_state.get() != 2) VZ_RETS;
+  gstate.set(kStateBuyin);
+  (p1_state.get() == 2 ? p1_wiar : p2_wiar).set(0);
+  murder_myoinit_score();
+  f_auto_erase.set(0);
+  VZ_SLEEP(2);
+  VZ_JSRP(a_freeze_2_pages);
+  for (const GameVar<u32>* l : {&baklst1, &baklst2}) {
+    rA2 = l->addr();
+    delolist();
+  }
+  p1_obj.set(0);
+  p2_obj.set(0);
+  f_shadows.set(0);
+  dont_show_scores();
+  rA0 = buyin_mod();
+  init_bakmods();
+  multi_plane();
+  // Both sides' texts: rA10 the side, rA11 the line.
+  for (rA10 = 0; rA10 < 2; ++rA10) {
+    rA8 = (rA10 ? s_player2 : s_player1).addr();
+    rA9 = kContinueNameY << 16 | kContinueX[rA10];
+    VZ_JSRP(a_p7_centered);
+    for (rA11 = 0; rA11 < kStateLinesMax; ++rA11) {
+      rA8 = state_line(player(rA10).state.get(), rA11);
+      if (!rA8) break;
+      rA9 = (kContinueLinesY + kContinueLineStep * rA11) << 16 | kContinueX[rA10];
+      VZ_JSRP(a_p15_centered);
+    }
+  }
+  // The countdown digit, kept in rA9.
+  rA5 = rd32(font15_nums() + 4 * 9);
+  gso_dmawnz();
+  rA9 = rA8;
+  if (rA9) {
+    DispObj& o = obj(rA9);
+    // Placed as the printers place a glyph: screen-relative, centred on the side's column.
+    set_obj_x(o, static_cast<i32>(kContinueX[p1_state.get() == 2 ? 0 : 1]) - o.osizex / 2);
+    set_obj_y(o, kContinueDigitY);
+    o.ozval = 2;
+    o.oflags = static_cast<i16>(o.oflags | kScreenRel);
+    insobj2a8();
+  }
+  // The doors: the tails from depth 100 become lists of their own (the third and fourth).
+  baklst3.set(cut_at_doors(baklst1.addr()));
+  baklst4.set(cut_at_doors(baklst2.addr()));
+  slide(baklst1.get(), -kDoorRise, kDoorSpeed);
+  slide(baklst3.get(), -kDoorRise, kDoorSpeed);
+  slide(baklst2.get(), kDoorRise, -kDoorSpeed);
+  slide(baklst4.get(), kDoorRise, -kDoorSpeed);
+  slide(objlst2.get(), kDoorRise, -kDoorSpeed);
+  rA0 = objlst2.addr();
+  rA1 = objlst.addr();
+  move_object_list();
+  l_hp.set(0, kDoorTicks);
+  call_every_tick.set(a_continue_door_hook);
+  f_novel.set(0);
+  display_on();
+  rA0 = kSndDoors;
+  triple_sound();
+  while (!f_novel.get()) VZ_SLEEP(1);
+  call_every_tick.set(0);
+  rA0 = kSndDoorsShut;
+  triple_sound();
+  f_auto_erase.set(1);
+  for (const GameVar<u32>* l : {&baklst3, &baklst4}) {
+    rA2 = l->addr();
+    delolist();
+  }
+  rA11 = 3u << 16 | 5u;
+  shake_a11();
+  VZ_SLEEP(64);
+  rA3 = kKindTrack << 30 | kMusicContinue;
+  send_code_a3();
+  VZ_SLEEP(64);
+  // The countdown: rA10 the digit, rA11 the polls left for it.
+  f_start_pressed.set(0);
+  for (rA10 = 10; rA10-- > 0;) {
+    digit_frame(rA9, rA10);
+    for (rA11 = kDigitPolls; rA11 > 0;) {
+      VZ_SLEEP(kPollTicks);
+      call(a_check_start_buttons);
+      --rA11;
+      {
+        const u32 held = ~switch_word.get() | ~switch2.get();
+        if ((held & (kP1Buttons | kP2Buttons)) && rA11 > kHurriedPolls) rA11 = kHurriedPolls;
+      }
+    }
+  }
+  if (mode_of_play.get() == kModeTwoOnTwo) {
+    p1_state.set(1);
+    p2_state.set(1);
+  } else {
+    for (u32 s = 0; s < 2; ++s)
+      if (player(s).state.get() == 2) {
+        player(s).state.set(0);
+        (s ? p2_wiar : p1_wiar).set(0);
+      }
+  }
+  VZ_RETS;
+}
+
+}  // namespace vz

@@ -1,0 +1,59 @@
+// What the mode-select and continue screens show, the one place it is written down: the four
+// picture tiles and the cursor of the mode-select art (data file 107, loaded into resident slot
+// 31), their places on that file's two 8-bit pages, and every text the screens print. The
+// generator draws the pictures and writes their frame headers from this table, the game builds
+// its image references and strings from it, and the tests check each text against its font.
+// Header-only constant data.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace vz::content::modes {
+
+// The slot the mode-select art is loaded into; its image references carry it.
+constexpr uint32_t kSlot = 31;
+constexpr uint32_t kHeadersAt = 12;  // after the resident block's three words
+constexpr uint32_t kHeaderBytes = 10;
+
+// The pictures: four 160x120 tiles making the 320x240 screen, then the cursor.
+constexpr uint8_t kTileW = 160, kTileH = 120;
+constexpr uint8_t kCursorW = 72, kCursorH = 24;
+struct Place {
+  uint8_t page, u, v, w, h;
+};
+constexpr uint32_t kTiles = 4;
+constexpr uint32_t kCursor = kTiles;
+constexpr uint32_t kFrames = kTiles + 1;
+constexpr uint32_t kPages = 2;
+inline constexpr std::array<Place, kFrames> kPlaces = {{
+    {0, 0, 0, kTileW, kTileH},
+    {0, 0, kTileH, kTileW, kTileH},
+    {1, 0, 0, kTileW, kTileH},
+    {1, 0, kTileH, kTileW, kTileH},
+    {0, kTileW, 0, kCursorW, kCursorH},
+}};
+
+constexpr uint32_t header_offset(uint32_t f) { return kHeadersAt + kHeaderBytes * f; }
+// The game's frame reference to picture `f` (the resident-table bit, the slot, the header).
+constexpr uint32_t frame_ref(uint32_t f) { return 0x40000000u | kSlot << 24 | header_offset(f); }
+
+// Mode select: the items' texts (7-point font), two lines but the last.
+inline constexpr std::array<std::array<std::string_view, 2>, 4> kItemLines = {{
+    {"VORRIN", "ZELKOR"}, {"2 ON 2", "ZELKOR"}, {"8 PLAYER", "ZELKOR"}, {"OPTIONS", ""}}};
+// The names the tiles show under the items, drawn by the generator.
+inline constexpr std::string_view kTitle = "VZ QUENARY";
+
+// Continue screen: "PLAYER 1" / "PLAYER 2" (7-point) and the lines of each player state
+// (15-point); state 2 ends with the countdown digit.
+inline constexpr std::array<std::string_view, 2> kPlayerNames = {"PLAYER 1", "PLAYER 2"};
+inline constexpr std::array<std::array<std::string_view, 4>, 5> kStateLines = {{
+    {"PRESS START", "TO", "JOIN IN", ""},
+    {"PREPARE", "FOR YOUR", "NEXT", "CHALLENGE"},
+    {"PRESS START", "TO KONTINUE", "", ""},
+    {"PRESS START", "TO", "JOIN IN", ""},
+    {"PRESS START", "TO", "JOIN IN", ""},
+}};
+
+}  // namespace vz::content::modes
