@@ -9,9 +9,9 @@ namespace {
 
 void resetXV() { XV_state = XV_state_t{}; }
 
-struct ResetHook {
-  ResetHook() { DOV_addResetHook_(resetXV); }
-} resetHook;
+struct XVResetHook {
+  XVResetHook() { DOV_addResetHook_(resetXV); }
+} xvResetHook;
 
 // The entry `which`, loading the library first when `load`.
 template <class F>

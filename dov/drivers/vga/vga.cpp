@@ -9,9 +9,9 @@
 #include "dov/drivers/vga/vga.h"
 #include "dov/internal.h"
 
-namespace {
-
 namespace pc = vz::platform::pc;
+
+namespace {
 
 // The A0000h window, mapped by the first mode set and kept for the run.
 uint8_t* videoMemory = nullptr;
