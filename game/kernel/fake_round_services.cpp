@@ -136,15 +136,6 @@ VZ_ROUTINE(victory_animation) {
   for (;;) VZ_SLEEP(0x7FFF);
 }
 
-// Round companions: nothing to draw yet.
-#define VZ_FAKE_IDLE(name)       \
-  VZ_ROUTINE(name) {             \
-    VZ_BEGIN(name);              \
-    for (;;) VZ_SLEEP(0x7FFF);   \
-  }
-VZ_FAKE_IDLE(repell)
-#undef VZ_FAKE_IDLE
-
 // rA8 the new fighter's object, rA10 the replaced process, rA11 the replaced object: the new
 // fighter takes the side over with a full bar, walks in for 16 ticks and stands.
 VZ_ROUTINE(tot_replacement_proc) {
@@ -156,6 +147,8 @@ VZ_ROUTINE(tot_replacement_proc) {
     pl.proc.set(rA13);
     (side ? p2_char : p1_char).set(obj(rA8).ochar);
     pl.bar.set(kBarFull);
+    // The push-apart moves a fighter by his side's recorded velocity: the walk-in's, from now.
+    (side ? p2_xvel : p1_xvel).set(obj(rA8).oxvel);
     u32 other = player(side ^ 1).proc.get();
     if (other) {
       fighter(other).popp_obj = rA8;
@@ -164,6 +157,7 @@ VZ_ROUTINE(tot_replacement_proc) {
   }
   VZ_SLEEP(16);
   obj(rA8).oxvel = 0;
+  (rA8 == p1_obj.get() ? p1_xvel : p2_xvel).set(0);
   for (;;) VZ_SLEEP(1);
 }
 

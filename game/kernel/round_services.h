@@ -53,7 +53,7 @@ VZ_DECLARE_WAKE(dizzy_wake);
 
 // Fighters.
 VZ_DECLARE(setup_players);      // plain call: both fighters' objects and control processes
-VZ_DECLARE(repell);             // the push-apart process (id 9)
+VZ_DECLARE(repell);             // the push-apart process (id 9; game/fighters/repell.cpp)
 VZ_DECLARE(r_ex2on2);           // where a replaced loser is restarted
 // One-button finishing moves: what a fighter's process is restarted at.
 VZ_DECLARE(drone_ravagix);

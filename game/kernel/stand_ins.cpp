@@ -151,7 +151,6 @@ const StandIn kStandIns[] = {
      &a_calculate_fighter_ids, nullptr},
     {"finish_phase", "fake_round_services.cpp", "front end: round end and replacements",
      &a_finish_phase, nullptr},
-    {"repell", "fake_round_services.cpp", "the fighter code: push-apart", &a_repell, nullptr},
     {"adjust_morph_list", "fake_round_services.cpp", "the front end: fighter select",
      &a_adjust_morph_list, nullptr},
     {"add_new_morphs", "fake_round_services.cpp", "the front end: fighter select",

@@ -1,5 +1,6 @@
 // Device contexts of windows, the screen and memory; the object registry; the screen's
 // capabilities.
+#include <cstring>
 #include <memory>
 #include <set>
 #include <vector>
@@ -142,9 +143,37 @@ BOOL DeleteDC(HDC hdc) {
   DeviceContext* dc = live_dc(hdc);
   if (!dc) return FALSE;
   if (Bitmap* b = live_bitmap(dc->bitmap)) b->selected_in = nullptr;
+  if (dc->device) retire(dc->device);
   dc->bitmap = nullptr;
+  dc->device = nullptr;
   dc->released = true;
   return TRUE;
+}
+
+HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void* init) {
+  if (!driver || std::strcmp(driver, "DOVDIB") != 0 || !init) return nullptr;
+  std::unique_ptr<Bitmap> surface = make_device_surface(*static_cast<const DOVDIBINFO*>(init));
+  if (!surface) return nullptr;
+  HDC hdc = new_context(nullptr, false);
+  hdc->device = adopt(std::move(surface));
+  return hdc;
+}
+
+int Escape(HDC hdc, int code, int inSize, LPCSTR in, void*) {
+  Bitmap* b = device_surface(hdc);
+  if (!b || !in) return 0;
+  if (code == DOVDIB_SETSURFACE && inSize == static_cast<int>(sizeof(void*))) {
+    void* surface;
+    std::memcpy(&surface, in, sizeof surface);
+    if (!surface) return 0;
+    b->external = static_cast<std::uint8_t*>(surface);
+    return 1;
+  }
+  if (code == DOVDIB_SETCOLORS && inSize == static_cast<int>(sizeof b->colors)) {
+    std::memcpy(b->colors.data(), in, sizeof b->colors);
+    return 1;
+  }
+  return 0;
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
@@ -193,6 +222,10 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   DeviceContext* dc = live_dc(hdc);
   auto* b = dynamic_cast<Brush*>(brush);
   if (!dc || !rect || !b || !objects().alive.count(brush)) return 0;
+  if (Bitmap* surface = device_surface(hdc)) {
+    fill_device(*surface, *rect, b->color);
+    return 1;
+  }
   Window* w = live(dc->window);
   if (!w || !w->is_child()) return 1;
   w->filled = true;

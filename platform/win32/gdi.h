@@ -25,6 +25,7 @@ struct DeviceContext {
   HPALETTE palette = nullptr;       // the selected logical palette (null: the default one)
   bool palette_background = false;  // selected with bForceBackground
   int stretch_mode = 1;             // BLACKONWHITE
+  GdiObject* device = nullptr;      // a "DOVDIB" context: the description of its surface
   virtual ~DeviceContext() = default;
 };
 
@@ -107,11 +108,35 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop);
 
+// --- The "DOVDIB" device ---------------------------------------------------------------------
+
+// A device context over pixels the caller owns (the graphics library's full-screen surfaces):
+// CreateDC("DOVDIB", null, null, &info). The header is top down (negative height) with 8, 16,
+// 24 or 32 bits; its image size is the pitch times the height; 16, 24 and 32 bits take
+// BI_BITFIELDS masks (16 without them is 5:5:5, 24 and 32 are blue, green, red in byte order);
+// 8 bits take the colour table. BitBlt, StretchBlt and FillRect reach it as a source and as a
+// destination, clipped to its surface.
+struct DOVDIBINFO {
+  BITMAPINFO info;
+  void* surface;
+};
+
+// Escape codes of the device: the surface moved (input: the new address, a native pointer);
+// the colour table changed (input: 256 RGBQUADs, 1024 bytes).
+constexpr int DOVDIB_SETSURFACE = 42;
+constexpr int DOVDIB_SETCOLORS = 43;
+
+// Null for another driver name or a bad description.
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* init);
+// 1 when the escape was applied; 0 for another code, a wrong input size or another context.
+int Escape(HDC hdc, int code, int inSize, LPCSTR in, void* out);
+
 // --- Brushes ------------------------------------------------------------------------------
 
 HBRUSH CreateSolidBrush(COLORREF color);
 // On a control's context: the control shows the rectangle (its client coordinates) filled
-// with the brush's colour, in place of what was filled before. Other contexts show nothing.
+// with the brush's colour, in place of what was filled before. A "DOVDIB" context gets the
+// rectangle filled, clipped to its surface. Other contexts show nothing.
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 
 // --- Palettes -------------------------------------------------------------------------------

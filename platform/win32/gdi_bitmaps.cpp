@@ -82,6 +82,13 @@ struct Side {
 bool side_of(HDC hdc, Side& s, bool source) {
   DeviceContext* dc = live_dc(hdc);
   if (!dc) return false;
+  if (dc->device) {
+    s.bm = device_surface(hdc);
+    if (!s.bm) return false;
+    s.width = s.bm->width;
+    s.height = s.bm->height;
+    return true;
+  }
   if (dc->memory) {
     s.bm = live_bitmap(dc->bitmap);
     if (!s.bm) return false;
@@ -151,7 +158,7 @@ void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count
       }
       case 24: {
         const std::uint8_t* p = row + 3 * x;
-        out[i] = static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+        out[i] = xrgb(static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0]);
         break;
       }
       default: {
@@ -187,11 +194,13 @@ class Writer {
         std::memcpy(row + 2 * x, &p, 2);
         break;
       }
-      case 24:
-        row[3 * x] = static_cast<std::uint8_t>(xrgb);
-        row[3 * x + 1] = static_cast<std::uint8_t>(xrgb >> 8);
-        row[3 * x + 2] = static_cast<std::uint8_t>(xrgb >> 16);
+      case 24: {
+        std::uint32_t p = pack(xrgb, format_);
+        row[3 * x] = static_cast<std::uint8_t>(p);
+        row[3 * x + 1] = static_cast<std::uint8_t>(p >> 8);
+        row[3 * x + 2] = static_cast<std::uint8_t>(p >> 16);
         break;
+      }
       default: {
         std::uint32_t p = pack(xrgb, format_);
         std::memcpy(row + 4 * x, &p, 4);
@@ -295,7 +304,74 @@ void standard_masks(int bits, std::uint32_t* r, std::uint32_t* g, std::uint32_t*
   }
 }
 
+// Reads the header of a bitmap description: size, bit count and masks (or colour table).
+// Everything else (pixels, direction) is the caller's.
+bool describe(const BITMAPINFO& info, Bitmap& b) {
+  const BITMAPINFOHEADER& h = info.bmiHeader;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0) return false;
+  if (h.biWidth > kMaxSide || h.biHeight > kMaxSide || h.biHeight < -kMaxSide) return false;
+  b.width = h.biWidth;
+  b.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+  b.top_down = h.biHeight < 0;
+  b.bits = h.biBitCount;
+  switch (h.biBitCount) {
+    case 8: {
+      if (h.biCompression != BI_RGB || h.biClrUsed > 256) return false;
+      DWORD used = h.biClrUsed ? h.biClrUsed : 256;
+      std::copy(info.bmiColors, info.bmiColors + used, b.colors.begin());
+      return true;
+    }
+    case 16:
+    case 24:
+    case 32:
+      if (h.biCompression == BI_BITFIELDS) {
+        std::uint32_t m[3];
+        std::memcpy(m, info.bmiColors, sizeof m);
+        if (!m[0] || !m[1] || !m[2] || (m[0] & m[1]) || (m[0] & m[2]) || (m[1] & m[2])) return false;
+        if (h.biBitCount < 32 && ((m[0] | m[1] | m[2]) >> h.biBitCount)) return false;
+        b.rmask = m[0], b.gmask = m[1], b.bmask = m[2];
+        return true;
+      }
+      if (h.biCompression != BI_RGB) return false;
+      standard_masks(h.biBitCount, &b.rmask, &b.gmask, &b.bmask);
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace
+
+Bitmap* device_surface(HDC hdc) {
+  DeviceContext* dc = live_dc(hdc);
+  return dc && dc->device ? live_bitmap(dc->device) : nullptr;
+}
+
+std::unique_ptr<Bitmap> make_device_surface(const DOVDIBINFO& block) {
+  auto b = std::make_unique<Bitmap>();
+  const BITMAPINFOHEADER& h = block.info.bmiHeader;
+  // Only top-down pictures over the caller's pixels, whose rows the image size spans.
+  if (!block.surface || h.biHeight >= 0 || !describe(block.info, *b)) return nullptr;
+  if (h.biSizeImage % static_cast<DWORD>(b->height)) return nullptr;
+  const std::int64_t pitch = h.biSizeImage / static_cast<DWORD>(b->height);
+  if (pitch < pitch_of(b->width, b->bits) || pitch > kMaxBytes) return nullptr;
+  b->pitch = static_cast<int>(pitch);
+  b->external = static_cast<std::uint8_t*>(block.surface);
+  return b;
+}
+
+void fill_device(Bitmap& b, const RECT& rect, COLORREF color) {
+  const int left = std::max<int>(0, rect.left), right = std::min<int>(b.width, rect.right);
+  const int top = std::max<int>(0, rect.top), bottom = std::min<int>(b.height, rect.bottom);
+  if (left >= right || top >= bottom) return;
+  const std::uint32_t xrgb = (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
+  Side side;
+  side.bm = &b;
+  side.width = b.width;
+  side.height = b.height;
+  Writer out(side);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) out.put(x, y, xrgb, -1);
+}
 
 void present_window(HWND hwnd) {
   Window* w = live(hwnd);
@@ -350,40 +426,8 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
   if (bits) *bits = nullptr;
   if ((hdc && !live_dc(hdc)) || !info || !bits || usage != DIB_RGB_COLORS || section || offset) return nullptr;
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biWidth <= 0 || h.biHeight == 0) return nullptr;
-  if (h.biWidth > kMaxSide || h.biHeight > kMaxSide || h.biHeight < -kMaxSide) return nullptr;
   auto b = std::make_unique<Bitmap>();
-  b->width = h.biWidth;
-  b->height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-  b->top_down = h.biHeight < 0;
-  b->bits = h.biBitCount;
-  switch (h.biBitCount) {
-    case 8: {
-      if (h.biCompression != BI_RGB || h.biClrUsed > 256) return nullptr;
-      DWORD used = h.biClrUsed ? h.biClrUsed : 256;
-      std::copy(info->bmiColors, info->bmiColors + used, b->colors.begin());
-      break;
-    }
-    case 16:
-    case 32:
-      if (h.biCompression == BI_BITFIELDS) {
-        std::uint32_t m[3];
-        std::memcpy(m, info->bmiColors, sizeof m);
-        if (!m[0] || !m[1] || !m[2] || (m[0] & m[1]) || (m[0] & m[2]) || (m[1] & m[2])) return nullptr;
-        if (h.biBitCount == 16 && ((m[0] | m[1] | m[2]) >> 16)) return nullptr;
-        b->rmask = m[0], b->gmask = m[1], b->bmask = m[2];
-      } else if (h.biCompression == BI_RGB) {
-        standard_masks(h.biBitCount, &b->rmask, &b->gmask, &b->bmask);
-      } else {
-        return nullptr;
-      }
-      break;
-    case 24:
-      if (h.biCompression != BI_RGB) return nullptr;
-      standard_masks(24, &b->rmask, &b->gmask, &b->bmask);
-      break;
-    default: return nullptr;
-  }
+  if (!describe(*info, *b) || (h.biBitCount == 24 && h.biCompression != BI_RGB)) return nullptr;
   b->pitch = pitch_of(b->width, b->bits);
   if (static_cast<std::int64_t>(b->pitch) * b->height > kMaxBytes) return nullptr;
   b->storage.assign(static_cast<std::size_t>(b->pitch) * static_cast<std::size_t>(b->height), 0);

@@ -26,9 +26,10 @@ struct Bitmap : GdiObject {
   std::vector<std::uint8_t> storage;
   int pitch = 0;
   HDC selected_in = nullptr;
+  std::uint8_t* external = nullptr;  // pixels the caller owns ("DOVDIB" contexts)
 
   std::uint8_t* row(int y) {
-    return storage.data() + static_cast<std::ptrdiff_t>(top_down ? y : height - 1 - y) * pitch;
+    return (external ? external : storage.data()) + static_cast<std::ptrdiff_t>(top_down ? y : height - 1 - y) * pitch;
   }
   const std::uint8_t* row(int y) const { return const_cast<Bitmap*>(this)->row(y); }
 };
@@ -81,6 +82,12 @@ bool in_foreground(const DeviceContext& dc);
 // screen. Presented after every change.
 void present_window(HWND hwnd);
 void present_all_windows();
+
+// The surface description of a "DOVDIB" context (null for other contexts), made from a
+// DOVDIBINFO block, or null when the block is bad; and a colour fill of one.
+Bitmap* device_surface(HDC hdc);
+std::unique_ptr<Bitmap> make_device_surface(const DOVDIBINFO& block);
+void fill_device(Bitmap& surface, const RECT& rect, COLORREF color);
 
 void reset_window_surfaces();
 void reset_gdi();

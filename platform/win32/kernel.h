@@ -68,6 +68,9 @@ ModuleExport module_export(const char* name, R (*fn)(A...)) {
 // are there from the start: "gdi32.dll" (always loaded) and "wing32.dll".
 void register_module(const std::string& file_name, std::vector<ModuleExport> exports);
 void unregister_module(const std::string& file_name);
+// Adds exports to a registered module, replacing those of the same names (an installed
+// library extending a system module).
+void add_module_exports(const std::string& file_name, std::vector<ModuleExport> exports);
 // Takes a module out of the system directory, or puts it back (posing as a system without it).
 void set_module_installed(const std::string& file_name, bool installed);
 bool module_installed(const std::string& file_name);

@@ -1,5 +1,6 @@
 // Modules registered by file name, the system directory they are installed in, and the calls
 // that find, load and resolve them.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,8 @@ std::vector<std::unique_ptr<Module>> make_builtins() {
       module_export("GetStockObject", &GetStockObject),
       module_export("CreateCompatibleDC", &CreateCompatibleDC),
       module_export("DeleteDC", &DeleteDC),
+      module_export("CreateDCA", &CreateDC),
+      module_export("Escape", &Escape),
       module_export("CreateCompatibleBitmap", &CreateCompatibleBitmap),
       module_export("CreateDIBSection", &CreateDIBSection),
       module_export("SelectObject", &SelectObject),
@@ -215,6 +218,18 @@ void register_module(const std::string& file_name, std::vector<ModuleExport> exp
 
 void unregister_module(const std::string& file_name) {
   if (detail::Module* m = detail::by_name(file_name)) m->registered = false;
+}
+
+void add_module_exports(const std::string& file_name, std::vector<ModuleExport> exports) {
+  detail::Module* m = detail::by_name(file_name);
+  if (!m) return;
+  for (ModuleExport& e : exports) {
+    auto same = std::find_if(m->exports.begin(), m->exports.end(), [&](const ModuleExport& x) { return x.name == e.name; });
+    if (same != m->exports.end())
+      *same = std::move(e);
+    else
+      m->exports.push_back(std::move(e));
+  }
 }
 
 void set_module_installed(const std::string& file_name, bool installed) {

@@ -104,6 +104,40 @@ const u32* pair_table(const u16* tab, u32 texels) {
   return p.pair;
 }
 
+// One row of texels: eight at a time, a fully transparent run skipped and a fully opaque one
+// written without tests. A mirrored row reads its eight bytes backwards as one byte-swapped word.
+template <Mode M, bool Mirrored>
+inline void row8(u16* d, const u8* sp, int w, const u16* tab, const u32* pairs, u16 mask) {
+  int i = 0;
+  for (; i + 8 <= w; i += 8) {
+    u64 q;
+    if constexpr (Mirrored) {
+      std::memcpy(&q, sp - i - 7, 8);
+      q = __builtin_bswap64(q);
+    } else {
+      std::memcpy(&q, sp + i, 8);
+    }
+    if (q == 0) continue;
+    bool any_zero = ((q - 0x0101010101010101ull) & ~q & 0x8080808080808080ull) != 0;
+    if (!any_zero) {
+      if (pairs) {
+        const u32 two[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF], pairs[(q >> 32) & 0xFFFF],
+                            pairs[q >> 48]};
+        std::memcpy(d + i, two, sizeof two);
+      } else {
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) put<M>(d + i + k, tab[(q >> (8 * k)) & 0xFF], mask);
+      }
+    } else {
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k)
+        if (u8 t = u8(q >> (8 * k))) put<M>(d + i + k, tab[t], mask);
+    }
+  }
+  for (; i < w; ++i)
+    if (u8 t = Mirrored ? sp[-i] : sp[i]) put<M>(d + i, tab[t], mask);
+}
+
 template <Mode M>
 void blit8(u16* dst, const GsSPRITE& s) {
   const u16* tab = table(s, 256);
@@ -113,46 +147,15 @@ void blit8(u16* dst, const GsSPRITE& s) {
   if (!c.visible()) return;
   bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
   const u32* pairs = nullptr;
-  if constexpr (M == Mode::opaque)
-    if (!fx) pairs = pair_table(tab, u32(c.w) * u32(c.h));
+  if constexpr (M == Mode::opaque) pairs = pair_table(tab, u32(c.w) * u32(c.h));
   const u8* src = vram_bytes() + page_byte(s) + s.u;
   u16 mask = blend_mask();
   for (int row = 0; row < c.h; ++row) {
     int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
     const u8* sp = src + sr * 2 * kVramW;
     u16* d = dst + (c.y + row) * kScreenW + c.x;
-    if (!fx) {
-      sp += c.skipx;
-      int i = 0;
-      // Eight texels at a time: a fully transparent run is skipped, a fully opaque one written
-      // without tests.
-      for (; i + 8 <= c.w; i += 8) {
-        u64 q;
-        std::memcpy(&q, sp + i, 8);
-        if (q == 0) continue;
-        bool any_zero = ((q - 0x0101010101010101ull) & ~q & 0x8080808080808080ull) != 0;
-        if (!any_zero) {
-          if (pairs) {
-            const u32 two[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF], pairs[(q >> 32) & 0xFFFF],
-                                pairs[q >> 48]};
-            std::memcpy(d + i, two, sizeof two);
-          } else {
-#pragma GCC unroll 8
-            for (int k = 0; k < 8; ++k) put<M>(d + i + k, tab[(q >> (8 * k)) & 0xFF], mask);
-          }
-        } else {
-#pragma GCC unroll 8
-          for (int k = 0; k < 8; ++k)
-            if (u8 t = u8(q >> (8 * k))) put<M>(d + i + k, tab[t], mask);
-        }
-      }
-      for (; i < c.w; ++i)
-        if (u8 t = sp[i]) put<M>(d + i, tab[t], mask);
-    } else {
-      sp += W - 1 - c.skipx;
-      for (int i = 0; i < c.w; ++i)
-        if (u8 t = sp[-i]) put<M>(d + i, tab[t], mask);
-    }
+    if (!fx) row8<M, false>(d, sp + c.skipx, c.w, tab, pairs, mask);
+    else row8<M, true>(d, sp + W - 1 - c.skipx, c.w, tab, pairs, mask);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "dov/dovwin/opengl.h"
 #include "dov/dovwin/startup.h"
 #include "dov/dovwin/windowed.h"
 #include "platform/win32/extras.h"
@@ -123,7 +124,8 @@ void GM_registerEventProc(win32::WNDPROC proc) { GM_userWndProc = proc; }
 void GM_exit() { GM_exitMainLoop = 1; }
 
 int createMainWindow() {
-  // This program makes no OpenGL contexts; the display and memory contexts go.
+  for (DOVDC* dc : {GM_dc.dispdc, GM_dc.memdc})
+    if (dc && dc->hglrc) DOV_glDeleteContext(dc);
   destroyContexts();
   GM_dc.forceSysMem = 1;
 

@@ -27,8 +27,38 @@ std::vector<DataFile> make_data_set() {
   return files;
 }
 
-void write_data_set(const std::filesystem::path& dir) {
-  for (const DataFile& f : make_data_set()) write_file(dir / f.path, f.bytes);
+namespace {
+
+namespace fs = std::filesystem;
+
+// A directory this generator wrote carries this file, so a rewrite may replace it whole: files a
+// set no longer has must go (the digest and the loaders see every file), but a directory someone
+// else filled is never emptied.
+constexpr const char* kMarker = ".vz-data-set";
+
+bool replaceable(const fs::path& dir) {
+  if (!fs::exists(dir)) return true;
+  if (!fs::is_directory(dir)) return false;
+  // Sets written before the marker existed are known by their font file.
+  return fs::is_regular_file(dir / kMarker) || fs::is_regular_file(dir / "pc8x8.fnt") || fs::is_empty(dir);
+}
+
+}  // namespace
+
+void write_data_set(const fs::path& dir) {
+  if (!replaceable(dir))
+    throw std::runtime_error(dir.string() + " holds files this generator did not write; not replacing it");
+  // The whole set is made before anything is written: a refused content check leaves the old set.
+  const std::vector<DataFile> files = make_data_set();
+  const fs::path fresh = dir.string() + ".new";
+  const fs::path old = dir.string() + ".old";
+  fs::remove_all(fresh);
+  fs::remove_all(old);
+  for (const DataFile& f : files) write_file(fresh / f.path, f.bytes);
+  write_file(fresh / kMarker, {});
+  if (fs::exists(dir)) fs::rename(dir, old);
+  fs::rename(fresh, dir);
+  fs::remove_all(old);
 }
 
 }  // namespace vz::tools::datagen

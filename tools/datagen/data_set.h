@@ -16,7 +16,8 @@ struct DataFile {
 // Every file of the data set, in a fixed order.
 std::vector<DataFile> make_data_set();
 
-// Writes them under `dir`; throws std::runtime_error when a file cannot be written.
+// Writes them as the whole of `dir`, replacing a set written before (stale files go with it);
+// throws std::runtime_error when a file cannot be written or `dir` holds files of someone else's.
 void write_data_set(const std::filesystem::path& dir);
 
 }  // namespace vz::tools::datagen

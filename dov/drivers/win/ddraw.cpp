@@ -11,7 +11,9 @@
 
 #include "dov/dovwin/events.h"
 #include "dov/dovwin/fullscreen.h"
+#include "dov/dovwin/fullscreen_gdi.h"
 #include "dov/dovwin/libraries.h"
+#include "dov/dovwin/opengl.h"
 #include "dov/drivers/packed/packed.h"
 #include "dov/emulate/shaded.h"
 #include "dov/internal.h"
@@ -352,7 +354,8 @@ int detectDriver(const Driver& d, int row, int forceDriver, int* driver,
 }
 
 void destroyDriver(DOVDC* dc, int row) {
-  DOV_zRelease_(dc);  // a shared buffer stays for its other users
+  DOV_zRelease_(dc);
+  FULLSCREEN_destroyHDC(dc);  // a shared buffer stays for its other users
   DOV_releaseDriverState_(dc, row);
 }
 
@@ -362,7 +365,7 @@ void destroy24(DOVDC* dc) { destroyDriver(dc, DOV_ROW_DDRAW24); }
 void destroy32(DOVDC* dc) { destroyDriver(dc, DOV_ROW_DDRAW32); }
 
 void commonInternal(DOVDC* dc) {
-  dc->getWinDC = DRV_getWinDC;
+  dc->getWinDC = FULLSCREEN_getWinDC;
   dc->getDefaultPalette = DDRAW_getDefaultPalette;
   DRV_useDefaultAttributeSlots(dc);
   DOV_computePF_(dc);
@@ -476,6 +479,15 @@ bool DDRAW_detect(int* driver, uint8_t* recordId) {
   if (id == DOV_grDDRAW && *driver >= DOV_grDDRAW) return true;
   *recordId = static_cast<uint8_t>(id);
   if (*driver < id) *driver = id;
+  return true;
+}
+
+bool DDOPENGL_detect() {
+  DOVPC_init();
+  if (!__DOV_lpDD || (__DOV_whichOpenGL != 0 && __DOV_whichOpenGL != 1)) return false;
+  DetectOS();
+  if (DOVWIN_state.haveWin95 && !DOV_glHaveHWOpenGL()) return false;
+  DD_enumerateModes();
   return true;
 }
 
@@ -741,6 +753,7 @@ void DDRAW_setActivePage(DOVDC* dc, int page) {
   dc->surface = live.surface = addr;
   dc->originOffset = live.originOffset = page * live.mi.pageSize;
   dc->v->activePage = page;
+  FULLSCREEN_setSurface_(dc, addr);
 }
 
 void DDRAW_setVisualPage(DOVDC* dc, int page, int) {
@@ -775,7 +788,7 @@ void DDRAW_setVisualPage(DOVDC* dc, int page, int) {
 // ---------------------------------------------------------------------------------------------
 // Palette and fills.
 
-void DDRAW_realizePalette(DOVDC*, palette_t* pal, int num, int index, int waitVRT) {
+void DDRAW_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitVRT) {
   if (!__DOV_lpPalette || !pal) return;
   ddraw::PALETTEENTRY entries[256];
   for (int i = 0; i < 256; ++i) entries[i] = {pal[i].red, pal[i].green, pal[i].blue, 1};
@@ -784,6 +797,7 @@ void DDRAW_realizePalette(DOVDC*, palette_t* pal, int num, int index, int waitVR
   if (num > 256 - index) num = 256 - index;
   __DOV_lpPalette->SetEntries(0, static_cast<ddraw::DWORD>(index), static_cast<ddraw::DWORD>(num),
                               entries + index);
+  FULLSCREEN_setColors_(dc, pal);
 }
 
 namespace {

@@ -38,6 +38,9 @@ int DDRAW32_initDriver(DOVDC* dc, int driverId, int mode, void* hwnd, int virtua
                        int numBuffers);
 
 bool DDRAW_detect(int* driver, uint8_t* recordId);
+// DirectDraw with hardware OpenGL beside it (the system's implementation; on the 95 family only
+// with a hardware pixel format). No driver row calls it.
+bool DDOPENGL_detect();
 void DD_enumerateModes();
 void DD_getPixelFormat(const ddraw::DDPIXELFORMAT* pf, int* bits, int* formatIndex);
 bool DDRAW_useMode(modeEntry_t* availableModes, int mode, int tableRow, gmode_t* mi);

@@ -1,7 +1,9 @@
 // Shows the game's 320x240 frame in full screen through the DirectDraw driver (mode 42, two
 // pages, the picture scaled to fit the desktop with its aspect kept), then back in the
 // application's window through a windowed context, as the window framework switches them.
-// The picture: eight colour bars over a grey ramp, a white border and a yellow cross.
+// The picture: eight colour bars over a grey ramp, a white border and a yellow cross. A second
+// full-screen phase copies a checkered badge into the page after every flip through the display
+// context's GDI context.
 //
 //   fullscreen_show [milliseconds of each phase, default 2000] [8]
 //
@@ -50,6 +52,22 @@ void paint(DOVDC* dc) {
       row[x] = static_cast<uint16_t>(DOV_packColor(&dc->pf, r, g, b));
     }
   }
+}
+
+// A 96x64 checkerboard of magenta and cyan 8-pixel squares in a 32-bit section, selected into a
+// memory context.
+win32::HDC badge() {
+  win32::BITMAPINFO bi{};
+  bi.bmiHeader = {sizeof(win32::BITMAPINFOHEADER), 96, -64, 1, 32, win32::BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  win32::HDC dc = win32::CreateCompatibleDC(nullptr);
+  win32::HBITMAP bm = win32::CreateDIBSection(dc, &bi, win32::DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bm) return dc;
+  auto* px = static_cast<uint32_t*>(bits);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) px[y * 96 + x] = ((x / 8 + y / 8) & 1) ? 0xFF00FFu : 0x00FFFFu;
+  win32::SelectObject(dc, bm);
+  return dc;
 }
 
 // Presents the frame for `ms` milliseconds; false when the window was closed.
@@ -130,6 +148,21 @@ int main(int argc, char** argv) {
     DOV_bitBltCoord(disp, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE);
     DOV_swapBuffers(disp, 0);
   });
+  // The badge through the GDI context, onto whichever page is active after each flip.
+  win32::HDC gdi = static_cast<win32::HDC>(DOV_getWinDC(disp));
+  win32::HDC picture = badge();
+  std::printf("full screen with GDI: %s\n", gdi ? "a badge copied into the active page after each flip" : "no GDI context");
+  std::fflush(stdout);
+  if (open && gdi) {
+    open = run(phase, [&] {
+      DOV_bitBltCoord(disp, frame, 0, 0, 320, 240, 0, 0, DOV_REPLACE_MODE);
+      DOV_makeCurrentDC(disp);
+      DOV_beginDirectAccess();
+      win32::BitBlt(gdi, 112, 88, 96, 64, picture, 0, 0, win32::SRCCOPY);
+      DOV_endDirectAccess();
+      DOV_swapBuffers(disp, 0);
+    });
+  }
   const uint64_t fullScreenPictures = vz::platform::ddraw::presents();
 
   // Back in the window, as the framework does it: contexts gone, windowed mode, the window

@@ -60,7 +60,7 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    i32 from = 0, closest = 1000, inside = 1000;
+    i32 from = 0, closest = 1000, widest = 0, inside = 1000;
     u32 walking_pose = 0;
     fight(c.frames + 20, [&](u32 f) {
       if (f == 0) {
@@ -71,6 +71,7 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
         EXPECT_EQ(pose_of(0), pose(0));  // standing
       }
       closest = std::min(closest, x_of(1) - x_of(0));
+      widest = std::max(widest, x_of(1) - x_of(0));
       inside = std::min({inside, in_view(0), in_view(1), kViewWidth - in_view(0), kViewWidth - in_view(1)});
       if (f == c.frames / 2) walking_pose = pose_of(0);
     });
@@ -78,9 +79,11 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
     EXPECT_EQ(pose_of(0), pose(0));  // standing again
     EXPECT_GE(closest, 44);
     EXPECT_GE(inside, 30);  // both stay in view
+    EXPECT_LE(widest, 307);  // the push-apart's distance limit (304) and its slack
     if (c.moved == -1000) {
       EXPECT_LT(x_of(0) - from, -30);
-      EXPECT_TRUE(x_of(0) == left_edge.get() + 58 || in_view(0) <= 40) << x_of(0);
+      // The push-apart drags the computer along behind him, and the camera follows the two.
+      EXPECT_TRUE(x_of(0) == left_edge.get() + 58 || in_view(0) <= 42) << x_of(0) << " in view " << in_view(0);
     } else if (c.moved) {
       EXPECT_NEAR(x_of(0) - from, c.moved, 4);
     } else {

@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "dov/dovwin/libraries.h"
+#include "dov/dovwin/opengl.h"
 #include "dov/dovwin/startup.h"
 #include "platform/ddraw/control.h"
 #include "platform/fsdir/fsdir.h"
 #include "platform/pc/pc.h"
+#include "platform/opengl/control.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/extras.h"
 #include "platform/win32/headless.h"
@@ -251,6 +253,51 @@ TEST_F(Window, OnTheEmulatedVgaMode10IsOfferedAndTheGameStaysOnDirectDraw) {
   EXPECT_EQ(DOV_state.fsDirectMode, 0);
   EXPECT_TRUE(vz::platform::pc::unsupported().empty());
   vz::platform::win32::unregister_module("FSDIR32.DLL");
+}
+
+TEST_F(Window, SwitchingNeverLoadsOpenGL) {
+  namespace ogl = vz::platform::opengl;
+  ogl::install(ogl::default_config());
+  start();
+  shell::OKtoExit = 1;
+  for (int i = 0; i < 10; ++i) {
+    holdEnter();
+    altEnter();
+    EXPECT_EQ(gm::IsFullScreen, i % 2 == 0) << i;
+  }
+  EXPECT_FALSE(gm::IsFullScreen);
+  holdEnter();
+  altEnter();
+  ASSERT_TRUE(gm::IsFullScreen);
+  drawFrame();
+  shell::WindowsBlt();
+  EXPECT_EQ(mismatches(1), 0);
+  for (const char* lib : {"opengl32.dll", "glu32.dll", "cosmogl.dll", "cosmoglu.dll", "mesagl.dll", "mesaglu.dll"})
+    EXPECT_EQ(vz::platform::win32::module_loads(lib), 0) << lib;
+  EXPECT_TRUE(ogl::calls().empty()) << ogl::calls().front();
+  ogl::uninstall();
+}
+
+TEST_F(Window, TheNextSwitchDeletesAnOpenGLContextOfTheDisplayContext) {
+  namespace ogl = vz::platform::opengl;
+  ogl::install(ogl::default_config());
+  start();
+  shell::OKtoExit = 1;
+  holdEnter();
+  altEnter();
+  ASSERT_TRUE(gm::IsFullScreen);
+  ASSERT_EQ(DOV_glCreateContext(gm::GM_dc.dispdc, 0), 1);
+  ASSERT_EQ(DOV_glRefCount_(), 1);
+  EXPECT_EQ(ogl::live_contexts(), 1);
+  holdEnter();
+  altEnter();
+  expectWindowed();
+  EXPECT_EQ(DOV_glRefCount_(), 0);
+  EXPECT_EQ(DOV_glLoadedType_(), -1) << "unloaded with its last context";
+  EXPECT_EQ(ogl::live_contexts(), 0);
+  for (const char* lib : {"opengl32.dll", "cosmogl.dll", "mesagl.dll"})
+    EXPECT_EQ(vz::platform::win32::module_loads(lib), 0) << lib;
+  ogl::uninstall();
 }
 
 TEST_F(Window, WithOnly640x480ModesFullScreenStretchesTheFrame) {

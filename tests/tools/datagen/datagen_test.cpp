@@ -13,10 +13,14 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "dov/dov.h"
 #include "dov/font.h"
 #include "tools/datagen/bmp_file.h"
+#include "tools/datagen/bytes.h"
 #include "tools/datagen/data_set.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/intro_pictures.h"
@@ -119,6 +123,40 @@ TEST(DataSet, WritesIntoAFreshDirectory) {
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "pc8x8.fnt"));
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "intro" / "ttl"));
   std::filesystem::remove_all(dir);
+}
+
+TEST(DataSet, RewriteDropsStaleFilesButNeverEmptiesAForeignDirectory) {
+  namespace fs = std::filesystem;
+  const auto root = fs::temp_directory_path() / ("vz_datagen_rewrite_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  const struct {
+    const char* name;
+    std::vector<std::string> before;  // files present before the write
+    bool replaced;
+  } cases[] = {
+      {"missing", {}, true},
+      {"earlier set with a stale file", {"pc8x8.fnt", "old/gone.bin"}, true},
+      {"marked set with a stale file", {".vz-data-set", "gone.bin"}, true},
+      {"someone else's files", {"notes.txt"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = root / c.name;
+    for (const std::string& f : c.before) write_file(dir / f, std::vector<uint8_t>{1, 2, 3});
+    if (c.replaced) {
+      write_data_set(dir);
+      EXPECT_TRUE(fs::is_regular_file(dir / "pc8x8.fnt"));
+      EXPECT_FALSE(fs::exists(dir / "gone.bin"));
+      EXPECT_FALSE(fs::exists(dir / "old"));
+      EXPECT_FALSE(fs::exists(dir.string() + ".new"));
+      EXPECT_FALSE(fs::exists(dir.string() + ".old"));
+    } else {
+      EXPECT_THROW(write_data_set(dir), std::runtime_error);
+      EXPECT_TRUE(fs::is_regular_file(dir / "notes.txt"));
+      EXPECT_FALSE(fs::exists(dir / "pc8x8.fnt"));
+    }
+  }
+  fs::remove_all(root);
 }
 
 TEST(FontFile, OwnFormatLayout) {

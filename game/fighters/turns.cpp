@@ -1,0 +1,83 @@
+// Blocks and turn-arounds.
+#include "game/fighters/turns.h"
+
+
+#include "game/fighters/buttons.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "source/machine/regs.h"
+#include "tools/datagen/fighter_timing_content.h"
+
+namespace vz {
+
+static_assert(content::timing::kCharacters == kCharacters);
+
+const GameArray<u32, kCharacters> ta_speeds{"ta_speeds", [](u32 a) {
+  const auto speeds = content::timing::turn_around_speeds();
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, speeds[ch]);
+}};
+
+namespace {
+
+// rA9 := the `back`-th frame from the end of the block animation (1: the last), never before
+// its first word: a block of fewer frames shows its first, an empty one nothing.
+void block_frame_from_end(u32 back) {
+  rA9 = kAniBlock;
+  get_char_ani();
+  const u32 first = rA9;
+  find_last_frame();
+  const u32 from_end = 4 * (back - 1);
+  rA9 = rA9 >= first + from_end ? rA9 - from_end : first;
+}
+
+}  // namespace
+
+VZ_ROUTINE(do_block_hi) {
+  VZ_BEGIN(do_block_hi);
+  call(a_stop_me);
+  rA9 = kAniBlock;
+  get_char_ani();
+  rA1 = static_cast<u32>(kActionBlock);
+  rA0 = kBlockTicks;
+  VZ_JUMP(a_act_mframew);
+}
+
+VZ_ROUTINE(do_unblock_hi) {
+  VZ_BEGIN(do_unblock_hi);
+  fighter(rA13).paction = 0;
+  block_frame_from_end(2);
+  do_next_a9_frame();
+  VZ_SLEEP(kUnblockTicks);
+  block_frame_from_end(3);
+  do_next_a9_frame();
+  VZ_SLEEP(kUnblockTicks);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(turn_around) {
+  VZ_BEGIN(turn_around);
+  call(a_stop_me);
+  disable_all_buttons();
+  rA0 = ta_speeds.addr();
+  get_char_long();
+  push(rA0 >> 16);  // the stand after the turn
+  rA0 &= 0xFFFF;
+  rA9 = kAniTurnAround;
+  get_char_ani();
+  VZ_JSRP(a_mframew);
+  rA0 = pop();
+  if (rA0) VZ_SLEEP(rA0);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(duck_turnaround) {
+  VZ_BEGIN(duck_turnaround);
+  rA9 = kAniDuckTurnAround;
+  get_char_ani();
+  rA0 = kDuckTurnTicks;
+  VZ_JUMP(a_mframew);
+}
+
+}  // namespace vz
