@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dov/dovwin/fsdirect.h"
+#include "dov/dovwin/fullscreen_gdi.h"
 #include "dov/dovwin/libraries.h"
 #include "dov/dovwin/pmode.h"
 #include "dov/drivers/vga/vga.h"
@@ -126,6 +127,7 @@ void VGA_setActivePage(DOVDC* dc, int page) {
   const int32_t offset = dc->mi.pageSize * page;
   dc->surface = videoMemory + offset;
   dc->originOffset = offset;
+  FULLSCREEN_setSurface_(dc, dc->surface);  // Escape 42 to the context's GDI device
 }
 
 void VGA_setVisualPage(DOVDC* dc, int page, int waitVRT) {
@@ -156,6 +158,7 @@ void VGA_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitV
     table = narrow;
   }
   VGA_blastPalette(table + index, num, index, dc->v->snowLevel, waitVRT);
+  FULLSCREEN_setColors_(dc, dc->colorTab);  // Escape 43 to the context's GDI device
 }
 
 void VGA_blastPalette(const palette_t* pal, int num, int index, int maxProg, int waitVRT) {

@@ -1,5 +1,6 @@
 // "VGA8.DRV": 320x200 in 256 colours (BIOS mode 13h), drawn with the 8-bit packed routines
 // straight into the A0000h window.
+#include "dov/dovwin/fullscreen_gdi.h"
 #include "dov/drivers/display.h"
 #include "dov/drivers/svga/linear.h"
 #include "dov/drivers/vga/vga.h"
@@ -29,6 +30,7 @@ namespace {
 constexpr int kMode = 10;
 
 void destroyDC(DOVDC* dc) {
+  FULLSCREEN_destroyHDC(dc);
   if (dc->zbuffer && !(dc->flags & DOV_ZBUFFER_BORROWED)) {
     DOV_free(dc->zbuffer);
     dc->zbuffer = nullptr;

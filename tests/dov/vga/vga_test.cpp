@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "dov/dovwin/fullscreen.h"
+#include "dov/dovwin/fullscreen_gdi.h"
 #include "dov/drivers/display.h"
 #include "platform/guard/guard.h"
 #include "tests/dov/vga/vga_fixture.h"
@@ -356,6 +357,7 @@ TEST_F(Vga, AVirtualScreenIsRefusedAndPagesOutsideTheRangeChangeNothing) {
   ASSERT_NE(dc, nullptr);
   DOVDC other{};
   EXPECT_EQ(VGA8_initDriver(&other, 1, 10, nullptr, 640, 400, 1), 0);
+  EXPECT_NE(FULLSCREEN_getWinDC(dc), nullptr);  // GDI draws into the page too
   void* surface = dc->surface;
   VGA_setActivePage(dc, 1);
   VGA_setActivePage(dc, -1);
