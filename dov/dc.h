@@ -333,6 +333,11 @@ struct dispBlock_t {
   int (*makeOffscreenDC)(DOVDC* dc);
   int (*makeLinearOffscreenDC)(DOVDC* dc);
   void (*setDisplayStart)(DOVDC* dc, int x, int y, int waitVRT);
+  // Display drivers of the hardware: the text mode before the first mode set and whether it
+  // showed 43 or 50 lines; one word of the Mode X and accelerated drivers.
+  int16_t savedMode;
+  int32_t textLines;
+  int32_t driverExtra;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -40,9 +40,13 @@ void DOV_memsetw(void* p, uint16_t value, size_t count) { __DOV_memsetw(p, value
 void DOV_memsetl(void* p, uint32_t value, size_t count) { __DOV_memsetl(p, value, count); }
 
 void DOV_availableMemory(uint32_t* physical, uint32_t* total) {
-  // No protected-mode memory manager: report what the process could address.
-  if (physical) *physical = 0xFFFFFFFFu;
-  if (total) *total = 0xFFFFFFFFu;
+  uint32_t p = 0, t = 0;
+  if (!DOV_state.seams.pmAvailableMemory(&p, &t)) {
+    // No protected-mode memory manager: report what the process could address.
+    p = t = 0xFFFFFFFFu;
+  }
+  if (physical) *physical = p;
+  if (total) *total = t;
 }
 
 // ---------------------------------------------------------------------------------------------

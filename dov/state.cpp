@@ -61,6 +61,8 @@ uint32_t steadyTicks() {
       duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+bool noServices(uint32_t*, uint32_t*) { return false; }
+
 }  // namespace
 
 DOV_seams_t DOV_defaultSeams() {
@@ -89,6 +91,7 @@ DOV_seams_t DOV_defaultSeams() {
   s.desktopPalette = deepDesktop;
   s.getTicks = steadyTicks;
   s.idle = yieldThread;
+  s.pmAvailableMemory = noServices;
   return s;
 }
 

@@ -52,6 +52,9 @@ struct DOV_seams_t {
   // Clock, and what a wait on it does between readings (lets a stand-in clock move).
   uint32_t (*getTicks)();
   void (*idle)();
+
+  // Memory as the protected-mode services count it; false while they are not loaded.
+  bool (*pmAvailableMemory)(uint32_t* physical, uint32_t* total);
 };
 
 inline constexpr int32_t DOV_DEFAULT_BUF_SIZE = 12228;

@@ -4,6 +4,7 @@
 
 #include "dov/dovwin/cursor.h"
 #include "dov/dovwin/events.h"
+#include "dov/dovwin/fsdirect.h"
 #include "dov/dovwin/libraries.h"
 #include "dov/internal.h"
 #include "platform/ddraw/control.h"
@@ -135,6 +136,7 @@ bool haveDirectDraw() { return __DOV_lpDD != nullptr; }
 
 void DOVWIN_installFullScreen() {
   vz::platform::ddraw::install_module();
+  DOVPC_installServices();
   DOVWIN_fullScreenHooks_t& h = DOVWIN_state.hooks;
   h.ddWinProc = DD_winProc;
   h.suspendAppProc = __DOV_suspendAppProc;
@@ -160,9 +162,7 @@ void DOVPC_destroyFullScreenMode() {
   HWND hwnd = fullScreenWindow();
   if (!hwnd) return;
   if (DOV_state.fsDirectMode) {
-    // The full-screen support library is not part of this platform; nothing can have
-    // entered its mode.
-    DOV_state.fsDirectMode = 0;
+    DOVPC_leaveFsDirect_();
   } else {
     DD_unsubClassWindow_(hwnd);
     if (__DOV_lpDD) {

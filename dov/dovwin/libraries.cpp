@@ -117,16 +117,21 @@ bool LoadCreateDIBSection() {
   return true;
 }
 
-void LoadFsDirect() {
+bool TryLoadFsDirect() {
   DOVWinState& s = DOVWIN_state;
-  if (s.haveFsDirect) return;
+  if (s.haveFsDirect) return true;
   DetectOS();  // the family must be known before NT is ruled out
-  if (s.haveWinNT) return;
+  if (s.haveWinNT) return false;
   win32::HMODULE m = SafeLoadLibrary("FSDIR32.DLL");
-  if (!m) DOV_fatalError("Cannot load FSDIRxxF.DLL!");
+  if (!m) return false;
   for (int i = 0; i < DOV_FSDIRECT_COUNT; ++i) s.fsDirect[i] = SafeProcAddress(m, DOV_fsDirectNames[i]);
   s.hInstWinD = m;
   s.haveFsDirect = 1;
+  return true;
+}
+
+void LoadFsDirect() {
+  if (!TryLoadFsDirect() && !DOVWIN_state.haveWinNT) DOV_fatalError("Cannot load FSDIRxxF.DLL!");
 }
 
 bool LoadDirectDraw() {
@@ -164,8 +169,9 @@ void DOVPC_init() {
   DOVWinState& s = DOVWIN_state;
   if (!DOV_state.hInst) DOV_fatalError("You must call DOV_setAppInstance() first!");
   LoadDirectDraw();
-  LoadFsDirect();
-  if (s.haveFsDirect) {
+  // A 95 system without the support library still has DirectDraw: its drivers detect, the
+  // others find no support library and serve no mode.
+  if (TryLoadFsDirect()) {
     DOV_fsDirectEntry<FD_setSuspendAppCallback_t>(DOV_fs_FD_setSuspendAppCallback)(
         s.hooks.suspendAppProc);
     if (!s.pmReady) {

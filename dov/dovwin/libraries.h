@@ -107,6 +107,10 @@ F DOV_fsDirectEntry(DOV_fsDirectEntry which) {
 void DetectOS();
 bool LoadWinG();
 bool LoadCreateDIBSection();
+// Loads the support library once: false on the NT family or when it is not installed (a
+// broken one, without an entry, is fatal). LoadFsDirect stops with "Cannot load FSDIRxxF.DLL!"
+// where it is missing on a system that has one.
+bool TryLoadFsDirect();
 void LoadFsDirect();
 bool LoadDirectDraw();
 win32::HMODULE SafeLoadLibrary(const char* name);

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/ddraw/control.h"
-#include "platform/ddraw/guard.h"
+#include "platform/guard/guard.h"
 #include "platform/win32/win32.h"
 
 namespace vz::platform::ddraw {
 
 using namespace ::ddraw;
-using detail::Memory;
-using detail::Open;
+using guard::Memory;
+using guard::Open;
 
 namespace {
 
@@ -792,7 +792,7 @@ void reset() {
     d.primary = nullptr;
     d.next_id = 1;
   }
-  detail::clear_violations();
+  guard::clear_violations();
 }
 
 void lose_surfaces() { lose_all(); }
@@ -804,11 +804,11 @@ void install_module() {
                                                        &::ddraw::DirectDrawCreateClipper)});
 }
 
-void set_lock_checking(bool on) { detail::set_checking(on); }
-bool lock_checking() { return detail::checking(); }
-std::uint64_t lock_violations() { return detail::violations(); }
-std::string lock_violation_report() { return detail::violation_report(); }
-void clear_lock_violations() { detail::clear_violations(); }
+void set_lock_checking(bool on) { guard::set_checking(on); }
+bool lock_checking() { return guard::checking(); }
+std::uint64_t lock_violations() { return guard::violations(); }
+std::string lock_violation_report() { return guard::violation_report(); }
+void clear_lock_violations() { guard::clear_violations(); }
 
 std::uint64_t presents() { return device().presents; }
 DisplayMode current_mode() { return device().mode; }

@@ -111,6 +111,10 @@ void EndMenuKeyTracking();
 void SetModalIdle(void (*idle)());
 void ModalIdle();
 
+// Called on every pass of a message pump after the backend's events are taken in, so that an
+// emulated display refreshes while the program waits; nullptr: nothing.
+void SetPumpObserver(void (*observer)());
+
 // SIGINT and SIGTERM ask the program to end: the next message pump takes the quit message
 // (code 0), whatever window or dialog is open and whether or not a close would be allowed, so
 // the program leaves its loops and shuts down as after Exit. A third signal ends the process

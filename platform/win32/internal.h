@@ -181,6 +181,8 @@ void deliver(const InputEvent& e);
 void post_key(BYTE vk, bool down, bool extended, bool fresh);
 // Plays the scheduled input that is due, and pending termination requests.
 void play_due_input();
+// Lets the pump observer (SetPumpObserver) run.
+void observe_pump();
 // Forgets termination requests and the Alt tap (tests).
 void reset_termination();
 // When the next scheduled input is due (false: none is).

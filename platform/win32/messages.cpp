@@ -153,6 +153,18 @@ int MessageBoxKeyAnswer(UINT type, ::win32::BYTE vk, int focused) {
   return 0;
 }
 
+namespace {
+void (*pump_observer)() = nullptr;
+}  // namespace
+
+void SetPumpObserver(void (*observer)()) { pump_observer = observer; }
+
+namespace detail {
+void observe_pump() {
+  if (pump_observer) pump_observer();
+}
+}  // namespace detail
+
 }  // namespace vz::platform::win32
 
 namespace win32 {
@@ -164,6 +176,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   if (!msg) return FALSE;
   play_due_input();
   backend().pump();
+  observe_pump();
   if (take(msg, hwnd, filterMin, filterMax, remove)) return TRUE;
   clk::idle();
   return FALSE;
@@ -187,6 +200,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const void* const*, BOOL, DWORD ms,
   for (;;) {
     play_due_input();
     backend().pump();
+    observe_pump();
     if (take(&m, nullptr, 0, 0, PM_NOREMOVE)) return WAIT_OBJECT_0 + count;
     if (ms == 0) return WAIT_TIMEOUT;
     // Wake for scheduled input and timers as a real user's input would wake us; what is due

@@ -571,7 +571,7 @@ bool DDRAW_setMode(DOVDC* dc, int virtualX, int numBuffers, int virtualY) {
     win32::ShowWindow(main, win32::SW_HIDE);
     win32::EnableWindow(main, win32::FALSE);
   }
-  DOV_state.fsDirectMode = 0;
+  if (DOV_state.fsDirectMode) DOVPC_destroyFullScreenMode();  // leave the support library's
 
   win32::HWND hwnd = fullScreenWindow();
   if (!hwnd) {

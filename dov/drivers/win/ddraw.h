@@ -5,15 +5,13 @@
 #pragma once
 
 #include "dov/dov.h"
+#include "dov/drivers/display.h"
 #include "platform/ddraw/ddraw.h"
 
 extern driverRecord_t DDRAW8_driver;
 extern driverRecord_t DDRAW16_driver;
 extern driverRecord_t DDRAW24_driver;
 extern driverRecord_t DDRAW32_driver;
-
-// The default 256-colour palette of the display drivers.
-extern palette_t __VGA8_defPal[256];
 
 inline constexpr int DD_MAX_MODES = 70;
 

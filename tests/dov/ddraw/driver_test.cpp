@@ -41,14 +41,15 @@ TEST_F(DDrawDriver, DefaultModeListOffersTheGamesModes) {
 // The drivers this build registers and the modes they offer on the default display: only
 // depths whose drawing routines are complete.
 TEST_F(DDrawDriver, RegisteredDriversAndOfferedModes) {
+  DOV_registerAllDispDrivers(false, true, true);  // as the program registers with "Use FsDirect"
   ASSERT_TRUE(start(42));
   std::vector<std::string> registered;
   for (const driverTableRow_t& row : __DOV_driverTable)
     if (row.registered && row.record) registered.push_back(row.record->name);
   EXPECT_EQ(registered,
             (std::vector<std::string>{"PACK1.DRV", "PACK4.DRV", "PACK8.DRV", "PACK16.DRV",
-                                      "PACK24.DRV", "PACK32.DRV", "DDRAW8.DRV", "DDRAW16.DRV",
-                                      "DDRAW24.DRV", "DDRAW32.DRV"}));
+                                      "PACK24.DRV", "PACK32.DRV", "VGA8.DRV", "DDRAW8.DRV",
+                                      "DDRAW16.DRV", "DDRAW24.DRV", "DDRAW32.DRV"}));
   std::vector<std::string> offers;
   for (const uint8_t* m = DOV_availableModes(); *m != 0xFF; ++m)
     offers.push_back(std::string(DOV_modeName(*m)) + " " + DOV_modeDriverName(*m));

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,6 +15,8 @@
 #include "dov/dovwin/opengl.h"
 #include "dov/dovwin/startup.h"
 #include "platform/ddraw/control.h"
+#include "platform/fsdir/fsdir.h"
+#include "platform/pc/pc.h"
 #include "platform/opengl/control.h"
 #include "platform/registry/registry.h"
 #include "platform/win32/extras.h"
@@ -228,6 +232,27 @@ TEST_F(Window, AltEnterGoesFullScreenInMode42AndBackToTheWindow) {
   shell::WindowsBlt();
   EXPECT_EQ(mismatches(1), 0);
   EXPECT_FALSE(hl::last_frame(main())->fullscreen);
+}
+
+TEST_F(Window, OnTheEmulatedVgaMode10IsOfferedAndTheGameStaysOnDirectDraw) {
+  ::setenv("VZ_PC_DISPLAY", "vga", 1);
+  start();
+  ::unsetenv("VZ_PC_DISPLAY");
+  EXPECT_EQ(__DOV_availableModes[10].driverRow, DOV_ROW_VGA8);
+  EXPECT_STREQ(DOV_modeDriverName(10), "VGA8.DRV");
+  EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
+  const std::vector<std::string> bios = vz::platform::pc::trace_text("int10");
+  ASSERT_FALSE(bios.empty());  // detection asked the display combination code, nothing else
+  for (const std::string& call : bios) EXPECT_EQ(call, "int10 ax=1A00 bx=0000 cx=0000");
+  shell::OKtoExit = 1;
+  holdEnter();
+  altEnter();
+  EXPECT_TRUE(gm::IsFullScreen);
+  EXPECT_EQ(dd::current_mode().width, 320);
+  EXPECT_EQ(dd::current_mode().bits, 16);
+  EXPECT_EQ(DOV_state.fsDirectMode, 0);
+  EXPECT_TRUE(vz::platform::pc::unsupported().empty());
+  vz::platform::win32::unregister_module("FSDIR32.DLL");
 }
 
 TEST_F(Window, SwitchingNeverLoadsOpenGL) {

@@ -1,6 +1,8 @@
-// Surface memory that the lock checker can close: page-aligned blocks, closed to the process
-// (no access) while nobody holds them open. A touch of a closed block is caught, recorded and
-// then allowed, so that the program goes on and the report names the surface.
+// Memory that the checker can close, shared by the display stand-ins: page-aligned blocks,
+// closed to the process (no access) while nobody holds them open, and fenced blocks, plain
+// memory with a closed page behind their end. A touch of a closed block or of a fence is caught,
+// recorded and then allowed (it lands in the block or the fence page, never in other memory),
+// so that the program goes on and the report names the block.
 #pragma once
 
 #include <cstddef>
@@ -8,13 +10,17 @@
 #include <memory>
 #include <string>
 
-namespace vz::platform::ddraw::detail {
+namespace vz::platform::guard {
 
 class Memory {
  public:
   // A zeroed block of at least `bytes` bytes, reported as surface `id`; null when there is no
   // memory (or no free slot in the checker's table).
   static std::unique_ptr<Memory> make(std::size_t bytes, int id);
+  // A block that stays open, with a fence page after it while checking: an access past its
+  // end is reported as "<name>: access past the limit at byte <offset>". `name` must outlive
+  // the block. Null as for make.
+  static std::unique_ptr<Memory> make_fenced(std::size_t bytes, const char* name);
   ~Memory();
   Memory(const Memory&) = delete;
   Memory& operator=(const Memory&) = delete;
@@ -33,6 +39,7 @@ class Memory {
   std::size_t mapped_;
   int id_;
   int slot_;
+  int fence_slot_ = -1;
 };
 
 // RAII opening for the stand-in's own reads and writes.
@@ -51,6 +58,7 @@ void set_checking(bool on);
 bool checking();
 std::uint64_t violations();
 std::string violation_report();
+// Forgets the record and closes every fence that a caught access opened.
 void clear_violations();
 
-}  // namespace vz::platform::ddraw::detail
+}  // namespace vz::platform::guard

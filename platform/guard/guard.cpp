@@ -1,4 +1,4 @@
-#include "platform/ddraw/guard.h"
+#include "platform/guard/guard.h"
 
 #include <signal.h>
 #include <sys/mman.h>
@@ -10,7 +10,7 @@
 
 #include "platform/backend/backend.h"
 
-namespace vz::platform::ddraw::detail {
+namespace vz::platform::guard {
 namespace {
 
 // The table the fault handler searches. Plain words only: the handler reads it.
@@ -21,12 +21,15 @@ struct Region {
   std::atomic<int> id{0};
   std::atomic<int> closed{0};
   std::atomic<int> opens{0};
+  std::atomic<const char*> fence_of{nullptr};  // a fence: the name of the block it guards
+  std::atomic<std::size_t> fence_at{0};         // offset of the fence from the block's start
 };
 Region regions[kSlots];
 
 constexpr int kRecords = 8;
 std::atomic<std::uint64_t> violation_count{0};
 int recorded_id[kRecords];
+const char* recorded_fence[kRecords];
 std::size_t recorded_offset[kRecords];
 
 struct sigaction previous_action;
@@ -37,8 +40,9 @@ void protect(std::uintptr_t base, std::size_t length, bool closed) {
   mprotect(reinterpret_cast<void*>(base), length, closed ? PROT_NONE : PROT_READ | PROT_WRITE);
 }
 
-// Writes "ddraw: surface <id> touched outside a lock at byte <offset>" without allocating.
-void say(int id, std::size_t offset) {
+// Writes "ddraw: surface <id> touched outside a lock at byte <offset>", or for a fence
+// "<name>: access past the limit at byte <offset>", without allocating.
+void say(int id, const char* fence, std::size_t offset) {
   char line[96];
   std::size_t n = 0;
   auto text = [&](const char* s) {
@@ -53,9 +57,14 @@ void say(int id, std::size_t offset) {
     } while (v && d < 24);
     while (d && n < sizeof line) line[n++] = digits[--d];
   };
-  text("ddraw: surface ");
-  number(static_cast<std::size_t>(id));
-  text(" touched outside a lock at byte ");
+  if (fence) {
+    text(fence);
+    text(": access past the limit at byte ");
+  } else {
+    text("ddraw: surface ");
+    number(static_cast<std::size_t>(id));
+    text(" touched outside a lock at byte ");
+  }
   number(offset);
   text("\n");
   ssize_t ignored = write(2, line, n);
@@ -68,12 +77,15 @@ void on_fault(int sig, siginfo_t* info, void* context) {
     std::uintptr_t base = r.base.load();
     std::size_t length = r.length.load();
     if (!base || address < base || address >= base + length || !r.closed.load()) continue;
+    const char* fence = r.fence_of.load();
+    const std::size_t offset = address - base + r.fence_at.load();
     std::uint64_t k = violation_count.fetch_add(1);
     if (k < kRecords) {
       recorded_id[k] = r.id.load();
-      recorded_offset[k] = address - base;
+      recorded_fence[k] = fence;
+      recorded_offset[k] = offset;
     }
-    say(r.id.load(), address - base);
+    say(r.id.load(), fence, offset);
     // Let the access through; the next unlock closes the block again.
     r.closed.store(0);
     protect(base, length, false);
@@ -126,32 +138,64 @@ void set_checking(bool on) {
   }
 }
 
+namespace {
+
+int free_slot(int after = -1) {
+  for (int i = after + 1; i < kSlots; ++i)
+    if (regions[i].base.load() == 0) return i;
+  return -1;
+}
+
+void claim(int slot, std::uint8_t* base, std::size_t length, int id, const char* fence,
+           std::size_t fence_at) {
+  Region& r = regions[slot];
+  r.length.store(length);
+  r.id.store(id);
+  r.closed.store(0);
+  r.opens.store(0);
+  r.fence_of.store(fence);
+  r.fence_at.store(fence_at);
+  r.base.store(reinterpret_cast<std::uintptr_t>(base));
+  if (checking()) {
+    install_handler();
+    r.closed.store(1);
+    protect(r.base.load(), length, true);
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<Memory> Memory::make(std::size_t bytes, int id) {
   if (bytes == 0) bytes = 1;
   std::size_t mapped = (bytes + page_size() - 1) / page_size() * page_size();
-  int slot = -1;
-  for (int i = 0; i < kSlots; ++i) {
-    if (regions[i].base.load() == 0) {
-      slot = i;
-      break;
-    }
-  }
+  int slot = free_slot();
   if (slot < 0) return nullptr;
   void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (p == MAP_FAILED) return nullptr;
   auto* data = static_cast<std::uint8_t*>(p);
-  Region& r = regions[slot];
-  r.length.store(mapped);
-  r.id.store(id);
-  r.closed.store(0);
-  r.opens.store(0);
-  r.base.store(reinterpret_cast<std::uintptr_t>(data));
   std::unique_ptr<Memory> m(new Memory(data, bytes, mapped, id, slot));
-  if (checking()) {
-    install_handler();
-    r.closed.store(1);
-    protect(r.base.load(), mapped, true);
-  }
+  claim(slot, data, mapped, id, nullptr, 0);
+  return m;
+}
+
+std::unique_ptr<Memory> Memory::make_fenced(std::size_t bytes, const char* name) {
+  if (bytes == 0) bytes = 1;
+  const std::size_t open_part = (bytes + page_size() - 1) / page_size() * page_size();
+  const std::size_t mapped = open_part + page_size();
+  const int slot = free_slot();
+  const int fence = slot < 0 ? -1 : free_slot(slot);
+  if (fence < 0) return nullptr;
+  void* p = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return nullptr;
+  auto* data = static_cast<std::uint8_t*>(p);
+  std::unique_ptr<Memory> m(new Memory(data, bytes, mapped, 0, slot));
+  m->fence_slot_ = fence;
+  // The block itself is never closed: only the fence counts as a region the handler closes.
+  regions[slot].length.store(0);
+  regions[slot].base.store(reinterpret_cast<std::uintptr_t>(data));
+  regions[slot].opens.store(1);
+  // An access past the limit lands in the fence, reported at its offset from the block.
+  claim(fence, data + open_part, page_size(), 0, name, open_part);
   return m;
 }
 
@@ -159,14 +203,19 @@ Memory::Memory(std::uint8_t* data, std::size_t size, std::size_t mapped, int id,
     : data_(data), size_(size), mapped_(mapped), id_(id), slot_(slot) {}
 
 Memory::~Memory() {
-  Region& r = regions[slot_];
-  r.base.store(0);
-  r.closed.store(0);
-  r.length.store(0);
+  for (int slot : {slot_, fence_slot_}) {
+    if (slot < 0) continue;
+    Region& r = regions[slot];
+    r.base.store(0);
+    r.closed.store(0);
+    r.length.store(0);
+    r.fence_of.store(nullptr);
+  }
   munmap(data_, mapped_);
 }
 
 void Memory::open() {
+  if (fence_slot_ >= 0) return;
   Region& r = regions[slot_];
   if (r.opens.fetch_add(1) > 0) return;
   if (r.closed.load()) {
@@ -176,6 +225,7 @@ void Memory::open() {
 }
 
 void Memory::close() {
+  if (fence_slot_ >= 0) return;
   Region& r = regions[slot_];
   if (r.opens.load() <= 0 || r.opens.fetch_sub(1) > 1) return;
   if (!checking()) return;
@@ -189,13 +239,24 @@ std::string violation_report() {
   std::string out;
   std::uint64_t n = violation_count.load();
   for (std::uint64_t i = 0; i < n && i < kRecords; ++i) {
-    out += "surface " + std::to_string(recorded_id[i]) + " touched outside a lock at byte " +
-           std::to_string(recorded_offset[i]) + "\n";
+    if (recorded_fence[i])
+      out += std::string(recorded_fence[i]) + ": access past the limit at byte ";
+    else
+      out += "surface " + std::to_string(recorded_id[i]) + " touched outside a lock at byte ";
+    out += std::to_string(recorded_offset[i]) + "\n";
   }
   if (n > kRecords) out += "... " + std::to_string(n - kRecords) + " more\n";
   return out;
 }
 
-void clear_violations() { violation_count.store(0); }
+void clear_violations() {
+  violation_count.store(0);
+  if (!checking()) return;
+  for (Region& r : regions) {
+    if (!r.base.load() || !r.fence_of.load() || r.closed.load()) continue;
+    r.closed.store(1);
+    protect(r.base.load(), r.length.load(), true);
+  }
+}
 
-}  // namespace vz::platform::ddraw::detail
+}  // namespace vz::platform::guard

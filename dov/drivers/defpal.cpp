@@ -1,7 +1,7 @@
 // The default 256-colour palette of the display drivers: the sixteen standard colours, a
 // sixteen-step grey ramp, nine rings of twenty-four hues (three intensities at three
 // saturations each) and eight blacks.
-#include "dov/drivers/win/ddraw.h"
+#include "dov/drivers/display.h"
 
 namespace {
 

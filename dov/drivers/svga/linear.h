@@ -1,0 +1,11 @@
+// The linear display drivers' drawing set-up, shared by every display driver that draws packed
+// pixels straight into display memory.
+#pragma once
+
+#include "dov/dov.h"
+
+palette_t* SVGA_getDefaultPalette(DOVDC* dc);
+
+// The window-system, palette and attribute slots of a display context, the pixel format, then
+// the 8-bit packed routines (the palette snow level starts at 256).
+void LINEAR8_initInternal(DOVDC* dc);

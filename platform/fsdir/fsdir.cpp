@@ -1,0 +1,364 @@
+#include "platform/fsdir/fsdir.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/win32/extras.h"
+#include "platform/win32/kernel.h"
+
+namespace pc = vz::platform::pc;
+
+namespace vz::platform::fsdir {
+namespace {
+
+struct Selector {
+  std::uint32_t base;
+  std::uint32_t limit;
+};
+
+struct Library {
+  ::win32::HWND registered = nullptr;  // the application's full-screen window
+  ::win32::HWND window = nullptr;      // the window full screen is shown in
+  bool own = false;
+  ::win32::WNDPROC eventProc = nullptr;
+  ::win32::HINSTANCE instance = nullptr;
+  int (*suspend)(int) = nullptr;
+  bool safeMode = false;
+  int xRes = 0, yRes = 0;
+  std::map<unsigned, Selector> selectors;
+  unsigned nextSelector = 0x100;
+  unsigned biosSel = 0;
+  std::uint32_t nextRealBlock = 0x20000;
+  std::map<unsigned, std::uint32_t> realBlocks;  // selector -> base
+  std::vector<std::string> refused;
+};
+
+Library& lib() {
+  static Library l;
+  return l;
+}
+
+void refuse(const char* what, unsigned sel, unsigned off) {
+  char line[128];
+  std::snprintf(line, sizeof line, "fsdir: %s selector %04Xh offset %Xh refused", what, sel, off);
+  std::fprintf(stderr, "%s\n", line);
+  lib().refused.push_back(line);
+}
+
+// The memory behind physical addresses [base, base + count), or null when it is not all mapped:
+// real memory below the video window, the chain-4 window and the text screen at B8000h (the
+// start of the same store).
+std::uint8_t* physical(std::uint32_t base, std::uint32_t count) {
+  const std::uint64_t end = static_cast<std::uint64_t>(base) + count;
+  if (end <= pc::kVideoWindow) return pc::real_memory() + base;
+  if (base >= pc::kVideoWindow && end <= pc::kVideoWindow + pc::kWindowSize)
+    return pc::video_window() + (base - pc::kVideoWindow);
+  if (base >= 0xB8000 && end <= 0xC0000) return pc::video_window() + (base - 0xB8000);
+  if (base >= 0xC0000 && end <= pc::kRealMemory) return pc::real_memory() + base;
+  return nullptr;
+}
+
+// The memory of `count` bytes at sel:off, or null (refused and reported) past the limit.
+std::uint8_t* reach(const char* what, unsigned sel, unsigned off, unsigned count) {
+  auto it = lib().selectors.find(sel);
+  if (it == lib().selectors.end() || count == 0 ||
+      static_cast<std::uint64_t>(off) + count - 1 > it->second.limit) {
+    refuse(what, sel, off);
+    return nullptr;
+  }
+  std::uint8_t* p = physical(it->second.base + off, count);
+  if (!p) refuse(what, sel, off);
+  return p;
+}
+
+unsigned newSelector(std::uint32_t base, std::uint32_t limit) {
+  Library& l = lib();
+  const unsigned sel = l.nextSelector;
+  l.nextSelector += 8;
+  l.selectors[sel] = {base, limit};
+  return sel;
+}
+
+::win32::LRESULT ownProc(::win32::HWND h, ::win32::UINT m, ::win32::WPARAM w, ::win32::LPARAM p) {
+  if (lib().eventProc) return lib().eventProc(h, m, w, p);
+  return ::win32::DefWindowProc(h, m, w, p);
+}
+
+constexpr const char* kOwnClass = "FSDirectFullScreen";
+
+}  // namespace
+
+void reset() {
+  Library& l = lib();
+  if (l.own && ::win32::IsWindow(l.window)) ::win32::DestroyWindow(l.window);
+  l = Library{};
+  l.biosSel = newSelector(pc::kBiosData, 0xFF);
+}
+
+void set_safe_mode(bool on) { lib().safeMode = on; }
+int switch_away() { return lib().suspend ? lib().suspend(1) : 1; }
+int switch_back() { return lib().suspend ? lib().suspend(2) : 1; }
+::win32::HWND full_screen_window() { return lib().window; }
+bool own_window() { return lib().own; }
+int live_selectors() { return static_cast<int>(lib().selectors.size()); }
+int live_real_blocks() { return static_cast<int>(lib().realBlocks.size()); }
+const std::vector<std::string>& refused() { return lib().refused; }
+
+void install_module() {
+  using vz::platform::win32::module_export;
+  if (lib().selectors.empty()) reset();
+  auto nothing = &::fsdir::FD_nothing;
+  vz::platform::win32::register_module(
+      "FSDIR32.DLL",
+      {module_export("_FD_startFullScreen", &::fsdir::FD_startFullScreen),
+       module_export("_FD_changeResolution", &::fsdir::FD_changeResolution),
+       module_export("_FD_restoreGDI", &::fsdir::FD_restoreGDI),
+       module_export("_FD_setSuspendAppCallback", &::fsdir::FD_setSuspendAppCallback),
+       module_export("_FD_getEvent", nothing), module_export("_FD_peekEvent", nothing),
+       module_export("_FD_postEvent", nothing), module_export("_FD_flushEvent", nothing),
+       module_export("_FD_haltEvent", nothing), module_export("_FD_setTimerTick", nothing),
+       module_export("_FD_isSafeMode", &::fsdir::FD_isSafeMode),
+       module_export("__FD_doSuspendApp", nothing),
+       module_export("_FD_registerEventProc", &::fsdir::FD_registerEventProc),
+       module_export("_FD_registerFullScreenWindow", &::fsdir::FD_registerFullScreenWindow),
+       module_export("_FD_setAppInstance", &::fsdir::FD_setAppInstance),
+       module_export("_FD_getMousePos", nothing), module_export("_FD_setMousePos", nothing),
+       module_export("_FD_setMouseCallback", nothing),
+       module_export("_PM_getByte", &::fsdir::PM_getByte),
+       module_export("_PM_getWord", &::fsdir::PM_getWord),
+       module_export("_PM_getLong", &::fsdir::PM_getLong),
+       module_export("_PM_setByte", &::fsdir::PM_setByte),
+       module_export("_PM_setWord", &::fsdir::PM_setWord),
+       module_export("_PM_setLong", &::fsdir::PM_setLong),
+       module_export("_PM_memcpynf", &::fsdir::PM_memcpynf),
+       module_export("_PM_memcpyfn", &::fsdir::PM_memcpyfn),
+       module_export("_PM_getBIOSSelector", &::fsdir::PM_getBIOSSelector),
+       module_export("_PM_createSelector", &::fsdir::PM_createSelector),
+       module_export("_PM_freeSelector", &::fsdir::PM_freeSelector),
+       module_export("_PM_mapPhysicalAddr", &::fsdir::PM_mapPhysicalAddr),
+       module_export("_PM_mapRealPointer", &::fsdir::PM_mapRealPointer),
+       module_export("_PM_allocRealSeg", &::fsdir::PM_allocRealSeg),
+       module_export("_PM_freeRealSeg", &::fsdir::PM_freeRealSeg),
+       module_export("_PM_callRealMode", &::fsdir::PM_callRealMode),
+       module_export("_PM_int86", &::fsdir::PM_int86),
+       module_export("_PM_int86x", &::fsdir::PM_int86x),
+       module_export("_PM_availableMemory", &::fsdir::PM_availableMemory),
+       module_export("_VF_available", &::fsdir::VF_available),
+       module_export("_VF_init", &::fsdir::VF_init), module_export("_VF_exit", &::fsdir::VF_exit),
+       module_export("_PM_saveDS", &::fsdir::PM_saveDS),
+       module_export("_PM_setBankA", &::fsdir::PM_setBankA),
+       module_export("_PM_setBankAB", &::fsdir::PM_setBankAB),
+       module_export("_PM_setCRTStart", &::fsdir::PM_setCRTStart),
+       module_export("__PM_getRMvect", &::fsdir::PM_getRMvect),
+       module_export("__PM_setRMvect", &::fsdir::PM_setRMvect)});
+}
+
+std::vector<std::string> profile_names() { return {"vga"}; }
+
+std::string profile() {
+  const char* env = std::getenv("VZ_PC_DISPLAY");
+  if (!env || !*env) return "";
+  for (const std::string& name : profile_names())
+    if (name == env) return name;
+  return "";
+}
+
+bool install_for_profile() {
+  const char* env = std::getenv("VZ_PC_DISPLAY");
+  const std::string name = profile();
+  if (name.empty()) {
+    if (env && *env) {
+      std::string valid;
+      for (const std::string& n : profile_names()) valid += (valid.empty() ? "" : ", ") + n;
+      std::fprintf(stderr, "platform: unknown VZ_PC_DISPLAY \"%s\" ignored (valid: %s)\n", env,
+                   valid.c_str());
+    }
+    return false;
+  }
+  vz::platform::win32::set_system_version(4, 0, false);
+  pc::reset();
+  reset();
+  install_module();
+  return true;
+}
+
+}  // namespace vz::platform::fsdir
+
+namespace fsdir {
+
+using vz::platform::fsdir::lib;
+using vz::platform::fsdir::newSelector;
+using vz::platform::fsdir::reach;
+
+HWND FD_startFullScreen(HWND hwndMain, int xRes, int yRes) {
+  auto& l = lib();
+  (void)hwndMain;
+  l.xRes = xRes, l.yRes = yRes;
+  HWND w = ::win32::IsWindow(l.registered) ? l.registered : nullptr;
+  l.own = false;
+  if (!w) {
+    ::win32::WNDCLASSA wc{};
+    if (!::win32::GetClassInfo(l.instance, vz::platform::fsdir::kOwnClass, &wc)) {
+      wc.lpfnWndProc = vz::platform::fsdir::ownProc;
+      wc.hInstance = l.instance;
+      wc.lpszClassName = vz::platform::fsdir::kOwnClass;
+      ::win32::RegisterClass(&wc);
+    }
+    w = ::win32::CreateWindowEx(::win32::WS_EX_APPWINDOW, vz::platform::fsdir::kOwnClass,
+                                "Full screen", ::win32::WS_POPUP, 0, 0, xRes, yRes, nullptr,
+                                nullptr, l.instance, nullptr);
+    if (!w) return nullptr;
+    l.own = true;
+  }
+  l.window = w;
+  vz::platform::win32::SetFullScreenClient(w, true);
+  ::win32::ShowWindow(w, ::win32::SW_SHOW);
+  vz::platform::pc::set_screen_window(w);
+  return w;
+}
+
+void FD_changeResolution(int xRes, int yRes) { lib().xRes = xRes, lib().yRes = yRes; }
+
+void FD_restoreGDI() {
+  auto& l = lib();
+  if (!l.window) return;
+  vz::platform::pc::set_screen_window(nullptr);
+  if (::win32::IsWindow(l.window)) {
+    vz::platform::win32::SetFullScreenClient(l.window, false);
+    if (l.own) ::win32::DestroyWindow(l.window);
+  }
+  l.window = nullptr;
+  l.own = false;
+}
+
+void FD_setSuspendAppCallback(int (*proc)(int)) { lib().suspend = proc; }
+int FD_isSafeMode() { return lib().safeMode ? 1 : 0; }
+void FD_registerEventProc(::win32::WNDPROC proc) { lib().eventProc = proc; }
+void FD_registerFullScreenWindow(HWND hwnd) { lib().registered = hwnd; }
+void FD_setAppInstance(::win32::HINSTANCE instance) { lib().instance = instance; }
+int FD_nothing() { return 0; }
+
+std::uint8_t PM_getByte(unsigned sel, unsigned off) {
+  const std::uint8_t* p = reach("PM_getByte", sel, off, 1);
+  return p ? p[0] : 0;
+}
+std::uint16_t PM_getWord(unsigned sel, unsigned off) {
+  const std::uint8_t* p = reach("PM_getWord", sel, off, 2);
+  return p ? static_cast<std::uint16_t>(p[0] | p[1] << 8) : 0;
+}
+std::uint32_t PM_getLong(unsigned sel, unsigned off) {
+  const std::uint8_t* p = reach("PM_getLong", sel, off, 4);
+  if (!p) return 0;
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+void PM_setByte(unsigned sel, unsigned off, std::uint8_t value) {
+  if (std::uint8_t* p = reach("PM_setByte", sel, off, 1)) p[0] = value;
+}
+void PM_setWord(unsigned sel, unsigned off, std::uint16_t value) {
+  if (std::uint8_t* p = reach("PM_setWord", sel, off, 2)) p[0] = static_cast<std::uint8_t>(value), p[1] = static_cast<std::uint8_t>(value >> 8);
+}
+void PM_setLong(unsigned sel, unsigned off, std::uint32_t value) {
+  if (std::uint8_t* p = reach("PM_setLong", sel, off, 4))
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+void PM_memcpynf(void* dst, unsigned sel, unsigned off, unsigned count) {
+  if (count == 0) return;
+  if (const std::uint8_t* p = reach("PM_memcpynf", sel, off, count)) std::memcpy(dst, p, count);
+}
+void PM_memcpyfn(unsigned sel, unsigned off, const void* src, unsigned count) {
+  if (count == 0) return;
+  if (std::uint8_t* p = reach("PM_memcpyfn", sel, off, count)) std::memcpy(p, src, count);
+}
+
+unsigned PM_getBIOSSelector() { return lib().biosSel; }
+
+unsigned PM_createSelector(std::uint32_t base, std::uint32_t limit) {
+  if (!vz::platform::fsdir::physical(base, limit + 1)) {
+    vz::platform::fsdir::refuse("PM_createSelector", 0, base);
+    return 0;
+  }
+  return newSelector(base, limit);
+}
+
+void PM_freeSelector(unsigned sel) { lib().selectors.erase(sel); }
+
+void* PM_mapPhysicalAddr(std::uint32_t base, std::uint32_t limit) {
+  if (limit == 0xFFFFFFFFu) limit = 0xFFFFFFFEu;
+  void* p = vz::platform::fsdir::physical(base, limit + 1);
+  if (!p) vz::platform::fsdir::refuse("PM_mapPhysicalAddr", 0, base);
+  return p;
+}
+
+void PM_mapRealPointer(unsigned* sel, unsigned* off, unsigned segment, unsigned offset) {
+  const std::uint32_t base = (segment & 0xFFFF) << 4;
+  const std::uint32_t room = base < pc::kRealMemory ? pc::kRealMemory - base : 1;
+  *sel = newSelector(base, std::min<std::uint32_t>(0xFFFF, room - 1));
+  *off = offset & 0xFFFF;
+}
+
+int PM_allocRealSeg(unsigned size, unsigned* sel, unsigned* off, unsigned* rseg, unsigned* roff) {
+  auto& l = lib();
+  const std::uint32_t bytes = (size + 15) & ~15u;
+  if (size == 0 || size > 0x10000 || l.nextRealBlock + bytes > pc::kVideoWindow) return 0;
+  const std::uint32_t base = l.nextRealBlock;
+  l.nextRealBlock += bytes;
+  *sel = newSelector(base, size - 1);
+  *off = 0;
+  *rseg = base >> 4;
+  *roff = 0;
+  l.realBlocks[*sel] = base;
+  return 1;
+}
+
+void PM_freeRealSeg(unsigned sel, unsigned) {
+  lib().realBlocks.erase(sel);
+  lib().selectors.erase(sel);
+}
+
+void PM_callRealMode(unsigned segment, unsigned offset, RMREGS* regs, RMSREGS* sregs) {
+  RMSREGS none{};
+  pc::far_call(static_cast<std::uint16_t>(segment), static_cast<std::uint16_t>(offset), *regs,
+               sregs ? *sregs : none);
+}
+
+int PM_int86x(int intno, RMREGS* in, RMREGS* out, RMSREGS* sregs) {
+  RMREGS r = *in;
+  RMSREGS none{};
+  pc::interrupt(intno, r, sregs ? *sregs : none);
+  *out = r;
+  return static_cast<int>(r.eax & 0xFFFF);
+}
+
+int PM_int86(int intno, RMREGS* in, RMREGS* out) { return PM_int86x(intno, in, out, nullptr); }
+
+void PM_availableMemory(std::uint32_t* physical, std::uint32_t* total) {
+  *physical = pc::config().physical_memory;
+  *total = pc::config().total_memory;
+}
+
+void PM_getRMvect(int intno, std::uint32_t* realisr) {
+  const std::uint8_t* v = pc::real_memory() + (intno & 0xFF) * 4;
+  *realisr = static_cast<std::uint32_t>(v[2] | v[3] << 8) << 16 | static_cast<std::uint32_t>(v[0] | v[1] << 8);
+}
+
+void PM_setRMvect(int intno, std::uint32_t realisr) {
+  std::uint8_t* v = pc::real_memory() + (intno & 0xFF) * 4;
+  v[0] = static_cast<std::uint8_t>(realisr), v[1] = static_cast<std::uint8_t>(realisr >> 8);
+  v[2] = static_cast<std::uint8_t>(realisr >> 16), v[3] = static_cast<std::uint8_t>(realisr >> 24);
+}
+
+int VF_available() { return 0; }
+void* VF_init(std::uint32_t, int, int, void*) {
+  pc::report_unsupported("fsdir: VF_init");
+  return nullptr;
+}
+void VF_exit() { pc::report_unsupported("fsdir: VF_exit"); }
+void PM_setBankA(int) { pc::report_unsupported("fsdir: PM_setBankA"); }
+void PM_setBankAB(int) { pc::report_unsupported("fsdir: PM_setBankAB"); }
+void PM_setCRTStart(int, int, int) { pc::report_unsupported("fsdir: PM_setCRTStart"); }
+void PM_saveDS() {}
+
+}  // namespace fsdir

@@ -1,0 +1,65 @@
+// The emulated PC's state, shared by its files.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/guard/guard.h"
+#include "platform/pc/pc.h"
+
+namespace vz::platform::pc::detail {
+
+constexpr std::size_t kTraceLimit = 200000;
+// The simulated beam moves one step at each read of the input status register: a frame is
+// kBeamFrame steps, the last kRetrace of them vertical retrace; in the visible part every other
+// step is horizontal blanking.
+constexpr std::uint64_t kBeamFrame = 32;
+constexpr std::uint64_t kRetrace = 6;
+
+struct Adapter {
+  std::uint8_t misc = 0;
+  std::uint8_t seq_index = 0, crtc_index = 0, gc_index = 0, attr_index = 0;
+  std::array<std::uint8_t, 8> seq{};
+  std::array<std::uint8_t, 0x19> crtc{};
+  std::array<std::uint8_t, 9> gc{};
+  std::array<std::uint8_t, 0x15> attr{};
+  bool attr_data = false;  // the 3C0h flip-flop: next write is data
+  std::array<std::uint8_t, 768> dac{};
+  int dac_write = 0, dac_read = 0;  // entry * 3 + component
+  std::uint8_t pel_mask = 0xFF;
+  std::array<std::uint8_t, 128> cmos{};
+  std::uint8_t cmos_index = 0;
+  // Text screen: scan lines of the display (350 or 400) and the character height.
+  int lines = 400;
+  int char_height = 16;
+};
+
+struct Machine {
+  Config config;
+  std::vector<std::uint8_t> memory;
+  std::unique_ptr<guard::Memory> window;
+  std::map<std::uint32_t, Handler> handlers;
+  std::vector<Event> trace;
+  std::vector<std::string> unsupported;
+  bool tracing = false;
+  bool interrupts = true;
+  Adapter vga;
+  std::uint64_t beam = 0;
+  ::win32::HWND screen = nullptr;
+  std::vector<std::uint32_t> picture;
+  std::uint64_t presents = 0;
+  std::uint32_t last_present = 0;
+  bool dirty = false;  // a DAC or start change not shown yet
+};
+
+Machine& machine();
+void record(const std::string& text);
+std::string hex(unsigned value, int digits);
+bool in_retrace();
+// Registers, vectors, BIOS data and DAC as after the power-on self test.
+void power_on_adapter();
+
+}  // namespace vz::platform::pc::detail

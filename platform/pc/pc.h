@@ -1,0 +1,123 @@
+// The emulated PC behind the full-screen support library: 1 MB of real-mode memory with the
+// vector table and the BIOS data area, real-mode entry points that are host handlers, a port
+// bus with the VGA registers and the CMOS clock, one video-memory store with its chain-4 window
+// at A0000h, the video BIOS calls the display drivers make, and the scan-out of the picture.
+// Only what the drivers touch is there; any other BIOS call or port is recorded and refused, so
+// a test sees a call nobody expected.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/win32/types.h"
+
+namespace vz::platform::pc {
+
+// The 32-bit registers of a real-mode call; the 8- and 16-bit parts through the helpers.
+struct Regs {
+  std::uint32_t eax, ebx, ecx, edx, esi, edi, cflag;
+};
+struct SRegs {
+  std::uint16_t es, cs, ss, ds;
+};
+inline std::uint16_t lo16(std::uint32_t r) { return static_cast<std::uint16_t>(r); }
+inline std::uint8_t lo8(std::uint32_t r) { return static_cast<std::uint8_t>(r); }
+inline std::uint8_t hi8(std::uint32_t r) { return static_cast<std::uint8_t>(r >> 8); }
+inline void set16(std::uint32_t& r, unsigned v) { r = (r & 0xFFFF0000u) | (v & 0xFFFFu); }
+inline void set_lo8(std::uint32_t& r, unsigned v) { r = (r & 0xFFFFFF00u) | (v & 0xFFu); }
+inline void set_hi8(std::uint32_t& r, unsigned v) { r = (r & 0xFFFF00FFu) | (v & 0xFFu) << 8; }
+
+// The machine as it is switched on.
+struct Config {
+  int text_mode = 3;   // 3 (colour) or 7 (monochrome) text at start
+  int text_rows = 25;  // 25, 43 or 50 lines
+  bool dcc = true;     // int 10h 1A00h is answered (a VGA BIOS)
+  std::uint8_t active_display = 8;  // display combination codes: 8 VGA colour, 7 VGA mono
+  std::uint8_t alternate_display = 0;
+  std::uint32_t physical_memory = 16u << 20;  // what the memory query answers
+  std::uint32_t total_memory = 48u << 20;
+};
+
+// Switches the machine on again with `config` (reset: with the default).
+void configure(const Config& config);
+void reset();
+const Config& config();
+
+constexpr std::uint32_t kRealMemory = 1u << 20;
+constexpr std::uint32_t kBiosData = 0x400;
+constexpr std::uint32_t kVideoWindow = 0xA0000;
+constexpr std::uint32_t kWindowSize = 0x10000;
+
+// Real-mode memory below the video window (0 .. 9FFFFh) and the BIOS area above it.
+std::uint8_t* real_memory();
+// The chain-4 window at A0000h: plain memory drawn by pointer, with the checker's fence behind
+// its last byte (an access past it is reported, never lands elsewhere).
+std::uint8_t* video_window();
+
+// Real-mode entry points: a host handler at segment:offset. An interrupt goes through the
+// vector table; an interrupt or far call to an address without a handler is refused (false)
+// and reported.
+using Handler = void (*)(Regs& regs, SRegs& sregs);
+void set_handler(std::uint16_t segment, std::uint16_t offset, Handler handler);
+bool interrupt(int number, Regs& regs, SRegs& sregs);
+bool far_call(std::uint16_t segment, std::uint16_t offset, Regs& regs, SRegs& sregs);
+
+// The port bus. A word or double word is its bytes at the port and the ports after it.
+std::uint8_t inb(std::uint16_t port);
+std::uint16_t inw(std::uint16_t port);
+std::uint32_t ind(std::uint16_t port);
+void outb(std::uint16_t port, std::uint8_t value);
+void outw(std::uint16_t port, std::uint16_t value);
+void outd(std::uint16_t port, std::uint32_t value);
+
+// The processor's interrupt flag (cli / sti).
+void set_interrupts(bool enabled);
+bool interrupts_enabled();
+
+// What happened, in order: "int10 ax=0013 bx=0000", "outw 3D4 000C", "inb 3DA 08", ... Ports
+// are traced only while tracing is on (tests); BIOS calls always. `frame` is the beam's frame
+// at the time and `retrace` whether the beam was in vertical retrace.
+struct Event {
+  std::string text;
+  std::uint64_t frame;
+  bool retrace;
+};
+void set_tracing(bool on);
+const std::vector<Event>& trace();
+std::vector<std::string> trace_text(const std::string& prefix = "");
+void clear_trace();
+// Calls the emulation lacks (BIOS functions, ports, support-library entries not built): one
+// line each. Tests fail on any.
+const std::vector<std::string>& unsupported();
+void report_unsupported(const std::string& what);
+
+// Inspection of the adapter.
+struct Rgb6 {
+  std::uint8_t r, g, b;
+};
+Rgb6 dac(int index);
+std::uint8_t crtc(int index);
+std::uint8_t sequencer(int index);
+std::uint8_t attribute(int index);
+std::uint8_t misc_output();
+std::uint16_t crt_start();
+int video_mode();  // the BIOS mode (BIOS data area 49h)
+int text_rows();   // rows of the text screen in the current character height
+std::uint16_t cursor_shape();
+std::uint64_t frames();  // frames the simulated beam has finished
+void set_cmos(int index, std::uint8_t value);
+
+// The picture the adapter shows, as 0x00RRGGBB: 320x200 in mode 13h from the CRTC start
+// through the DAC, black 640x400 in a text mode.
+std::vector<std::uint32_t> scan_out(int* width, int* height);
+
+// Presentation: the window the picture is shown in (null: none, nothing is presented). The
+// picture is presented at the emulated refresh on message-pump passes and at once after a DAC
+// or start-address change; `presents` counts pictures.
+void set_screen_window(::win32::HWND hwnd);
+::win32::HWND screen_window();
+void refresh();
+std::uint64_t presents();
+
+}  // namespace vz::platform::pc
