@@ -94,6 +94,12 @@ function(vz_test name)
   vz_unity(${name})
   if(VZ_PCH)
     target_precompile_headers(${name} REUSE_FROM vz_test_pch)
+    # Read from a precompiled header, the standard headers are no longer system headers to
+    # GCC 12, which then reports the impossible bounds inside std::string's concatenation that
+    # it keeps quiet about otherwise (as -Wno-restrict above).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
   endif()
   set(entries ${name})
   if(A_ALONE)
