@@ -102,7 +102,8 @@ void deliver(const SDL_Event& e) {
 namespace {
 // When SDL last asked the window system for events. Asking costs system calls (a flush, a poll
 // and a read of the display connection); a frame asks several times within a few microseconds
-// (its message loop, then its wait), so a second ask that soon only takes what SDL already has.
+// (its message loop, then its wait), so a second ask that soon only brings the joysticks up to
+// date and takes what SDL already has.
 std::uint64_t last_pump = 0;
 constexpr std::uint64_t kPumpGapUs = 1000;
 
@@ -119,6 +120,8 @@ void poll() {
   if (now - last_pump >= kPumpGapUs) {
     SDL_PumpEvents();
     last_pump = now;
+  } else if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+    SDL_JoystickUpdate();
   }
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) deliver(e);
