@@ -66,6 +66,22 @@ function(vz_game_library name)
   target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
 
+# The precompiled header the test programs share (VZ_PCH): made once, in the tests' own
+# compile settings, so that every test program can take it as it is.
+function(vz_test_pch)
+  if(NOT VZ_PCH)
+    return()
+  endif()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/vz_test_pch.cpp CONTENT "// The test programs' precompiled header.\n")
+  add_library(vz_test_pch STATIC ${CMAKE_CURRENT_BINARY_DIR}/vz_test_pch.cpp)
+  target_link_libraries(vz_test_pch PRIVATE GTest::gtest)
+  target_compile_definitions(vz_test_pch PRIVATE VZ_TEST_BUILD=1)
+  vz_warnings(vz_test_pch)
+  target_precompile_headers(vz_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdio>
+                            <cstdlib> <cstring> <filesystem> <fstream> <functional> <map> <memory>
+                            <set> <string> <vector>)
+endfunction()
+
 # vz_test(name SOURCES a.cpp ... LIBS dep ... [ALONE Suite.Test ...]): one GoogleTest executable,
 # one CTest entry; each ALONE test gets an entry of its own (name_1, name_2, ...), so long tests
 # run side by side and each has its own time limit.
@@ -76,6 +92,15 @@ function(vz_test name)
   target_compile_definitions(${name} PRIVATE VZ_TEST_BUILD=1)
   vz_warnings(${name})
   vz_unity(${name})
+  if(VZ_PCH)
+    target_precompile_headers(${name} REUSE_FROM vz_test_pch)
+    # Read from a precompiled header, the standard headers are no longer system headers to
+    # GCC 12, which then reports the impossible bounds inside std::string's concatenation that
+    # it keeps quiet about otherwise (as -Wno-restrict above).
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-stringop-overflow)
+    endif()
+  endif()
   set(entries ${name})
   if(A_ALONE)
     list(JOIN A_ALONE ":" rest)

@@ -1,8 +1,10 @@
 #include "platform/backend/sdl_session.h"
 
 #include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -97,16 +99,40 @@ void deliver(const SDL_Event& e) {
 }
 }  // namespace
 
+namespace {
+// When SDL last asked the window system for events. Asking costs system calls (a flush, a poll
+// and a read of the display connection); a frame asks several times within a few microseconds
+// (its message loop, then its wait), so a second ask that soon only brings the joysticks up to
+// date and takes what SDL already has.
+std::uint64_t last_pump = 0;
+constexpr std::uint64_t kPumpGapUs = 1000;
+
+std::uint64_t now_us() {
+  timespec ts;
+  ::clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<std::uint64_t>(ts.tv_sec) * 1000000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000u;
+}
+}  // namespace
+
 void poll() {
   if (!started) return;
+  const std::uint64_t now = now_us();
+  if (now - last_pump >= kPumpGapUs) {
+    SDL_PumpEvents();
+    last_pump = now;
+  } else if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+    SDL_JoystickUpdate();
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e)) deliver(e);
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) deliver(e);
 }
 
 void wait(unsigned ms) {
   if (!started) return;
   SDL_Event e;
-  if (SDL_WaitEventTimeout(&e, static_cast<int>(ms))) {
+  const bool got = SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0;
+  last_pump = now_us();  // the wait asked last
+  if (got) {
     deliver(e);
     poll();
   }

@@ -263,6 +263,9 @@ INT_PTR DialogBoxParam(HINSTANCE inst, ResourceId name, HWND parent, DLGPROC pro
         // Nobody is there to answer: the dialog is cancelled.
         SendMessage(d, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
         if (live(d) && !dw->dlg_ended) EndDialog(d, IDCANCEL);
+      } else {
+        // Until a message comes, or the idle work's next turn (it answers a network peer).
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
       }
     }
   }

@@ -178,18 +178,24 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   backend().pump();
   observe_pump();
   if (take(msg, hwnd, filterMin, filterMax, remove)) return TRUE;
-  clk::idle();
+  // On the simulated clock a look that finds nothing lets a little time pass, so that a loop of
+  // looks reaches its time. On the real clock it returns at once: a frame looks several times,
+  // and loops that wait for a message wait below, woken by the message.
+  if (clk::faked()) clk::idle();
   return FALSE;
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  while (!PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) {
-  }
+  while (!PeekMessage(msg, hwnd, filterMin, filterMax, PM_REMOVE)) WaitMessage();
   return msg->message != WM_QUIT;
 }
 
 BOOL WaitMessage() {
-  clk::idle();
+  if (clk::faked()) {
+    clk::idle();
+  } else {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+  }
   return TRUE;
 }
 

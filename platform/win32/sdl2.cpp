@@ -389,18 +389,31 @@ class SdlBackend final : public Backend {
   void present(Window& w, const void* pixels, int width, int height, int pitch, const PixelFormat& f) override {
     Native* n = native(w);
     if (!n || !n->renderer) return;
-    Uint32 fmt = SDL_MasksToPixelFormatEnum(f.bits, f.rmask, f.gmask, f.bmask, 0);
+    const Uint32 fmt = SDL_MasksToPixelFormatEnum(f.bits, f.rmask, f.gmask, f.bmask, 0);
     if (fmt == SDL_PIXELFORMAT_UNKNOWN) return;
-    if (!n->texture || n->tw != width || n->th != height || n->tformat != fmt) {
+    // The texture keeps the window's own format: SDL scales a picture to full screen with a
+    // plain nearest-pixel stretch only between like formats (between unlike ones it decodes and
+    // encodes every pixel it writes), so a picture in another format is converted first, once,
+    // at its own size.
+    const Uint32 tfmt = texture_format(n->window);
+    if (!n->texture || n->tw != width || n->th != height || n->tformat != tfmt) {
       if (n->texture) SDL_DestroyTexture(n->texture);
-      n->texture = SDL_CreateTexture(n->renderer, fmt, SDL_TEXTUREACCESS_STREAMING, width, height);
-      n->tw = width, n->th = height, n->tformat = fmt;
+      n->texture = SDL_CreateTexture(n->renderer, tfmt, SDL_TEXTUREACCESS_STREAMING, width, height);
+      n->tw = width, n->th = height, n->tformat = tfmt;
       if (!n->texture) return;
       n->stale = true;
     }
     if (w.fullscreen != n->fullscreen) n->stale = true, n->fullscreen = w.fullscreen;
     if (!changed(*n, pixels, height, pitch)) return;
-    SDL_UpdateTexture(n->texture, nullptr, pixels, pitch);
+    if (fmt == tfmt) {
+      SDL_UpdateTexture(n->texture, nullptr, pixels, pitch);
+    } else {
+      void* out = nullptr;
+      int out_pitch = 0;
+      if (SDL_LockTexture(n->texture, nullptr, &out, &out_pitch) != 0) return;
+      SDL_ConvertPixels(width, height, fmt, pixels, pitch, tfmt, out, out_pitch);
+      SDL_UnlockTexture(n->texture);
+    }
     render(w, *n);
   }
 
@@ -711,6 +724,16 @@ class SdlBackend final : public Backend {
     SDL_FreeSurface(s);
   }
 
+  // The window's own pixel format where it is 32-bit true colour without alpha (an alpha format
+  // would make SDL blend), else 32-bit XRGB.
+  static Uint32 texture_format(SDL_Window* window) {
+    const Uint32 f = SDL_GetWindowPixelFormat(window);
+    if (f != SDL_PIXELFORMAT_UNKNOWN && SDL_BYTESPERPIXEL(f) == 4 && !SDL_ISPIXELFORMAT_INDEXED(f) &&
+        !SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f))
+      return f;
+    return SDL_PIXELFORMAT_RGB888;
+  }
+
   // Whether the picture differs from the one last shown; remembers it.
   static bool changed(Native& n, const void* pixels, int height, int pitch) {
     const std::size_t bytes = static_cast<std::size_t>(height) * static_cast<std::size_t>(pitch);
@@ -753,6 +776,17 @@ class SdlBackend final : public Backend {
     double s = std::min(static_cast<double>(ow) / n.tw, static_cast<double>(oh) / n.th);
     int pw = static_cast<int>(n.tw * s), ph = static_cast<int>(n.th * s);
     return SDL_Rect{(ow - pw) / 2, (oh - ph) / 2, pw, ph};
+  }
+
+  // Clears the parts of a `w` x `h` output outside `inner`.
+  static void clear_around(SDL_Renderer* r, const SDL_Rect& inner, int w, int h) {
+    const int right = inner.x + inner.w, bottom = inner.y + inner.h;
+    const SDL_Rect parts[] = {{0, 0, w, inner.y},
+                              {0, bottom, w, h - bottom},
+                              {0, inner.y, inner.x, inner.h},
+                              {right, inner.y, w - right, inner.h}};
+    for (const SDL_Rect& p : parts)
+      if (p.w > 0 && p.h > 0) SDL_RenderFillRect(r, &p);
   }
 
   // The native's interface made current and sized to its window, for a frame about to start.
@@ -812,8 +846,14 @@ class SdlBackend final : public Backend {
     ImGui::Render();
     SDL_RenderSetLogicalSize(n.renderer, 0, 0);
     SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(n.renderer);
-    if (n.texture && !w.is_dialog) SDL_RenderCopy(n.renderer, n.texture, nullptr, &pic);
+    if (n.texture && !w.is_dialog) {
+      // Only what the picture leaves uncovered is cleared: a whole clear under it would write
+      // every pixel twice a frame.
+      clear_around(n.renderer, pic, ow, oh);
+      SDL_RenderCopy(n.renderer, n.texture, nullptr, &pic);
+    } else {
+      SDL_RenderClear(n.renderer);
+    }
     render_draw_data(n.renderer, ImGui::GetDrawData());
     SDL_RenderPresent(n.renderer);
   }

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The running program's CPU time as a share of one core, on a virtual display, in a window or
+# full screen:
+#   bench/window_cost.sh [--fullscreen] [--runs=N] [--warmup=W] [--seconds=S] PROGRAM [PROGRAM ...]
+# Each program runs N times (default 3), the programs taking turns, so that a loaded machine
+# weighs on each alike. A run waits W seconds (default 45: the intro pictures and the title are
+# over, a demonstration fight runs), then reads the process's user and system time from /proc
+# over S seconds (default 20). Prints one line a run and each program's median. The data set is
+# the one beside the first program (VZ_DATA overrides it).
+set -euo pipefail
+
+fullscreen=0 runs=3 warmup=45 seconds=20
+programs=()
+for a in "$@"; do
+  case "$a" in
+    --fullscreen) fullscreen=1 ;;
+    --runs=*) runs=${a#*=} ;;
+    --warmup=*) warmup=${a#*=} ;;
+    --seconds=*) seconds=${a#*=} ;;
+    *) programs+=("$(realpath "$a")") ;;
+  esac
+done
+[ ${#programs[@]} -gt 0 ] || { sed -n 2,9p "$0" >&2; exit 2; }
+export VZ_DATA=${VZ_DATA:-$(dirname "${programs[0]}")/data}
+export SDL_AUDIODRIVER=dummy
+
+display=:$((90 + RANDOM % 9))
+Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+work=$(mktemp -d)
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+sleep 1
+export DISPLAY=$display
+tick=$(getconf CLK_TCK)
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+declare -A results
+for ((r = 1; r <= runs; ++r)); do
+  for p in "${programs[@]}"; do
+    (cd "$work" && exec "$p") >/dev/null 2>&1 &
+    pid=$!
+    sleep "$warmup"
+    if [ "$fullscreen" = 1 ]; then
+      # Alt+Enter, as a player would switch (there is no window manager to activate it).
+      window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
+      [ -n "$window" ] && xdotool windowfocus "$window" key alt+Return
+      sleep 3
+    fi
+    a=$(cpu_ticks "$pid")
+    sleep "$seconds"
+    b=$(cpu_ticks "$pid")
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    share=$(awk -v t=$((b - a)) -v hz="$tick" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * t / hz / s }')
+    echo "run $r $p: $share% of a core"
+    results[$p]+="$share "
+  done
+done
+for p in "${programs[@]}"; do
+  echo "median $p: $(tr ' ' '\n' <<<"${results[$p]}" | grep . | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')% of a core"
+done
