@@ -22,18 +22,10 @@
 #include "platform/backend/clock.h"
 #include "platform/ddraw/control.h"
 #include "platform/win32/win32.h"
+#include "tests/support/show_window.h"
 
 namespace {
 
-namespace clk = vz::platform::clock;
-
-win32::LRESULT proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
-  if (m == win32::WM_CLOSE) {
-    win32::PostQuitMessage(0);
-    return 0;
-  }
-  return win32::DefWindowProc(h, m, w, l);
-}
 
 void paint(DOVDC* dc) {
   const int bars[8][3] = {{255, 0, 0},   {255, 128, 0}, {255, 255, 0}, {0, 255, 0},
@@ -73,18 +65,7 @@ win32::HDC badge() {
 // Presents the frame for `ms` milliseconds; false when the window was closed.
 template <class Present>
 bool run(uint32_t ms, Present present) {
-  const uint32_t start = clk::now_ms();
-  while (clk::diff(clk::now_ms(), start) < static_cast<int32_t>(ms)) {
-    present();
-    win32::MSG m;
-    while (win32::PeekMessage(&m, nullptr, 0, 0, win32::PM_REMOVE)) {
-      if (m.message == win32::WM_QUIT) return false;
-      win32::TranslateMessage(&m);
-      win32::DispatchMessage(&m);
-    }
-    win32::Sleep(16);
-  }
-  return true;
+  return vz::test::pump_show_window(ms, 16, present);
 }
 
 }  // namespace
@@ -107,18 +88,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  win32::WNDCLASSA wc{};
-  wc.lpfnWndProc = proc;
-  wc.lpszClassName = "VZ Quenary";
-  wc.hbrBackground = win32::GetStockObject(win32::BLACK_BRUSH);
-  win32::RegisterClass(&wc);
-  const win32::DWORD style = win32::WS_CAPTION | win32::WS_SYSMENU | win32::WS_MINIMIZEBOX | win32::WS_VISIBLE;
-  win32::RECT r{0, 0, 320, 240};
-  win32::AdjustWindowRect(&r, style, win32::FALSE);
-  win32::HWND main = win32::CreateWindowEx(0, "VZ Quenary", "VZ Quenary", style, 40, 40, r.right - r.left,
-                                           r.bottom - r.top, nullptr, nullptr, win32::GetModuleHandle(nullptr),
-                                           nullptr);
-  DOV_registerFullScreenWindow(main);
+  win32::HWND main = vz::test::open_show_window(320, 240);
 
   DOVDC* frame = DOV_createMemoryDC(320, 240, 16, &__DOV_pixelFormats[DOV_pf565]);
   if (!frame) return 1;

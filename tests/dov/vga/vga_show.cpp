@@ -17,18 +17,10 @@
 #include "platform/fsdir/fsdir.h"
 #include "platform/pc/pc.h"
 #include "platform/win32/win32.h"
+#include "tests/support/show_window.h"
 
 namespace {
 
-namespace clk = vz::platform::clock;
-
-win32::LRESULT proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
-  if (m == win32::WM_CLOSE) {
-    win32::PostQuitMessage(0);
-    return 0;
-  }
-  return win32::DefWindowProc(h, m, w, l);
-}
 
 // Sixteen bars of the standard colours over the grey ramp, a white border and a yellow cross.
 void paint(DOVDC* dc) {
@@ -45,19 +37,7 @@ void paint(DOVDC* dc) {
 }
 
 // Pumps messages for `ms` milliseconds; false when the window was closed.
-bool pump(uint32_t ms) {
-  const uint32_t start = clk::now_ms();
-  do {
-    win32::MSG m;
-    while (win32::PeekMessage(&m, nullptr, 0, 0, win32::PM_REMOVE)) {
-      if (m.message == win32::WM_QUIT) return false;
-      win32::TranslateMessage(&m);
-      win32::DispatchMessage(&m);
-    }
-    win32::Sleep(10);
-  } while (clk::diff(clk::now_ms(), start) < static_cast<int32_t>(ms));
-  return true;
-}
+bool pump(uint32_t ms) { return vz::test::pump_show_window(ms, 10); }
 
 }  // namespace
 
@@ -81,16 +61,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vga_show: %s\n", DOV_errorMsg(DOV_result()));
     return 1;
   }
-  win32::WNDCLASSA wc{};
-  wc.lpfnWndProc = proc;
-  wc.lpszClassName = "VZ Quenary";
-  wc.hbrBackground = win32::GetStockObject(win32::BLACK_BRUSH);
-  win32::RegisterClass(&wc);
-  win32::HWND main = win32::CreateWindowEx(0, "VZ Quenary", "VZ Quenary",
-                                           win32::WS_CAPTION | win32::WS_SYSMENU | win32::WS_VISIBLE, 40,
-                                           40, 326, 226, nullptr, nullptr, win32::GetModuleHandle(nullptr),
-                                           nullptr);
-  DOV_registerFullScreenWindow(main);
+  vz::test::open_show_window(320, 200);
 
   DOVDC* dc = DOV_createDisplayDC(1);
   if (!dc) {
