@@ -4,9 +4,7 @@
 
 namespace vz::test {
 
-namespace {
-
-win32::LRESULT proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
+win32::LRESULT show_window_proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
   if (m == win32::WM_CLOSE) {
     win32::PostQuitMessage(0);
     return 0;
@@ -14,11 +12,9 @@ win32::LRESULT proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM
   return win32::DefWindowProc(h, m, w, l);
 }
 
-}  // namespace
-
 win32::HWND open_show_window(int w, int h) {
   win32::WNDCLASSA wc{};
-  wc.lpfnWndProc = proc;
+  wc.lpfnWndProc = show_window_proc;
   wc.lpszClassName = "VZ Quenary";
   wc.hbrBackground = win32::GetStockObject(win32::BLACK_BRUSH);
   win32::RegisterClass(&wc);

@@ -9,6 +9,9 @@
 
 namespace vz::test {
 
+// A window procedure that ends the pumping when the window is closed.
+win32::LRESULT show_window_proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l);
+
 // A visible window with a client area of w x h, registered as the full-screen window.
 win32::HWND open_show_window(int w, int h);
 

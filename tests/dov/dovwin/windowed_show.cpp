@@ -15,16 +15,9 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/clock.h"
 #include "platform/win32/win32.h"
+#include "tests/support/show_window.h"
 
 namespace {
-
-win32::LRESULT proc(win32::HWND h, win32::UINT m, win32::WPARAM w, win32::LPARAM l) {
-  if (m == win32::WM_CLOSE) {
-    win32::PostQuitMessage(0);
-    return 0;
-  }
-  return win32::DefWindowProc(h, m, w, l);
-}
 
 win32::HWND open(const char* title, int x, int width, int height) {
   const win32::DWORD style = win32::WS_OVERLAPPED | win32::WS_CAPTION | win32::WS_SYSMENU | win32::WS_VISIBLE;
@@ -69,7 +62,7 @@ int main(int argc, char** argv) {
   DOV_registerAllMemDrivers();
   if (!DOV_initWindowed(".")) return 1;
   win32::WNDCLASSA wc{};
-  wc.lpfnWndProc = proc;
+  wc.lpfnWndProc = vz::test::show_window_proc;
   wc.lpszClassName = "VZ Show";
   wc.hbrBackground = win32::GetStockObject(win32::BLACK_BRUSH);
   win32::RegisterClass(&wc);
