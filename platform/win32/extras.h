@@ -45,6 +45,8 @@ class XrgbConverter {
     for (const Channel& c : channels_) out = out << 8 | c.widen[((pixel & c.mask) >> c.shift) >> c.drop];
     return out;
   }
+  // Every pixel of a 16-bit format in one table, or null for other formats.
+  const std::uint32_t* table16() const { return table16_.empty() ? nullptr : table16_.data(); }
 
  private:
   struct Channel {
