@@ -182,7 +182,6 @@ TEST_F(Setup, TheSameSetUpLeavesTheSameMemoryAfterADifferentHistory) {
     for (u32 i = 0; i < noise; ++i) {  // a history: processes come and go
       rA13 = game_, rA1 = 0x77, rA7 = a_wait_forever;
       getprc();
-      rA0 = rA0;
       kill();
     }
     setup();
