@@ -113,8 +113,8 @@ TEST_F(Anitabs, TheStanceGoesOnFromInsideItsLoopAndRestartsElsewhere) {
     rA9 = c.running;
     call(a_stance_setup);
     EXPECT_EQ(rA9, c.want) << std::hex << c.running - s;
-    EXPECT_EQ(fd(0).paction, 0x303);
-    EXPECT_EQ(fd(0).panirate, ochar_stance_rates.get(0));
+    EXPECT_EQ(i16{fd(0).paction}, 0x303);
+    EXPECT_EQ(i16{fd(0).panirate}, ochar_stance_rates.get(0));
   }
   // A stance with no jump ends at its end word: nothing past it counts as the loop.
   wr32(s + 16, 0);

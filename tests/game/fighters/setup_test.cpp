@@ -89,11 +89,11 @@ TEST_F(Setup, TheSignOfTheRandomWordDecidesTheOrderAndBothAreCrossLinked) {
     EXPECT_EQ(process_ids(), c.order) << c.random0;
     for (u32 s = 0; s < 2; ++s) {
       const FighterData& f = pdata<FighterData>(player(s).proc.get());
-      EXPECT_EQ(f.popp_obj, player(s ^ 1).obj.get()) << s;
-      EXPECT_EQ(f.popp_proc, player(s ^ 1).proc.get()) << s;
-      EXPECT_EQ(f.pswitch, s ? switch2.addr() : switch_word.addr());
-      EXPECT_EQ(f.pswitch2, f.pswitch);
-      EXPECT_EQ(f.pground, static_cast<i16>(obj_y(obj(player(s).obj.get()))));
+      EXPECT_EQ(u32{f.popp_obj}, player(s ^ 1).obj.get()) << s;
+      EXPECT_EQ(u32{f.popp_proc}, player(s ^ 1).proc.get()) << s;
+      EXPECT_EQ(u32{f.pswitch}, s ? switch2.addr() : switch_word.addr());
+      EXPECT_EQ(u32{f.pswitch2}, u32{f.pswitch});
+      EXPECT_EQ(i16{f.pground}, static_cast<i16>(obj_y(obj(player(s).obj.get()))));
     }
     // The human and the computer start their control processes at different places.
     EXPECT_NE(proc(p1_proc.get()).pwake, proc(p2_proc.get()).pwake);
