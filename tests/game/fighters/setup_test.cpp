@@ -176,6 +176,34 @@ TEST_F(Setup, OneOnOneWithoutAnEnduranceRoundAddsNoPartner) {
   }
 }
 
+TEST_F(Setup, AnEnduranceRoundShowsTheNextMemberWaitingOnTheComputersSide) {
+  // Ladder entry 0x81: group 1 (12, 13, 14); the flow has brought in `brought` members.
+  struct Case { bool human1; i16 brought; i16 partner; };  // partner -1: none left to wait
+  const Case cases[] = {{true, 0, 13}, {true, 1, 14}, {false, 0, 13}, {true, 2, -1}};
+  for (const Case& c : cases) {
+    fresh(0, 5, c.human1 ? 1 : 0, c.human1 ? 0 : 1, 0);
+    for (u32 ch : {13u, 14u}) test::load_generated_bank(id_table.get(ch));
+    const u32 ladder = mem.reserve("ladder", 4, 4);
+    wr16(ladder, 0x81), wr16(ladder + 2, static_cast<u16>(kLadderEnd));
+    map_start.set(ladder), map_position.set(0);
+    pdata<GameProcData>(game_).endurance = c.brought;
+    p3_obj.set(0), p4_obj.set(0);
+    setup();
+    const u32 computer = c.human1 ? 1 : 0;
+    const u32 partner = (c.human1 ? p4_obj : p3_obj).get();
+    EXPECT_EQ(partner != 0, c.partner >= 0) << c.brought;
+    EXPECT_EQ(letters(), c.partner >= 0 ? 14u : 0u) << c.brought;  // ENDURANCE ROUND
+    if (!partner) continue;
+    EXPECT_EQ(obj(partner).ochar, c.partner);
+    EXPECT_EQ(obj(partner).oid, static_cast<i16>(computer + 1));
+    EXPECT_EQ(obj_x(obj(partner)), c.human1 ? 0x15F : 0x30);
+    // The computer's fighter steps 16 pixels aside for him.
+    EXPECT_EQ(obj_x(obj(player(computer).obj.get())), c.human1 ? 303 - 16 : 96 + 16);
+    const std::vector<u16> ids = process_ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), c.human1 ? kWings2Id : kWings1Id), 1);
+  }
+}
+
 TEST_F(Setup, TheSameSetUpLeavesTheSameMemoryAfterADifferentHistory) {
   auto run = [this](u32 noise) {
     fresh(3, 12, 1, 0, 1, 0x80000000u);
