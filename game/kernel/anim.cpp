@@ -1,6 +1,7 @@
 #include "game/kernel/anim.h"
 
 #include "game/data/vars.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/links.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
@@ -26,13 +27,13 @@ u32 ani_operand_bytes(u32 command) {
 }
 
 void get_char_ani() {
-  if (!kernel_links.get_char_ani) fatal_stop("get_char_ani: no fighter animation tables");
-  kernel_links.get_char_ani();
+  if (kernel_links.get_char_ani) kernel_links.get_char_ani();
+  else call(a_get_char_ani);
 }
 
 void get_char_ani2() {
-  if (!kernel_links.get_char_ani2) fatal_stop("get_char_ani2: no fighter animation tables");
-  kernel_links.get_char_ani2();
+  if (kernel_links.get_char_ani2) kernel_links.get_char_ani2();
+  else call(a_get_char_ani2);
 }
 
 namespace {

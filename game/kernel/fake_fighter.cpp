@@ -17,7 +17,6 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/game_flow.h"
-#include "game/kernel/links.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/motion.h"
@@ -144,16 +143,6 @@ VZ_ROUTINE(bar_reducer) {
   VZ_END;
 }
 
-// An empty script: the stance animation is the stand-ins' own (stand_in_pose).
-const GameArray<u32, 1> fake_stance_script{"fake_stance_script"};
-
-VZ_ROUTINE(stance_setup) {
-  VZ_BEGIN(stance_setup);
-  fighter(rA13).paction = 0x303;
-  rA9 = fake_stance_script.addr();
-  VZ_END;
-}
-
 VZ_ROUTINE(set_x_vel) {
   VZ_BEGIN(set_x_vel);
   if (rA8 && rA8 == p1_obj.get()) p1_xvel.set(static_cast<i32>(rA0));
@@ -223,7 +212,6 @@ namespace mf = data::manifest;
 // The first frames of a generated fighter bank.
 enum StandInPose : u32 { kPoseStance = 0, kPoseWalk = 1, kPoseStrike = 2, kPoseHit = 3 };
 
-constexpr i32 kStartOffset = 96;         // from the view's left edge; player 2: 399 - 96
 constexpr i32 kViewWidth = 400;
 constexpr i32 kViewMargin = 30;          // a stand-in keeps this far inside the view
 constexpr i32 kWalk = 2;                 // pixels a tick
@@ -238,7 +226,6 @@ constexpr u32 kReelTicks = 16, kReelBackTicks = 8;
 constexpr i16 kComputerRest = 40;        // ticks between two strikes of the computer
 constexpr u32 kStickLeft = 0x4, kStickRight = 0x8;  // in the player's (active-low) switch word
 constexpr i16 kActionStance = 0x303, kActionStrike = 0x101, kActionReel = 0x503;
-constexpr i32 kDepthPlayer1 = 80, kDepthPlayer2 = 79;
 
 FighterData& me() { return pdata<FighterData>(rA13); }
 
@@ -351,8 +338,15 @@ VZ_ROUTINE(reaction_exit) {
   }
 }
 
+// The player's stance buttons (a partner's control process has no player of its own).
+void stance_buttons() {
+  if (rA13 == p1_proc.get()) p1_button.set(bt_stance.addr());
+  if (rA13 == p2_proc.get()) p2_button.set(bt_stance.addr());
+}
+
 VZ_ROUTINE(joy_begin) {
   VZ_BEGIN(joy_begin);
+  stance_buttons();
   me().pflags = static_cast<i16>(me().pflags | kFlagHuman);
   me().paction = kActionStance;
   stand();
@@ -361,6 +355,7 @@ VZ_ROUTINE(joy_begin) {
 
 VZ_ROUTINE(drone_begin) {
   VZ_BEGIN(drone_begin);
+  stance_buttons();
   me().paction = kActionStance;
   me().panicount = kComputerRest;
   stand();
@@ -399,111 +394,6 @@ VZ_ROUTINE(stand_in_reel) {
   } while (--rA9);
   me().paction = kActionStance;
   VZ_JUMP(a_reaction_exit);
-}
-
-// Both fighters of the round from the character slots: objects on the ground at the view's
-// start places facing each other, control processes 1 and 2 cross-linked.
-VZ_ROUTINE(setup_players) {
-  VZ_BEGIN(setup_players);
-  // The stand-ins have no animation tables: every animation asked of them by number is the
-  // empty script, so the fighter holds his pose. A lookup installed before (a test's) stays.
-  if (!kernel_links.get_char_ani) kernel_links.get_char_ani = [] { rA9 = fake_stance_script.addr(); };
-  {
-    u32 s13 = rA13;
-    rA0 = static_cast<u32>(p1_char.get());
-    rA1 = p1_shadadj.addr();
-    call(a_stuff_shad_adj);
-    rA0 = static_cast<u32>(p2_char.get());
-    rA1 = p2_shadadj.addr();
-    call(a_stuff_shad_adj);
-    // The random state decides which process runs first.
-    const bool one_first = static_cast<i32>(rand_state.get(0)) < 0;
-    for (u32 n = 0; n < 2; ++n) {
-      u32 s = one_first ? n : 1 - n;
-      const Player& pl = player(s);
-      u32 o = obj_take();
-      if (!o) {
-        rB0 = kVzLockNoObject;
-        report_vzlock();
-      }
-      DispObj& d = obj(o);
-      d.oid = static_cast<i16>(s + 1);
-      d.ozval = s ? kDepthPlayer2 : kDepthPlayer1;
-      d.ochar = (s ? p2_char : p1_char).get();
-      set_obj_x(d, view_left() + (s ? kViewWidth - 1 - kStartOffset : kStartOffset));
-      rA8 = o;
-      call(a_ground_ochar);
-      call(a_ochar_bank_bit);
-      // Player 2 wears the alternate palette against his own double.
-      {
-        u32 table = character_palettes_1.addr();
-        if (s && gstate.get() != 4) {
-          call(a_q_nice_pal);
-          if (!rC) {
-            obj(o).oflags2 |= kPal2;
-            table = character_palettes_2.addr();
-          }
-        }
-        rA0 = table;
-        call(a_get_player_palette);
-      }
-      stand_in_pose(kPoseStance);
-      if (s) obj(o).oflags |= kFlipX;
-      obj_insert(objlst.addr(), o);
-      pl.obj.set(o);
-      rA13 = s13;
-      rA9 = rA10 = rA11 = 0;
-      rA1 = s + 1;
-      rA7 = pl.state.get() == 1 ? a_joy_begin : a_drone_begin;
-      getprc();
-      u32 p = rA0;
-      if (!p) {
-        rB0 = kVzLockNoProcess;
-        report_vzlock();
-      }
-      pl.proc.set(p);
-      clear_p_ram();
-      FighterData& f = pdata<FighterData>(p);
-      f.pflags = 0;
-      f.pground = static_cast<i16>(obj_y(obj(o)));
-      f.pswitch = s ? switch2.addr() : switch_word.addr();
-      f.pswitch2 = f.pswitch;
-      pl.button.set(bt_stance.addr());
-    }
-    for (u32 s = 0; s < 2; ++s) {
-      FighterData& f = pdata<FighterData>(player(s).proc.get());
-      f.popp_obj = player(s ^ 1).obj.get();
-      f.popp_proc = player(s ^ 1).proc.get();
-    }
-    rA13 = s13;
-  }
-  VZ_END;
-}
-
-// rA9 fighter id, rA1 x from the view's left edge -> rA8 the fighter's object, standing.
-VZ_ROUTINE(make_ochar_obj) {
-  VZ_BEGIN(make_ochar_obj);
-  rA8 = obj_take();
-  if (!rA8) {
-    rB0 = kVzLockNoObject;
-    report_vzlock();
-  }
-  {
-    DispObj& d = obj(rA8);
-    d.ochar = static_cast<i16>(rA9);
-    set_obj_x(d, view_left() + static_cast<i32>(rA1));
-  }
-  call(a_ground_ochar);
-  {
-    // A partner wears his normal palette, or the alternate one against his double.
-    call(a_q_nice_pal);
-    if (!rC) obj(rA8).oflags2 |= kPal2;
-    rA0 = rC ? character_palettes_1.addr() : character_palettes_2.addr();
-    call(a_get_player_palette);
-  }
-  stand_in_pose(kPoseStance);
-  obj_insert(objlst.addr(), rA8);
-  VZ_END;
 }
 
 // A computer winner's victory pose (rA0 = 0): he stands for good.

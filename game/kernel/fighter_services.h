@@ -33,13 +33,19 @@ VZ_DECLARE(player_normpal);   // the fighter's own palette (when swapped)
 VZ_DECLARE(player_swpal);     // rA0 palette for the fighter of the process; flag 0x20
 VZ_DECLARE(ochar_bank_bit);   // bank bit 0x200 from the character id (set from 11 up)
 VZ_DECLARE(ground_ochar);     // y := the character's ground y
-VZ_DECLARE(stance_setup);     // action word 0x303, stance animation
+VZ_DECLARE(stance_setup);     // rA9 current script -> action word 0x303, rA9 the stance to play
+// rA9 animation number -> rA9 the script of the object's character, from his first / second table.
+VZ_DECLARE(get_char_ani);
+VZ_DECLARE(get_char_ani2);
 VZ_DECLARE(stuff_shad_adj);   // rA0 character, rA1 shadow-offset cell
 VZ_DECLARE(stop_me);          // both velocities, gravity and the recorded x velocity to 0
 VZ_DECLARE(set_x_vel);        // rA0 16.16: the recorded x velocity of the player whose object is rA8
 VZ_DECLARE(disable_his_buttons);
 VZ_DECLARE(check_block_bit);  // rC = the player's block button is held
 VZ_DECLARE(is_stick_down);    // rC = the player's stick is held down
+// The control processes' starts: a human's, the computer's.
+VZ_DECLARE(joy_begin);
+VZ_DECLARE(drone_begin);
 // Where a finished move continues (the stance loop, or the computer opponent).
 VZ_DECLARE(reaction_exit);
 VZ_DECLARE(init_special_act); // rA0 action word: a special move starts

@@ -7,7 +7,7 @@ namespace vz {
 
 struct KernelLinks {
   // rA9 = animation number, rA8 = object -> rA9 = script of that animation of the object's
-  // fighter, from the first / second table. Not installed: a fatal stop (nothing to play).
+  // fighter, from the first / second table. Not installed: the fighters' own tables.
   void (*get_char_ani)() = nullptr;
   void (*get_char_ani2)() = nullptr;
   // rA0 = palette number: swap it in for the fighter of the current process. Not installed:

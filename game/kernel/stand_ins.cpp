@@ -9,8 +9,6 @@ namespace vz {
 
 // The stand-ins no service header names.
 VZ_DECLARE(fake_blood_drop);
-VZ_DECLARE(joy_begin);
-VZ_DECLARE(drone_begin);
 VZ_DECLARE(stand_in_strike);
 VZ_DECLARE(stand_in_reel);
 VZ_DECLARE(joy_flip_punch);
@@ -48,7 +46,6 @@ const StandIn kStandIns[] = {
     {"q_am_i_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_am_i_a_boss, nullptr},
     {"q_is_he_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_is_he_a_boss, nullptr},
     {"bar_reducer", "fake_fighter.cpp", "the fighter code", &a_bar_reducer, nullptr},
-    {"stance_setup", "fake_fighter.cpp", "the fighter code", &a_stance_setup, nullptr},
     {"set_x_vel", "fake_fighter.cpp", "the fighter code", &a_set_x_vel, nullptr},
     {"stop_me", "fake_fighter.cpp", "the fighter code", &a_stop_me, nullptr},
     {"disable_his_buttons", "fake_fighter.cpp", "the fighter code",
@@ -62,8 +59,6 @@ const StandIn kStandIns[] = {
     {"drone_begin", "fake_fighter.cpp", "the fighter code", &a_drone_begin, nullptr},
     {"stand_in_strike", "fake_fighter.cpp", "the fighter code", &a_stand_in_strike, nullptr},
     {"stand_in_reel", "fake_fighter.cpp", "the fighter code", &a_stand_in_reel, nullptr},
-    {"setup_players", "fake_fighter.cpp", "the fighter code", &a_setup_players, nullptr},
-    {"make_ochar_obj", "fake_fighter.cpp", "the fighter code", &a_make_ochar_obj, nullptr},
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
     {"drone_long_jump", "fake_fighter.cpp", "the computer opponent's finishing moves", &a_drone_long_jump, nullptr},
     {"get_rarazerad_id", "fake_fighter.cpp", "the stationary special moves", &a_get_rarazerad_id, nullptr},
@@ -91,7 +86,6 @@ const StandIn kStandIns[] = {
     {"no_switch_handlers", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"switch_close_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"switch_open_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"fake_stance_script", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

@@ -730,10 +730,15 @@ TEST_F(Anim, PosesAndOtherObjects) {
   EXPECT_EQ(rA9, 0x99u);
 }
 
-TEST_F(Anim, WithoutFighterTablesAnAnimationNumberIsAFatalStop) {
+// Without a test's lookup an animation number is looked up in the fighters' own tables, where a
+// character or slot they do not have stops with a report naming both.
+TEST_F(Anim, AnimationNumbersComeFromTheFightersTables) {
   kernel_links.get_char_ani = nullptr;
+  rA8 = make_obj();
+  obj(rA8).ochar = 40;
   rA9 = 1;
-  EXPECT_EQ(fatal_message([] { do_first_a9_frame(); }), "get_char_ani: no fighter animation tables");
+  EXPECT_EQ(fatal_message([] { do_first_a9_frame(); }),
+            "get_char_ani: character 40, table 1, slot 1: no such character");
 }
 
 TEST_F(Anim, PartSearches) {

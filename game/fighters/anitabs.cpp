@@ -1,0 +1,148 @@
+// The fighters' animation tables: per set of characters that share art, the first table, the
+// second table and the scripts after them, in game memory.
+#include "game/fighters/anitabs.h"
+
+#include <string>
+
+#include "game/kernel/anim.h"
+#include "game/kernel/objects.h"
+#include "source/machine/fatal.h"
+#include "source/machine/regs.h"
+#include "tools/datagen/anim_content.h"
+
+namespace vz {
+
+namespace {
+
+namespace an = content::anims;
+
+constexpr bool owns_set(int ch) { return an::set_owner(ch) == ch; }
+
+// Words of the block of the set owned by `ch`: its tables, then its scripts.
+constexpr u32 set_words(int ch) {
+  u32 n = static_cast<u32>(an::first_slots(ch) + (an::second_is_first(ch) ? 0 : an::second_slots(ch)));
+  for (int s = 0; s < an::kScripts; ++s) n += static_cast<u32>(an::script_words(an::Script(s)));
+  return n;
+}
+constexpr u32 all_words() {
+  u32 n = 0;
+  for (int ch = 0; ch < an::kCharacters; ++ch)
+    if (owns_set(ch)) n += set_words(ch);
+  return n;
+}
+// Where the block of the set owned by `ch` starts, from the blocks' base.
+constexpr u32 set_offset(int ch) {
+  u32 n = 0;
+  for (int c = 0; c < ch; ++c)
+    if (owns_set(c)) n += 4 * set_words(c);
+  return n;
+}
+
+struct SetLayout {
+  u32 first, second, scripts[an::kScripts];
+};
+SetLayout layout(u32 base, int owner) {
+  SetLayout l{};
+  l.first = base + set_offset(owner);
+  l.second = an::second_is_first(owner) ? l.first : l.first + 4 * static_cast<u32>(an::first_slots(owner));
+  u32 at = l.second + (an::second_is_first(owner) ? 0 : 4 * static_cast<u32>(an::second_slots(owner)));
+  if (an::second_is_first(owner)) at = l.first + 4 * static_cast<u32>(an::first_slots(owner));
+  for (int s = 0; s < an::kScripts; ++s) {
+    l.scripts[s] = at;
+    at += 4 * static_cast<u32>(an::script_words(an::Script(s)));
+  }
+  return l;
+}
+
+const GameArray<u32, all_words()> anim_sets{"anim_sets", [](u32 a) {
+  for (int owner = 0; owner < an::kCharacters; ++owner) {
+    if (!owns_set(owner)) continue;
+    const SetLayout l = layout(a, owner);
+    for (int slot = 0; slot < an::first_slots(owner); ++slot)
+      wr32(l.first + 4 * static_cast<u32>(slot), l.scripts[static_cast<int>(an::slot_script(slot))]);
+    if (!an::second_is_first(owner))
+      for (int slot = 0; slot < an::second_slots(owner); ++slot)
+        wr32(l.second + 4 * static_cast<u32>(slot), l.scripts[static_cast<int>(an::Script::stance)]);
+    for (int s = 0; s < an::kScripts; ++s)
+      for (int i = 0; i < an::script_words(an::Script(s)); ++i)
+        wr32(l.scripts[s] + 4 * static_cast<u32>(i), an::script_word(an::Script(s), owner, i, l.scripts[s]));
+  }
+}};
+
+GameSym::Init tables(bool second) {
+  return [second](u32 a) {
+    for (int ch = 0; ch < an::kCharacters; ++ch) {
+      const SetLayout l = layout(anim_sets.addr(), an::set_owner(ch));
+      const bool none = second && an::second_slots(ch) == 0;
+      wr32(a + 4 * static_cast<u32>(ch), none ? 0 : second ? l.second : l.first);
+    }
+  };
+}
+GameSym::Init slots(bool second) {
+  return [second](u32 a) {
+    for (int ch = 0; ch < an::kCharacters; ++ch)
+      wr16(a + 2 * static_cast<u32>(ch), static_cast<u16>(second ? an::second_slots(ch) : an::first_slots(ch)));
+  };
+}
+
+}  // namespace
+
+const GameArray<u32, kCharacters> character_anitabs1{"character_anitabs1", tables(false), &anim_sets};
+const GameArray<u32, kCharacters> character_anitabs2{"character_anitabs2", tables(true), &anim_sets};
+const GameArray<u16, kCharacters> character_anitab_slots1{"character_anitab_slots1", slots(false)};
+const GameArray<u16, kCharacters> character_anitab_slots2{"character_anitab_slots2", slots(true)};
+
+namespace {
+
+// Script `slot` of character `ch`'s table; a character or slot the tables do not have stops the
+// game with a report naming them, never reading past a table.
+u32 script_of(u32 ch, u32 slot, bool second) {
+  const char* who = second ? "get_char_ani2" : "get_char_ani";
+  const int table = second ? 2 : 1;
+  auto stop = [&](const char* why) {
+    fatal_stop(std::string(who) + ": character " + std::to_string(ch) + ", table " + std::to_string(table) +
+               ", slot " + std::to_string(slot) + ": " + why);
+  };
+  if (ch >= kCharacters) stop("no such character");
+  const u32 slots = (second ? character_anitab_slots2 : character_anitab_slots1).get(ch);
+  const u32 base = (second ? character_anitabs2 : character_anitabs1).get(ch);
+  if (!base || slot >= slots) stop("past the end of the table");
+  return rd32(base + 4 * slot);
+}
+
+}  // namespace
+
+VZ_ROUTINE(get_char_ani) {
+  VZ_BEGIN(get_char_ani);
+  rA9 = script_of(static_cast<u16>(obj(rA8).ochar), rA9, false);
+  VZ_END;
+}
+
+VZ_ROUTINE(get_char_ani2) {
+  VZ_BEGIN(get_char_ani2);
+  rA9 = script_of(static_cast<u16>(obj(rA8).ochar), rA9, true);
+  VZ_END;
+}
+
+VZ_ROUTINE(get_code_base) {
+  VZ_BEGIN(get_code_base);
+  rA14 = 0;
+  VZ_END;
+}
+
+VZ_ROUTINE(a9_ochar_frame_1) {
+  VZ_BEGIN(a9_ochar_frame_1);
+  {
+    u32 at = script_of(rA9, 0, false);
+    // Leading character jumps are followed whatever the character (bounded: a loop of them
+    // would never show a frame).
+    for (u32 n = 0; rd32(at) == kAniOcharJump; ++n) {
+      if (n >= kMaxCommandsPerStep) fatal_stop("a9_ochar_frame_1: character " + std::to_string(rA9) + ": no frame");
+      at = rd32(at + 8);
+    }
+    rA9 = at;
+  }
+  VZ_END;
+}
+
+}  // namespace vz

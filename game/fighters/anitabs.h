@@ -1,0 +1,20 @@
+// The fighters' animation tables by character id, built in game memory from the animation
+// content (tools/datagen/anim_content.h), and the routines that read them.
+#pragma once
+
+#include "game/kernel/fighter_services.h"
+#include "source/machine/image.h"
+
+namespace vz {
+
+// Addresses of each character's first and second table of script pointers (characters that
+// share art share tables), and how many slots each has (0: the character has no such table).
+extern const GameArray<u32, kCharacters> character_anitabs1;
+extern const GameArray<u32, kCharacters> character_anitabs2;
+extern const GameArray<u16, kCharacters> character_anitab_slots1;
+extern const GameArray<u16, kCharacters> character_anitab_slots2;
+
+VZ_DECLARE(a9_ochar_frame_1);  // rA9 character id -> rA9 the first frame word of his stance
+VZ_DECLARE(get_code_base);     // rA14 character id -> rA14 0: the tables hold final addresses
+
+}  // namespace vz

@@ -1,0 +1,63 @@
+// The stance: where a fighter's stance loop starts and ends, and whether a running one goes on.
+#include <string>
+
+#include "game/fighters/anitabs.h"
+#include "game/fighters/characters.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/proc_data.h"
+#include "game/kernel/round_services.h"
+#include "source/machine/fatal.h"
+#include "source/machine/memory.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+
+constexpr i16 kActionStance = 0x303;
+
+// The end of the stance loop of the script at `start` for character `ch`: just past the jump
+// word that closes it. The script is walked a command at a time (operands are never taken for
+// commands) and no further than its end word, which ends the loop when no jump comes first.
+u32 stance_loop_end(u32 start, i16 ch) {
+  u32 at = start;
+  for (u32 n = 0; n < kMaxCommandsPerStep; ++n) {
+    if (!mem.valid(at, 4)) break;
+    const u32 w = rd32(at);
+    if (w == 0) return at;
+    if (w == kAniJump) return at + 4;
+    at += 4 + (w <= kAniLastCommand ? ani_operand_bytes(w) : 0);
+  }
+  fatal_stop("stance_setup: character " + std::to_string(ch) + ": the stance has no end");
+}
+
+}  // namespace
+
+VZ_ROUTINE(stance_setup) {
+  VZ_BEGIN(stance_setup);
+  {
+    FighterData& f = fighter(rA13);
+    f.paction = kActionStance;
+    const u32 running = rA9;
+    const i16 ch = obj(rA8).ochar;
+    rA9 = 0;
+    get_char_ani();
+    u32 start = rA9;
+    const u32 s0 = rA0;
+    rA0 = static_cast<u32>(static_cast<u16>(ochar_stance_rates.get(static_cast<u32>(ch))));
+    init_anirate();
+    rA0 = s0;
+    // Leading character jumps of his own id lead to his loop.
+    for (u32 n = 0; n < kMaxCommandsPerStep && mem.valid(start, 12) && rd32(start) == kAniOcharJump &&
+                    static_cast<i16>(rd32(start + 4)) == ch;
+         ++n)
+      start = rd32(start + 8);
+    const u32 end = stance_loop_end(start, ch);
+    rA9 = running >= start && running <= end ? running : start;
+  }
+  VZ_END;
+}
+
+}  // namespace vz

@@ -1,0 +1,128 @@
+// The fighters' animation tables: lookups by character and slot, the shared sets, the stance's
+// first frame and where a stance goes on or restarts.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "game/fighters/anitabs.h"
+#include "game/fighters/characters.h"
+#include "game/kernel/anim.h"
+#include "source/machine/code.h"
+#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/machine_test.h"
+#include "tools/datagen/anim_content.h"
+
+namespace vz {
+namespace {
+
+using test::DuelTest;
+using test::fatal_message;
+namespace an = content::anims;
+namespace mf = data::manifest;
+
+class Anitabs : public DuelTest {
+ protected:
+  static u32 lookup(i16 ch, u32 slot, bool second = false) {
+    as(0);
+    od(0).ochar = ch;
+    rA9 = slot;
+    call(second ? a_get_char_ani2 : a_get_char_ani);
+    return rA9;
+  }
+};
+
+TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
+  for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch) {
+    const u32 stance = lookup(ch, 0);
+    // The stance loops its own bank's stance frame, closed by its jump back.
+    EXPECT_EQ(rd32(stance), mf::decoded_frame_ref(id_table.get(static_cast<u32>(an::set_owner(ch))), 0, 0)) << ch;
+    EXPECT_EQ(rd32(stance + 4), kAniJump) << ch;
+    EXPECT_EQ(rd32(stance + 8), stance) << ch;
+    EXPECT_NE(lookup(ch, 1), stance) << ch;  // the walk
+    EXPECT_EQ(lookup(ch, 3), stance) << ch;  // not drawn yet: the stance
+    const u32 last = an::first_slots(ch) - 1u;
+    EXPECT_NE(lookup(ch, last), 0u) << ch;
+    if (an::second_slots(ch)) {
+      EXPECT_NE(lookup(ch, 0, true), 0u) << ch;
+    }
+  }
+  struct Set { std::set<i16> ids; };
+  const Set sets[] = {{{7, 8, 14}}, {{15, 16, 17}}, {{18, 19, 20, 21, 22, 23, 26, 27}}};
+  for (const Set& s : sets) {
+    const i16 first = *s.ids.begin();
+    for (i16 ch : s.ids)
+      for (u32 slot : {0u, 1u, 2u, 70u}) EXPECT_EQ(lookup(ch, slot), lookup(first, slot)) << ch << " slot " << slot;
+  }
+  EXPECT_NE(lookup(0, 0), lookup(36, 0));
+  EXPECT_EQ(lookup(25, 5, true), lookup(25, 5));  // one table serves as both
+}
+
+TEST_F(Anitabs, AnIdOrSlotPastTheTablesStopsNamingThem) {
+  struct Case { i16 ch; u32 slot; bool second; const char* message; };
+  const Case cases[] = {
+      {37, 0, false, "get_char_ani: character 37, table 1, slot 0: no such character"},
+      {-1, 0, false, "get_char_ani: character 65535, table 1, slot 0: no such character"},
+      {0, 80, false, "get_char_ani: character 0, table 1, slot 80: past the end of the table"},
+      {24, 41, false, "get_char_ani: character 24, table 1, slot 41: past the end of the table"},
+      {30, 40, false, "get_char_ani: character 30, table 1, slot 40: past the end of the table"},
+      {0, 5, true, "get_char_ani2: character 0, table 2, slot 5: past the end of the table"},
+      {24, 0, true, "get_char_ani2: character 24, table 2, slot 0: past the end of the table"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(fatal_message([&] { lookup(c.ch, c.slot, c.second); }), c.message) << c.ch << " " << c.slot;
+}
+
+TEST_F(Anitabs, TheFirstFrameFollowsLeadingCharacterJumps) {
+  rA9 = 5;
+  call(a_a9_ochar_frame_1);
+  EXPECT_EQ(rd32(rA9), mf::decoded_frame_ref(id_table.get(5), 0, 0));
+  // A stance that opens with a character jump is followed to its target, whoever he is.
+  const u32 own = mem.reserve("own stance", 16, 4);
+  const u32 table = mem.reserve("own table", 4, 4);
+  wr32(own, kAniOcharJump), wr32(own + 4, 33), wr32(own + 8, own + 12), wr32(own + 12, 0x1234);
+  wr32(table, own);
+  character_anitabs1.set(5, table);
+  rA9 = 5;
+  call(a_a9_ochar_frame_1);
+  EXPECT_EQ(rA9, own + 12);
+  rA14 = 5;
+  call(a_get_code_base);
+  EXPECT_EQ(rA14, 0u);
+}
+
+TEST_F(Anitabs, TheStanceGoesOnFromInsideItsLoopAndRestartsElsewhere) {
+  // A stance of two frames with an operand word equal to 1 (command 4's dx 1, dy 0): walked a
+  // command at a time it is no jump.
+  const u32 s = mem.reserve("stance", 40, 4);
+  const u32 f = mf::decoded_frame_ref(id_table.get(0), 0, 0);
+  const u32 words[] = {f, kAniAdjustXY, 1, f, kAniJump, s, 0, f, f, 0};
+  for (u32 i = 0; i < 10; ++i) wr32(s + 4 * i, words[i]);
+  const u32 table = mem.reserve("table", 4, 4);
+  wr32(table, s);
+  character_anitabs1.set(0, table);
+  struct Case { u32 running; u32 want; };
+  const Case cases[] = {
+      {s, s}, {s + 4, s + 4}, {s + 12, s + 12}, {s + 20, s + 20},  // inside the loop, its end included
+      {s + 28, s}, {s - 4, s}, {0, s}, {lookup(1, 0), s},          // elsewhere: restarted
+  };
+  for (const Case& c : cases) {
+    as(0);
+    od(0).ochar = 0;
+    fd(0).paction = 0;
+    rA9 = c.running;
+    call(a_stance_setup);
+    EXPECT_EQ(rA9, c.want) << std::hex << c.running - s;
+    EXPECT_EQ(i16{fd(0).paction}, 0x303);
+    EXPECT_EQ(i16{fd(0).panirate}, ochar_stance_rates.get(0));
+  }
+  // A stance with no jump ends at its end word: nothing past it counts as the loop.
+  wr32(s + 16, 0);
+  as(0);
+  rA9 = s + 24;
+  call(a_stance_setup);
+  EXPECT_EQ(rA9, s);
+}
+
+}  // namespace
+}  // namespace vz

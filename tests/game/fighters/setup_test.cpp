@@ -1,0 +1,222 @@
+// Putting two fighters into the arena: creation order, cross-links, start places, palettes and
+// the partners of each mode of play, on the generated art.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/data/vars.h"
+#include "game/fighters/anitabs.h"
+#include "game/fighters/characters.h"
+#include "game/fighters/setup.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/switches.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "game/kernel/random.h"
+#include "game/kernel/round.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/text.h"
+#include "source/machine/code.h"
+#include "source/machine/hash.h"
+#include "tests/game/kernel/generated_bank.h"
+#include "tests/support/machine_test.h"
+
+namespace vz {
+namespace {
+
+constexpr i16 kGround = 200;
+
+class Setup : public test::MachineTest {
+ protected:
+  // A fresh machine with characters `c1`, `c2` on the slots and the game-flow process to call
+  // the set-up from.
+  void fresh(i16 c1, i16 c2, i16 state1 = 1, i16 state2 = 0, i16 mode = 2, u32 random0 = 0) {
+    machine_reset();
+    clear_stack_floors();
+    declare_kind<FighterData>(1);
+    declare_kind<FighterData>(2);
+    declare_kind<GameProcData>(kGameProcId);
+    pinit();
+    oinit();
+    ground_y.set(kGround);
+    gstate.set(kStateFighting);
+    p1_char.set(c1), p2_char.set(c2);
+    p1_state.set(state1), p2_state.set(state2);
+    mode_of_play.set(mode);
+    rand_state.set(0, random0);
+    std::set<int> banks;
+    for (i16 ch : {c1, c2}) banks.insert(id_table.get(static_cast<u32>(ch)));
+    for (int b : banks) test::load_generated_bank(b);
+    rA13 = active.addr();
+    rA1 = kGameProcId;
+    rA7 = a_wait_forever;
+    rA8 = rA9 = rA10 = rA11 = 0;
+    getprc();
+    game_ = rA0;
+  }
+  void setup() {
+    rA13 = game_;
+    call(a_setup_players);
+  }
+  static std::vector<u16> process_ids() {
+    std::vector<u16> ids;
+    for (u32 q = active.get(); q; q = proc(q).plink) ids.push_back(static_cast<u16>(proc(q).procid));
+    return ids;
+  }
+  static u32 letters() {
+    u32 n = 0;
+    for (u32 o = objlst2.get(); o; o = obj(o).olink) n += static_cast<u16>(obj(o).oid) == kTextId;
+    return n;
+  }
+  u32 game_ = 0;
+};
+
+TEST_F(Setup, TheSignOfTheRandomWordDecidesTheOrderAndBothAreCrossLinked) {
+  struct Case { u32 random0; std::vector<u16> order; };
+  // Each process goes in right after the caller: the one made last runs first.
+  const Case cases[] = {{0x80000000u, {kGameProcId, 2, 1}}, {0, {kGameProcId, 1, 2}}, {1, {kGameProcId, 1, 2}}};
+  for (const Case& c : cases) {
+    fresh(0, 5, 1, 0, 2, c.random0);
+    setup();
+    EXPECT_EQ(process_ids(), c.order) << c.random0;
+    for (u32 s = 0; s < 2; ++s) {
+      const FighterData& f = pdata<FighterData>(player(s).proc.get());
+      EXPECT_EQ(u32{f.popp_obj}, player(s ^ 1).obj.get()) << s;
+      EXPECT_EQ(u32{f.popp_proc}, player(s ^ 1).proc.get()) << s;
+      EXPECT_EQ(u32{f.pswitch}, s ? switch2.addr() : switch_word.addr());
+      EXPECT_EQ(u32{f.pswitch2}, u32{f.pswitch});
+      EXPECT_EQ(i16{f.pground}, static_cast<i16>(obj_y(obj(player(s).obj.get()))));
+    }
+    // The human and the computer start their control processes at different places.
+    EXPECT_NE(proc(p1_proc.get()).pwake, proc(p2_proc.get()).pwake);
+  }
+}
+
+TEST_F(Setup, StartPlacesDepthFacingBankAndPalettes) {
+  struct Case { i16 c1, c2; i32 x1, x2; i16 z1; u32 pal1, pal2; bool alt2; };
+  const Case cases[] = {
+      {0, 5, 96, 303, 80, 1, 5, false},
+      {24, 3, 144, 303, 80, 4, 1, false},  // Drelmo starts further in
+      {30, 24, 96, 255, 79, 4, 4, false},  // Wepuru on player 1's side stands behind
+      {5, 5, 96, 303, 80, 5, 11, true},    // his own double wears the alternate palette
+  };
+  for (const Case& c : cases) {
+    fresh(c.c1, c.c2);
+    setup();
+    const DispObj& a = obj(p1_obj.get());
+    const DispObj& b = obj(p2_obj.get());
+    EXPECT_EQ(obj_x(a), c.x1) << c.c1;
+    EXPECT_EQ(obj_x(b), c.x2) << c.c2;
+    EXPECT_EQ(a.ozval, c.z1) << c.c1;
+    EXPECT_EQ(b.ozval, 79) << c.c2;
+    EXPECT_EQ(a.oid, 1);
+    EXPECT_EQ(b.oid, 2);
+    EXPECT_EQ(a.oflags & kFlipX, 0);
+    EXPECT_NE(b.oflags & kFlipX, 0);
+    EXPECT_EQ(obj_y(a), kGround - ochar_ground_offsets.get(static_cast<u32>(c.c1)));
+    EXPECT_EQ((a.oflags2 & kBankBit) != 0, c.c1 >= 11) << c.c1;
+    EXPECT_EQ(static_cast<u32>(a.opal), c.pal1) << c.c1;
+    EXPECT_EQ(static_cast<u32>(b.opal), c.pal2) << c.c2;
+    EXPECT_EQ((b.oflags2 & kPal2) != 0, c.alt2) << c.c2;
+    EXPECT_EQ(p1_shadadj.get(), ochar_shadow_adjusts.get(static_cast<u32>(c.c1)));
+    EXPECT_EQ(p2_shadadj.get(), ochar_shadow_adjusts.get(static_cast<u32>(c.c2)));
+  }
+}
+
+TEST_F(Setup, TwoOnTwoAddsBothPartnersAndItsText) {
+  struct Case { i16 mode; bool select; u32 letters; u16 id3, id4; };
+  const Case cases[] = {
+      {1, false, 14, kWings1Id, kWings2Id},  // TWO ON TWO ZELKOR
+      {1, true, 0, kPartner1ControlId, kPartner2ControlId},
+  };
+  for (const Case& c : cases) {
+    fresh(0, 5, 1, 1, c.mode);
+    p3_char.set(7), p4_char.set(9);
+    for (u32 ch : {7u, 9u}) test::load_generated_bank(id_table.get(ch));
+    f_inchoose.set(c.select ? 1 : 0);
+    setup();
+    f_inchoose.set(0);
+    EXPECT_EQ(letters(), c.letters);
+    ASSERT_NE(p3_obj.get(), 0u);
+    ASSERT_NE(p4_obj.get(), 0u);
+    EXPECT_EQ(obj(p3_obj.get()).ochar, 7);
+    EXPECT_EQ(obj(p4_obj.get()).ochar, 9);
+    EXPECT_EQ(obj_x(obj(p3_obj.get())), 0x30);
+    EXPECT_EQ(obj_x(obj(p4_obj.get())), 0x15F);
+    EXPECT_NE(obj(p4_obj.get()).oflags & kFlipX, 0);
+    const std::vector<u16> ids = process_ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), c.id3), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), c.id4), 1);
+    // The partners' processes never take the slam watch's id, their old x offset.
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 0x30), 0);
+    EXPECT_EQ(p3_proc.get() != 0, c.select);
+  }
+}
+
+TEST_F(Setup, OneOnOneWithoutAnEnduranceRoundAddsNoPartner) {
+  // Mode 0 and 5 (played as 0) with no ladder, two humans, and mode 2: no text, no partner.
+  struct Case { i16 mode; i16 state2; };
+  const Case cases[] = {{0, 0}, {5, 0}, {0, 1}, {2, 0}};
+  for (const Case& c : cases) {
+    fresh(0, 5, 1, c.state2, c.mode);
+    p3_obj.set(0), p4_obj.set(0);
+    setup();
+    EXPECT_EQ(letters(), 0u) << c.mode;
+    EXPECT_EQ(p3_obj.get(), 0u) << c.mode;
+    EXPECT_EQ(p4_obj.get(), 0u) << c.mode;
+    EXPECT_EQ(obj_x(obj(p2_obj.get())), 303) << c.mode;
+  }
+}
+
+TEST_F(Setup, AnEnduranceRoundShowsTheNextMemberWaitingOnTheComputersSide) {
+  // Ladder entry 0x81: group 1 (12, 13, 14); the flow has brought in `brought` members.
+  struct Case { bool human1; i16 brought; i16 partner; };  // partner -1: none left to wait
+  const Case cases[] = {{true, 0, 13}, {true, 1, 14}, {false, 0, 13}, {true, 2, -1}};
+  for (const Case& c : cases) {
+    fresh(0, 5, c.human1 ? 1 : 0, c.human1 ? 0 : 1, 0);
+    for (u32 ch : {13u, 14u}) test::load_generated_bank(id_table.get(ch));
+    const u32 ladder = mem.reserve("ladder", 4, 4);
+    wr16(ladder, 0x81), wr16(ladder + 2, static_cast<u16>(kLadderEnd));
+    map_start.set(ladder), map_position.set(0);
+    pdata<GameProcData>(game_).endurance = c.brought;
+    p3_obj.set(0), p4_obj.set(0);
+    setup();
+    const u32 computer = c.human1 ? 1 : 0;
+    const u32 partner = (c.human1 ? p4_obj : p3_obj).get();
+    EXPECT_EQ(partner != 0, c.partner >= 0) << c.brought;
+    EXPECT_EQ(letters(), c.partner >= 0 ? 14u : 0u) << c.brought;  // ENDURANCE ROUND
+    if (!partner) continue;
+    EXPECT_EQ(obj(partner).ochar, c.partner);
+    EXPECT_EQ(obj(partner).oid, static_cast<i16>(computer + 1));
+    EXPECT_EQ(obj_x(obj(partner)), c.human1 ? 0x15F : 0x30);
+    // The computer's fighter steps 16 pixels aside for him.
+    EXPECT_EQ(obj_x(obj(player(computer).obj.get())), c.human1 ? 303 - 16 : 96 + 16);
+    const std::vector<u16> ids = process_ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), c.human1 ? kWings2Id : kWings1Id), 1);
+  }
+}
+
+TEST_F(Setup, TheSameSetUpLeavesTheSameMemoryAfterADifferentHistory) {
+  auto run = [this](u32 noise) {
+    fresh(3, 12, 1, 0, 1, 0x80000000u);
+    for (u32 i = 0; i < noise; ++i) {  // a history: processes come and go
+      rA13 = game_, rA1 = 0x77, rA7 = a_wait_forever;
+      getprc();
+      kill();
+    }
+    setup();
+    return game_memory_hash();
+  };
+  EXPECT_EQ(run(0), run(5));
+}
+
+}  // namespace
+}  // namespace vz
