@@ -25,6 +25,8 @@ struct Library {
   ::win32::WNDPROC eventProc = nullptr;
   ::win32::HINSTANCE instance = nullptr;
   int (*suspend)(int) = nullptr;
+  ::win32::WNDPROC previous = nullptr;  // the full-screen window's procedure before ours
+  bool away = false;                    // the application agreed to a suspend
   bool safeMode = false;
   int xRes = 0, yRes = 0;
   std::map<unsigned, Selector> selectors;
@@ -88,6 +90,19 @@ unsigned newSelector(std::uint32_t base, std::uint32_t limit) {
 
 constexpr const char* kOwnClass = "FSDirectFullScreen";
 
+// Watches the full-screen window: deactivated or minimised, the application is asked to
+// suspend; active again, to return.
+::win32::LRESULT watchProc(::win32::HWND h, ::win32::UINT m, ::win32::WPARAM w, ::win32::LPARAM p) {
+  Library& l = lib();
+  const ::win32::WNDPROC next = l.previous;
+  if (h == l.window && m == ::win32::WM_ACTIVATE) {
+    const bool gone = ::win32::LOWORD(w) == ::win32::WA_INACTIVE || ::win32::HIWORD(w) != 0;
+    if (gone && !l.away) switch_away();
+    else if (!gone && l.away) switch_back();
+  }
+  return next ? ::win32::CallWindowProc(next, h, m, w, p) : ::win32::DefWindowProc(h, m, w, p);
+}
+
 }  // namespace
 
 void reset() {
@@ -98,8 +113,15 @@ void reset() {
 }
 
 void set_safe_mode(bool on) { lib().safeMode = on; }
-int switch_away() { return lib().suspend ? lib().suspend(1) : 1; }
-int switch_back() { return lib().suspend ? lib().suspend(2) : 1; }
+int switch_away() {
+  const int r = lib().suspend ? lib().suspend(1) : 1;
+  if (r) lib().away = true;
+  return r;
+}
+int switch_back() {
+  lib().away = false;
+  return lib().suspend ? lib().suspend(2) : 1;
+}
 ::win32::HWND full_screen_window() { return lib().window; }
 bool own_window() { return lib().own; }
 int live_selectors() { return static_cast<int>(lib().selectors.size()); }
@@ -213,6 +235,9 @@ HWND FD_startFullScreen(HWND hwndMain, int xRes, int yRes) {
     l.own = true;
   }
   l.window = w;
+  l.away = false;
+  l.previous = reinterpret_cast<::win32::WNDPROC>(::win32::SetWindowLongPtr(
+      w, ::win32::GWLP_WNDPROC, reinterpret_cast<::win32::LONG_PTR>(&vz::platform::fsdir::watchProc)));
   vz::platform::win32::SetFullScreenClient(w, true);
   ::win32::ShowWindow(w, ::win32::SW_SHOW);
   vz::platform::pc::set_screen_window(w);
@@ -226,10 +251,14 @@ void FD_restoreGDI() {
   if (!l.window) return;
   vz::platform::pc::set_screen_window(nullptr);
   if (::win32::IsWindow(l.window)) {
+    if (l.previous)
+      ::win32::SetWindowLongPtr(l.window, ::win32::GWLP_WNDPROC, reinterpret_cast<::win32::LONG_PTR>(l.previous));
     vz::platform::win32::SetFullScreenClient(l.window, false);
     if (l.own) ::win32::DestroyWindow(l.window);
   }
   l.window = nullptr;
+  l.previous = nullptr;
+  l.away = false;
   l.own = false;
 }
 

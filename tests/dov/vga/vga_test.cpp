@@ -320,6 +320,32 @@ TEST_F(Vga, SuspendAndReturnThroughTheSupportLibrary) {
   EXPECT_EQ(DOV_state.fsDirectMode, 1);
 }
 
+TEST_F(Vga, LeavingTheFullScreenWindowSuspendsAndComingBackReturns) {
+  DOVDC* dc = vga8();
+  ASSERT_NE(dc, nullptr);
+  DOV_setSuspendAppCallback(fstest::suspendCallback);
+  fstest::suspend().answer = 1;
+  const win32::HWND w = fsd::full_screen_window();
+  ASSERT_NE(w, nullptr);
+  const struct {
+    const char* what;
+    win32::WPARAM activate;
+    int mode;  // the video mode afterwards
+  } steps[] = {
+      {"deactivated", win32::MAKEWPARAM(win32::WA_INACTIVE, 0), 3},
+      {"deactivated again: no second suspend", win32::MAKEWPARAM(win32::WA_INACTIVE, 0), 3},
+      {"active again", win32::MAKEWPARAM(win32::WA_ACTIVE, 0), 0x13},
+      {"active and minimised", win32::MAKEWPARAM(win32::WA_ACTIVE, 1), 3},
+      {"restored", win32::MAKEWPARAM(win32::WA_ACTIVE, 0), 0x13},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.what);
+    win32::SendMessage(w, win32::WM_ACTIVATE, s.activate, 0);
+    EXPECT_EQ(pc::video_mode(), s.mode);
+  }
+  EXPECT_EQ(fstest::suspend().flags, (std::vector<int>{1, 2, 1, 2}));
+}
+
 TEST_F(Vga, EachFullScreenLeavesTheOtherFirst) {
   ASSERT_TRUE(startIn(42));
   DOVDC* dd = DOV_createDisplayDC(1);
