@@ -1,5 +1,7 @@
 #include "game/kernel/random.h"
 
+#include <stdexcept>
+
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -11,7 +13,17 @@ void rand_seed() {
   rand_state.set(1, kRandSeedB);
 }
 
+ForcedRandomWords::ForcedRandomWords(const u32* words, std::size_t n) {
+  if (n > forced_random.words.size()) throw std::length_error("too many forced random words");
+  forced_random = {};
+  for (std::size_t i = 0; i < n; ++i) forced_random.words[forced_random.count++] = words[i];
+}
+
 void random() {
+  if (forced_random.next < forced_random.count) {
+    rA0 = forced_random.words[forced_random.next++];
+    return;
+  }
   u32 a = rand_state.get(0), b = rand_state.get(1);
   u32 feedback = ((b ^ (b >> 3)) >> 4) & 0xFFFF;
   b = (b << 16) | (a >> 16);

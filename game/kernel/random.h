@@ -2,6 +2,10 @@
 // per frame by the frame loop and once per draw, so two machines fed the same pads agree.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
 #include "source/machine/image.h"
 
 namespace vz {
@@ -19,6 +23,26 @@ void randu();    // rA0 = n -> 1..n
 u32 randu_of(u32 n);
 void srand();    // rA0 = n -> 1-n..n
 void randper();  // rA0 = p per mille -> rC, rA0 = drawn 0..999
+
+// Tests only: the words random() answers next, first to last, before the generator runs again
+// (it does not move for them). A forced 0 makes randper say yes and randu answer 1. The game
+// never sets it; a test holds a ForcedRandomWords for as long as it wants them.
+struct ForcedRandom {
+  std::array<u32, 16> words{};
+  u32 count = 0, next = 0;
+};
+inline ForcedRandom forced_random;
+
+class ForcedRandomWords {
+ public:
+  ForcedRandomWords(std::initializer_list<u32> words) : ForcedRandomWords(words.begin(), words.size()) {}
+  ForcedRandomWords(const u32* words, std::size_t n);
+  ~ForcedRandomWords() { forced_random = {}; }
+  ForcedRandomWords(const ForcedRandomWords&) = delete;
+  ForcedRandomWords& operator=(const ForcedRandomWords&) = delete;
+  // Words not answered yet.
+  static u32 left() { return forced_random.count - forced_random.next; }
+};
 
 // For the host's network layer.
 u32 FetchRand();

@@ -1,7 +1,8 @@
 // The fighters' animation tables, the one place they are written down: which characters share
 // one set of tables, how many slots each table has, and the script every slot plays. The game
 // builds its tables and scripts in game memory from this header; a table or script that breaks
-// the rules below does not compile (check() names the fighter, table and slot).
+// the rules below does not compile, and the data generator refuses it naming the fighter, table
+// and slot (check()).
 // Header-only constant data.
 //
 // First version of the sets: the stance (slot 0) loops its frame, the walks (slots 1, 2 and 70)
@@ -71,27 +72,72 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
   return (s == Script::stance ? stance_words : walk_words)[size_t(i)];
 }
 
-// The first broken rule, or "" when the tables are sound: every set's slot 0 is a stance loop
-// closed by its jump, each table has slots, and every frame names the owner's own bank.
-constexpr std::string_view check(int& bad_ch, int& bad_table, int& bad_slot) {
-  for (int ch = 0; ch < kCharacters; ++ch) {
-    bad_ch = ch, bad_table = 1, bad_slot = 0;
-    if (first_slots(ch) <= 0) return "first table has no slots";
-    if (slot_script(0) != Script::stance) return "slot 0 is not the stance";
-    if (mf::kIdTable[size_t(set_owner(ch))] <= 0) return "no art bank";
-    const int words = script_words(Script::stance);
-    if (script_word(Script::stance, set_owner(ch), words - 3, 0x100) != kJump ||
-        script_word(Script::stance, set_owner(ch), words - 2, 0x100) != 0x100)
-      return "stance loop not closed by its jump";
-    bad_table = 2;
-    if (second_slots(ch) < 0) return "negative slot count";
+// The tables as the check reads them: the content above, or a test's planted copy.
+struct Tables {
+  int (*owner)(int) = set_owner;
+  int (*first)(int) = first_slots;
+  int (*second)(int) = second_slots;
+  Script (*slot)(int) = slot_script;  // of the first table; the second table's slots play the stance
+  int (*words)(Script) = script_words;
+  uint32_t (*word)(Script, int, int, uint32_t) = script_word;
+};
+
+// A broken rule: the fighter, table (1 or 2) and slot where it shows; no rule when sound.
+struct Fault {
+  int ch = 0, table = 0, slot = 0;
+  std::string_view rule;
+};
+
+// What is wrong with script `s` of the set owned by `owner`, or "": it ends with its end word or
+// its jump back to its start (the stance must loop), within its words, and every other word is a
+// frame the owner's bank holds.
+constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
+  constexpr uint32_t kStart = 0x100;
+  const int words = t.words(s);
+  if (words <= 0 || words > kMaxScriptWords) return "script length out of range";
+  const mf::DecodedArt& art = mf::kFighterArt;
+  for (int i = 0; i < words; ++i) {
+    const uint32_t w = t.word(s, owner, i, kStart);
+    if (w == 0) return s == Script::stance ? "stance loop not closed by its jump" : "";
+    if (w == kJump) {
+      if (i + 1 >= words || t.word(s, owner, i + 1, kStart) != kStart) return "jump leaves the script";
+      return "";
+    }
+    const int bank = int((w >> 24) & 0x3F), group = int((w >> 16) & 0xFF), at = int(w & 0xFFFF);
+    const int index = (at - int(mf::kDecodedHeadersAt)) / int(mf::kFrameHeaderSize);
+    if (bank != mf::kIdTable[size_t(owner)] || group >= art.group_count || at < int(mf::kDecodedHeadersAt) ||
+        (at - int(mf::kDecodedHeadersAt)) % int(mf::kFrameHeaderSize) != 0 || index < mf::first_frame(art, group) ||
+        index >= mf::first_frame(art, group) + art.groups[size_t(group)].frames)
+      return "not a frame of the fighter's own bank";
   }
-  return "";
+  return "script runs past its end";
 }
-constexpr bool sound() {
-  int c = 0, t = 0, s = 0;
-  return check(c, t, s).empty();
+
+// The first broken rule: every character's tables are his set owner's (one set, one size), the
+// first table has slots and its slot 0 is the stance, every slot plays a sound script, and the
+// second table's count is not negative.
+constexpr Fault check(const Tables& t = {}) {
+  for (int ch = 0; ch < kCharacters; ++ch) {
+    const int owner = t.owner(ch);
+    if (owner < 0 || owner >= kCharacters || t.owner(owner) != owner)
+      return {ch, 1, 0, "shares the tables of a character without his own"};
+    if (mf::kIdTable[size_t(owner)] <= 0) return {ch, 1, 0, "no art bank"};
+    const int first = t.first(ch);
+    if (first <= 0) return {ch, 1, 0, "first table has no slots"};
+    if (first > t.first(owner)) return {ch, 1, first - 1, "first table longer than the set's"};
+    if (t.slot(0) != Script::stance) return {ch, 1, 0, "slot 0 is not the stance"};
+    for (int slot = 0; slot < first; ++slot) {
+      const Script s = t.slot(slot);
+      if (int(s) < 0 || int(s) >= kScripts) return {ch, 1, slot, "no such script"};
+      if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
+    }
+    const int second = t.second(ch);
+    if (second < 0) return {ch, 2, 0, "negative slot count"};
+    if (second > 0 && !second_is_first(ch) && second > t.second(owner))
+      return {ch, 2, second - 1, "second table longer than the set's"};
+  }
+  return {};
 }
-static_assert(sound(), "animation tables break a rule: see check()");
+static_assert(check().rule.empty(), "animation tables break a rule: see check()");
 
 }  // namespace vz::content::anims

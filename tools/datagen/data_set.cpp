@@ -5,6 +5,7 @@
 
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
+#include "tools/datagen/character_content.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/kernel_check.h"
 #include "tools/datagen/score_content.h"
@@ -14,7 +15,16 @@
 
 namespace vz::tools::datagen {
 
-std::vector<DataFile> make_data_set() {
+std::string animation_problem(const content::anims::Tables& anims) {
+  const content::anims::Fault f = content::anims::check(anims);
+  if (f.rule.empty()) return "";
+  return "fighter " + std::to_string(f.ch) + " (" + std::string(content::characters::kTable[size_t(f.ch)].name) +
+         "), table " + std::to_string(f.table) + ", slot " + std::to_string(f.slot) + ": " + std::string(f.rule);
+}
+
+std::vector<DataFile> make_data_set(const content::anims::Tables& anims) {
+  if (std::string problem = animation_problem(anims); !problem.empty())
+    throw std::runtime_error("animation tables: " + problem);
   if (std::vector<std::string> problems = check_kernel_content(); !problems.empty())
     throw std::runtime_error("kernel content: " + problems.front());
   if (std::vector<std::string> problems = content::score::content_problems(content::score::kArt); !problems.empty())
@@ -45,11 +55,11 @@ bool replaceable(const fs::path& dir) {
 
 }  // namespace
 
-void write_data_set(const fs::path& dir) {
+void write_data_set(const fs::path& dir, const content::anims::Tables& anims) {
   if (!replaceable(dir))
     throw std::runtime_error(dir.string() + " holds files this generator did not write; not replacing it");
   // The whole set is made before anything is written: a refused content check leaves the old set.
-  const std::vector<DataFile> files = make_data_set();
+  const std::vector<DataFile> files = make_data_set(anims);
   const fs::path fresh = dir.string() + ".new";
   const fs::path old = dir.string() + ".old";
   fs::remove_all(fresh);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/datagen/anim_content.h"
+
 namespace vz::tools::datagen {
 
 struct DataFile {
@@ -13,11 +15,15 @@ struct DataFile {
   std::vector<uint8_t> bytes;
 };
 
-// Every file of the data set, in a fixed order.
-std::vector<DataFile> make_data_set();
+// Every file of the data set, in a fixed order; throws std::runtime_error, naming what is wrong,
+// when the content breaks a rule (`anims`: the animation tables checked, tests plant bad ones).
+std::vector<DataFile> make_data_set(const content::anims::Tables& anims = {});
+
+// What is wrong with the animation tables, naming fighter, table and slot; "" when sound.
+std::string animation_problem(const content::anims::Tables& anims);
 
 // Writes them as the whole of `dir`, replacing a set written before (stale files go with it);
 // throws std::runtime_error when a file cannot be written or `dir` holds files of someone else's.
-void write_data_set(const std::filesystem::path& dir);
+void write_data_set(const std::filesystem::path& dir, const content::anims::Tables& anims = {});
 
 }  // namespace vz::tools::datagen

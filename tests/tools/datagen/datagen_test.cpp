@@ -159,6 +159,54 @@ TEST(DataSet, RewriteDropsStaleFilesButNeverEmptiesAForeignDirectory) {
   fs::remove_all(root);
 }
 
+// Animation tables with one planted fault each: the generator names fighter, table and slot and
+// leaves the set written before as it was.
+TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
+  namespace fs = std::filesystem;
+  namespace an = vz::content::anims;
+  EXPECT_EQ(animation_problem({}), "");
+  const struct {
+    const char* name;
+    an::Tables tables;
+    const char* says;
+  } cases[] = {
+      {"a stance without its jump",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          return s == an::Script::stance && i >= 1 ? 0 : an::script_word(s, owner, i, start);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 0: stance loop not closed by its jump"},
+      {"another fighter's frame",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          return owner == 5 && s == an::Script::walk && i == 0 ? an::walk_frame(6) : an::script_word(s, owner, i, start);
+        }},
+       "fighter 5 (DUNVAR), table 1, slot 1: not a frame of the fighter's own bank"},
+      {"a slot with no script",
+       {.slot = [](int slot) { return slot == 12 ? an::Script(7) : an::slot_script(slot); }},
+       "fighter 0 (TAVRO), table 1, slot 12: no such script"},
+      {"a shared table longer than its set's",
+       {.second = [](int ch) { return ch == 14 ? 18 : an::second_slots(ch); }},
+       "table 2, slot 17: second table longer than the set's"},
+  };
+  const fs::path dir = fs::temp_directory_path() / ("vz_datagen_refused_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  write_file(dir / ".vz-data-set", std::vector<uint8_t>{});
+  write_file(dir / "kept.bin", std::vector<uint8_t>{1, 2, 3});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(animation_problem(c.tables).find(c.says), std::string::npos) << animation_problem(c.tables);
+    try {
+      write_data_set(dir, c.tables);
+      ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / "kept.bin"));
+    EXPECT_FALSE(fs::exists(dir / "pc8x8.fnt"));
+    EXPECT_FALSE(fs::exists(dir.string() + ".new"));
+  }
+  fs::remove_all(dir);
+}
+
 TEST(FontFile, OwnFormatLayout) {
   BitmapFont font = make_font_8x8();
   const std::vector<uint8_t> b = encode_font(font);
