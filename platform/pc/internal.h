@@ -32,6 +32,9 @@ struct Adapter {
   std::uint8_t pel_mask = 0xFF;
   std::array<std::uint8_t, 128> cmos{};
   std::uint8_t cmos_index = 0;
+  // The four planes of unchained memory, plane p at p * kWindowSize, and the latches.
+  std::vector<std::uint8_t> planes;
+  std::array<std::uint8_t, 4> latch{};
   // Text screen: scan lines of the display (350 or 400) and the character height.
   int lines = 400;
   int char_height = 16;
@@ -59,6 +62,9 @@ Machine& machine();
 void record(const std::string& text);
 std::string hex(unsigned value, int digits);
 bool in_retrace();
+// Unchained scan-out into `out` (320 x rows); false when the adapter is chained.
+bool planar_scan_out(std::vector<std::uint32_t>& out, int* width, int* height);
+void clear_planes();
 // Registers, vectors, BIOS data and DAC as after the power-on self test.
 void power_on_adapter();
 

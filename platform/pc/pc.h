@@ -55,6 +55,22 @@ std::uint8_t* real_memory();
 // its last byte (an access past it is reported, never lands elsewhere).
 std::uint8_t* video_window();
 
+// Unchained video memory. While the sequencer's chain-4 bit is off (Mode X), the adapter's four
+// 64 KB planes are reached only through these, as the processor reaches them through the window:
+// a read loads the four latches and answers by the read mode (0: the plane of the read map
+// select; 1: the colour compare); a write goes through the write mode, set/reset, rotation, the
+// function, the bit mask and the map mask. A 32-bit access is the four bytes from `offset`.
+// An offset past the window, or an access while the adapter is chained, is reported and
+// touches nothing (a read answers 0).
+bool planar();
+std::uint8_t vram_read(std::uint32_t offset);
+void vram_write(std::uint32_t offset, std::uint8_t value);
+std::uint32_t vram_read32(std::uint32_t offset);
+void vram_write32(std::uint32_t offset, std::uint32_t value);
+// Inspection: byte `offset` of plane `plane`, without touching the latches.
+std::uint8_t plane_byte(int plane, std::uint32_t offset);
+std::uint8_t graphics(int index);
+
 // Real-mode entry points: a host handler at segment:offset. An interrupt goes through the
 // vector table; an interrupt or far call to an address without a handler is refused (false)
 // and reported.
@@ -108,8 +124,10 @@ std::uint16_t cursor_shape();
 std::uint64_t frames();  // frames the simulated beam has finished
 void set_cmos(int index, std::uint8_t value);
 
-// The picture the adapter shows, as 0x00RRGGBB: 320x200 in mode 13h from the CRTC start
-// through the DAC, black 640x400 in a text mode.
+// The picture the adapter shows, as 0x00RRGGBB, through the DAC: 320x200 in mode 13h from the
+// CRTC start; unchained, 320 wide from the planes, one row per (maximum scan line + 1, doubled
+// by the double-scan bit) of the vertical display end's lines, each row the CRTC offset's bytes
+// after the last; black 640x400 in a text mode.
 std::vector<std::uint32_t> scan_out(int* width, int* height);
 
 // Presentation: the window the picture is shown in (null: none, nothing is presented). The

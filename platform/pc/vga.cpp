@@ -71,13 +71,9 @@ void set_mode(std::uint8_t al) {
   } else if (mode == 0x13) {
     a.misc = 0x63;
     a.seq = {0x03, 0x01, 0x0F, 0x00, 0x0E, 0, 0, 0};
-    a.crtc.fill(0);
-    a.crtc[0x09] = 0x41;
-    a.crtc[0x11] = 0x8E;
-    a.crtc[0x12] = 0x8F;
-    a.crtc[0x13] = 0x28;
-    a.crtc[0x14] = 0x40;
-    a.crtc[0x17] = 0xA3;
+    // 400 lines, each row scanned twice; the vertical display end's bit 8 is in the overflow.
+    a.crtc = {0x5F, 0x4F, 0x50, 0x82, 0x54, 0x80, 0xBF, 0x1F, 0x00, 0x41, 0, 0, 0, 0, 0, 0,
+              0x9C, 0x8E, 0x8F, 0x28, 0x40, 0x96, 0xB9, 0xA3, 0xFF};
     a.gc = {0, 0, 0, 0, 0, 0x40, 0x05, 0x0F, 0xFF};
     a.attr[0x10] = 0x41;
     load_default_dac();
@@ -86,6 +82,7 @@ void set_mode(std::uint8_t al) {
     bda(0x84) = 24;
     put_word(0x85, 8);
     if (!keep && store) std::memset(store, 0, kWindowSize);
+    if (!keep) clear_planes();
   } else {
     report_unsupported("int 10h set mode " + hex(static_cast<unsigned>(mode), 2) + "h");
     return;
@@ -236,6 +233,7 @@ bool in_retrace() { return machine().beam % kBeamFrame >= kBeamFrame - kRetrace;
 void power_on_adapter() {
   Machine& m = machine();
   m.vga = Adapter{};
+  m.vga.planes.assign(4u * kWindowSize, 0);
   m.beam = 0;
   for (int i = 0; i < 256; ++i) {
     std::uint8_t* v = &m.memory[static_cast<std::size_t>(i) * 4];
@@ -320,6 +318,8 @@ void set_cmos(int index, std::uint8_t value) { vga().cmos[static_cast<std::size_
 std::vector<std::uint32_t> scan_out(int* width, int* height) {
   Adapter& a = vga();
   const std::uint8_t* store = video_window();
+  std::vector<std::uint32_t> planar_out;
+  if (video_mode() == 0x13 && planar_scan_out(planar_out, width, height)) return planar_out;
   if (video_mode() != 0x13 || !store) {
     *width = 640, *height = 400;
     return std::vector<std::uint32_t>(640u * 400u, 0);

@@ -1,0 +1,143 @@
+// Unchained VGA memory: the four planes behind the graphics controller's latches, and the
+// scan-out of the unchained 256-colour layout (Mode X).
+#include <algorithm>
+
+#include "platform/pc/internal.h"
+
+namespace vz::platform::pc {
+
+using namespace detail;
+
+namespace {
+
+Adapter& adapter() {
+  real_memory();  // switched on
+  return machine().vga;
+}
+
+std::uint8_t& plane(Adapter& a, int p, std::uint32_t offset) {
+  return a.planes[static_cast<std::size_t>(p) * kWindowSize + offset];
+}
+
+bool refused(std::uint32_t offset, unsigned size, const char* what) {
+  if (!planar()) {
+    report_unsupported(std::string("pc: planar ") + what + " at " + hex(offset, 5) + "h while chained");
+    return true;
+  }
+  if (offset >= kWindowSize || kWindowSize - offset < size) {
+    report_unsupported(std::string("pc: planar ") + what + " at " + hex(offset, 5) + "h outside the window");
+    return true;
+  }
+  return false;
+}
+
+std::uint8_t read_byte(Adapter& a, std::uint32_t offset) {
+  for (int p = 0; p < 4; ++p) a.latch[static_cast<std::size_t>(p)] = plane(a, p, offset);
+  if (!(a.gc[5] & 0x08)) return a.latch[a.gc[4] & 3];
+  // Colour compare: a bit is set where every plane that counts matches the compare colour.
+  std::uint8_t match = 0xFF;
+  for (int p = 0; p < 4; ++p) {
+    if (!(a.gc[7] >> p & 1)) continue;
+    const std::uint8_t want = (a.gc[2] >> p & 1) ? 0xFF : 0x00;
+    match = static_cast<std::uint8_t>(match & ~(a.latch[static_cast<std::size_t>(p)] ^ want));
+  }
+  return match;
+}
+
+void write_byte(Adapter& a, std::uint32_t offset, std::uint8_t value) {
+  const int mode = a.gc[5] & 3;
+  const int rotate = a.gc[3] & 7;
+  const auto rotated = static_cast<std::uint8_t>((value >> rotate) | (value << (8 - rotate)));
+  std::uint8_t mask = a.gc[8];
+  if (mode == 3) mask = static_cast<std::uint8_t>(mask & rotated);
+  for (int p = 0; p < 4; ++p) {
+    if (!(a.seq[2] >> p & 1)) continue;
+    const std::uint8_t latch = a.latch[static_cast<std::size_t>(p)];
+    if (mode == 1) {
+      plane(a, p, offset) = latch;
+      continue;
+    }
+    const std::uint8_t set_reset = (a.gc[0] >> p & 1) ? 0xFF : 0x00;
+    std::uint8_t data = rotated;
+    if (mode == 0 && (a.gc[1] >> p & 1)) data = set_reset;
+    if (mode == 2) data = (value >> p & 1) ? 0xFF : 0x00;
+    if (mode == 3) data = set_reset;
+    switch (a.gc[3] >> 3 & 3) {
+      case 1: data &= latch; break;
+      case 2: data |= latch; break;
+      case 3: data ^= latch; break;
+      default: break;
+    }
+    plane(a, p, offset) = static_cast<std::uint8_t>((data & mask) | (latch & ~mask));
+  }
+}
+
+}  // namespace
+
+namespace detail {
+
+void clear_planes() {
+  Adapter& a = machine().vga;
+  std::fill(a.planes.begin(), a.planes.end(), std::uint8_t{0});
+}
+
+bool planar_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
+  Adapter& a = machine().vga;
+  if (!planar() || a.planes.empty()) return false;
+  const unsigned end = a.crtc[0x12] | (a.crtc[7] & 0x02) << 7 | (a.crtc[7] & 0x40) << 3;
+  const unsigned scans = ((a.crtc[9] & 0x1Fu) + 1) << (a.crtc[9] >> 7);
+  const unsigned rows = std::max(1u, (end + 1) / scans);
+  const unsigned columns = std::min(80u, a.crtc[1] + 1u);
+  // Double-word and word addressing, left on by a wrong table, spread the picture's bytes.
+  const unsigned unit = (a.crtc[0x14] & 0x40) ? 4 : (a.crtc[0x17] & 0x40) ? 1 : 2;
+  const unsigned pitch = a.crtc[0x13] * 2u;
+  *width = static_cast<int>(columns * 4), *height = static_cast<int>(rows);
+  out.assign(static_cast<std::size_t>(columns) * 4 * rows, 0);
+  auto widen = [](std::uint8_t c) { return static_cast<std::uint32_t>((c << 2) | (c >> 4)); };
+  for (unsigned y = 0; y < rows; ++y)
+    for (unsigned x = 0; x < columns * 4; ++x) {
+      const unsigned address = ((crt_start() + y * pitch + x / 4) * unit) & 0xFFFF;
+      const std::uint8_t index = plane(a, static_cast<int>(x & 3), address) & a.pel_mask;
+      const std::uint8_t* c = &a.dac[index * 3u];
+      out[y * columns * 4 + x] = widen(c[0]) << 16 | widen(c[1]) << 8 | widen(c[2]);
+    }
+  return true;
+}
+
+}  // namespace detail
+
+// Chain-4 and odd/even both off: the text modes keep odd/even on.
+bool planar() { return (adapter().seq[4] & 0x0C) == 0x04; }
+
+std::uint8_t vram_read(std::uint32_t offset) {
+  Adapter& a = adapter();
+  return refused(offset, 1, "read") ? 0 : read_byte(a, offset);
+}
+
+void vram_write(std::uint32_t offset, std::uint8_t value) {
+  Adapter& a = adapter();
+  if (!refused(offset, 1, "write")) write_byte(a, offset, value);
+}
+
+std::uint32_t vram_read32(std::uint32_t offset) {
+  Adapter& a = adapter();
+  if (refused(offset, 4, "read")) return 0;
+  std::uint32_t v = 0;
+  for (unsigned i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(read_byte(a, offset + i)) << (8 * i);
+  return v;
+}
+
+void vram_write32(std::uint32_t offset, std::uint32_t value) {
+  Adapter& a = adapter();
+  if (refused(offset, 4, "write")) return;
+  for (unsigned i = 0; i < 4; ++i) write_byte(a, offset + i, static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+std::uint8_t plane_byte(int p, std::uint32_t offset) {
+  Adapter& a = adapter();
+  return a.planes.empty() ? 0 : plane(a, p & 3, offset % kWindowSize);
+}
+
+std::uint8_t graphics(int index) { return adapter().gc[static_cast<std::size_t>(index) % 9]; }
+
+}  // namespace vz::platform::pc
