@@ -38,4 +38,16 @@ void check_for_invalid_range() {
     for (const GameVar<i16>* v : hidden_option_vars) v->set(0);
 }
 
+i16 step_option_value(i16 value, u32 count, i32 dir) {
+  const u32 v = static_cast<u16>(value);
+  if (count == 0 || v >= count) return 0;
+  return static_cast<i16>((v + (dir < 0 ? count - 1 : 1)) % count);
+}
+
+u32 step_volume(u32 volume, i32 dir) {
+  if (volume > kMaxVolume) return kMaxVolume;
+  if (dir < 0) return volume ? volume - 1 : 0;
+  return volume < kMaxVolume ? volume + 1 : kMaxVolume;
+}
+
 }  // namespace vz

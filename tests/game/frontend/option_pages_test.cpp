@@ -93,5 +93,39 @@ TEST_F(OptionValues, RepairedGamePageMatchesTheStartUpDefaults) {
   EXPECT_EQ(values(game_option_vars), start_up);
 }
 
+// Edit mode on each row of both pages: Left and Right wrap at the ends; a value no page could
+// hold steps to the first rather than past the row.
+TEST(OptionStep, ValuesWrapAtBothEnds) {
+  struct Case {
+    i16 value;
+    u32 count;
+    i32 dir;
+    i16 want;
+  } cases[] = {
+      {0, 5, -1, 4}, {4, 5, +1, 0}, {2, 5, -1, 1}, {2, 5, +1, 3},
+      {0, 2, -1, 1}, {1, 2, +1, 0}, {0, 2, +1, 1}, {2, 3, +1, 0},
+      {-1, 5, -1, 0}, {5, 5, +1, 0}, {3, 3, -1, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(step_option_value(c.value, c.count, c.dir), c.want) << c.value << " of " << c.count << " by " << c.dir;
+  // A full round of Right presses on every row comes back to where it started.
+  for (const mc::OptionRow& row : mc::kGameRows) {
+    i16 v = 1;
+    for (u32 i = 0; i < row.count; ++i) v = step_option_value(v, row.count, +1);
+    EXPECT_EQ(v, 1) << row.label;
+  }
+}
+
+TEST(OptionStep, VolumesStopAtZeroAndTheTop) {
+  struct Case {
+    u32 volume;
+    i32 dir;
+    u32 want;
+  } cases[] = {
+      {0, -1, 0}, {0, +1, 1}, {54, +1, 55}, {55, +1, 55}, {55, -1, 54}, {30, -1, 29}, {200, -1, 55}, {200, +1, 55},
+  };
+  for (const Case& c : cases) EXPECT_EQ(step_volume(c.volume, c.dir), c.want) << c.volume << " by " << c.dir;
+}
+
 }  // namespace
 }  // namespace vz
