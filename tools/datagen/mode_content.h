@@ -56,4 +56,38 @@ inline constexpr std::array<std::array<std::string_view, 4>, 5> kStateLines = {{
     {"PRESS START", "TO", "JOIN IN", ""},
 }};
 
+// Options: the pages' titles, rows and value names. A stored option is the index of its name,
+// so a row's value count bounds what its variable may hold.
+inline constexpr std::string_view kGameTitle = "GAME KONFIGURE", kHiddenTitle = "SECRET KONFIGURE",
+                                  kSoundTitle = "SOUND KONFIGURE", kExit = "EXIT";
+constexpr uint32_t kMaxValues = 5;
+struct OptionRow {
+  std::string_view label;
+  uint16_t y;
+  uint32_t count;                                    // values in use
+  std::array<std::string_view, kMaxValues> values;  // in index order
+};
+// The game page: labels and values in the 7-point font.
+inline constexpr std::array<OptionRow, 8> kGameRows = {{
+    {"DIFFICULTY:", 32, 5, {"VERY EASY", "EASY", "MEDIUM", "HARD", "VERY HARD"}},
+    {"BLOOD:", 48, 2, {"ON", "OFF"}},
+    {"TIMER:", 64, 2, {"DISABLED", "ENABLED"}},
+    {"AGGRESSOR:", 80, 2, {"OFF", "ON"}},
+    {"COMBOS P1:", 96, 3, {"OFF", "ON", "AUTO"}},
+    {"COMBOS P2:", 112, 3, {"OFF", "ON", "AUTO"}},
+    {"VERSUS SCREEN:", 128, 2, {"OFF", "ON"}},
+    {"BUY IN SCREEN:", 144, 2, {"OFF", "ON"}},
+}};
+// The hidden page: labels and values in the 15-point font.
+inline constexpr std::array<OptionRow, 5> kHiddenRows = {{
+    {"1 BUTTON GRIMTIDES:", 40, 2, {"OFF", "ON"}},
+    {"INSTANT AGGRESSOR:", 60, 2, {"OFF", "ON"}},
+    {"NORMAL BOSS DAMAGE:", 80, 2, {"OFF", "ON"}},
+    {"LOW DAMAGE:", 100, 2, {"OFF", "ON"}},
+    {"HEALTH RECOVERY:", 120, 2, {"OFF", "ON"}},
+}};
+inline constexpr std::array<std::string_view, 2> kVolumeLabels = {"EFFECTS VOLUME", "MUSIC VOLUME"};
+// The controls block's answer, shown by the host in its message box.
+inline constexpr std::string_view kUseOptionsMenu = "USE OPTIONS MENU";
+
 }  // namespace vz::content::modes

@@ -190,6 +190,18 @@ TEST_F(ModeSelect, EveryTextOfTheScreensHasGlyphsInItsFont) {
   for (std::string_view s : mc::kPlayerNames) EXPECT_TRUE(all_drawn(&zr7font, nullptr, s)) << s;
   for (const auto& lines : mc::kStateLines)
     for (std::string_view s : lines) EXPECT_TRUE(all_drawn(nullptr, &zr15font, s)) << s;
+  for (std::string_view s : {mc::kGameTitle, mc::kHiddenTitle, mc::kSoundTitle, mc::kExit})
+    EXPECT_TRUE(all_drawn(nullptr, &zr15font, s)) << s;
+  EXPECT_TRUE(all_drawn(&zr7font, nullptr, mc::kExit));
+  for (const mc::OptionRow& row : mc::kGameRows) {
+    EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.label)) << row.label;
+    for (u32 v = 0; v < row.count; ++v) EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.values[v])) << row.values[v];
+  }
+  for (const mc::OptionRow& row : mc::kHiddenRows) {
+    EXPECT_TRUE(all_drawn(nullptr, &zr15font, row.label)) << row.label;
+    for (u32 v = 0; v < row.count; ++v) EXPECT_TRUE(all_drawn(nullptr, &zr15font, row.values[v])) << row.values[v];
+  }
+  for (std::string_view s : mc::kVolumeLabels) EXPECT_TRUE(all_drawn(nullptr, &zr15font, s)) << s;
 }
 
 // A lost one-player game: the continue screen counts 9 to 0, a digit every 96 ticks, or about
