@@ -8,29 +8,20 @@
 
 #include "tools/datagen/body_content.h"
 #include "tools/datagen/canvas.h"
+#include "tools/datagen/figure_draw.h"
+#include "tools/datagen/skeleton.h"
 
 namespace vz::tools::datagen {
 namespace {
 
-struct Pt {
-  int x, y;
-};
-
-// A limb from a to b as a row of discs of radius r.
-void limb(Canvas& c, Pt a, Pt b, int r, uint8_t colour) {
-  const int steps = std::max(std::abs(b.x - a.x), std::abs(b.y - a.y)) + 1;
-  for (int i = 0; i <= steps; ++i)
-    c.disc(a.x + (b.x - a.x) * i / steps, a.y + (b.y - a.y) * i / steps, r, colour);
-}
-
-// Joint positions of one pose, in a frame of width w and height h, facing right.
+// The few joints a simple pose names, in a frame of width w and height h, facing right.
 struct Body {
   Pt head, neck, hip;
   Pt front_elbow, front_hand, back_elbow, back_hand;
   Pt front_knee, front_foot, back_knee, back_foot;
 };
 
-Body pose_body(Pose pose, int w, int h) {
+Body pose_joints(Pose pose, int w, int h) {
   const int cx = w / 2, foot = h - 3;
   const int leg = h * 30 / 100, torso = h * 28 / 100;
   const int hip_y = foot - leg, neck_y = hip_y - torso, head_r = h / 12;
@@ -88,42 +79,10 @@ Body pose_body(Pose pose, int w, int h) {
 
 // The figure's texels, W x H, row after row.
 std::vector<uint8_t> figure_texels(int bank, Pose pose, int W, int H, unsigned colours) {
-  Canvas c(W, H);
-  const uint8_t outline = uint8_t(colours - 1), ink = uint8_t(colours - 2);
-  // Entries 1 .. colours - 3 run once round the colour wheel from the bank's own hue.
-  const int spread = int(colours) - 3;
-  const uint8_t suit = 1, skin = uint8_t(1 + spread / 2), trim = uint8_t(1 + spread / 4);
-  const Body b = pose_body(pose, W, H);
-  const int head_r = H / 12, limb_r = std::max(2, W / 24);
-  const int torso_r = std::max(limb_r + 2, W / 10);
-
-  // Drawn twice: a larger silhouette in the outline colour, then the body inside it.
-  for (int pass = 0; pass < 2; ++pass) {
-    const int grow = pass == 0 ? 1 : 0;
-    auto col = [&](uint8_t fill) { return pass == 0 ? outline : fill; };
-    limb(c, b.hip, b.back_knee, limb_r + grow, col(suit));
-    limb(c, b.back_knee, b.back_foot, limb_r + grow, col(suit));
-    limb(c, b.neck, b.back_elbow, limb_r + grow, col(skin));
-    limb(c, b.back_elbow, b.back_hand, limb_r + grow, col(skin));
-    limb(c, b.hip, b.neck, torso_r + grow, col(suit));
-    limb(c, b.hip, b.front_knee, limb_r + grow, col(suit));
-    limb(c, b.front_knee, b.front_foot, limb_r + grow, col(suit));
-    limb(c, b.neck, b.front_elbow, limb_r + grow, col(skin));
-    limb(c, b.front_elbow, b.front_hand, limb_r + grow, col(skin));
-    c.disc(b.head.x, b.head.y, head_r + grow, col(skin));
-  }
-  // A belt, fists and the bank number on the chest.
-  c.rect(b.hip.x - torso_r, b.hip.y - 2, 2 * torso_r + 1, 3, trim);
-  c.disc(b.front_hand.x, b.front_hand.y, limb_r + 1, trim);
-  c.disc(b.back_hand.x, b.back_hand.y, limb_r + 1, trim);
-  c.centred_text((b.neck.x + b.hip.x) / 2, (b.neck.y + b.hip.y) / 2 - 4, std::to_string(bank), 1, ink);
-  // Ground the feet: the bottom rows under each foot.
-  for (Pt f : {b.back_foot, b.front_foot}) c.rect(f.x - limb_r - 2, H - 3, 2 * limb_r + 6, 3, outline);
-
-  std::vector<uint8_t> t(size_t(W) * size_t(H));
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) t[size_t(y) * size_t(W) + size_t(x)] = c.at(x, y);
-  return t;
+  const Body b = pose_joints(pose, W, H);
+  const Skeleton s = skeleton_of(b.head, b.neck, b.hip, b.front_elbow, b.front_hand, b.back_elbow, b.back_hand,
+                                 b.front_knee, b.front_foot, b.back_knee, b.back_foot);
+  return draw_figure(bank, s, W, H, colours);
 }
 
 // Texels of a W x H picture, sampled from another one (0 outside it).
@@ -192,7 +151,7 @@ codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned co
   const int W = int(w), H = int(h);
   const uint8_t outline = uint8_t(colours - 1);
   const Texels stance{W, H, figure_texels(bank, Pose::stance, W, H, colours)};
-  const Body j = pose_body(Pose::stance, W, H);
+  const Body j = pose_joints(Pose::stance, W, H);
   const int knee = (j.front_knee.y + j.back_knee.y) / 2, chest = (j.neck.y + j.hip.y) / 2;
   if (index < b::kHalf0) {
     const int cuts[] = {0, j.neck.y, chest, knee, H};
@@ -241,7 +200,7 @@ codec::Image lying_frame(int bank, uint32_t w, uint32_t h, uint32_t figure_w, ui
   // The standing figure turned on its back, head to the left, bent down at the hips.
   const int FW = int(figure_w), FH = int(figure_h), W = int(w), H = int(h);
   const Texels stance{FW, FH, figure_texels(bank, Pose::stance, FW, FH, colours)};
-  const Body j = pose_body(Pose::stance, FW, FH);
+  const Body j = pose_joints(Pose::stance, FW, FH);
   const int top = j.head.y - FH / 12 - 2;  // first row of the figure
   const int hip_x = j.hip.y - top, cx = FW / 2;
   Texels out{W, H, std::vector<uint8_t>(size_t(W) * size_t(H), 0)};
