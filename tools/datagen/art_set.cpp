@@ -18,6 +18,9 @@
 #include "tools/datagen/fx_art.h"
 #include "tools/datagen/score_art.h"
 #include "tools/datagen/figure_art.h"
+#include "tools/datagen/figure_draw.h"
+#include "tools/datagen/look_content.h"
+#include "tools/datagen/skeleton.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/mode_content.h"
 #include "tools/datagen/text_art.h"
@@ -78,25 +81,87 @@ bool fighter_file(int id) {
   return false;
 }
 
+// The small group of a fighter bank: the far-away pictures.
+constexpr int kSmallGroup = 1;
+
+}  // namespace
+
+Image small_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours) {
+  // Joints for a 48 x 40 frame, scaled to the group's size: falling head first, stunned on his
+  // feet with his head hanging, and falling with his legs thrown up.
+  static constexpr Skeleton kSmall[kSmallFrames] = {
+      skeleton_of({10, 26}, {16, 22}, {28, 18}, {14, 14}, {10, 8}, {18, 30}, {22, 35}, {35, 12}, {42, 6}, {36, 22},
+                  {42, 21}),
+      skeleton_of({27, 6}, {24, 11}, {23, 24}, {28, 17}, {30, 24}, {19, 17}, {18, 24}, {27, 31}, {28, 38}, {20, 31},
+                  {18, 38}),
+      skeleton_of({24, 33}, {24, 26}, {24, 13}, {17, 25}, {12, 31}, {31, 22}, {37, 27}, {19, 7}, {15, 5}, {29, 7},
+                  {34, 6}),
+  };
+  const Skeleton& k = kSmall[size_t(index % kSmallFrames)];
+  const double sx = w / 48.0, sy = h / 40.0;
+  auto at = [&](Pt p) { return Pt{int(p.x * sx), int(p.y * sy)}; };
+  const Skeleton s{at(k.head),         at(k.neck),       at(k.chest),     at(k.pelvis),      at(k.front_shoulder),
+                   at(k.front_elbow),  at(k.front_hand), at(k.back_shoulder), at(k.back_elbow), at(k.back_hand),
+                   at(k.front_hip),    at(k.front_knee), at(k.front_foot), at(k.back_hip),   at(k.back_knee),
+                   at(k.back_foot)};
+  const content::looks::Look* look = content::looks::look_of(bank);
+  if (!look) throw FigureError("no look for art bank " + std::to_string(bank));
+  return codec::make_image(w, h, draw_figure(*look, s, int(w), int(h), colours, 0.42 * sy));
+}
+
+namespace {
+
+}  // namespace
+
+int own_palette(int bank) {
+  for (int ch = 0; ch < content::characters::kCharacters; ++ch)
+    if (mf::kIdTable[size_t(ch)] == bank) return content::characters::kTable[size_t(ch)].palette_1;
+  return 0;
+}
+
+Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
+  const int bank = mf::decoded_bank(id);
+  const bool figures = fighter_file(id);
+  const mf::FrameGroup& grp = art.groups[size_t(g)];
+  try {
+    if (figures && g == 0 && f < kPoses) return figure_frame(bank, Pose(f), grp.width, grp.height, art.colours);
+    if (figures && g == kSmallGroup) return small_frame(bank, f, grp.width, grp.height, art.colours);
+    if (figures && g == content::bodies::kBodyGroup) return body_frame(bank, f, grp.width, grp.height, art.colours);
+    if (figures && g == content::bodies::kLyingGroup)
+      return lying_frame(bank, grp.width, grp.height, art.groups[0].width, art.groups[0].height, art.colours);
+    // The select screen's stances: six fighters at ease; a versus picture: its owner standing tall.
+    if (id == data::kFileStances) return figure_frame(f + 1, f % 2 ? Pose::walk : Pose::stance, grp.width, grp.height, art.colours);
+    if (id >= data::kFileVersusPicture && id < data::kFileCount)
+      return figure_frame(bank, Pose::stance, grp.width, grp.height, art.colours);
+    int index = f;
+    for (int k = 0; k < g; ++k) index += art.groups[size_t(k)].frames;
+    return decoded_frame(bank, g, index, grp.width, grp.height, art.colours);
+  } catch (const FigureError& e) {
+    const std::string_view slot = bank >= 1 && bank <= data::kArtSlotCount ? data::kArtSlots[size_t(bank)].name : "";
+    const content::looks::Look* look = content::looks::look_of(bank);
+    throw std::runtime_error("fighter " + std::string(look ? look->who : "?") + ", slot " + std::string(slot) + " (file " +
+                             std::to_string(id) + "), group " + std::to_string(g) + " frame " + std::to_string(f) + ": " +
+                             e.what());
+  }
+}
+
+namespace {
+
+// Figures are drawn on the shading ramps of their looks' colour roles.
+bool figure_file(int id) {
+  return fighter_file(id) || id == data::kFileStances || (id >= data::kFileVersusPicture && id < data::kFileCount);
+}
+
 std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   const int bank = mf::decoded_bank(id);
-  const bool figures = fighter_file(id), stances = id == data::kFileStances;
+  const bool figures = fighter_file(id);
   std::vector<Image> images;
   std::vector<unsigned> groups;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
   for (int g = 0; g < art.group_count; ++g) {
     const mf::FrameGroup& grp = art.groups[size_t(g)];
     for (int f = 0; f < grp.frames; ++f) {
-      if (figures && g == 0 && f < kPoses)
-        images.push_back(figure_frame(bank, Pose(f), grp.width, grp.height, art.colours));
-      else if (figures && g == content::bodies::kBodyGroup)
-        images.push_back(body_frame(bank, f, grp.width, grp.height, art.colours));
-      else if (figures && g == content::bodies::kLyingGroup)
-        images.push_back(lying_frame(bank, grp.width, grp.height, art.groups[0].width, art.groups[0].height, art.colours));
-      else if (stances)
-        images.push_back(figure_frame(bank, f % 2 ? Pose::walk : Pose::stance, grp.width, grp.height, art.colours));
-      else
-        images.push_back(decoded_frame(bank, g, int(images.size()), grp.width, grp.height, art.colours));
+      images.push_back(bank_frame(id, art, g, f));
       groups.push_back(unsigned(images.size() - 1));  // bq: each image its own vector group
       sizes.push_back({grp.width, grp.height});
     }
@@ -121,14 +186,19 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   area.insert(area.end(), b.bytes.begin() + 4, b.bytes.end());
 
   std::vector<std::vector<uint16_t>> palettes;
-  for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank, p, art.colours));
+  const content::looks::Look* look = content::looks::look_of(id == data::kFileStances ? 1 : bank);
+  const int own = own_palette(bank);
+  for (int p = 0; p < art.palettes; ++p)
+    palettes.push_back(figure_file(id) && look ? figure_palette(*look, p, p == own || !figures, art.colours)
+                                               : bank_palette(bank, p, art.colours));
   if (figures) {
-    // Frozen: the figure in shades of ice, outline and ink kept.
+    // Frozen: every colour role in the same shades of ice, outline and white kept.
     std::vector<uint16_t>& ice = palettes[size_t(content::characters::kFrozenPalette)];
-    for (unsigned i = 1; i + 2 < art.colours; ++i) {
-      const int v = 120 + int(i * 120 / art.colours);
-      ice[i] = file_colour(v / 2, v, 255);
-    }
+    for (int role = 0; role < content::looks::kRoleCount; ++role)
+      for (int shade = 0; shade < content::looks::kShades; ++shade) {
+        const int v = 110 + shade * 45 + role * 3;
+        ice[size_t(content::looks::role_entry(role, shade))] = file_colour(v / 2, v, 255);
+      }
     // The flashes: every colour black (a black that is not the transparent word), or white.
     for (auto [n, v] : {std::pair{content::characters::kBlackPalette, 8}, std::pair{content::characters::kWhitePalette, 255}})
       for (unsigned i = 1; i < art.colours; ++i) palettes[size_t(n)][i] = file_colour(v, v, v);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "source/data/manifest.h"
 #include "tools/codec/image.h"
 #include "tools/datagen/data_set.h"
 
@@ -16,6 +17,19 @@ namespace vz::tools::datagen {
 // Frame `index` (counted over the bank's groups) of a decoded bank: a figure of the group's
 // size in colours 1 .. colours - 1, labelled "B<bank>" and "F<index>".
 codec::Image decoded_frame(int bank, int group, int index, uint32_t w, uint32_t h, unsigned colours);
+
+// Frame `frame` of group `group` of decoded art file `id` laid out as `art`: a fighter's figure
+// in a pose, a body frame, a small far-away picture, a stance or versus figure, or a labelled
+// placeholder. A look or figure the drawing refuses throws std::runtime_error naming the
+// fighter, the slot, the group and the frame.
+codec::Image bank_frame(int id, const data::manifest::DecodedArt& art, int group, int frame);
+
+// The small far-away pictures of a fighter bank, by index: falling, stunned, falling further.
+inline constexpr int kSmallFrames = 3;
+codec::Image small_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours);
+
+// The palette a fighter bank's look is authored for: the normal palette of its first fighter.
+int own_palette(int bank);
 
 // Palettes of `colours` 5:5:5 file colours (red low) for a bank: entry 0 black.
 std::vector<uint16_t> bank_palette(int bank, int which, unsigned colours);

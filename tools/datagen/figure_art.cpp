@@ -9,6 +9,7 @@
 #include "tools/datagen/body_content.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/figure_draw.h"
+#include "tools/datagen/look_content.h"
 #include "tools/datagen/skeleton.h"
 
 namespace vz::tools::datagen {
@@ -122,7 +123,7 @@ Texels resample(const Texels& f, From from) {
 Texels floating_head(int W, int H, unsigned colours, int bob, int look) {
   Canvas c(W, H);
   const uint8_t outline = uint8_t(colours - 1), ink = uint8_t(colours - 2);
-  const uint8_t skin = uint8_t(1 + (int(colours) - 3) / 2);
+  const uint8_t skin = uint8_t(content::looks::role_entry(0, 2));
   const int r = H / 6, cx = W / 2, cy = H / 3 + bob;
   c.disc(cx, cy, r + 1, outline);
   c.disc(cx, cy, r, skin);

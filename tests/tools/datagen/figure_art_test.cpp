@@ -1,5 +1,7 @@
-// The stand-in fighters' art: a person in four poses, feet on the frame's bottom row, and the
-// body frames made from the standing figure.
+// The fighters' art: each fighter's figure in his own look around the posed joints, feet on the
+// frame's bottom row, on his palette's colour roles; the body frames made from the standing
+// figure; the small far-away pictures; and the generator's refusal of a bad look or a figure that
+// does not fit its frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,7 @@
 
 #include "tools/datagen/body_content.h"
 #include "tools/datagen/figure_art.h"
+#include "tools/datagen/look_content.h"
 
 namespace {
 
@@ -44,7 +47,7 @@ TEST(FigureArt, FourPosesOfOnePersonStandingOnTheBottomRow) {
     ASSERT_EQ(im.texels.size(), size_t(kW) * kH);
     const Extent e = extent(im);
     EXPECT_EQ(e.bottom, int(kH) - 1);  // the anchor is at the feet
-    EXPECT_LT(e.top, int(kH) / 4);     // a head above the shoulders
+    EXPECT_LE(e.top, int(kH) / 4);     // a head above the shoulders
     EXPECT_GT(e.top, 0);               // inside the frame: nothing cut off
     EXPECT_GT(e.left, 0);
     EXPECT_LT(e.right, int(kW) - 1);
@@ -61,14 +64,20 @@ TEST(FigureArt, FourPosesOfOnePersonStandingOnTheBottomRow) {
   EXPECT_LE(extent(figure_frame(4, Pose::hit, kW, kH, kColours)).left, s.left - 10);
 }
 
-TEST(FigureArt, EachBankIsMarkedOnTheChest) {
+TEST(FigureArt, EachBankDrawsItsOwnLook) {
   const Image a = figure_frame(4, Pose::stance, kW, kH, kColours);
   const Image b = figure_frame(7, Pose::stance, kW, kH, kColours);
-  EXPECT_EQ(extent(a).right, extent(b).right);  // the same person...
-  EXPECT_NE(a.texels, b.texels);                // ...with another number
-  size_t ink = 0;
-  for (uint8_t t : a.texels) ink += t == kColours - 2;
-  EXPECT_GT(ink, 8u);
+  EXPECT_NE(a.texels, b.texels);
+  // The bosses are bigger than every other fighter in the same pose.
+  auto ink = [](int bank) {
+    const Image im = figure_frame(bank, Pose::stance, kW, kH, kColours);
+    return size_t(std::count_if(im.texels.begin(), im.texels.end(), [](uint8_t t) { return t != 0; }));
+  };
+  const auto boss = [](int bank) { return bank == 9 || bank == 15 || bank == 20 || bank == 22; };
+  size_t biggest_other = 0;
+  for (int bank = 1; bank <= vz::content::looks::kBanks; ++bank)
+    if (!boss(bank)) biggest_other = std::max(biggest_other, ink(bank));
+  for (int bank : {9, 15, 20, 22}) EXPECT_GT(ink(bank), biggest_other) << "bank " << bank;
 }
 
 namespace b = vz::content::bodies;

@@ -1,0 +1,71 @@
+// vz_contact_sheet OUT.ppm: every fighter's figure in each pose and his small pictures, in his own
+// normal palette, one row per fighter, for looking at the fighters side by side.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "source/data/manifest.h"
+#include "tools/datagen/art_set.h"
+#include "tools/datagen/character_content.h"
+#include "tools/datagen/figure_art.h"
+#include "tools/datagen/figure_draw.h"
+#include "tools/datagen/look_content.h"
+
+namespace {
+
+namespace dg = vz::tools::datagen;
+namespace mf = vz::data::manifest;
+
+struct Sheet {
+  int w, h;
+  std::vector<uint8_t> rgb;
+  void put(const vz::tools::codec::Image& im, int x0, int y0, const std::vector<uint16_t>& pal) {
+    for (uint32_t y = 0; y < im.height; ++y)
+      for (uint32_t x = 0; x < im.width; ++x) {
+        const uint8_t t = im.texels[y * im.width + x];
+        if (!t) continue;
+        const uint16_t c = pal[t];
+        uint8_t* p = &rgb[(size_t(y0 + int(y)) * size_t(w) + size_t(x0 + int(x))) * 3];
+        p[0] = uint8_t((c & 31) << 3), p[1] = uint8_t(((c >> 5) & 31) << 3), p[2] = uint8_t(((c >> 10) & 31) << 3);
+      }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUT.ppm\n", argv[0]);
+    return 2;
+  }
+  try {
+    const mf::DecodedArt& art = mf::kFighterArt;
+    const int fw = art.groups[0].width, fh = art.groups[0].height, sw = art.groups[1].width;
+    const int cols = 10, cell_w = fw * 2 + sw + 8, cell_h = fh + 6;
+    const int rows = (vz::content::characters::kCharacters + cols - 1) / cols;
+    Sheet sheet{cols * cell_w, rows * cell_h, {}};
+    sheet.rgb.assign(size_t(sheet.w) * size_t(sheet.h) * 3, 96);
+    for (int ch = 0; ch < vz::content::characters::kCharacters; ++ch) {
+      const int bank = mf::kIdTable[size_t(ch)];
+      const int pal = vz::content::characters::kTable[size_t(ch)].palette_1;
+      const std::vector<uint16_t> colours =
+          dg::figure_palette(*vz::content::looks::look_of(bank), pal, pal == dg::own_palette(bank), art.colours);
+      const int x = (ch % cols) * cell_w + 2, y = (ch / cols) * cell_h + 3;
+      sheet.put(dg::figure_frame(bank, dg::Pose::stance, uint32_t(fw), uint32_t(fh), art.colours), x, y, colours);
+      sheet.put(dg::figure_frame(bank, dg::Pose::strike, uint32_t(fw), uint32_t(fh), art.colours), x + fw, y, colours);
+      for (int k = 0; k < 2; ++k)
+        sheet.put(dg::small_frame(bank, k, uint32_t(sw), art.groups[1].height, art.colours), x + 2 * fw + 4,
+                  y + k * (art.groups[1].height + 4), colours);
+    }
+    FILE* out = std::fopen(argv[1], "wb");
+    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
+    std::fprintf(out, "P6\n%d %d\n255\n", sheet.w, sheet.h);
+    const bool ok = std::fwrite(sheet.rgb.data(), 1, sheet.rgb.size(), out) == sheet.rgb.size();
+    if (std::fclose(out) != 0 || !ok) throw std::runtime_error(std::string("cannot write ") + argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vz_contact_sheet: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
