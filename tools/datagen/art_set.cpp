@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <stdexcept>
@@ -81,6 +82,24 @@ bool fighter_file(int id) {
   return false;
 }
 
+// A versus picture: the fighter's standing figure as the fight shows it, enlarged to fill the
+// frame, feet on its bottom row.
+Image versus_frame(int bank, uint32_t w, uint32_t h, unsigned colours) {
+  const mf::FrameGroup& fight = mf::kFighterArt.groups[0];
+  const Image stance = figure_frame(bank, Pose::stance, fight.width, fight.height, colours);
+  const double k = std::min(double(w) / fight.width, double(h) / fight.height);
+  std::vector<uint8_t> t(size_t(w) * h, 0);
+  for (int y = 0; y < int(h); ++y)
+    for (int x = 0; x < int(w); ++x) {
+      // Source pixel: centred across, bottoms aligned.
+      const int sx = int(std::floor((x - int(w) / 2) / k)) + fight.width / 2;
+      const int sy = fight.height - 1 - int(std::floor((int(h) - 1 - y) / k));
+      if (sx >= 0 && sy >= 0 && sx < fight.width && sy < fight.height)
+        t[size_t(y) * w + size_t(x)] = stance.texels[size_t(sy) * fight.width + size_t(sx)];
+    }
+  return codec::make_image(w, h, t);
+}
+
 // The small group of a fighter bank: the far-away pictures.
 constexpr int kSmallGroup = 1;
 
@@ -131,8 +150,7 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
       return lying_frame(bank, grp.width, grp.height, art.groups[0].width, art.groups[0].height, art.colours);
     // The select screen's stances: six fighters at ease; a versus picture: its owner standing tall.
     if (id == data::kFileStances) return figure_frame(f + 1, f % 2 ? Pose::walk : Pose::stance, grp.width, grp.height, art.colours);
-    if (id >= data::kFileVersusPicture && id < data::kFileCount)
-      return figure_frame(bank, Pose::stance, grp.width, grp.height, art.colours);
+    if (id >= data::kFileVersusPicture && id < data::kFileCount) return versus_frame(bank, grp.width, grp.height, art.colours);
     int index = f;
     for (int k = 0; k < g; ++k) index += art.groups[size_t(k)].frames;
     return decoded_frame(bank, g, index, grp.width, grp.height, art.colours);

@@ -1,5 +1,6 @@
-// vz_contact_sheet OUT.ppm: every fighter's figure in each pose and his small pictures, in his own
-// normal palette, one row per fighter, for looking at the fighters side by side.
+// vz_contact_sheet OUT.ppm: every fighter's stance and strike and his small pictures, in his own
+// normal palette, ten fighters a row; under them the select screen's stances and a few versus
+// pictures; for looking at the fighters side by side.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
     const int fw = art.groups[0].width, fh = art.groups[0].height, sw = art.groups[1].width;
     const int cols = 10, cell_w = fw * 2 + sw + 8, cell_h = fh + 6;
     const int rows = (vz::content::characters::kCharacters + cols - 1) / cols;
-    Sheet sheet{cols * cell_w, rows * cell_h, {}};
+    const mf::DecodedArt& vs = mf::kVersusArt;
+    Sheet sheet{cols * cell_w, rows * cell_h + vs.groups[0].height + 8, {}};
     sheet.rgb.assign(size_t(sheet.w) * size_t(sheet.h) * 3, 96);
     for (int ch = 0; ch < vz::content::characters::kCharacters; ++ch) {
       const int bank = mf::kIdTable[size_t(ch)];
@@ -57,6 +59,20 @@ int main(int argc, char** argv) {
       for (int k = 0; k < 2; ++k)
         sheet.put(dg::small_frame(bank, k, uint32_t(sw), art.groups[1].height, art.colours), x + 2 * fw + 4,
                   y + k * (art.groups[1].height + 4), colours);
+    }
+    // The select screen's stances, then the versus pictures of a fighter and two bosses.
+    const std::vector<uint16_t> select = dg::figure_palette(*vz::content::looks::look_of(1), 0, true, mf::kStanceArt.colours);
+    const int y0 = rows * cell_h + 4;
+    for (int f = 0; f < mf::kStanceArt.groups[0].frames; ++f)
+      sheet.put(dg::bank_frame(vz::data::kFileStances, mf::kStanceArt, 0, f), 4 + f * (mf::kStanceArt.groups[0].width + 4),
+                y0, select);
+    int x = 4 + 6 * (mf::kStanceArt.groups[0].width + 4) + 16;
+    for (int slot : {1, 9, 22}) {
+      const int id = vz::data::kFileVersusPicture + slot - 1;
+      const int bank = mf::decoded_bank(id);
+      sheet.put(dg::bank_frame(id, vs, 0, 0), x, y0,
+                dg::figure_palette(*vz::content::looks::look_of(bank), 0, true, vs.colours));
+      x += vs.groups[0].width + 8;
     }
     FILE* out = std::fopen(argv[1], "wb");
     if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);

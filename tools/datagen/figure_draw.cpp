@@ -50,7 +50,6 @@ class Figure {
   // Recolours the already filled pixels a shape covers: costume detail inside the silhouette.
   void paint(const Shape& s) { cover(s, 0, true); }
   void dot_at(V p, uint8_t c) { put(int(std::lround(p.x)), int(std::lround(p.y)), c); }
-  uint8_t get(int x, int y) const { return inside(x, y) ? px_[index(x, y)] : 0; }
   uint8_t outline() const { return outline_; }
   uint8_t white() const { return white_; }
 
@@ -205,13 +204,15 @@ std::vector<uint8_t> draw_figure(const lk::Look& look, const Skeleton& s, int W,
   const int leg_role = has.has("bare_legs") ? skin : costume;
   const int shin_role = has.has("boots") ? boots : leg_role;
 
-  auto arm = [&](Pt shoulder, Pt elbow, Pt hand) {
-    std::vector<Shape> a = {{vec(shoulder), vec(elbow), w(look.upper_arm), fore_r, arm_upper},
+  auto arm = [&](Pt shoulder_joint, Pt elbow, Pt hand) {
+    // The arm hangs from just under the shoulder joint, inside the torso's top.
+    const V shoulder = vec(shoulder_joint) - spine * 0.12;
+    std::vector<Shape> a = {{shoulder, vec(elbow), w(look.upper_arm), fore_r, arm_upper},
                             {vec(elbow), vec(hand), fore_r, fore_r * 0.9, arm_lower},
                             {vec(hand), vec(hand), hand_r, hand_r, gloves}};
     if (has.has("shoulder_pads")) {
-      const V sh = lerp(vec(shoulder), vec(elbow), 0.15);
-      a.push_back({sh, sh, w(look.upper_arm) + 2 * scale, w(look.upper_arm) + 2 * scale, trim});
+      const V sh = lerp(shoulder, vec(elbow), 0.1);
+      a.push_back({sh, sh, w(look.upper_arm) + 1.5 * scale, w(look.upper_arm) + 1.5 * scale, trim});
     }
     f.layer(a);
     // The fist's knuckles: a dark line across its front.

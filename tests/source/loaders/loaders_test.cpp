@@ -3,8 +3,10 @@
 // art and text; and, on planted files, that every malformed or oversized file stops at a
 // data-file error naming it.
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,7 +74,11 @@ class LoadersTest : public test::MachineTest {
 
 TEST_F(LoadersTest, TheRoundsTwoFightersGoToTheirSlots) {
   FindSlotFighterSizes();
-  EXPECT_EQ(lSlotFighterArtSize, data::GetFileLength(1) + 4096);  // all fighter art is one size
+  // Every fighter's art fits a slot: the largest file and a margin.
+  uint32_t largest = 0;
+  for (int bank = 1; bank <= data::kArtSlotCount; ++bank)
+    largest = std::max(largest, data::GetFileLength(dat_table[size_t(bank)]));
+  EXPECT_EQ(lSlotFighterArtSize, largest + 4096);
   set_ids(3, 5, -1, -1);
   LoadAllFighters();
   EXPECT_EQ(sSoundSet.get(), 0);
