@@ -1,8 +1,8 @@
 // The art of the data set, written from the manifest (source/data/manifest.h): fighter, select,
 // versus, options and text banks in the codec each needs, resident art of the screens, the
 // backgrounds in their four layouts with their floors, and the fighters' code files. Every frame
-// is a clearly drawn placeholder labelled with its bank and number, except the fighter banks' big
-// frames, which are stand-in people (figure_art.h).
+// is a clearly drawn placeholder labelled with its bank and number, except the fighters' figures
+// (figure_art.h, drawn by figure_draw.h) in their banks, stances and versus pictures.
 #pragma once
 
 #include <cstdint>
