@@ -87,6 +87,15 @@ void clear_planes() {
   std::fill(a.planes.begin(), a.planes.end(), std::uint8_t{0});
 }
 
+void follow_memory_mode() {
+  Machine& m = machine();
+  if (!m.window) return;
+  if (planar())
+    m.window->shut("touched while the adapter is unchained");
+  else
+    m.window->unshut();
+}
+
 bool planar_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
   Adapter& a = machine().vga;
   if (!planar() || a.planes.empty()) return false;

@@ -74,7 +74,7 @@ driverRecord_t VGAX_driver = DOV_makeDriverRecord("VGAX.DRV", "VGA unchained 256
 
 namespace {
 
-void destroyDC(DOVDC* dc) { VGA_destroyDC(dc, DOV_ROW_VGAX); }
+void destroyModeX(DOVDC* dc) { VGA_destroyDC(dc, DOV_ROW_VGAX); }
 
 }  // namespace
 
@@ -91,7 +91,7 @@ int VGAX_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX,
   if (i < 0 || i >= VGAX_MODE_COUNT) return 0;
   dc->mi = VGAX_modes[i];
   if (!VGA_attachDC(dc, DOV_ROW_VGAX, driverId, modeId, p4, VGAX_restoreTextMode, VGAX_restoreGraphMode,
-                    destroyDC))
+                    destroyModeX))
     return 0;
   dispBlock_t* g = dc->v;
   DOV_computePF_(dc);

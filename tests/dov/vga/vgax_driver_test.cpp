@@ -11,6 +11,7 @@
 #include "dov/line.h"
 #include "dov/palette.h"
 #include "dov/text.h"
+#include "platform/guard/guard.h"
 #include "tests/dov/vga/vga_fixture.h"
 
 namespace {
@@ -241,6 +242,7 @@ TEST_F(ModeXDriver, EveryScenePageIsThePack8Picture) {
     EXPECT_EQ(difference(page(0), reference()), "");
   }
   EXPECT_EQ(x->v->driverExtra, 0);  // every bracket closed
+  EXPECT_EQ(vz::platform::guard::violations(), 0u) << vz::platform::guard::violation_report();
 }
 
 // Two pages drawn differently and shown in turn through the CRTC start; mode 9 has one page.
@@ -440,6 +442,23 @@ TEST_F(ModeXDriver, AFaultyAddressIsReportedNotWritten) {
   EXPECT_NE(pc::unsupported()[0].find("outside the window"), std::string::npos);
   EXPECT_EQ(pc::plane_byte(3, 0xFFFF), before);
   pc::reset();  // the report was expected
+}
+
+// While the adapter is unchained the plain window is shut: a pointer touch is reported. The
+// BIOS mode set chains it again and opens it.
+TEST_F(ModeXDriver, ThePlainWindowIsShutWhileUnchained) {
+  namespace guard = vz::platform::guard;
+  guard::set_checking(true);
+  guard::clear_violations();
+  open(7);
+  volatile uint8_t* window = static_cast<uint8_t*>(x->surface);
+  window[81] = 3;
+  ASSERT_EQ(guard::violations(), 1u);
+  EXPECT_EQ(guard::violation_report(), "pc: A0000h window: touched while the adapter is unchained at byte 81\n");
+  guard::clear_violations();
+  DOV_destroyDC(x);  // back to the text screen: chained
+  window[0] = 0x20;
+  EXPECT_EQ(guard::violations(), 0u);
 }
 
 }  // namespace
