@@ -108,6 +108,7 @@ void patternPen(int style) {
 TEST_F(ModeXDriver, EveryScenePageIsThePack8Picture) {
   open(7);
   const uint8_t glyph[2 * 6] = {0xF0, 0x0F, 0x81, 0x81, 0xFF, 0x00, 0x3C, 0xC3, 0x55, 0xAA, 0x18, 0x81};
+  const uint8_t cursor[2 * 6] = {0x0F, 0xF0, 0x3C, 0x66, 0x00, 0xFF, 0x81, 0x18, 0xAA, 0x55, 0xC3, 0x24};
   struct Scene {
     const char* name;
     std::function<void(DOVDC*)> draw;
@@ -182,14 +183,14 @@ TEST_F(ModeXDriver, EveryScenePageIsThePack8Picture) {
          }
        }},
       {"mono images and the mouse cursor",
-       [&glyph](DOVDC* d) {
+       [&glyph, &cursor](DOVDC* d) {
          for (int mode = 0; mode < 4; ++mode) {
            DOV_setWriteMode(mode);
            DOV_setColor(static_cast<color_t>(90 + mode));
            DOV_putMonoImage(d, 3 + 20 * mode, 10 + mode, 2, 6, glyph);
          }
          DOV_setWriteMode(DOV_REPLACE_MODE);
-         d->putMouseImage(d, 101, 50, 2, 6, glyph, glyph + 2, 7);
+         d->putMouseImage(d, 101, 50, 2, 6, glyph, cursor, 7);
        }},
       {"ellipses, outlines and fills",
        [](DOVDC*) {
