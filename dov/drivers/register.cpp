@@ -2,6 +2,7 @@
 #include "dov/dov.h"
 #include "dov/drivers/packed/packed.h"
 #include "dov/drivers/vga/vga.h"
+#include "dov/drivers/vga/vgax.h"
 #include "dov/drivers/win/ddraw.h"
 
 namespace {
@@ -10,7 +11,7 @@ namespace {
 const driverRecord_t* const* builtinRecords() {
   static const driverRecord_t* const records[DOV_NUM_DRIVER_ROWS] = {
       &PACKED1_driver, &PACKED4_driver,  &PACKED8_driver, &PACKED16_driver, &PACKED24_driver,
-      &PACKED32_driver, nullptr,         nullptr,         &VGA8_driver,     nullptr,
+      &PACKED32_driver, nullptr,         &VGAX_driver,    &VGA8_driver,     nullptr,
       nullptr,         nullptr,          nullptr,         nullptr,          &DDRAW8_driver,
       &DDRAW16_driver, &DDRAW24_driver,  &DDRAW32_driver,
   };

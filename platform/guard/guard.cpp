@@ -23,6 +23,8 @@ struct Region {
   std::atomic<int> opens{0};
   std::atomic<const char*> fence_of{nullptr};  // a fence: the name of the block it guards
   std::atomic<std::size_t> fence_at{0};         // offset of the fence from the block's start
+  std::atomic<const char*> name{nullptr};       // a fenced block shut as a whole: its name
+  std::atomic<const char*> why{nullptr};        // and what a touch of it means
 };
 Region regions[kSlots];
 
@@ -30,6 +32,7 @@ constexpr int kRecords = 8;
 std::atomic<std::uint64_t> violation_count{0};
 int recorded_id[kRecords];
 const char* recorded_fence[kRecords];
+const char* recorded_why[kRecords];
 std::size_t recorded_offset[kRecords];
 
 struct sigaction previous_action;
@@ -40,9 +43,10 @@ void protect(std::uintptr_t base, std::size_t length, bool closed) {
   mprotect(reinterpret_cast<void*>(base), length, closed ? PROT_NONE : PROT_READ | PROT_WRITE);
 }
 
-// Writes "ddraw: surface <id> touched outside a lock at byte <offset>", or for a fence
-// "<name>: access past the limit at byte <offset>", without allocating.
-void say(int id, const char* fence, std::size_t offset) {
+// Writes "ddraw: surface <id> touched outside a lock at byte <offset>", for a fence
+// "<name>: access past the limit at byte <offset>", for a shut block "<name>: <why> at byte
+// <offset>", without allocating.
+void say(int id, const char* fence, const char* why, std::size_t offset) {
   char line[96];
   std::size_t n = 0;
   auto text = [&](const char* s) {
@@ -57,7 +61,12 @@ void say(int id, const char* fence, std::size_t offset) {
     } while (v && d < 24);
     while (d && n < sizeof line) line[n++] = digits[--d];
   };
-  if (fence) {
+  if (why) {
+    text(fence);
+    text(": ");
+    text(why);
+    text(" at byte ");
+  } else if (fence) {
     text(fence);
     text(": access past the limit at byte ");
   } else {
@@ -77,15 +86,17 @@ void on_fault(int sig, siginfo_t* info, void* context) {
     std::uintptr_t base = r.base.load();
     std::size_t length = r.length.load();
     if (!base || address < base || address >= base + length || !r.closed.load()) continue;
-    const char* fence = r.fence_of.load();
+    const char* why = r.why.load();
+    const char* fence = why ? r.name.load() : r.fence_of.load();
     const std::size_t offset = address - base + r.fence_at.load();
     std::uint64_t k = violation_count.fetch_add(1);
     if (k < kRecords) {
       recorded_id[k] = r.id.load();
       recorded_fence[k] = fence;
+      recorded_why[k] = why;
       recorded_offset[k] = offset;
     }
-    say(r.id.load(), fence, offset);
+    say(r.id.load(), fence, why, offset);
     // Let the access through; the next unlock closes the block again.
     r.closed.store(0);
     protect(base, length, false);
@@ -190,8 +201,10 @@ std::unique_ptr<Memory> Memory::make_fenced(std::size_t bytes, const char* name)
   auto* data = static_cast<std::uint8_t*>(p);
   std::unique_ptr<Memory> m(new Memory(data, bytes, mapped, 0, slot));
   m->fence_slot_ = fence;
-  // The block itself is never closed: only the fence counts as a region the handler closes.
+  // The block itself is closed only while shut: until then only the fence counts as a region the
+  // handler closes.
   regions[slot].length.store(0);
+  regions[slot].name.store(name);
   regions[slot].base.store(reinterpret_cast<std::uintptr_t>(data));
   regions[slot].opens.store(1);
   // An access past the limit lands in the fence, reported at its offset from the block.
@@ -210,6 +223,8 @@ Memory::~Memory() {
     r.closed.store(0);
     r.length.store(0);
     r.fence_of.store(nullptr);
+    r.name.store(nullptr);
+    r.why.store(nullptr);
   }
   munmap(data_, mapped_);
 }
@@ -233,13 +248,34 @@ void Memory::close() {
   protect(r.base.load(), mapped_, true);
 }
 
+void Memory::shut(const char* why) {
+  if (fence_slot_ < 0 || !checking()) return;
+  Region& r = regions[slot_];
+  if (r.closed.load() && r.why.load() == why) return;
+  r.why.store(why);
+  r.length.store(mapped_ - page_size());
+  r.closed.store(1);
+  protect(r.base.load(), r.length.load(), true);
+}
+
+void Memory::unshut() {
+  if (fence_slot_ < 0) return;
+  Region& r = regions[slot_];
+  if (r.closed.load()) protect(r.base.load(), r.length.load(), false);
+  r.closed.store(0);
+  r.length.store(0);
+  r.why.store(nullptr);
+}
+
 std::uint64_t violations() { return violation_count.load(); }
 
 std::string violation_report() {
   std::string out;
   std::uint64_t n = violation_count.load();
   for (std::uint64_t i = 0; i < n && i < kRecords; ++i) {
-    if (recorded_fence[i])
+    if (recorded_why[i])
+      out += std::string(recorded_fence[i]) + ": " + recorded_why[i] + " at byte ";
+    else if (recorded_fence[i])
       out += std::string(recorded_fence[i]) + ": access past the limit at byte ";
     else
       out += "surface " + std::to_string(recorded_id[i]) + " touched outside a lock at byte ";

@@ -31,6 +31,11 @@ class Memory {
   // Opens the block to the process (nested); the last close shuts it again while checking.
   void open();
   void close();
+  // A fenced block closed as a whole while checking, until unshut: a touch is reported as
+  // "<name>: <why> at byte <offset>" (`why` must outlive the block) and let through, the block
+  // then staying open.
+  void shut(const char* why);
+  void unshut();
 
  private:
   Memory(std::uint8_t* data, std::size_t size, std::size_t mapped, int id, int slot);

@@ -65,6 +65,9 @@ bool in_retrace();
 // Unchained scan-out into `out` (320 x rows); false when the adapter is chained.
 bool planar_scan_out(std::vector<std::uint32_t>& out, int* width, int* height);
 void clear_planes();
+// The A0000h window follows the memory mode: shut while the adapter is unchained (a pointer
+// touch is then reported by the checker), open while it is chained.
+void follow_memory_mode();
 // Registers, vectors, BIOS data and DAC as after the power-on self test.
 void power_on_adapter();
 

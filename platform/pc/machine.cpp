@@ -52,7 +52,10 @@ void configure(const Config& config) {
   m.config = config;
   m.memory.assign(kRealMemory, 0);
   if (!m.window) m.window = guard::Memory::make_fenced(kWindowSize, "pc: A0000h window");
-  if (m.window) std::memset(m.window->data(), 0, kWindowSize);
+  if (m.window) {
+    m.window->unshut();
+    std::memset(m.window->data(), 0, kWindowSize);
+  }
   m.handlers.clear();
   m.trace.clear();
   m.unsupported.clear();

@@ -44,6 +44,12 @@ std::uint8_t read_byte(Adapter& a, std::uint32_t offset) {
   return match;
 }
 
+// Write mode 0 without rotation, set/reset or function, all bits: the byte lands as it is in
+// every plane of the map mask (the latches play no part).
+bool plain_store(const Adapter& a) {
+  return (a.gc[5] & 3) == 0 && a.gc[3] == 0 && (a.gc[1] & 0x0F) == 0 && a.gc[8] == 0xFF;
+}
+
 void write_byte(Adapter& a, std::uint32_t offset, std::uint8_t value) {
   const int mode = a.gc[5] & 3;
   const int rotate = a.gc[3] & 7;
@@ -79,6 +85,15 @@ namespace detail {
 void clear_planes() {
   Adapter& a = machine().vga;
   std::fill(a.planes.begin(), a.planes.end(), std::uint8_t{0});
+}
+
+void follow_memory_mode() {
+  Machine& m = machine();
+  if (!m.window) return;
+  if (planar())
+    m.window->shut("touched while the adapter is unchained");
+  else
+    m.window->unshut();
 }
 
 bool planar_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
@@ -130,6 +145,13 @@ std::uint32_t vram_read32(std::uint32_t offset) {
 void vram_write32(std::uint32_t offset, std::uint32_t value) {
   Adapter& a = adapter();
   if (refused(offset, 4, "write")) return;
+  if (plain_store(a)) {
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+                                   static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    for (int p = 0; p < 4; ++p)
+      if (a.seq[2] >> p & 1) std::copy(bytes, bytes + 4, &plane(a, p, offset));
+    return;
+  }
   for (unsigned i = 0; i < 4; ++i) write_byte(a, offset + i, static_cast<std::uint8_t>(value >> (8 * i)));
 }
 

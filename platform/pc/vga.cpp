@@ -45,6 +45,8 @@ void set_mode(std::uint8_t al) {
   const int mode = al & 0x7F;
   const bool keep = (al & 0x80) != 0;
   std::uint8_t* store = video_window();
+  // The BIOS chains the adapter again before it clears the window.
+  if (machine().window) machine().window->unshut();
   if (mode == 3 || mode == 7) {
     a.misc = mode == 7 ? 0x66 : 0x67;
     a.seq = {0x03, 0x00, 0x03, 0x00, 0x02, 0, 0, 0};
@@ -85,10 +87,12 @@ void set_mode(std::uint8_t al) {
     if (!keep) clear_planes();
   } else {
     report_unsupported("int 10h set mode " + hex(static_cast<unsigned>(mode), 2) + "h");
+    follow_memory_mode();
     return;
   }
   bda(0x87) = static_cast<std::uint8_t>((bda(0x87) & 0x7F) | (keep ? 0x80 : 0));
   machine().dirty = true;
+  follow_memory_mode();
 }
 
 // The video BIOS. Registers of a function it lacks stay as they were.
@@ -188,7 +192,10 @@ void write_port(std::uint16_t port, std::uint8_t v) {
       return;
     case 0x3C2: a.misc = v; return;
     case 0x3C4: a.seq_index = v; return;
-    case 0x3C5: a.seq[a.seq_index & 7] = v; return;
+    case 0x3C5:
+      a.seq[a.seq_index & 7] = v;
+      if ((a.seq_index & 7) == 4) follow_memory_mode();
+      return;
     case 0x3C6: a.pel_mask = v; m.dirty = true; return;
     case 0x3C7: a.dac_read = v * 3; return;
     case 0x3C8: a.dac_write = v * 3; return;

@@ -399,19 +399,7 @@ struct Depth {
 
   static void putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height,
                             const uint8_t* andMask, const uint8_t* xorMask, color_t color) {
-    const color_t savedColor = dc->intColor;
-    const int savedMode = dc->a.writeMode;
-    const rect_t savedClip = dc->clipRectDev;
-    dc->clipRectDev = {0, 0, dc->mi.xRes + 1, dc->mi.yRes + 1};
-    dc->intColor = 0;
-    dc->a.writeMode = DOV_REPLACE_MODE;
-    putMonoImage(dc, x, y, byteWidth, height, andMask);
-    dc->intColor = color;
-    dc->a.writeMode = DOV_XOR_MODE;
-    putMonoImage(dc, x, y, byteWidth, height, xorMask);
-    dc->intColor = savedColor;
-    dc->a.writeMode = savedMode;
-    dc->clipRectDev = savedClip;
+    PACKED_putMouseImage_(dc, x, y, byteWidth, height, andMask, xorMask, color, putMonoImage);
   }
 
   static void putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,

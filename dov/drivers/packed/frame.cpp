@@ -6,9 +6,13 @@
 
 #include "dov/drivers/packed/packed.h"
 #include "dov/emulate/ellipse.h"
+#include "dov/emulate/emu.h"
+#include "dov/emulate/lines.h"
 #include "dov/emulate/polygon.h"
 #include "dov/emulate/shaded.h"
+#include "dov/emulate/text.h"
 #include "dov/internal.h"
+#include "dov/translate.h"
 
 const driverRecord_t PACKED8_driver =
     DOV_makeDriverRecord("PACK8.DRV", "8 bit packed pixel memory driver", 0, nullptr,
@@ -238,6 +242,27 @@ void PACKED_softwareShapes_(DOVDC* dc) {
   dc->quad = dc->ditherQuad = __EMU__quad;
 }
 
+void PACKED_softwareImages_(DOVDC* dc) {
+  dc->getImage = __EMU__getImage;
+  dc->getDivot = __EMU__getDivot;
+  dc->putDivot = __EMU__putDivot;
+  dc->stretchBlt1x2 = __EMU__stretchBlt1x2;
+  dc->stretchBlt2x2 = __EMU__stretchBlt2x2;
+  dc->stretchBlt = __EMU__stretchBlt;
+  dc->stippleLine = __EMU__stippleLine;
+  dc->getArcCoords = __EMU__getArcCoords;
+  dc->drawStrBitmap = __EMU__drawStrBitmap;
+  dc->drawCharVec = __EMU__drawCharVec;
+  dc->translateImage = __EMU__translateImage;
+  dc->bitBlt = __EMU__bitBlt;
+  dc->srcTransBlt = __EMU__srcTransBlt;
+  dc->dstTransBlt = __EMU__dstTransBlt;
+  dc->scanRightForColor = __EMU__scanRightForColor;
+  dc->scanLeftForColor = __EMU__scanLeftForColor;
+  dc->scanRightWhileColor = __EMU__scanRightWhileColor;
+  dc->scanLeftWhileColor = __EMU__scanLeftWhileColor;
+}
+
 void PACKED8_setColor(color_t color) {
   __DOV_dc.intColor = packed8Colour(color);
   __DOV_dc.a.color = color;
@@ -256,4 +281,21 @@ void PACKED8_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int) 
   if (num > 256 - index) num = 256 - index;
   if (__DOV_bltType == 0 || (__DOV_bltType == 1 && dc->hwnd))
     DOV_state.seams.setDIBColorTable(dc, index, num, local + index);
+}
+
+void PACKED_putMouseImage_(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* andMask,
+                           const uint8_t* xorMask, color_t color, DOV_putMonoImage_t putMono) {
+  const color_t savedColor = dc->intColor;
+  const int savedMode = dc->a.writeMode;
+  const rect_t savedClip = dc->clipRectDev;
+  dc->clipRectDev = {0, 0, dc->mi.xRes + 1, dc->mi.yRes + 1};
+  dc->intColor = 0;
+  dc->a.writeMode = DOV_REPLACE_MODE;
+  putMono(dc, x, y, byteWidth, height, andMask);
+  dc->intColor = color;
+  dc->a.writeMode = DOV_XOR_MODE;
+  putMono(dc, x, y, byteWidth, height, xorMask);
+  dc->intColor = savedColor;
+  dc->a.writeMode = savedMode;
+  dc->clipRectDev = savedClip;
 }

@@ -42,6 +42,17 @@ void PACKED_missingRoutines_(DOVDC* dc);
 // polygons, which every packed depth uses.
 void PACKED_softwareShapes_(DOVDC* dc);
 
+// The cursor as two mono images over the whole screen: the AND mask in replace mode with colour
+// 0, then the XOR mask in `color` with exclusive-or; the context's clip, mode and colour are put
+// back. `putMono` draws a mono image on that context.
+void PACKED_putMouseImage_(DOVDC* dc, int x, int y, int byteWidth, int height, const uint8_t* andMask,
+                           const uint8_t* xorMask, color_t color, DOV_putMonoImage_t putMono);
+
+// Installs the software rasteriser's image routines that reach the surface only through the
+// pixel and scan-line slots: image reads, divots, stretches, translation, blits, colour keys,
+// text, stippled lines and the colour searches.
+void PACKED_softwareImages_(DOVDC* dc);
+
 // Pitch of a packed surface: the row's bytes rounded up to a multiple of 4.
 int PACKED_bytesPerLine(int bitsPerPixel, int xRes);
 

@@ -141,26 +141,9 @@ void installSlots(DOVDC* dc) {
   PACKED_softwareShapes_(dc);
   dc->putMonoImage = __EMU__putMonoImage;
   dc->putMouseImage = __EMU__putMouseImage;
-  dc->getImage = __EMU__getImage;
+  PACKED_softwareImages_(dc);
   dc->putImage = __EMU__putImage;
   dc->divotSize = __EMU__divotSize;
-  dc->getDivot = __EMU__getDivot;
-  dc->putDivot = __EMU__putDivot;
-  dc->stretchBlt1x2 = __EMU__stretchBlt1x2;
-  dc->stretchBlt2x2 = __EMU__stretchBlt2x2;
-  dc->stretchBlt = __EMU__stretchBlt;
-  dc->stippleLine = __EMU__stippleLine;
-  dc->getArcCoords = __EMU__getArcCoords;
-  dc->drawStrBitmap = __EMU__drawStrBitmap;
-  dc->drawCharVec = __EMU__drawCharVec;
-  dc->translateImage = __EMU__translateImage;
-  dc->bitBlt = __EMU__bitBlt;
-  dc->srcTransBlt = __EMU__srcTransBlt;
-  dc->dstTransBlt = __EMU__dstTransBlt;
-  dc->scanRightForColor = __EMU__scanRightForColor;
-  dc->scanLeftForColor = __EMU__scanLeftForColor;
-  dc->scanRightWhileColor = __EMU__scanRightWhileColor;
-  dc->scanLeftWhileColor = __EMU__scanLeftWhileColor;
   // A z-buffer is refused below 8 bits: zBegin answers 0.
   dc->zBegin = __EMU__zBegin;
   // Neither dithering nor shading is built for 2 or 16 colours.

@@ -175,3 +175,28 @@ void VGA_blastPalette(const palette_t* pal, int num, int index, int maxProg, int
     }
   }
 }
+
+void VGA_destroyDC(DOVDC* dc, int row) {
+  FULLSCREEN_destroyHDC(dc);
+  if (dc->zbuffer && !(dc->flags & DOV_ZBUFFER_BORROWED)) {
+    DOV_free(dc->zbuffer);
+    dc->zbuffer = nullptr;
+  }
+  DOV_releaseDriverState_(dc, row);
+}
+
+bool VGA_attachDC(DOVDC* dc, int row, int driverId, int modeId, void* p4, void (*restoreTextMode)(DOVDC*),
+                  int (*restoreGraphMode)(DOVDC*), void (*destroy)(DOVDC*)) {
+  if (!DOV_attachDriverState_(dc, row)) return false;
+  dispBlock_t* g = dc->v;
+  g->hwnd = p4;
+  g->driverId = driverId;
+  g->modeId = modeId;
+  dc->deviceType = DOV_DISPLAY_DC;
+  g->restoreTextMode = restoreTextMode;
+  g->restoreGraphMode = restoreGraphMode;
+  g->destroy = destroy;
+  g->makeOffscreenDC = nullptr;
+  g->makeLinearOffscreenDC = nullptr;
+  return true;
+}

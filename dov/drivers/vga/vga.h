@@ -36,6 +36,13 @@ void VGA_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int waitV
 // `pal` holds {blue, green, red, reserved} entries already in the DAC's component width. With
 // waitVRT at most `maxProg` entries are written per vertical retrace (0: all in one).
 void VGA_blastPalette(const palette_t* pal, int num, int index, int maxProg, int waitVRT);
+// What a display context of the VGA drivers gives back: its window-system device, z-buffer and
+// its reference on the driver module `row`'s shared state.
+void VGA_destroyDC(DOVDC* dc, int row);
+// The frame's common steps of a display context: the shared state of driver module `row` (false:
+// no memory, result -10), its words, the device type and the mode-set and destroy routines.
+bool VGA_attachDC(DOVDC* dc, int row, int driverId, int modeId, void* p4, void (*restoreTextMode)(DOVDC*),
+                  int (*restoreGraphMode)(DOVDC*), void (*destroy)(DOVDC*));
 
 // Port routines (16-bit port numbers).
 uint8_t XV_inp(int port);

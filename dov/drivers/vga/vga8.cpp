@@ -29,14 +29,7 @@ namespace {
 
 constexpr int kMode = 10;
 
-void destroyDC(DOVDC* dc) {
-  FULLSCREEN_destroyHDC(dc);
-  if (dc->zbuffer && !(dc->flags & DOV_ZBUFFER_BORROWED)) {
-    DOV_free(dc->zbuffer);
-    dc->zbuffer = nullptr;
-  }
-  DOV_releaseDriverState_(dc, DOV_ROW_VGA8);
-}
+void destroyDC(DOVDC* dc) { VGA_destroyDC(dc, DOV_ROW_VGA8); }
 
 }  // namespace
 
@@ -50,17 +43,10 @@ int VGA8_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX,
                     int) {
   if (virtualX != -1 || virtualY != -1) return 0;  // no virtual screen in this mode
   dc->mi = VGA8_modes[0];
-  if (!DOV_attachDriverState_(dc, DOV_ROW_VGA8)) return 0;
+  if (!VGA_attachDC(dc, DOV_ROW_VGA8, driverId, modeId, p4, VGA8_restoreTextMode, VGA8_restoreGraphMode,
+                    destroyDC))
+    return 0;
   dispBlock_t* g = dc->v;
-  g->hwnd = p4;
-  g->driverId = driverId;
-  g->modeId = modeId;
-  dc->deviceType = DOV_DISPLAY_DC;
-  g->restoreTextMode = VGA8_restoreTextMode;
-  g->restoreGraphMode = VGA8_restoreGraphMode;
-  g->destroy = destroyDC;
-  g->makeOffscreenDC = nullptr;
-  g->makeLinearOffscreenDC = nullptr;
   LINEAR8_initInternal(dc);
   return VGA_setMode(dc, dc->mi.scratch1, dc->mi.scratch2, &g->savedMode, &g->textLines, nullptr);
 }

@@ -48,7 +48,7 @@ TEST_F(DDrawDriver, RegisteredDriversAndOfferedModes) {
     if (row.registered && row.record) registered.push_back(row.record->name);
   EXPECT_EQ(registered,
             (std::vector<std::string>{"PACK1.DRV", "PACK4.DRV", "PACK8.DRV", "PACK16.DRV",
-                                      "PACK24.DRV", "PACK32.DRV", "VGA8.DRV", "DDRAW8.DRV",
+                                      "PACK24.DRV", "PACK32.DRV", "VGAX.DRV", "VGA8.DRV", "DDRAW8.DRV",
                                       "DDRAW16.DRV", "DDRAW24.DRV", "DDRAW32.DRV"}));
   std::vector<std::string> offers;
   for (const uint8_t* m = DOV_availableModes(); *m != 0xFF; ++m)

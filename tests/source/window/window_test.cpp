@@ -240,6 +240,8 @@ TEST_F(Window, OnTheEmulatedVgaMode10IsOfferedAndTheGameStaysOnDirectDraw) {
   ::unsetenv("VZ_PC_DISPLAY");
   EXPECT_EQ(__DOV_availableModes[10].driverRow, DOV_ROW_VGA8);
   EXPECT_STREQ(DOV_modeDriverName(10), "VGA8.DRV");
+  // The unchained modes beside it, in the library's list only.
+  for (int mode = 6; mode <= 9; ++mode) EXPECT_STREQ(DOV_modeDriverName(mode), "VGAX.DRV") << mode;
   EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
   const std::vector<std::string> bios = vz::platform::pc::trace_text("int10");
   ASSERT_FALSE(bios.empty());  // detection asked the display combination code, nothing else
