@@ -15,7 +15,8 @@
 #include "game/kernel/options.h"
 #include "tests/game/kernel/flow_fixture.h"
 
-namespace vz {
+// A namespace of its own: the folder's tests are built as one unit in unity builds.
+namespace vz::options_test {
 namespace {
 
 constexpr u32 kRight = 0x2000, kLeft = 0x8000, kUp = 0x1000, kDown = 0x4000, kFace = 0x10, kReveal = 0x4005;
@@ -220,4 +221,4 @@ TEST_F(OptionsScreen, TheControlsBlockShowsItsNoteThroughTheHost) {
 }
 
 }  // namespace
-}  // namespace vz
+}  // namespace vz::options_test
