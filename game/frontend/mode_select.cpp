@@ -43,15 +43,16 @@ constexpr u32 kTileX[mc::kTiles] = {0, 160, 0, 160}, kTileY[mc::kTiles] = {0, 0,
 constexpr u32 kCursorBlink = 5;
 constexpr i16 kCursorPalA = 3, kCursorPalB = 1;
 
+}  // namespace
+
 void spawn(u16 id, u32 at) {
   rA1 = id;
   rA7 = at;
   getprc();
 }
 
-// A picture of the mode-select art at a screen position, in the first object list.
-void mode_picture(u32 frame, i32 x, i32 y, i32 z) {
-  rA5 = mc::frame_ref(frame);
+void screen_picture(u32 ref, i32 x, i32 y, i32 z) {
+  rA5 = ref;
   gso_dmawnz();
   if (!rA8) return;
   DispObj& o = obj(rA8);
@@ -72,10 +73,6 @@ void sound(u32 row) {
   rA0 = row;
   triple_sound();
 }
-
-}  // namespace
-
-VZ_DECLARE(mode_shake_proc);
 
 void screen_loads(bool code_bases) {
   host().ResetHeap();
@@ -163,7 +160,7 @@ VZ_ROUTINE(coinpage_setup) {
   VZ_BEGIN(coinpage_setup);
   pdata<ModeData>(rA13).one_butt = 0;
   VZ_SLEEP(1);
-  for (u32 t = 0; t < mc::kTiles; ++t) mode_picture(t, kTileX[t], kTileY[t], 0);
+  for (u32 t = 0; t < mc::kTiles; ++t) screen_picture(mc::frame_ref(t), kTileX[t], kTileY[t], 0);
   for (rA10 = 0; rA10 < kModeItems; ++rA10) {
     rA8 = kItemFirst[rA10]->addr();
     rA9 = (rA10 == 3 ? kOptionsY : kItemY) << 16 | kItemX[rA10];
@@ -239,7 +236,7 @@ VZ_ROUTINE(coinpage_setup) {
 VZ_ROUTINE(mode_cursor_proc) {
   VZ_BEGIN(mode_cursor_proc);
   VZ_SLEEP(2);
-  mode_picture(mc::kCursor, kCursorStep * f_qenmode.get() + kCursorX0, kCursorY, kCursorZ);
+  screen_picture(mc::frame_ref(mc::kCursor), kCursorStep * f_qenmode.get() + kCursorX0, kCursorY, kCursorZ);
   f_remobj.set(rA8);
   rA10 = 0;
   while (!f_selected.get()) {

@@ -59,6 +59,15 @@ void change_color();
 void screen_loads(bool code_bases);
 // The pad bits mode select reads: the halves of the players in state 1, ORed.
 u32 mode_select_pads();
+// A process of id `id` starting at `at`.
+void spawn(u16 id, u32 at);
+// A picture (frame reference `ref`) at a screen position in the first object list, unscrolled,
+// in palette 0; rA8 the object (0: the pool is empty).
+void screen_picture(u32 ref, i32 x, i32 y, i32 z);
+// Music code `code`, sound row `row`.
+void music(u32 code);
+void sound(u32 row);
+VZ_DECLARE(mode_shake_proc);  // process: shakes the screen and ends
 void mode_select_kinds();
 
 }  // namespace vz

@@ -1,6 +1,6 @@
 // FAKE: stands in for the front-end screens and the one-button finishing moves that the game
 // flow runs, under their real names and code addresses, until those layers exist. Each screen
-// takes a few ticks and makes the plainest choice: the options screen leaves at once, fighter select gives each human a stand-in
+// takes a few ticks and makes the plainest choice: fighter select gives each human a stand-in
 // fighter, the ladder screen gives a one-player game without a ladder a short stand-in one. A one-button
 // finishing move takes 30 ticks. Replaced wholesale by those layers.
 #include <string>
@@ -43,13 +43,6 @@ const GameString s_champion{"s_champion", "CHAMPION"};
 
 // The select screen's stance art has one palette for every fighter.
 const GameArray<i16, 37> stance_pal_table{"stance_pal_table"};
-
-// The options screen: straight back to mode select (the return its caller pushed).
-VZ_ROUTINE(options_screen) {
-  VZ_BEGIN(options_screen);
-  VZ_SLEEP(2);
-  VZ_RETS;
-}
 
 VZ_ROUTINE(fighter_select) {
   VZ_BEGIN(fighter_select);

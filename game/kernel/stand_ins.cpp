@@ -120,8 +120,6 @@ const StandIn kStandIns[] = {
     {"wings1", "fake_round_services.cpp", "the front end: fighter select", &a_wings1, nullptr},
     {"wings2", "fake_round_services.cpp", "the front end: fighter select", &a_wings2, nullptr},
     {"stance_pal_table", "fake_round_services.cpp", "the front end: fighter select", nullptr, nullptr},
-    {"options_screen", "fake_round_services.cpp", "the front end: the options screen",
-     &a_options_screen, nullptr},
     {"fighter_select", "fake_round_services.cpp", "the front end: fighter select",
      &a_fighter_select, nullptr},
     {"vs_or_ladder", "fake_round_services.cpp", "the front end: versus screen and ladder",

@@ -221,7 +221,10 @@ inline constexpr DecodedArt kFighterArt = {
     {2, kFirstFormFrame, kFormFrames, 0}};
 inline constexpr DecodedArt kStanceArt = {Codec::rle, {{{64, 96, 6, 2}}}, 1, 1, 48, {0, 0, 0, 0}};
 inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 1, 48, {0, 0, 0, 0}};
-inline constexpr DecodedArt kOptionsArt = {Codec::bq, {{{96, 64, 4, 2}}}, 1, 1, 48, {0, 0, 0, 0}};
+// The options screen's picture set: five block icons, three frames of each block's emblem, the
+// two volume frames (tools/datagen/mode_content.h).
+inline constexpr DecodedArt kOptionsArt = {
+    Codec::bq, {{{48, 44, 5, 5}, {128, 96, 15, 1}, {72, 18, 2, 2}}}, 3, 1, 48, {0, 0, 0, 0}};
 
 // The one Huffman bank: the first slot's finishing art, so that codec is used end to end.
 inline constexpr int kHuffmanFile = kFileFighterFatal;

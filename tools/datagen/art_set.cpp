@@ -44,13 +44,15 @@ void part(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h, int stand = 0) {
+void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h, int stand = 0,
+                  bool top_left = false) {
   u32le(out, image);
   out.push_back(uint8_t(w));
   out.push_back(uint8_t(h));
   // Anchor at the figure's feet, centred; a fighter's object stands `stand` pixels above the
-  // ground line (its ground offset), so his frames hang that far below the anchor.
-  const int16_t xoff = int16_t(w / 2), yoff = int16_t(int(h) - stand);
+  // ground line (its ground offset), so his frames hang that far below the anchor. Screen
+  // pictures placed by their corner anchor there.
+  const int16_t xoff = top_left ? 0 : int16_t(w / 2), yoff = top_left ? 0 : int16_t(int(h) - stand);
   out.push_back(uint8_t(xoff));
   out.push_back(uint8_t(uint16_t(xoff) >> 8));
   out.push_back(uint8_t(yoff));
@@ -130,6 +132,8 @@ Image small_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours)
 
 namespace {
 
+Image options_frame(int group, int f, uint32_t w, uint32_t h, unsigned colours);
+
 }  // namespace
 
 int own_palette(int bank) {
@@ -151,6 +155,7 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
     // The select screen's stances: six fighters at ease; a versus picture: its owner standing tall.
     if (id == data::kFileStances) return figure_frame(f + 1, f % 2 ? Pose::walk : Pose::stance, grp.width, grp.height, art.colours);
     if (id >= data::kFileVersusPicture && id < data::kFileCount) return versus_frame(bank, grp.width, grp.height, art.colours);
+    if (id == data::kFileOptions) return options_frame(g, f, grp.width, grp.height, art.colours);
     int index = f;
     for (int k = 0; k < g; ++k) index += art.groups[size_t(k)].frames;
     return decoded_frame(bank, g, index, grp.width, grp.height, art.colours);
@@ -165,6 +170,66 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
 
 namespace {
 
+// The options picture set: a block icon (the block's name under its sign), frame `f` of an
+// emblem (the sign large, its rays turning), or a volume frame (a speaker and the bar's groove).
+Image options_frame(int group, int f, uint32_t w, uint32_t h, unsigned colours) {
+  namespace mc = content::modes;
+  Canvas c{int(w), int(h)};
+  const int W = int(w), H = int(h);
+  const uint8_t edge = uint8_t(colours - 1), ink = uint8_t(colours - 2);
+  auto sign = [&](int block, int cx, int cy, int r, uint8_t body) {
+    switch (block) {
+      case 0:  // game: a fist of four knuckles
+        c.rect(cx - r, cy - r / 2, 2 * r, r + r / 2, body);
+        for (int k = 0; k < 4; ++k) c.disc(cx - r + r / 4 + k * r / 2, cy - r / 2, r / 4 + 1, body);
+        break;
+      case 1:  // keys: two keycaps
+        c.frame(cx - r, cy - r / 2, r - 1, r, 2, body);
+        c.frame(cx + 1, cy - r / 2, r - 1, r, 2, body);
+        break;
+      case 2:  // secret: a question mark's ring and dot
+        c.ring(cx, cy - r / 3, r * 2 / 3, r / 3, body);
+        c.disc(cx, cy + r * 2 / 3, r / 5 + 1, body);
+        break;
+      case 3:  // sound: a speaker
+        c.rect(cx - r, cy - r / 3, r / 2, 2 * r / 3, body);
+        for (int k = 0; k < r; ++k) c.line(cx - r / 2, cy - k / 2 - 1, cx - r / 2, cy + k / 2 + 1, body), ++cx;
+        break;
+      default:  // exit: an arrow
+        c.rect(cx - r, cy - r / 4, r, r / 2, body);
+        for (int k = 0; k < r; ++k) c.line(cx + k, cy - r + k, cx + k, cy + r - k, body);
+        break;
+    }
+  };
+  if (group == mc::kBlockGroup) {
+    const uint8_t body = uint8_t(2 + f * 7 % (colours - 4));
+    c.rect(0, 0, W, H, uint8_t(1 + (f * 7 + 20) % (colours - 4)));
+    c.frame(0, 0, W, H, 2, edge);
+    sign(f, W / 2, H / 2 - 6, 12, body);
+    c.centred_text(W / 2, H - 11, mc::kBlockNames[size_t(f)], 1, ink, edge);
+  } else if (group == mc::kEmblemGroup) {
+    const int block = f / int(mc::kEmblemFrames), step = f % int(mc::kEmblemFrames);
+    const uint8_t body = uint8_t(2 + block * 7 % (colours - 4)), glow = uint8_t(1 + (block * 7 + 20) % (colours - 4));
+    c.disc(W / 2, H / 2, H / 2 - 2, edge);
+    c.disc(W / 2, H / 2, H / 2 - 5, glow);
+    // Twelve rays turning 10 degrees a frame; whole-number sines (x1000) keep every build's
+    // bytes the same.
+    static constexpr int kSin10[36] = {0, 174, 342, 500, 643, 766, 866, 940, 985, 1000, 985, 940, 866, 766, 643, 500, 342, 174, 0, -174, -342, -500, -643, -766, -866, -940, -985, -1000, -985, -940, -866, -766, -643, -500, -342, -174};
+    for (int k = 0; k < 12; ++k) {
+      const int a = (3 * k + step) % 36, sn = kSin10[a], cs = kSin10[(a + 9) % 36];
+      c.line(W / 2 + 20 * cs / 1000, H / 2 + 20 * sn / 1000, W / 2 + 42 * cs / 1000, H / 2 + 42 * sn / 1000, body);
+    }
+    sign(block, W / 2, H / 2 - 4, 18, body);
+    c.centred_text(W / 2, H - 22, mc::kBlockNames[size_t(block)], 1, ink, edge);
+  } else {
+    c.frame(0, 0, W, H, 2, edge);
+    c.rect(2, 2, W - 4, H - 4, uint8_t(1 + (f * 11 + 30) % (colours - 4)));
+    sign(3, 6, H / 2, 4, ink);
+    c.rect(13, 4, W - 15, H - 8, edge);  // the bar's groove: 56 pixels from x 13, 7 high from y 5
+  }
+  return canvas_image(c);
+}
+
 // Figures are drawn on the shading ramps of their looks' colour roles.
 bool figure_file(int id) {
   return fighter_file(id) || id == data::kFileStances || (id >= data::kFileVersusPicture && id < data::kFileCount);
@@ -172,7 +237,7 @@ bool figure_file(int id) {
 
 std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   const int bank = mf::decoded_bank(id);
-  const bool figures = fighter_file(id);
+  const bool figures = fighter_file(id), options = id == data::kFileOptions;
   std::vector<Image> images;
   std::vector<unsigned> groups;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
@@ -192,7 +257,8 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   u32le(area, b.header_offset + headers);
   const int stand = figures ? content::characters::bank_ground(bank) : 0;
   for (size_t i = 0; i < images.size(); ++i) {
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand,
+                 options);
   }
   for (int k = 0; k < art.forms.count; ++k) {
     const size_t i = size_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);

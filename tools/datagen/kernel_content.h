@@ -32,8 +32,18 @@ struct SoundRow {
   std::string_view what;
 };
 
+// The front-end screens' bank (file 231): mode select, options and continue load it in place
+// of the common bank.
+constexpr uint32_t kScreenBank = 34;
+
 // Rows with a fixed meaning.
 inline constexpr SoundRow kNamedSounds[] = {
+    {0x03, effect(kScreenBank, 3), "continue: the doors slide"},
+    {0x04, effect(kScreenBank, 4), "continue: the doors shut"},
+    {0x6E, effect(kScreenBank, 0), "mode select: the cursor moves"},
+    {0x6F, effect(kScreenBank, 1), "mode select and options: chosen, revealed"},
+    {0xB1, effect(kScreenBank, 2), "options: a block or row picked"},
+    {0xB2, effect(kScreenBank, 5), "options: a step of the cursor or a value"},
     {0x0B, effect(kCommonBank, 11), "intro picture 4: a gong"},
     {0x10, effect(kCommonBank, 16), "after the round caption: fight"},
     {0x11, stream(0x20), "announcer: round 1"},

@@ -90,4 +90,17 @@ inline constexpr std::array<std::string_view, 2> kVolumeLabels = {"EFFECTS VOLUM
 // The controls block's answer, shown by the host in its message box.
 inline constexpr std::string_view kUseOptionsMenu = "USE OPTIONS MENU";
 
+// The options picture set (data file 111, the options bank): its frame groups in order, the
+// five block icons, each block's emblem animation and the two volume frames. The manifest's
+// options art is checked against these sizes where the game builds its references.
+constexpr uint32_t kBlocks = 5;
+enum OptionsGroup : int { kBlockGroup, kEmblemGroup, kVolumeGroup, kOptionsGroups };
+constexpr uint8_t kBlockW = 48, kBlockH = 44;  // the bq codec takes even heights
+constexpr uint8_t kEmblemW = 128, kEmblemH = 96;
+constexpr uint32_t kEmblemFrames = 3;  // each block's animation
+constexpr uint8_t kVolumeFrameW = 72, kVolumeFrameH = 18;
+constexpr uint32_t kVolumeFrames = 2;
+// What each block leads to, drawn on its icon and its emblem.
+inline constexpr std::array<std::string_view, kBlocks> kBlockNames = {"GAME", "KEYS", "SECRET", "SOUND", "EXIT"};
+
 }  // namespace vz::content::modes

@@ -30,15 +30,8 @@ class ModeSelect : public test::FlowFixture {
   }
   // A fresh game for the next case of a table.
   void again() {
-    TearDown();
-    fake_host.calls.clear();
-    fake_host.pads.clear();
-    fake_host.frames = 0;
-    phases.clear();
-    texts.clear();
-    stop = false;
     entered_ = 0;
-    SetUp();
+    FlowFixture::again();
   }
   // Runs into mode select, then plays `pads` (player 1's half; a step per frame, from the first
   // frame the screen reads them) and `after` frames more; stops in mode select unless
@@ -197,11 +190,12 @@ TEST_F(ModeSelect, EveryTextOfTheScreensHasGlyphsInItsFont) {
     EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.label)) << row.label;
     for (u32 v = 0; v < row.count; ++v) EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.values[v])) << row.values[v];
   }
+  // The hidden and sound pages print their rows in the 7-point font.
   for (const mc::OptionRow& row : mc::kHiddenRows) {
-    EXPECT_TRUE(all_drawn(nullptr, &zr15font, row.label)) << row.label;
-    for (u32 v = 0; v < row.count; ++v) EXPECT_TRUE(all_drawn(nullptr, &zr15font, row.values[v])) << row.values[v];
+    EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.label)) << row.label;
+    for (u32 v = 0; v < row.count; ++v) EXPECT_TRUE(all_drawn(&zr7font, nullptr, row.values[v])) << row.values[v];
   }
-  for (std::string_view s : mc::kVolumeLabels) EXPECT_TRUE(all_drawn(nullptr, &zr15font, s)) << s;
+  for (std::string_view s : mc::kVolumeLabels) EXPECT_TRUE(all_drawn(&zr7font, nullptr, s)) << s;
 }
 
 // A lost one-player game: the continue screen counts 9 to 0, a digit every 96 ticks, or about

@@ -48,6 +48,17 @@ class FlowFixture : public MachineTest {
   // a face button (-1: the pads stay as scripted).
   i16 mode_choice = kModeNormal;
 
+  // A fresh game for the next case of a table.
+  void again() {
+    TearDown();
+    fake_host.calls.clear();
+    fake_host.pads.clear();
+    fake_host.frames = 0;
+    phases.clear();
+    texts.clear();
+    stop = false;
+    SetUp();
+  }
   // Runs the game from its start for at most `frames` frames.
   void run(u32 frames) {
     fake_host.quit_after = 0;
