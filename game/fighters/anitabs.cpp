@@ -6,6 +6,7 @@
 
 #include "game/kernel/anim.h"
 #include "game/kernel/objects.h"
+#include "game/kernel/script_check.h"
 #include "source/machine/fatal.h"
 #include "source/machine/regs.h"
 #include "tools/datagen/anim_content.h"
@@ -111,6 +112,26 @@ u32 script_of(u32 ch, u32 slot, bool second) {
 }
 
 }  // namespace
+
+std::vector<std::string> check_character_scripts(u32 ch) {
+  std::vector<std::string> faults;
+  if (ch >= kCharacters) return {"character " + std::to_string(ch) + ": no such character"};
+  const u32 lo = anim_sets.addr(), hi = lo + 4 * all_words();
+  for (int table = 1; table <= 2; ++table) {
+    const bool second = table == 2;
+    const u32 base = (second ? character_anitabs2 : character_anitabs1).get(ch);
+    const u32 slots = (second ? character_anitab_slots2 : character_anitab_slots1).get(ch);
+    for (u32 slot = 0; base && slot < slots; ++slot) {
+      ScriptUse use;
+      use.reverse = !second && (slot == 4 || slot == 12);
+      const std::string why = check_script(rd32(base + 4 * slot), lo, hi, use);
+      if (!why.empty())
+        faults.push_back("character " + std::to_string(ch) + ", table " + std::to_string(table) + ", slot " +
+                         std::to_string(slot) + ": " + why);
+    }
+  }
+  return faults;
+}
 
 VZ_ROUTINE(get_char_ani) {
   VZ_BEGIN(get_char_ani);

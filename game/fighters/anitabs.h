@@ -2,6 +2,9 @@
 // content (tools/datagen/anim_content.h), and the routines that read them.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/kernel/fighter_services.h"
 #include "source/machine/image.h"
 
@@ -13,6 +16,11 @@ extern const GameArray<u32, kCharacters> character_anitabs1;
 extern const GameArray<u32, kCharacters> character_anitabs2;
 extern const GameArray<u16, kCharacters> character_anitab_slots1;
 extern const GameArray<u16, kCharacters> character_anitab_slots2;
+
+// Every script of character `ch`'s tables walked as the code walks that slot (part searches,
+// reverse play of the duck and the block): one line per failing slot, naming character, table
+// and slot; none when all are sound. Frames are checked against the banks loaded now.
+std::vector<std::string> check_character_scripts(u32 ch);
 
 VZ_DECLARE(a9_ochar_frame_1);  // rA9 character id -> rA9 the first frame word of his stance
 VZ_DECLARE(get_code_base);     // rA14 character id -> rA14 0: the tables hold final addresses

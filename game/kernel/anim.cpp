@@ -2,7 +2,6 @@
 
 #include "game/data/vars.h"
 #include "game/kernel/fighter_services.h"
-#include "game/kernel/links.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
@@ -26,15 +25,9 @@ u32 ani_operand_bytes(u32 command) {
   }
 }
 
-void get_char_ani() {
-  if (kernel_links.get_char_ani) kernel_links.get_char_ani();
-  else call(a_get_char_ani);
-}
+void get_char_ani() { call(a_get_char_ani); }
 
-void get_char_ani2() {
-  if (kernel_links.get_char_ani2) kernel_links.get_char_ani2();
-  else call(a_get_char_ani2);
-}
+void get_char_ani2() { call(a_get_char_ani2); }
 
 namespace {
 
@@ -63,9 +56,11 @@ void show(u32 frame) {
   rA0 = s0;
 }
 
-// Runs a link of another layer with rA0 = `value`, keeping rA0 and the flags.
+// The fighter layer's palette swap for the fighter of the running process.
+void player_swpal() { call(a_player_swpal); }
+
+// Runs a routine of another layer with rA0 = `value`, keeping rA0 and the flags.
 void call_link(void (*link)(), u32 value) {
-  if (!link) return;
   u32 s0 = rA0, sz = rZ, sc = rC;
   rA0 = value;
   link();
@@ -203,7 +198,7 @@ void step(bool live, u32& budget) {
         if (live) {
           u32 hdr = frame_header_addr(rd32(rA9));
           if (is_header(hdr))
-            call_link(kernel_links.player_swpal, sext16(rd16(hdr + kHeaderPaletteOffset)));
+            call_link(&player_swpal, sext16(rd16(hdr + kHeaderPaletteOffset)));
         }
         break;
       case kAniSlaniSleep:

@@ -7,7 +7,6 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/game_state.h"
-#include "game/kernel/links.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc_data.h"

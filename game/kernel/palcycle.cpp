@@ -8,7 +8,6 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
-#include "game/kernel/links.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "source/machine/fatal.h"

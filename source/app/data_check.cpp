@@ -6,6 +6,7 @@
 #include <vector>
 #include <string>
 
+#include "game/fighters/anitabs.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/text.h"
@@ -244,6 +245,10 @@ int run_data_check(int hold) {
     fighter_ids.set(3, -1);
     loaders::LoadAllFighters();
     c.draw_decoded(name, bank, mf::kFighterArt, 0);
+    // Every slot of the tables of the characters drawn from this bank, walked as the code plays it.
+    for (u32 ch = 0; ch < kCharacters; ++ch)
+      if (mf::kIdTable[ch] == bank)
+        for (const std::string& fault : check_character_scripts(ch)) c.fail(name + ": " + fault);
     c.show();
     // The four-fighter path (bq art).
     c.new_screen();

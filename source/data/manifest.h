@@ -210,14 +210,14 @@ struct DecodedArt {
   FormFrames forms;
 };
 
-// A fighter bank: the four poses and three small frames, the body frames the finishing moves and
+// A fighter bank: its poses (tools/datagen/pose_content.h) and three small frames, the body frames the finishing moves and
 // reactions show (tools/datagen/body_content.h; up to four pieces of one body at once), and the
 // body lying on its back.
 // Each fighter bank carries every palette number the fighters' tables name (normal, alternate,
 // flicker, frozen, all-black and all-white looks: tools/datagen/character_content.h).
-inline constexpr int kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 30;
+inline constexpr int kPoseFrames = 11, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 30;
 inline constexpr DecodedArt kFighterArt = {
-    Codec::rle, {{{80, 112, 4, 2}, {48, 40, 3, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
+    Codec::rle, {{{80, 112, kPoseFrames, 2}, {48, 40, 3, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}};
 inline constexpr DecodedArt kStanceArt = {Codec::rle, {{{64, 96, 6, 2}}}, 1, 1, 48, {0, 0, 0, 0}};
 inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 1, 48, {0, 0, 0, 0}};

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/links.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc_data.h"
 #include "source/data/manifest.h"
 #include "source/input/input.h"
+#include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/flow_fixture.h"
 
 namespace vz::test {
@@ -94,18 +94,29 @@ class FightFixture : public FlowFixture {
   }
 
   // Until tear-down (or the next call), animation numbers of `anis` played by either fighter
-  // are labelled scripts of the fighter's own art, one frame per label; other numbers answer
-  // the lookup installed before, or an empty script. Call after `fresh()`, before `fight()`.
+  // are labelled scripts of the fighter's own art, one frame per label (the first four frames
+  // of its bank in turn); other numbers are an empty script. Every character with art gets such
+  // a table of its own. Call after `fresh()`, before `fight()`.
   void label_animations(const std::vector<LabelledAni>& anis) {
     unlabel_animations();
     labelled_ = anis;
     scripts_.clear();
-    for (const LabelledAni& a : anis)
-      scripts_.push_back(mem.reserve("labelled script", 4 * static_cast<u32>(a.labels.size() + 1)));
-    empty_script_ = mem.reserve("empty script", 4);
-    before_ = kernel_links.get_char_ani;
-    labelling_ = this;
-    kernel_links.get_char_ani = labelled_lookup;
+    for (u32 ch = 0; ch < id_table.count() && ch < kCharacters; ++ch) {
+      const i16 bank = id_table.get(ch);
+      if (bank <= 0) continue;
+      TestAnitab table;
+      for (u32 n = 0; n < anis.size(); ++n) {
+        const u32 frames = static_cast<u32>(anis[n].labels.size());
+        const u32 script = mem.reserve("labelled script", 4 * (frames + 1));
+        for (u32 k = 0; k < frames; ++k)
+          wr32(script + 4 * k, data::manifest::decoded_frame_ref(bank, 0, static_cast<int>(k % 4)));
+        wr32(script + 4 * frames, 0);
+        table.set(anis[n].number, script);
+        scripts_.push_back({script, n});
+      }
+      table.use_for(ch);
+    }
+    labelling_ = true;
   }
 
   // The labels fighter `side` showed, each once while it lasted.
@@ -142,35 +153,14 @@ class FightFixture : public FlowFixture {
   u32 fought_ = 0, start_ = 0;
 
  private:
-  // The lookup while labelled: rA9 animation number, rA8 object -> rA9 script.
-  static void labelled_lookup() {
-    FightFixture& f = *labelling_;
-    for (u32 n = 0; n < f.labelled_.size(); ++n) {
-      if (f.labelled_[n].number != rA9) continue;
-      // The frames are the first four of the asking fighter's bank, in turn.
-      const u32 ch = rA8 ? static_cast<u16>(obj(rA8).ochar) : id_table.count();
-      const i16 bank = ch < id_table.count() ? id_table.get(ch) : 0;
-      if (bank <= 0) ADD_FAILURE() << "animation " << rA9 << " asked for an object without art";
-      for (u32 k = 0; bank > 0 && k < f.labelled_[n].labels.size(); ++k)
-        wr32(f.scripts_[n] + 4 * k, data::manifest::decoded_frame_ref(bank, 0, static_cast<int>(k % 4)));
-      rA9 = f.scripts_[n];
-      return;
-    }
-    if (f.before_) f.before_();
-    else rA9 = f.empty_script_;
-  }
-  void unlabel_animations() {
-    if (labelling_ != this) return;
-    kernel_links.get_char_ani = before_;
-    labelling_ = nullptr;
-  }
+  void unlabel_animations() { labelling_ = false; }
   // The label of the frame a process shows: its script pointer lies past that frame's word and
   // at most on the script's end word (past the end word the animation is over).
   const std::string* label_at(u32 a9) const {
-    for (u32 n = 0; n < scripts_.size(); ++n) {
-      const u32 frames = static_cast<u32>(labelled_[n].labels.size());
-      if (a9 > scripts_[n] && a9 <= scripts_[n] + 4 * frames && (a9 - scripts_[n]) % 4 == 0)
-        return &labelled_[n].labels[(a9 - scripts_[n]) / 4 - 1];
+    for (const LabelledScript& s : scripts_) {
+      const std::vector<std::string>& labels = labelled_[s.ani].labels;
+      const u32 frames = static_cast<u32>(labels.size());
+      if (a9 > s.at && a9 <= s.at + 4 * frames && (a9 - s.at) % 4 == 0) return &labels[(a9 - s.at) / 4 - 1];
     }
     return nullptr;
   }
@@ -184,7 +174,7 @@ class FightFixture : public FlowFixture {
       std::snprintf(text, sizeof text, "action 0x%04X strike %d at ", static_cast<u16>(f.paction), f.pstrike);
       std::string now = text + code_name(proc(p).pwake);
       if (transitions_[side].empty() || transitions_[side].back() != now) transitions_[side].push_back(now);
-      const std::string* label = labelling_ == this ? label_at(proc(p).pa9) : nullptr;
+      const std::string* label = labelling_ ? label_at(proc(p).pa9) : nullptr;
       if (label && (shown_[side] != label)) parts_[side].push_back(*label);
       shown_[side] = label;
     }
@@ -193,11 +183,12 @@ class FightFixture : public FlowFixture {
   std::vector<std::string> parts_[2];
   const std::string* shown_[2] = {nullptr, nullptr};
   std::vector<LabelledAni> labelled_;
-  std::vector<u32> scripts_;
-  u32 empty_script_ = 0;
-  void (*before_)() = nullptr;
-  // The fixture whose labels the lookup answers (a plain function has no other way to it).
-  static inline FightFixture* labelling_ = nullptr;
+  // Each character's script of labelled animation `ani`.
+  struct LabelledScript {
+    u32 at, ani;
+  };
+  std::vector<LabelledScript> scripts_;
+  bool labelling_ = false;
 };
 
 }  // namespace vz::test

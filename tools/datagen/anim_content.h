@@ -5,8 +5,9 @@
 // and slot (check()).
 // Header-only constant data.
 //
-// First version of the sets: the stance (slot 0) loops its frame, the walks (slots 1, 2 and 70)
-// alternate the walk and stance frames; every other slot plays the stance.
+// The sets so far: the stance (slot 0) loops its frame, the walks (slots 1, 2 and 70) alternate the
+// walk and stance frames, the turns (3, 5), the duck (4), the blocks (6, 12) play their own poses;
+// every other slot plays the stance.
 #pragma once
 
 #include <array>
@@ -14,10 +15,12 @@
 #include <string_view>
 
 #include "source/data/manifest.h"
+#include "tools/datagen/pose_content.h"
 
 namespace vz::content::anims {
 
 namespace mf = vz::data::manifest;
+namespace po = vz::content::poses;
 
 inline constexpr int kCharacters = 37;
 
@@ -48,28 +51,67 @@ constexpr int second_slots(int ch) {
 }
 constexpr bool second_is_first(int ch) { return ch == 25; }
 
-enum class Script : int { stance, walk };
-inline constexpr int kScripts = 2;
-// Words of each script, its closing jump and end word included.
-constexpr int script_words(Script s) { return s == Script::stance ? 4 : 5; }
-inline constexpr int kMaxScriptWords = 5;
+// The scripts a set holds, each a run of poses (tools/datagen/pose_content.h) of the owner's
+// bank; a looping one closes with a jump back to its start, the others with the end word.
+enum class Script : int { stance, walk, turn, duck, duck_turn, duck_block, block };
+inline constexpr int kScripts = 7;
+inline constexpr int kMaxScriptPoses = 3;
 
-constexpr Script slot_script(int slot) {
-  return (slot == 1 || slot == 2 || slot == 70) ? Script::walk : Script::stance;
+struct ScriptPoses {
+  std::array<po::Pose, kMaxScriptPoses> poses;
+  int count;
+  bool loops;
+};
+constexpr ScriptPoses script_poses(Script s) {
+  using P = po::Pose;
+  switch (s) {
+    case Script::stance: return {{P::stance}, 1, true};
+    case Script::walk: return {{P::walk, P::stance}, 2, true};
+    case Script::turn: return {{P::turn}, 1, false};
+    // Played backwards to stand up; from its third frame on the fighter is short enough to duck
+    // under a high strike.
+    case Script::duck: return {{P::duck_half, P::duck, P::duck}, 3, false};
+    case Script::duck_turn: return {{P::duck_turn, P::duck}, 2, false};
+    case Script::duck_block: return {{P::duck_block}, 1, false};
+    // Un-blocking plays it from its last frame.
+    case Script::block: return {{P::block_raise, P::block}, 2, false};
+  }
+  return {{P::stance}, 1, true};
 }
 
-// The stance and walk frames of the character's bank (its first group: stance, walk, ...).
-constexpr uint32_t stance_frame(int ch) { return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], 0, 0); }
-constexpr uint32_t walk_frame(int ch) { return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], 0, 1); }
+// Words of each script, its closing jump and end word included.
+constexpr int script_words(Script s) {
+  const ScriptPoses p = script_poses(s);
+  return p.count + (p.loops ? 3 : 1);
+}
+inline constexpr int kMaxScriptWords = kMaxScriptPoses + 3;
+
+constexpr Script slot_script(int slot) {
+  switch (slot) {
+    case 1: case 2: case 70: return Script::walk;
+    case 3: return Script::turn;
+    case 4: return Script::duck;
+    case 5: return Script::duck_turn;
+    case 6: return Script::duck_block;
+    case 12: return Script::block;
+    default: return Script::stance;
+  }
+}
+
+// Frame `pose` of the character's bank (its first group holds the poses).
+constexpr uint32_t pose_frame(int ch, po::Pose pose) {
+  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], 0, int(pose));
+}
+constexpr uint32_t stance_frame(int ch) { return pose_frame(ch, po::Pose::stance); }
 
 // Word `i` of script `s` of the set owned by `owner`, which starts at address `start` (the jump
 // that closes the loop targets it).
 inline constexpr uint32_t kJump = 1;
 constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
-  const uint32_t stance = stance_frame(owner), walk = walk_frame(owner);
-  const std::array<uint32_t, kMaxScriptWords> stance_words = {stance, kJump, start, 0, 0};
-  const std::array<uint32_t, kMaxScriptWords> walk_words = {walk, stance, kJump, start, 0};
-  return (s == Script::stance ? stance_words : walk_words)[size_t(i)];
+  const ScriptPoses p = script_poses(s);
+  if (i < p.count) return pose_frame(owner, p.poses[size_t(i)]);
+  if (!p.loops) return 0;
+  return i == p.count ? kJump : i == p.count + 1 ? start : 0;
 }
 
 // The tables as the check reads them: the content above, or a test's planted copy.
@@ -98,7 +140,7 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
   const mf::DecodedArt& art = mf::kFighterArt;
   for (int i = 0; i < words; ++i) {
     const uint32_t w = t.word(s, owner, i, kStart);
-    if (w == 0) return s == Script::stance ? "stance loop not closed by its jump" : "";
+    if (w == 0) return script_poses(s).loops ? "loop not closed by its jump" : "";
     if (w == kJump) {
       if (i + 1 >= words || t.word(s, owner, i + 1, kStart) != kStart) return "jump leaves the script";
       return "";
@@ -113,9 +155,20 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
   return "script runs past its end";
 }
 
+// Whether word `i` of the slot's script must show a crouching pose: the duck from its third frame
+// on and the crouching block, which the code measures as short.
+constexpr bool must_crouch(int slot, int i) { return (slot == 4 && i >= 2) || slot == 6; }
+
+// Whether frame word `w` of the owner's bank shows a crouching pose.
+constexpr bool crouching_frame(int owner, uint32_t w) {
+  for (int p = 0; p < po::kPoseCount; ++p)
+    if (po::crouching(po::Pose(p)) && w == pose_frame(owner, po::Pose(p))) return true;
+  return false;
+}
+
 // The first broken rule: every character's tables are his set owner's (one set, one size), the
-// first table has slots and its slot 0 is the stance, every slot plays a sound script, and the
-// second table's count is not negative.
+// first table has slots and its slot 0 is the stance, every slot plays a sound script whose
+// crouching frames crouch, and the second table's count is not negative.
 constexpr Fault check(const Tables& t = {}) {
   for (int ch = 0; ch < kCharacters; ++ch) {
     const int owner = t.owner(ch);
@@ -130,6 +183,11 @@ constexpr Fault check(const Tables& t = {}) {
       const Script s = t.slot(slot);
       if (int(s) < 0 || int(s) >= kScripts) return {ch, 1, slot, "no such script"};
       if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
+      for (int i = 0; i < t.words(s); ++i) {
+        const uint32_t w = t.word(s, owner, i, 0x100);
+        if (w == 0 || w == kJump) break;
+        if (must_crouch(slot, i) && !crouching_frame(owner, w)) return {ch, 1, slot, "a crouching frame stands too tall"};
+      }
     }
     const int second = t.second(ch);
     if (second < 0) return {ch, 2, 0, "negative slot count"};

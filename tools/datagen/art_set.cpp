@@ -44,15 +44,18 @@ void part(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
   out.insert(out.end(), bytes.begin(), bytes.end());
 }
 
-void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h, int stand = 0,
+void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h, int stand = 0, int drop = 0,
                   bool top_left = false) {
   u32le(out, image);
   out.push_back(uint8_t(w));
   out.push_back(uint8_t(h));
-  // Anchor at the figure's feet, centred; a fighter's object stands `stand` pixels above the
-  // ground line (its ground offset), so his frames hang that far below the anchor. Screen
-  // pictures placed by their corner anchor there.
-  const int16_t xoff = top_left ? 0 : int16_t(w / 2), yoff = top_left ? 0 : int16_t(int(h) - stand);
+  // Anchor centred; a fighter's object stands `stand` world pixels above the ground line (its
+  // ground offset), and his frames hang so that their bottom row (the soles) rests on that line.
+  // The game draws an image row 0x12D2D / 0x10000 world pixels high. A crouching pose's box hangs
+  // `drop` rows lower still: its top is the crouching head. Screen pictures placed by their corner
+  // anchor there.
+  const int stand_rows = int((int64_t(stand) * 0x10000 + 0x12D2D / 2) / 0x12D2D);
+  const int16_t xoff = top_left ? 0 : int16_t(w / 2), yoff = top_left ? 0 : int16_t(int(h) - stand_rows - drop);
   out.push_back(uint8_t(xoff));
   out.push_back(uint8_t(uint16_t(xoff) >> 8));
   out.push_back(uint8_t(yoff));
@@ -241,12 +244,14 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   std::vector<Image> images;
   std::vector<unsigned> groups;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
+  std::vector<int> drops;  // rows a crouching pose's box hangs lower
   for (int g = 0; g < art.group_count; ++g) {
     const mf::FrameGroup& grp = art.groups[size_t(g)];
     for (int f = 0; f < grp.frames; ++f) {
       images.push_back(bank_frame(id, art, g, f));
       groups.push_back(unsigned(images.size() - 1));  // bq: each image its own vector group
       sizes.push_back({grp.width, grp.height});
+      drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height) : 0);
     }
   }
   const codec::Bank b = codec::build_bank(codec_of(art.codec), images, groups);
@@ -257,12 +262,12 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   u32le(area, b.header_offset + headers);
   const int stand = figures ? content::characters::bank_ground(bank) : 0;
   for (size_t i = 0; i < images.size(); ++i) {
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand,
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i],
                  options);
   }
   for (int k = 0; k < art.forms.count; ++k) {
     const size_t i = size_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i]);
     area.push_back(art.forms.palette);
     area.push_back(0);
   }

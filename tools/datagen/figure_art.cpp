@@ -10,80 +10,18 @@
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/figure_draw.h"
 #include "tools/datagen/look_content.h"
+#include "tools/datagen/poses.h"
 #include "tools/datagen/skeleton.h"
 
 namespace vz::tools::datagen {
 namespace {
 
-// The few joints a simple pose names, in a frame of width w and height h, facing right.
-struct Body {
-  Pt head, neck, hip;
-  Pt front_elbow, front_hand, back_elbow, back_hand;
-  Pt front_knee, front_foot, back_knee, back_foot;
-};
-
-Body pose_joints(Pose pose, int w, int h) {
-  const int cx = w / 2, foot = h - 3;
-  const int leg = h * 30 / 100, torso = h * 28 / 100;
-  const int hip_y = foot - leg, neck_y = hip_y - torso, head_r = h / 12;
-  Body b{};
-  b.hip = {cx, hip_y};
-  b.neck = {cx + 2, neck_y};
-  b.head = {cx + 3, neck_y - head_r - 1};
-  // A guard: fists up in front of the chest.
-  b.front_elbow = {cx + 12, neck_y + torso / 2};
-  b.front_hand = {cx + 16, neck_y + 4};
-  b.back_elbow = {cx - 6, neck_y + torso / 2};
-  b.back_hand = {cx + 6, neck_y + 6};
-  b.front_knee = {cx + 8, hip_y + leg / 2};
-  b.front_foot = {cx + 12, foot};
-  b.back_knee = {cx - 6, hip_y + leg / 2};
-  b.back_foot = {cx - 10, foot};
-  switch (pose) {
-    case Pose::stance:
-      break;
-    case Pose::walk:
-      b.front_knee = {cx + 12, hip_y + leg / 2 - 2};
-      b.front_foot = {cx + 18, foot};
-      b.back_knee = {cx - 4, hip_y + leg / 2};
-      b.back_foot = {cx - 16, foot};
-      b.back_hand = {cx - 10, neck_y + torso - 2};
-      break;
-    case Pose::strike:
-      // The front arm straight out at shoulder height, leaning in.
-      b.neck = {cx + 8, neck_y + 2};
-      b.head = {cx + 10, neck_y - head_r + 1};
-      b.front_elbow = {cx + 22, neck_y + 4};
-      b.front_hand = {w - 6, neck_y + 4};
-      b.back_elbow = {cx - 2, neck_y + torso / 2};
-      b.back_hand = {cx + 8, neck_y + torso / 2 - 4};
-      b.front_knee = {cx + 14, hip_y + leg / 2};
-      b.front_foot = {cx + 20, foot};
-      b.back_foot = {cx - 18, foot};
-      break;
-    case Pose::hit:
-      // Knocked back: head and shoulders thrown behind the hips, arms flung.
-      b.neck = {cx - 10, neck_y + 4};
-      b.head = {cx - 16, neck_y - head_r + 4};
-      b.front_elbow = {cx + 2, neck_y - 6};
-      b.front_hand = {cx + 8, neck_y - 16};
-      b.back_elbow = {cx - 22, neck_y + 2};
-      b.back_hand = {cx - 30, neck_y - 8};
-      b.front_knee = {cx + 10, hip_y + leg / 2};
-      b.front_foot = {cx + 16, foot};
-      b.back_knee = {cx - 4, hip_y + leg / 2 + 2};
-      b.back_foot = {cx - 8, foot};
-      break;
-  }
-  return b;
-}
-
-// The figure's texels, W x H, row after row.
+// The figure's texels, W x H, row after row; a crouching pose raised by its drop rows.
 std::vector<uint8_t> figure_texels(int bank, Pose pose, int W, int H, unsigned colours) {
-  const Body b = pose_joints(pose, W, H);
-  const Skeleton s = skeleton_of(b.head, b.neck, b.hip, b.front_elbow, b.front_hand, b.back_elbow, b.back_hand,
-                                 b.front_knee, b.front_foot, b.back_knee, b.back_foot);
-  return draw_figure(bank, s, W, H, colours);
+  std::vector<uint8_t> t = draw_figure(bank, pose_skeleton(pose, W, H), W, H, colours);
+  const size_t drop = size_t(content::poses::drop_rows(pose, H)) * size_t(W);
+  std::rotate(t.begin(), t.begin() + ptrdiff_t(drop), t.end());
+  return t;
 }
 
 // Texels of a W x H picture, sampled from another one (0 outside it).
@@ -152,20 +90,20 @@ codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned co
   const int W = int(w), H = int(h);
   const uint8_t outline = uint8_t(colours - 1);
   const Texels stance{W, H, figure_texels(bank, Pose::stance, W, H, colours)};
-  const Body j = pose_joints(Pose::stance, W, H);
-  const int knee = (j.front_knee.y + j.back_knee.y) / 2, chest = (j.neck.y + j.hip.y) / 2;
+  const Skeleton j = pose_skeleton(Pose::stance, W, H);
+  const int knee = (j.front_knee.y + j.back_knee.y) / 2, chest = (j.neck.y + j.pelvis.y) / 2;
   if (index < b::kHalf0) {
     const int cuts[] = {0, j.neck.y, chest, knee, H};
     return image_of(band(stance, cuts[index - b::kCutup0], cuts[index - b::kCutup0 + 1], outline));
   }
   if (index < b::kRipped) {
-    return image_of(index == b::kHalf0 ? band(stance, 0, j.hip.y, outline) : band(stance, j.hip.y, H, outline));
+    return image_of(index == b::kHalf0 ? band(stance, 0, j.pelvis.y, outline) : band(stance, j.pelvis.y, H, outline));
   }
   if (index == b::kRipped) {
     // Knocked back and torn open at the waist: a ragged gap edged in the outline colour.
     Texels hit{W, H, figure_texels(bank, Pose::hit, W, H, colours)};
     for (int x = 0; x < W; ++x) {
-      const int top = j.hip.y - 6 - (x * 7) % 5, bottom = j.hip.y + (x * 3) % 4;
+      const int top = j.pelvis.y - 6 - (x * 7) % 5, bottom = j.pelvis.y + (x * 3) % 4;
       for (int y = top; y <= bottom; ++y)
         if (hit.at(x, y)) hit.cell(x, y) = (y == top || y == bottom) ? outline : 0;
     }
@@ -201,9 +139,9 @@ codec::Image lying_frame(int bank, uint32_t w, uint32_t h, uint32_t figure_w, ui
   // The standing figure turned on its back, head to the left, bent down at the hips.
   const int FW = int(figure_w), FH = int(figure_h), W = int(w), H = int(h);
   const Texels stance{FW, FH, figure_texels(bank, Pose::stance, FW, FH, colours)};
-  const Body j = pose_joints(Pose::stance, FW, FH);
+  const Skeleton j = pose_skeleton(Pose::stance, FW, FH);
   const int top = j.head.y - FH / 12 - 2;  // first row of the figure
-  const int hip_x = j.hip.y - top, cx = FW / 2;
+  const int hip_x = j.pelvis.y - top, cx = FW / 2;
   Texels out{W, H, std::vector<uint8_t>(size_t(W) * size_t(H), 0)};
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {

@@ -1,5 +1,5 @@
-// Stand-in fighter art: the big frames of every fighter bank are a person in four poses (stance,
-// walk, strike, hit), facing right, feet on the bottom row, in the bank's colours, with the bank
+// Stand-in fighter art: the big frames of every fighter bank are a person in the poses of
+// tools/datagen/pose_content.h, facing right, feet on the bottom row, in the bank's colours, with the bank
 // number on the chest so that two stand-ins tell apart. The small frames stay labelled boxes.
 // The body frames are made from the standing figure.
 #pragma once
@@ -7,13 +7,14 @@
 #include <cstdint>
 
 #include "tools/codec/image.h"
+#include "tools/datagen/poses.h"
 
 namespace vz::tools::datagen {
 
-enum class Pose { stance = 0, walk = 1, strike = 2, hit = 3 };
-inline constexpr int kPoses = 4;
+inline constexpr int kPoses = content::poses::kPoseCount;
 
-// The figure of `bank` in `pose` on a transparent w x h frame, in colours 1 .. colours - 1
+// The figure of `bank` in `pose` on a transparent w x h frame (a crouching one raised by its drop
+// rows), in colours 1 .. colours - 1
 // (colours - 1 outline, colours - 2 light ink; at least 8 colours).
 codec::Image figure_frame(int bank, Pose pose, uint32_t w, uint32_t h, unsigned colours);
 // Frame `index` of the body group (tools/datagen/body_content.h): the standing figure cut into

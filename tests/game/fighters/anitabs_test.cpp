@@ -4,12 +4,16 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "source/machine/code.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/generated_bank.h"
 #include "tests/support/machine_test.h"
 #include "tools/datagen/anim_content.h"
 
@@ -40,7 +44,10 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
     EXPECT_EQ(rd32(stance + 4), kAniJump) << ch;
     EXPECT_EQ(rd32(stance + 8), stance) << ch;
     EXPECT_NE(lookup(ch, 1), stance) << ch;  // the walk
-    EXPECT_EQ(lookup(ch, 3), stance) << ch;  // not drawn yet: the stance
+    EXPECT_EQ(lookup(ch, 7), stance) << ch;  // not drawn yet: the stance
+    // The turns, the duck and the blocks show their own poses, the duck ending on its end word.
+    for (u32 slot : {3u, 4u, 5u, 6u, 12u}) EXPECT_NE(rd32(lookup(ch, slot)), rd32(stance)) << ch << " slot " << slot;
+    EXPECT_EQ(rd32(lookup(ch, 4) + 12), 0u) << ch;
     const u32 last = an::first_slots(ch) - 1u;
     EXPECT_NE(lookup(ch, last), 0u) << ch;
     if (an::second_slots(ch)) {
@@ -52,10 +59,51 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
   for (const Set& s : sets) {
     const i16 first = *s.ids.begin();
     for (i16 ch : s.ids)
-      for (u32 slot : {0u, 1u, 2u, 70u}) EXPECT_EQ(lookup(ch, slot), lookup(first, slot)) << ch << " slot " << slot;
+      for (u32 slot : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 12u, 70u}) EXPECT_EQ(lookup(ch, slot), lookup(first, slot)) << ch << " slot " << slot;
   }
   EXPECT_NE(lookup(0, 0), lookup(36, 0));
   EXPECT_EQ(lookup(25, 5, true), lookup(25, 5));  // one table serves as both
+}
+
+// On the generated art the code measures a fighter in a crouching frame at most 96 above the
+// ground line (he ducks under high strikes) and a standing one over 128.
+TEST_F(Anitabs, CrouchingFramesMeasureShortAndStandingOnesTall) {
+  struct Case { u32 slot, frame; bool crouching; };
+  const Case cases[] = {{0, 0, false}, {1, 0, false}, {3, 0, false}, {4, 0, false}, {4, 2, true},
+                        {5, 1, true},  {6, 0, true},  {12, 1, false}};
+  for (i16 ch : {0, 7, 18, 24, 36}) {
+    test::load_generated_bank(mf::kIdTable[size_t(ch)]);
+    for (const Case& c : cases) {
+      const u32 script = lookup(ch, c.slot);
+      as(0);
+      rA8 = o(0);
+      rA0 = rd32(script + 4 * c.frame);
+      ani2();
+      call(a_ground_ochar);
+      get_my_height();
+      const i32 height = static_cast<i32>(rA1);
+      if (c.crouching) {
+        EXPECT_LE(height, 96) << ch << " slot " << c.slot << " frame " << c.frame;
+      } else {
+        EXPECT_GT(height, 128) << ch << " slot " << c.slot << " frame " << c.frame;
+      }
+    }
+  }
+}
+
+// Every script walks as the code walks its slot, on the generated art; a broken one is named by
+// character, table and slot.
+TEST_F(Anitabs, EveryScriptPassesTheScriptCheck) {
+  for (int bank = 1; bank <= data::kArtSlotCount; ++bank) test::load_generated_bank(bank);
+  for (u32 ch = 0; ch < kCharacters; ++ch) EXPECT_EQ(check_character_scripts(ch), std::vector<std::string>{}) << ch;
+  // Slot 4 of character 3 made to loop back into itself: reverse play would take the jump's
+  // words for frames.
+  const u32 duck = lookup(3, 4);
+  wr32(duck + 12, kAniJump);
+  wr32(duck + 16, duck);
+  const std::vector<std::string> faults = check_character_scripts(3);
+  ASSERT_FALSE(faults.empty());
+  EXPECT_EQ(faults[0].rfind("character 3, table 1, slot 4: ", 0), 0u) << faults[0];
 }
 
 TEST_F(Anitabs, AnIdOrSlotPastTheTablesStopsNamingThem) {

@@ -7,7 +7,7 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/turns.h"
-#include "game/kernel/links.h"
+#include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
 
@@ -25,10 +25,8 @@ VZ_ROUTINE(tt_call) {
   VZ_JUMP(a_wait_forever);
 }
 
-// Test animations by number: the frames' labels ("12.1", "12.2", ...) by frame reference.
-std::map<u32, u32> scripts;
+// The test animations' frame labels ("12.1", "12.2", ...) by frame reference.
 std::map<u32, std::string> labels;
-void test_char_ani() { rA9 = scripts.at(rA9); }
 
 class Turns : public test::DuelTest {
  protected:
@@ -40,17 +38,14 @@ class Turns : public test::DuelTest {
   void fresh() {
     reset_duel();
     returned = false;
-    scripts.clear();
     labels.clear();
     bank_ = std::make_unique<test::ArtBank>(false, 3);
+    // Every character plays the test animations.
+    table_ = std::make_unique<test::TestAnitab>();
+    table_->use_for_all();
     animation(kAniTurnAround, 4);
     animation(kAniDuckTurnAround, 3);
     animation(kAniBlock, 5);
-    kernel_links.get_char_ani = test_char_ani;
-  }
-  void TearDown() override {
-    kernel_links = KernelLinks{};
-    DuelTest::TearDown();
   }
   // Animation `number` of `frames` frames.
   void animation(u32 number, u32 frames) {
@@ -61,7 +56,7 @@ class Turns : public test::DuelTest {
       w.word(ref);
     }
     w.word(0);
-    scripts[number] = w.start();
+    table_->set(number, w.start());
   }
   // Fighter 1 calls `routine`; answers what it showed on each pass until the routine came back
   // ("-" for no frame), at most `limit` passes.
@@ -96,6 +91,7 @@ class Turns : public test::DuelTest {
     return table != 0;
   }
   std::unique_ptr<test::ArtBank> bank_;
+  std::unique_ptr<test::TestAnitab> table_;
 };
 
 TEST_F(Turns, ATurnAroundTakesTwoTicksAFrameForEveryFighterStoppedWithItsButtonsOff) {

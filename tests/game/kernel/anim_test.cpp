@@ -8,10 +8,10 @@
 #include "game/kernel/proc_data.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
-#include "game/kernel/links.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/sound_req.h"
+#include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
@@ -21,36 +21,33 @@ namespace {
 using test::ArtBank;
 using test::fatal_message;
 using test::ScriptWriter;
+using test::TestAnitab;
 
 // What the other layers were asked to do (test observation only).
 std::vector<std::string> calls;
-std::vector<u32> first_table, second_table;
 
-void fake_swpal() { calls.push_back("swpal " + std::to_string(rA0)); }
-void fake_char_ani() { rA9 = first_table.at(rA9); }
-void fake_char_ani2() { rA9 = second_table.at(rA9); }
 
 class Anim : public test::KernelTest {
  protected:
   void SetUp() override {
     KernelTest::SetUp();
     calls.clear();
-    first_table.assign(8, 0);
-    second_table.assign(8, 0);
-    kernel_links = KernelLinks{};
     // Fighter 4's sound list: entry n plays 0x40008000 + n.
     u32 list = mem.reserve("fighter 4 sounds", 8 * 4, 4);
     for (u32 n = 0; n < 8; ++n) wr32(list + n * 4, 0x40008000 + n);
     ochar_sound_table.set(4, list);
-    kernel_links.player_swpal = fake_swpal;
-    kernel_links.get_char_ani = fake_char_ani;
-    kernel_links.get_char_ani2 = fake_char_ani2;
+    // Every character's tables: the test's scripts.
+    first_table = std::make_unique<TestAnitab>(8);
+    second_table = std::make_unique<TestAnitab>(8);
+    first_table->use_for_all(false);
+    second_table->use_for_all(true);
     bank = std::make_unique<ArtBank>(false, 3);
     for (u32 n = 1; n <= 12; ++n) f.push_back(bank->numbered(n, static_cast<i16>(0x40 + n)));
     f.insert(f.begin(), 0);  // f[n] is frame n
   }
   void TearDown() override {
-    kernel_links = KernelLinks{};
+    first_table.reset();
+    second_table.reset();
     MachineTest::TearDown();
   }
   u32 make_obj(i32 x = 100, i32 y = 200) {
@@ -67,6 +64,7 @@ class Anim : public test::KernelTest {
     return 0;
   }
   std::unique_ptr<ArtBank> bank;
+  std::unique_ptr<TestAnitab> first_table, second_table;
   std::vector<u32> f;
 };
 
@@ -175,12 +173,15 @@ TEST_F(Anim, EveryCommandInOneStep) {
       {"8 fighter jump not taken", {W(8), W(6), W(-100), W(-2), W(-3)}, 0, 7, 2, 0, 0, 16, 100,
        200, 0, {}},
       {"13 palette of the next frame", {W(13), W(-5)}, 0, 0, 5, 0, 0, 8, 100, 200, 0,
-       {"swpal 69"}},
+       {"palette 69"}},
       {"15 fighter sound", {W(15), H(3), W(-1)}, 0, 4, 1, 0, 0, 10, 100, 200, 0, {"VZPlaySound 40008003"}},
   };
+  // The process the steps run in: a palette swap marks its fighter data.
+  const u32 runner = start(1, a_idle.addr);
   for (const auto& c : cases) {
     calls.clear();
     u32 o = make_obj();
+    obj(o).opal = 0;
     obj(o).oflags = c.flags;
     obj(o).ochar = c.ochar;
     ScriptWriter s;
@@ -199,9 +200,15 @@ TEST_F(Anim, EveryCommandInOneStep) {
     rA9 = s.start();
     rA0 = 1, rA1 = 2, rA4 = 4, rA7 = 7;
     rZ = rC = 7;
+    rA13 = runner;
+    fighter(runner).pflags = 0;
     fake_host.calls.clear();
     do_next_a9_frame();
     for (const std::string& call : fake_host.calls) calls.push_back(call);
+    if (obj(o).opal) {
+      calls.push_back("palette " + std::to_string(obj(o).opal));
+      EXPECT_TRUE(fighter(runner).pflags & 0x20) << c.what << ": marked swapped";
+    }
     EXPECT_EQ(shown(o), c.shown_frame) << c.what;
     EXPECT_EQ(rZ, c.z) << c.what;
     if (!c.z) {
@@ -436,8 +443,8 @@ TEST_F(Players, AnimateFetchesTheFightersScript) {
   ScriptWriter a, b;
   a.word(f[4]).word(f[5]).word(0);
   b.word(f[6]).word(0);
-  first_table[3] = a.start();
-  second_table[3] = b.start();
+  first_table->set(3, a.start());
+  second_table->set(3, b.start());
   u32 o = make_obj();
   play(a_animate_a9, o, (2u << 16) | 3u);
   EXPECT_EQ(run(o, 4), (std::vector<u32>{4, 4, 5, 5}));
@@ -477,8 +484,8 @@ TEST_F(Players, AnimateAGivenNumberOfFrames) {
 TEST_F(Players, BackwardsPlaysTheFramesFromTheLast) {
   ScriptWriter s;
   s.word(f[1]).word(f[2]).word(f[3]).word(0);
-  first_table[2] = s.start();
-  second_table[2] = s.start();
+  first_table->set(2, s.start());
+  second_table->set(2, s.start());
   struct Case { const char* what; u32 script; u32 entry; };
   const Case cases[] = {
       {"script address", s.start(), a_backwards_ani},
@@ -678,8 +685,8 @@ TEST_F(Anim, PosesAndOtherObjects) {
   ScriptWriter a, b;
   a.word(f[1]).word(f[2]).word(f[3]).word(0);
   b.word(f[4]).word(f[5]).word(0);
-  first_table[1] = a.start();
-  second_table[1] = b.start();
+  first_table->set(1, a.start());
+  second_table->set(1, b.start());
   u32 me = make_obj(), him = make_obj();
   u32 his_proc = start(2, 0);
   u32 p = start(1, 0);
@@ -730,10 +737,9 @@ TEST_F(Anim, PosesAndOtherObjects) {
   EXPECT_EQ(rA9, 0x99u);
 }
 
-// Without a test's lookup an animation number is looked up in the fighters' own tables, where a
-// character or slot they do not have stops with a report naming both.
+// Animation numbers are looked up in the fighters' own tables, where a character or slot they do
+// not have stops with a report naming both.
 TEST_F(Anim, AnimationNumbersComeFromTheFightersTables) {
-  kernel_links.get_char_ani = nullptr;
   rA8 = make_obj();
   obj(rA8).ochar = 40;
   rA9 = 1;
@@ -748,8 +754,9 @@ TEST_F(Anim, PartSearches) {
   s.word(f[3]).word(f[4]).word(0);
   u32 part3 = s.here();
   s.word(f[5]).word(0);
-  first_table[4] = s.start();
-  second_table[4] = s.start();
+  first_table->set(4, s.start());
+  second_table->set(4, s.start());
+  rA8 = make_obj();  // whose animations the numbered searches look up
 
   rA9 = s.start();
   find_part2();

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/kernel/char_lookup.h"
-#include "game/kernel/links.h"
 #include "game/kernel/sound_req.h"
+#include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
@@ -242,14 +242,9 @@ TEST_F(CharLookup, QuillaTakesTheZapFramesPaletteUnlessOnTheSecondSet) {
   }
 }
 
-u32 stance_ani_asked = 0;
-void stance_ani_lookup() {
-  stance_ani_asked = rA9;
-  rA9 = 0x55555;
-}
-
 TEST_F(CharLookup, DrelmoRestartsHisLegStanceEverySecondCall) {
-  kernel_links.get_char_ani = stance_ani_lookup;
+  // Only his leg stance (37) answers the marker.
+  test::TestAnitab().set(37, 0x55555).use_for_all();
   as(0);
   rA9 = 0x1000;
   call(a_drelmo_leg_stance);
@@ -257,9 +252,7 @@ TEST_F(CharLookup, DrelmoRestartsHisLegStanceEverySecondCall) {
   EXPECT_EQ(rd16(p(0) + 70), 1);
   call(a_drelmo_leg_stance);
   EXPECT_EQ(rA9, 0x55555u);
-  EXPECT_EQ(stance_ani_asked, 37u);
   EXPECT_EQ(rd16(p(0) + 70), 0);
-  kernel_links.get_char_ani = nullptr;
 }
 
 // ---- the per-character data tables, on the generated art ----

@@ -9,8 +9,8 @@
 
 #include "game/kernel/lockup.h"
 #include "game/kernel/frames.h"
-#include "game/kernel/links.h"
 #include "game/kernel/trails.h"
+#include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/fx_fixture.h"
 
 namespace vz {
@@ -20,10 +20,6 @@ namespace fx = content::fx;
 
 class Throwers : public test::FxTest {
  protected:
-  void TearDown() override {
-    kernel_links.get_char_ani2 = nullptr;
-    FxTest::TearDown();
-  }
   static std::vector<u32> showing(u32 frame_first, u32 frames) {
     std::vector<u32> out;
     for (u32 p = objlst.get(); p; p = obj(p).olink) {
@@ -157,7 +153,7 @@ TEST_F(Throwers, TheDripFallsAndLeavesAPuddle) {
 }
 
 TEST_F(Throwers, TheSparkRingTurns) {
-  kernel_links.get_char_ani2 = [] { rA9 = a_puff.addr(); };
+  test::TestAnitab().fill(a_puff.addr()).use_for_all(true);
   rA10 = 100;
   rA11 = 50;
   start_fx(62);
@@ -190,11 +186,7 @@ class FighterArtEffects : public test::FxTest {
  protected:
   void SetUp() override {
     FxTest::SetUp();
-    kernel_links.get_char_ani2 = [] { rA9 = piece_script(0); };
-  }
-  void TearDown() override {
-    kernel_links.get_char_ani2 = nullptr;
-    FxTest::TearDown();
+    test::TestAnitab().fill(piece_script(0)).use_for_all(true);
   }
 };
 
@@ -226,7 +218,7 @@ TEST_F(FighterArtEffects, TheFormCopyRidesOnlyOnItsRangeOfFrames) {
 }
 
 TEST_F(FighterArtEffects, TheFreezeBurstIsCentredOnThePicture) {
-  kernel_links.get_char_ani2 = [] { rA9 = a_puff.addr(); };  // three frames, then the end
+  test::TestAnitab().fill(a_puff.addr()).use_for_all(true);  // three frames, then the end
   obj(source).oshape = fx_frame(fx::kSplat0);
   rA0 = fx_frame(fx::kSplat0);
   rA8 = source;

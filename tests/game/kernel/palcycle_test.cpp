@@ -11,9 +11,9 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
-#include "game/kernel/links.h"
 #include "game/kernel/palcycle.h"
 #include "source/machine/host.h"
+#include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
@@ -259,9 +259,6 @@ VZ_ROUTINE(pc_stance_tick) {
   VZ_JUMP(a_wait_forever);
 }
 
-u32 first_stance_script = 0;
-void stance_lookup() { rA9 = first_stance_script; }
-
 TEST_F(MorphScripts, TurnsBackOnlyWhenEveryConditionHolds) {
   struct Case {
     const char* name;
@@ -325,8 +322,7 @@ TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
     morph_script(static_cast<u32>(c.from), c.frames);
     test::ScriptWriter own;
     own.word(bank_->numbered(9, 40)).word(0);
-    first_stance_script = own.start();
-    kernel_links.get_char_ani = stance_lookup;
+    test::TestAnitab().fill(own.start()).use_for_all();
     ochar_ground_offsets.set(static_cast<u32>(c.from), static_cast<i16>(ground_y.get() - 190));
     ochar_ground_offsets.set(kCharShapeShifter, static_cast<i16>(ground_y.get() - 205));
     ochar_shadow_adjusts.set(kCharShapeShifter, 7);
@@ -341,7 +337,6 @@ TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
       dispatch_checked();
       if (shown.empty() || shown.back() != od(0).osag) shown.push_back(od(0).osag);
     }
-    kernel_links.get_char_ani = nullptr;
     ASSERT_TRUE(parked()) << c.from;
     shown.pop_back();  // his own stance frame at the end
     EXPECT_EQ(shown, c.shown) << c.from;
@@ -369,8 +364,7 @@ TEST_F(MorphScripts, TheTurnBackReadsTheMorphScriptOfTheTables) {
     const int target_bank = mf::kIdTable[static_cast<size_t>(c.from)], own_bank = mf::kIdTable[kCharShapeShifter];
     test::load_generated_bank(target_bank);
     test::load_generated_bank(own_bank);
-    first_stance_script = ochar_fake_stances.get(kCharShapeShifter);
-    kernel_links.get_char_ani = stance_lookup;
+    test::TestAnitab().fill(ochar_fake_stances.get(kCharShapeShifter)).use_for_all();
     od(0).ochar = c.from;
     fd(0).pflags = kFlagHuman | kFlagShapeShifter;
     run_at(0, a_back_to_xerin_form);
@@ -380,7 +374,6 @@ TEST_F(MorphScripts, TheTurnBackReadsTheMorphScriptOfTheTables) {
       if (shown.empty() || shown.back() != od(0).oshape) shown.push_back(od(0).oshape);
       EXPECT_EQ(od(0).osag, rd32(frame_header_addr(od(0).oshape))) << c.from << ": the frame's own image";
     }
-    kernel_links.get_char_ani = nullptr;
     ASSERT_TRUE(parked()) << c.from;
     std::vector<u32> want;
     for (int k : c.forms) want.push_back(mf::form_frame_ref(mf::kFighterArt, target_bank, k));

@@ -9,7 +9,6 @@
 
 #include "game/kernel/anim.h"
 #include "game/kernel/fx_art.h"
-#include "game/kernel/links.h"
 #include "source/data/file_table.h"
 #include "source/loaders/layouts.h"
 #include "source/machine/host.h"
@@ -64,15 +63,15 @@ TEST_F(SingleScripts, SpinnerLoopsSixFramesTheLastThreeMirrored) {
   EXPECT_EQ(play(a_spinner.addr(), 12), want);
 }
 
-u32 palette_taken = 0;
-
 TEST_F(SingleScripts, BodyShakeTakesItsFirstFramesPaletteThenLoopsFourFrames) {
   const u32 b = fx::kShakeBody0;
-  kernel_links.player_swpal = [] { palette_taken = rA0; };
+  od(0).opal = 0;
+  fd(0).pflags = 0;
   EXPECT_EQ(play(a_zare_shakbod.addr(), 8),
             (std::vector<std::string>{n(b), n(b + 1), n(b + 2), n(b + 1), n(b), n(b + 1), n(b + 2), n(b + 1)}));
-  kernel_links.player_swpal = nullptr;
-  EXPECT_EQ(palette_taken, static_cast<u32>(fx::art(fx::Frame(b)).palette));
+  // The fighter wears it, marked as swapped in.
+  EXPECT_EQ(static_cast<u32>(static_cast<u16>(od(0).opal)), static_cast<u32>(fx::art(fx::Frame(b)).palette));
+  EXPECT_TRUE(fd(0).pflags & 0x20);
 }
 
 TEST_F(SingleScripts, SkeletonsStandSagAndFall) {

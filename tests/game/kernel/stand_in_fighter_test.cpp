@@ -219,11 +219,12 @@ TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
       {"BL,HK,F,LK", 1, {"15.1", "15.2"}, 1},
       {"B,B,LP", 0, {"14.1", "14.2", "14.3"}, -1},
   };
-  void (*lookup_before)() = nullptr;
+  std::vector<u32> tables_before;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.buttons);
     fresh();
-    lookup_before = kernel_links.get_char_ani;
+    tables_before.clear();
+    for (u32 ch = 0; ch < kCharacters; ++ch) tables_before.push_back(character_anitabs1.get(ch));
     label_animations({{14, {"14.1", "14.2", "14.3"}}, {15, {"15.1", "15.2"}}});
     const u32 table = mem.reserve("button table", 4 * kSwitchCodes);
     u32 end = 0;
@@ -248,8 +249,8 @@ TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
     EXPECT_TRUE(parts(1).empty());  // the computer played none of them
     EXPECT_EQ((x_of(0) > from) - (x_of(0) < from), c.walked) << x_of(0) - from;
   }
-  fresh();  // tears the labels down: the lookup from before is back
-  EXPECT_EQ(kernel_links.get_char_ani, lookup_before);
+  fresh();  // tears the labels down: the generated tables are back
+  for (u32 ch = 0; ch < kCharacters; ++ch) EXPECT_EQ(character_anitabs1.get(ch), tables_before[ch]) << ch;
 }
 
 }  // namespace

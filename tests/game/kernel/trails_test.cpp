@@ -7,9 +7,9 @@
 
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
-#include "game/kernel/links.h"
 #include "game/kernel/options.h"
 #include "game/kernel/round.h"
+#include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/fx_fixture.h"
 
 namespace vz {
@@ -183,9 +183,6 @@ TEST_F(Trails, TheAggressorTrailKeepsThreeCopiesAndEndsWhenTheRoundIsDecided) {
   EXPECT_EQ(with_id(kShadowP1).size(), 0u);  // each copy goes 14 ticks after it was made
 }
 
-std::vector<u32> asked_animations;  // animation numbers looked up, in order
-u32 beaten_script = 0;              // the script every lookup answers
-
 // A replaced loser standing aside loses his side's trails, their owners and every afterimage,
 // leaves the other side's alone, and plays animation 0x25 at rate 5 only while on the ground.
 TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGround) {
@@ -200,20 +197,20 @@ TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGr
       {"ordinary trail, in the air", false, false, 0},
   };
   const u32 f0 = fx_frame(content::fx::kPiece0), f1 = fx_frame(content::fx::kSpark);
-  const u32 script = mem.reserve("beaten script", 4 * 8, 4);
-  for (u32 i = 0; i < 7; ++i) wr32(script + 4 * i, i % 2 ? f0 : f1);  // the fighter shows f0 now
-  wr32(script + 28, 0);
+  // Animation 0x25 and every other one: the same frames, apart in memory.
+  u32 scripts[2];
+  for (u32& script : scripts) {
+    script = mem.reserve("beaten script", 4 * 8, 4);
+    for (u32 i = 0; i < 7; ++i) wr32(script + 4 * i, i % 2 ? f0 : f1);  // the fighter shows f0 now
+    wr32(script + 28, 0);
+  }
+  const u32 script = scripts[0];
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     reset();
     fighters();
     declare_kind<FighterData>(1);
-    asked_animations.clear();
-    beaten_script = script;
-    kernel_links.get_char_ani = [] {
-      asked_animations.push_back(rA9);
-      rA9 = beaten_script;
-    };
+    test::TestAnitab().fill(scripts[1]).set(0x25, script).use_for_all();
     f_aggressor.set(c.aggressor ? 1 : 0);
     p1_aggressbar.set(c.aggressor ? kAggressFull : 0);
     if (c.aggressor) pdata<TrailData>(start_fx(58)).ppalette = 7;
@@ -245,7 +242,8 @@ TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGr
       steps += obj(source).oshape != shape;
       shape = obj(source).oshape;
     }
-    EXPECT_EQ(asked_animations, std::vector<u32>{0x25});
+    EXPECT_GE(proc(loser).pa9, script) << "animation 0x25";
+    EXPECT_LE(proc(loser).pa9, script + 28) << "animation 0x25";
     EXPECT_EQ(fighter(loser).panirate, 5);
     EXPECT_EQ(steps, c.steps);
     EXPECT_EQ(with_id(kShadowP1).size(), 0u);
@@ -253,7 +251,6 @@ TEST_F(Trails, ALoserStandingAsideEndsHisTrailsAndPlaysHisBeatenAnimationOnTheGr
     EXPECT_EQ(obj(source).oxvel, 0);
     EXPECT_TRUE(obj(source).oflags2 & kNoCol);
     EXPECT_FALSE(obj(source).oflags2 & kShadow);
-    kernel_links.get_char_ani = nullptr;
   }
 }
 

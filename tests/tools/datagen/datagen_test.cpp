@@ -174,10 +174,15 @@ TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
           return s == an::Script::stance && i >= 1 ? 0 : an::script_word(s, owner, i, start);
         }},
-       "fighter 0 (TAVRO), table 1, slot 0: stance loop not closed by its jump"},
+       "fighter 0 (TAVRO), table 1, slot 0: loop not closed by its jump"},
+      {"a duck that stands up again",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          return s == an::Script::duck && i == 2 ? an::stance_frame(owner) : an::script_word(s, owner, i, start);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 4: a crouching frame stands too tall"},
       {"another fighter's frame",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
-          return owner == 5 && s == an::Script::walk && i == 0 ? an::walk_frame(6) : an::script_word(s, owner, i, start);
+          return owner == 5 && s == an::Script::walk && i == 0 ? an::pose_frame(6, vz::content::poses::Pose::walk) : an::script_word(s, owner, i, start);
         }},
        "fighter 5 (DUNVAR), table 1, slot 1: not a frame of the fighter's own bank"},
       {"a slot with no script",
