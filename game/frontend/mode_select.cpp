@@ -49,19 +49,7 @@ void spawn(u16 id, u32 at) {
   getprc();
 }
 
-// A picture of the mode-select art at a screen position, in the first object list.
-void mode_picture(u32 frame, i32 x, i32 y, i32 z) {
-  rA5 = mc::frame_ref(frame);
-  gso_dmawnz();
-  if (!rA8) return;
-  DispObj& o = obj(rA8);
-  set_obj_x(o, x);
-  set_obj_y(o, y);
-  o.ozval = z;
-  o.opal = 0;  // the art's headers carry no palette word: every picture uses the first
-  set_noscroll();
-  insobja8();
-}
+void mode_picture(u32 frame, i32 x, i32 y, i32 z) { screen_picture(mc::frame_ref(frame), x, y, z); }
 
 void music(u32 code) {
   rA3 = kKindTrack << 30 | code;
@@ -76,6 +64,19 @@ void sound(u32 row) {
 }  // namespace
 
 VZ_DECLARE(mode_shake_proc);
+
+void screen_picture(u32 ref, i32 x, i32 y, i32 z) {
+  rA5 = ref;
+  gso_dmawnz();
+  if (!rA8) return;
+  DispObj& o = obj(rA8);
+  set_obj_x(o, x);
+  set_obj_y(o, y);
+  o.ozval = z;
+  o.opal = 0;  // the art's headers carry no palette word: every picture uses the first
+  set_noscroll();
+  insobja8();
+}
 
 void screen_loads(bool code_bases) {
   host().ResetHeap();

@@ -57,6 +57,9 @@ void change_color();
 // A front-end screen's start: the host's heap, display system (and with `code_bases` the
 // fighters' code bases) and sound memory reset, the screens' sound bank, misc art and the fonts.
 void screen_loads(bool code_bases);
+// A picture of a screen's resident art (frame reference `ref`) at a screen position in the first
+// object list, in the art's first palette -> rA8 (0: the pool is empty).
+void screen_picture(u32 ref, i32 x, i32 y, i32 z);
 // The pad bits mode select reads: the halves of the players in state 1, ORed.
 u32 mode_select_pads();
 void mode_select_kinds();
