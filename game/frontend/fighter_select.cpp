@@ -475,6 +475,7 @@ VZ_ROUTINE(fighter_select) {
     host().LoadFighter();
   }
   oinit();
+  bogus_dlist();
   rA3 = kSelectMusic;
   send_code_a3();
   f_inchoose.set(1);
