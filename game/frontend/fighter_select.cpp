@@ -60,7 +60,7 @@ const GameArray<i16, data::manifest::kBankTableSize> select_bank_table{"select_b
     wr16(a + 2 * b, static_cast<u16>(data::manifest::kDatTable[b]));
 }};
 
-constexpr i32 kFaceZ = 75, kCursorZ = 76, kBackZ = 74, kPedestalZ = 77, kRandomZ = 81, kArenaZ = 100;
+constexpr i32 kFaceZ = 75, kCursorZ = 76, kRandomZ = 81, kArenaZ = 100;
 constexpr i32 kGround = 247;
 constexpr i32 kZoomX = 160, kZoomY = 110;
 constexpr u32 kZoomStep = 8, kSlideStep = 4;
