@@ -66,8 +66,8 @@ class FighterSelect : public test::FlowFixture {
   static void press(u32 bits) { PadData.set(PadData.get() | bits); }
 };
 
-constexpr u32 kUp = 0x1000, kDown = 0x4000, kLeft = 0x8000, kRight = 0x2000, kPunch = 0x80, kStart = 0x800,
-              kSelect = 0x100;
+constexpr u32 kFsUp = 0x1000, kFsDown = 0x4000, kFsLeft = 0x8000, kFsRight = 0x2000, kFsPunch = 0x80, kFsStart = 0x800,
+              kFsSelect = 0x100;
 
 TEST_F(FighterSelect, MovesOverTheGridFollowTheNextBoxTablesAndTheSideBoxesOpenWithTheBosses) {
   struct Case {
@@ -111,11 +111,11 @@ TEST_F(FighterSelect, TheStickMovesTheCursorEveryEightTicksWhileHeldAndAPunchPic
     u32 box;
   };
   const Case cases[] = {
-      {"one tick of down", kDown, 1, 6},
-      {"down held 17 ticks: three moves", kDown, 17, 18},
-      {"down held past the bottom row", kDown, 40, 18},
-      {"right held 9 ticks: two moves", kRight, 9, 2},
-      {"up on the top row: no move", kUp, 20, 0},
+      {"one tick of down", kFsDown, 1, 6},
+      {"down held 17 ticks: three moves", kFsDown, 17, 18},
+      {"down held past the bottom row", kFsDown, 40, 18},
+      {"right held 9 ticks: two moves", kFsRight, 9, 2},
+      {"up on the top row: no move", kFsUp, 20, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,7 +126,7 @@ TEST_F(FighterSelect, TheStickMovesTheCursorEveryEightTicksWhileHeldAndAPunchPic
       if (!since && !cursor_of(0)) return;
       ++since;
       if (since <= c.ticks) press(c.stick);
-      if (since == c.ticks + 12) press(kPunch);
+      if (since == c.ticks + 12) press(kFsPunch);
     });
     EXPECT_EQ(p1_char.get(), box2ochar_table.get(c.box));
   }
@@ -160,7 +160,7 @@ TEST_F(FighterSelect, StartAndUpOnTheFirstBoxWalksARandomPathNineTicksAStepAndPi
     play(3000, [&] {
       if (fake_host.frames == 1) rand_state.set(0, seed);
       if (const u32 c = cursor_of(0)) {
-        press(kStart | kUp);
+        press(kFsStart | kFsUp);
         return;
       }
       for (u32 p = active.get(); p; p = proc(p).plink) {
@@ -186,7 +186,7 @@ TEST_F(FighterSelect, ASecondPlayerJoiningWithStartNeedsBothPicks) {
   play(4000, [&] {
     if (!t && !cursor_of(0)) return;
     ++t;
-    if (t == 20) press(kStart << 16);
+    if (t == 20) press(kFsStart << 16);
     if (t == 40) pick_boxes = {{{18}, {22}}};
   });
   ASSERT_TRUE(stop);
@@ -203,25 +203,25 @@ TEST_F(FighterSelect, StartAndUpOnBoxThreeOpensTheArenaChoiceOnceWhichSkipsArena
   play(6000, [&] {
     if (!t && !cursor_of(0)) return;
     ++t;
-    if (t <= 17) press(kRight);                        // player 1: 0 -> 3
-    if (t == 30) press(kStart | kUp);                  // opens it
+    if (t <= 17) press(kFsRight);                        // player 1: 0 -> 3
+    if (t == 30) press(kFsStart | kFsUp);                  // opens it
     if (t == 40) {
       EXPECT_EQ(zone_sel_active.get(), 1);
     }
-    if (t >= 40 && t <= 49) press(kLeft << 16);        // player 2: 5 -> 3
-    if (t == 60) press((kStart | kUp) << 16);          // asks too: ignored
+    if (t >= 40 && t <= 49) press(kFsLeft << 16);        // player 2: 5 -> 3
+    if (t == 60) press((kFsStart | kFsUp) << 16);          // asks too: ignored
     if (t == 70) {
       EXPECT_EQ(zone_sel_active.get(), 1);
     }
     if (t == 75) {
-      press(kPunch | kPunch << 16);
+      press(kFsPunch | kFsPunch << 16);
       curback.set(13);
     }
     if (t > 75 && f_selected.get() && !cursor_of(0) && !cursor_of(1)) {
       arenas.push_back(curback.get());
       // Right twice from 13, then left twice, 20 ticks apart, then a face button.
-      if (n % 20 == 0 && n < 80) press(n < 40 ? kRight : kLeft);
-      if (n == 100) press(kPunch);
+      if (n % 20 == 0 && n < 80) press(n < 40 ? kFsRight : kFsLeft);
+      if (n == 100) press(kFsPunch);
       ++n;
     }
   });
@@ -239,10 +239,10 @@ TEST_F(FighterSelect, SelectOnAnOldVersionBoxSwapsItsFighterAndTheChoiceStaysFor
   play(4000, [&] {
     if (!t && !cursor_of(0)) return;
     ++t;
-    if (t == 1) press(kDown);    // box 6
-    if (t == 20) press(kSelect);  // the old version
-    if (t == 30) press(kSelect);  // the flip still runs: nothing
-    if (t == 80) press(kPunch);
+    if (t == 1) press(kFsDown);    // box 6
+    if (t == 20) press(kFsSelect);  // the old version
+    if (t == 30) press(kFsSelect);  // the flip still runs: nothing
+    if (t == 80) press(kFsPunch);
   });
   ASSERT_TRUE(stop);
   EXPECT_EQ(p1_char.get(), 36);  // Tavro's old version
