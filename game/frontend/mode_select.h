@@ -57,13 +57,13 @@ void change_color();
 // A front-end screen's start: the host's heap, display system (and with `code_bases` the
 // fighters' code bases) and sound memory reset, the screens' sound bank, misc art and the fonts.
 void screen_loads(bool code_bases);
+// A picture of a screen's resident art (frame reference `ref`) at a screen position in the first
+// object list, in the art's first palette -> rA8 (0: the pool is empty).
+void screen_picture(u32 ref, i32 x, i32 y, i32 z);
 // The pad bits mode select reads: the halves of the players in state 1, ORed.
 u32 mode_select_pads();
 // A process of id `id` starting at `at`.
 void spawn(u16 id, u32 at);
-// A picture (frame reference `ref`) at a screen position in the first object list, unscrolled,
-// in palette 0; rA8 the object (0: the pool is empty).
-void screen_picture(u32 ref, i32 x, i32 y, i32 z);
 // Music code `code`, sound row `row`.
 void music(u32 code);
 void sound(u32 row);

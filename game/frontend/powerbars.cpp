@@ -1,5 +1,7 @@
 #include "game/frontend/powerbars.h"
 
+#include "game/frontend/fighter_select.h"
+
 #include <algorithm>
 
 #include "game/data/vars.h"
@@ -491,6 +493,7 @@ void frontend_kinds() {
                 "the overlay's processes share one id: the largest layout sets the stack floor");
   declare_kind<BarData>(kOverlayProcId);
   mode_select_kinds();
+  select_kinds();
 }
 
 }  // namespace vz

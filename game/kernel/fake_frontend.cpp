@@ -149,13 +149,4 @@ VZ_ROUTINE(amode_demo_fight) {
   VZ_RETS;
 }
 
-const GameArray<i16, 32> box2ochar_table{"box2ochar_table"};
-const GameArray<i16, 32> box2ochar_table_org{"box2ochar_table_org"};
-const GameArray<u32, 96> face_table{"face_table"};
-const GameArray<u32, 96> face_table_org{"face_table_org"};
-const GameVar<i16> tavro_box_state{"tavro_box_state"};
-const GameVar<i16> vey_box_state{"vey_box_state"};
-const GameVar<i16> morv_box_state{"morv_box_state"};
-const GameVar<i16> zorr_box_state{"zorr_box_state"};
-
 }  // namespace vz

@@ -1,7 +1,7 @@
 // FAKE: stands in for the front-end screens and the one-button finishing moves that the game
 // flow runs, under their real names and code addresses, until those layers exist. Each screen
-// takes a few ticks and makes the plainest choice: fighter select gives each human a stand-in
-// fighter, the ladder screen gives a one-player game without a ladder a short stand-in one. A one-button
+// takes a few ticks and makes the plainest choice: the ladder screen gives a one-player game without
+// a ladder a short stand-in one. A one-button
 // finishing move takes 30 ticks. Replaced wholesale by those layers.
 #include <string>
 
@@ -26,9 +26,6 @@ namespace vz {
 
 namespace {
 
-constexpr i16 kStandInP1 = 3, kStandInP2 = 5, kStandInP3 = 7, kStandInP4 = 8;
-constexpr i16 kStandInEntrant = 10;  // tournament entrants 10..17
-
 // Two ladder opponents, then the end.
 const GameArray<i16, 3> stand_in_ladder{"stand_in_ladder", [](u32 a) {
   wr16(a, 4);
@@ -44,22 +41,10 @@ const GameString s_champion{"s_champion", "CHAMPION"};
 // The select screen's stance art has one palette for every fighter.
 const GameArray<i16, 37> stance_pal_table{"stance_pal_table"};
 
-VZ_ROUTINE(fighter_select) {
-  VZ_BEGIN(fighter_select);
-  VZ_SLEEP(2);
-  if (p1_state.get() == 1) p1_char.set(kStandInP1);
-  if (p2_state.get() == 1) p2_char.set(kStandInP2);
-  p3_char.set(kStandInP3);
-  p4_char.set(kStandInP4);
-  if (p1_tour.get(0) == 0 && p1_tour.get(1) == 0)
-    for (u32 i = 0; i < kTournamentEntrants; ++i) p1_tour.set(i, static_cast<i16>(kStandInEntrant + i));
-  call(a_calculate_fighter_ids);  // the select screens name the fighters the host loads
-  VZ_RETS;
-}
-
 VZ_ROUTINE(vs_or_ladder) {
   VZ_BEGIN(vs_or_ladder);
   gstate.set(kStateVersus);
+  f_inchoose.set(0);
   // The ladder of a normal one-player game: on its first visit it chooses a ladder (the
   // stand-in one), then shows the next opponent, loaded with the human's fighter in the arena
   // that opponent may force.
@@ -71,8 +56,10 @@ VZ_ROUTINE(vs_or_ladder) {
     }
     set_drone_ochar();
     ochar_force_curback();
+    // The human's fighter and the opponent's are the ones loaded.
+    morphs_for_both();
+    call(a_adjust_morph_list);
   }
-  call(a_calculate_fighter_ids);
   // The versus screen loads the next arena's file while it shows; the round set-up processes it.
   rA2 = static_cast<u32>(curback.get());
   host().LoadBackgroundNoProcess();
@@ -119,6 +106,12 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   VZ_JUMP(a_gover_amode_entry);
 }
 
+// A picked fighter on the select screen holds the frame it shows.
+VZ_ROUTINE(psel_victory_animation) {
+  VZ_BEGIN(psel_victory_animation);
+  for (;;) VZ_SLEEP(0x7FFF);
+}
+
 VZ_ROUTINE(victory_animation) {
   VZ_BEGIN(victory_animation);
   for (;;) VZ_SLEEP(0x7FFF);
@@ -154,25 +147,6 @@ VZ_ROUTINE(get_winner_text) {
   rA8 = s_champion.addr();
   VZ_END;
 }
-
-VZ_ROUTINE(calculate_fighter_ids) {
-  VZ_BEGIN(calculate_fighter_ids);
-  // The two fighters' art banks; the two-on-two partners are not loaded by this stand-in.
-  fighter_ids.set(0, id_table.get(static_cast<u32>(p1_char.get())));
-  fighter_ids.set(1, id_table.get(static_cast<u32>(p2_char.get())));
-  fighter_ids.set(2, -1);
-  fighter_ids.set(3, -1);
-  VZ_END;
-}
-
-#define VZ_FAKE_EMPTY(name) \
-  VZ_ROUTINE(name) {        \
-    VZ_BEGIN(name);         \
-    VZ_END;                 \
-  }
-VZ_FAKE_EMPTY(adjust_morph_list)
-VZ_FAKE_EMPTY(add_new_morphs)
-#undef VZ_FAKE_EMPTY
 
 // The stand-in fighters' loser comes here; the winner fights on.
 VZ_DEFINE_WAKE(dizzy_wake);

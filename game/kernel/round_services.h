@@ -22,6 +22,7 @@ VZ_DECLARE(do_round_jsrps);     // jump target: applies hidden option kode_offse
 VZ_DECLARE(gover_amode_entry);  // jump: attract mode after game over (gstate 1)
 VZ_DECLARE(vetra_orrug_death_fx);  // jump, rA0 = 0x26: the ladder's final ending
 VZ_DECLARE(victory_animation);  // jump: the winner's pose
+VZ_DECLARE(psel_victory_animation);  // a picked fighter's pose on the select screen
 // Round companions, started as processes with id 0: the clock and the two players' overlays
 // (game/frontend).
 VZ_DECLARE(timer_proc);

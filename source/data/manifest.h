@@ -285,6 +285,9 @@ inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
 // Mode select's picture: four tiles and the cursor (tools/datagen/mode_content.h); the cursor
 // blinks between its palettes 1 and 3.
 inline constexpr ResidentArt kLogoArt = {2, 0, 5, 4};
+// Fighter select's art: the faces, box frames, cursors and signs on three pages
+// (tools/datagen/select_content.h), and a palette for each cursor blink number.
+inline constexpr ResidentArt kSelectArt = {3, 0, 54, 0x39};
 
 constexpr bool is_background_file(int id) { return id >= kFileBackground && id < kFileMap; }
 constexpr bool resident_art(int id, ResidentArt& art) {
@@ -294,7 +297,9 @@ constexpr bool resident_art(int id, ResidentArt& art) {
     art = kMiscArt;
   } else if (id == kFileLogo) {
     art = kLogoArt;
-  } else if (id == kFileVersus || id == kFileSelect ||
+  } else if (id == kFileSelect) {
+    art = kSelectArt;
+  } else if (id == kFileVersus ||
              (id >= kFileEnding && id < kFileSound)) {
     art = kScreenArt;
   } else {
@@ -307,8 +312,8 @@ constexpr bool resident_art(int id, ResidentArt& art) {
 constexpr int resident_bank(int id) {
   if (is_background_file(id)) return kBackgroundBank;
   if (id == kFileMisc) return kMiscBank;
-  if (id == kFileSelect) return kSelectBank;
-  if (id == kFileLogo) return kBackgroundBank;  // mode select: no arena is loaded beside it
+  // The front end's screens: no arena is loaded beside them.
+  if (id == kFileSelect || id == kFileLogo) return kBackgroundBank;
   return kVersusBank;  // the versus screen and the ending pictures
 }
 

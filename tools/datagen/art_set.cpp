@@ -18,6 +18,7 @@
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/fx_art.h"
 #include "tools/datagen/score_art.h"
+#include "tools/datagen/select_art.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
 #include "tools/datagen/look_content.h"
@@ -393,7 +394,8 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
   u32le(block, art.pages4);
   u32le(block, 0);  // the page-data offset, below
   const int first_frame_page = floored ? 1 : 0;
-  for (int f = 0; f < art.frames; ++f) {
+  if (id == data::kFileSelect) append_select_headers(block, bank);
+  for (int f = 0; f < art.frames && id != data::kFileSelect; ++f) {
     if (id == data::kFileLogo) {
       const content::modes::Place& pl = content::modes::kPlaces[size_t(f)];
       const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (uint32_t(pl.page) << 16) |
@@ -422,6 +424,7 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
     const bool fx_pages = id == data::kFileMisc && p >= int(content::fx::kFirstPage);
     const std::vector<uint8_t> page = fx_pages                  ? fx_page(p)
                                       : id == data::kFileLogo    ? logo_page(p)
+                                      : id == data::kFileSelect  ? select_page(p)
                                       : art_page ? resident_page(id, bank, p - first_frame_page)
                                                  : std::vector<uint8_t>(65536, 0);
     block.insert(block.end(), page.begin(), page.end());
@@ -457,6 +460,7 @@ std::vector<uint8_t> resident_file(int id) {
   std::vector<std::vector<uint16_t>> palettes;
   for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank * 7 + id, p, 32));
   if (id == data::kFileLogo) palettes = logo_palettes();
+  if (id == data::kFileSelect) palettes = select_palettes();
   if (id == data::kFileMisc) {
     for (std::vector<uint16_t>& p : fx_palettes()) palettes.push_back(std::move(p));
     for (std::vector<uint16_t>& p : score_palettes()) palettes.push_back(std::move(p));

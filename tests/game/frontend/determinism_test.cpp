@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/frontend/fighter_select.h"
 #include "game/frontend/powerbars.h"
 #include "game/kernel/round_services.h"
 #include "source/machine/hash.h"
@@ -20,7 +21,7 @@ namespace vz {
 namespace {
 
 constexpr u32 kFrames = 1400;
-constexpr u32 kPadRight1 = 0x2000;
+constexpr u32 kPadRight1 = 0x2000, kPadUp1 = 0x1000;
 
 // What a frame shows and plays: the game's phase, the meters, the clock, and every object of
 // the second list (the overlay and the texts) with its picture, place, cut and palette.
@@ -43,8 +44,10 @@ class FrontendDeterminism : public test::FlowFixture {
     std::vector<u64> memory, shown;
     size_t fight = 0;  // the first frame of the fight
   };
-  // One game: Start, then walk up to the computer and strike on a beat.
+  // One game: Start, a random select on fighter select (Start and Up on the first box), then walk
+  // up to the computer and strike on a beat.
   Run game() {
+    pick_boxes = {};
     fake_host.pads.assign(kFrames + 24, 0);
     press_start(5);
     for (u32 f = 150; f < kFrames; f += 24) {
@@ -54,8 +57,13 @@ class FrontendDeterminism : public test::FlowFixture {
     fake_host.frames = 0;
     exit_to_dos.set(0);  // the last run ended the game
     Run r;
-    bool drained = false;
+    bool drained = false, walked = false;
     script = [&] {
+      if (gstate.get() == kStateFighterSelect) {
+        PadData.set(PadData.get() | test::kPadStart1 | kPadUp1);
+        for (u32 p = active.get(); p; p = proc(p).plink)
+          walked = walked || code_name(proc(p).pwake).rfind("random_select", 0) == 0;
+      }
       r.memory.push_back(game_memory_hash());
       r.shown.push_back(what_is_shown());
       if (!r.fight && fighting()) r.fight = r.shown.size() - 1;
@@ -63,6 +71,7 @@ class FrontendDeterminism : public test::FlowFixture {
     };
     run(kFrames);
     EXPECT_TRUE(drained) << "no bar moved: the round and its overlay were not reached";
+    EXPECT_TRUE(walked) << "no random select on the way";
     return r;
   }
 };

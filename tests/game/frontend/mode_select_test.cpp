@@ -115,7 +115,10 @@ TEST_F(ModeSelect, AFaceButtonChoosesTheModeAHundredTicksLater) {
     EXPECT_EQ(f_selected.get(), 0) << "chosen too early";
     again();
     play(pads, 102);
-    EXPECT_EQ(f_selected.get(), 1);
+    // A game mode goes straight on into fighter select, which starts its own count of picks
+    // in the same flag.
+    if (item == 3) EXPECT_EQ(f_selected.get(), 1);
+    else EXPECT_EQ(gstate.get(), kStateFighterSelect);
     EXPECT_EQ(mode_of_play.get(), item == 3 ? 0 : item);
   }
 }

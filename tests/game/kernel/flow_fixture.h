@@ -3,11 +3,13 @@
 // shown. A run ends when the script asks to stop or the frame budget is spent.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frame.h"
@@ -68,6 +70,7 @@ class FlowFixture : public MachineTest {
       if (phases.empty() || phases.back() != s) phases.push_back(s);
       note_texts();
       choose_mode();
+      choose_fighters();
       if (script) script();
       if (stop || fake_host.frames >= frames) exit_to_dos.set(1);
     };
@@ -100,6 +103,49 @@ class FlowFixture : public MachineTest {
     const i16 at = f_qenmode.get();
     const u32 bit = at < mode_choice ? 0x2000u : at > mode_choice ? 0x8000u : 0x10u;
     PadData.set(PadData.get() | (p1_state.get() == 1 ? bit : bit << 16));
+  }
+
+  // The boxes each side's cursors pick on fighter select, in pick order (a side's second cursor
+  // in two on two, the tournament's later picks): the cursor is steered there, then an attack
+  // button picks. By default the boxes of fighters 3 and 7 for player 1's side, 5 and 8 for
+  // player 2's.
+  std::array<std::vector<u32>, 2> pick_boxes = {{{18, 12}, {22, 2}}};
+
+  // The first move on a shortest way over the grid from `from` to `to` (0: there or no way).
+  static char step_towards(u32 from, u32 to) {
+    if (from == to) return 0;
+    std::array<char, kBoxes> first{};
+    std::array<bool, kBoxes> seen{};
+    std::vector<u32> queue{from};
+    seen[from] = true;
+    for (size_t i = 0; i < queue.size(); ++i) {
+      for (char dir : {'R', 'L', 'U', 'D'}) {
+        const i16 n = box_after(queue[i], dir);
+        if (n < 0 || n >= static_cast<i16>(kBoxes) || seen[static_cast<u32>(n)]) continue;
+        seen[static_cast<u32>(n)] = true;
+        first[static_cast<u32>(n)] = queue[i] == from ? dir : first[queue[i]];
+        if (static_cast<u32>(n) == to) return first[to];
+        queue.push_back(static_cast<u32>(n));
+      }
+    }
+    return 0;
+  }
+
+  // One tick of the fighter chooser: each side's cursor that takes input is steered to its box.
+  void choose_fighters() {
+    if (gstate.get() != kStateFighterSelect || pick_boxes[0].empty()) return;
+    for (u32 p = active.get(); p; p = proc(p).plink) {
+      if (static_cast<u16>(proc(p).procid) != kCursorId) continue;
+      if (code_name(proc(p).pwake).rfind("cursor_choose", 0) != 0) continue;
+      const CursorData& d = pdata<CursorData>(p);
+      const u32 side = cursor_side(d);
+      const u32 index = mode_of_play.get() == 2 ? static_cast<u32>(d.pick) : static_cast<u32>(d.slot) >> 1;
+      const std::vector<u32>& boxes = pick_boxes[side];
+      const u32 target = index < boxes.size() ? boxes[index] : d.box;
+      const char dir = step_towards(d.box, target);
+      const u32 bit = dir == 'R' ? 0x2000u : dir == 'L' ? 0x8000u : dir == 'U' ? 0x1000u : dir == 'D' ? 0x4000u : 0x80u;
+      PadData.set(PadData.get() | (side ? bit << 16 : bit));
+    }
   }
 
   bool fighting() const { return gstate.get() == kStateFighting && f_start.get(); }

@@ -414,7 +414,8 @@ TEST_F(GameFlow, TournamentPlaysTheBracketInOrder) {
   script = [&] {
     if (gstate.get() == kStateModeSelect) {
       mode_choice = kModeTournament;
-      for (u32 i = 0; i < kTournamentEntrants; ++i) p1_tour.set(i, static_cast<i16>(1 + i));  // the entrants
+      // The entrants 1-8 by their boxes: player 1 picks the odd ones, player 2 the even ones.
+      pick_boxes = {{{3, 18, 22, 12}, {11, 8, 19, 2}}};
     }
     const u32 game = game_process();
     const bool tree = game && code_name(proc(game).pwake).rfind("tournament_tree", 0) == 0;
@@ -577,7 +578,12 @@ TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
   knock_out_each_fighter(pairs);
   std::vector<i16> wins;
   i16 team[4] = {-1, -1, -1, -1};  // the slots fighter select left: team one, then team two
+  i16 last_slots[2] = {-1, -1};     // p1_char and p3_char before fighter select comes again
   script = [&, ko = script] {
+    if (gstate.get() != kStateFighterSelect) {
+      last_slots[0] = p1_char.get();
+      last_slots[1] = p3_char.get();
+    }
     if (gstate.get() == kStateModeSelect) mode_choice = kModeTwoOnTwo;
     if (gstate.get() == kStateVersus && team[0] < 0) {
       // The first round has already put each team's first fighter in: p2 holds team two's first.
@@ -599,8 +605,8 @@ TEST_F(Replacements, TwoOnTwoBringsInEachSidesReserveOncePerRound) {
                        {team[0], team[2]}, {team[0], team[3]}, {team[1], team[3]}, {team[1], team[2]}}));
   EXPECT_EQ(wins, (std::vector<i16>{1, 2}));
   // Each round started from the slots fighter select left.
-  EXPECT_EQ(p1_char.get(), team[0]);
-  EXPECT_EQ(p3_char.get(), team[2]);
+  EXPECT_EQ(last_slots[0], team[0]);
+  EXPECT_EQ(last_slots[1], team[2]);
 }
 
 TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {

@@ -84,10 +84,6 @@ const Allowed kAllowed[] = {
     {"game/kernel/fighter_state_test.cpp", {"bt_null", "bt_stance"}},
     {"game/kernel/switches_test.cpp", {"bt_null"}},
     {"game/kernel/palcycle_test.cpp", {"reaction_exit"}},
-    // The option reset's tables, which the fighter select keeps.
-    {"game/kernel/frame_test.cpp",
-     {"box2ochar_table", "box2ochar_table_org", "face_table", "face_table_org", "tavro_box_state",
-      "zorr_box_state"}},
     // Not yet given fixtures of their own.
     {"game/kernel/fx_table_test.cpp", {"do_vae_scream", "scream_wake"}},
     {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text", "dizzy_wake"}},

@@ -341,14 +341,16 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
   EXPECT_NE(o.err.find("[message box] VZ Quenary: usage:"), std::string::npos) << o.err;
 }
 
-// The game flow in the program itself: Start in attract mode leads through mode select and the
-// (stand-in) screens into a round between two stand-in fighters; the player walks up, trades strikes and
+// The game flow in the program itself: Start in attract mode leads through mode select, fighter
+// select and the (stand-in) screens into a round between two stand-in fighters; the player walks up, trades strikes and
 // walks away, the clock runs out, the fuller bar wins and the next round starts.
 TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
-  pads << "00000010 x10\n00000000 x180\n";  // a face button chooses the normal game; the fight begins
+  pads << "00000010 x10\n00000000 x170\n";  // a face button chooses the normal game
+  pads << "00004000 x40\n00000080 x4\n";    // fighter select: down to box 18 (fighter 3), a punch picks
+  pads << "00000000 x330\n";                // the pick's flashes and name; the fight begins
   pads << "00002000 x50\n";                                 // right, up to the computer
   for (int i = 0; i < 12; ++i) pads << "00000080 x4\n00000000 x20\n";  // high punches
   pads << "00008000 x120\n";                                // left, out of its reach

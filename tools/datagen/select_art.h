@@ -1,0 +1,17 @@
+// The fighter-select screen's resident art (data file 108; tools/datagen/select_content.h): its
+// frame headers, its three 8-bit pages and its palettes.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vz::tools::datagen {
+
+// The frame headers of the file's pictures, appended to a resident block (bank `bank`).
+void append_select_headers(std::vector<uint8_t>& block, int bank);
+// 8-bit page `p`: the faces (0), the box frames (1), the cursors and the two signs (2).
+std::vector<uint8_t> select_page(int p);
+// Palette 0 for the faces and frames; the others give the cursors' colour (31) their blink shades.
+std::vector<std::vector<uint16_t>> select_palettes();
+
+}  // namespace vz::tools::datagen
