@@ -24,6 +24,7 @@
 #include "source/data/manifest.h"
 #include "source/input/input.h"
 #include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/kernel/generated_bank.h"
 
 namespace vz::test {
 
@@ -50,7 +51,10 @@ class FightFixture : public FlowFixture {
     press_start(5);
     script = [this, frames, each] {
       if (fought_ == 0 && !fighting()) return;
-      if (fought_ == 0) start_ = fake_host.frames;
+      if (fought_ == 0) {
+        start_ = fake_host.frames;
+        load_fighters_art();
+      }
       if (fighting()) {
         record();
         each(fought_);
@@ -142,6 +146,16 @@ class FightFixture : public FlowFixture {
   u32 fought_ = 0, start_ = 0;
 
  private:
+  // The fighters' generated art, so their frames have the sizes their bodies are measured by
+  // (the push-apart's contact, heights); the headless host loads no art of its own.
+  void load_fighters_art() {
+    for (u32 side = 0; side < 2; ++side) {
+      const u32 o = object_of(side);
+      const u32 ch = o ? static_cast<u16>(obj(o).ochar) : id_table.count();
+      const i16 bank = ch < id_table.count() ? id_table.get(ch) : 0;
+      if (bank > 0 && !apIDBase.get(static_cast<u32>(bank))) load_generated_bank(bank);
+    }
+  }
   // The lookup while labelled: rA9 animation number, rA8 object -> rA9 script.
   static void labelled_lookup() {
     FightFixture& f = *labelling_;

@@ -81,9 +81,6 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
     {"game/kernel/fight_fixture.h", {"switch_close_jumps", "switch_open_jumps"}},
-    {"game/kernel/fighter_state_test.cpp", {"bt_null", "bt_stance"}},
-    {"game/kernel/switches_test.cpp", {"bt_null"}},
-    {"game/kernel/palcycle_test.cpp", {"reaction_exit"}},
     // The option reset's tables, which the fighter select keeps.
     {"game/kernel/frame_test.cpp",
      {"box2ochar_table", "box2ochar_table_org", "face_table", "face_table_org", "tavro_box_state",
