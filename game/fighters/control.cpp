@@ -44,7 +44,6 @@ constexpr u32 kFlipTicks = 3, kDuckTicks = 2, kDuckBlockTicks = 3;
 constexpr u32 kDuckKickHold = 8, kDuckKickHitHold = 16, kDuckKickRetract = 4;
 constexpr u32 kLowKickHoldHuman = 6, kLowKickHoldComputer = 10, kLowKickRetract = 2;
 constexpr u32 kRunSoundGroup = 7, kJumpSoundGroup = 1;
-constexpr i16 kAncientFirst = 35;
 
 FighterData& me() { return fighter(rA13); }
 bool player_one() { return rA8 == p1_obj.get(); }

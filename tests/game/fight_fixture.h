@@ -142,6 +142,18 @@ class FightFixture : public FlowFixture {
   i32 in_view(u32 side) const { return x_of(side) - (worldtlx.get() >> 16); }
   bool faces_left(u32 side) const { return obj(object_of(side)).oflags & kFlipX; }
   u32 pose_of(u32 side) const { return obj(object_of(side)).oshape & 0xFFFF; }
+  // Observers: the button table a player's presses go through (its name, "" for none known),
+  // the x velocity his moves recorded, his run meter and its refill delay, his action word.
+  std::string button_table(u32 side) const {
+    const u32 t = player(side).button.get();
+    for (const char* name : {"bt_null", "bt_flip", "bt_duck", "bt_stance", "bt_jump"})
+      if (const GameSym* sym = image_find(name); sym && sym->addr() == t) return name;
+    return "";
+  }
+  i32 recorded_xvel(u32 side) const { return (side ? p2_xvel : p1_xvel).get(); }
+  i16 run_meter(u32 side) const { return player(side).turbo.get(); }
+  i16 refill_delay(u32 side) const { return player(side).dont_raise.get(); }
+  i16 action_of(u32 side) const { return fighter(player(side).proc.get()).paction; }
 
   u32 fought_ = 0, start_ = 0;
 

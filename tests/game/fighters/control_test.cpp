@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
@@ -14,6 +15,7 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/links.h"
 #include "game/kernel/round_services.h"
+#include "source/machine/hash.h"
 #include "source/machine/fatal.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
@@ -340,6 +342,51 @@ TEST_F(Control, TheCommonExitSendsAHumanToTheStanceAComputerToItsLoopAndAFighter
       EXPECT_EQ(p1_xvel.get(), 0);
     }
   }
+}
+
+}  // namespace
+}  // namespace vz
+
+namespace vz {
+namespace {
+
+// Player 1's stick, frame by frame: walk, run, jump, flip over the computer and turn, duck,
+// crouch-block, stand and block.
+const struct {
+  u32 bits, frames;
+} kSession[] = {
+    {kStickRight, 20},        {kStickRight | kRunBit1, 12}, {0, 6},
+    {kStickUp, 40},           {0, 6},                       {kStickUp | kStickRight, 50},
+    {0, 20},                  {kStickDown, 20},             {kStickDown | kBlockBit1, 20},
+    {0, 20},                  {kBlockBit1, 24},             {0, 20},
+};
+
+class ControlSession : public Control {
+ protected:
+  std::vector<u64> session() {
+    fresh();
+    run_at(0, a_joy_entry);
+    std::vector<u64> hashes;
+    for (const auto& step : kSession) {
+      hold(step.bits);
+      for (u32 f = 0; f < step.frames; ++f) {
+        frame();
+        hashes.push_back(game_memory_hash());
+      }
+    }
+    return hashes;
+  }
+};
+
+TEST_F(ControlSession, AScriptedSessionGivesTheSameHashesEveryTimeWhateverRanBefore) {
+  const std::vector<u64> first = session();
+  EXPECT_EQ(session(), first);
+  // Other routines first: the human's session from the stance loop of a duel already fought.
+  run_at(1, a_joy_entry);
+  frames(30);
+  EXPECT_EQ(session(), first);
+  // The session moved him: it is not a standing fighter's hashes over and over.
+  EXPECT_NE(first.front(), first.back());
 }
 
 }  // namespace
