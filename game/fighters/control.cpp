@@ -43,13 +43,13 @@ constexpr i32 kFlipSpeed = 0x40000, kFlipRise = -0xA0000, kBossFlipRise = -0xA80
 constexpr u32 kFlipTicks = 3, kDuckTicks = 2, kDuckBlockTicks = 3;
 constexpr u32 kDuckKickHold = 8, kDuckKickHitHold = 16, kDuckKickRetract = 4;
 constexpr u32 kLowKickHoldHuman = 6, kLowKickHoldComputer = 10, kLowKickRetract = 2;
-constexpr u32 kRunSoundGroup = 7, kJumpSoundGroup = 1;
+constexpr u32 kRunSoundGroup = 7, kFlipSoundGroup = 1;
 
-FighterData& me() { return fighter(rA13); }
+FighterData& my_data() { return fighter(rA13); }
 bool player_one() { return rA8 == p1_obj.get(); }
 const Player& my_player() { return player(player_one() ? 0 : 1); }
 // The player's switch word, inverted: 1 = held. A process without one holds nothing.
-u32 held_bits() { return me().pswitch ? ~rd32(me().pswitch) : 0u; }
+u32 held_bits() { return my_data().pswitch ? ~rd32(my_data().pswitch) : 0u; }
 bool boss() {
   const u32 s = rC;
   call(a_q_am_i_a_boss);
@@ -68,14 +68,14 @@ bool block_held() {
   call(a_check_block_bit);
   return rC;
 }
-void install(const GameArray<u32, kSwitchCodes>& table) {
+void install_table(const GameArray<u32, kSwitchCodes>& table) {
   const u32 s0 = rA0;
   rA0 = table.addr();
   stuff_buttons();
   rA0 = s0;
 }
 // The boss's table is the empty one for his jumps.
-void install_unless_boss(const GameArray<u32, kSwitchCodes>& table) { install(boss() ? bt_null : table); }
+void install_unless_boss(const GameArray<u32, kSwitchCodes>& table) { install_table(boss() ? bt_null : table); }
 void record_x_vel(i32 v) {
   const u32 s0 = rA0;
   rA0 = static_cast<u32>(v);
@@ -229,7 +229,7 @@ void zero_turbo_bar() {
 
 VZ_ROUTINE(joy_begin) {
   VZ_BEGIN(joy_begin);
-  me().pflags = static_cast<i16>(me().pflags | kFlagHuman);
+  my_data().pflags = static_cast<i16>(my_data().pflags | kFlagHuman);
   call(a_ochar_begin_calls);
   VZ_JUMP(a_joy_proc);
 }
@@ -237,7 +237,7 @@ VZ_ROUTINE(joy_begin) {
 VZ_ROUTINE(joy_proc) {
   VZ_BEGIN(joy_proc);
   enable_all_buttons();
-  me().pflags = static_cast<i16>(me().pflags | kFlagHuman);
+  my_data().pflags = static_cast<i16>(my_data().pflags | kFlagHuman);
   VZ_SLEEP(1);
   return jsrp(a_wait_for_start, a_joy_entry);
 }
@@ -264,11 +264,11 @@ VZ_ROUTINE(joy_entry) {
     VZ_SLEEP(1);
     if (block_held()) VZ_JUMP(a_joy_block);
     if (stick_held(kStickRight)) {
-      me().pwalk_dir = kStickRight;
+      my_data().pwalk_dir = kStickRight;
       VZ_JUMP(a_joy_walk);
     }
     if (stick_held(kStickLeft)) {
-      me().pwalk_dir = kStickLeft;
+      my_data().pwalk_dir = kStickLeft;
       VZ_JUMP(a_joy_walk);
     }
     if (stick_held(kStickUp)) VZ_JUMP(a_joy_up);
@@ -291,7 +291,7 @@ void walk_flip_check() {
 VZ_ROUTINE(joy_walk) {
   VZ_BEGIN(joy_walk);
   {
-    FighterData& f = me();
+    FighterData& f = my_data();
     f.paction = kActionWalk;
     const bool flipped = obj(rA8).oflags & kFlipX;
     const bool backward = (f.pwalk_dir == kStickRight) == flipped;
@@ -313,14 +313,14 @@ VZ_ROUTINE(joy_walk) {
   for (;;) {
     VZ_SLEEP(1);
     check_winner_status();
-    if (me().pwalk_ani == 1) {
+    if (my_data().pwalk_ani == 1) {
       is_run_pressed();
       if (rC) VZ_JUMP(a_joy_run);
     }
     walk_flip_check();
     if (!facing()) return jsrp(a_turn_around, a_reaction_exit);
     next_anirate();
-    if (!stick_held(me().pwalk_dir)) {
+    if (!stick_held(my_data().pwalk_dir)) {
       call(a_stop_me);
       VZ_JUMP(a_reaction_exit);
     }
@@ -341,7 +341,7 @@ VZ_ROUTINE(joy_run) {
       const bool right = stick_held(kStickRight), left = stick_held(kStickLeft);
       const i32 xv = obj(rA8).oxvel;
       const bool against = (xv == -kRunSpeed && right) || (xv == kRunSpeed && left);
-      if (emptied || (!right && !left) || against || !stick_held(me().pwalk_dir)) {
+      if (emptied || (!right && !left) || against || !stick_held(my_data().pwalk_dir)) {
         call(a_stop_me);
         VZ_JUMP(a_reaction_exit);
       }
@@ -422,7 +422,7 @@ VZ_ROUTINE(do_flip) {
   VZ_BEGIN(do_flip);
   {
     const u32 s0 = rA0;
-    rA0 = kJumpSoundGroup;
+    rA0 = kFlipSoundGroup;
     group_sound();
     rA0 = s0;
   }
@@ -430,7 +430,7 @@ VZ_ROUTINE(do_flip) {
   call(a_stop_me);
   disable_all_buttons();
   install_unless_boss(bt_flip);
-  me().paction = kActionFlip;
+  my_data().paction = kActionFlip;
   is_he_right();
   if (rC) rA11 = static_cast<u32>(-static_cast<i32>(rA11));
   rA0 = rA11;
@@ -444,14 +444,14 @@ VZ_ROUTINE(do_flip) {
 
 VZ_ROUTINE(flip_tick) {
   VZ_BEGIN(flip_tick);
-  if (!(me().pflags & kFlagHuman)) {
-    if (const u32 each = me().pshake_obj) call(each);
+  if (!(my_data().pflags & kFlagHuman)) {
+    if (const u32 each = my_data().pshake_obj) call(each);
     VZ_END;
   }
   if (obj(rA8).oyvel < 0) VZ_END;
-  if (std::abs(obj_y(obj(rA8)) - me().pground) <= kFlipAttackFloor) {
+  if (std::abs(obj_y(obj(rA8)) - my_data().pground) <= kFlipAttackFloor) {
     disable_all_buttons();
-    me().ptickrtn = 0;
+    my_data().ptickrtn = 0;
   }
   VZ_END;
 }
@@ -492,9 +492,9 @@ Flow duck_or_stand() {
 VZ_DEFINE_WAKE(joy_duck_wake);
 VZ_ROUTINE(joy_getup_entry) {
   VZ_BEGIN(joy_getup_entry);
-  install(bt_duck);
+  install_table(bt_duck);
   for (;;) {
-    me().paction = kActionDuck;
+    my_data().paction = kActionDuck;
     VZ_WAKE(joy_duck_wake);
     VZ_SLEEP(1);
     if (!facing()) return jsrp(a_duck_turnaround, a_joy_getup_entry);
@@ -506,7 +506,7 @@ VZ_ROUTINE(joy_getup_entry) {
 
 VZ_ROUTINE(do_backup) {
   VZ_BEGIN(do_backup);
-  me().paction = kActionRise;
+  my_data().paction = kActionRise;
   rA9 = kAniDuck;
   rA0 = kDuckTicks;
   VZ_JUMP(a_backwards_ani);
@@ -536,10 +536,10 @@ VZ_ROUTINE(joy_duck_block_loop) {
     if (!facing()) return jsrp(a_duck_turnaround, a_joy_duck_block);
     if (!stick_held(kStickDown)) return stand_up();
     check_winner_status();
-    me().paction = kActionDuckBlock;
+    my_data().paction = kActionDuckBlock;
     if (!block_held()) break;
   }
-  me().paction = kActionDuck;
+  my_data().paction = kActionDuck;
   rA9 = kAniDuckBlock;
   rA0 = kDuckBlockTicks;
   VZ_JSRP(a_backwards_ani);
@@ -571,7 +571,7 @@ VZ_ROUTINE(joy_duck_punch) {
 VZ_ROUTINE(joy_duck_hi_kick) {
   VZ_BEGIN(joy_duck_hi_kick);
   VZ_JSRP(a_do_duck_kickh);
-  me().paction = kActionDuckKickOut;
+  my_data().paction = kActionDuckKickOut;
   VZ_SLEEP(rC ? kDuckKickHitHold : kDuckKickHold);
   rA0 = kDuckKickRetract;
   VZ_JSRP(a_retract_strike);
@@ -581,7 +581,7 @@ VZ_ROUTINE(joy_duck_hi_kick) {
 VZ_ROUTINE(joy_duck_lo_kick) {
   VZ_BEGIN(joy_duck_lo_kick);
   VZ_JSRP(a_do_duck_kickl);
-  me().paction = kActionDuckKickOut;
+  my_data().paction = kActionDuckKickOut;
   is_he_joy();
   VZ_SLEEP(rC ? kLowKickHoldHuman : kLowKickHoldComputer);
   rA0 = kLowKickRetract;
@@ -630,8 +630,8 @@ VZ_ROUTINE(reaction_exit) {
   back_to_normal();
   reset_proc_stack();
   back_to_xerin_check();
-  if (me().pflags & kFlagStayDown) VZ_JUMP(a_collapse_on_ground);
-  VZ_JUMP((me().pflags & kFlagHuman) ? a_joy_entry : a_drone_entry);
+  if (my_data().pflags & kFlagStayDown) VZ_JUMP(a_collapse_on_ground);
+  VZ_JUMP((my_data().pflags & kFlagHuman) ? a_joy_entry : a_drone_entry);
 }
 
 // ---- fresh fighters ----
@@ -665,12 +665,12 @@ VZ_ROUTINE(switcheroo_wake) {
   rA0 = static_cast<u32>(obj(rA8).ochar) + 40;
   triple_sound();
   obj(rA8).oflags2 &= ~kInviso;
-  me().pflags = static_cast<i16>(me().pflags | kFlagPalSwapped);
+  my_data().pflags = static_cast<i16>(my_data().pflags | kFlagPalSwapped);
   call(a_player_normpal);
   rA9 = kAniStance;
   pose_a9();
   call(a_ground_ochar);
-  me().pground = static_cast<i16>(obj_y(obj(rA8)));
+  my_data().pground = static_cast<i16>(obj_y(obj(rA8)));
   VZ_JUMP(a_joy_proc);
 }
 

@@ -24,23 +24,23 @@ namespace vz {
 namespace {
 
 // Where check_winner_status sent the process, by winner_status.
-i16 reached = 0;
-VZ_ROUTINE(ct_winner_1) { VZ_BEGIN(ct_winner_1); reached = 1; VZ_JUMP(a_wait_forever); }
-VZ_ROUTINE(ct_winner_2) { VZ_BEGIN(ct_winner_2); reached = 2; VZ_JUMP(a_wait_forever); }
-VZ_ROUTINE(ct_winner_3) { VZ_BEGIN(ct_winner_3); reached = 3; VZ_JUMP(a_wait_forever); }
-VZ_ROUTINE(ct_winner_4) { VZ_BEGIN(ct_winner_4); reached = 4; VZ_JUMP(a_wait_forever); }
+i16 ct_reached = 0;
+VZ_ROUTINE(ct_winner_1) { VZ_BEGIN(ct_winner_1); ct_reached = 1; VZ_JUMP(a_wait_forever); }
+VZ_ROUTINE(ct_winner_2) { VZ_BEGIN(ct_winner_2); ct_reached = 2; VZ_JUMP(a_wait_forever); }
+VZ_ROUTINE(ct_winner_3) { VZ_BEGIN(ct_winner_3); ct_reached = 3; VZ_JUMP(a_wait_forever); }
+VZ_ROUTINE(ct_winner_4) { VZ_BEGIN(ct_winner_4); ct_reached = 4; VZ_JUMP(a_wait_forever); }
 VZ_ROUTINE(ct_check_winner) {
   VZ_BEGIN(ct_check_winner);
   check_winner_status();
-  reached = -1;  // came back
+  ct_reached = -1;  // came back
   VZ_JUMP(a_wait_forever);
 }
 
-std::map<u32, u32> scripts;
-std::map<u32, std::string> labels;
-void test_char_ani() { rA9 = scripts.at(rA9); }
+std::map<u32, u32> ct_scripts;
+std::map<u32, std::string> ct_labels;
+void ct_char_ani() { rA9 = ct_scripts.at(rA9); }
 
-constexpr i16 kBoss = 24;
+constexpr i16 kCtBoss = 24;
 
 class Control : public test::DuelTest {
  protected:
@@ -55,8 +55,8 @@ class Control : public test::DuelTest {
   // A new duel, the round started, the push-apart running and the test animations installed.
   void fresh() {
     reset_duel();
-    scripts.clear();
-    labels.clear();
+    ct_scripts.clear();
+    ct_labels.clear();
     bank_ = std::make_unique<test::ArtBank>(false, 3);
     for (u32 n : {kAniStance, 1u, 2u, kAniDuckBlock, kAniBlock, kAniJumpUp, kAniFlipForward, kAniFlipBackward, kAniRun})
       animation(n, 4);
@@ -64,7 +64,7 @@ class Control : public test::DuelTest {
     animation(kAniDuck, 3);
     animation(kAniDuckTurnAround, 2);
     animation(30, 2);  // a fall
-    kernel_links.get_char_ani = test_char_ani;
+    kernel_links.get_char_ani = ct_char_ani;
     f_start.set(1);
     switch_word.set(~0u);
     switch2.set(~0u);
@@ -79,18 +79,18 @@ class Control : public test::DuelTest {
   void animation(u32 number, u32 frames) {
     test::ScriptWriter w;
     for (u32 k = 1; k <= frames; ++k) {
-      const u32 ref = bank_->numbered(static_cast<u32>(labels.size()) + 1);
-      labels[ref] = std::to_string(number) + "." + std::to_string(k);
+      const u32 ref = bank_->numbered(static_cast<u32>(ct_labels.size()) + 1);
+      ct_labels[ref] = std::to_string(number) + "." + std::to_string(k);
       w.word(ref);
     }
     w.word(0);
-    scripts[number] = w.start();
+    ct_scripts[number] = w.start();
   }
   // Player 1 holds `bits` of his (active-low) switch word.
   static void hold(u32 bits) { switch_word.set(~bits); }
   static std::string shown() {
-    const auto it = labels.find(od(0).oshape);
-    return it == labels.end() ? "-" : it->second;
+    const auto it = ct_labels.find(od(0).oshape);
+    return it == ct_labels.end() ? "-" : it->second;
   }
   static std::string wake() { return code_name(proc(p(0)).pwake); }
   static bool at(const char* routine) { return wake().rfind(routine, 0) == 0; }
@@ -144,7 +144,7 @@ TEST_F(Control, AFlipPlaysItsAnimationByFacingAndKeepsTheSpeedTheStickGave) {
       {true, a_joy_flip_right, 3, "27.", 0x40000, -0xA0000},
       {false, a_joy_flip_left, 3, "27.", -0x40000, -0xA0000},
       {true, a_joy_flip_left, 3, "26.", -0x40000, -0xA0000},
-      {false, a_joy_flip_right, kBoss, "26.", 0x40000, -0xA8000},
+      {false, a_joy_flip_right, kCtBoss, "26.", 0x40000, -0xA8000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.face_left ? "facing left, " : "facing right, ") + code_name(c.routine));
@@ -158,7 +158,7 @@ TEST_F(Control, AFlipPlaysItsAnimationByFacingAndKeepsTheSpeedTheStickGave) {
     frame();
     EXPECT_EQ(shown().rfind(c.ani, 0), 0u) << shown();
     EXPECT_EQ(fd(0).paction, kActionFlip);
-    EXPECT_EQ(p1_button.get(), (c.ch == kBoss ? bt_null : bt_flip).addr());
+    EXPECT_EQ(p1_button.get(), (c.ch == kCtBoss ? bt_null : bt_flip).addr());
   }
 }
 
@@ -241,7 +241,7 @@ TEST_F(Control, AnEmptyMeterRefusesTheRunAndKeepsWalking) {
 }
 
 TEST_F(Control, ABossNeverRunsNeverDucksFromTheStanceAndGetsNoJumpButtons) {
-  od(0).ochar = kBoss;
+  od(0).ochar = kCtBoss;
   as(0);
   hold(kStickRight | kRunBit1);
   is_run_pressed();
@@ -304,11 +304,11 @@ TEST_F(Control, CheckWinnerStatusReachesTheRoundEndRoutinesAndRefusesAnUnknownSt
     const u32 mine[4] = {a_ct_winner_1, a_ct_winner_2, a_ct_winner_3, a_ct_winner_4};
     for (u32 i = 0; i < 4; ++i) winner_status_jumps.set(i, mine[i]);
     winner_status.set(w);
-    reached = 0;
+    ct_reached = 0;
     run_at(0, a_ct_check_winner);
     if (w <= 4) {
       frame();
-      EXPECT_EQ(reached, w == 0 ? -1 : w);
+      EXPECT_EQ(ct_reached, w == 0 ? -1 : w);
     } else {
       EXPECT_EQ(test::fatal_message([] { frame(); }), "VZ LOCK - 2");
     }
@@ -354,7 +354,7 @@ namespace {
 // crouch-block, stand and block.
 const struct {
   u32 bits, frames;
-} kSession[] = {
+} kCtSession[] = {
     {kStickRight, 20},        {kStickRight | kRunBit1, 12}, {0, 6},
     {kStickUp, 40},           {0, 6},                       {kStickUp | kStickRight, 50},
     {0, 20},                  {kStickDown, 20},             {kStickDown | kBlockBit1, 20},
@@ -367,7 +367,7 @@ class ControlSession : public Control {
     fresh();
     run_at(0, a_joy_entry);
     std::vector<u64> hashes;
-    for (const auto& step : kSession) {
+    for (const auto& step : kCtSession) {
       hold(step.bits);
       for (u32 f = 0; f < step.frames; ++f) {
         frame();
