@@ -110,7 +110,7 @@ TEST_F(Control, DownHeldAtTheStanceDucksATallFighterAndPutsAShortOneStraightInto
     run_at(0, a_joy_entry);
     frame();
     EXPECT_EQ(shown(), c.first) << wake();
-    EXPECT_EQ(fd(0).paction, kActionDuck);
+    EXPECT_EQ(+fd(0).paction, kActionDuck);
     frames(8);
     EXPECT_TRUE(at("joy_getup_entry")) << wake();
     EXPECT_EQ(p1_button.get(), bt_duck.addr());
@@ -127,7 +127,7 @@ TEST_F(Control, UpThenADiagonalWithinThreeTicksFlipsAndOnTheFourthJumps) {
     for (u32 t = 0; t < late; ++t) frame();
     hold(kStickUp | kStickRight);
     frames(2);
-    EXPECT_EQ(fd(0).paction, late < 3 ? kActionFlip : kActionJump);
+    EXPECT_EQ(+fd(0).paction, late < 3 ? kActionFlip : kActionJump);
     EXPECT_EQ(p1_button.get(), (late < 3 ? bt_flip : bt_jump).addr());
   }
 }
@@ -157,7 +157,7 @@ TEST_F(Control, AFlipPlaysItsAnimationByFacingAndKeepsTheSpeedTheStickGave) {
     EXPECT_EQ(od(0).oyvel, c.yvel + 0x8000);  // one tick of gravity
     frame();
     EXPECT_EQ(shown().rfind(c.ani, 0), 0u) << shown();
-    EXPECT_EQ(fd(0).paction, kActionFlip);
+    EXPECT_EQ(+fd(0).paction, kActionFlip);
     EXPECT_EQ(p1_button.get(), (c.ch == kCtBoss ? bt_null : bt_flip).addr());
   }
 }
@@ -178,7 +178,7 @@ TEST_F(Control, AFallingFlipTakesNoAttackFromTwentyPixelsAboveTheGroundDown) {
     od(0).oyvel = c.yvel;
     call(a_flip_tick);
     EXPECT_EQ(p1_button.get(), (c.buttons ? bt_flip : bt_null).addr());
-    EXPECT_EQ(fd(0).ptickrtn, c.buttons ? a_flip_tick.address() : 0u);
+    EXPECT_EQ(+fd(0).ptickrtn, c.buttons ? a_flip_tick.address() : 0u);
   }
 }
 
@@ -236,7 +236,7 @@ TEST_F(Control, AnEmptyMeterRefusesTheRunAndKeepsWalking) {
   frames(3);
   EXPECT_NE(p1_xvel.get(), kRunSpeed);
   EXPECT_GT(p1_xvel.get(), 0);
-  EXPECT_EQ(fd(0).pwalk_ani, 1);
+  EXPECT_EQ(+fd(0).pwalk_ani, 1);
   EXPECT_EQ(p1_dont_raise.get(), kTurboRefillDelay);
 }
 
@@ -252,7 +252,7 @@ TEST_F(Control, ABossNeverRunsNeverDucksFromTheStanceAndGetsNoJumpButtons) {
   EXPECT_TRUE(at("joy_entry")) << wake();
   hold(kStickUp);
   frames(6);
-  EXPECT_EQ(fd(0).paction, kActionJump);
+  EXPECT_EQ(+fd(0).paction, kActionJump);
   EXPECT_EQ(p1_button.get(), bt_null.addr());
 }
 
@@ -279,7 +279,7 @@ TEST_F(Control, EachLoopInstallsItsButtonTable) {
     run_at(0, a_joy_entry);
     frames(c.frames);
     EXPECT_EQ(p1_button.get(), c.table->addr());
-    EXPECT_EQ(fd(0).paction, c.action);
+    EXPECT_EQ(+fd(0).paction, c.action);
   }
 }
 
@@ -287,10 +287,10 @@ TEST_F(Control, AWalkKeepsItsAnimationAndDirectionOutOfTheRoutineCells) {
   hold(kStickLeft);
   run_at(0, a_joy_entry);
   frames(3);
-  EXPECT_EQ(fd(0).pwalk_dir, kStickLeft);
-  EXPECT_EQ(fd(0).pwalk_ani, 2);  // facing right, left is backward
-  EXPECT_EQ(fd(0).ptickrtn, 0u);
-  EXPECT_EQ(fd(0).pshake_obj, 0u);
+  EXPECT_EQ(+fd(0).pwalk_dir, kStickLeft);
+  EXPECT_EQ(+fd(0).pwalk_ani, 2);  // facing right, left is backward
+  EXPECT_EQ(+fd(0).ptickrtn, 0u);
+  EXPECT_EQ(+fd(0).pshake_obj, 0u);
   hold(0);
   frames(2);
   EXPECT_EQ(p1_xvel.get(), 0);
