@@ -1,16 +1,16 @@
-// FAKE: stands in for the fighter code until it exists, under the real names and code
-// addresses. The stand-in fighters show the first frames of their generated art banks (stance,
-// walk, strike, hit), stand on the ground facing each other, and fight in the plainest way: a
-// human walks with the stick and strikes with any attack button; the computer keeps to its own
-// beat in the right of the view, walks up to a human who comes near and strikes him at a steady
-// rate. A strike in reach takes a fixed amount off the other's bar and makes him reel back.
-// No special moves, blocks, jumps or combos; the switch handlers here are all 0 until the
-// fighters' moves exist.
+// FAKE: stands in for the fighter code that does not exist yet, under the real names and code
+// addresses. A human's standing attack buttons and the duck and air strikes are one plain
+// strike (the first frames of the generated art bank: stance, walk, strike, hit); the computer
+// keeps to its own beat in the right of the view, walks up to a human who comes near and strikes
+// him at a steady rate. A strike in reach takes a fixed amount off the other's bar and makes him
+// reel back. No special moves or combos; the switch handlers here are all 0 until the fighters'
+// moves exist. The round-end routines stand the winner and lay the loser down.
 // Replaced wholesale by the fighter code.
 #include <algorithm>
 #include <cstdlib>
 
 #include "game/data/vars.h"
+#include "game/fighters/buttons.h"
 #include "game/fighters/characters.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
@@ -36,64 +36,43 @@ namespace vz {
 VZ_DECLARE(stand_in_strike);
 VZ_DECLARE(stand_in_reel);
 
-// Every button of the stance, duck, flip and jump tables strikes; the block buttons stand.
-#define VZ_STAND_IN_BUTTON(name, to) \
-  VZ_ROUTINE(name) {                 \
-    VZ_BEGIN(name);                  \
-    VZ_JUMP(to);                     \
+// The standing attack buttons strike, then the stance.
+#define VZ_STAND_IN_BUTTON(name)            \
+  VZ_ROUTINE(name) {                        \
+    VZ_BEGIN(name);                         \
+    disable_all_buttons();                  \
+    return jsrp(a_stand_in_strike, a_reaction_exit); \
   }
-
-VZ_STAND_IN_BUTTON(joy_flip_punch, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_flip_kick, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_uppercut, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_duck_punch, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_duck_block, a_reaction_exit)
-VZ_STAND_IN_BUTTON(joy_duck_hi_kick, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_duck_lo_kick, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_hi_punch, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_lo_punch, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_block, a_reaction_exit)
-VZ_STAND_IN_BUTTON(joy_hi_kick, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_lo_kick, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_jumpup_punch, a_stand_in_strike)
-VZ_STAND_IN_BUTTON(joy_jumpup_kick, a_stand_in_strike)
-
+VZ_STAND_IN_BUTTON(joy_hi_punch)
+VZ_STAND_IN_BUTTON(joy_lo_punch)
+VZ_STAND_IN_BUTTON(joy_hi_kick)
+VZ_STAND_IN_BUTTON(joy_lo_kick)
 #undef VZ_STAND_IN_BUTTON
 
-namespace {
-using Table = GameArray<u32, kSwitchCodes>;
-// Fills slots 0..4 (high punch, low punch, block, high kick, low kick) of the table at `a`.
-void buttons(u32 a, u32 hp, u32 lp, u32 block, u32 hk, u32 lk) {
-  const u32 slots[5] = {hp, lp, block, hk, lk};
-  for (u32 i = 0; i < 5; ++i) wr32(a + 4 * i, slots[i]);
-}
-}  // namespace
+// The duck and air strikes the control loops start: the stand-in strike, back along the
+// process stack.
+#define VZ_STAND_IN_STRIKE(name)   \
+  VZ_ROUTINE(name) {               \
+    VZ_BEGIN(name);                \
+    VZ_JUMP(a_stand_in_strike);    \
+  }
+VZ_STAND_IN_STRIKE(do_uppercut)
+VZ_STAND_IN_STRIKE(do_duck_punch)
+VZ_STAND_IN_STRIKE(do_duck_kickh)
+VZ_STAND_IN_STRIKE(do_duck_kickl)
+VZ_STAND_IN_STRIKE(do_jumpup_punch)
+VZ_STAND_IN_STRIKE(do_jumpup_kick)
+VZ_STAND_IN_STRIKE(do_flip_punch)
+VZ_STAND_IN_STRIKE(do_flip_kick)
+#undef VZ_STAND_IN_STRIKE
 
-const Table bt_null{"bt_null"};
-const Table bt_flip{"bt_flip",
-                    [](u32 a) {
-                      buttons(a, a_joy_flip_punch, a_joy_flip_punch, 0, a_joy_flip_kick,
-                              a_joy_flip_kick);
-                    },
-                    &bt_null};
-const Table bt_duck{"bt_duck",
-                    [](u32 a) {
-                      buttons(a, a_joy_uppercut, a_joy_duck_punch, a_joy_duck_block,
-                              a_joy_duck_hi_kick, a_joy_duck_lo_kick);
-                    },
-                    &bt_flip};
-const Table bt_stance{"bt_stance",
-                      [](u32 a) {
-                        buttons(a, a_joy_hi_punch, a_joy_lo_punch, a_joy_block, a_joy_hi_kick,
-                                a_joy_lo_kick);
-                      },
-                      &bt_duck};
-const Table bt_jump{"bt_jump",
-                    [](u32 a) {
-                      buttons(a, a_joy_jumpup_punch, a_joy_jumpup_punch, 0, a_joy_jumpup_kick,
-                              a_joy_jumpup_kick);
-                    },
-                    &bt_stance};
+// Taking a duck kick back: nothing to take back.
+VZ_ROUTINE(retract_strike) {
+  VZ_BEGIN(retract_strike);
+  VZ_RETS;
+}
+
+using Table = GameArray<u32, kSwitchCodes>;
 
 // One empty row of 37 handlers shared by every switch code.
 const GameArray<u32, kCharacters> no_switch_handlers{"no_switch_handlers"};
@@ -113,12 +92,6 @@ bool boss(u32 o) {
   return ch == 24 || ch == 25 || ch == 30 || ch == 32;
 }
 u32 opponent_object() { return fighter(rA13).popp_obj; }
-// The player's switch word and the block bit in it.
-bool player_one() { return proc(rA13).procid == 1; }
-bool held(u32 p1_bit, u32 p2_bit) {
-  u32 word = player_one() ? switch_word.get() : switch2.get();
-  return (word & (player_one() ? p1_bit : p2_bit)) == 0;  // active low
-}
 }  // namespace
 
 VZ_ROUTINE(q_am_i_a_boss) {
@@ -143,45 +116,9 @@ VZ_ROUTINE(bar_reducer) {
   VZ_END;
 }
 
-VZ_ROUTINE(set_x_vel) {
-  VZ_BEGIN(set_x_vel);
-  if (rA8 && rA8 == p1_obj.get()) p1_xvel.set(static_cast<i32>(rA0));
-  if (rA8 && rA8 == p2_obj.get()) p2_xvel.set(static_cast<i32>(rA0));
-  VZ_END;
-}
-
-VZ_ROUTINE(stop_me) {
-  VZ_BEGIN(stop_me);
-  stop_a8();
-  obj(rA8).ograv = 0;
-  {
-    u32 s0 = rA0;
-    rA0 = 0;
-    call(a_set_x_vel);
-    rA0 = s0;
-  }
-  VZ_END;
-}
-
-VZ_ROUTINE(disable_his_buttons) {
-  VZ_BEGIN(disable_his_buttons);
-  {
-    u32 him = opponent_object();
-    if (him == p1_obj.get()) p1_button.set(bt_null.addr());
-    else p2_button.set(bt_null.addr());
-  }
-  VZ_END;
-}
-
-VZ_ROUTINE(check_block_bit) {
-  VZ_BEGIN(check_block_bit);
-  rC = held(0x20, 0x2000) ? 1 : 0;
-  VZ_END;
-}
-
-VZ_ROUTINE(is_stick_down) {
-  VZ_BEGIN(is_stick_down);
-  rC = held(0x2, 0x2) ? 1 : 0;
+VZ_ROUTINE(q_am_i_an_ancient_char) {
+  VZ_BEGIN(q_am_i_an_ancient_char);
+  rC = obj(rA8).ochar == 35 || obj(rA8).ochar == 36 ? 1 : 0;
   VZ_END;
 }
 
@@ -216,7 +153,7 @@ constexpr i32 kViewWidth = 400;
 constexpr i32 kViewMargin = 30;          // a stand-in keeps this far inside the view
 constexpr i32 kWalk = 2;                 // pixels a tick
 constexpr i32 kKeepApart = 44;           // the closest the two come
-constexpr i32 kReach = 64;               // a strike lands on a fighter this close in front
+constexpr i32 kReach = 80;               // a strike lands on a fighter this close in front (the push-apart keeps 61)
 constexpr i32 kNotice = 120;             // the computer walks up to a fighter this close
 constexpr i32 kBeatFrom = 260, kBeatTo = 340;  // the computer's beat, from the view's left edge
 constexpr i32 kComputerHalf = 200;       // the computer never walks left of the view's middle
@@ -224,7 +161,6 @@ constexpr i32 kStrikeDamage = 8;
 constexpr u32 kStrikeLands = 4, kStrikeRecovers = 10;
 constexpr u32 kReelTicks = 16, kReelBackTicks = 8;
 constexpr i16 kComputerRest = 40;        // ticks between two strikes of the computer
-constexpr u32 kStickLeft = 0x4, kStickRight = 0x8;  // in the player's (active-low) switch word
 constexpr i16 kActionStance = 0x303, kActionStrike = 0x101, kActionReel = 0x503;
 
 FighterData& me() { return pdata<FighterData>(rA13); }
@@ -277,17 +213,6 @@ void stand() {
   stand_in_pose(player(rA13 == p1_proc.get() ? 0 : 1).bar.get() <= 0 ? kPoseHit : kPoseStance);
 }
 
-// One tick of a human: walks while the stick is held left or right.
-void human_tick() {
-  u32 word = me().pswitch ? rd32(me().pswitch) : ~0u;
-  i32 dx = 0;
-  if (!(word & kStickLeft)) dx -= kWalk;
-  if (!(word & kStickRight)) dx += kWalk;
-  face_opponent();
-  if (dx) walk(dx);
-  stand_in_pose(dx ? kPoseWalk : kPoseStance);
-}
-
 // One tick of the computer; true when it strikes now.
 bool computer_tick() {
   FighterData& f = me();
@@ -320,9 +245,9 @@ bool in_reach() {
 
 }  // namespace
 
-// Where every move of a stand-in ends: a tick at a time, the human's or the computer's stance.
-VZ_ROUTINE(reaction_exit) {
-  VZ_BEGIN(reaction_exit);
+// The computer's loop: a tick at a time, its beat, walking up to a human and striking him.
+VZ_ROUTINE(drone_entry) {
+  VZ_BEGIN(drone_entry);
   for (;;) {
     VZ_SLEEP(1);
     keep_in_view();
@@ -330,42 +255,68 @@ VZ_ROUTINE(reaction_exit) {
       VZ_JUMP(a_finish_phase);
     if (!fight_on()) {
       stand();
-    } else if (me().pflags & kFlagHuman) {
-      human_tick();
     } else if (computer_tick()) {
-      VZ_JUMP(a_stand_in_strike);
+      return jsrp(a_stand_in_strike, a_reaction_exit);
     }
   }
 }
 
-// The player's stance buttons (a partner's control process has no player of its own).
-void stance_buttons() {
-  if (rA13 == p1_proc.get()) p1_button.set(bt_stance.addr());
-  if (rA13 == p2_proc.get()) p2_button.set(bt_stance.addr());
-}
-
-VZ_ROUTINE(joy_begin) {
-  VZ_BEGIN(joy_begin);
-  stance_buttons();
-  me().pflags = static_cast<i16>(me().pflags | kFlagHuman);
-  me().paction = kActionStance;
-  stand();
-  VZ_JUMP(a_reaction_exit);
-}
-
 VZ_ROUTINE(drone_begin) {
   VZ_BEGIN(drone_begin);
-  stance_buttons();
+  if (rA13 == p1_proc.get() || rA13 == p2_proc.get()) enable_all_buttons();
   me().paction = kActionStance;
   me().panicount = kComputerRest;
   stand();
+  VZ_JUMP(a_drone_entry);
+}
+
+// After a computer's straight jump: he stands.
+VZ_ROUTINE(d_land) {
+  VZ_BEGIN(d_land);
   VZ_JUMP(a_reaction_exit);
 }
 
-// A strike: the arm goes out, lands after a few ticks when he is in reach, and comes back.
+// Knocked down in the air: falls to the floor, then stands.
+VZ_ROUTINE(fall_on_my_back) {
+  VZ_BEGIN(fall_on_my_back);
+  rA0 = 0;
+  rA1 = kFlightKeep;
+  rA2 = 0x8000;
+  rA3 = 5;
+  rA9 = 30;
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_reaction_exit);
+}
+
+namespace {
+// The round is decided: the fighter whose bar is empty lies, the other stands.
+Flow round_over() {
+  call(a_stop_me);
+  disable_all_buttons();
+  face_opponent();
+  stand();
+  return Flow::to(a_drone_long_jump);
+}
+}  // namespace
+
+VZ_ROUTINE(player_1_wins) {
+  VZ_BEGIN(player_1_wins);
+  return round_over();
+}
+VZ_ROUTINE(player_2_wins) {
+  VZ_BEGIN(player_2_wins);
+  return round_over();
+}
+VZ_ROUTINE(endurance_trans) {
+  VZ_BEGIN(endurance_trans);
+  return round_over();
+}
+
+// A strike: the arm goes out, lands after a few ticks when he is in reach, and comes back along
+// the process stack.
 VZ_ROUTINE(stand_in_strike) {
   VZ_BEGIN(stand_in_strike);
-  if (!fight_on()) VZ_JUMP(a_reaction_exit);
+  if (!fight_on()) VZ_RETS;
   me().paction = kActionStrike;
   stand_in_pose(kPoseStrike);
   VZ_SLEEP(kStrikeLands);
@@ -379,12 +330,13 @@ VZ_ROUTINE(stand_in_strike) {
   VZ_SLEEP(kStrikeRecovers);
   me().paction = kActionStance;
   me().panicount = kComputerRest;
-  VZ_JUMP(a_reaction_exit);
+  VZ_RETS;
 }
 
 // Struck: reels back from the striker for a few ticks, then carries on.
 VZ_ROUTINE(stand_in_reel) {
   VZ_BEGIN(stand_in_reel);
+  call(a_stop_me);
   me().paction = kActionReel;
   stand_in_pose(kPoseHit);
   rA9 = kReelTicks;

@@ -48,6 +48,30 @@ VZ_DECLARE(joy_begin);
 VZ_DECLARE(drone_begin);
 // Where a finished move continues (the stance loop, or the computer opponent).
 VZ_DECLARE(reaction_exit);
+// What the control process continues at: the computer's loop and landing, the fall of a
+// fighter still in the air, the round-end routines by winner_status.
+VZ_DECLARE(drone_entry);
+VZ_DECLARE(d_land);
+VZ_DECLARE(fall_on_my_back);
+VZ_DECLARE(player_1_wins);
+VZ_DECLARE(player_2_wins);
+VZ_DECLARE(endurance_trans);
+VZ_DECLARE(q_am_i_an_ancient_char);  // rC = 1 for character ids 35 and 36
+// The press routines of the stance buttons and the strikes the duck and air buttons start
+// (entered with jsrp; return along the process stack).
+VZ_DECLARE(joy_hi_punch);
+VZ_DECLARE(joy_lo_punch);
+VZ_DECLARE(joy_hi_kick);
+VZ_DECLARE(joy_lo_kick);
+VZ_DECLARE(do_uppercut);
+VZ_DECLARE(do_duck_punch);
+VZ_DECLARE(do_duck_kickh);
+VZ_DECLARE(do_duck_kickl);
+VZ_DECLARE(do_jumpup_punch);
+VZ_DECLARE(do_jumpup_kick);
+VZ_DECLARE(do_flip_punch);
+VZ_DECLARE(do_flip_kick);
+VZ_DECLARE(retract_strike);  // rA0 ticks a frame
 VZ_DECLARE(init_special_act); // rA0 action word: a special move starts
 // A computer winner's victory pose, rA0 = 0 (a jump).
 VZ_DECLARE(drone_long_jump);

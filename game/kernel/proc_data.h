@@ -84,11 +84,14 @@ struct FighterData : ProcData<FighterData, 64> {
   i16 pflags;        // 66
   i16 pscratch;      // 68: frame counter of some reactions
   u32 pshake_obj;    // 70: move cell 1: the object shake_a8_up moves
-  u32 pcell2;        // 74: move cell 2
-  u32 pcell3;        // 78: move cell 3
-  u32 ptickrtn;      // 82: move cell 4: airborne tick routine
-  u32 pcell5;        // 86: move cell 5
-  u32 pcell6;        // 90: move cell 6
+  u16 pstrike_time;  // 74: move cell 2: ticks the air strike stays live (after a hit: blocked)
+  u16 pair_level;    // 76: the air strike's level
+  u32 pbutton_entry; // 78: move cell 3: the last button entry
+  u32 ptickrtn;      // 82: move cell 4: airborne tick routine (only ever a routine or 0)
+  u16 pcount_word;   // 86: move cell 5: follow-up window
+  u16 pwalk_ani;     // 88: the walk's animation (1 forward, 2 backward)
+  u16 pwalk_dir;     // 90: move cell 6: the stick bit that started the walk or run (4, 8)
+  u16 pad92;
   u32 pweapon;       // 94: move cell 7: some fighters' weapon or projectile state
   u32 pcell8;        // 98: move cell 8
   u32 pcell9;        // 102: move cell 9
@@ -127,11 +130,13 @@ VZ_PDATA_AT(FighterData, pground, 64);
 VZ_PDATA_AT(FighterData, pflags, 66);
 VZ_PDATA_AT(FighterData, pscratch, 68);
 VZ_PDATA_AT(FighterData, pshake_obj, 70);
-VZ_PDATA_AT(FighterData, pcell2, 74);
-VZ_PDATA_AT(FighterData, pcell3, 78);
+VZ_PDATA_AT(FighterData, pstrike_time, 74);
+VZ_PDATA_AT(FighterData, pair_level, 76);
+VZ_PDATA_AT(FighterData, pbutton_entry, 78);
 VZ_PDATA_AT(FighterData, ptickrtn, 82);
-VZ_PDATA_AT(FighterData, pcell5, 86);
-VZ_PDATA_AT(FighterData, pcell6, 90);
+VZ_PDATA_AT(FighterData, pcount_word, 86);
+VZ_PDATA_AT(FighterData, pwalk_ani, 88);
+VZ_PDATA_AT(FighterData, pwalk_dir, 90);
 VZ_PDATA_AT(FighterData, pweapon, 94);
 VZ_PDATA_AT(FighterData, pcell8, 98);
 VZ_PDATA_AT(FighterData, pcell9, 102);

@@ -11,20 +11,6 @@ namespace vz {
 VZ_DECLARE(fake_blood_drop);
 VZ_DECLARE(stand_in_strike);
 VZ_DECLARE(stand_in_reel);
-VZ_DECLARE(joy_flip_punch);
-VZ_DECLARE(joy_flip_kick);
-VZ_DECLARE(joy_uppercut);
-VZ_DECLARE(joy_duck_punch);
-VZ_DECLARE(joy_duck_block);
-VZ_DECLARE(joy_duck_hi_kick);
-VZ_DECLARE(joy_duck_lo_kick);
-VZ_DECLARE(joy_hi_punch);
-VZ_DECLARE(joy_lo_punch);
-VZ_DECLARE(joy_block);
-VZ_DECLARE(joy_hi_kick);
-VZ_DECLARE(joy_lo_kick);
-VZ_DECLARE(joy_jumpup_punch);
-VZ_DECLARE(joy_jumpup_kick);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 
@@ -46,16 +32,8 @@ const StandIn kStandIns[] = {
     {"q_am_i_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_am_i_a_boss, nullptr},
     {"q_is_he_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_is_he_a_boss, nullptr},
     {"bar_reducer", "fake_fighter.cpp", "the fighter code", &a_bar_reducer, nullptr},
-    {"set_x_vel", "fake_fighter.cpp", "the fighter code", &a_set_x_vel, nullptr},
-    {"stop_me", "fake_fighter.cpp", "the fighter code", &a_stop_me, nullptr},
-    {"disable_his_buttons", "fake_fighter.cpp", "the fighter code",
-     &a_disable_his_buttons, nullptr},
-    {"check_block_bit", "fake_fighter.cpp", "the fighter code", &a_check_block_bit, nullptr},
-    {"is_stick_down", "fake_fighter.cpp", "the fighter code", &a_is_stick_down, nullptr},
     {"init_special_act", "fake_fighter.cpp", "the fighter code", &a_init_special_act, nullptr},
     {"do_vae_scream", "fake_fighter.cpp", "the fighter code", &a_do_vae_scream, nullptr},
-    {"reaction_exit", "fake_fighter.cpp", "the fighter code", &a_reaction_exit, nullptr},
-    {"joy_begin", "fake_fighter.cpp", "the fighter code", &a_joy_begin, nullptr},
     {"drone_begin", "fake_fighter.cpp", "the fighter code", &a_drone_begin, nullptr},
     {"stand_in_strike", "fake_fighter.cpp", "the fighter code", &a_stand_in_strike, nullptr},
     {"stand_in_reel", "fake_fighter.cpp", "the fighter code", &a_stand_in_reel, nullptr},
@@ -63,26 +41,27 @@ const StandIn kStandIns[] = {
     {"drone_long_jump", "fake_fighter.cpp", "the computer opponent's finishing moves", &a_drone_long_jump, nullptr},
     {"get_rarazerad_id", "fake_fighter.cpp", "the stationary special moves", &a_get_rarazerad_id, nullptr},
     {"ochar_begin_calls", "fake_fighter.cpp", "the stationary special moves", &a_ochar_begin_calls, nullptr},
-    {"joy_flip_punch", "fake_fighter.cpp", "the fighter code", &a_joy_flip_punch, nullptr},
-    {"joy_flip_kick", "fake_fighter.cpp", "the fighter code", &a_joy_flip_kick, nullptr},
-    {"joy_uppercut", "fake_fighter.cpp", "the fighter code", &a_joy_uppercut, nullptr},
-    {"joy_duck_punch", "fake_fighter.cpp", "the fighter code", &a_joy_duck_punch, nullptr},
-    {"joy_duck_block", "fake_fighter.cpp", "the fighter code", &a_joy_duck_block, nullptr},
-    {"joy_duck_hi_kick", "fake_fighter.cpp", "the fighter code", &a_joy_duck_hi_kick, nullptr},
-    {"joy_duck_lo_kick", "fake_fighter.cpp", "the fighter code", &a_joy_duck_lo_kick, nullptr},
+    {"drone_entry", "fake_fighter.cpp", "the computer opponent", &a_drone_entry, nullptr},
+    {"d_land", "fake_fighter.cpp", "the computer opponent", &a_d_land, nullptr},
+    {"fall_on_my_back", "fake_fighter.cpp", "hit reactions", &a_fall_on_my_back, nullptr},
+    {"q_am_i_an_ancient_char", "fake_fighter.cpp", "the fighter code", &a_q_am_i_an_ancient_char, nullptr},
+    {"player_1_wins", "fake_fighter.cpp", "the front end: round end", &a_player_1_wins, nullptr},
+    {"player_2_wins", "fake_fighter.cpp", "the front end: round end", &a_player_2_wins, nullptr},
+    {"endurance_trans", "fake_fighter.cpp", "the front end: round end", &a_endurance_trans, nullptr},
+    {"do_uppercut", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_uppercut, nullptr},
+    {"do_duck_punch", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_duck_punch, nullptr},
+    {"do_duck_kickh", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_duck_kickh, nullptr},
+    {"do_duck_kickl", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_duck_kickl, nullptr},
+    {"do_jumpup_punch", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_jumpup_punch, nullptr},
+    {"do_jumpup_kick", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_jumpup_kick, nullptr},
+    {"do_flip_punch", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_flip_punch, nullptr},
+    {"do_flip_kick", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_flip_kick, nullptr},
+    {"retract_strike", "fake_fighter.cpp", "basic strikes", &a_retract_strike, nullptr},
     {"joy_hi_punch", "fake_fighter.cpp", "the fighter code", &a_joy_hi_punch, nullptr},
     {"joy_lo_punch", "fake_fighter.cpp", "the fighter code", &a_joy_lo_punch, nullptr},
-    {"joy_block", "fake_fighter.cpp", "the fighter code", &a_joy_block, nullptr},
     {"joy_hi_kick", "fake_fighter.cpp", "the fighter code", &a_joy_hi_kick, nullptr},
     {"joy_lo_kick", "fake_fighter.cpp", "the fighter code", &a_joy_lo_kick, nullptr},
-    {"joy_jumpup_punch", "fake_fighter.cpp", "the fighter code", &a_joy_jumpup_punch, nullptr},
-    {"joy_jumpup_kick", "fake_fighter.cpp", "the fighter code", &a_joy_jumpup_kick, nullptr},
     {"scream_wake", "fake_fighter.cpp", "the fighter code", nullptr, &scream_wake},
-    {"bt_null", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"bt_flip", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"bt_duck", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"bt_stance", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"bt_jump", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"no_switch_handlers", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"switch_close_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"switch_open_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},

@@ -24,6 +24,7 @@
 #include "source/input/input.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/kernel/generated_bank.h"
 
 namespace vz::test {
 
@@ -50,7 +51,10 @@ class FightFixture : public FlowFixture {
     press_start(5);
     script = [this, frames, each] {
       if (fought_ == 0 && !fighting()) return;
-      if (fought_ == 0) start_ = fake_host.frames;
+      if (fought_ == 0) {
+        start_ = fake_host.frames;
+        load_fighters_art();
+      }
       if (fighting()) {
         record();
         each(fought_);
@@ -149,11 +153,33 @@ class FightFixture : public FlowFixture {
   i32 in_view(u32 side) const { return x_of(side) - (worldtlx.get() >> 16); }
   bool faces_left(u32 side) const { return obj(object_of(side)).oflags & kFlipX; }
   u32 pose_of(u32 side) const { return obj(object_of(side)).oshape & 0xFFFF; }
+  // Observers: the button table a player's presses go through (its name, "" for none known),
+  // the x velocity his moves recorded, his run meter and its refill delay, his action word.
+  std::string button_table(u32 side) const {
+    const u32 t = player(side).button.get();
+    for (const char* name : {"bt_null", "bt_flip", "bt_duck", "bt_stance", "bt_jump"})
+      if (const GameSym* sym = image_find(name); sym && sym->addr() == t) return name;
+    return "";
+  }
+  i32 recorded_xvel(u32 side) const { return (side ? p2_xvel : p1_xvel).get(); }
+  i16 run_meter(u32 side) const { return player(side).turbo.get(); }
+  i16 refill_delay(u32 side) const { return player(side).dont_raise.get(); }
+  i16 action_of(u32 side) const { return fighter(player(side).proc.get()).paction; }
 
   u32 fought_ = 0, start_ = 0;
 
  private:
   void unlabel_animations() { labelling_ = false; }
+  // The fighters' generated art, so their frames have the sizes their bodies are measured by
+  // (the push-apart's contact, heights); the headless host loads no art of its own.
+  void load_fighters_art() {
+    for (u32 side = 0; side < 2; ++side) {
+      const u32 o = object_of(side);
+      const u32 ch = o ? static_cast<u16>(obj(o).ochar) : id_table.count();
+      const i16 bank = ch < id_table.count() ? id_table.get(ch) : 0;
+      if (bank > 0 && !apIDBase.get(static_cast<u32>(bank))) load_generated_bank(bank);
+    }
+  }
   // The label of the frame a process shows: its script pointer lies past that frame's word and
   // at most on the script's end word (past the end word the animation is over).
   const std::string* label_at(u32 a9) const {

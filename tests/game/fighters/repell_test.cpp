@@ -44,7 +44,6 @@ class Repell : public test::DuelTest {
  protected:
   // Bodies 117 world px tall standing on the ground (y 200): top 83, bottom 200.
   static constexpr i16 kFrameHeight = 100;
-  static constexpr i32 kBodyTop = kGround - 117;
 
   void SetUp() override {
     DuelTest::SetUp();

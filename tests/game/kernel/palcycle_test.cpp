@@ -314,7 +314,8 @@ TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
       {9, 3, {0x1003, 0x1002, 0x1001}},
       {25, 5, {0x1005, 0x1004, 0x1003, 0x1002, 0x1001}},
   };
-  auto parked = [] { return code_name(proc(p(0)).pwake).rfind("reaction_exit", 0) == 0; };
+  // Parked once the turn back has handed the fighter to the common exit (and so the stance).
+  auto parked = [] { return code_name(proc(p(0)).pwake).rfind("back_to_xerin_form", 0) != 0; };
   for (const Case& c : cases) {
     reset_duel();
     tables();
@@ -333,9 +334,11 @@ TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
     fd(0).pflags = kFlagHuman | kFlagShapeShifter;
     run_at(0, a_back_to_xerin_form);
     std::vector<u32> shown;
+    bool demorphing = false;
     for (int i = 0; i < 40 && !parked(); ++i) {
       dispatch_checked();
       if (shown.empty() || shown.back() != od(0).osag) shown.push_back(od(0).osag);
+      demorphing |= fd(0).paction == 0x401;
     }
     ASSERT_TRUE(parked()) << c.from;
     shown.pop_back();  // his own stance frame at the end
@@ -346,7 +349,8 @@ TEST_F(MorphScripts, TheTurnBackPlaysTheTargetFramesBackwards) {
     EXPECT_EQ(fd(0).pground, 205);
     EXPECT_EQ(p1_shadadj.get(), 7);
     EXPECT_EQ(demorph_in_progress.get(), 0u);
-    EXPECT_EQ(fd(0).paction, 0x401);
+    EXPECT_TRUE(demorphing);
+    EXPECT_EQ(fd(0).paction, 0x303);  // the common exit has him back in the stance
     EXPECT_TRUE(od(0).oflags2 & kBankBit);
   }
 }
@@ -357,7 +361,8 @@ TEST_F(MorphScripts, TheTurnBackReadsTheMorphScriptOfTheTables) {
   namespace mf = data::manifest;
   struct Case { i16 from; std::vector<int> forms; };
   const Case cases[] = {{9, {4, 3, 1}}, {21, {4, 3, 1}}, {25, {4, 3, 2, 1, 0}}};
-  auto parked = [] { return code_name(proc(p(0)).pwake).rfind("reaction_exit", 0) == 0; };
+  // Parked once the turn back has handed the fighter to the common exit (and so the stance).
+  auto parked = [] { return code_name(proc(p(0)).pwake).rfind("back_to_xerin_form", 0) != 0; };
   for (const Case& c : cases) {
     reset_duel();
     tables();

@@ -13,6 +13,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"
 #include "source/data/manifest.h"
+#include "game/fighters/characters.h"
 #include "tests/game/fight_fixture.h"
 
 namespace vz {
@@ -52,16 +53,16 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
     u32 bits, frames;
     i32 moved;  // 0: up to the computer, -1000: to the arena's edge or the view's
   } cases[] = {
-      {"right", kPadRight1, 25, 50},
-      {"left", kPadLeft1, 20, -40},
+      {"right", kPadRight1, 25, 1},
+      {"left", kPadLeft1, 20, -1},
       {"left as far as it goes", kPadLeft1, 200, -1000},
       {"right up to the computer", kPadRight1, 200, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    i32 from = 0, closest = 1000, widest = 0, inside = 1000;
-    u32 walking_pose = 0;
+    i32 from = 0, closest = 1000, widest = 0, inside = 1000, speed = 0;
+    bool walked_pose = false;
     fight(c.frames + 20, [&](u32 f) {
       if (f == 0) {
         from = x_of(0);
@@ -69,14 +70,19 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
         EXPECT_FALSE(faces_left(0));
         EXPECT_TRUE(faces_left(1));
         EXPECT_EQ(pose_of(0), pose(0));  // standing
+        // Player 1 faces right: right is his forward walk, left his backward one.
+        const u32 ch = static_cast<u16>(obj(object_of(0)).ochar);
+        speed = static_cast<i32>((c.bits == kPadRight1 ? ochar_walk_forward : ochar_walk_backward).get(ch) >> 16) << 4;
       }
       closest = std::min(closest, x_of(1) - x_of(0));
       widest = std::max(widest, x_of(1) - x_of(0));
       inside = std::min({inside, in_view(0), in_view(1), kViewWidth - in_view(0), kViewWidth - in_view(1)});
-      if (f == c.frames / 2) walking_pose = pose_of(0);
+      if (f > 1 && f < c.frames) walked_pose |= pose_of(0) == pose(1);
     });
-    EXPECT_EQ(walking_pose, pose(1));
-    EXPECT_EQ(pose_of(0), pose(0));  // standing again
+    EXPECT_TRUE(walked_pose);
+    // Standing again, or (up against him) reeling from one of the computer's strikes.
+    const i16 action = fighter(player(0).proc.get()).paction;
+    EXPECT_TRUE(action == 0x303 || (c.moved == 0 && action == 0x503)) << action;
     EXPECT_GE(closest, 44);
     EXPECT_GE(inside, 30);  // both stay in view
     EXPECT_LE(widest, 307);  // the push-apart's distance limit (304) and its slack
@@ -85,9 +91,11 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
       // The push-apart drags the computer along behind him, and the camera follows the two.
       EXPECT_TRUE(x_of(0) == left_edge.get() + 58 || in_view(0) <= 42) << x_of(0) << " in view " << in_view(0);
     } else if (c.moved) {
-      EXPECT_NEAR(x_of(0) - from, c.moved, 4);
+      // The fighter's own walk speed, a tick or so either way.
+      const i32 want = c.moved * ((speed * static_cast<i32>(c.frames)) >> 16);
+      EXPECT_NEAR(x_of(0) - from, want, ((2 * speed) >> 16) + 2);
     } else {
-      EXPECT_LE(closest, 46);
+      EXPECT_LE(closest, 64);  // where the push-apart shares a walk
     }
   }
 }
@@ -195,7 +203,7 @@ TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
   // Stance, two steps of the strike (action 0x0101), stance again.
   const std::vector<std::string>& seen = transitions(0);
   ASSERT_EQ(seen.size(), 4u);
-  EXPECT_EQ(seen[0], "action 0x0303 strike 0 at reaction_exit+1");
+  EXPECT_EQ(seen[0], "action 0x0303 strike 0 at joy_entry+2");  // the stance loop
   EXPECT_EQ(seen[1].rfind("action 0x0101 strike 0 at ", 0), 0u) << seen[1];
   EXPECT_EQ(seen[2].rfind("action 0x0101 strike 0 at ", 0), 0u) << seen[2];
   EXPECT_EQ(seen[3], seen[0]);
@@ -226,17 +234,14 @@ TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
     tables_before.clear();
     for (u32 ch = 0; ch < kCharacters; ++ch) tables_before.push_back(character_anitabs1.get(ch));
     label_animations({{14, {"14.1", "14.2", "14.3"}}, {15, {"15.1", "15.2"}}});
-    const u32 table = mem.reserve("button table", 4 * kSwitchCodes);
     u32 end = 0;
     i32 from = 0;
     fight(200, [&](u32 f) {
       if (f != 0) return;
       from = x_of(0);
-      // The stand-in's own buttons, with low punch and low kick given the labelled moves.
-      for (u32 n = 0; n < kSwitchCodes; ++n) wr32(table + 4 * n, rd32(p1_button.get() + 4 * n));
-      wr32(table + 4 * kLowPunch, a_ff_labelled_jab);
-      wr32(table + 4 * kLowKick, a_ff_labelled_sweep);
-      p1_button.set(table);
+      // The stance buttons, with low punch and low kick given the labelled moves.
+      bt_stance.set(kLowPunch, a_ff_labelled_jab);
+      bt_stance.set(kLowKick, a_ff_labelled_sweep);
       end = taps(0, 10, c.buttons, 2, 24);
     });
     EXPECT_LT(end, 200u);

@@ -81,9 +81,6 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
     {"game/kernel/fight_fixture.h", {"switch_close_jumps", "switch_open_jumps"}},
-    {"game/kernel/fighter_state_test.cpp", {"bt_null", "bt_stance"}},
-    {"game/kernel/switches_test.cpp", {"bt_null"}},
-    {"game/kernel/palcycle_test.cpp", {"reaction_exit"}},
     // Not yet given fixtures of their own.
     {"game/kernel/fx_table_test.cpp", {"do_vae_scream", "scream_wake"}},
     {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text", "dizzy_wake"}},

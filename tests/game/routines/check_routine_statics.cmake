@@ -12,7 +12,6 @@ set(ALLOWED
     "frontend_services.h|amode_idle"        # tests switch attract mode's screens off
     "proc.h|yzsort_hook"                    # the object lists install their sort pass
     "frame.h|frame_step_hook"               # tools watch the frame loop
-    "links.h|kernel_links"                  # the fighter code installs its entry points
     "random.h|forced_random"                # tests force the next random words
     "proc.cpp|g_floors"                     # stack floors declared by kind at start-up
     "proc.cpp|g_kill_hooks")                # kill hooks registered by kind at start-up
