@@ -62,6 +62,14 @@ function(vz_game_library name)
   # One object file a source, as in every build, so that the routines' sections are laid out
   # alike in all of them.
   set_target_properties(${name}_archive PROPERTIES UNITY_BUILD OFF)
+  # The machine's headers, which every routine source reads, parsed once a library (VZ_PCH).
+  if(VZ_PCH)
+    target_precompile_headers(${name}_archive PRIVATE "${PROJECT_SOURCE_DIR}/source/machine/code.h"
+                              "${PROJECT_SOURCE_DIR}/source/machine/regs.h"
+                              "${PROJECT_SOURCE_DIR}/source/machine/host.h"
+                              "${PROJECT_SOURCE_DIR}/source/machine/fatal.h"
+                              "${PROJECT_SOURCE_DIR}/game/data/vars.h" <string> <vector>)
+  endif()
   add_library(${name} INTERFACE)
   target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
@@ -76,6 +84,7 @@ function(vz_test_pch)
   add_library(vz_test_pch STATIC ${CMAKE_CURRENT_BINARY_DIR}/vz_test_pch.cpp)
   target_link_libraries(vz_test_pch PRIVATE GTest::gtest)
   target_compile_definitions(vz_test_pch PRIVATE VZ_TEST_BUILD=1)
+  target_compile_options(vz_test_pch PRIVATE ${VZ_TEST_OPTIMISE})
   vz_warnings(vz_test_pch)
   target_precompile_headers(vz_test_pch PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdio>
                             <cstdlib> <cstring> <filesystem> <fstream> <functional> <map> <memory>
@@ -90,7 +99,11 @@ function(vz_test name)
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE VZ_TEST_BUILD=1)
+  target_compile_options(${name} PRIVATE ${VZ_TEST_OPTIMISE})
   vz_warnings(${name})
+  if(VZ_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON)
+  endif()
   vz_unity(${name})
   if(VZ_PCH)
     target_precompile_headers(${name} REUSE_FROM vz_test_pch)
