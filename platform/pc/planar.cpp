@@ -15,6 +15,9 @@ Adapter& adapter() {
   return machine().vga;
 }
 
+// Chain-4 and odd/even both off: the text modes keep odd/even on.
+bool unchained(const Adapter& a) { return (a.seq[4] & 0x0C) == 0x04; }
+
 std::uint8_t& plane(Adapter& a, int p, std::uint32_t offset) {
   return a.planes[static_cast<std::size_t>(p) * kWindowSize + offset];
 }
@@ -121,8 +124,7 @@ bool planar_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
 
 }  // namespace detail
 
-// Chain-4 and odd/even both off: the text modes keep odd/even on.
-bool planar() { return (adapter().seq[4] & 0x0C) == 0x04; }
+bool planar() { return unchained(adapter()); }
 
 std::uint8_t vram_read(std::uint32_t offset) {
   Adapter& a = adapter();
@@ -153,6 +155,58 @@ void vram_write32(std::uint32_t offset, std::uint32_t value) {
     return;
   }
   for (unsigned i = 0; i < 4; ++i) write_byte(a, offset + i, static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+namespace {
+
+// Whether all of `runs` may go straight into the planes: unchained, inside the window, and a
+// plain store. Row offsets are summed as the byte path sums them (32-bit, wrapping), so a run
+// that wraps is left to the byte path.
+bool direct(const Adapter& a, const Runs& runs) {
+  if (!unchained(a) || a.planes.empty() || !plain_store(a)) return false;
+  const std::uint64_t last = std::uint64_t{runs.offset} + std::uint64_t{runs.rows - 1} * runs.pitch + runs.count;
+  return last <= kWindowSize;
+}
+
+template <class Byte>
+void bulk(const Runs& runs, Byte byte, auto store) {
+  if (runs.count == 0 || runs.rows == 0) return;
+  Adapter& a = adapter();
+  if (!direct(a, runs)) {
+    for (std::uint32_t r = 0; r < runs.rows; ++r)
+      for (std::uint32_t k = 0; k < runs.count; ++k) vram_write(runs.offset + r * runs.pitch + k, byte(r, k));
+    return;
+  }
+  for (int p = 0; p < 4; ++p) {
+    if (!(a.seq[2] >> p & 1)) continue;
+    std::uint8_t* d = &plane(a, p, runs.offset);
+    for (std::uint32_t r = 0; r < runs.rows; ++r, d += runs.pitch) store(d, r);
+  }
+}
+
+}  // namespace
+
+void vram_fill(const Runs& runs, std::uint8_t value) {
+  bulk(runs, [&](std::uint32_t, std::uint32_t) { return value; },
+       [&](std::uint8_t* d, std::uint32_t) { std::fill_n(d, runs.count, value); });
+}
+
+void vram_copy(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t stride, std::ptrdiff_t source_pitch) {
+  auto at = [&](std::uint32_t r, std::uint32_t k) {
+    return source + static_cast<std::ptrdiff_t>(r) * source_pitch + static_cast<std::ptrdiff_t>(k) * stride;
+  };
+  bulk(runs, [&](std::uint32_t r, std::uint32_t k) { return *at(r, k); },
+       [&](std::uint8_t* d, std::uint32_t r) {
+         const std::uint8_t* s = at(r, 0);
+         const std::uint32_t n = runs.count;
+         if (stride == 1) {
+           std::copy_n(s, n, d);
+         } else if (stride == 4) {
+           for (std::uint32_t k = 0; k < n; ++k) d[k] = s[4 * k];  // one plane of linear pixels
+         } else {
+           for (std::uint32_t k = 0; k < n; ++k) d[k] = s[static_cast<std::ptrdiff_t>(k) * stride];
+         }
+       });
 }
 
 std::uint8_t plane_byte(int p, std::uint32_t offset) {
