@@ -83,6 +83,10 @@ void vram_fill(const Runs& runs, std::uint8_t value);
 // Byte k of run r is source[r * source_pitch + k * stride]: stride 4 takes one plane's pixels
 // from a row of linear 8-bit pixels.
 void vram_copy(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t stride, std::ptrdiff_t source_pitch);
+// Linear 8-bit pixels into the unchained layout in one pass: each plane p of the map mask gets
+// what vram_copy with stride 4 from source + p gives with the map mask on plane p alone (the
+// 4-pixel groups of a row, run r from source + r * source_pitch).
+void vram_copy_pixels(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t source_pitch);
 // Inspection: byte `offset` of plane `plane`, without touching the latches.
 std::uint8_t plane_byte(int plane, std::uint32_t offset);
 std::uint8_t graphics(int index);

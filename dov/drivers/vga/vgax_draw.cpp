@@ -429,8 +429,9 @@ void VGAX_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height, cons
   PACKED_putMouseImage_(dc, x, y, byteWidth, height, andMask, xorMask, color, VGAX_putMonoImage);
 }
 
-// A rectangle of a linear 8-bit image. A plain copy goes plane by plane (one map mask per plane
-// for the whole rectangle), four same-plane pixels a store; a combining op row by row.
+// A rectangle of a linear 8-bit image. A plain copy of whole 4-pixel groups goes to the four
+// planes in one pass, any other plain copy plane by plane (one map mask per plane for the whole
+// rectangle); a combining op row by row.
 void VGAX_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
                    int op, const void* image, int imageBytesPerLine) {
   if (right <= left || bottom <= top) return;
@@ -442,13 +443,21 @@ void VGAX_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstL
     return;
   }
   Holding held(function(0));
+  const int pitch = dc->mi.bytesPerLine;
+  if (!(dstLeft & 3) && !(end & 3)) {  // whole groups: the four planes in one pass
+    planes(0x0F);
+    return pc::vram_copy_pixels({static_cast<uint32_t>(VGAX_pixelAddrESBX(dc, dstLeft, dstTop).offset),
+                                 static_cast<uint32_t>((end - dstLeft) / 4), static_cast<uint32_t>(bottom - top),
+                                 static_cast<uint32_t>(pitch)},
+                                src, imageBytesPerLine);
+  }
   for (int p = 0; p < 4; ++p) {
     const int first = firstOfPlane(dstLeft, p);
     const int n = countOfPlane(first, end);
     if (!n) continue;
     planes(1 << p);
-    planeRows(VGAX_pixelAddrESBX(dc, first, dstTop).offset, src + (first - dstLeft), n, bottom - top,
-              dc->mi.bytesPerLine, imageBytesPerLine);
+    planeRows(VGAX_pixelAddrESBX(dc, first, dstTop).offset, src + (first - dstLeft), n, bottom - top, pitch,
+              imageBytesPerLine);
   }
 }
 
