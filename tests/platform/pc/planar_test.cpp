@@ -201,8 +201,6 @@ TEST_F(Planar, TheBiosModeSetClearsThePlanesAndChainsAgain) {
   EXPECT_EQ(h, 200);
 }
 
-}  // namespace
-
 // Every plane byte and the reports, after a run written in bulk or byte by byte.
 struct Outcome {
   std::vector<std::uint8_t> planes;
@@ -301,3 +299,5 @@ TEST_F(Planar, BulkRunsEqualTheBytePathInEveryControllerStateAndRefuseWhatLeaves
   }
   pc::reset();
 }
+
+}  // namespace
