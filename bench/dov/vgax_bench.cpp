@@ -1,6 +1,7 @@
 // Mode X on the emulated VGA against PACK8 in the same run: the solid rectangle and the
 // whole-screen image of a 320x240 page. Compare each pair's bytes_per_second (the planar side
-// writes four pixels per byte and gathers four same-plane pixels per 32-bit store).
+// hands the adapter whole runs of rows: a fill writes four pixels per byte, an image of whole
+// 4-pixel groups is split into the four planes in one pass).
 #include <benchmark/benchmark.h>
 
 #include <vector>

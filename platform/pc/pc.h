@@ -6,6 +6,7 @@
 // a test sees a call nobody expected.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,25 @@ std::uint8_t vram_read(std::uint32_t offset);
 void vram_write(std::uint32_t offset, std::uint8_t value);
 std::uint32_t vram_read32(std::uint32_t offset);
 void vram_write32(std::uint32_t offset, std::uint32_t value);
+// Bulk writes for drawing: `rows` runs of `count` bytes, run r from offset + r * pitch, each
+// exactly as that many vram_write calls in order. The range is checked once per call; while the
+// controller stores plainly (write mode 0 without rotation, set/reset, function or bit mask) the
+// bytes go straight into the planes of the map mask, otherwise (and for a run that leaves the
+// window, or while chained) they take the byte path with its checks and reports.
+struct Runs {
+  std::uint32_t offset = 0;
+  std::uint32_t count = 0;
+  std::uint32_t rows = 1;
+  std::uint32_t pitch = 0;
+};
+void vram_fill(const Runs& runs, std::uint8_t value);
+// Byte k of run r is source[r * source_pitch + k * stride]: stride 4 takes one plane's pixels
+// from a row of linear 8-bit pixels.
+void vram_copy(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t stride, std::ptrdiff_t source_pitch);
+// Linear 8-bit pixels into the unchained layout in one pass: each plane p of the map mask gets
+// what vram_copy with stride 4 from source + p gives with the map mask on plane p alone (the
+// 4-pixel groups of a row, run r from source + r * source_pitch).
+void vram_copy_pixels(const Runs& runs, const std::uint8_t* source, std::ptrdiff_t source_pitch);
 // Inspection: byte `offset` of plane `plane`, without touching the latches.
 std::uint8_t plane_byte(int plane, std::uint32_t offset);
 std::uint8_t graphics(int index);

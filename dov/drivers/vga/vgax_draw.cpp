@@ -1,8 +1,9 @@
 // Mode X's drawing on the four planes. Pixel x of a row lies in plane x mod 4 at byte x / 4, so
 // one byte written with the map mask on several planes fills up to four pixels of the same
-// colour. The planes are reached only through the adapter: a byte or 32-bit group goes through
-// the latches and the map mask, and the graphics controller's function combines a written byte
-// with the latches a read loaded, which is how the write modes other than replace are drawn.
+// colour. The planes are reached only through the adapter: a byte goes through the latches and
+// the map mask, and the graphics controller's function combines a written byte with the latches
+// a read loaded, which is how the write modes other than replace are drawn. Plain fills and
+// copies hand the adapter whole runs of rows, checked once a call.
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -85,7 +86,6 @@ void planes(int mask) { XV_outp(kMapMask, mask); }
 
 uint8_t rd(int32_t offset) { return pc::vram_read(static_cast<uint32_t>(offset)); }
 void wr(int32_t offset, uint8_t v) { pc::vram_write(static_cast<uint32_t>(offset), v); }
-void wr32(int32_t offset, uint32_t v) { pc::vram_write32(static_cast<uint32_t>(offset), v); }
 
 // A write through the current function: a combining function needs the latches loaded first.
 void put(int32_t offset, uint8_t v, bool combine) {
@@ -110,35 +110,32 @@ void fillRows(const DOVDC& dc, int top, int bottom, int x1, int x2, uint8_t c, b
   uint8_t left = VGAX_leftMask[x1 & 3];
   const uint8_t right = VGAX_rightMask[(x2 - 1) & 3];
   if (middle == 0) left &= right;
+  // Columns first + from .. first + from + count - 1 of every row.
+  auto columns = [&](int32_t from, int count) {
+    if (!combine)
+      return pc::vram_fill({static_cast<uint32_t>(first + from), static_cast<uint32_t>(count),
+                            static_cast<uint32_t>(bottom - top), static_cast<uint32_t>(pitch)},
+                           c);
+    for (int y = top; y < bottom; ++y)
+      for (int32_t k = 0; k < count; ++k) put(first + (y - top) * pitch + from + k, c, true);
+  };
   planes(left);
-  for (int y = top; y < bottom; ++y) put(first + (y - top) * pitch, c, combine);
+  columns(0, 1);
   if (middle == 0) return;
   if (middle > 1) {
     planes(0x0F);
-    const uint32_t c4 = c * 0x01010101u;
-    for (int y = top; y < bottom; ++y) {
-      int32_t o = first + (y - top) * pitch + 1;
-      const int32_t end = first + (y - top) * pitch + middle;
-      if (combine) {
-        for (; o < end; ++o) put(o, c, true);
-        continue;
-      }
-      for (; o < end && (o & 3); ++o) wr(o, c);
-      for (; end - o >= 4; o += 4) wr32(o, c4);
-      for (; o < end; ++o) wr(o, c);
-    }
+    columns(1, middle - 1);
   }
   planes(right);
-  for (int y = top; y < bottom; ++y) put(first + (y - top) * pitch + middle, c, combine);
+  columns(middle, 1);
 }
 
-// The pixels of plane p from `first` on, every fourth source byte: four same-plane pixels a
-// 32-bit store.
-void planeRow(int32_t offset, const uint8_t* s, int n) {
-  int k = 0;
-  for (; k + 4 <= n; k += 4, s += 16)
-    wr32(offset + k, s[0] | s[4] << 8 | s[8] << 16 | static_cast<uint32_t>(s[12]) << 24);
-  for (; k < n; ++k, s += 4) wr(offset + k, *s);
+// The pixels of one plane from `s` on, every fourth source byte, into n bytes from `offset`;
+// `rows` such runs, row r from offset + r * pitch and s + r * sourcePitch.
+void planeRows(int32_t offset, const uint8_t* s, int n, int rows = 1, int pitch = 0, ptrdiff_t sourcePitch = 0) {
+  pc::vram_copy({static_cast<uint32_t>(offset), static_cast<uint32_t>(n), static_cast<uint32_t>(rows),
+                 static_cast<uint32_t>(pitch)},
+                s, 4, sourcePitch);
 }
 
 // The first pixel at or after x of plane p, and how many of x..end - 1 lie in that plane.
@@ -274,7 +271,7 @@ void VGAX_putScanLine(DOVDC* dc, int y, int x1, int x2, const void* buffer, int,
   Holding held(function(fn));
   eachPlane(dc, y, x1, x2, [&](int p, int32_t o, int i, int n) {
     planes(1 << p);
-    if (fn == 0) return planeRow(o, s + i, n);
+    if (fn == 0) return planeRows(o, s + i, n);
     for (int k = 0; k < n; ++k) put(o + k, s[i + 4 * k], true);
   });
 }
@@ -432,8 +429,9 @@ void VGAX_putMouseImage(DOVDC* dc, int x, int y, int byteWidth, int height, cons
   PACKED_putMouseImage_(dc, x, y, byteWidth, height, andMask, xorMask, color, VGAX_putMonoImage);
 }
 
-// A rectangle of a linear 8-bit image. A plain copy goes plane by plane (one map mask per plane
-// for the whole rectangle), four same-plane pixels a store; a combining op row by row.
+// A rectangle of a linear 8-bit image. A plain copy of whole 4-pixel groups goes to the four
+// planes in one pass, any other plain copy plane by plane (one map mask per plane for the whole
+// rectangle); a combining op row by row.
 void VGAX_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft, int dstTop,
                    int op, const void* image, int imageBytesPerLine) {
   if (right <= left || bottom <= top) return;
@@ -445,14 +443,21 @@ void VGAX_putImage(DOVDC* dc, int left, int top, int right, int bottom, int dstL
     return;
   }
   Holding held(function(0));
+  const int pitch = dc->mi.bytesPerLine;
+  if (!(dstLeft & 3) && !(end & 3)) {  // whole groups: the four planes in one pass
+    planes(0x0F);
+    return pc::vram_copy_pixels({static_cast<uint32_t>(VGAX_pixelAddrESBX(dc, dstLeft, dstTop).offset),
+                                 static_cast<uint32_t>((end - dstLeft) / 4), static_cast<uint32_t>(bottom - top),
+                                 static_cast<uint32_t>(pitch)},
+                                src, imageBytesPerLine);
+  }
   for (int p = 0; p < 4; ++p) {
     const int first = firstOfPlane(dstLeft, p);
     const int n = countOfPlane(first, end);
     if (!n) continue;
     planes(1 << p);
-    for (int r = 0; r < bottom - top; ++r)
-      planeRow(VGAX_pixelAddrESBX(dc, first, dstTop + r).offset,
-               src + static_cast<ptrdiff_t>(r) * imageBytesPerLine + (first - dstLeft), n);
+    planeRows(VGAX_pixelAddrESBX(dc, first, dstTop).offset, src + (first - dstLeft), n, bottom - top, pitch,
+              imageBytesPerLine);
   }
 }
 

@@ -201,4 +201,103 @@ TEST_F(Planar, TheBiosModeSetClearsThePlanesAndChainsAgain) {
   EXPECT_EQ(h, 200);
 }
 
+// Every plane byte and the reports, after a run written in bulk or byte by byte.
+struct Outcome {
+  std::vector<std::uint8_t> planes;
+  std::vector<std::string> reports;
+  bool operator==(const Outcome&) const = default;
+};
+
+TEST_F(Planar, BulkRunsEqualTheBytePathInEveryControllerStateAndRefuseWhatLeavesTheWindow) {
+  constexpr int kGroups = -1;
+  struct Case {
+    const char* what;
+    bool chained;
+    std::vector<std::uint16_t> gc;  // value << 8 | index, after the mode's defaults
+    std::uint8_t map_mask;
+    pc::Runs runs;
+    int stride;  // 0: fill with 0xA5; kGroups: 4-pixel groups; else copied from the source picture
+    std::size_t reports;
+  } cases[] = {
+      {"fill, every plane, whole rows", false, {}, 0x0F, {0, 80, 3, 80}, 0, 0},
+      {"fill, a column in two planes", false, {}, 0x05, {3, 1, 5, 80}, 0, 0},
+      {"fill, no plane chosen", false, {}, 0x00, {40, 16, 2, 80}, 0, 0},
+      {"fill, 16 bytes and more from an odd byte", false, {}, 0x0B, {1, 37, 3, 80}, 0, 0},
+      {"plane row copy, one plane", false, {}, 0x02, {10, 20, 4, 80}, 4, 0},
+      {"plane row copy, a whole row", false, {}, 0x08, {0, 80, 2, 80}, 4, 0},
+      {"plane row copy, 16 bytes", false, {}, 0x01, {3, 16, 2, 80}, 4, 0},
+      {"plane row copy, 17 bytes", false, {}, 0x01, {3, 17, 2, 80}, 4, 0},
+      {"byte copy", false, {}, 0x06, {9, 33, 2, 80}, 1, 0},
+      {"groups to the four planes", false, {}, 0x0F, {2, 37, 3, 80}, kGroups, 0},
+      {"groups, three planes", false, {}, 0x0D, {2, 37, 3, 80}, kGroups, 0},
+      {"groups, XOR", false, {0x1803}, 0x0F, {2, 21, 2, 80}, kGroups, 0},
+      {"groups past the window", false, {}, 0x0F, {0xFFF0, 20, 1, 0}, kGroups, 16},
+      {"copy ending on the window's last byte", false, {}, 0x0F, {0xFFF0, 16, 1, 0}, 1, 0},
+      {"nothing to write", false, {}, 0x0F, {0x20000, 0, 3, 80}, 0, 0},
+      {"run crossing the window's end", false, {}, 0x0F, {0xFFF8, 16, 1, 0}, 0, 8},
+      {"last row outside the window", false, {}, 0x0C, {0xFF00, 10, 3, 0x80}, 4, 10},
+      {"run wholly past the window", false, {}, 0x0F, {0x10000, 4, 1, 0}, 1, 4},
+      {"offset wrapping round to the start", false, {}, 0x0F, {0xFFFFFFFE, 4, 1, 0}, 0, 2},
+      {"adapter chained", true, {}, 0x0F, {0, 8, 1, 0}, 0, 8},
+      {"AND with the latches", false, {0x0803}, 0x0F, {5, 12, 2, 80}, 0, 0},
+      {"XOR copy", false, {0x1803}, 0x0F, {5, 12, 2, 80}, 4, 0},
+      {"bit mask", false, {0xF008}, 0x0F, {7, 9, 2, 80}, 4, 0},
+      {"set/reset", false, {0x0500, 0x0301}, 0x0F, {7, 9, 2, 80}, 0, 0},
+      {"rotation", false, {0x0303}, 0x0F, {7, 9, 2, 80}, 1, 0},
+      {"write mode 1 copies the latches", false, {0x4105}, 0x0F, {7, 9, 2, 80}, 0, 0},
+      {"write mode 2", false, {0x4205}, 0x0F, {7, 9, 2, 80}, 4, 0},
+  };
+  auto run = [](const Case& c, bool bulk) {
+    const pc::Runs& r = c.runs;
+    const std::ptrdiff_t source_pitch = 320;
+    // Exactly the bytes the runs read, so that a read past them is caught by the sanitizer.
+    const bool groups = c.stride == kGroups;
+    const std::size_t last = groups ? 4 * r.count - 1 : (r.count - 1) * static_cast<std::size_t>(c.stride);
+    std::vector<std::uint8_t> source(r.rows == 0 || r.count == 0 ? 0 : (r.rows - 1) * source_pitch + last + 1);
+    for (std::size_t i = 0; i < source.size(); ++i) source[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    pc::reset();
+    unchain(kLayouts[1]);
+    // Distinct bytes per plane near both ends of the window, and latches loaded from them.
+    for (int p = 0; p < 4; ++p) {
+      pc::outb(0x3C5, static_cast<std::uint8_t>(1 << p));
+      for (std::uint32_t o = 0; o < 0x200; ++o) {
+        pc::vram_write(o, static_cast<std::uint8_t>(o * 7 + p * 61));
+        pc::vram_write(0xFE00 + o, static_cast<std::uint8_t>(o * 3 + p * 29));
+      }
+    }
+    pc::vram_read(0x1F);
+    if (c.chained) set_mode13();
+    for (std::uint16_t w : c.gc) pc::outw(0x3CE, w);
+    pc::outb(0x3C5, c.map_mask);
+    auto bytes = [&](int plane, std::ptrdiff_t stride) {
+      for (std::uint32_t row = 0; row < r.rows; ++row)
+        for (std::uint32_t k = 0; k < r.count; ++k)
+          pc::vram_write(r.offset + row * r.pitch + k,
+                         stride == 0 ? 0xA5 : source[static_cast<std::size_t>(row * source_pitch + k * stride + plane)]);
+    };
+    if (bulk && c.stride == 0) pc::vram_fill(r, 0xA5);
+    if (bulk && groups) pc::vram_copy_pixels(r, source.data(), source_pitch);
+    if (bulk && c.stride > 0) pc::vram_copy(r, source.data(), c.stride, source_pitch);
+    if (!bulk && !groups) bytes(0, c.stride);
+    for (int p = 0; !bulk && groups && p < 4; ++p) {
+      if (!(c.map_mask >> p & 1)) continue;
+      pc::outb(0x3C5, static_cast<std::uint8_t>(1 << p));
+      bytes(p, 4);
+    }
+    pc::outb(0x3C5, c.map_mask);  // the map mask the bulk path leaves
+    Outcome out{{}, pc::unsupported()};
+    for (int p = 0; p < 4; ++p)
+      for (std::uint32_t o = 0; o < pc::kWindowSize; ++o) out.planes.push_back(pc::plane_byte(p, o));
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome bytes = run(c, false);
+    const Outcome bulk = run(c, true);
+    EXPECT_EQ(bulk.reports.size(), c.reports);
+    EXPECT_TRUE(bulk == bytes) << (bulk.reports == bytes.reports ? "planes differ" : "reports differ");
+  }
+  pc::reset();
+}
+
 }  // namespace
