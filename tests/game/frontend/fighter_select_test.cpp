@@ -45,15 +45,8 @@ class FighterSelect : public test::FlowFixture {
   std::function<void()> options;  // sets options while mode select runs (the game start loads them)
   // A fresh game for the next case of a table.
   void again() {
-    TearDown();
-    fake_host.calls.clear();
-    fake_host.pads.clear();
-    fake_host.frames = 0;
-    phases.clear();
-    texts.clear();
-    stop = false;
     entered = false;
-    SetUp();
+    FlowFixture::again();
   }
   // Cursor processes that take input, by side (0 when none).
   static u32 cursor_of(u32 side) {
