@@ -161,6 +161,106 @@ TEST_F(Setup, TwoOnTwoAddsBothPartnersAndItsText) {
   }
 }
 
+// Player 2's palette at the set-up: the alternate one against his own double (a shape-shifter
+// included), but not in game state 4, and in the select screen both wear the same.
+TEST_F(Setup, PlayerTwosPaletteByTheStateAndTheSelectScreen) {
+  struct Case { i16 ch; i16 state; bool select; bool alt2; };
+  const Case cases[] = {
+      {5, kStateFighting, false, true},
+      {12, kStateFighting, false, true},
+      {5, 4, false, false},
+      {12, 4, false, false},
+      {5, kStateFighting, true, false},
+  };
+  for (const Case& c : cases) {
+    fresh(c.ch, c.ch);
+    gstate.set(c.state);
+    f_inchoose.set(c.select ? 1 : 0);
+    setup();
+    f_inchoose.set(0);
+    const DispObj& a = obj(p1_obj.get());
+    const DispObj& b = obj(p2_obj.get());
+    const u32 ch = static_cast<u32>(c.ch);
+    if (c.select) {
+      EXPECT_EQ(b.opal, a.opal) << c.ch;
+      continue;
+    }
+    EXPECT_EQ(static_cast<u32>(a.opal), character_palettes_1.get(ch)) << c.ch << " state " << c.state;
+    EXPECT_EQ(static_cast<u32>(b.opal), (c.alt2 ? character_palettes_2 : character_palettes_1).get(ch))
+        << c.ch << " state " << c.state;
+    EXPECT_EQ((b.oflags2 & kPal2) != 0, c.alt2) << c.ch << " state " << c.state;
+    EXPECT_EQ(a.oflags2 & kPal2, 0) << c.ch;
+  }
+}
+
+// Each waiting partner's process is handed the partner's own object, standing on the ground at
+// his place, so that his leaving (or, in the select screen, his control) moves him and never a
+// fighter.
+TEST_F(Setup, EachPartnersProcessIsHandedThePartnersObject) {
+  struct Case { i16 mode; bool select; bool human1; std::vector<u32> sides; };
+  const Case cases[] = {
+      {1, false, true, {0, 1}},  // two on two: both leave
+      {1, true, true, {0, 1}},   // the select screen: both controlled
+      {0, false, true, {1}},     // an endurance round: the partner on the computer's side
+      {0, false, false, {0}},
+  };
+  for (const Case& c : cases) {
+    fresh(0, 5, c.human1 ? 1 : 0, c.mode == 1 || !c.human1 ? 1 : 0, c.mode);
+    for (u32 ch : {7u, 9u, 13u}) test::load_generated_bank(id_table.get(ch));
+    p3_char.set(7), p4_char.set(9);
+    const u32 ladder = mem.reserve("ladder", 4, 4);
+    wr16(ladder, 0x81), wr16(ladder + 2, static_cast<u16>(kLadderEnd));
+    map_start.set(ladder), map_position.set(0);
+    pdata<GameProcData>(game_).endurance = 0;
+    p3_obj.set(0), p4_obj.set(0), p3_proc.set(0), p4_proc.set(0);
+    f_inchoose.set(c.select ? 1 : 0);
+    setup();
+    f_inchoose.set(0);
+    const std::string what = "mode " + std::to_string(c.mode) + (c.select ? " select" : "") +
+                             (c.human1 ? " human 1" : " human 2");
+    const u32 o1 = p1_obj.get(), o2 = p2_obj.get();
+    for (u32 side : c.sides) {
+      const u32 partner = (side ? p4_obj : p3_obj).get();
+      ASSERT_NE(partner, 0u) << what << " side " << side;
+      const u16 id = c.select ? (side ? kPartner2ControlId : kPartner1ControlId) : (side ? kWings2Id : kWings1Id);
+      u32 q = active.get();
+      while (q && static_cast<u16>(proc(q).procid) != id) q = proc(q).plink;
+      ASSERT_NE(q, 0u) << what << " side " << side;
+      EXPECT_EQ(u32{proc(q).pa8}, partner) << what << " side " << side;
+      EXPECT_NE(partner, o1);
+      EXPECT_NE(partner, o2);
+      if (c.select) {
+        EXPECT_EQ((side ? p4_proc : p3_proc).get(), q) << what;
+      }
+      const DispObj& po = obj(partner);
+      EXPECT_EQ(obj_y(po), kGround - ochar_ground_offsets.get(static_cast<u32>(po.ochar))) << what;
+      EXPECT_EQ(po.oid, static_cast<i16>(side + 1)) << what;
+      bool listed = false;
+      for (u32 l = objlst.get(); l; l = obj(l).olink) listed = listed || l == partner;
+      EXPECT_TRUE(listed) << what << " side " << side;
+    }
+  }
+}
+
+// In the select screen a lone human's endurance round shows no one waiting and no text.
+TEST_F(Setup, TheSelectScreenShowsNoEnduranceRound) {
+  for (bool select : {false, true}) {
+    fresh(0, 5, 1, 0, 0);
+    test::load_generated_bank(id_table.get(13));
+    const u32 ladder = mem.reserve("ladder", 4, 4);
+    wr16(ladder, 0x81), wr16(ladder + 2, static_cast<u16>(kLadderEnd));
+    map_start.set(ladder), map_position.set(0);
+    pdata<GameProcData>(game_).endurance = 0;
+    p3_obj.set(0), p4_obj.set(0);
+    f_inchoose.set(select ? 1 : 0);
+    setup();
+    f_inchoose.set(0);
+    EXPECT_EQ(p4_obj.get() != 0, !select);
+    EXPECT_EQ(letters(), select ? 0u : 14u);
+    EXPECT_EQ(obj_x(obj(p2_obj.get())), select ? 303 : 303 - 16);
+  }
+}
+
 TEST_F(Setup, OneOnOneWithoutAnEnduranceRoundAddsNoPartner) {
   // Mode 0 and 5 (played as 0) with no ladder, two humans, and mode 2: no text, no partner.
   struct Case { i16 mode; i16 state2; };
@@ -201,6 +301,31 @@ TEST_F(Setup, AnEnduranceRoundShowsTheNextMemberWaitingOnTheComputersSide) {
     EXPECT_EQ(obj_x(obj(player(computer).obj.get())), c.human1 ? 303 - 16 : 96 + 16);
     const std::vector<u16> ids = process_ids();
     EXPECT_EQ(std::count(ids.begin(), ids.end(), c.human1 ? kWings2Id : kWings1Id), 1);
+  }
+}
+
+// In each mode of play (an endurance round, two on two, none) the same set-up after a different
+// history leaves the same memory.
+TEST_F(Setup, EveryModesSetUpLeavesTheSameMemoryAfterADifferentHistory) {
+  struct Case { i16 mode; u32 random0; };
+  const Case cases[] = {{0, 0}, {0, 0x80000000u}, {1, 0}, {2, 0x80000000u}, {5, 0}};
+  for (const Case& c : cases) {
+    auto run = [&](u32 noise) {
+      fresh(3, 12, 1, 0, c.mode, c.random0);
+      for (u32 ch : {7u, 9u, 13u}) test::load_generated_bank(id_table.get(ch));
+      p3_char.set(7), p4_char.set(9);
+      const u32 ladder = mem.reserve("ladder", 4, 4);
+      wr16(ladder, 0x81), wr16(ladder + 2, static_cast<u16>(kLadderEnd));
+      map_start.set(ladder), map_position.set(0);
+      for (u32 i = 0; i < noise; ++i) {
+        rA13 = game_, rA1 = 0x77, rA7 = a_wait_forever;
+        getprc();
+        kill();
+      }
+      setup();
+      return game_memory_hash();
+    };
+    EXPECT_EQ(run(0), run(5)) << c.mode;
   }
 }
 

@@ -121,7 +121,36 @@ Outcome run(std::vector<std::string> argv, const std::vector<std::string>& env, 
 }
 
 std::vector<std::string> lines_of(const std::filesystem::path& p);
+
+// The --trace-flow lines: "flow <frame> state 0x<gstate> round <n> clock <tens><ones> bars <p1> <p2> wins <p1> <p2>".
+struct FlowLine {
+  unsigned frame, state;
+  int round, clock, bar1, bar2, wins1, wins2;
+};
+std::vector<FlowLine> flow_of(const std::string& err) {
+  std::vector<FlowLine> flow;
+  std::istringstream in(err);
+  for (std::string l; std::getline(in, l);) {
+    FlowLine f{};
+    if (std::sscanf(l.c_str(), "flow %u state 0x%x round %d clock %d bars %d %d wins %d %d", &f.frame, &f.state,
+                    &f.round, &f.clock, &f.bar1, &f.bar2, &f.wins1, &f.wins2) == 8)
+      flow.push_back(f);
+  }
+  return flow;
+}
+
 std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::Recording& r);
+
+// Plays the pad script `pads` in the program, headless, in `dir`, with --trace-flow.
+Outcome play_traced(const std::filesystem::path& dir, const std::string& pads) {
+  std::ofstream(dir / "pads.txt") << pads;
+  Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--trace-flow"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir,
+                  120);
+  EXPECT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  return o;
+}
 
 class App : public ::testing::Test {
  protected:
@@ -355,44 +384,90 @@ TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
   for (int i = 0; i < 12; ++i) pads << "00000080 x4\n00000000 x20\n";  // high punches
   pads << "00008000 x120\n";                                // left, out of its reach
   pads << "00000000 x3800\n";                               // to time up and into round 2
-  std::ofstream(dir / "pads.txt") << pads.str();
-  Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--trace-flow"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir,
-                  120);
-  ASSERT_TRUE(o.started);
-  EXPECT_FALSE(o.timed_out) << o.err;
-  EXPECT_EQ(o.exit_code, 0) << o.err;
-  // The trace lines: "flow <frame> state 0x<gstate> round <n> clock <tens><ones> bars <p1> <p2> wins <p1> <p2>".
-  struct Line {
-    unsigned state;
-    int round, clock, bar1, bar2, wins1, wins2;
-  };
-  std::vector<Line> flow;
-  std::istringstream err(o.err);
-  for (std::string l; std::getline(err, l);) {
-    Line f{};
-    unsigned frame;
-    if (std::sscanf(l.c_str(), "flow %u state 0x%x round %d clock %d bars %d %d wins %d %d", &frame, &f.state, &f.round,
-                    &f.clock, &f.bar1, &f.bar2, &f.wins1, &f.wins2) == 8)
-      flow.push_back(f);
-  }
+  const Outcome o = play_traced(dir, pads.str());
+  const std::vector<FlowLine> flow = flow_of(o.err);
   ASSERT_FALSE(flow.empty()) << o.err;
   ASSERT_GE(flow.size(), 2u);
   EXPECT_EQ(flow[0].state, 0u);  // attract mode loading
   EXPECT_EQ(flow[1].state, 1u);  // attract mode
   auto at = [&](auto pred) { return std::find_if(flow.begin(), flow.end(), pred); };
-  auto fight1 = at([](const Line& f) { return f.state == 2 && f.round == 1; });
+  auto fight1 = at([](const FlowLine& f) { return f.state == 2 && f.round == 1; });
   ASSERT_NE(fight1, flow.end()) << o.err;
-  auto time_up = at([](const Line& f) { return f.state == 2 && f.round == 1 && f.clock == 0; });
+  auto time_up = at([](const FlowLine& f) { return f.state == 2 && f.round == 1 && f.clock == 0; });
   ASSERT_NE(time_up, flow.end()) << o.err;
   EXPECT_NE(time_up->bar1, time_up->bar2);  // strikes were exchanged: no "no contest"
   EXPECT_GT(std::min(time_up->bar1, time_up->bar2), 0);
-  auto fight2 = at([](const Line& f) { return f.state == 2 && f.round == 2; });
+  auto fight2 = at([](const FlowLine& f) { return f.state == 2 && f.round == 2; });
   ASSERT_NE(fight2, flow.end()) << o.err;
   EXPECT_GT(fight2, time_up);
   EXPECT_EQ(fight2->wins1 + fight2->wins2, 1);
   EXPECT_EQ(fight2->wins1, time_up->bar1 > time_up->bar2 ? 1 : 0);
   // No game over in between.
-  EXPECT_EQ(std::find_if(fight1, fight2, [](const Line& f) { return f.state == 0xB; }), fight2);
+  EXPECT_EQ(std::find_if(fight1, fight2, [](const FlowLine& f) { return f.state == 0xB; }), fight2);
+}
+
+// A pad script: `bits` held for `held` frames, then nothing for `gap` frames.
+void press(std::ostream& pads, unsigned bits, int held, int gap) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%08X x%d\n", bits, held);
+  pads << line;
+  if (gap > 0) pads << "00000000 x" << gap << "\n";
+}
+
+// The options screen in the program itself: from mode select's last item into the five blocks,
+// the hidden block revealed, the game page's timer switched off, the hidden page visited, the
+// effects volume turned down; back to mode select, the normal game, and a round that runs far
+// past where the clock would have run out, its clock standing at 99.
+TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
+  constexpr unsigned kRight = 0x2000, kLeft = 0x8000, kDown = 0x4000, kFace = 0x10, kReveal = 0x4005;
+  std::ostringstream pads;
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
+  int frames = 0;
+  auto p = [&](unsigned bits, int held, int gap) {
+    press(pads, bits, held, gap);
+    frames += held + gap;
+  };
+  p(0, 300, 0);
+  p(0x800, 10, 60);                            // Start: mode select
+  for (int i = 0; i < 3; ++i) p(kRight, 1, 15);  // to OPTIONS
+  p(kFace, 1, 200);                            // chosen; the top screen
+  p(kReveal, 70, 20);                          // the hidden block revealed
+  p(kFace, 1, 150);                            // the game page
+  for (int i = 0; i < 2; ++i) p(kDown, 1, 15);  // TIMER
+  p(kFace, 1, 15);                             // edit mode
+  p(kRight, 1, 15);                            // disabled (the two values wrap)
+  for (int i = 0; i < 6; ++i) p(kDown, 1, 15);  // EXIT
+  p(kFace, 1, 80);
+  for (int i = 0; i < 2; ++i) p(kRight, 1, 15);  // the hidden block
+  p(kFace, 1, 150);
+  p(kFace, 1, 15);
+  for (int i = 0; i < 2; ++i) p(kRight, 1, 15);  // round and back to the value it had
+  for (int i = 0; i < 5; ++i) p(kDown, 1, 15);   // EXIT
+  p(kFace, 1, 80);
+  for (int i = 0; i < 3; ++i) p(kRight, 1, 15);  // the top screen starts on block 0: to sound
+  p(kFace, 1, 150);
+  p(kFace, 1, 15);
+  for (int i = 0; i < 3; ++i) p(kLeft, 1, 15);   // the effects a little quieter
+  for (int i = 0; i < 2; ++i) p(kDown, 1, 15);   // EXIT
+  p(kFace, 1, 150);
+  for (int i = 0; i < 4; ++i) p(kRight, 1, 15);  // the exit block: back to mode select
+  p(kFace, 1, 250);
+  p(kFace, 10, 170);                             // the normal game
+  p(kDown, 40, 0);                               // fighter select: down to box 18, a punch picks
+  p(0x80, 4, 330);
+  p(kLeft, 120, 0);                              // out of the computer's reach
+  p(0, 4200, 0);                                 // longer than a timed round
+  const Outcome o = play_traced(dir, pads.str());
+  const std::vector<FlowLine> flow = flow_of(o.err);
+  auto fight1 = std::find_if(flow.begin(), flow.end(), [](const FlowLine& f) { return f.state == 2 && f.round == 1; });
+  ASSERT_NE(fight1, flow.end()) << o.err;
+  // A timed round runs out 100 clock digits of 33 ticks after it starts; this one is still on.
+  EXPECT_GT(static_cast<int>(frames) - static_cast<int>(fight1->frame), 100 * 33 + 300) << o.err;
+  for (auto f = fight1; f != flow.end(); ++f) {
+    EXPECT_EQ(f->state, 2u) << o.err;
+    EXPECT_EQ(f->round, 1) << o.err;
+    EXPECT_EQ(f->clock, 99) << o.err;
+  }
 }
 
 std::vector<std::string> lines_of(const std::filesystem::path& p) {
