@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/objects.h"
+#include "game/kernel/round_services.h"
 #include "game/kernel/script_check.h"
 #include "source/machine/fatal.h"
 #include "source/machine/regs.h"
@@ -154,7 +156,9 @@ VZ_ROUTINE(get_code_base) {
 VZ_ROUTINE(a9_ochar_frame_1) {
   VZ_BEGIN(a9_ochar_frame_1);
   {
-    u32 at = script_of(rA9, 0, false);
+    // The select screen plays the stances file's scripts: the fighters' own banks are not loaded.
+    if (f_inchoose.get() && rA9 >= stances_table.count()) fatal_stop("stances_table: no character " + std::to_string(rA9));
+    u32 at = f_inchoose.get() ? stances_table.get(rA9) : script_of(rA9, 0, false);
     // Leading character jumps are followed whatever the character (bounded: a loop of them
     // would never show a frame).
     for (u32 n = 0; rd32(at) == kAniOcharJump; ++n) {

@@ -1,6 +1,7 @@
 // The stance: where a fighter's stance loop starts and ends, and whether a running one goes on.
 #include <string>
 
+#include "game/data/vars.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
 #include "game/kernel/anim.h"
@@ -42,20 +43,24 @@ VZ_ROUTINE(stance_setup) {
     f.paction = kActionStance;
     const u32 running = rA9;
     const i16 ch = obj(rA8).ochar;
+    const bool select = f_inchoose.get() != 0;
     rA9 = 0;
-    get_char_ani();
-    u32 start = rA9;
+    if (select && (ch < 0 || static_cast<u32>(ch) >= stances_table.count()))
+      fatal_stop("stances_table: no character " + std::to_string(ch));
+    if (!select) get_char_ani();
+    u32 start = select ? stances_table.get(static_cast<u32>(ch)) : rA9;
     const u32 s0 = rA0;
     rA0 = static_cast<u32>(static_cast<u16>(ochar_stance_rates.get(static_cast<u32>(ch))));
     init_anirate();
     rA0 = s0;
     // Leading character jumps of his own id lead to his loop.
-    for (u32 n = 0; n < kMaxCommandsPerStep && mem.valid(start, 12) && rd32(start) == kAniOcharJump &&
+    for (u32 n = 0; !select && n < kMaxCommandsPerStep && mem.valid(start, 12) && rd32(start) == kAniOcharJump &&
                     static_cast<i16>(rd32(start + 4)) == ch;
          ++n)
       start = rd32(start + 8);
-    const u32 end = stance_loop_end(start, ch);
-    rA9 = running >= start && running <= end ? running : start;
+    // The select screen's stance starts over with each new character.
+    const u32 end = select ? start : stance_loop_end(start, ch);
+    rA9 = !select && running >= start && running <= end ? running : start;
   }
   VZ_END;
 }

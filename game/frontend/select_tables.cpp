@@ -3,7 +3,9 @@
 #include <array>
 
 #include "game/frontend/fighter_select.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/frontend_services.h"
+#include "game/kernel/round_services.h"
 #include "tools/datagen/select_content.h"
 
 namespace vz {
@@ -114,5 +116,35 @@ i16 box_after(u32 box, char dir) {
                                     : dir == 'U' ? box_up_table : box_down_table;
   return t.get(box);
 }
+
+// The fighters on this screen play scripts of the stances file: by art bank, a stance loop of
+// four words (frame, jump, its start, end) and a victory pose of two (frame, end).
+namespace {
+constexpr u32 kStanceWords = 4, kVictoryWords = 2, kBanks = data::kArtSlotCount;
+constexpr u32 kStanceScripts = kBanks * kStanceWords;
+const GameArray<u32, kBanks*(kStanceWords + kVictoryWords)> stance_scripts{"stance_scripts", [](u32 a) {
+  for (u32 b = 0; b < kBanks; ++b) {
+    const u32 at = a + 4 * kStanceWords * b;
+    wr32(at, data::manifest::group_frame_ref(data::manifest::kStanceArt, data::manifest::kSelectBank, 0, static_cast<int>(b)));
+    wr32(at + 4, kAniJump);
+    wr32(at + 8, at);
+    wr32(at + 12, 0);
+    const u32 v = a + 4 * (kStanceScripts + kVictoryWords * b);
+    wr32(v, data::manifest::group_frame_ref(data::manifest::kStanceArt, data::manifest::kSelectBank, 1, static_cast<int>(b)));
+    wr32(v + 4, 0);
+  }
+}};
+u32 bank_of(u32 ch) { return static_cast<u32>(sc::stance_bank(static_cast<int>(ch)) - 1); }
+}  // namespace
+
+const GameArray<u32, 37> stances_table{"stances_table", [](u32 a) {
+  for (u32 c = 0; c < 37; ++c) wr32(a + 4 * c, stance_scripts.addr() + 4 * kStanceWords * bank_of(c));
+}, &stance_scripts};
+const GameArray<u32, 37> victory_table{"victory_table", [](u32 a) {
+  for (u32 c = 0; c < 37; ++c) wr32(a + 4 * c, stance_scripts.addr() + 4 * (kStanceScripts + kVictoryWords * bank_of(c)));
+}, &stance_scripts};
+const GameArray<i16, 37> stance_pal_table{"stance_pal_table", [](u32 a) {
+  for (u32 c = 0; c < 37; ++c) wr16(a + 2 * c, static_cast<u16>(sc::stance_palette(static_cast<int>(c))));
+}};
 
 }  // namespace vz

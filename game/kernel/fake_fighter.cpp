@@ -266,6 +266,8 @@ VZ_ROUTINE(drone_begin) {
   if (rA13 == p1_proc.get() || rA13 == p2_proc.get()) enable_all_buttons();
   me().paction = kActionStance;
   me().panicount = kComputerRest;
+  // Beside the select grid the computer's fighter only plays his stance, where the screen put him.
+  if (f_inchoose.get()) VZ_JUMP(a_wait_for_start);
   stand();
   VZ_JUMP(a_drone_entry);
 }

@@ -38,9 +38,6 @@ const GameString s_champion{"s_champion", "CHAMPION"};
 
 // ---- front-end screens ----
 
-// The select screen's stance art has one palette for every fighter.
-const GameArray<i16, 37> stance_pal_table{"stance_pal_table"};
-
 VZ_ROUTINE(vs_or_ladder) {
   VZ_BEGIN(vs_or_ladder);
   gstate.set(kStateVersus);

@@ -40,8 +40,11 @@ VZ_DECLARE(setup_score_ram);
 VZ_DECLARE(update_win_counters);
 VZ_DECLARE(update_knotches);
 VZ_DECLARE(update_pmsg);
-// The fighter-select screen's stance palette numbers by character id, worn while it runs.
+// The fighter-select screen's stance palette numbers, stance and victory scripts by character id,
+// worn and played while it runs.
 extern const GameArray<i16, 37> stance_pal_table;
+extern const GameArray<u32, 37> stances_table;
+extern const GameArray<u32, 37> victory_table;
 VZ_DECLARE(update_clock_tens);
 inline CodePoint& a_update_clock_ones = a_update_clock_tens;  // one entry, two names
 VZ_DECLARE(qwerty);             // the display pass's usual per-frame hook: nothing to do

@@ -90,7 +90,6 @@ const StandIn kStandIns[] = {
     {"collapse_on_ground", "fake_round_services.cpp", "the front end: round end", &a_collapse_on_ground, nullptr},
     {"wings1", "fake_round_services.cpp", "the front end: fighter select", &a_wings1, nullptr},
     {"wings2", "fake_round_services.cpp", "the front end: fighter select", &a_wings2, nullptr},
-    {"stance_pal_table", "fake_round_services.cpp", "the front end: fighter select", nullptr, nullptr},
     {"vs_or_ladder", "fake_round_services.cpp", "the front end: versus screen and ladder",
      &a_vs_or_ladder, nullptr},
     {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",

@@ -219,7 +219,10 @@ inline constexpr int kPoseFrames = 11, kBodyFrames = 26, kFormFrames = 5, kFirst
 inline constexpr DecodedArt kFighterArt = {
     Codec::rle, {{{80, 112, kPoseFrames, 2}, {48, 40, 3, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}};
-inline constexpr DecodedArt kStanceArt = {Codec::rle, {{{64, 96, 6, 2}}}, 1, 1, 48, {0, 0, 0, 0}};
+// The select screen's stances file: every art bank's stance, then its victory pose, each bank in
+// its own normal palette (palette = bank - 1).
+inline constexpr DecodedArt kStanceArt = {
+    Codec::rle, {{{56, 88, kArtSlotCount, 2}, {56, 88, kArtSlotCount, 2}}}, 2, kArtSlotCount, 48, {0, 0, 0, 0}};
 inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 1, 48, {0, 0, 0, 0}};
 // The options screen's picture set: five block icons, three frames of each block's emblem, the
 // two volume frames (tools/datagen/mode_content.h).

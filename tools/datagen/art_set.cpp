@@ -156,8 +156,9 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
     if (figures && g == content::bodies::kBodyGroup) return body_frame(bank, f, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kLyingGroup)
       return lying_frame(bank, grp.width, grp.height, art.groups[0].width, art.groups[0].height, art.colours);
-    // The select screen's stances: six fighters at ease; a versus picture: its owner standing tall.
-    if (id == data::kFileStances) return figure_frame(f + 1, f % 2 ? Pose::walk : Pose::stance, grp.width, grp.height, art.colours);
+    // The select screen's stances: each bank's fighter at ease, then striking its victory pose; a
+    // versus picture: its owner standing tall.
+    if (id == data::kFileStances) return figure_frame(f + 1, g ? Pose::strike : Pose::stance, grp.width, grp.height, art.colours);
     if (id >= data::kFileVersusPicture && id < data::kFileCount) return versus_frame(bank, grp.width, grp.height, art.colours);
     if (id == data::kFileOptions) return options_frame(g, f, grp.width, grp.height, art.colours);
     int index = f;
@@ -276,11 +277,17 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   area.insert(area.end(), b.bytes.begin() + 4, b.bytes.end());
 
   std::vector<std::vector<uint16_t>> palettes;
-  const content::looks::Look* look = content::looks::look_of(id == data::kFileStances ? 1 : bank);
+  const content::looks::Look* look = content::looks::look_of(bank);
   const int own = own_palette(bank);
-  for (int p = 0; p < art.palettes; ++p)
-    palettes.push_back(figure_file(id) && look ? figure_palette(*look, p, p == own || !figures, art.colours)
-                                               : bank_palette(bank, p, art.colours));
+  for (int p = 0; p < art.palettes; ++p) {
+    // The stances file's palette p is bank p + 1's own look.
+    const content::looks::Look* stance_look = id == data::kFileStances ? content::looks::look_of(p + 1) : nullptr;
+    if (stance_look)
+      palettes.push_back(figure_palette(*stance_look, own_palette(p + 1), true, art.colours));
+    else
+      palettes.push_back(figure_file(id) && look ? figure_palette(*look, p, p == own || !figures, art.colours)
+                                                 : bank_palette(bank, p, art.colours));
+  }
   if (figures) {
     // Frozen: every colour role in the same shades of ice, outline and white kept.
     std::vector<uint16_t>& ice = palettes[size_t(content::characters::kFrozenPalette)];

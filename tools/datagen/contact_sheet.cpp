@@ -61,11 +61,10 @@ int main(int argc, char** argv) {
                   y + k * (art.groups[1].height + 4), colours);
     }
     // The select screen's stances, then the versus pictures of a fighter and two bosses.
-    const std::vector<uint16_t> select = dg::figure_palette(*vz::content::looks::look_of(1), 0, true, mf::kStanceArt.colours);
     const int y0 = rows * cell_h + 4;
-    for (int f = 0; f < mf::kStanceArt.groups[0].frames; ++f)
+    for (int f = 0; f < 6; ++f)
       sheet.put(dg::bank_frame(vz::data::kFileStances, mf::kStanceArt, 0, f), 4 + f * (mf::kStanceArt.groups[0].width + 4),
-                y0, select);
+                y0, dg::figure_palette(*vz::content::looks::look_of(f + 1), dg::own_palette(f + 1), true, mf::kStanceArt.colours));
     int x = 4 + 6 * (mf::kStanceArt.groups[0].width + 4) + 16;
     for (int slot : {1, 9, 22}) {
       const int id = vz::data::kFileVersusPicture + slot - 1;

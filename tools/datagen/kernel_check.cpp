@@ -26,9 +26,9 @@ std::string check_sound_word(uint32_t word) {
   switch (word >> 30) {
     case 1: {
       const uint32_t bank = (word >> 23) & 63, sample = (word >> 15) & 255;
-      // The front-end screens load their own bank; elsewhere only the common bank is loaded
-      // whenever the kernel plays.
-      if (bank == content::kScreenBank)
+      // The front-end screens and fighter select load their own banks; elsewhere only the common
+      // bank is loaded whenever the kernel plays.
+      if (bank == content::kScreenBank || bank == content::kSelectBank)
         return sample < kOtherBankSamples ? "" : "effect " + hex(word) + " names a sample the screens' bank does not hold";
       if (bank != content::kCommonBank) return "effect " + hex(word) + " is not in the common bank";
       if (sample >= kCommonBankSamples) return "effect " + hex(word) + " names a sample the common bank does not hold";

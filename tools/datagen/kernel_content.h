@@ -36,8 +36,17 @@ struct SoundRow {
 // of the common bank.
 constexpr uint32_t kScreenBank = 34;
 
+// The fighter-select screen's bank (file 228), loaded in place of the common bank there.
+constexpr uint32_t kSelectBank = 26;
+
 // Rows with a fixed meaning.
 inline constexpr SoundRow kNamedSounds[] = {
+    {0x0C, effect(kSelectBank, 0), "fighter select: player 1's cursor moves"},
+    {0x0D, effect(kSelectBank, 1), "fighter select: player 2's cursor moves"},
+    {0x0E, effect(kSelectBank, 2), "fighter select: player 1 picks"},
+    {0x0F, effect(kSelectBank, 3), "fighter select: player 2 picks"},
+    {0xCF, effect(kSelectBank, 4), "fighter select: the arena choice"},
+    {0xD8, effect(kSelectBank, 5), "fighter select: a morph pick refused"},
     {0x03, effect(kScreenBank, 3), "continue: the doors slide"},
     {0x04, effect(kScreenBank, 4), "continue: the doors shut"},
     {0x6E, effect(kScreenBank, 0), "mode select: the cursor moves"},

@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 
+#include "source/data/manifest.h"
+
 namespace vz::content::select {
 
 constexpr uint32_t kSlot = 31;
@@ -69,5 +71,14 @@ constexpr uint32_t frame_ref(uint32_t f) { return 0x40000000u | kSlot << 24 | he
 // Palettes: 0 the faces' and frames', then numbers up to 0x38 for the cursors' blinks (each
 // gives the cursor's colour its own shade).
 constexpr uint32_t kPalettes = 0x39;
+
+// The stances file (loaded into art bank 27): by art bank, the stance and the victory pose, each
+// bank in its own palette. Characters sharing a bank share its stance.
+namespace mf = vz::data::manifest;
+constexpr int stance_bank(int ch) { return mf::kIdTable[size_t(ch)]; }
+constexpr uint32_t stance_frame(int ch) { return mf::group_frame_ref(mf::kStanceArt, mf::kSelectBank, 0, stance_bank(ch) - 1); }
+constexpr uint32_t victory_frame(int ch) { return mf::group_frame_ref(mf::kStanceArt, mf::kSelectBank, 1, stance_bank(ch) - 1); }
+constexpr int16_t stance_palette(int ch) { return int16_t(stance_bank(ch) - 1); }
+static_assert(mf::kStanceArt.palettes == mf::kStanceArt.groups[0].frames, "a palette for every bank's stance");
 
 }  // namespace vz::content::select

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "game/frontend/fighter_select.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
+#include "source/data/manifest.h"
 #include "tests/game/kernel/flow_fixture.h"
 
 namespace vz {
@@ -94,6 +96,83 @@ TEST_F(FighterSelect, MovesOverTheGridFollowTheNextBoxTablesAndTheSideBoxesOpenW
     });
     EXPECT_TRUE(checked);
   }
+}
+
+// Only the stances file is loaded here, so the fighters beside the grid must show its frames, in
+// their bank's stance palette, and change with the box under the cursor.
+TEST_F(FighterSelect, TheFightersBesideTheGridStandInTheirStancesFromTheStancesFile) {
+  pick_boxes = {};
+  u32 since = 0;
+  std::vector<std::pair<i16, u32>> seen;  // (character, frame) while the cursor rests
+  std::vector<i16> palettes;
+  play(400, [&] {
+    if (!since && !cursor_of(0)) return;
+    ++since;
+    if (since == 1 || since == 30) {
+      const DispObj& o = obj(p1_obj.get());
+      seen.emplace_back(o.ochar, o.oshape);
+      palettes.push_back(o.opal);
+    }
+    if (since >= 10 && since < 12) press(kFsRight);
+    if (since == 40) stop = true;
+  });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].first, box2ochar_table.get(0));
+  EXPECT_EQ(seen[1].first, box2ochar_table.get(1));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    const u32 script = stances_table.get(static_cast<u32>(seen[i].first));
+    EXPECT_EQ(seen[i].second, rd32(script)) << "character " << seen[i].first;
+    EXPECT_EQ(rd32(script) >> 24 & 0xFF, rd32(stances_table.get(0)) >> 24 & 0xFF);
+    EXPECT_EQ(palettes[i], stance_pal_table.get(static_cast<u32>(seen[i].first)));
+  }
+  EXPECT_NE(seen[0].second, seen[1].second);
+}
+
+// In a one-player game the second fighter waits hidden at his place beside the grid and shows
+// there, in his stance, when his player joins.
+TEST_F(FighterSelect, ALateJoinersFighterStandsBesideTheGrid) {
+  pick_boxes = {};
+  u32 since = 0;
+  i32 x_before = 0, x_after = 0;
+  u32 frame = 0;
+  play(400, [&] {
+    if (!since && !cursor_of(0)) return;
+    ++since;
+    if (since == 1) x_before = obj_x(obj(p2_obj.get()));
+    if (since >= 5 && since < 8) press(kFsStart << 16);
+    if (since == 100) {
+      x_after = obj_x(obj(p2_obj.get()));
+      frame = obj(p2_obj.get()).oshape;
+      stop = true;
+    }
+  });
+  EXPECT_EQ(x_before, 355);
+  EXPECT_EQ(x_after, 355);
+  EXPECT_NE(cursor_of(1), 0u);
+  EXPECT_EQ(frame, rd32(stances_table.get(static_cast<u32>(box2ochar_table.get(5)))));
+}
+
+// Every character's stance loops on its frame and its victory pose ends; palette variants share
+// both; the stances file holds a palette for each.
+class SelectStances : public test::MachineTest {};
+
+TEST_F(SelectStances, EveryCharacterHasALoopingStanceAVictoryPoseAndAPalette) {
+  for (u32 ch = 0; ch < 37; ++ch) {
+    SCOPED_TRACE(ch);
+    const u32 st = stances_table.get(ch), vic = victory_table.get(ch);
+    EXPECT_NE(rd32(st), 0u);
+    EXPECT_EQ(rd32(st + 4), static_cast<u32>(kAniJump));
+    EXPECT_EQ(rd32(st + 8), st);
+    EXPECT_NE(rd32(vic), 0u);
+    EXPECT_NE(rd32(vic), rd32(st));
+    EXPECT_EQ(rd32(vic + 4), 0u);
+    EXPECT_GE(stance_pal_table.get(ch), 0);
+    EXPECT_LT(stance_pal_table.get(ch), data::manifest::kStanceArt.palettes);
+  }
+  // Characters 18 and 19 share art; 0 and 1 do not.
+  EXPECT_EQ(stances_table.get(18), stances_table.get(19));
+  EXPECT_NE(stances_table.get(0), stances_table.get(1));
+  EXPECT_NE(stance_pal_table.get(0), stance_pal_table.get(1));
 }
 
 TEST_F(FighterSelect, TheStickMovesTheCursorEveryEightTicksWhileHeldAndAPunchPicksItsBox) {

@@ -36,6 +36,8 @@ TEST(KernelContent, SoundWordsMustBePlayableWithTheGeneratedSet) {
       {content::effect(1, 3), false},    // only the common bank is always loaded
       {content::effect(content::kScreenBank, 31), true},   // the front-end screens load theirs
       {content::effect(content::kScreenBank, 32), false},  // which holds 32
+      {content::effect(content::kSelectBank, 31), true},   // so does fighter select
+      {content::effect(content::kSelectBank, 32), false},
       {content::stream(0x2B), true},
       {content::stream(64), false},
       {content::cd_track(0), true},    // CD track 2
@@ -91,9 +93,10 @@ TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
   for (uint32_t i : {0x10u, 0x17u, 11u, 116u, 117u, 123u, 124u}) EXPECT_EQ(t[i] >> 30, 1u) << i;
   uint32_t nonzero = 0;
   for (uint32_t w : t) nonzero += w != 0;
-  EXPECT_EQ(nonzero, 157u);  // with the options screen's two rows past 145
+  EXPECT_EQ(nonzero, 159u);  // with the options screen's two rows and fighter select's two past 145
   // The front-end screens' rows play from the bank those screens load.
   for (uint32_t i : {3u, 4u, 0x6Eu, 0x6Fu, 0xB1u, 0xB2u}) EXPECT_EQ(t[i] >> 23 & 63, content::kScreenBank) << i;
+  for (uint32_t i : {0x0Cu, 0x0Du, 0x0Eu, 0x0Fu, 0xCFu, 0xD8u}) EXPECT_EQ(t[i] >> 23 & 63, content::kSelectBank) << i;
 }
 
 TEST(KernelContent, TheTextArtFile) {
