@@ -144,8 +144,9 @@ std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::
 // Plays the pad script `pads` in the program, headless, in `dir`, with --trace-flow.
 Outcome play_traced(const std::filesystem::path& dir, const std::string& pads) {
   std::ofstream(dir / "pads.txt") << pads;
+  // A few thousand frames: minutes under the sanitizers on a busy two-core machine.
   Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--trace-flow"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir,
-                  120);
+                  300);
   EXPECT_TRUE(o.started);
   EXPECT_FALSE(o.timed_out) << o.err;
   EXPECT_EQ(o.exit_code, 0) << o.err;
