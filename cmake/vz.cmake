@@ -34,8 +34,7 @@ endmacro()
 
 # Targets whose sources cannot share one translation unit (file-local names alike in two files)
 # stay out of a unity build (CMAKE_UNITY_BUILD, used by CI's second and third builds).
-set(VZ_NOT_UNITY vz_dov_core vz_dov_win vz_dov_packed vz_menus vz_tools_datagen test_dov_blit
-    test_dov_packed test_game_kernel test_tools_datagen)
+set(VZ_NOT_UNITY vz_dov_core vz_dov_win vz_dov_packed vz_menus vz_tools_datagen)
 function(vz_unity target)
   if(target IN_LIST VZ_NOT_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)

@@ -10,9 +10,7 @@ namespace {
 
 using dovtest::Pixels;
 
-palette_t rgb(int r, int g, int b) {
-  return {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 0};
-}
+using dovtest::rgb;
 
 // Driver entries that only say what they were asked.
 std::vector<std::string> g_calls;

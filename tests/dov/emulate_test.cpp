@@ -9,9 +9,7 @@ namespace {
 using dovtest::Pixels;
 using dovtest::softLog;
 
-palette_t rgb(int r, int g, int b) {
-  return {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 0};
-}
+using dovtest::rgb;
 
 class Emulate : public Pixels {
  protected:

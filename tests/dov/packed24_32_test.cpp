@@ -70,9 +70,9 @@ TEST_F(Canvas, DeepPixelFormatsAreChecked) {
 }
 
 dibHeader_t g_header;
-int g_dibs = 0;
+int g_headers_kept = 0;
 int keepHeader(DOVDC* dc, const dibHeader_t* info) {
-  ++g_dibs;
+  ++g_headers_kept;
   g_header = *info;
   return DOV_defaultSeams().allocateDIB(dc, info);
 }
@@ -112,7 +112,7 @@ TEST_F(Canvas, SurfaceHeaderOfEachChannelOrder) {
 
 TEST_F(Canvas, SurfaceTooLargeForTheImageSizeIsRefused) {
   DOV_state.seams.allocateDIB = keepHeader;
-  g_dibs = 0;
+  g_headers_kept = 0;
   struct {
     int w, h, bpp, format;
   } cases[] = {{30000, 25000, 24, DOV_pfRGB24}, {32767, 17000, 32, DOV_pfARGB32}};
@@ -120,7 +120,7 @@ TEST_F(Canvas, SurfaceTooLargeForTheImageSizeIsRefused) {
     EXPECT_EQ(DOV_createMemoryDC(c.w, c.h, c.bpp, pf(c.format)), nullptr) << c.bpp;
     EXPECT_EQ(DOV_result(), grNoMem);
   }
-  EXPECT_EQ(g_dibs, 0);
+  EXPECT_EQ(g_headers_kept, 0);
   EXPECT_EQ(DOV_state.g_state[DOV_ROW_PACK24], nullptr);
   EXPECT_EQ(DOV_state.g_state[DOV_ROW_PACK32], nullptr);
 }

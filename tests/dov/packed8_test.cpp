@@ -23,7 +23,7 @@ namespace {
 
 using dovtest::PackedCanvas;
 
-fix32_t fx(double v) { return static_cast<fix32_t>(v * 65536.0); }
+using dovtest::fx;
 
 class Packed8 : public PackedCanvas {};
 

@@ -7,9 +7,7 @@ namespace {
 
 using dovtest::Pixels;
 
-palette_t rgb(int r, int g, int b) {
-  return {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 0};
-}
+using dovtest::rgb;
 
 bool same(const palette_t& a, const palette_t& b) { return std::memcmp(&a, &b, 4) == 0; }
 

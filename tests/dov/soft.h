@@ -16,6 +16,11 @@
 
 namespace dovtest {
 
+// A palette entry from its red, green and blue.
+inline palette_t rgb(int r, int g, int b) {
+  return {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 0};
+}
+
 // Calls of the soft driver's bracket slots.
 struct SoftLog {
   int beginPixel = 0;

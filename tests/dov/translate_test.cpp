@@ -7,9 +7,7 @@ namespace {
 
 using dovtest::Pixels;
 
-palette_t rgb(int r, int g, int b) {
-  return {static_cast<uint8_t>(b), static_cast<uint8_t>(g), static_cast<uint8_t>(r), 0};
-}
+using dovtest::rgb;
 
 // Rows handed to a capturing putScanLine.
 struct Row {

@@ -77,7 +77,7 @@ class FightFixture : public FlowFixture {
     using namespace input;
     static const std::map<std::string, u32> kNames = {
         {"HP", kPadHighPunch}, {"LP", kPadLowPunch}, {"BL", kPadBlock}, {"HK", kPadHighKick},
-        {"LK", kPadLowKick},   {"RUN", kPadRun},     {"U", kPadUp},     {"D", kPadDown},
+        {"LK", kPadLowKick},   {"RUN", kPadRun},     {"U", input::kPadUp}, {"D", input::kPadDown},
         {"L", kPadLeft},       {"R", kPadRight}};
     if (name == "F" || name == "B")
       return (name == "F") == faces_left(side) ? input::kPadLeft : input::kPadRight;

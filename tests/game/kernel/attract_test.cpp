@@ -19,15 +19,11 @@ using test::FlowFixture;
 using test::kPadHighPunch1;
 using test::kPadStart1;
 using test::kPadStart2;
+using test::running;
 
 // The whole game from its start, seen through the kernel's state words only: whatever attract
 // mode shows between its demo fights is not these tests' business.
 
-u32 running(u16 id) {
-  u32 n = 0;
-  for (u32 p = active.get(); p; p = proc(p).plink) n += static_cast<u16>(proc(p).procid) == id;
-  return n;
-}
 
 u32 processes() {
   u32 n = 0;
@@ -38,7 +34,7 @@ u32 processes() {
 bool in_attract() { return gstate.get() == kStateAttract || gstate.get() == kStateAttractLoad; }
 
 // A demo fight as seen from outside: its frames, its slots and the fighters' characters.
-struct Fight {
+struct DemoFight {
   u32 from = 0, to = 0;
   i16 p1 = -1, p2 = -1;
   i16 ochar1 = -1, ochar2 = -1;
@@ -56,14 +52,14 @@ class Attract : public FlowFixture {
       if (!in_attract()) left_attract = true;
       if (in_attract() && fighters == 2) {
         if (!fighting_) {
-          Fight fight;
+          DemoFight fight;
           fight.from = f;
           fight.p1 = p1_char.get();
           fight.p2 = p2_char.get();
           fight.arena = curback.get();
           fights.push_back(fight);
         }
-        Fight& now = fights.back();
+        DemoFight& now = fights.back();
         now.to = f;
         if (f == now.from + 10) {
           now.ochar1 = static_cast<i16>(obj(p1_obj.get()).ochar);
@@ -78,7 +74,7 @@ class Attract : public FlowFixture {
     };
   }
 
-  std::vector<Fight> fights;
+  std::vector<DemoFight> fights;
   bool left_attract = false;
   std::function<void()> after;
 

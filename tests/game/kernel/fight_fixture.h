@@ -75,7 +75,7 @@ VZ_ROUTINE(test_handler) {
   VZ_END;
 }
 
-class FightFixture : public MachineTest {
+class SwitchFightFixture : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();

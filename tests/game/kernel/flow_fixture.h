@@ -32,6 +32,13 @@ namespace vz::test {
 constexpr u32 kPadStart1 = 0x800, kPadStart2 = 0x800u << 16;
 constexpr u32 kPadHighPunch1 = 0x80;
 
+// How many processes with this id are running.
+inline u32 running(u16 id) {
+  u32 n = 0;
+  for (u32 p = active.get(); p; p = proc(p).plink) n += static_cast<u16>(proc(p).procid) == id;
+  return n;
+}
+
 class FlowFixture : public MachineTest {
  protected:
   void SetUp() override {

@@ -27,6 +27,7 @@ namespace {
 using test::FlowFixture;
 using test::kPadStart1;
 using test::kPadStart2;
+using test::running;
 using Phases = std::vector<i16>;
 
 // Empties the bar of player rA10 (0 or 1) after 10 ticks.
@@ -196,12 +197,6 @@ VZ_ROUTINE(test_amode_demo) {
   VZ_JSRP(a_amode_demo_game);
   demo_returned = true;
   VZ_SUCIDE;
-}
-
-u32 running(u16 id) {
-  u32 n = 0;
-  for (u32 p = active.get(); p; p = proc(p).plink) n += static_cast<u16>(proc(p).procid) == id;
-  return n;
 }
 
 TEST_F(GameFlow, ADemoRoundFightsOnInAttractModeAndAStartPressStillOpensModeSelect) {

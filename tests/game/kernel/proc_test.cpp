@@ -5,6 +5,7 @@
 
 #include "game/kernel/lockup.h"
 #include "game/kernel/proc.h"
+#include "tests/game/kernel/trace_notes.h"
 #include "tests/support/machine_test.h"
 
 namespace vz {
@@ -12,9 +13,8 @@ namespace {
 
 using test::fatal_message;
 
-// What the test processes did, in order (test observation only).
-std::vector<std::string> trace;
-void note(const std::string& s) { trace.push_back(s); }
+using test::note;
+using test::trace;
 std::string id_of_current() { return std::to_string(proc(rA13).procid); }
 
 class Scheduler : public test::MachineTest {

@@ -17,14 +17,15 @@
 #include "game/kernel/switches.h"
 #include "game/data/vars.h"
 #include "tests/game/kernel/kernel_fixture.h"
+#include "tests/game/kernel/trace_notes.h"
 
 namespace vz {
 namespace {
 
 using test::fatal_message;
 
-std::vector<std::string> trace;  // what the test processes did (test observation only)
-void note(const std::string& s) { trace.push_back(s); }
+using test::note;
+using test::trace;
 
 class Routines : public test::KernelTest {
  protected:

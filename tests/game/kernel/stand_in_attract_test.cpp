@@ -18,6 +18,7 @@ namespace {
 // It goes with the stand-in.
 
 using test::FlowFixture;
+using test::running;
 
 // What attract mode shows in one frame.
 struct Seen {
@@ -28,12 +29,6 @@ struct Seen {
   bool lair = false;         // the lair arena's planes and display lists are in use
   i16 brightness = 0;
 };
-
-u32 running(u16 id) {
-  u32 n = 0;
-  for (u32 p = active.get(); p; p = proc(p).plink) n += static_cast<u16>(proc(p).procid) == id;
-  return n;
-}
 
 bool arena_drawn() {
   for (const GameVar<u32>* l : {&baklst1, &baklst2, &baklst3, &baklst4, &baklst5, &baklst6, &baklst7, &baklst8})

@@ -36,7 +36,8 @@ VZ_ROUTINE(ff_labelled_sweep) {
 
 namespace {
 
-constexpr u32 kPadRight1 = test::kPadRight, kPadLeft1 = test::kPadLeft, kPadHighPunch1 = test::kPadHighPunch1;
+constexpr u32 kPadRight1 = test::kPadRight, kPadLeft1 = test::kPadLeft;
+using test::kPadHighPunch1;
 constexpr i16 kStrike = 8;
 constexpr i32 kViewWidth = 400;
 

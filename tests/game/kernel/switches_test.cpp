@@ -149,7 +149,7 @@ TEST_F(Scanner, AStackPointerOutsideTheStackCountsAsEmpty) {
 
 // ---- unstacking and the switch processes ----
 
-using Fight = test::FightFixture;
+using Fight = test::SwitchFightFixture;
 
 TEST_F(Fight, UnstackStartsEachRowsProcessAndSkipsEmptyRows) {
   push_switch(4);   // player 1 high punch
@@ -388,7 +388,7 @@ TEST_F(Fight, APlayerWithoutControlProcessOrButtonTableIsNotRepointed) {
 
 // ---- the whole path, frame by frame, through the frame loop ----
 
-class Path : public test::FightFixture {};
+class Path : public test::SwitchFightFixture {};
 
 TEST_F(Path, APadChangeReachesTheQueuesTwoFramesLater) {
   // Frame 1 sets the fight up; player 1 presses high punch in the pad read of frame 3 and

@@ -19,6 +19,7 @@
 #include "tools/datagen/score_content.h"
 #include "tools/datagen/text_art.h"
 #include "tools/datagen/validate.h"
+#include "tests/tools/datagen/read_bytes.h"
 
 namespace {
 
@@ -26,10 +27,7 @@ using namespace vz::tools::datagen;
 namespace mf = vz::data::manifest;
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using vz::test::slurp;
 void spit(const fs::path& p, const std::vector<uint8_t>& b) {
   std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), std::streamsize(b.size()));
 }

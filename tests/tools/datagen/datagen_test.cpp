@@ -26,22 +26,15 @@
 #include "tools/datagen/intro_pictures.h"
 #include "source/data/file_table.h"
 #include "source/sound/sound_files.h"
+#include "tests/tools/datagen/read_bytes.h"
 
 namespace {
 
 using namespace vz::tools::datagen;
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-  return b.at(at) | b.at(at + 1) << 8 | b.at(at + 2) << 16 | static_cast<uint32_t>(b.at(at + 3)) << 24;
-}
-int le16(const std::vector<uint8_t>& b, size_t at) {
-  return static_cast<int16_t>(b.at(at) | b.at(at + 1) << 8);
-}
-
-std::vector<uint8_t> slurp(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using vz::test::le16;
+using vz::test::le32;
+using vz::test::slurp;
 
 TEST(DataSet, FilesUnderTheirExactNames) {
   std::vector<std::string> names;

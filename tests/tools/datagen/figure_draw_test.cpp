@@ -23,8 +23,8 @@ namespace lk = vz::content::looks;
 namespace mf = vz::data::manifest;
 namespace ch = vz::content::characters;
 
-constexpr int kW = 80, kH = 112;
-constexpr unsigned kColours = 48;
+constexpr int kDrawW = 80, kDrawH = 112;
+constexpr unsigned kDrawColours = 48;
 
 // Three poses with a limb far from the body: a punch, a sweep along the floor, a flip upside down.
 struct Posed {
@@ -64,12 +64,12 @@ TEST(FigureDraw, EveryTexelLiesInABandRoundTheJointsAndBetweenHeadAndSoles) {
     const int band = std::max<int>(look.shoulders, look.head) + 8;
     for (const Posed& p : kPosed) {
       SCOPED_TRACE(std::string(p.name) + " bank " + std::to_string(bank));
-      const std::vector<uint8_t> t = draw_figure(bank, p.s, kW, kH, kColours);
-      int top = kH, bottom = -1;
+      const std::vector<uint8_t> t = draw_figure(bank, p.s, kDrawW, kDrawH, kDrawColours);
+      int top = kDrawH, bottom = -1;
       size_t ink = 0;
-      for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-          if (!t[size_t(y) * kW + size_t(x)]) continue;
+      for (int y = 0; y < kDrawH; ++y)
+        for (int x = 0; x < kDrawW; ++x) {
+          if (!t[size_t(y) * kDrawW + size_t(x)]) continue;
           ++ink;
           top = std::min(top, y), bottom = std::max(bottom, y);
           ASSERT_LE(bone_distance({x, y}, p.s), band) << "at " << x << ", " << y;
@@ -80,7 +80,7 @@ TEST(FigureDraw, EveryTexelLiesInABandRoundTheJointsAndBetweenHeadAndSoles) {
       }
       if (std::string(p.name) == "punch") {
         EXPECT_GE(top, p.s.head.y - look.head);  // nothing above the head's top
-        EXPECT_EQ(bottom, kH - 1);               // standing on the frame's bottom row
+        EXPECT_EQ(bottom, kDrawH - 1);               // standing on the frame's bottom row
       }
     }
   }
@@ -92,9 +92,9 @@ TEST(FigureDraw, StandingFramesAreTallAndStandOnTheGround) {
   EXPECT_GT((int64_t(rows) * 0x12D2D) >> 16, 128);
   for (int bank = 1; bank <= lk::kBanks; ++bank)
     for (Pose pose : {Pose::stance, Pose::walk}) {
-      const vz::tools::codec::Image im = figure_frame(bank, pose, kW, uint32_t(rows), kColours);
+      const vz::tools::codec::Image im = figure_frame(bank, pose, kDrawW, uint32_t(rows), kDrawColours);
       bool on_ground = false;
-      for (int x = 0; x < kW; ++x) on_ground |= im.texels[size_t(rows - 1) * kW + size_t(x)] != 0;
+      for (int x = 0; x < kDrawW; ++x) on_ground |= im.texels[size_t(rows - 1) * kDrawW + size_t(x)] != 0;
       EXPECT_TRUE(on_ground) << "bank " << bank;
     }
 }
@@ -104,10 +104,10 @@ TEST(FigureDraw, EveryTexelIsOnAColourRoleOrTheOutline) {
   const int last_role_entry = lk::role_entry(lk::kRoleCount - 1, lk::kShades - 1);
   for (int bank = 1; bank <= lk::kBanks; ++bank)
     for (int pose = 0; pose < kPoses; ++pose) {
-      const vz::tools::codec::Image im = figure_frame(bank, Pose(pose), kW, kH, kColours);
+      const vz::tools::codec::Image im = figure_frame(bank, Pose(pose), kDrawW, kDrawH, kDrawColours);
       bool roles[lk::kRoleCount] = {};
       for (uint8_t t : im.texels) {
-        if (!t || t >= kColours - 2) continue;
+        if (!t || t >= kDrawColours - 2) continue;
         ASSERT_LE(t, last_role_entry) << "bank " << bank << " pose " << pose;
         roles[(t - 1) / lk::kShades] = true;
       }
@@ -122,8 +122,8 @@ TEST(FigureDraw, APaletteSwapMovesEveryColourRole) {
     if (who.palette_1 == who.palette_2) continue;
     const int bank = mf::kIdTable[size_t(c)];
     const lk::Look& look = *lk::look_of(bank);
-    const auto p1 = figure_palette(look, who.palette_1, who.palette_1 == own_palette(bank), kColours);
-    const auto p2 = figure_palette(look, who.palette_2, who.palette_2 == own_palette(bank), kColours);
+    const auto p1 = figure_palette(look, who.palette_1, who.palette_1 == own_palette(bank), kDrawColours);
+    const auto p2 = figure_palette(look, who.palette_2, who.palette_2 == own_palette(bank), kDrawColours);
     for (int role = 0; role < lk::kRoleCount; ++role)
       for (int shade = 0; shade < lk::kShades; ++shade) {
         const size_t e = size_t(lk::role_entry(role, shade));
@@ -139,7 +139,7 @@ TEST(FigureDraw, FightersSharingABankDifferByPalette) {
     for (int c = 0; c < ch::kCharacters; ++c) {
       if (mf::kIdTable[size_t(c)] != bank) continue;
       const int pal = ch::kTable[size_t(c)].palette_1;
-      const auto p = figure_palette(*lk::look_of(bank), pal, pal == own_palette(bank), kColours);
+      const auto p = figure_palette(*lk::look_of(bank), pal, pal == own_palette(bank), kDrawColours);
       EXPECT_EQ(std::count(seen.begin(), seen.end(), p), 0) << ch::kTable[size_t(c)].name;
       seen.push_back(p);
     }
@@ -150,7 +150,7 @@ TEST(FigureDraw, SmallPicturesFallAndStandStunned) {
   const mf::FrameGroup& g = mf::kFighterArt.groups[1];
   for (int bank : {1, 9, 22}) {
     for (int k = 0; k < kSmallFrames; ++k) {
-      const vz::tools::codec::Image im = small_frame(bank, k, g.width, g.height, kColours);
+      const vz::tools::codec::Image im = small_frame(bank, k, g.width, g.height, kDrawColours);
       int left = g.width, right = -1, top = g.height, bottom = -1;
       for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
@@ -193,7 +193,7 @@ TEST(FigureDraw, ALookNamingWhatTheDrawingDoesNotKnowIsRefused) {
     SCOPED_TRACE(c.name);
     EXPECT_NE(look_problem(c.look).find(c.says), std::string::npos) << look_problem(c.look);
     try {
-      draw_figure(c.look, kPosed[0].s, kW, kH, kColours, 1.0);
+      draw_figure(c.look, kPosed[0].s, kDrawW, kDrawH, kDrawColours, 1.0);
       ADD_FAILURE() << "drawn";
     } catch (const FigureError& e) {
       EXPECT_NE(std::string(e.what()).find("TAVRO"), std::string::npos) << e.what();

@@ -10,16 +10,15 @@
 #include "tools/datagen/fx_art.h"
 #include "tools/datagen/fx_content.h"
 #include "tools/datagen/score_content.h"
+#include "tests/tools/datagen/read_bytes.h"
 
 namespace {
 
 using namespace vz::tools::datagen;
 namespace fx = vz::content::fx;
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | uint32_t(b[at + 3]) << 24;
-}
-int16_t le16(const std::vector<uint8_t>& b, size_t at) { return int16_t(b[at] | b[at + 1] << 8); }
+using vz::test::le16;
+using vz::test::le32;
 
 TEST(FxArt, EveryPictureHasItsHeaderPageAndPalette) {
   const std::vector<uint8_t> file = make_art_file(vz::data::kFileMisc);

@@ -9,15 +9,14 @@
 #include "tools/datagen/kernel_check.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/text_art.h"
+#include "tests/tools/datagen/read_bytes.h"
 
 namespace {
 
 using namespace vz::tools::datagen;
 namespace content = vz::content;
 
-uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 | uint32_t(b.at(at + 3)) << 24;
-}
+using vz::test::le32;
 
 TEST(KernelContent, TheManifestPassesItsValidator) {
   std::vector<std::string> problems = check_kernel_content();

@@ -12,6 +12,7 @@
 #include "tools/datagen/arena_content.h"
 #include "tools/datagen/scenery_art.h"
 #include "tools/datagen/scenery_content.h"
+#include "tests/tools/datagen/read_bytes.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ namespace sc = vz::content::scenery;
 namespace ac = vz::content::arenas;
 namespace mf = vz::data::manifest;
 
-uint32_t rd32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
+using vz::test::le32;
 
 TEST(SceneryArt, EveryArenaFileHoldsItsScenesSceneryWhereTheGameLooks) {
   std::set<int> files;
@@ -32,7 +31,7 @@ TEST(SceneryArt, EveryArenaFileHoldsItsScenesSceneryWhereTheGameLooks) {
     if (!files.insert(id).second) continue;
     const bool floored = mf::file_kind(id) != mf::BgKind::floorless;
     const std::vector<uint8_t> block = arena_resident_block(id, floored);
-    const size_t pages_at = rd32(block, 8);
+    const size_t pages_at = le32(block, 8);
     const std::vector<int> scenes = background_file_scenes(id);
     for (size_t k = 0; k < scenes.size(); ++k) {
       const sc::Set set = sc::set_of_scene(ac::kScenes[size_t(scenes[k])].name);
@@ -46,7 +45,7 @@ TEST(SceneryArt, EveryArenaFileHoldsItsScenesSceneryWhereTheGameLooks) {
           EXPECT_EQ(block[h + 4], st.width) << at;
           EXPECT_EQ(block[h + 5], st.height) << at;
           EXPECT_EQ(block[h + 10], k) << at << ": the scene's own palette";
-          const uint32_t osag = rd32(block, h);
+          const uint32_t osag = le32(block, h);
           ASSERT_EQ(osag >> 24, 0x80u | uint32_t(mf::kBackgroundBank)) << at;
           const size_t page = osag >> 16 & 0xFF, u = osag >> 8 & 0xFF, v = osag & 0xFF;
           const SceneryImage& im = images[i];

@@ -13,22 +13,22 @@
 namespace {
 
 using namespace vz::tools::datagen;
-namespace sc = vz::content::score;
+namespace scores = vz::content::score;
 
 TEST(ScoreArt, EveryFrameHasItsHeaderAndPictureOnTheOverlaysPage) {
   const std::vector<uint8_t> file = make_art_file(vz::data::kFileMisc);
   vz::loaders::ResidentLayout r;
   ASSERT_EQ(vz::loaders::read_resident_layout(file, r), "");
-  ASSERT_EQ(r.pages4, sc::kPages4);
+  ASSERT_EQ(r.pages4, scores::kPages4);
   // The overlay's page follows the 8-bit pages and the text's 4-bit page.
   const size_t page = r.page_data + r.pages8 * 65536 + 32768;
-  for (uint32_t f = 0; f < sc::kFrames; ++f) {
-    const sc::FrameArt& a = sc::kArt[f];
+  for (uint32_t f = 0; f < scores::kFrames; ++f) {
+    const scores::FrameArt& a = scores::kArt[f];
     SCOPED_TRACE(std::string(a.name) + " " + std::to_string(f));
-    const size_t h = r.block.offset + (sc::frame_ref(f) & 0xFFFF);
-    ASSERT_LE(h + sc::kHeaderBytes, r.page_data);
+    const size_t h = r.block.offset + (scores::frame_ref(f) & 0xFFFF);
+    ASSERT_LE(h + scores::kHeaderBytes, r.page_data);
     const uint32_t image = vz::data::load_le32(file.data() + h);
-    EXPECT_EQ(image, sc::image_ref(f));
+    EXPECT_EQ(image, scores::image_ref(f));
     EXPECT_EQ(image >> 30, 3u);  // resident, 4-bit
     EXPECT_EQ(file[h + 4], a.w);
     EXPECT_EQ(file[h + 5], a.h);
@@ -51,44 +51,44 @@ TEST(ScoreArt, PlatesEndAtTheRightEdgeAndSharedPlatesPointAtTheirOwners) {
   } cases[] = {{0, 0}, {12, 12}, {21, 4}, {22, 14}, {33, 9}, {34, 2}, {35, 28}, {36, 0}, {32, 32}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
-    const uint32_t f = sc::plate_frame(c.id);
-    EXPECT_EQ(sc::plate_fighter(f), c.owner);
+    const uint32_t f = scores::plate_frame(c.id);
+    EXPECT_EQ(scores::plate_fighter(f), c.owner);
     if (c.id == c.owner) {
-      EXPECT_EQ(sc::kP2PlateX[c.id] + sc::kArt[f].w, sc::kPlateRight);
+      EXPECT_EQ(scores::kP2PlateX[c.id] + scores::kArt[f].w, scores::kPlateRight);
     }
-    EXPECT_EQ(sc::kArt[f].w, sc::kPlateRight - sc::kP2PlateX[c.owner]);
-    EXPECT_EQ(sc::kArt[f].text, sc::kNames[c.owner]);
+    EXPECT_EQ(scores::kArt[f].w, scores::kPlateRight - scores::kP2PlateX[c.owner]);
+    EXPECT_EQ(scores::kArt[f].text, scores::kNames[c.owner]);
   }
-  EXPECT_EQ(sc::kPlates, 31u);
+  EXPECT_EQ(scores::kPlates, 31u);
 }
 
 TEST(ScoreArt, ABrokenTableIsRefusedNamingTheFrame) {
-  EXPECT_EQ(sc::content_problems(sc::kArt), std::vector<std::string>{});
-  using Break = void (*)(std::array<sc::FrameArt, sc::kFrames>&);
+  EXPECT_EQ(scores::content_problems(scores::kArt), std::vector<std::string>{});
+  using Break = void (*)(std::array<scores::FrameArt, scores::kFrames>&);
   const struct {
     Break change;
     const char* want;
   } cases[] = {
-      {[](auto& t) { t[sc::kMedal] = {}; }, "frame 25 (?) is missing"},
-      {[](auto& t) { t[sc::kPlate0 + 1].w += 2; }, "(name plate) is 35 wide, not 33"},
-      {[](auto& t) { t[sc::kColour0 + 4].palette = 0; }, "frame 32 (aggressor colour) has no palette of its own"},
-      {[](auto& t) { t[sc::kFrameP1].h = 250; }, "(bar frame 1) does not fit the overlay's page"},
+      {[](auto& t) { t[scores::kMedal] = {}; }, "frame 25 (?) is missing"},
+      {[](auto& t) { t[scores::kPlate0 + 1].w += 2; }, "(name plate) is 35 wide, not 33"},
+      {[](auto& t) { t[scores::kColour0 + 4].palette = 0; }, "frame 32 (aggressor colour) has no palette of its own"},
+      {[](auto& t) { t[scores::kFrameP1].h = 250; }, "(bar frame 1) does not fit the overlay's page"},
   };
   for (const auto& c : cases) {
-    std::array<sc::FrameArt, sc::kFrames> table = sc::kArt;
+    std::array<scores::FrameArt, scores::kFrames> table = scores::kArt;
     c.change(table);
-    const std::vector<std::string> problems = sc::content_problems(table);
+    const std::vector<std::string> problems = scores::content_problems(table);
     ASSERT_FALSE(problems.empty()) << c.want;
     EXPECT_NE(problems.front().find(c.want), std::string::npos) << problems.front();
   }
 }
 
 TEST(ScoreArt, SmallDigitsDifferInWidthAndBarsHaveTheirFullWidths) {
-  EXPECT_NE(sc::kArt[sc::kSmall0 + 1].w, sc::kArt[sc::kSmall0 + 4].w);
-  EXPECT_EQ(sc::kArt[sc::kEnergyBar].w, 138);
-  EXPECT_EQ(sc::kArt[sc::kRunBar].w, 38);
-  EXPECT_EQ(sc::kArt[sc::kAggressBar].w, 102);
-  EXPECT_EQ(score_palettes().size(), size_t(sc::kPalettes - sc::kPalEnergy));
+  EXPECT_NE(scores::kArt[scores::kSmall0 + 1].w, scores::kArt[scores::kSmall0 + 4].w);
+  EXPECT_EQ(scores::kArt[scores::kEnergyBar].w, 138);
+  EXPECT_EQ(scores::kArt[scores::kRunBar].w, 38);
+  EXPECT_EQ(scores::kArt[scores::kAggressBar].w, 102);
+  EXPECT_EQ(score_palettes().size(), size_t(scores::kPalettes - scores::kPalEnergy));
 }
 
 }  // namespace
