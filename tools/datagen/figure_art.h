@@ -1,7 +1,6 @@
-// Stand-in fighter art: the big frames of every fighter bank are a person in the poses of
-// tools/datagen/pose_content.h, facing right, feet on the bottom row, in the bank's colours, with the bank
-// number on the chest so that two stand-ins tell apart. The small frames stay labelled boxes.
-// The body frames are made from the standing figure.
+// Fighter art: the big frames of every fighter bank are his figure (tools/datagen/figure_draw.h,
+// in his look) in the poses of tools/datagen/pose_content.h, facing right, soles on the bottom
+// row. The body frames are made from the standing figure.
 #pragma once
 
 #include <cstdint>
