@@ -3,11 +3,14 @@
 #include "game/data/vars.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/players.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/round.h"
 
 namespace vz::app {
 
 void FlowTrace::frame(u32 number) {
+  if (fighters_) fighters(number);
   Seen now;
   now.state = gstate.get();
   now.round = round_num.get();
@@ -20,6 +23,44 @@ void FlowTrace::frame(u32 number) {
   std::fprintf(out_, "flow %6u state 0x%02X round %d clock %d%d bars %d %d wins %d %d\n", number,
                static_cast<unsigned>(static_cast<u16>(now.state)), now.round, clk_tens.get(), clk_ones.get(),
                p1_bar.get(), p2_bar.get(), now.wins1, now.wins2);
+  std::fflush(out_);
+}
+
+}  // namespace vz::app
+
+namespace vz::app {
+
+void FlowTrace::fighters(u32 number) {
+  const u32 objs[2] = {p1_obj.get(), p2_obj.get()};
+  const u32 procs[2] = {p1_proc.get(), p2_proc.get()};
+  const i16 bars[2] = {p1_bar.get(), p2_bar.get()};
+  const i16 turbos[2] = {p1_turbo.get(), p2_turbo.get()};
+  Fighter now[2];
+  for (int i = 0; i < 2; ++i) {
+    if (objs[i] == 0 || procs[i] == 0) continue;
+    now[i].bar = bars[i];
+    now[i].turbo = turbos[i];
+    const DispObj& o = obj(objs[i]);
+    now[i].present = true;
+    now[i].x = static_cast<i16>(o.oxval >> 16);
+    now[i].y = static_cast<i16>(o.oyval >> 16);
+    now[i].flip = (o.oflags & kFlipX) != 0;
+    now[i].action = fighter(procs[i]).paction;
+  }
+  if (fighters_seen_ && now[0] == last_fighters_[0] && now[1] == last_fighters_[1]) return;
+  fighters_seen_ = true;
+  last_fighters_[0] = now[0];
+  last_fighters_[1] = now[1];
+  std::fprintf(out_, "fighter %6u", number);
+  for (int i = 0; i < 2; ++i) {
+    const Fighter& f = now[i];
+    if (!f.present)
+      std::fprintf(out_, " p%d none", i + 1);
+    else
+      std::fprintf(out_, " p%d x %d y %d flip %d action 0x%04X bar %d turbo %d", i + 1, f.x, f.y, f.flip ? 1 : 0,
+                   static_cast<unsigned>(static_cast<u16>(f.action)), f.bar, f.turbo);
+  }
+  std::fputc('\n', out_);
   std::fflush(out_);
 }
 

@@ -2,7 +2,10 @@
 // player's round wins change, and when the round clock runs out, so a scripted run can be
 // followed (and checked) without a screen. The lines read
 //   flow   1234 state 0x02 round 1 clock 00 bars 120 146 wins 0 0
-// with the frame number first, as the hash lines number them.
+// with the frame number first, as the hash lines number them. With fighters traced too, a line
+// each time a fighter moves, turns, changes what he does or his bars change:
+//   fighter   1234 p1 x 180 y 208 flip 0 action 0x0000 bar 161 turbo 48 p2 x 260 ...
+// (x and y in whole world pixels; a player without a fighter reads "p1 none", the bars are his).
 #pragma once
 
 #include <cstdio>
@@ -13,7 +16,7 @@ namespace vz::app {
 
 class FlowTrace {
  public:
-  explicit FlowTrace(std::FILE* out) : out_(out) {}
+  explicit FlowTrace(std::FILE* out, bool fighters = false) : out_(out), fighters_(fighters) {}
   // Called once a frame pass with its number; writes a line when something above changed.
   void frame(u32 number);
 
@@ -23,8 +26,19 @@ class FlowTrace {
     bool time_out = false;
     bool operator==(const Seen&) const = default;
   };
+  struct Fighter {
+    bool present = false;
+    i16 x = 0, y = 0, action = 0, bar = 0, turbo = 0;
+    bool flip = false;
+    bool operator==(const Fighter&) const = default;
+  };
+  void fighters(u32 number);
+
   std::FILE* out_;
+  bool fighters_;
   Seen last_;
+  Fighter last_fighters_[2];
+  bool fighters_seen_ = false;
 };
 
 }  // namespace vz::app

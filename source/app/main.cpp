@@ -11,6 +11,8 @@
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
 //   --trace-flow     writes a line to standard error whenever the game state, the round or the
 //                    round wins change, or the round clock runs out (see source/app/flow_trace.h)
+//   --trace-fighters the --trace-flow lines, and a line whenever a fighter's position, facing,
+//                    action word or bars change
 //   --arena=N        shows arena N (0-43) with the camera sweeping from edge to edge
 //   --arena-hashes[=DIR]  prints a hash of the first frame of every arena (the golden table);
 //                    with DIR, also writes each frame there as arenaN.ppm
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
 
   bool test_card = false;
   bool trace_flow = false;
+  bool trace_fighters = false;
   int check_hold = -1;
   int arena = -1;
   std::string arena_pictures;
@@ -51,6 +54,10 @@ int main(int argc, char** argv) {
     }
     if (std::strcmp(argv[i], "--trace-flow") == 0) {
       trace_flow = true;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--trace-fighters") == 0) {
+      trace_flow = trace_fighters = true;
       continue;
     }
     if (std::strcmp(argv[i], "--check-data") == 0) {
@@ -126,7 +133,7 @@ int main(int argc, char** argv) {
     }
     host.hash_to(hashes);
   }
-  vz::app::FlowTrace flow(stderr);
+  vz::app::FlowTrace flow(stderr, trace_fighters);
   if (trace_flow) host.trace_flow_to(&flow);
   vz::set_host(&host);
   vz::app::StandIns stand_ins(test_card, check_hold);
