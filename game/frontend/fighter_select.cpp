@@ -125,7 +125,7 @@ void place_cursor(const CursorData& d) {
 // The box's fighter: its character on the side's fighter object, and the stance at once.
 void show_box_fighter(CursorData& d) {
   const i16 ch = box2ochar_table.get(d.box);
-  sound(cursor_side(d) ? kSndMoveP2 : kSndMoveP1);
+  screen_sound(cursor_side(d) ? kSndMoveP2 : kSndMoveP1);
   if (d.fighter) obj(d.fighter).ochar = ch;
   if (d.control && is_process(d.control)) {
     const u32 s8 = rA8;
@@ -250,7 +250,7 @@ void old_flips(CursorData& d, u32 bits) {
         rA10 = d.control;
         rA0 = kFxFlipFighter;
         if (d.fighter) create_fx();
-        sound(kSndArena);
+        screen_sound(kSndArena);
       }
       show_box_fighter(d);
     }
@@ -275,7 +275,7 @@ u32 cursor_tick() {
     if (d.box == 3) {
       if (!zone_sel_active.get()) {
         zone_sel_active.set(static_cast<i16>(side + 1));
-        sound(kSndArena);
+        screen_sound(kSndArena);
         const u32 s11 = rA11;
         rA11 = 8u << 16 | 8u;
         shake_a11();
@@ -723,7 +723,7 @@ VZ_ROUTINE(fighter_selected) {
   {
     CursorData& d = pdata<CursorData>(rA13);
     const u32 side = cursor_side(d);
-    sound(side ? kSndPickP2 : kSndPickP1);
+    screen_sound(side ? kSndPickP2 : kSndPickP1);
     start_announcer(d.fighter ? obj(d.fighter).ochar : box2ochar_table.get(d.box));
     if (d.control && is_process(d.control)) {
       rA0 = d.control;
@@ -831,11 +831,11 @@ VZ_ROUTINE(fighter_select_exit) {
             advance_curback();
             if (curback.get() == static_cast<i16>(kSkippedArena)) advance_curback();
           }
-          sound(kSndMoveP1);
+          screen_sound(kSndMoveP1);
           restart_arena_name();
           rA11 = 1;
         } else if (bits & kPadFace) {
-          sound(kSndPickP1);
+          screen_sound(kSndPickP1);
           rA11 = 2;
         }
       }
@@ -868,7 +868,7 @@ VZ_ROUTINE(morph_cursor) {
     d.box = kStartBox[rA10 & 1];
     new_cursor_image(d, rA10 & 1);
     start_blink(d, blink_id(d), kMorphBlink[rA10 & 1][0], kMorphBlink[rA10 & 1][1]);
-    sound(rA10 ? kSndMoveP2 : kSndMoveP1);
+    screen_sound(rA10 ? kSndMoveP2 : kSndMoveP1);
   }
   VZ_JUMP(a_morph_choose);
 }
@@ -888,13 +888,13 @@ VZ_ROUTINE(morph_choose) {
         if (f && obj(f).obright == 0) {
           rA11 = kPick;
         } else {
-          sound(kSndRefused);
+          screen_sound(kSndRefused);
         }
       } else if (char dir = stick(bits); dir) {
         const i16 next = box_after(d.box, dir);
         if (next != kNoBox && next >= 0) {
           d.box = static_cast<u32>(next);
-          sound(side ? kSndMoveP2 : kSndMoveP1);
+          screen_sound(side ? kSndMoveP2 : kSndMoveP1);
           rA11 = kMoved;
         }
       }
@@ -914,7 +914,7 @@ VZ_ROUTINE(morph_selected) {
   {
     CursorData& d = pdata<CursorData>(rA13);
     const i16 ch = box2ochar_table.get(d.box);
-    sound(cursor_side(d) ? kSndPickP2 : kSndPickP1);
+    screen_sound(cursor_side(d) ? kSndPickP2 : kSndPickP1);
     start_announcer(ch);
     const u32 slot = static_cast<u32>(morph_pick_index.get()) / 2;
     if (slot < morph_id1.count()) morph_id1.set(slot, ch);

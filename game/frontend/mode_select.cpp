@@ -69,7 +69,7 @@ void music(u32 code) {
   send_code_a3();
 }
 
-void sound(u32 row) {
+void screen_sound(u32 row) {
   rA0 = row;
   triple_sound();
 }
@@ -195,12 +195,12 @@ VZ_ROUTINE(coinpage_setup) {
         if (d.one_butt == static_cast<i16>(kOneButtonPolls)) {
           f_1buttfat.set(1);
           spawn(kFxId, a_mode_shake_proc);
-          sound(kSndChosen);
+          screen_sound(kSndChosen);
         }
         rA11 = kMoveTicks;
       } else if (pads & kPadBitFace) {
         spawn(kFxId, a_mode_shake_proc);
-        sound(kSndChosen);
+        screen_sound(kSndChosen);
         rA11 = 0;
       } else if ((pads & kPadBitLeft) && q > 0) {
         rA10 = static_cast<u32>(-1);
@@ -217,7 +217,7 @@ VZ_ROUTINE(coinpage_setup) {
         rA5 = kItemChosen;
         change_color();
         if (u32 c = f_remobj.get()) set_obj_x(obj(c), kCursorStep * n + kCursorX0);
-        sound(kSndMove);
+        screen_sound(kSndMove);
         rA11 = kMoveTicks;
       }
     }
@@ -244,7 +244,7 @@ VZ_ROUTINE(mode_cursor_proc) {
     ++rA10;
     VZ_SLEEP(kCursorBlink);
   }
-  sound(kSndChosen);
+  screen_sound(kSndChosen);
   VZ_SUCIDE;
 }
 

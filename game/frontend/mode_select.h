@@ -66,7 +66,7 @@ u32 mode_select_pads();
 void spawn(u16 id, u32 at);
 // Music code `code`, sound row `row`.
 void music(u32 code);
-void sound(u32 row);
+void screen_sound(u32 row);
 VZ_DECLARE(mode_shake_proc);  // process: shakes the screen and ends
 void mode_select_kinds();
 

@@ -240,7 +240,7 @@ void step_row(i32 dir) {
     print_value(r);
     colour_value(r, true);
   }
-  sound(kSndStep);
+  screen_sound(kSndStep);
 }
 
 // One press on a page: rA10 answers 1 when the page is left; rA11 the poll's sleep.
@@ -250,7 +250,7 @@ void page_press(u32 pads) {
   rA10 = 0;
   rA11 = kRowTicks;
   if (pads & (kPadBitDown | kPadBitUp)) {
-    sound(kSndStep);
+    screen_sound(kSndStep);
     const bool down = pads & kPadBitDown;
     if (down ? row < p.rows : row > 0) {
       colour_label(row, false);
@@ -260,7 +260,7 @@ void page_press(u32 pads) {
     }
   } else if (pads & kPadBitFace) {
     if (row == p.rows) {
-      sound(kSndPick);
+      screen_sound(kSndPick);
       if (opt_page.get() == kPageGame) diff.set(my_diff.get());
       rA10 = 1;
       return;
@@ -268,7 +268,7 @@ void page_press(u32 pads) {
     colour_value(row, true);
     if (!opt_edit.get()) {
       opt_edit.set(1);
-      sound(kSndPick);
+      screen_sound(kSndPick);
     }
   } else if (opt_edit.get() && (pads & (kPadBitLeft | kPadBitRight))) {
     step_row(pads & kPadBitLeft ? -1 : 1);
@@ -312,7 +312,7 @@ void step_block(i16 dir) {
   if (b == kBlockHidden && !f_question.get()) b = static_cast<i16>(b + dir);
   opt_block.set(b);
   if (u32 f = opt_frame.get()) set_obj_x(obj(f), kFrameX0 + kBlockStep * b);
-  sound(kSndStep);
+  screen_sound(kSndStep);
 }
 
 // The idle count of one poll of the options screens: both pads read, rA10 2 when the screen
@@ -339,7 +339,7 @@ void top_poll() {
   if ((pads & kReveal) == kReveal) {
     opt_reveal.set(static_cast<i16>(opt_reveal.get() + 1));
     if (opt_reveal.get() == static_cast<i16>(kRevealPolls)) {
-      sound(kSndChosen);
+      screen_sound(kSndChosen);
       spawn(kFxId, a_mode_shake_proc);
       f_question.set(1);
     }
@@ -354,7 +354,7 @@ void top_poll() {
     step_block(-1);
     rA11 = kBlockStepTicks;
   } else if (pads & kPadBitFace) {
-    sound(kSndPick);
+    screen_sound(kSndPick);
     rA10 = 1;
   }
 }
