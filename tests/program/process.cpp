@@ -150,8 +150,12 @@ Outcome run(const Launch& r) {
 Xvfb::Xvfb(double timeout_s) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return;
+  // -noreset: by default the server resets whenever its last client leaves, and a client that
+  // connects meanwhile is dropped. The tests' own short look-ups, or SDL's probe before it opens
+  // the display for good, are such last clients: under load the program then could not open its
+  // display.
   const bool started = server_.start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp"},
+                                      "-nolisten", "tcp", "-noreset"},
                                      {}, ".", -1, -1, fds[1]);
   ::close(fds[1]);
   if (!started) {
