@@ -32,13 +32,27 @@ macro(vz_add_subdirs)
   endforeach()
 endmacro()
 
-# Targets whose sources cannot share one translation unit (file-local names alike in two files)
-# stay out of a unity build (CMAKE_UNITY_BUILD, used by CI's second and third builds).
-set(VZ_NOT_UNITY vz_dov_core vz_dov_win vz_dov_packed vz_menus vz_tools_datagen)
+# In a unity build (CMAKE_UNITY_BUILD: CI's second and third builds and the fuzz build) a source
+# whose file-local names are alike a sibling's is compiled alone (VZ_NOT_UNITY_SOURCES, paths from
+# the top folder), the rest of its target still shared; the data generator, whose content files
+# many changes add to, stays one object a source (VZ_NOT_UNITY).
+set(VZ_NOT_UNITY vz_tools_datagen)
+set(VZ_NOT_UNITY_SOURCES dov/font.cpp dov/translate.cpp dov/emulate/shaded.cpp dov/emulate/stretch.cpp
+    dov/dovwin/cursor.cpp dov/dovwin/fullscreen.cpp dov/dovwin/opengl.cpp
+    dov/drivers/packed/packed1_4.cpp dov/drivers/packed/packed16.cpp source/menus/resources.cpp)
 function(vz_unity target)
   if(target IN_LIST VZ_NOT_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
+    return()
   endif()
+  get_target_property(srcs ${target} SOURCES)
+  foreach(src ${srcs})
+    cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} OUTPUT_VARIABLE abs)
+    cmake_path(RELATIVE_PATH abs BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE rel)
+    if(rel IN_LIST VZ_NOT_UNITY_SOURCES)
+      set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endforeach()
 endfunction()
 
 # vz_library(name SOURCES a.cpp ... LIBS dep ...)
@@ -48,6 +62,17 @@ function(vz_library name)
   target_link_libraries(${name} PUBLIC ${A_LIBS})
   vz_warnings(${name})
   vz_unity(${name})
+endfunction()
+
+# The machine's headers, which every routine source reads, parsed once a target (VZ_PCH).
+function(vz_routine_pch target)
+  if(VZ_PCH)
+    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/source/machine/code.h"
+                              "${PROJECT_SOURCE_DIR}/source/machine/regs.h"
+                              "${PROJECT_SOURCE_DIR}/source/machine/host.h"
+                              "${PROJECT_SOURCE_DIR}/source/machine/fatal.h"
+                              "${PROJECT_SOURCE_DIR}/game/data/vars.h" <string> <vector>)
+  endif()
 endfunction()
 
 # vz_game_library(name SOURCES a.cpp ... LIBS dep ...): a library of game routines. Routines are
@@ -61,14 +86,7 @@ function(vz_game_library name)
   # One object file a source, as in every build, so that the routines' sections are laid out
   # alike in all of them.
   set_target_properties(${name}_archive PROPERTIES UNITY_BUILD OFF)
-  # The machine's headers, which every routine source reads, parsed once a library (VZ_PCH).
-  if(VZ_PCH)
-    target_precompile_headers(${name}_archive PRIVATE "${PROJECT_SOURCE_DIR}/source/machine/code.h"
-                              "${PROJECT_SOURCE_DIR}/source/machine/regs.h"
-                              "${PROJECT_SOURCE_DIR}/source/machine/host.h"
-                              "${PROJECT_SOURCE_DIR}/source/machine/fatal.h"
-                              "${PROJECT_SOURCE_DIR}/game/data/vars.h" <string> <vector>)
-  endif()
+  vz_routine_pch(${name}_archive)
   add_library(${name} INTERFACE)
   target_link_libraries(${name} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}_archive>")
 endfunction()
