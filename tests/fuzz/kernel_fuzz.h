@@ -20,7 +20,10 @@ inline u32 load(const uint8_t* bytes, size_t& size) {
     return mem.reserve("fuzz input", kAreaSize);
   }();
   if (size > kAreaSize) size = kAreaSize;
-  for (u32 i = 0; i < kAreaSize; ++i) wr8(area + i, i < size ? bytes[i] : 0);
+  // In one piece: a byte at a time, the copy was most of a run's time.
+  u8* at = mem.at(area, kAreaSize);
+  if (size) std::memcpy(at, bytes, size);
+  std::memset(at + size, 0, kAreaSize - size);
   return area;
 }
 
