@@ -51,6 +51,7 @@ const GameVar<i16> morph_slots_free{"morph_slots_free"}, f_morph_choice{"f_morph
 const GameVar<i16> morph_pick_index{"morph_pick_index"}, zone_sel_active{"zone_sel_active"};
 const GameArray<i16, 4> morph_id1{"morph_id1"};
 const GameArray<u32, kBoxes + 7> select_faces{"select_faces"};
+const GameArray<u32, kOpeningObjects> select_opening{"select_opening"};
 
 namespace {
 
@@ -61,6 +62,8 @@ const GameArray<i16, data::manifest::kBankTableSize> select_bank_table{"select_b
 }};
 
 constexpr i32 kFaceZ = 75, kCursorZ = 76, kRandomZ = 81, kArenaZ = 100;
+constexpr i32 kBackdropZ = 74, kPedestalZ = 77, kPanelZ = 90;
+constexpr u32 kShrinkStep = 0x10;
 constexpr i32 kGround = 247;
 constexpr i32 kZoomX = 160, kZoomY = 110;
 constexpr u32 kZoomStep = 8, kSlideStep = 4;
@@ -397,6 +400,30 @@ void restart_arena_name() {
   print_arena_name();
 }
 
+// An object grown or shrunk to scale `s` (8.8 in both halves) about the grid's middle, from its
+// place (x0, y0) at full size.
+void scale_towards(u32 o, i32 x0, i32 y0, u32 s) {
+  obj(o).oscale = s << 16 | s;
+  set_obj_x(obj(o), kZoomX + (x0 - kZoomX) * static_cast<i32>(s) / 256);
+  set_obj_y(obj(o), kZoomY + (y0 - kZoomY) * static_cast<i32>(s) / 256);
+}
+
+// The opening: the title panels over the backdrops, the pedestals (the right one drawn
+// mirrored) off the screen's edges.
+void opening_pictures() {
+  for (u32 i = 0; i < select_opening.count(); ++i) select_opening.set(i, 0);
+  for (u32 k = 0; k < sc::kPanels; ++k) {
+    select_picture(sc::frame_ref(sc::kFirstPanel + k), sc::kPanelSpots[k].x, sc::kPanelSpots[k].y, kPanelZ);
+    select_opening.set(k, rA8);
+  }
+  for (u32 k = 0; k < sc::kBackdrops; ++k)
+    select_picture(sc::frame_ref(sc::kFirstBackdrop + k), sc::kBackdropSpots[k].x, sc::kBackdropSpots[k].y, kBackdropZ);
+  for (u32 k = 0; k < sc::kPedestals; ++k) {
+    select_picture(sc::frame_ref(sc::kFirstPedestal + k), sc::kPedestalX[k], sc::kPedestalY, kPedestalZ);
+    select_opening.set(sc::kPanels + k, rA8);
+  }
+}
+
 void kill_screen_processes() {
   for (u16 id : {kCursorId, kSelectScreenId, static_cast<u16>(kBlinkId1), static_cast<u16>(kBlinkId1 + 1),
                  static_cast<u16>(kBlinkId1 + 2), static_cast<u16>(kBlinkId1 + 3), kAnnouncerId, kAnnouncerWaitId,
@@ -416,14 +443,17 @@ void kill_screen_processes() {
 void rebuild_morph_list() {
   i16 banks[4];
   pick_banks(banks);
-  // Four fighter numbers can be loaded: what the picks do not take is free for morphs.
-  i16 distinct = 0;
-  for (u32 i = 0; i < 4; ++i) {
-    bool seen = banks[i] < 0;
+  // Four fighter numbers can be loaded: the first pick takes one, and each later one that differs
+  // from all before it (an absent player's -1 as well) another. One against one compares only
+  // the two players, so one player picking the morpher has two free, both picking him three.
+  const u32 taken = f_qenmode.get() ? 4 : 2;
+  i16 newer = 0;
+  for (u32 i = 1; i < taken; ++i) {
+    bool seen = false;
     for (u32 k = 0; k < i; ++k) seen = seen || banks[k] == banks[i];
-    if (!seen) ++distinct;
+    if (!seen) ++newer;
   }
-  morph_slots_free.set(static_cast<i16>(4 - distinct));
+  morph_slots_free.set(static_cast<i16>(3 - newer));
   for (u32 c = 0; c < 37; ++c) {
     const i16 bank = id_table.get(c);
     bool have = false;
@@ -512,8 +542,21 @@ VZ_ROUTINE(fighter_select) {
   }
   f_selected.set(0);
   picks_made.set(0);
-  // The opening: the backgrounds and pedestals stand; the title panels are left out.
+  opening_pictures();
   VZ_SLEEP(kOpeningTicks);
+  // The title panels shrink into the middle of the grid and go.
+  for (rA10 = 0x100 - kShrinkStep; rA10 >= kShrinkStep; rA10 -= kShrinkStep) {
+    for (u32 k = 0; k < sc::kPanels; ++k)
+      if (u32 o = select_opening.get(k)) scale_towards(o, sc::kPanelSpots[k].x, sc::kPanelSpots[k].y, rA10);
+    VZ_SLEEP(1);
+  }
+  for (u32 k = 0; k < sc::kPanels; ++k) {
+    if (u32 o = select_opening.get(k)) {
+      rA0 = o;
+      delobj();
+    }
+    select_opening.set(k, 0);
+  }
   // The grid: the side boxes open, old versions chosen earlier come back.
   if (f_bosses.get()) {
     box_right_table.set(5, 30);
@@ -573,10 +616,7 @@ VZ_ROUTINE(zoom_proc) {
         x0 = sc::kBoxFrameSpots[i - kBoxes].x;
         y0 = sc::kBoxFrameSpots[i - kBoxes].y;
       }
-      const i32 s = static_cast<i32>(rA10);
-      obj(o).oscale = rA10 << 16 | rA10;
-      set_obj_x(obj(o), kZoomX + (x0 - kZoomX) * s / 256);
-      set_obj_y(obj(o), kZoomY + (y0 - kZoomY) * s / 256);
+      scale_towards(o, x0, y0, rA10);
     }
     VZ_SLEEP(1);
   }
@@ -589,6 +629,9 @@ VZ_ROUTINE(slide_proc) {
   for (rA10 = 0; rA10 < kFighterSlideTicks; ++rA10) {
     for (u32 s = 0; s < 4; ++s)
       if (u32 o = slot_fighter(s)) set_obj_x(obj(o), obj_x(obj(o)) + (s & 1 ? -1 : 1) * static_cast<i32>(kSlideStep));
+    for (u32 k = 0; k < sc::kPedestals; ++k)
+      if (u32 o = select_opening.get(sc::kPanels + k))
+        set_obj_x(obj(o), obj_x(obj(o)) + (k ? -1 : 1) * static_cast<i32>(kSlideStep));
     VZ_SLEEP(1);
   }
   VZ_SUCIDE;
@@ -993,6 +1036,35 @@ VZ_ROUTINE(adjust_morph_list) {
     }
   }
   VZ_END;
+}
+
+VZ_ROUTINE(drelmo_stance_turn) {
+  VZ_BEGIN(drelmo_stance_turn);
+  {
+    FighterData& f = fighter(rA13);
+    f.pscratch = static_cast<i16>(f.pscratch ^ 1);
+    if (!f.pscratch) rA9 = drelmo_stance_tail();
+  }
+  VZ_END;
+}
+
+VZ_ROUTINE(title_screen) {
+  VZ_BEGIN(title_screen);
+  murder_myoinit();
+  host_reset_all();
+  rA2 = sc::kSlot;
+  rA3 = kTitleArtFile;
+  host().LoadVRAMData();
+  oinit();
+  bogus_dlist();
+  for (u32 q = 0; q < sc::kTitleQuarters; ++q) {
+    select_picture(sc::title_ref(q), q % 2 ? sc::kQuarterW : 0, q / 2 ? sc::kQuarterH : 0, 0);
+    if (rA8) obj(rA8).oid = static_cast<i16>(kTitleId);
+  }
+  VZ_SLEEP(kTitleTicks);
+  rA0 = kTitleId;
+  dallobj();
+  VZ_RETS;
 }
 
 void select_kinds() { declare_kind<CursorData>(kCursorId); }

@@ -27,6 +27,7 @@ constexpr u32 kPartnerDelay = 45;    // a side's second cursor after its first p
 constexpr u32 kZoomTicks = 32, kFighterSlideTicks = 30, kOpeningTicks = 10;
 constexpr u32 kArenaRepeat = 10, kArenaChosen = 60;
 constexpr u32 kFlipTicks = 6;
+constexpr u32 kTitleTicks = 300;
 
 // Process ids.
 constexpr u16 kCursorId = 0x3B;                 // cursors, join watchers, morph cursors
@@ -72,6 +73,8 @@ extern const GameVar<i16> picks_made, f_p1_first_pick, f_p2_first_pick, morph_sl
     morph_pick_index, zone_sel_active;
 extern const GameArray<i16, 4> morph_id1;  // morph_id1, morph_id2, ... in pick order
 extern const GameArray<u32, kBoxes + 7> select_faces;  // face objects in box order, then the frames
+constexpr u32 kOpeningObjects = 6;
+extern const GameArray<u32, kOpeningObjects> select_opening;  // the title panels, then the pedestals
 
 #pragma pack(push, 1)
 // A cursor's process (id kCursorId).
@@ -105,6 +108,12 @@ VZ_DECLARE(select_cursor);   // rA10 cursor slot
 VZ_DECLARE(join_watcher);    // rA10 side
 VZ_DECLARE(morph_cursor);    // rA10 side, rA11 picks
 VZ_DECLARE(dim_all_possible_morphs);  // jsrp: 40 ticks
+// Drelmo's select-screen stance calls this once a pass (rA9 the script, rA13 his process):
+// every other pass it turns the script to the alternate tail.
+VZ_DECLARE(drelmo_stance_turn);
+constexpr u32 kDrelmoStanceWords = 10, kDrelmoTailWord = 5;
+u32 drelmo_stance_tail();
+VZ_DECLARE(title_screen);             // jsrp: the title picture for 300 ticks
 // Plain helpers, exposed for tests.
 void rebuild_morph_list();  // avail_morph_list and morph_slots_free from the picks
 void select_kinds();

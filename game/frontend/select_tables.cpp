@@ -135,10 +135,26 @@ const GameArray<u32, kBanks*(kStanceWords + kVictoryWords)> stance_scripts{"stan
   }
 }};
 u32 bank_of(u32 ch) { return static_cast<u32>(sc::stance_bank(static_cast<int>(ch)) - 1); }
+
+// Drelmo's stance: his frame, the call that every other pass turns the script to the tail, the
+// jump back; the tail (stance, a flourish of his victory pose, stance) jumps back into the loop.
+constexpr u32 kDrelmo = 24;
+const GameArray<u32, kDrelmoStanceWords> drelmo_stance_script{"drelmo_stance_script", [](u32 a) {
+  namespace mf = data::manifest;
+  const int bank = static_cast<int>(bank_of(kDrelmo));
+  const u32 frame = mf::group_frame_ref(mf::kStanceArt, mf::kSelectBank, 0, bank);
+  const u32 flourish = mf::group_frame_ref(mf::kStanceArt, mf::kSelectBank, 1, bank);
+  const u32 words[kDrelmoStanceWords] = {frame, kAniCall, a_drelmo_stance_turn.address(), kAniJump, a,
+                                         frame, flourish, frame, kAniJump, a};
+  for (u32 i = 0; i < kDrelmoStanceWords; ++i) wr32(a + 4 * i, words[i]);
+}};
 }  // namespace
 
+u32 drelmo_stance_tail() { return drelmo_stance_script.addr() + 4 * kDrelmoTailWord; }
+
 const GameArray<u32, 37> stances_table{"stances_table", [](u32 a) {
-  for (u32 c = 0; c < 37; ++c) wr32(a + 4 * c, stance_scripts.addr() + 4 * kStanceWords * bank_of(c));
+  for (u32 c = 0; c < 37; ++c)
+    wr32(a + 4 * c, c == kDrelmo ? drelmo_stance_script.addr() : stance_scripts.addr() + 4 * kStanceWords * bank_of(c));
 }, &stance_scripts};
 const GameArray<u32, 37> victory_table{"victory_table", [](u32 a) {
   for (u32 c = 0; c < 37; ++c) wr32(a + 4 * c, stance_scripts.addr() + 4 * (kStanceScripts + kVictoryWords * bank_of(c)));

@@ -287,10 +287,13 @@ inline constexpr ResidentArt kMiscArt = {1, 2, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
 // Mode select's picture: four tiles and the cursor (tools/datagen/mode_content.h); the cursor
 // blinks between its palettes 1 and 3.
-inline constexpr ResidentArt kLogoArt = {2, 0, 5, 4};
-// Fighter select's art: the faces, box frames, cursors and signs on three pages
-// (tools/datagen/select_content.h), and a palette for each cursor blink number.
-inline constexpr ResidentArt kSelectArt = {3, 0, 54, 0x39};
+// The title picture's four quarters follow on two pages of their own
+// (tools/datagen/select_content.h).
+inline constexpr ResidentArt kLogoArt = {4, 0, 9, 4};
+// Fighter select's art: the faces, box frames, cursors and signs, the opening's panels,
+// backdrops and pedestals on five pages (tools/datagen/select_content.h), and a palette for
+// each cursor blink number.
+inline constexpr ResidentArt kSelectArt = {5, 0, 64, 0x39};
 
 constexpr bool is_background_file(int id) { return id >= kFileBackground && id < kFileMap; }
 constexpr bool resident_art(int id, ResidentArt& art) {

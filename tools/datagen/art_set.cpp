@@ -19,6 +19,7 @@
 #include "tools/datagen/fx_art.h"
 #include "tools/datagen/score_art.h"
 #include "tools/datagen/select_art.h"
+#include "tools/datagen/select_content.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
 #include "tools/datagen/look_content.h"
@@ -404,7 +405,14 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
   if (id == data::kFileSelect) append_select_headers(block, bank);
   for (int f = 0; f < art.frames && id != data::kFileSelect; ++f) {
     if (id == data::kFileLogo) {
-      const content::modes::Place& pl = content::modes::kPlaces[size_t(f)];
+      // Mode select's picture and cursor, then the title picture's quarters.
+      content::modes::Place pl{};
+      if (f < int(content::select::kTitleFirstFrame)) {
+        pl = content::modes::kPlaces[size_t(f)];
+      } else {
+        const content::select::Place t = content::select::title_place(uint32_t(f) - content::select::kTitleFirstFrame);
+        pl = {t.page, t.u, t.v, t.w, t.h};
+      }
       const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (uint32_t(pl.page) << 16) |
                             (uint32_t(pl.u) << 8) | pl.v;
       frame_header(block, osag, pl.w, pl.h);
@@ -430,7 +438,7 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
     const bool art_page = p >= first_frame_page && p < first_frame_page + art.frames;
     const bool fx_pages = id == data::kFileMisc && p >= int(content::fx::kFirstPage);
     const std::vector<uint8_t> page = fx_pages                  ? fx_page(p)
-                                      : id == data::kFileLogo    ? logo_page(p)
+                                      : id == data::kFileLogo    ? (p < int(content::select::kTitleFirstPage) ? logo_page(p) : title_page(p))
                                       : id == data::kFileSelect  ? select_page(p)
                                       : art_page ? resident_page(id, bank, p - first_frame_page)
                                                  : std::vector<uint8_t>(65536, 0);

@@ -28,8 +28,10 @@ std::string check_sound_word(uint32_t word) {
       const uint32_t bank = (word >> 23) & 63, sample = (word >> 15) & 255;
       // The front-end screens and fighter select load their own banks; elsewhere only the common
       // bank is loaded whenever the kernel plays.
+      // (The select screen's bank holds the announcer's names after its effects.)
+      const uint32_t held = bank == content::kSelectBank ? kOtherBankSamples + content::kNameRows : kOtherBankSamples;
       if (bank == content::kScreenBank || bank == content::kSelectBank)
-        return sample < kOtherBankSamples ? "" : "effect " + hex(word) + " names a sample the screens' bank does not hold";
+        return sample < held ? "" : "effect " + hex(word) + " names a sample the screens' bank does not hold";
       if (bank != content::kCommonBank) return "effect " + hex(word) + " is not in the common bank";
       if (sample >= kCommonBankSamples) return "effect " + hex(word) + " names a sample the common bank does not hold";
       return "";

@@ -76,10 +76,21 @@ struct RowRange {
 inline constexpr RowRange kSoundRows[] = {{1, 145}, {196, 205}};
 constexpr uint32_t kCommonSamples = 127;
 
+// The common table's row of the announcer calling a fighter's name, by Character id.
+constexpr uint32_t name_row(uint32_t id) {
+  constexpr uint32_t kLast[4] = {49, 42, 201, 40};
+  return id <= 22 ? 40 + id : id <= 32 ? 196 + id - 23 : id < 37 ? kLast[id - 33] : 0;
+}
+
+// The names are spoken where fighters are chosen, with only the select screen's bank loaded:
+// they are its samples from kSelectNameFirst on, one a row (the last four fighters share rows).
+constexpr uint32_t kNameRows = 33, kSelectNameFirst = 32;
+
 constexpr std::array<uint32_t, kTripleSndtabSize> triple_sndtab_rows() {
   std::array<uint32_t, kTripleSndtabSize> t{};
   for (const RowRange& r : kSoundRows)
     for (uint32_t i = r.first; i <= r.last; ++i) t[i] = effect(kCommonBank, i % kCommonSamples);
+  for (uint32_t id = 0; id < kNameRows; ++id) t[name_row(id)] = effect(kSelectBank, kSelectNameFirst + id);
   for (const SoundRow& r : kNamedSounds) t[r.index] = r.word;
   return t;
 }
@@ -136,11 +147,6 @@ constexpr uint32_t voice_code(bool reduced, uint32_t group, uint32_t set, uint32
 
 // ---- Fighters' own sound lists ---------------------------------------------------------------
 
-// The common table's row of the announcer calling a fighter's name, by Character id.
-constexpr uint32_t name_row(uint32_t id) {
-  constexpr uint32_t kLast[4] = {49, 42, 201, 40};
-  return id <= 22 ? 40 + id : id <= 32 ? 196 + id - 23 : id < 37 ? kLast[id - 33] : 0;
-}
 
 // Each fighter's list holds kFighterSounds request words by fighter sound number. They come from
 // the banks the loader loads with the fighter: its voice bank and its own bank (the sound table's
@@ -182,7 +188,8 @@ static_assert(fighter_rows_name_their_banks(), "a fighter's sound row names anot
 constexpr uint32_t fighter_sound(uint32_t id, uint32_t n, bool reduced) {
   namespace mf = data::manifest;
   if (id >= kFighterCount || n >= kFighterSounds) return 0;
-  if (n == kNameSound) return triple_sndtab_rows()[name_row(id)];
+  // The fight loads the common bank: a fighter's own name call is its sample there.
+  if (n == kNameSound) return effect(kCommonBank, name_row(id) % kCommonSamples);
   const size_t art = size_t(mf::kIdTable[id]);
   const bool own = n >= kVoiceSounds && mf::kSoundTable[art][1] != 0xFFFFFFFFu;
   const size_t which = own ? 1 : 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/figure_art.h"
+#include "tools/datagen/mode_content.h"
 #include "tools/datagen/select_content.h"
 
 namespace vz::tools::datagen {
@@ -21,6 +23,10 @@ namespace mf = vz::data::manifest;
 static_assert(mf::kSelectArt.pages8 == sc::kPages && mf::kSelectArt.frames == sc::kFrames &&
                   mf::kSelectArt.palettes == sc::kPalettes,
               "the manifest's select art and its content disagree");
+static_assert(sc::kTitleFirstFrame == content::modes::kFrames && sc::kTitleFirstPage == content::modes::kPages &&
+                  mf::kLogoArt.frames == content::modes::kFrames + sc::kTitleQuarters &&
+                  mf::kLogoArt.pages8 == content::modes::kPages + sc::kTitleQuarters / 2,
+              "the title picture's quarters follow mode select's picture in file 107");
 
 // The shared palette: 0 transparent, 1-4 greys, 5-31 nine hues in three shades; 31 is the
 // cursors' colour, which the blink palettes change.
@@ -105,7 +111,60 @@ void draw_face(Canvas& c, int u, int v, int ch) {
   c.frame(u, v, sc::kFaceW, sc::kFaceH, 1, kFrameColour);
 }
 
+// The opening's pictures: title panels (a word each on a hue of its own), backdrops (bands of
+// dark hues, a horizon of pillars) and the pedestals (stone steps).
+void draw_opening(Canvas& c, uint32_t f, const sc::Place& pl) {
+  if (f < sc::kFirstBackdrop) {
+    const uint32_t k = f - sc::kFirstPanel;
+    const uint8_t hue = uint8_t(1 + kGreys + (k * 2 + 1) * kShades);
+    c.rect(pl.u, pl.v, pl.w, pl.h, hue);
+    c.rect(pl.u + 6, pl.v + 6, pl.w - 12, pl.h - 12, uint8_t(hue + 1));
+    c.frame(pl.u, pl.v, pl.w, pl.h, 3, kFrameColour);
+    c.centred_text(pl.u + pl.w / 2, pl.v + pl.h / 2 - 8, sc::kPanelWords[k], 1, kCursorColour, kInk);
+    return;
+  }
+  if (f < sc::kFirstPedestal) {
+    const uint32_t k = f - sc::kFirstBackdrop;
+    for (int y = 0; y < pl.h; ++y)
+      c.rect(pl.u, pl.v + y, pl.w, 1, uint8_t(1 + kGreys + (6 + k % 3) * kShades + (y * kShades / pl.h) % kShades));
+    for (int x = int(k) * 7 % 24; x < pl.w; x += 24) c.rect(pl.u + x, pl.v + pl.h / 3, 8, pl.h - pl.h / 3, kFaceBack);
+    return;
+  }
+  const uint32_t k = f - sc::kFirstPedestal;
+  for (int step = 0; step < 4; ++step) {
+    const int inset = step * 8, y = pl.v + pl.h - 10 * (step + 1);
+    c.rect(pl.u + (k ? 0 : inset), y, pl.w - inset, 10, uint8_t(2 + step % 3));
+    c.frame(pl.u + (k ? 0 : inset), y, pl.w - inset, 10, 1, kFaceBack);
+  }
+}
+
 }  // namespace
+
+// The title picture: the game's name over a night sky inside a ring of lights, cut in
+// four quarters on two 8-bit pages of file 107 (`p` the page).
+std::vector<uint8_t> title_page(int p) {
+  // In file 107's first palette: 1-24 the night ramp, 28 red, 29 ink, 30 gold, 31 white.
+  Canvas screen(320, 240);
+  screen.vertical_ramp(0, 240, 1, 24);
+  for (int h = 0; h < 9; ++h) {
+    const double a = h * 40 * 3.14159265358979 / 180;
+    screen.disc(160 + int(110 * std::cos(a)), 130 + int(70 * std::sin(a)), 14, uint8_t(h % 2 ? 28 : 30));
+  }
+  screen.centred_text(160, 96, "VZ QUENARY", 3, 31, 29);
+  screen.centred_text(160, 140, "THE ZELKOR TOURNAMENT", 1, 31, 29);
+  Canvas c(256, 256);
+  for (uint32_t q = 0; q < sc::kTitleQuarters; ++q) {
+    const sc::Place pl = sc::title_place(q);
+    if (pl.page != p) continue;
+    const int sx = q % 2 ? 160 : 0, sy = q / 2 ? 120 : 0;
+    for (int y = 0; y < pl.h; ++y)
+      for (int x = 0; x < pl.w; ++x) c.rect(pl.u + x, pl.v + y, 1, 1, screen.at(sx + x, sy + y));
+  }
+  std::vector<uint8_t> page(65536);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) page[size_t(y) * 256 + size_t(x)] = c.at(x, y);
+  return page;
+}
 
 void append_select_headers(std::vector<uint8_t>& block, int bank) {
   for (uint32_t f = 0; f < sc::kFrames; ++f) {
@@ -137,10 +196,12 @@ std::vector<uint8_t> select_page(int p) {
     } else if (f == sc::kRandomPicture) {
       c.frame(pl.u, pl.v, pl.w, pl.h, 2, kCursorColour);
       c.centred_text(pl.u + pl.w / 2, pl.v + 8, "?", 2, kCursorColour, kInk);
-    } else {
+    } else if (f == sc::kArenaPicture) {
       c.rect(pl.u, pl.v, pl.w, pl.h, kFaceBack);
       c.frame(pl.u, pl.v, pl.w, pl.h, 2, kFrameColour);
       c.centred_text(pl.u + pl.w / 2, pl.v + 6, "< ARENA >", 2, kCursorColour, kInk);
+    } else {
+      draw_opening(c, f, pl);
     }
   }
   std::vector<uint8_t> page(65536);

@@ -11,6 +11,8 @@ namespace vz::tools::datagen {
 void append_select_headers(std::vector<uint8_t>& block, int bank);
 // 8-bit page `p`: the faces (0), the box frames (1), the cursors and the two signs (2).
 std::vector<uint8_t> select_page(int p);
+// Page `p` of file 107 holding the title picture's quarters (in that file's first palette).
+std::vector<uint8_t> title_page(int p);
 // Palette 0 for the faces and frames; the others give the cursors' colour (31) their blink shades.
 std::vector<std::vector<uint16_t>> select_palettes();
 

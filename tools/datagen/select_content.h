@@ -30,12 +30,17 @@ inline constexpr std::array<Box, 32> kBoxes = {{
     {22, 19, 31},  {22, 58, 15},  {267, 19, 12}, {267, 58, 17},
 }};
 
-// Pictures: a face per character id (0-36), the box frames, the cursors, random, arena.
+// Pictures: a face per character id (0-36), the box frames, the cursors, random, arena; then
+// the opening's four title panels, four backdrops and two pedestals.
 constexpr uint32_t kFaces = 37, kBoxFrames = 7, kCursors = 8;
 constexpr uint32_t kFirstBoxFrame = kFaces, kFirstCursor = kFirstBoxFrame + kBoxFrames;
 constexpr uint32_t kRandomPicture = kFirstCursor + kCursors, kArenaPicture = kRandomPicture + 1;
-constexpr uint32_t kFrames = kArenaPicture + 1;
-constexpr uint32_t kPages = 3;
+constexpr uint32_t kPanels = 4, kBackdrops = 4, kPedestals = 2;
+constexpr uint32_t kFirstPanel = kArenaPicture + 1, kFirstBackdrop = kFirstPanel + kPanels;
+constexpr uint32_t kFirstPedestal = kFirstBackdrop + kBackdrops;
+constexpr uint32_t kFrames = kFirstPedestal + kPedestals;
+constexpr uint32_t kPages = 5;
+constexpr uint8_t kPanelW = 80, kPanelH = 104, kBackdropW = 160, kBackdropH = 72, kPedestalW = 96, kPedestalH = 40;
 constexpr uint8_t kFaceW = 32, kFaceH = 36, kCursorW = 40, kCursorH = 42;
 
 struct Place {
@@ -61,8 +66,35 @@ constexpr Place place(uint32_t f) {
     return {2, uint8_t(k % 6 * kCursorW), uint8_t(k / 6 * kCursorH), kCursorW, kCursorH};
   }
   if (f == kRandomPicture) return {2, 0, 84, 64, 32};
-  return {2, 0, 120, 176, 40};
+  if (f == kArenaPicture) return {2, 0, 120, 176, 40};
+  if (f < kFirstBackdrop) {
+    const uint32_t k = f - kFirstPanel;
+    return {uint8_t(3 + k / 2), 160, uint8_t(k % 2 * kPanelH), kPanelW, kPanelH};
+  }
+  if (f < kFirstPedestal) {
+    const uint32_t k = f - kFirstBackdrop;
+    return {uint8_t(k < 3 ? 3 : 4), 0, uint8_t(k < 3 ? k * kBackdropH : 0), kBackdropW, kBackdropH};
+  }
+  return {4, 0, uint8_t(kBackdropH + (f - kFirstPedestal) * kPedestalH), kPedestalW, kPedestalH};
 }
+
+// The opening: where the panels, backdrops and pedestals stand (the right pedestal is the left
+// one drawn mirrored).
+inline constexpr std::array<Spot, kPanels> kPanelSpots = {{{84, 16}, {163, 16}, {86, 120}, {163, 120}}};
+inline constexpr std::array<Spot, kBackdrops> kBackdropSpots = {{{0, 50}, {160, 49}, {0, 122}, {160, 122}}};
+inline constexpr int16_t kPedestalX[kPedestals] = {-120, 347};
+constexpr uint16_t kPedestalY = 200;
+// The panels' words.
+inline constexpr std::array<const char*, kPanels> kPanelWords = {"CHOOSE", "YOUR", "ZELKOR", "FIGHTER"};
+
+// The title picture, in data file 107 beside mode select's picture (frames 5 on, pages 2 and
+// 3 of that file): four 160x120 quarters.
+constexpr uint32_t kTitleQuarters = 4, kTitleFirstFrame = 5, kTitleFirstPage = 2;
+constexpr uint8_t kQuarterW = 160, kQuarterH = 120;
+constexpr Place title_place(uint32_t q) {
+  return {uint8_t(kTitleFirstPage + q / 2), 0, uint8_t(q % 2 * kQuarterH), kQuarterW, kQuarterH};
+}
+constexpr uint32_t title_ref(uint32_t q) { return 0x40000000u | kSlot << 24 | (kHeadersAt + kHeaderBytes * (kTitleFirstFrame + q)); }
 
 constexpr uint32_t face_frame(int16_t ch) { return ch >= 0 && uint32_t(ch) < kFaces ? uint32_t(ch) : 0; }
 constexpr uint32_t header_offset(uint32_t f) { return kHeadersAt + kHeaderBytes * f; }

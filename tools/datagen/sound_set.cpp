@@ -8,6 +8,7 @@
 #include "source/data/file_table.h"
 #include "source/sound/sound_files.h"
 #include "tools/datagen/bytes.h"
+#include "tools/datagen/kernel_content.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -133,6 +134,11 @@ namespace {
 std::vector<uint8_t> make_bank(uint32_t seed, uint32_t count) {
   std::vector<std::vector<uint8_t>> images;
   for (uint32_t i = 0; i < count; ++i) images.push_back(encode_wav(synth_effect(seed, i, 11025), 11025, 8, 1));
+  // The select screen's bank: its effects, then a spoken name for each of the announcer's rows.
+  static_assert(content::kSelectNameFirst == kOtherBankSamples);
+  if (seed == data::kFileSound + content::kSelectBank)
+    for (uint32_t k = 0; k < content::kNameRows; ++k)
+      images.push_back(encode_wav(synth_speech(0x4E00u + k, 11025), 11025, 8, 1));
   return encode_sound_bank(images);
 }
 

@@ -165,21 +165,25 @@ TEST_F(KernelSoundOnTheHost, FightersOwnSoundsAndNamesPlayFromTheirBanks) {
       banks.insert((word >> 23) & 63);
     }
     EXPECT_GT(banks.size(), 1u) << "its voice and its name at least";
+    // Sound number 4, his name in the fight, comes from the common bank.
+    host_.played.clear();
+    rA8 = me;
+    rA0 = 4;
+    ochar_sound();
+    ASSERT_EQ(host_.played.size(), 1u);
+    EXPECT_GE(host_.played[0].second, 0);
+    EXPECT_EQ((host_.played[0].first >> 23) & 63, 0u);
+    sound::StopAllSounds();
+    // The announcer's call of his name is a sample of the select screen's bank, heard where
+    // that bank is loaded.
+    sound::InitSoundBank(26, data::kFileSound + 26);
+    ASSERT_NE(sound::asBankToSlot[26], -1) << sound::last_bank_error();
     host_.played.clear();
     rA0 = c.id;
     play_name();
     ASSERT_EQ(host_.played.size(), 1u);
     EXPECT_GE(host_.played[0].second, 0);
-    sound::StopAllSounds();
-    // Sound number 4 is the same name call.
-    host_.played.clear();
-    rA8 = me;
-    rA0 = 4;
-    ochar_sound();
-    rA0 = c.id;
-    play_name();
-    ASSERT_EQ(host_.played.size(), 2u);
-    EXPECT_EQ(host_.played[0].first, host_.played[1].first);
+    EXPECT_EQ((host_.played[0].first >> 23) & 63, 26u);
     sound::StopAllSounds();
   }
 }

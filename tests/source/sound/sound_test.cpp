@@ -27,6 +27,7 @@
 #include "source/machine/memory.h"
 #include "source/machine/regs.h"
 #include "tests/support/machine_test.h"
+#include "tools/datagen/kernel_content.h"
 #include "tools/datagen/sound_set.h"
 
 // The game's frame counter, which the voices are stamped with (the kernel is not linked here).
@@ -183,7 +184,9 @@ TEST_F(SoundTest, EveryGeneratedBankLoadsAndPlays) {
     InitSoundBank(9, id);
     ASSERT_EQ(asBankToSlot[9], 0) << data::file_path(id) << ": " << last_bank_error();
     const u32 count = SlotHdrTable[0][0];
+    // (The select screen's bank holds the announcer's names after its effects.)
     EXPECT_EQ(count, id == data::kFileSound || id == data::kFileSound2 ? gen::kCommonBankSamples
+                     : id == data::kFileSound + 26                     ? gen::kOtherBankSamples + vz::content::kNameRows
                                                                        : gen::kOtherBankSamples);
     rA2 = effect(9, count - 1);
     EXPECT_EQ(VZPlaySound(), 0) << data::file_path(id);

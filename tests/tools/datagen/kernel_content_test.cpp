@@ -36,7 +36,8 @@ TEST(KernelContent, SoundWordsMustBePlayableWithTheGeneratedSet) {
       {content::effect(content::kScreenBank, 31), true},   // the front-end screens load theirs
       {content::effect(content::kScreenBank, 32), false},  // which holds 32
       {content::effect(content::kSelectBank, 31), true},   // so does fighter select
-      {content::effect(content::kSelectBank, 32), false},
+      {content::effect(content::kSelectBank, 32 + content::kNameRows - 1), true},  // with the names after
+      {content::effect(content::kSelectBank, 32 + content::kNameRows), false},
       {content::stream(0x2B), true},
       {content::stream(64), false},
       {content::cd_track(0), true},    // CD track 2
@@ -76,11 +77,16 @@ TEST(KernelContent, FighterSoundsMustBeInTheFightersLoadedBanks) {
   for (const Case& c : cases)
     EXPECT_EQ(check_fighter_sound(c.id, c.reduced, c.word).empty(), c.ok)
         << c.id << (c.reduced ? " reduced " : " ") << std::hex << c.word;
-  // Sound number 4 is the name the announcer calls.
-  for (uint32_t id = 0; id < content::kFighterCount; ++id)
+  // Sound number 4 is his name in the fight, from the common bank; the announcer's call of the
+  // same row on fighter select is a sample of that screen's bank.
+  for (uint32_t id = 0; id < content::kFighterCount; ++id) {
     EXPECT_EQ(content::fighter_sound(id, content::kNameSound, false),
-              content::triple_sndtab_rows()[content::name_row(id)])
+              content::effect(content::kCommonBank, content::name_row(id) % content::kCommonSamples))
         << id;
+    const uint32_t called = content::triple_sndtab_rows()[content::name_row(id)];
+    EXPECT_EQ((called >> 23) & 63, content::kSelectBank) << id;
+    EXPECT_GE((called >> 15) & 255, content::kSelectNameFirst) << id;
+  }
 }
 
 TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
