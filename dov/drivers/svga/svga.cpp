@@ -518,13 +518,16 @@ int detect(const Linear& d, int row, int forceDriver, int* driver, modeEntry_t* 
   return 1;
 }
 
-int initDriver(const Linear& d, DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY) {
+int initDriver(const Linear& d, DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+               int numBuffers) {
   gmode_t* table = tableFor(modeId);
   if (modeId < d.firstMode || modeId > d.lastMode || !table) {
     __DOV_result = grInvalidMode;
     return 0;
   }
   dc->mi = *table;
+  // Only the pages asked for: a caller that wants one draws where the card shows.
+  if (numBuffers >= 1 && dc->mi.maxPage > numBuffers - 1) dc->mi.maxPage = numBuffers - 1;
   if (!VGA_attachDC(dc, d.row, driverId, modeId, p4, SVGA_restoreTextMode, SVGA_restoreGraphMode, d.destroy)) return 0;
   d.initInternal(dc);
   dispBlock_t* g = dc->v;
@@ -546,17 +549,21 @@ int LINEAR24_detect(int row, int forceDriver, int* driver, int*, modeEntry_t* mo
 int LINEAR32_detect(int row, int forceDriver, int* driver, int*, modeEntry_t* modes) {
   return detect(kLinear32, row, forceDriver, driver, modes);
 }
-int LINEAR8_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int) {
-  return initDriver(kLinear8, dc, driverId, modeId, p4, virtualX, virtualY);
+int LINEAR8_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                        int numBuffers) {
+  return initDriver(kLinear8, dc, driverId, modeId, p4, virtualX, virtualY, numBuffers);
 }
-int LINEAR16_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int) {
-  return initDriver(kLinear16, dc, driverId, modeId, p4, virtualX, virtualY);
+int LINEAR16_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                        int numBuffers) {
+  return initDriver(kLinear16, dc, driverId, modeId, p4, virtualX, virtualY, numBuffers);
 }
-int LINEAR24_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int) {
-  return initDriver(kLinear24, dc, driverId, modeId, p4, virtualX, virtualY);
+int LINEAR24_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                        int numBuffers) {
+  return initDriver(kLinear24, dc, driverId, modeId, p4, virtualX, virtualY, numBuffers);
 }
-int LINEAR32_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY, int) {
-  return initDriver(kLinear32, dc, driverId, modeId, p4, virtualX, virtualY);
+int LINEAR32_initDriver(DOVDC* dc, int driverId, int modeId, void* p4, int virtualX, int virtualY,
+                        int numBuffers) {
+  return initDriver(kLinear32, dc, driverId, modeId, p4, virtualX, virtualY, numBuffers);
 }
 
 driverRecord_t LINEAR8_driver = DOV_makeDriverRecord("LINEAR8.DRV", "VESA linear 8 bit display driver", DOV_grVESA,

@@ -257,6 +257,53 @@ TEST_F(Window, OnTheEmulatedVgaMode10IsOfferedAndTheGameStaysOnDirectDraw) {
   vz::platform::win32::unregister_module("FSDIR32.DLL");
 }
 
+// On the emulated SuperVGA card with "Use Linear" the game's mode goes to the linear driver and
+// the card shows the frame; Alt+Enter again brings the text screen back and the window.
+TEST_F(Window, OnTheEmulatedSuperVgaMode42IsLinear16WithUseLinear) {
+  ::setenv("VZ_PC_DISPLAY", "svga", 1);
+  shell::useLinear = 1;
+  start();
+  ::unsetenv("VZ_PC_DISPLAY");
+  shell::useLinear = 0;
+  EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
+  shell::OKtoExit = 1;
+  holdEnter();
+  altEnter();
+  ASSERT_TRUE(gm::IsFullScreen);
+  EXPECT_EQ(DOV_state.fsDirectMode, 1);
+  EXPECT_EQ(vz::platform::pc::vesa_mode(), 0x131);
+  drawFrame();
+  shell::WindowsBlt();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> shown = vz::platform::pc::scan_out(&w, &h);
+  ASSERT_EQ(w, 320);
+  ASSERT_EQ(h, 240);
+  int bad = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
+  EXPECT_EQ(bad, 0);
+  holdEnter();
+  altEnter();
+  EXPECT_FALSE(gm::IsFullScreen);
+  EXPECT_EQ(vz::platform::pc::video_mode(), 3);
+  EXPECT_TRUE(vz::platform::pc::unsupported().empty());
+  vz::platform::win32::unregister_module("FSDIR32.DLL");
+}
+
+TEST_F(Window, OnTheEmulatedSuperVgaWithoutUseLinearMode42StaysOnDirectDraw) {
+  ::setenv("VZ_PC_DISPLAY", "svga", 1);
+  start();
+  ::unsetenv("VZ_PC_DISPLAY");
+  EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
+  shell::OKtoExit = 1;
+  holdEnter();
+  altEnter();
+  ASSERT_TRUE(gm::IsFullScreen);
+  EXPECT_EQ(DOV_state.fsDirectMode, 0);
+  EXPECT_EQ(vz::platform::pc::vesa_mode(), 0);
+  vz::platform::win32::unregister_module("FSDIR32.DLL");
+}
+
 TEST_F(Window, SwitchingNeverLoadsOpenGL) {
   namespace ogl = vz::platform::opengl;
   ogl::install(ogl::default_config());
