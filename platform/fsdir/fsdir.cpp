@@ -219,6 +219,11 @@ bool install_for_profile() {
     return false;
   }
   vz::platform::win32::set_system_version(4, 0, false);
+  // A resident layer installed at start-up stays until its own exit.
+  if (pc::resident_layer_active()) {
+    install_module();
+    return true;
+  }
   pc::reset();
   if (name != "vga") pc::install_card(card_of(name));
   reset();
@@ -418,11 +423,13 @@ void* VF_init(std::uint32_t base, int bankSize, int codeLen, void* bankFunc) {
   }
   l.vflatCode.assign(code, code + codeLen);
   l.vflat = true;
+  pc::set_direct_access(true);
   // Every byte of video memory at its own address: the emulated card's store itself.
   return pc::linear_memory();
 }
 
 void VF_exit() {
+  if (lib().vflat) pc::set_direct_access(false);
   lib().vflat = false;
   lib().vflatCode.clear();
 }

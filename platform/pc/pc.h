@@ -172,10 +172,14 @@ std::vector<std::uint8_t> window_body();
 // table's three routines by their bytes and runs the BIOS function each one performs (4F05h,
 // 4F07h, 4F09h with `data` as ES:EDI); other bytes are refused (false) and reported.
 bool call_protected(const void* code, Regs& regs, const void* data);
-// The resident "Extended VESA VBE" layer: answers VBE 2.0 over a banked card from the real-mode
-// block at segment `seg` (int 10h pointed there), passing every other call to the vector it
-// replaced. Gone with configure().
+// The resident "Extended VESA VBE" layer: answers VBE 2.0 over a banked card from its code at
+// `seg`:0 and its data in that block, passing every other call to `old_int10`; the installer
+// points int 10h at it. Gone with configure(); active while int 10h points at it.
 void install_resident_layer(std::uint16_t seg, std::uint32_t old_int10);
+bool resident_layer_active();
+// The support library's virtual linear buffer reaches video memory itself: the bank window stops
+// being a view of it until it is given back.
+void set_direct_access(bool on);
 
 // Inspection of the adapter.
 struct Rgb6 {

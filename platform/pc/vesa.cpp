@@ -588,8 +588,24 @@ void install_resident_layer(std::uint16_t seg, std::uint32_t old_int10) {
   c.card = saved;
   std::memcpy(mem(seg, kLayerTable), mem(kRomSeg, kTableOff), c.table_len);
   set_handler(seg, 0, layer_int10);
-  put16(real_memory() + 0x40, 0);
-  put16(real_memory() + 0x42, seg);
+}
+
+void set_direct_access(bool on) {
+  CardState& c = cs();
+  if (!c.mode || c.linear) return;
+  if (on) {
+    flush_window();
+    c.window_live = false;
+  } else {
+    c.window_live = true;
+    load_window();
+  }
+}
+
+bool resident_layer_active() {
+  const CardState& c = cs();
+  const std::uint8_t* v = real_memory() + 0x10 * 4;
+  return c.layer && (v[0] | v[1] << 8) == 0 && (v[2] | v[3] << 8) == c.layer_seg;
 }
 
 }  // namespace vz::platform::pc
