@@ -1,6 +1,7 @@
 // The records of the drivers built into the library and the registration calls over them.
 #include "dov/dov.h"
 #include "dov/drivers/packed/packed.h"
+#include "dov/drivers/svga/svga.h"
 #include "dov/drivers/vga/vga.h"
 #include "dov/drivers/vga/vgax.h"
 #include "dov/drivers/win/ddraw.h"
@@ -13,7 +14,8 @@ const driverRecord_t* const* builtinRecords() {
       &PACKED1_driver, &PACKED4_driver,  &PACKED8_driver, &PACKED16_driver, &PACKED24_driver,
       &PACKED32_driver, nullptr,         &VGAX_driver,    &VGA8_driver,     nullptr,
       nullptr,         nullptr,          nullptr,         nullptr,          &DDRAW8_driver,
-      &DDRAW16_driver, &DDRAW24_driver,  &DDRAW32_driver,
+      &DDRAW16_driver, &DDRAW24_driver,  &DDRAW32_driver,  &LINEAR8_driver, &LINEAR16_driver,
+      &LINEAR24_driver, &LINEAR32_driver,
   };
   return records;
 }

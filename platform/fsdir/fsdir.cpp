@@ -35,6 +35,8 @@ struct Library {
   std::uint32_t nextRealBlock = 0x20000;
   std::map<unsigned, std::uint32_t> realBlocks;  // selector -> base
   std::vector<std::string> refused;
+  bool vflat = false;  // the virtual linear buffer is on
+  std::vector<std::uint8_t> vflatCode;
 };
 
 Library& lib() {
@@ -59,6 +61,8 @@ std::uint8_t* physical(std::uint32_t base, std::uint32_t count) {
     return pc::video_window() + (base - pc::kVideoWindow);
   if (base >= 0xB8000 && end <= 0xC0000) return pc::video_window() + (base - 0xB8000);
   if (base >= 0xC0000 && end <= pc::kRealMemory) return pc::real_memory() + base;
+  if (pc::have_card() && base >= pc::kLinearBase && end <= std::uint64_t{pc::kLinearBase} + pc::linear_size())
+    return pc::linear_memory() + (base - pc::kLinearBase);
   return nullptr;
 }
 
@@ -127,6 +131,8 @@ bool own_window() { return lib().own; }
 int live_selectors() { return static_cast<int>(lib().selectors.size()); }
 int live_real_blocks() { return static_cast<int>(lib().realBlocks.size()); }
 const std::vector<std::string>& refused() { return lib().refused; }
+bool vflat_on() { return lib().vflat; }
+const std::vector<std::uint8_t>& vflat_code() { return lib().vflatCode; }
 
 void install_module() {
   using vz::platform::win32::module_export;
@@ -177,7 +183,20 @@ void install_module() {
        module_export("__PM_setRMvect", &::fsdir::PM_setRMvect)});
 }
 
-std::vector<std::string> profile_names() { return {"vga"}; }
+std::vector<std::string> profile_names() { return {"vga", "svga", "svga-banked"}; }
+
+pc::Card card_of(const std::string& profile) {
+  pc::Card card;
+  if (profile == "svga-banked") {
+    // A VBE 1.2 card: banks only, no linear buffer, no protected-mode table.
+    card.version = 0x102;
+    card.linear = false;
+    card.vendor = false;
+    card.pm_table = false;
+    card.oem = "VZ SuperVGA 1.2";
+  }
+  return card;
+}
 
 std::string profile() {
   const char* env = std::getenv("VZ_PC_DISPLAY");
@@ -200,7 +219,13 @@ bool install_for_profile() {
     return false;
   }
   vz::platform::win32::set_system_version(4, 0, false);
+  // A resident layer installed at start-up stays until its own exit.
+  if (pc::resident_layer_active()) {
+    install_module();
+    return true;
+  }
   pc::reset();
+  if (name != "vga") pc::install_card(card_of(name));
   reset();
   install_module();
   return true;
@@ -379,15 +404,59 @@ void PM_setRMvect(int intno, std::uint32_t realisr) {
   v[2] = static_cast<std::uint8_t>(realisr >> 16), v[3] = static_cast<std::uint8_t>(realisr >> 24);
 }
 
-int VF_available() { return 0; }
-void* VF_init(std::uint32_t, int, int, void*) {
-  pc::report_unsupported("fsdir: VF_init");
-  return nullptr;
+int VF_available() { return pc::have_card() ? 1 : 0; }
+
+void* VF_init(std::uint32_t base, int bankSize, int codeLen, void* bankFunc) {
+  auto& l = lib();
+  // The routine is checked, never run: the prologue and epilogue around the table's window body.
+  const std::vector<std::uint8_t> body = pc::window_body();
+  const auto* code = static_cast<const std::uint8_t*>(bankFunc);
+  static constexpr std::uint8_t kHead[] = {0x53, 0x51, 0x89, 0xC2, 0x31, 0xDB, 0xB1};
+  static constexpr std::uint8_t kTail[] = {0x59, 0x5B};
+  const bool good = code && codeLen == static_cast<int>(body.size()) + 12 &&
+                    std::memcmp(code, kHead, sizeof kHead) == 0 && code[8] == 0xD2 && code[9] == 0xE2 &&
+                    std::memcmp(code + 10, body.data(), body.size()) == 0 &&
+                    std::memcmp(code + 10 + body.size(), kTail, sizeof kTail) == 0;
+  if (!pc::have_card() || base != pc::kVideoWindow || bankSize != 64 || !good) {
+    vz::platform::fsdir::refuse("VF_init", 0, base);
+    return nullptr;
+  }
+  l.vflatCode.assign(code, code + codeLen);
+  l.vflat = true;
+  pc::set_direct_access(true);
+  // Every byte of video memory at its own address: the emulated card's store itself.
+  return pc::linear_memory();
 }
-void VF_exit() { pc::report_unsupported("fsdir: VF_exit"); }
-void PM_setBankA(int) { pc::report_unsupported("fsdir: PM_setBankA"); }
-void PM_setBankAB(int) { pc::report_unsupported("fsdir: PM_setBankAB"); }
-void PM_setCRTStart(int, int, int) { pc::report_unsupported("fsdir: PM_setCRTStart"); }
+
+void VF_exit() {
+  if (lib().vflat) pc::set_direct_access(false);
+  lib().vflat = false;
+  lib().vflatCode.clear();
+}
+
+namespace {
+void bank(int window, int position) {
+  pc::Regs r{};
+  r.eax = 0x4F05;
+  r.ebx = static_cast<std::uint32_t>(window);
+  r.edx = static_cast<std::uint32_t>(position);
+  PM_int86(0x10, &r, &r);
+}
+}  // namespace
+
+void PM_setBankA(int position) { bank(0, position); }
+void PM_setBankAB(int position) {
+  bank(0, position);
+  bank(1, position);
+}
+void PM_setCRTStart(int x, int y, int waitVRT) {
+  pc::Regs r{};
+  r.eax = 0x4F07;
+  r.ebx = waitVRT ? 0x80 : 0;
+  r.ecx = static_cast<std::uint32_t>(x);
+  r.edx = static_cast<std::uint32_t>(y);
+  PM_int86(0x10, &r, &r);
+}
 void PM_saveDS() {}
 
 }  // namespace fsdir

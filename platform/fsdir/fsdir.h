@@ -56,8 +56,10 @@ int PM_int86x(int intno, RMREGS* in, RMREGS* out, RMSREGS* sregs);
 void PM_availableMemory(std::uint32_t* physical, std::uint32_t* total);
 void PM_getRMvect(int intno, std::uint32_t* realisr);
 void PM_setRMvect(int intno, std::uint32_t realisr);
-// The virtual linear buffer, bank switching and the display start through the library are not
-// built: VF_available answers 0, the others are reported as unsupported and do nothing.
+// The virtual linear buffer over a SuperVGA card's bank window: VF_init checks the bank routine
+// it is given (built from the card's protected-mode table; kept, never run) and answers a view of
+// all video memory; null for any other window or routine. The bank and display-start entries
+// call the card's VESA functions 4F05h (positions in granularity units) and 4F07h.
 int VF_available();
 void* VF_init(std::uint32_t base, int bankSize, int codeLen, void* bankFunc);
 void VF_exit();
@@ -73,7 +75,7 @@ namespace vz::platform::fsdir {
 // Installs "FSDIR32.DLL" in the window layer's system directory.
 void install_module();
 
-// The card profile named by VZ_PC_DISPLAY ("vga"; empty: none). With a profile the window
+// The card profile named by VZ_PC_DISPLAY ("vga", "svga", "svga-banked"; empty: none). With a profile the window
 // layer poses as the 95 family, the emulated PC is switched on and the module is installed;
 // an unknown name is reported on stderr and ignored. Answers whether a profile is in use.
 bool install_for_profile();
@@ -97,5 +99,10 @@ int live_selectors();
 int live_real_blocks();
 // Accesses refused by the services, one line each.
 const std::vector<std::string>& refused();
+// The virtual linear buffer: on, and the bank routine VF_init was given.
+bool vflat_on();
+const std::vector<std::uint8_t>& vflat_code();
+// The card a profile installs ("svga": VBE 2.0 with a linear buffer; "svga-banked": VBE 1.2).
+vz::platform::pc::Card card_of(const std::string& profile);
 
 }  // namespace vz::platform::fsdir

@@ -70,5 +70,12 @@ void clear_planes();
 void follow_memory_mode();
 // Registers, vectors, BIOS data and DAC as after the power-on self test.
 void power_on_adapter();
+// The card's part of the BIOS and of the scan-out: false when the call or mode is not its own.
+bool vesa_bios(Regs& r, SRegs& s);
+bool vesa_scan_out(std::vector<std::uint32_t>& out, int* width, int* height);
+// A VGA mode set ends the VESA mode; the card goes with a power-on.
+void leave_vesa();
+void remove_card();
+int dac_mask();
 
 }  // namespace vz::platform::pc::detail

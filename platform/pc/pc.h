@@ -128,6 +128,59 @@ void clear_trace();
 const std::vector<std::string>& unsupported();
 void report_unsupported(const std::string& what);
 
+// The SuperVGA card: the VESA BIOS functions (int 10h, AH = 4Fh) over video memory of its own,
+// shown through a linear frame buffer at kLinearBase (when the card has one) and through the
+// A0000h window moved over it in banks. Installed on top of the VGA; configure() removes it.
+// The quirk switches make the BIOS answer as some faulty BIOSes do (tests only).
+struct Card {
+  int version = 0x200;          // BCD: 0x200 VBE 2.0, 0x102 VBE 1.2
+  bool linear = true;           // a hardware linear frame buffer (mode attribute bit 7)
+  std::uint32_t memory_kb = 4096;
+  std::string oem = "VZ SuperVGA";
+  bool vendor = true;           // the 2.0 vendor, product and revision strings (else null)
+  bool pm_table = true;         // function 4F0Ah answers (2.0 only)
+  unsigned granularity_kb = 64;  // window granularity
+  bool dual_windows = false;    // window A read-only, B write-only (both at A0000h)
+  bool packed16 = false;        // 15/16-bit modes reported as packed pixel without masks
+  bool rsvd1_16 = false;        // 16-bit modes report a reserved mask size of 1
+  bool zero_pages = false;      // NumberOfImagePages 0 in every mode
+  bool duplicate_640x480x8 = false;  // that mode listed twice (second number 0x1FF)
+  bool unterminated = false;    // the OEM string and the mode list never end
+  int pm_form = 0;              // table: 0 bodies ending in C3h; 1 FBADFBADh marker + length;
+                                // 2 window body without any C3h before the table's end
+  bool pm_ports = false;        // the table lists ports (and, with pm_memory, a memory area)
+  bool pm_memory = false;
+};
+void install_card(const Card& card);
+bool have_card();
+const Card& card();
+constexpr std::uint32_t kLinearBase = 0xE0000000u;
+constexpr std::uint32_t kMmioBase = 0xCF000u;  // the memory area the table lists
+// The card's video memory (fenced: an access past its end is reported).
+std::uint8_t* linear_memory();
+std::uint32_t linear_size();
+// The current VESA mode (0: none) and whether it was set for linear access.
+int vesa_mode();
+int dac_width();                  // 6 or 8
+std::uint32_t display_start();    // byte offset of the picture's first pixel
+std::uint32_t bytes_per_line();
+int window_position(int window);  // in granularity units
+// The bytes of the protected-mode table's window-control routine up to its return (what a
+// bank routine built from the table must hold).
+std::vector<std::uint8_t> window_body();
+// A call of protected-mode code copied out of the BIOS's table: the emulated processor knows the
+// table's three routines by their bytes and runs the BIOS function each one performs (4F05h,
+// 4F07h, 4F09h with `data` as ES:EDI); other bytes are refused (false) and reported.
+bool call_protected(const void* code, Regs& regs, const void* data);
+// The resident "Extended VESA VBE" layer: answers VBE 2.0 over a banked card from its code at
+// `seg`:0 and its data in that block, passing every other call to `old_int10`; the installer
+// points int 10h at it. Gone with configure(); active while int 10h points at it.
+void install_resident_layer(std::uint16_t seg, std::uint32_t old_int10);
+bool resident_layer_active();
+// The support library's virtual linear buffer reaches video memory itself: the bank window stops
+// being a view of it until it is given back.
+void set_direct_access(bool on);
+
 // Inspection of the adapter.
 struct Rgb6 {
   std::uint8_t r, g, b;
@@ -144,7 +197,9 @@ std::uint16_t cursor_shape();
 std::uint64_t frames();  // frames the simulated beam has finished
 void set_cmos(int index, std::uint8_t value);
 
-// The picture the adapter shows, as 0x00RRGGBB, through the DAC: 320x200 in mode 13h from the
+// The picture the adapter shows, as 0x00RRGGBB. In a VESA mode its width and height, from the
+// display start, each row the bytes per line after the last, at 8 bits through the DAC and at
+// 15, 16, 24 and 32 bits from the pixels' own fields. Else through the DAC: 320x200 in mode 13h from the
 // CRTC start; unchained, 320 wide from the planes, one row per (maximum scan line + 1, doubled
 // by the double-scan bit) of the vertical display end's lines, each row the CRTC offset's bytes
 // after the last; black 640x400 in a text mode.

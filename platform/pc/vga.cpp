@@ -96,12 +96,14 @@ void set_mode(std::uint8_t al) {
 }
 
 // The video BIOS. Registers of a function it lacks stay as they were.
-void int10(Regs& r, SRegs&) {
+void int10(Regs& r, SRegs& sr) {
   const std::uint16_t ax = lo16(r.eax);
   record("int10 ax=" + hex(ax, 4) + " bx=" + hex(lo16(r.ebx), 4) + " cx=" + hex(lo16(r.ecx), 4));
   Adapter& a = vga();
+  if (hi8(r.eax) == 0x4F && vesa_bios(r, sr)) return;
   switch (hi8(r.eax)) {
     case 0x00:
+      leave_vesa();
       set_mode(lo8(r.eax));
       return;
     case 0x01:
@@ -200,7 +202,7 @@ void write_port(std::uint16_t port, std::uint8_t v) {
     case 0x3C7: a.dac_read = v * 3; return;
     case 0x3C8: a.dac_write = v * 3; return;
     case 0x3C9:
-      a.dac[static_cast<std::size_t>(a.dac_write)] = v & 0x3F;
+      a.dac[static_cast<std::size_t>(a.dac_write)] = static_cast<std::uint8_t>(v & dac_mask());
       a.dac_write = (a.dac_write + 1) % 768;
       m.dirty = true;
       return;
@@ -239,6 +241,7 @@ bool in_retrace() { return machine().beam % kBeamFrame >= kBeamFrame - kRetrace;
 
 void power_on_adapter() {
   Machine& m = machine();
+  remove_card();
   m.vga = Adapter{};
   m.vga.planes.assign(4u * kWindowSize, 0);
   m.beam = 0;
@@ -326,6 +329,7 @@ std::vector<std::uint32_t> scan_out(int* width, int* height) {
   Adapter& a = vga();
   const std::uint8_t* store = video_window();
   std::vector<std::uint32_t> planar_out;
+  if (vesa_scan_out(planar_out, width, height)) return planar_out;
   if (video_mode() == 0x13 && planar_scan_out(planar_out, width, height)) return planar_out;
   if (video_mode() != 0x13 || !store) {
     *width = 640, *height = 400;

@@ -28,6 +28,9 @@
 #include "source/startup/exit.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
+#include "source/startup/xvbe.h"
+#include "dov/dovwin/pmode.h"
+#include "dov/drivers/svga/svga.h"
 #include "source/window/gm.h"
 #include "source/window/graphics.h"
 #include "tools/datagen/font_file.h"
@@ -254,6 +257,97 @@ TEST_F(Window, OnTheEmulatedVgaMode10IsOfferedAndTheGameStaysOnDirectDraw) {
   EXPECT_EQ(dd::current_mode().bits, 16);
   EXPECT_EQ(DOV_state.fsDirectMode, 0);
   EXPECT_TRUE(vz::platform::pc::unsupported().empty());
+  vz::platform::win32::unregister_module("FSDIR32.DLL");
+}
+
+// On the emulated SuperVGA card with "Use Linear" the game's mode goes to the linear driver and
+// the card shows the frame; Alt+Enter again brings the text screen back and the window.
+TEST_F(Window, OnTheEmulatedSuperVgaMode42IsLinear16WithUseLinear) {
+  ::setenv("VZ_PC_DISPLAY", "svga", 1);
+  shell::useLinear = 1;
+  start();
+  ::unsetenv("VZ_PC_DISPLAY");
+  shell::useLinear = 0;
+  EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
+  shell::OKtoExit = 1;
+  holdEnter();
+  altEnter();
+  ASSERT_TRUE(gm::IsFullScreen);
+  EXPECT_EQ(DOV_state.fsDirectMode, 1);
+  EXPECT_EQ(vz::platform::pc::vesa_mode(), 0x131);
+  drawFrame();
+  shell::WindowsBlt();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> shown = vz::platform::pc::scan_out(&w, &h);
+  ASSERT_EQ(w, 320);
+  ASSERT_EQ(h, 240);
+  int bad = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
+  EXPECT_EQ(bad, 0);
+  holdEnter();
+  altEnter();
+  EXPECT_FALSE(gm::IsFullScreen);
+  EXPECT_EQ(vz::platform::pc::video_mode(), 3);
+  EXPECT_TRUE(vz::platform::pc::unsupported().empty());
+  vz::platform::win32::unregister_module("FSDIR32.DLL");
+}
+
+// The banked card: the resident layer start-up installs answers VBE 2.0, so mode 42 runs through
+// the virtual linear buffer; its exit gives interrupts 10h and 2Fh their vectors back.
+TEST_F(Window, OnTheBankedSuperVgaTheResidentLayerServesMode42) {
+  ::setenv("VZ_PC_DISPLAY", "svga-banked", 1);
+  ASSERT_EQ(shell::XV_install(".", 0, 1), 0);
+  ASSERT_NE(XV_state.oldInt10, 0u);
+  const uint32_t int10 = XV_state.oldInt10, int2F = XV_state.oldInt2F;
+  shell::useLinear = 1;
+  start();
+  ::unsetenv("VZ_PC_DISPLAY");
+  shell::useLinear = 0;
+  EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
+  EXPECT_STREQ(SVGA_state.oem, "Extended VESA VBE");
+  EXPECT_EQ(SVGA_state.useVFlat, 1);
+  shell::OKtoExit = 1;
+  holdEnter();
+  altEnter();
+  ASSERT_TRUE(gm::IsFullScreen);
+  EXPECT_TRUE(vz::platform::fsdir::vflat_on());
+  EXPECT_EQ(vz::platform::pc::vesa_mode(), 0x131);
+  drawFrame();
+  shell::WindowsBlt();
+  int w = 0, h = 0;
+  const std::vector<uint32_t> shown = vz::platform::pc::scan_out(&w, &h);
+  ASSERT_EQ(w * h, 320 * 240);
+  int bad = 0;
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
+  EXPECT_EQ(bad, 0);
+  holdEnter();
+  altEnter();
+  EXPECT_FALSE(gm::IsFullScreen);
+  EXPECT_FALSE(vz::platform::fsdir::vflat_on());
+  shell::XV_exit();
+  uint32_t now10 = 0, now2F = 0;
+  __PM_getRMvect(0x10, &now10);
+  __PM_getRMvect(0x2F, &now2F);
+  EXPECT_EQ(now10, int10);
+  EXPECT_EQ(now2F, int2F);
+  EXPECT_EQ(XV_state.oldInt10, 0u);
+  EXPECT_TRUE(vz::platform::pc::unsupported().empty());
+  vz::platform::win32::unregister_module("FSDIR32.DLL");
+}
+
+TEST_F(Window, OnTheEmulatedSuperVgaWithoutUseLinearMode42StaysOnDirectDraw) {
+  ::setenv("VZ_PC_DISPLAY", "svga", 1);
+  start();
+  ::unsetenv("VZ_PC_DISPLAY");
+  EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
+  shell::OKtoExit = 1;
+  holdEnter();
+  altEnter();
+  ASSERT_TRUE(gm::IsFullScreen);
+  EXPECT_EQ(DOV_state.fsDirectMode, 0);
+  EXPECT_EQ(vz::platform::pc::vesa_mode(), 0);
   vz::platform::win32::unregister_module("FSDIR32.DLL");
 }
 
