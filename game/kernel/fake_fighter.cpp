@@ -2,8 +2,7 @@
 // addresses. A human's standing attack buttons and the duck and air strikes are one plain
 // strike (the first frames of the generated art bank: stance, walk, strike, hit); the computer
 // keeps to its own beat in the right of the view, walks up to a human who comes near and strikes
-// him at a steady rate. A strike in reach takes a fixed amount off the other's bar and makes him
-// reel back. No special moves or combos; the switch handlers here are all 0 until the fighters'
+// him at a steady rate. A strike goes through the strike check as strike 0 of the striker's list. No special moves or combos; the switch handlers here are all 0 until the fighters'
 // moves exist. The round-end routines stand the winner and lay the loser down.
 // Replaced wholesale by the fighter code.
 #include <algorithm>
@@ -34,7 +33,6 @@
 namespace vz {
 
 VZ_DECLARE(stand_in_strike);
-VZ_DECLARE(stand_in_reel);
 
 // The standing attack buttons strike, then the stance.
 #define VZ_STAND_IN_BUTTON(name)            \
@@ -106,16 +104,6 @@ VZ_ROUTINE(q_is_he_a_boss) {
   VZ_END;
 }
 
-VZ_ROUTINE(bar_reducer) {
-  VZ_BEGIN(bar_reducer);
-  {
-    const GameVar<i16>& bar = rA6 ? p2_bar : p1_bar;
-    i32 left = bar.get() - static_cast<i32>(rA10);
-    bar.set(static_cast<i16>(left < 0 ? 0 : left));
-  }
-  VZ_END;
-}
-
 VZ_ROUTINE(q_am_i_an_ancient_char) {
   VZ_BEGIN(q_am_i_an_ancient_char);
   rC = obj(rA8).ochar == 35 || obj(rA8).ochar == 36 ? 1 : 0;
@@ -157,11 +145,9 @@ constexpr i32 kReach = 80;               // a strike lands on a fighter this clo
 constexpr i32 kNotice = 120;             // the computer walks up to a fighter this close
 constexpr i32 kBeatFrom = 260, kBeatTo = 340;  // the computer's beat, from the view's left edge
 constexpr i32 kComputerHalf = 200;       // the computer never walks left of the view's middle
-constexpr i32 kStrikeDamage = 8;
 constexpr u32 kStrikeLands = 4, kStrikeRecovers = 10;
-constexpr u32 kReelTicks = 16, kReelBackTicks = 8;
 constexpr i16 kComputerRest = 40;        // ticks between two strikes of the computer
-constexpr i16 kActionStance = 0x303, kActionStrike = 0x101, kActionReel = 0x503;
+constexpr i16 kActionStance = 0x303, kActionStrike = 0x101;
 
 FighterData& me() { return pdata<FighterData>(rA13); }
 
@@ -236,13 +222,6 @@ bool computer_tick() {
   return false;
 }
 
-// Whether he stands within reach in front of the fighter.
-bool in_reach() {
-  i32 gap = to_him();
-  bool facing_right = !(obj(rA8).oflags & kFlipX);
-  return std::abs(gap) <= kReach && (gap > 0) == facing_right;
-}
-
 }  // namespace
 
 // The computer's loop: a tick at a time, its beat, walking up to a human and striking him.
@@ -278,18 +257,6 @@ VZ_ROUTINE(d_land) {
   VZ_JUMP(a_reaction_exit);
 }
 
-// Knocked down in the air: falls to the floor, then stands.
-VZ_ROUTINE(fall_on_my_back) {
-  VZ_BEGIN(fall_on_my_back);
-  rA0 = 0;
-  rA1 = kFlightKeep;
-  rA2 = 0x8000;
-  rA3 = 5;
-  rA9 = 30;
-  VZ_JSRP(a_flight);
-  VZ_JUMP(a_reaction_exit);
-}
-
 namespace {
 // The round is decided: the fighter whose bar is empty lies, the other stands.
 Flow round_over() {
@@ -322,32 +289,15 @@ VZ_ROUTINE(stand_in_strike) {
   me().paction = kActionStrike;
   stand_in_pose(kPoseStrike);
   VZ_SLEEP(kStrikeLands);
-  if (fight_on() && in_reach()) {
-    rA0 = kStrikeDamage;
-    damage_to_him_no_aggr();
-    rA0 = his_process();
-    rA7 = a_stand_in_reel;
-    if (rA0) fastxfer();
+  // Strike 0 of his list: the strike check hits, blocks or misses.
+  if (fight_on()) {
+    rA0 = 0;
+    call(a_strike_check_a0);
   }
   VZ_SLEEP(kStrikeRecovers);
   me().paction = kActionStance;
   me().panicount = kComputerRest;
   VZ_RETS;
-}
-
-// Struck: reels back from the striker for a few ticks, then carries on.
-VZ_ROUTINE(stand_in_reel) {
-  VZ_BEGIN(stand_in_reel);
-  call(a_stop_me);
-  me().paction = kActionReel;
-  stand_in_pose(kPoseHit);
-  rA9 = kReelTicks;
-  do {
-    if (rA9 > kReelTicks - kReelBackTicks) walk(to_him() > 0 ? -1 : 1);
-    VZ_SLEEP(1);
-  } while (--rA9);
-  me().paction = kActionStance;
-  VZ_JUMP(a_reaction_exit);
 }
 
 // A computer winner's victory pose (rA0 = 0): he stands for good.

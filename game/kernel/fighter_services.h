@@ -28,7 +28,7 @@ VZ_DECLARE(q_am_i_a_boss);
 VZ_DECLARE(q_is_he_a_boss);
 
 // Player services, plain calls on rA8 / rA13 unless said.
-VZ_DECLARE(bar_reducer);      // rA10 energy off the bar of player rA6 (0: player 1, else 2)
+VZ_DECLARE(bar_reducer);      // rA10 energy off the bar of player rA6 (0: player 1, else 2) -> rC empty
 VZ_DECLARE(player_normpal);   // the fighter's own palette (when swapped)
 VZ_DECLARE(player_swpal);     // rA0 palette for the fighter of the process; flag 0x20
 VZ_DECLARE(ochar_bank_bit);   // bank bit 0x200 from the character id (set from 11 up)
@@ -82,6 +82,25 @@ VZ_DECLARE(ochar_begin_calls);
 // The scream special; while it screams its process waits at scream_wake.
 VZ_DECLARE(do_vae_scream);
 VZ_DECLARE_WAKE(scream_wake);
+
+// The strike check (plain calls; the attacker is rA8 / rA13, the victim his opponent): rA0 a
+// strike number of his list, or a row address for strike_check -> rC = 1 on a connection, rB2 = 1
+// when it was blocked; the test entry applies nothing.
+VZ_DECLARE(strike_check_a0);
+VZ_DECLARE(strike_check_a0_test);
+VZ_DECLARE(strike_check);
+VZ_DECLARE(strike_check_box);  // rA1 y offset : reach, rA2 height : width, rA0 the strike's words
+VZ_DECLARE(get_char_stk);      // rA0 strike number -> rA0 its row
+VZ_DECLARE(react_xfer_him);    // rA7 the reaction his process restarts at
+// Strikes entered with jsrp: rA0 ticks a frame, rA1 action word, rA9 animation, rA10 ticks to
+// test, rA11 strike number -> rC = 1 on a connection.
+VZ_DECLARE(striker);
+VZ_DECLARE(behind_striker);
+VZ_DECLARE(striker_2);
+VZ_DECLARE(upcut_striker);
+VZ_DECLARE(init_special);      // the common start of a special move (plain call)
+// Each player's hit queue: the action words of the last six hits taken, newest first.
+extern const GameArray<i16, 6> p1_hitq, p2_hitq;
 
 // Per-character words by character id.
 extern const GameArray<i16, kCharacters> character_blacks;   // all-black palette

@@ -42,8 +42,6 @@ const GameVar<i16> c_wep_dummy{"c_wep_dummy"};
 namespace {
 // The other boss counter that starts every round at 0 (c_wep_dummy is the first).
 const GameVar<i16> boss_taunts{"boss_taunts"};
-// Each player's hit queue: six words.
-const GameArray<u32, 6> p1_hitq{"p1_hitq"}, p2_hitq{"p2_hitq"};
 const GameString s_time_is_up{"s_time_is_up", "TIME IS UP"};
 // "ROUND" and two blanks; the round digit is written into the seventh character.
 const GameArray<u8, 8> round_caption{"round_caption", [](u32 a) { wr_string(a, "ROUND  "); }};
@@ -82,8 +80,9 @@ const GameArray<u32, 32> round_reset_words{"round_reset_words", [](u32 a) {
 
 const GameArray<u32, 24> round_reset_longs{"round_reset_longs", [](u32 a) {
   u32 n = 0;
-  for (u32 i = 0; i < 6; ++i) wr32(a + 4 * n++, p1_hitq.addr_of(i));
-  for (u32 i = 0; i < 6; ++i) wr32(a + 4 * n++, p2_hitq.addr_of(i));
+  // Each hit queue is six words: three longs.
+  for (u32 i = 0; i < 6; i += 2) wr32(a + 4 * n++, p1_hitq.addr_of(i));
+  for (u32 i = 0; i < 6; i += 2) wr32(a + 4 * n++, p2_hitq.addr_of(i));
   wr32(a + 4 * n++, p1_xvel.addr());
   wr32(a + 4 * n++, p2_xvel.addr());
   for (const GameArray<i16, 2>* s : {&l_hp, &l_lp, &l_block, &l_hk, &l_lk}) wr32(a + 4 * n++, s->addr());

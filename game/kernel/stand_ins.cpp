@@ -1,5 +1,6 @@
 #include "game/kernel/stand_ins.h"
 
+#include "game/fighters/reactions.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frontend_services.h"
@@ -10,7 +11,6 @@ namespace vz {
 // The stand-ins no service header names.
 VZ_DECLARE(fake_blood_drop);
 VZ_DECLARE(stand_in_strike);
-VZ_DECLARE(stand_in_reel);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 
@@ -31,19 +31,16 @@ const StandIn kStandIns[] = {
     // fake_fighter.cpp
     {"q_am_i_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_am_i_a_boss, nullptr},
     {"q_is_he_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_is_he_a_boss, nullptr},
-    {"bar_reducer", "fake_fighter.cpp", "the fighter code", &a_bar_reducer, nullptr},
     {"init_special_act", "fake_fighter.cpp", "the fighter code", &a_init_special_act, nullptr},
     {"do_vae_scream", "fake_fighter.cpp", "the fighter code", &a_do_vae_scream, nullptr},
     {"drone_begin", "fake_fighter.cpp", "the fighter code", &a_drone_begin, nullptr},
     {"stand_in_strike", "fake_fighter.cpp", "the fighter code", &a_stand_in_strike, nullptr},
-    {"stand_in_reel", "fake_fighter.cpp", "the fighter code", &a_stand_in_reel, nullptr},
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
     {"drone_long_jump", "fake_fighter.cpp", "the computer opponent's finishing moves", &a_drone_long_jump, nullptr},
     {"get_rarazerad_id", "fake_fighter.cpp", "the stationary special moves", &a_get_rarazerad_id, nullptr},
     {"ochar_begin_calls", "fake_fighter.cpp", "the stationary special moves", &a_ochar_begin_calls, nullptr},
     {"drone_entry", "fake_fighter.cpp", "the computer opponent", &a_drone_entry, nullptr},
     {"d_land", "fake_fighter.cpp", "the computer opponent", &a_d_land, nullptr},
-    {"fall_on_my_back", "fake_fighter.cpp", "hit reactions", &a_fall_on_my_back, nullptr},
     {"q_am_i_an_ancient_char", "fake_fighter.cpp", "the fighter code", &a_q_am_i_an_ancient_char, nullptr},
     {"player_1_wins", "fake_fighter.cpp", "the front end: round end", &a_player_1_wins, nullptr},
     {"player_2_wins", "fake_fighter.cpp", "the front end: round end", &a_player_2_wins, nullptr},
@@ -65,6 +62,43 @@ const StandIn kStandIns[] = {
     {"no_switch_handlers", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"switch_close_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"switch_open_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    // fake_reactions.cpp
+    {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
+    {"r_hi_kick", "fake_reactions.cpp", "hit and block reactions", &a_r_hi_kick, nullptr},
+    {"r_flip_kick", "fake_reactions.cpp", "hit and block reactions", &a_r_flip_kick, nullptr},
+    {"r_scream", "fake_reactions.cpp", "hit and block reactions", &a_r_scream, nullptr},
+    {"r_last_noogy", "fake_reactions.cpp", "hit and block reactions", &a_r_last_noogy, nullptr},
+    {"r_post_dived", "fake_reactions.cpp", "hit and block reactions", &a_r_post_dived, nullptr},
+    {"r_wep_fireball", "fake_reactions.cpp", "hit and block reactions", &a_r_wep_fireball, nullptr},
+    {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
+    {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
+    {"b_tap_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_tap_corner, nullptr},
+    {"b_big_shake", "fake_reactions.cpp", "hit and block reactions", &a_b_big_shake, nullptr},
+    {"b_heavy_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_heavy_corner, nullptr},
+    {"b_edge_push", "fake_reactions.cpp", "hit and block reactions", &a_b_edge_push, nullptr},
+    {"b_shake", "fake_reactions.cpp", "hit and block reactions", &a_b_shake, nullptr},
+    {"b_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_corner, nullptr},
+    {"b_big_shake_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_big_shake_corner, nullptr},
+    {"b_double_shake", "fake_reactions.cpp", "hit and block reactions", &a_b_double_shake, nullptr},
+    {"b_slide", "fake_reactions.cpp", "hit and block reactions", &a_b_slide, nullptr},
+    {"b_heavy_slide", "fake_reactions.cpp", "hit and block reactions", &a_b_heavy_slide, nullptr},
+    {"b_heavy_push", "fake_reactions.cpp", "hit and block reactions", &a_b_heavy_push, nullptr},
+    {"b_tap", "fake_reactions.cpp", "hit and block reactions", &a_b_tap, nullptr},
+    {"b_punch", "fake_reactions.cpp", "hit and block reactions", &a_b_punch, nullptr},
+    {"b_double_shake_long", "fake_reactions.cpp", "hit and block reactions", &a_b_double_shake_long, nullptr},
+    {"b_break", "fake_reactions.cpp", "hit and block reactions", &a_b_break, nullptr},
+    {"b_lo_punch", "fake_reactions.cpp", "hit and block reactions", &a_b_lo_punch, nullptr},
+    {"b_big_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_big_corner, nullptr},
+    {"b_shred", "fake_reactions.cpp", "hit and block reactions", &a_b_shred, nullptr},
+    {"b_break_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_break_corner, nullptr},
+    {"b_break_quiet", "fake_reactions.cpp", "hit and block reactions", &a_b_break_quiet, nullptr},
+    {"drelmo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
+    {"vo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
+    {"avoid_corner_trap", "fake_reactions.cpp", "hit reactions", &a_avoid_corner_trap, nullptr},
+    {"d_getup", "fake_reactions.cpp", "the computer opponent", &a_d_getup, nullptr},
+    {"q_am_i_grisked", "fake_reactions.cpp", "special attacks", &a_q_am_i_grisked, nullptr},
+    {"q_is_he_grisked", "fake_reactions.cpp", "special attacks", &a_q_is_he_grisked, nullptr},
+    {"init_special", "fake_reactions.cpp", "move recognition and basic strikes", &a_init_special, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

@@ -133,7 +133,8 @@ TEST_F(FighterState, DamageTakesTheBarAndCreditsTheAggressor) {
       {"p1 hits p2", 1, 5, true, true, 0, {0, 0}, {166, 146}, {10, 0}},
       {"p2 hits p1", 0, 3, true, true, 0, {0, 0}, {146, 166}, {0, 10}},
       {"no aggressor credit", 1, 3, true, false, 0, {0, 0}, {166, 146}, {0, 0}},
-      {"hitting a boss earns nothing", 1, 24, true, true, 0, {0, 0}, {166, 146}, {0, 0}},
+      // A boss takes three quarters of the damage (20 -> 15).
+      {"hitting a boss earns nothing", 1, 24, true, true, 0, {0, 0}, {166, 151}, {0, 0}},
       {"one hit fills the bar", 1, 3, true, true, 1, {0, 0}, {166, 146}, {204, 0}},
       {"a full bar across blocks the gain", 1, 3, true, true, 1, {0, 204}, {166, 146}, {0, 204}},
       {"a full bar of his own stays", 1, 3, true, true, 0, {204, 0}, {166, 146}, {204, 0}},

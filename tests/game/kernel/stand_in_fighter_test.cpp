@@ -1,5 +1,5 @@
 // The stand-in fighters through the whole game: the player's stick walks player 1, both face
-// each other, a strike in reach takes a fixed amount off the other's bar, the computer keeps to
+// each other, a strike in reach goes through the strike check, the computer keeps to
 // its beat until a human comes near, and an exchange of strikes lets the clock decide a round.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ namespace {
 
 constexpr u32 kPadRight1 = test::kPadRight, kPadLeft1 = test::kPadLeft;
 using test::kPadHighPunch1;
-constexpr i16 kStrike = 8;
+constexpr i16 kStrike = 24;  // strike 0 of the striker's list
 constexpr i32 kViewWidth = 400;
 
 class StandIns : public test::FightFixture {
@@ -101,30 +101,35 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
   }
 }
 
-TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndHeReels) {
+// The strike goes through the strike check: in reach it takes strike 0's damage off his bar
+// and knocks him down (a hit reaction); the computer may knock the walker down first, so the
+// walker punches a few times.
+TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
   struct Case {
     const char* what;
-    u32 walk;  // frames walked right before the strike
-    i16 lost;
-  } cases[] = {{"out of reach", 0, 0}, {"in reach", 160, kStrike}};
+    u32 walk;  // frames walked right, punching every 8 frames from frame 20 on
+    bool lands;
+  } cases[] = {{"out of reach", 0, false}, {"in reach", 160, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    const u32 strike_at = c.walk + 10;
-    u32 reeling = 0, striking = 0;
-    fight(strike_at + 30, [&](u32 f) {
+    const u32 strike_at = 20;
+    u32 striking = 0, reacting = 0;
+    fight(strike_at + 260, [&](u32 f) {
       if (f == 0) {
         hold(1, 1 + c.walk, kPadRight1);
-        hold(strike_at, strike_at + 1, kPadHighPunch1);
+        for (u32 k = 0; k < 25; ++k) hold(strike_at + 8 * k, strike_at + 8 * k + 1, kPadHighPunch1);
       }
-      if (f > strike_at && f < strike_at + 20) {
+      if (f > strike_at) {
         striking += pose_of(0) == pose(2);
-        reeling += pose_of(1) == pose(3);
+        reacting += action_of(1) == 0x503;
       }
     });
-    EXPECT_EQ(p2_bar.get(), kBarFull - c.lost);
+    const i16 lost = static_cast<i16>(kBarFull - p2_bar.get());
+    EXPECT_EQ(lost > 0, c.lands);
+    EXPECT_EQ(lost % kStrike, 0);
     EXPECT_GT(striking, 5u);
-    EXPECT_EQ(reeling > 0, c.lost > 0);
+    EXPECT_EQ(reacting > 0, c.lands);
   }
 }
 
@@ -151,8 +156,8 @@ TEST_F(StandIns, TheComputerKeepsItsBeatAndStrikesAHumanWhoComesNear) {
       EXPECT_LE(hi, 342);
       EXPECT_GT(hi - lo, 60);
     } else {
-      // A strike every 54 ticks or so once they meet, nothing struck back.
-      EXPECT_LT(p1_bar.get(), kBarFull - 10 * kStrike);
+      // A strike, a knock-down and a get-up, again and again once they meet; nothing struck back.
+      EXPECT_LT(p1_bar.get(), kBarFull - 3 * kStrike);
       EXPECT_EQ((kBarFull - p1_bar.get()) % kStrike, 0);
       EXPECT_EQ(p2_bar.get(), kBarFull);
     }
@@ -167,9 +172,14 @@ TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
   script = [&] {
     if (fighting() && round_num.get() == 1 && fought_++ == 0) {
       start_ = fake_host.frames;
+      // The fighters' art, so the strike check measures their bodies.
+      for (u32 side = 0; side < 2; ++side) {
+        const i16 bank = id_table.get(static_cast<u16>(obj(object_of(side)).ochar));
+        if (bank > 0 && !apIDBase.get(static_cast<u32>(bank))) test::load_generated_bank(bank);
+      }
       hold(1, 50, kPadRight1);
-      for (u32 f = 60; f < 300; f += 24) hold(f, f + 4, kPadHighPunch1);
-      hold(320, 440, kPadLeft1);
+      for (u32 f = 60; f < 140; f += 24) hold(f, f + 4, kPadHighPunch1);
+      hold(150, 600, kPadLeft1);
     }
     if (clk_tens.get() == 0 && clk_ones.get() == 0 && round_num.get() == 1 && !bars_at_time_up[0]) {
       bars_at_time_up[0] = p1_bar.get();

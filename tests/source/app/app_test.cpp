@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "source/app/recording.h"
 #include "source/app/replay.h"
@@ -120,7 +121,11 @@ TEST_F(App, AReplayOfTheProgramsRecordingGivesItsHashes) {
   vz::app::Recording attract = recorded;
   attract.pads.resize(390);
   EXPECT_EQ(state_after(dir, attract), vz::kStateAttract);
-  EXPECT_EQ(state_after(dir, recorded), vz::kStateFighting);
+  // Fighting, or between two rounds of the fight (a round may already have been won).
+  const vz::i16 last = state_after(dir, recorded);
+  EXPECT_TRUE(last == vz::kStateFighting || last == vz::kStateBonus || last == vz::kStateRoundSetup ||
+              last == vz::kStateRoundStart)
+      << last;
 }
 
 // Runs on the same pads and seed see the same game state in every frame, whatever the sound

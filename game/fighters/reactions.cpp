@@ -1,0 +1,455 @@
+// The reaction start, the hit queue and this half's hit reactions.
+#include "game/fighters/reactions.h"
+
+#include <string>
+
+#include "game/data/vars.h"
+#include "game/fighters/characters.h"
+#include "game/fighters/control.h"
+#include "game/fighters/falls.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_art.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "source/machine/fatal.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+const GameArray<i16, kHitQueueWords> p1_hitq{"p1_hitq"}, p2_hitq{"p2_hitq"};
+
+namespace {
+
+constexpr u32 kVoiceHurt = 2, kBloodCut = 5;
+constexpr u32 kFxDecoy = 3, kFxFrozenWarning = 23, kFxFrozenWarningArg = 27;
+constexpr i16 kFrozenLowBar = 8;
+constexpr u32 kSpinnerFrames = 48;
+
+FighterData& me() { return fighter(rA13); }
+
+void push_queue(u32 queue, i16 word) {
+  for (u32 i = kHitQueueWords - 1; i > 0; --i) wr16(queue + 2 * i, rd16(queue + 2 * (i - 1)));
+  wr16(queue, static_cast<u16>(word));
+}
+
+bool boss_char(i16 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
+
+void shake_screen() {
+  const u32 s10 = rA10, s11 = rA11;
+  rA11 = kGroundShake;
+  shake_a11();
+  rA10 = s10, rA11 = s11;
+}
+
+void voice(u32 group) {
+  const u32 s0 = rA0;
+  rA0 = group;
+  group_sound();
+  rA0 = s0;
+}
+
+void his_sound(u32 n) {
+  const u32 s0 = rA0;
+  rA0 = n;
+  his_ochar_sound();
+  rA0 = s0;
+}
+
+// rA5 / rA6 / rA7 for begin_reaction.
+void start_with(u32 variant, u32 boss_slot, u32 hook = 0) {
+  rA5 = variant;
+  rA6 = boss_slot;
+  rA7 = hook;
+  call(a_begin_reaction);
+}
+
+// A boss slot only character 24 keeps.
+u32 drelmo_only(u32 slot) {
+  const i16 ch = obj(rA8).ochar;
+  return ch == 25 || ch == 30 || ch == 32 ? 0 : slot;
+}
+
+// Continues at entry rA6 of the boss's replacement table, when the victim is a boss.
+void boss_branch() {
+  if (!rA6) return;
+  const i16 ch = obj(rA8).ochar;
+  const GameArray<u32, kBossBranches>* table = ch == 24 ? &drelmo_branches : boss_char(ch) ? &vo_branches : nullptr;
+  if (!table) return;
+  const u32 slot = rA6;
+  const u32 to = slot < kBossBranches ? table->get(slot) : 0;
+  if (!to)
+    report_lockup_code(kLockBadTableEntry, std::string(ch == 24 ? "drelmo_branches" : "vo_branches") + " has no entry " +
+                                               std::to_string(slot));
+  jump(to);
+}
+
+void run_hook() {
+  if (!rA7) return;
+  const u32 s6 = rA6;
+  call(rA7);
+  rA6 = s6;
+}
+
+}  // namespace
+
+// ---- counters and the queue ----
+
+void inc_p_hit() { me().phitcnt = static_cast<u8>(me().phitcnt + 1); }
+void inc_reaction_tally() { me().preactn = static_cast<u8>(me().preactn + 1); }
+
+void get_my_hitq() { rA0 = rA8 == p1_obj.get() ? p1_hitq.addr() : p2_hitq.addr(); }
+
+void update_his_hit_queue() {
+  const u32 him = his_object();
+  fighter(his_process()).plasthit = static_cast<i16>(rA7);
+  push_queue(him == p1_obj.get() ? p1_hitq.addr() : p2_hitq.addr(), static_cast<i16>(rA7));
+}
+
+void reaction_reset() {
+  const u32 s0 = rA0, s1 = rA1, s2 = rA2, s5 = rA5, s6 = rA6, s7 = rA7;
+  inc_p_hit();
+  DispObj& o = obj(rA8);
+  o.ograv = 0;
+  FighterData& f = me();
+  if ((f.pflags & kFlag8) && f_death.get() != kDeathRavagix) f_thatsall.set(1);
+  f.pflags = static_cast<i16>(f.pflags | kFlagTakenOver);
+  delete_slave();
+  obj(rA8).oflags2 = (obj(rA8).oflags2 & ~(kNoBlock | kInviso | kIgnoreY | kNoCol)) | kShadow;
+  rA2 = rA8;
+  noflip_a2();
+  me().pstrike = 0;
+  me().pstrguard = 0;
+  call(a_player_normpal);
+  face_opponent();
+  call(a_stop_me);
+  get_my_hitq();
+  push_queue(rA0, me().plasthit);
+  rA0 = s0, rA1 = s1, rA2 = s2, rA5 = s5, rA6 = s6, rA7 = s7;
+}
+
+// ---- the starts ----
+
+VZ_ROUTINE(begin_reaction) {
+  VZ_BEGIN(begin_reaction);
+  establish_enemy();
+  me().paction = kActionHitReaction;
+  reaction_reset();
+  call(a_lights_on_hit);
+  if (rA5) {
+    am_i_airborn();
+    if (rC) jump(rA5);
+  }
+  run_hook();
+  boss_branch();
+  VZ_END;
+}
+
+VZ_ROUTINE(reaction_dispatch_tail) {
+  VZ_BEGIN(reaction_dispatch_tail);
+  reaction_reset();
+  zero_my_p_hit();
+  inc_reaction_tally();
+  call(a_lights_on_hit);
+  run_hook();
+  boss_branch();
+  VZ_END;
+}
+
+// ---- the stumble family ----
+
+VZ_ROUTINE(stumble_back_vel) {
+  VZ_BEGIN(stumble_back_vel);
+  away_x_vel();
+  rA9 = kAniStagger | 4u << 16;
+  VZ_JSRP(a_animate_a9);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(stumble_back_3) {
+  VZ_BEGIN(stumble_back_3);
+  rA0 = 0x30000;
+  VZ_JUMP(a_stumble_back_vel);
+}
+
+namespace {
+constexpr u32 kStumble = 0x40000;
+}  // namespace
+
+// The common part of r_stumble and the reactions that only add a sound before it.
+VZ_DECLARE(stumble_after_start);
+VZ_ROUTINE(stumble_after_start) {
+  VZ_BEGIN(stumble_after_start);
+  start_with(a_air_med_fall, 6);
+  shake_screen();
+  rA0 = kStumble;
+  VZ_JUMP(a_stumble_back_vel);
+}
+
+VZ_ROUTINE(r_stumble) {
+  VZ_BEGIN(r_stumble);
+  VZ_JUMP(a_stumble_after_start);
+}
+
+VZ_ROUTINE(r_stumble_groan) {
+  VZ_BEGIN(r_stumble_groan);
+  voice(kVoiceHurt);
+  VZ_JUMP(a_stumble_after_start);
+}
+
+VZ_ROUTINE(r_stumble_his_sound0) {
+  VZ_BEGIN(r_stumble_his_sound0);
+  shake_screen();
+  start_with(a_air_med_fall, 1);
+  his_sound(0);
+  rA0 = kStumble;
+  VZ_JUMP(a_stumble_back_vel);
+}
+
+VZ_ROUTINE(r_stumble_his_sound1) {
+  VZ_BEGIN(r_stumble_his_sound1);
+  his_sound(1);
+  VZ_JUMP(a_stumble_after_start);
+}
+
+VZ_ROUTINE(r_stumble_his_sound2) {
+  VZ_BEGIN(r_stumble_his_sound2);
+  his_sound(2);
+  VZ_JUMP(a_stumble_after_start);
+}
+
+VZ_ROUTINE(r_stumble_half_damage) {
+  VZ_BEGIN(r_stumble_half_damage);
+  his_sound(9);
+  set_half_damage();
+  VZ_JUMP(a_stumble_after_start);
+}
+
+VZ_ROUTINE(r_stumble_shake) {
+  VZ_BEGIN(r_stumble_shake);
+  shake_screen();
+  VZ_JUMP(a_stumble_after_start);
+}
+
+VZ_ROUTINE(r_stumble_groan_b) {
+  VZ_BEGIN(r_stumble_groan_b);
+  voice(kVoiceHurt);
+  start_with(a_air_med_fall, 1);
+  rA0 = kStumble;
+  VZ_JUMP(a_stumble_back_vel);
+}
+
+VZ_ROUTINE(r_stumble_groan_shake) {
+  VZ_BEGIN(r_stumble_groan_shake);
+  voice(kVoiceHurt);
+  shake_screen();
+  start_with(a_air_fall, 1);
+  rA0 = kStumble;
+  VZ_JUMP(a_stumble_back_vel);
+}
+
+// ---- heavier hits ----
+
+VZ_ROUTINE(r_big_smack) {
+  VZ_BEGIN(r_big_smack);
+  rsnd_big_smack();
+  voice(kVoiceHurt);
+  shake_screen();
+  start_with(a_air_fall, 6);
+  rA0 = 0x50000;
+  away_x_vel();
+  rA9 = kAniStagger | 3u << 16;
+  VZ_JSRP(a_animate_a9);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(r_quake) {
+  VZ_BEGIN(r_quake);
+  me().plasthit = kQuakeHit;
+  start_with(a_air_med_fall, 6);
+  voice(kVoiceHurt);
+  rA0 = 0x28000;
+  away_x_vel();
+  rA9 = kAniStagger | 4u << 16;
+  VZ_JSRP(a_animate_a9);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_DEFINE_WAKE(rhat_wake);
+
+// A cut that bleeds: the stagger's second part, a drop of blood each time a frame comes.
+VZ_ROUTINE(r_hat_bleed) {
+  VZ_BEGIN(r_hat_bleed);
+  start_with(0, drelmo_only(1));
+  voice(kVoiceHurt);
+  rA9 = kAniStagger;
+  find_ani_part2();
+  rA0 = 6;
+  init_anirate();
+  rA0 = 0x30000;
+  away_x_vel();
+  rA10 = 36;
+  VZ_WAKE(rhat_wake);
+  if (rA10-- == 0) VZ_JUMP(a_reaction_exit);
+  if (me().panicount == 1) spray_blood(kBloodCut);
+  next_anirate();
+  VZ_SLEEP_TO(1, rhat_wake);
+}
+
+// Spun round on the spot; the combo goes on afterwards.
+VZ_ROUTINE(r_spinner) {
+  VZ_BEGIN(r_spinner);
+  start_with(0, drelmo_only(1));
+  call(a_stop_me);
+  set_no_block();
+  me().paction = kActionSpinning;
+  rA9 = a_spinner.addr();
+  do_next_a9_frame();
+  me().pscratch = 0;
+  rA10 = kSpinnerFrames;
+  do {
+    VZ_SLEEP(2);
+    do_next_a9_frame();
+    if (rZ) rA9 = a_spinner.addr();
+    me().pscratch = static_cast<i16>(me().pscratch + 1);
+    if ((me().pscratch & 3) == 0) rsnd_whoosh();
+  } while (--rA10);
+  {
+    const u8 hits = me().phitcnt;
+    const i16 damage = me().pcombodmg;
+    me().phitcnt = 0;
+    me().pcombodmg = 0;
+    back_to_normal();
+    me().phitcnt = hits;
+    me().pcombodmg = damage;
+  }
+  me().paction = kActionSpinning;
+  am_i_airborn();
+  if (rC) VZ_JUMP(a_fall_on_my_back);
+  ground_player();
+  if (boss_char(obj(rA8).ochar)) VZ_JUMP(a_reaction_exit);
+  rA9 = kAniStunned;
+  get_char_ani();
+  rA0 = 5u << 16 | 12;
+  VZ_JSRP(a_animate_a0_frames);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(r_decoy_freeze) {
+  VZ_BEGIN(r_decoy_freeze);
+  rA0 = kFxDecoy;
+  create_fx();
+  his_sound(5);
+  VZ_JUMP(a_r_freeze);
+}
+
+VZ_DECLARE(r_freeze_thaw);
+
+VZ_ROUTINE(r_freeze) {
+  VZ_BEGIN(r_freeze);
+  call(a_lights_on_slam);
+  me().plasthit = kFreezeHit;
+  reaction_reset();
+  dec_my_p_hit();
+  if (me().paction == kActionFrozen) {
+    // Freezing the frozen: the attacker freezes instead.
+    rA7 = a_r_freeze;
+    takeover_him();
+    VZ_JUMP(a_r_freeze_thaw);
+  }
+  call(a_stop_me);
+  set_no_block();
+  me_in_back();
+  if (player(rA8 == p1_obj.get() ? 0 : 1).bar.get() <= kFrozenLowBar) {
+    rA0 = kFxFrozenWarning;
+    create_fx();
+    if (rA0) proc(rA0).pa11 = kFxFrozenWarningArg;
+  }
+  me().paction = kActionFrozen;
+  obj(rA8).oflags2 &= ~kNoFlip;
+  call(a_player_froze_pal);
+  rA0 = 4, rA1 = 3, rA2 = 2;
+  VZ_JSRP(a_shake_a8_up);
+  rA0 = 4, rA1 = 3, rA2 = 8;
+  VZ_JSRP(a_shake_a8_up);
+  VZ_SLEEP(96);
+  VZ_JUMP(a_r_freeze_thaw);
+}
+
+VZ_ROUTINE(r_freeze_thaw) {
+  VZ_BEGIN(r_freeze_thaw);
+  call(a_player_normpal);
+  am_i_airborn();
+  if (!rC) VZ_JUMP(a_reaction_exit);
+  rA0 = 0, rA1 = 0x10000, rA2 = kFallGravity, rA3 = 5, rA9 = kAniKnockdown;
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_land_on_my_back);
+}
+
+// ---- airborne variants ----
+
+namespace {
+void set_flight(u32 x, i32 y, u32 gravity) {
+  rA0 = x;
+  rA1 = static_cast<u32>(y);
+  rA2 = gravity;
+  rA3 = 5;
+  rA9 = kAniKnockdown;
+}
+}  // namespace
+
+VZ_ROUTINE(air_smack_fall) {
+  VZ_BEGIN(air_smack_fall);
+  voice(kVoiceHurt);
+  rsnd_big_smack();
+  shake_screen();
+  set_flight(0x50000, -0x30000, kFallGravity);
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_land_on_my_back);
+}
+
+VZ_ROUTINE(air_med_fall_corner) {
+  VZ_BEGIN(air_med_fall_corner);
+  rA1 = 1;
+  call(a_avoid_corner_trap);
+  VZ_JUMP(a_air_med_fall);
+}
+
+VZ_ROUTINE(air_med_fall) {
+  VZ_BEGIN(air_med_fall);
+  rsnd_med_smack();
+  reaction_group_sound();
+  VZ_JUMP(a_air_fall);
+}
+
+VZ_ROUTINE(air_fall) {
+  VZ_BEGIN(air_fall);
+  set_flight(0x38000, -0x60000, kFallGravity);
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_land_on_my_back);
+}
+
+VZ_ROUTINE(air_fall_land_low) {
+  VZ_BEGIN(air_fall_land_low);
+  set_flight(0x40000, -0x40000, kFallGravity);
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_reaction_land);
+}
+
+VZ_ROUTINE(air_fall_land_high) {
+  VZ_BEGIN(air_fall_land_high);
+  set_flight(0x40000, -0x60000, 0xA000);
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_reaction_land);
+}
+
+}  // namespace vz

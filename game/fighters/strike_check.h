@@ -1,0 +1,50 @@
+// The strike check: a strike's hit box against the victim's body box, and what a connection does
+// (damage, aggressor points, combo damage, the victim's hit or block reaction); the strike lists
+// every fighter strikes from, the combo rows, the reaction and block tables, and the striker
+// family that plays a strike and keeps testing it.
+//
+// The attacker is the running process (rA13) and object (rA8); the victim is its opponent.
+#pragma once
+
+#include "game/kernel/fighter_services.h"
+#include "source/machine/code.h"
+#include "source/machine/image.h"
+
+namespace vz {
+
+constexpr u32 kStrikeRowWords = 7, kStrikeRowBytes = 14;
+constexpr u32 kReactionSlots = 146, kBlockSlots = 28, kComboRows = 22;
+// The two routines just before reaction_table: r_a10_offset's entries 0 and 1.
+constexpr u32 kReactionPrefix = 2;
+// Strike row flags.
+constexpr u16 kStrikeSqueeze = 1, kStrikeOnlyDuckBlocks = 2;
+// The aggressor points a hit and a block give the attacker.
+constexpr i16 kHitAggressor = 10, kBlockAggressor = 28;
+// The low-energy warning: a bar at or below this starts effect 39 once per player.
+constexpr i16 kWarnBar = 6;
+constexpr u32 kFxLowEnergy = 39;
+
+// By character id: the address of his list of strike-row addresses, and its length.
+extern const GameArray<u32, kCharacters> char_strike_table;
+extern const GameArray<i16, kCharacters> char_strike_counts;
+extern const GameArray<u32, kComboRows> combo_strike_table;
+// The prefix's two entries, then the 146 reaction slots; block_xfers by block slot.
+extern const GameArray<u32, kReactionPrefix> reaction_prefix;
+extern const GameArray<u32, kReactionSlots> reaction_table;  // placed right after the prefix
+extern const GameArray<u32, kBlockSlots> block_xfers;
+inline u32 reaction_table_addr() { return reaction_table.addr(); }
+// The routine of reaction slot n (0 for an empty one).
+u32 reaction_slot(u32 n);
+
+// A strike row as the check reads it.
+struct StrikeRow {
+  i16 reach, yoff, width, height;
+  u16 reactions, damage, flags;
+};
+StrikeRow read_strike_row(u32 addr);
+
+// Shrinks the victim box for a squeezing strike: rA0 top, rA1 bottom, rA2 left, rA3 right, rA4
+// the box's width, rA6 the strike's flags, rA10 the victim object.
+void cbox_squeeze();
+
+}  // namespace vz

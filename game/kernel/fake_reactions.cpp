@@ -1,0 +1,137 @@
+// FAKE: stands in for the hit and block reactions of the fighter code's other half, the bosses'
+// replacement reactions, the corner rule and the computer's get-up, under their real names. Every
+// such hit knocks the victim down (he flies, lands on his back and gets up); a block rocks the
+// block pose and goes back to blocking. Replaced by the reactions as they land.
+#include "game/data/vars.h"
+#include "game/fighters/buttons.h"
+#include "game/fighters/control.h"
+#include "game/fighters/falls.h"
+#include "game/fighters/reactions.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+// The knock-down every stand-in reaction runs: the start with no variant and no boss slot, then
+// the medium knock-back flight onto the back.
+VZ_ROUTINE(first_share_reaction) {
+  VZ_BEGIN(first_share_reaction);
+  rA5 = rA6 = rA7 = 0;
+  call(a_begin_reaction);
+  VZ_JUMP(a_air_med_fall);
+}
+
+#define VZ_STAND_IN_REACTION(name)         \
+  VZ_ROUTINE(name) {                       \
+    VZ_BEGIN(name);                        \
+    VZ_JUMP(a_first_share_reaction);       \
+  }
+VZ_STAND_IN_REACTION(r_hi_kick)
+VZ_STAND_IN_REACTION(r_flip_kick)
+VZ_STAND_IN_REACTION(r_scream)
+VZ_STAND_IN_REACTION(r_last_noogy)
+VZ_STAND_IN_REACTION(r_post_dived)
+VZ_STAND_IN_REACTION(r_wep_fireball)
+#undef VZ_STAND_IN_REACTION
+
+VZ_ROUTINE(unused_reaction) {
+  VZ_BEGIN(unused_reaction);
+  VZ_JUMP(a_wait_forever);
+}
+
+// A block: the start, the block pose rocked a few ticks, then blocking again.
+VZ_ROUTINE(first_share_block) {
+  VZ_BEGIN(first_share_block);
+  rA5 = rA6 = rA7 = 0;
+  call(a_reaction_dispatch_tail);
+  rA0 = 0x20000;
+  away_x_vel();
+  VZ_SLEEP(8);
+  call(a_stop_me);
+  zero_my_p_hit();
+  fighter(rA13).preactn = 0;
+  back_to_normal();
+  if (!(fighter(rA13).pflags & kFlagHuman)) VZ_JUMP(a_drone_entry);
+  am_i_short();
+  VZ_JUMP(rC ? a_joy_duck_block_loop : a_joy_block_loop);
+}
+
+#define VZ_STAND_IN_BLOCK(name)         \
+  VZ_ROUTINE(name) {                    \
+    VZ_BEGIN(name);                     \
+    VZ_JUMP(a_first_share_block);       \
+  }
+VZ_STAND_IN_BLOCK(b_tap_corner)
+VZ_STAND_IN_BLOCK(b_big_shake)
+VZ_STAND_IN_BLOCK(b_heavy_corner)
+VZ_STAND_IN_BLOCK(b_edge_push)
+VZ_STAND_IN_BLOCK(b_shake)
+VZ_STAND_IN_BLOCK(b_corner)
+VZ_STAND_IN_BLOCK(b_big_shake_corner)
+VZ_STAND_IN_BLOCK(b_double_shake)
+VZ_STAND_IN_BLOCK(b_slide)
+VZ_STAND_IN_BLOCK(b_heavy_slide)
+VZ_STAND_IN_BLOCK(b_heavy_push)
+VZ_STAND_IN_BLOCK(b_tap)
+VZ_STAND_IN_BLOCK(b_punch)
+VZ_STAND_IN_BLOCK(b_double_shake_long)
+VZ_STAND_IN_BLOCK(b_break)
+VZ_STAND_IN_BLOCK(b_lo_punch)
+VZ_STAND_IN_BLOCK(b_big_corner)
+VZ_STAND_IN_BLOCK(b_shred)
+VZ_STAND_IN_BLOCK(b_break_corner)
+VZ_STAND_IN_BLOCK(b_break_quiet)
+#undef VZ_STAND_IN_BLOCK
+
+// The bosses' replacement reactions: the same knock-down.
+const GameArray<u32, kBossBranches> drelmo_branches{"drelmo_branches", [](u32 a) {
+  for (u32 i = 0; i < kBossBranches; ++i) wr32(a + 4 * i, a_first_share_reaction);
+}};
+const GameArray<u32, kBossBranches> vo_branches{"vo_branches", [](u32 a) {
+  for (u32 i = 0; i < kBossBranches; ++i) wr32(a + 4 * i, a_first_share_reaction);
+}};
+
+// No corner rule yet: the attacker is never pushed out.
+VZ_ROUTINE(avoid_corner_trap) {
+  VZ_BEGIN(avoid_corner_trap);
+  VZ_END;
+}
+
+// The computer gets up into its loop.
+VZ_ROUTINE(d_getup) {
+  VZ_BEGIN(d_getup);
+  VZ_JUMP(a_reaction_exit);
+}
+
+// Nobody's strikes are switched off.
+VZ_ROUTINE(q_am_i_grisked) {
+  VZ_BEGIN(q_am_i_grisked);
+  rC = 0;
+  VZ_END;
+}
+VZ_ROUTINE(q_is_he_grisked) {
+  VZ_BEGIN(q_is_he_grisked);
+  rC = 0;
+  VZ_END;
+}
+
+// The common start of a special move: stopped, grounded, facing him, in front, own palette,
+// buttons off.
+VZ_ROUTINE(init_special) {
+  VZ_BEGIN(init_special);
+  call(a_stop_me);
+  ground_player();
+  face_opponent();
+  obj(rA8).oflags2 &= ~kNoBlock;
+  me_in_front();
+  call(a_player_normpal);
+  fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags | kFlagSpecial);
+  disable_all_buttons();
+  VZ_END;
+}
+
+}  // namespace vz

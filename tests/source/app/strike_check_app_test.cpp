@@ -1,0 +1,55 @@
+// Strikes in the program itself: a scripted round in which the player walks up to the computer and
+// punches, the strike check takes both bars down and the struck fighter is knocked down: he flies,
+// lands and gets up.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "source/app/recording.h"
+#include "tests/source/app/program_run.h"
+
+namespace {
+
+using vz::test::FighterLine;
+using vz::test::fighters_of;
+using vz::test::play_traced;
+
+class StrikeApp : public vz::test::App {};
+
+TEST_F(StrikeApp, AScriptedRoundTakesBothBarsDownAndKnocksAFighterDown) {
+  std::ostringstream pads;
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
+  pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
+  pads << "00000010 x10\n00000000 x170\n";                 // the normal game
+  pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
+  pads << "00000000 x330\n";                               // the fight begins
+  // Right, up to the computer, with a high punch every 8 frames: the first that reaches him lands.
+  for (int i = 0; i < 25; ++i) pads << "000020A0 x1\n00002000 x7\n";
+  pads << "00000000 x300\n";
+  const vz::test::Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
+  const std::vector<FighterLine> lines = fighters_of(o.err);
+  ASSERT_FALSE(lines.empty()) << o.err;
+  int lowest_bar[2] = {1000, 1000};
+  bool knocked_down = false, got_up = false;
+  int ground[2] = {0, 0};
+  for (const FighterLine& l : lines) {
+    for (int s = 0; s < 2; ++s) {
+      const FighterLine::Side& f = l.p[s];
+      if (!f.present) continue;
+      if (f.bar > 0) lowest_bar[s] = std::min(lowest_bar[s], f.bar);
+      if (f.action == 0x303 && f.bar > 0 && !ground[s]) ground[s] = f.y;  // in the round, not at the select
+      // In a hit reaction and off the floor: thrown up by the knock-down; then standing again.
+      if (f.action == 0x503 && ground[s] && f.y < ground[s] - 10) knocked_down = true;
+      if (knocked_down && f.action != 0x503 && f.y == ground[s]) got_up = true;
+    }
+  }
+  EXPECT_LT(lowest_bar[0], 166) << "the computer's strikes took player 1's bar";
+  EXPECT_LT(lowest_bar[1], 166) << "player 1's punches took the computer's bar";
+  EXPECT_TRUE(knocked_down);
+  EXPECT_TRUE(got_up);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+// The strike rows' check: sound content passes, the bands the callers rely on hold, and the
+// report of every strike's connect band.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/datagen/strike_content.h"
+#include "tools/datagen/strike_content_check.h"
+
+namespace {
+
+using namespace vz::tools::datagen;
+namespace sc = vz::content::strikes;
+
+TEST(StrikeContent, TheRowsPassTheirCheck) {
+  const std::vector<std::string> problems = check_strike_content();
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
+  struct Case {
+    int ch, strike;
+    uint16_t reactions, damage, flags;
+  } const cases[] = {
+      {0, 0, 0x0006, 0x1805, 1},  {0, 4, 0x0403, 0x1403, 2},  {29, 0, 0x0006, 0x2008, 1}, {31, 10, 0x0B01, 0x2006, 1},
+      {33, 6, 0x060B, 0x0E03, 1}, {13, 12, 0x0B01, 0x0D04, 1}, {33, 13, 0x0C01, 0x2109, 1}, {35, 7, 0x060B, 0x0C03, 1},
+      {24, 0, 0x6006, 0x1805, 1}, {25, 7, 0x0D0A, 0x0000, 1},  {6, 15, 0x4C06, 0x0E03, 1},  {29, 15, 0x0F06, 0x0E03, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ch) + " strike " + std::to_string(c.strike));
+    const sc::Row r = sc::row_of(c.ch, c.strike);
+    EXPECT_EQ(r.reactions, c.reactions);
+    EXPECT_EQ(r.damage, c.damage);
+    EXPECT_EQ(r.flags, c.flags);
+  }
+}
+
+TEST(StrikeContent, TheCloseStrikesConnectWithin74PixelsAndTheSweepReachesACrouchingVictim) {
+  for (int s : {14, 15}) {
+    const Band b = connect_band(0, s, 0, false);
+    EXPECT_LT(b.lo, 44);
+    EXPECT_GT(b.hi, 74);
+  }
+  EXPECT_TRUE(connect_band(0, 2, 0, false).connects());
+  EXPECT_TRUE(connect_band(0, 4, 0, true).connects());  // the sweep reaches the feet of a crouching one
+}
+
+TEST(StrikeContent, TheReportListsEveryStrike) {
+  const std::string report = strike_band_report();
+  std::cout << report;
+  for (int s = 0; s < sc::list_length(0); ++s)
+    EXPECT_NE(report.find("strike " + std::to_string(s) + ":"), std::string::npos) << s;
+}
+
+}  // namespace
