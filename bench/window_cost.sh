@@ -24,13 +24,15 @@ done
 export VZ_DATA=${VZ_DATA:-$(dirname "${programs[0]}")/data}
 export SDL_AUDIODRIVER=dummy
 
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
+# A display of its own: the server picks a free number and writes it once it takes connections
+# (a number of our choosing may be another program's), and never resets between the runs.
 work=$(mktemp -d)
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-sleep 1
-export DISPLAY=$display
+read -r number < "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$number
 tick=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
