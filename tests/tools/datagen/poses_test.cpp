@@ -13,6 +13,7 @@
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/poses.h"
 
+namespace poses_test {
 namespace {
 
 using namespace vz::tools::datagen;
@@ -130,3 +131,4 @@ TEST(Poses, AirborneOffTheFloorAndCrouchingUnderTheLine) {
 }
 
 }  // namespace
+}  // namespace poses_test
