@@ -57,15 +57,18 @@ SetLayout layout(u32 base, int owner) {
   return l;
 }
 
+// Where script `s` of a set lies; an empty slot holds 0.
+u32 address(const SetLayout& l, an::Script s) { return s == an::Script::none ? 0 : l.scripts[static_cast<int>(s)]; }
+
 const GameArray<u32, all_words()> anim_sets{"anim_sets", [](u32 a) {
   for (int owner = 0; owner < an::kCharacters; ++owner) {
     if (!owns_set(owner)) continue;
     const SetLayout l = layout(a, owner);
     for (int slot = 0; slot < an::first_slots(owner); ++slot)
-      wr32(l.first + 4 * static_cast<u32>(slot), l.scripts[static_cast<int>(an::slot_script(slot))]);
+      wr32(l.first + 4 * static_cast<u32>(slot), address(l, an::slot_script(owner, slot)));
     if (!an::second_is_first(owner))
       for (int slot = 0; slot < an::second_slots(owner); ++slot)
-        wr32(l.second + 4 * static_cast<u32>(slot), l.scripts[static_cast<int>(an::Script::stance)]);
+        wr32(l.second + 4 * static_cast<u32>(slot), address(l, an::second_script(owner, slot)));
     for (int s = 0; s < an::kScripts; ++s)
       for (int i = 0; i < an::script_words(an::Script(s)); ++i)
         wr32(l.scripts[s] + 4 * static_cast<u32>(i), an::script_word(an::Script(s), owner, i, l.scripts[s]));
@@ -110,7 +113,9 @@ u32 script_of(u32 ch, u32 slot, bool second) {
   const u32 slots = (second ? character_anitab_slots2 : character_anitab_slots1).get(ch);
   const u32 base = (second ? character_anitabs2 : character_anitabs1).get(ch);
   if (!base || slot >= slots) stop("past the end of the table");
-  return rd32(base + 4 * slot);
+  const u32 script = rd32(base + 4 * slot);
+  if (!script) stop("the fighter has no such animation");
+  return script;
 }
 
 }  // namespace
@@ -124,6 +129,7 @@ std::vector<std::string> check_character_scripts(u32 ch) {
     const u32 base = (second ? character_anitabs2 : character_anitabs1).get(ch);
     const u32 slots = (second ? character_anitab_slots2 : character_anitab_slots1).get(ch);
     for (u32 slot = 0; base && slot < slots; ++slot) {
+      if (!rd32(base + 4 * slot)) continue;  // an empty slot: looking it up stops the game
       ScriptUse use;
       use.reverse = !second && (slot == 4 || slot == 12);
       const std::string why = check_script(rd32(base + 4 * slot), lo, hi, use);

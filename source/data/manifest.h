@@ -215,9 +215,9 @@ struct DecodedArt {
 // body lying on its back.
 // Each fighter bank carries every palette number the fighters' tables name (normal, alternate,
 // flicker, frozen, all-black and all-white looks: tools/datagen/character_content.h).
-inline constexpr int kPoseFrames = 11, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 30;
+inline constexpr int kPoseFrames = 44, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 30;
 inline constexpr DecodedArt kFighterArt = {
-    Codec::rle, {{{80, 112, kPoseFrames, 2}, {48, 40, 3, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
+    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, 3, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}};
 // The select screen's stances file: every art bank's stance, then its victory pose, each bank in
 // its own normal palette (palette = bank - 1).

@@ -1,13 +1,14 @@
 // The fighters' animation tables, the one place they are written down: which characters share
-// one set of tables, how many slots each table has, and the script every slot plays. The game
-// builds its tables and scripts in game memory from this header; a table or script that breaks
-// the rules below does not compile, and the data generator refuses it naming the fighter, table
-// and slot (check()).
+// one set of tables, how many slots each table has, which slots a fighter lacks, which slots
+// play another slot's script, and the script every slot plays. The game builds its tables and
+// scripts in game memory from this header; a table or script that breaks the rules below does
+// not compile, and the data generator refuses it naming the fighter, table and slot (check()).
 // Header-only constant data.
 //
-// The sets so far: the stance (slot 0) loops its frame, the walks (slots 1, 2 and 70) alternate the
-// walk and stance frames, the turns (3, 5), the duck (4), the blocks (6, 12) play their own poses;
-// every other slot plays the stance.
+// A script is a run of parts, each closed by an end word; a looping one closes with a jump back
+// to its start. Its frames are poses of the owner's bank (tools/datagen/pose_content.h) or his
+// lying frame. The second tables' entries play the stance until the fighters' own moves draw
+// them.
 #pragma once
 
 #include <array>
@@ -31,6 +32,9 @@ constexpr int set_owner(int ch) {
   if ((ch >= 19 && ch <= 23) || ch == 26 || ch == 27) return 18;
   return ch;
 }
+constexpr bool is_boss(int ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
+constexpr bool is_ninja(int ch) { return set_owner(ch) == 18; }
+constexpr bool is_old_version(int ch) { return ch >= 33 && ch <= 36; }
 
 // Slots of the first table (40 or 41 for the bosses, 80 for everyone else).
 constexpr int first_slots(int ch) {
@@ -51,49 +55,239 @@ constexpr int second_slots(int ch) {
 }
 constexpr bool second_is_first(int ch) { return ch == 25; }
 
-// The scripts a set holds, each a run of poses (tools/datagen/pose_content.h) of the owner's
-// bank; a looping one closes with a jump back to its start, the others with the end word.
-enum class Script : int { stance, walk, turn, duck, duck_turn, duck_block, block };
-inline constexpr int kScripts = 7;
-inline constexpr int kMaxScriptPoses = 3;
+// The scripts a set holds.
+enum class Script : int {
+  none = -1,  // an empty slot: the fighter has no such animation
+  stance,
+  walk,
+  turn,
+  duck,
+  duck_turn,
+  duck_block,
+  block,
+  duck_punch,
+  duck_kick_high,
+  duck_kick_low,
+  uppercut,
+  victory,
+  punch_high,
+  punch_low,
+  elbow,
+  kick_high,
+  kick_low,
+  knee,
+  sweep,
+  roundhouse,
+  jump_up,
+  jump_kick,
+  jump_punch,
+  flip_kick,
+  angle_jump,
+  flip,
+  hit_high,
+  hit_low,
+  knocked_up,
+  hit,
+  get_up,
+  land_back,
+  grab,
+  push,
+  dizzy,
+  run,
+  frightened,
+};
+inline constexpr int kScripts = 37;
 
-struct ScriptPoses {
-  std::array<po::Pose, kMaxScriptPoses> poses;
+// A script's items: a pose's number, the end word closing a part, or the lying frame.
+inline constexpr int8_t kEndPart = -1, kLying = -2;
+inline constexpr int kMaxScriptItems = 24;
+struct ScriptDef {
+  std::array<int8_t, kMaxScriptItems> items;
   int count;
   bool loops;
 };
-constexpr ScriptPoses script_poses(Script s) {
+
+namespace detail {
+template <typename... T>
+constexpr ScriptDef def(bool loops, T... items) {
+  return {{int8_t(items)...}, int(sizeof...(items)), loops};
+}
+}  // namespace detail
+
+// The frames of every script. Strikes: the first part winds up to the frame the strike is tested
+// on, the rest retracts. The punches' seven parts are the chain's steps: 1 and 3 the front fist, 2
+// the back one, 4 and 5 the retractions after a front and a back fist, 6 and 7 the other height's
+// back and front fist.
+constexpr ScriptDef script_def_of(Script s) {
   using P = po::Pose;
+  using detail::def;
+  constexpr int8_t E = kEndPart, L = kLying;
+  auto p = [](P pose) { return int8_t(pose); };
   switch (s) {
-    case Script::stance: return {{P::stance}, 1, true};
-    case Script::walk: return {{P::walk, P::stance}, 2, true};
-    case Script::turn: return {{P::turn}, 1, false};
+    case Script::none: break;
+    case Script::stance: return def(true, p(P::stance));
+    case Script::walk: return def(true, p(P::walk), p(P::stance));
+    case Script::turn: return def(false, p(P::turn));
     // Played backwards to stand up; from its third frame on the fighter is short enough to duck
     // under a high strike.
-    case Script::duck: return {{P::duck_half, P::duck, P::duck}, 3, false};
-    case Script::duck_turn: return {{P::duck_turn, P::duck}, 2, false};
-    case Script::duck_block: return {{P::duck_block}, 1, false};
+    case Script::duck: return def(false, p(P::duck_half), p(P::duck), p(P::duck));
+    case Script::duck_turn: return def(false, p(P::duck_turn), p(P::duck));
+    case Script::duck_block: return def(false, p(P::duck_block));
     // Un-blocking plays it from its last frame.
-    case Script::block: return {{P::block_raise, P::block}, 2, false};
+    case Script::block: return def(false, p(P::block_raise), p(P::block));
+    case Script::duck_punch: return def(false, p(P::duck), p(P::duck_punch), E, p(P::duck));
+    case Script::duck_kick_high: return def(false, p(P::duck), p(P::duck_kick_high), E, p(P::duck));
+    case Script::duck_kick_low: return def(false, p(P::duck), p(P::duck_kick_low), E, p(P::duck));
+    // Its first two frames shown a tick each, the strike from the third; the second part rises
+    // again (a stage finisher plays it), the third comes down.
+    case Script::uppercut:
+      return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut), E, p(P::uppercut), E, p(P::uppercut_rise),
+                 p(P::stance));
+    case Script::victory: return def(false, p(P::block_raise), p(P::victory));
+    case Script::punch_high:
+      return def(false, p(P::jab_half), p(P::strike), E, p(P::punch_high_back), E, p(P::strike), E, p(P::jab_half),
+                 p(P::stance), E, p(P::jab_half), p(P::stance), E, p(P::punch_low_back), E, p(P::punch_low));
+    case Script::punch_low:
+      return def(false, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), E, p(P::punch_low), E, p(P::jab_half),
+                 p(P::stance), E, p(P::jab_half), p(P::stance), E, p(P::punch_high_back), E, p(P::strike));
+    case Script::elbow: return def(false, p(P::jab_half), p(P::elbow), E, p(P::jab_half), p(P::stance));
+    case Script::kick_high:
+      return def(false, p(P::kick_chamber), p(P::kick_high), E, p(P::kick_chamber), p(P::stance));
+    case Script::kick_low: return def(false, p(P::kick_chamber), p(P::kick_low), E, p(P::kick_chamber), p(P::stance));
+    case Script::knee: return def(false, p(P::kick_chamber), p(P::knee), E, p(P::kick_chamber), p(P::stance));
+    case Script::sweep: return def(false, p(P::duck), p(P::sweep), E, p(P::duck), p(P::duck_half));
+    case Script::roundhouse:
+      return def(false, p(P::turn), p(P::roundhouse), E, p(P::turn), p(P::stance));
+    // Its first two frames are the landing too: the jump starts from the second.
+    case Script::jump_up: return def(false, p(P::duck), p(P::duck_half), p(P::jump_tuck));
+    case Script::jump_kick: return def(false, p(P::jump_tuck), p(P::jump_kick), E, p(P::jump_tuck));
+    case Script::jump_punch: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_tuck));
+    case Script::flip_kick: return def(false, p(P::flip_over), p(P::flip_kick), E, p(P::jump_tuck));
+    // The angled jump rolls over and over; its landing shows the first frame.
+    case Script::angle_jump: return def(true, p(P::duck_half), p(P::jump_tuck), p(P::flip_forward), p(P::flip_over));
+    // The flip jump takes its start and its last frame.
+    case Script::flip: return def(false, p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), p(P::jump_tuck));
+    case Script::hit_high: return def(false, p(P::hit), p(P::hit), E, p(P::stance));
+    case Script::hit_low: return def(false, p(P::hit_low), E, p(P::stance));
+    // Thrown up into the air, then flat on the floor.
+    case Script::knocked_up: return def(false, p(P::hit), p(P::knocked_air), E, L);
+    case Script::hit: return def(false, p(P::hit_low), p(P::hit_low), E, p(P::stance));
+    // From flat on the back to the duck's last frame.
+    case Script::get_up: return def(false, L, p(P::sit_up), p(P::kneel), p(P::duck_half));
+    case Script::land_back: return def(false, p(P::knocked_air), L);
+    case Script::grab: return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), E, p(P::jab_half), p(P::stance));
+    case Script::push: return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::stance));
+    case Script::dizzy: return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
+    case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::stance));
+    case Script::frightened: return def(false, p(P::frightened));
   }
-  return {{P::stance}, 1, true};
+  return def(true, p(P::stance));
 }
 
-// Words of each script, its closing jump and end word included.
+// Every script's frames, worked out once (the checks below read them often).
+inline constexpr std::array<ScriptDef, kScripts> kScriptDefs = [] {
+  std::array<ScriptDef, kScripts> defs{};
+  for (int s = 0; s < kScripts; ++s) defs[size_t(s)] = script_def_of(Script(s));
+  return defs;
+}();
+constexpr ScriptDef script_def(Script s) {
+  return int(s) >= 0 && int(s) < kScripts ? kScriptDefs[size_t(s)] : script_def_of(Script::stance);
+}
+
+// Words of each script, its end words and closing jump included.
 constexpr int script_words(Script s) {
-  const ScriptPoses p = script_poses(s);
-  return p.count + (p.loops ? 3 : 1);
+  const ScriptDef d = script_def(s);
+  return d.count + (d.loops ? 3 : 1);
 }
-inline constexpr int kMaxScriptWords = kMaxScriptPoses + 3;
+inline constexpr int kMaxScriptWords = kMaxScriptItems + 3;
 
-constexpr Script slot_script(int slot) {
+// The script first-table slot `slot` of character `ch` plays. Slots the fighters share a script
+// for point at one copy of it; none: the character has no such animation.
+constexpr Script slot_script_of(int ch, int slot) {
+  const int owner = set_owner(ch);
+  // Slots the fighter lacks.
+  switch (owner) {
+    case 24: if (slot == 38) return Script::none; break;
+    case 30: if (slot == 20 || slot == 38) return Script::none; break;
+    case 32: if (slot == 14 || slot == 20 || slot == 38) return Script::none; break;
+    case 31: case 35: if (slot == 63) return Script::none; break;
+    default: break;
+  }
+  // Slots that play another's script.
+  if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
+  if (slot == 63 && owner == 15) return slot_script_of(ch, 38);
+  if (slot == 36 && owner == 5) return slot_script_of(ch, 35);
+  if (is_old_version(owner)) {
+    if (slot == 70) return slot_script_of(ch, 1);
+    if (slot == 71) return slot_script_of(ch, 30);
+    if (slot == 10 && owner >= 35) return slot_script_of(ch, 9);
+  }
   switch (slot) {
-    case 1: case 2: case 70: return Script::walk;
+    case 1: case 2: return Script::walk;
     case 3: return Script::turn;
     case 4: return Script::duck;
     case 5: return Script::duck_turn;
     case 6: return Script::duck_block;
+    case 8: return Script::duck_punch;
+    case 9: return Script::duck_kick_high;
+    case 10: return Script::duck_kick_low;
+    case 11: return Script::uppercut;
     case 12: return Script::block;
+    case 13: return Script::victory;
+    case 14: return Script::punch_high;
+    case 15: return Script::punch_low;
+    case 16: return Script::elbow;
+    case 17: return Script::kick_high;
+    case 18: return Script::kick_low;
+    case 19: return Script::knee;
+    case 20: return Script::sweep;
+    case 21: return Script::roundhouse;
+    case 22: return Script::jump_up;
+    case 23: return Script::jump_kick;
+    case 24: return Script::jump_punch;
+    case 25: return Script::flip_kick;
+    case 26: return Script::angle_jump;
+    case 28: return Script::hit_high;
+    case 29: return Script::hit_low;
+    case 30: return Script::knocked_up;
+    case 32: return Script::hit;
+    case 33: return Script::get_up;
+    case 34: return Script::land_back;
+    case 35: return Script::grab;
+    // Fighters who throw no projectile with it stand.
+    case 36: return owner == 7 || owner == 18 ? Script::stance : Script::push;
+    case 37: return Script::dizzy;
+    case 57: return Script::flip;
+    case 70: return Script::run;
+    case 72: return Script::frightened;
+    default: return Script::stance;
+  }
+}
+
+inline constexpr int kMaxSlots = 80;
+inline constexpr std::array<std::array<Script, kMaxSlots>, kCharacters> kSlotScripts = [] {
+  std::array<std::array<Script, kMaxSlots>, kCharacters> t{};
+  for (int ch = 0; ch < kCharacters; ++ch)
+    for (int slot = 0; slot < kMaxSlots; ++slot) t[size_t(ch)][size_t(slot)] = slot_script_of(ch, slot);
+  return t;
+}();
+constexpr Script slot_script(int ch, int slot) {
+  return ch >= 0 && ch < kCharacters && slot >= 0 && slot < kMaxSlots ? kSlotScripts[size_t(ch)][size_t(slot)]
+                                                                       : Script::none;
+}
+
+// Entry `entry` of character `ch`'s second table: the stance, or none where he has no such
+// animation.
+constexpr Script second_script(int ch, int entry) {
+  switch (set_owner(ch)) {
+    case 6: return entry == 9 || entry == 11 ? Script::none : Script::stance;
+    case 7: return entry == 12 ? Script::none : Script::stance;
+    case 10: case 28: return entry == 4 ? Script::none : Script::stance;
+    case 11: return entry == 1 ? Script::none : Script::stance;
+    case 12: return entry <= 21 ? Script::none : Script::stance;
+    case 15: return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none : Script::stance;
+    case 18: return entry == 22 ? Script::none : Script::stance;
+    case 35: return entry == 2 || entry == 3 ? Script::none : Script::stance;
     default: return Script::stance;
   }
 }
@@ -103,23 +297,51 @@ constexpr uint32_t pose_frame(int ch, po::Pose pose) {
   return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], 0, int(pose));
 }
 constexpr uint32_t stance_frame(int ch) { return pose_frame(ch, po::Pose::stance); }
+// The character's bank's frame of him flat on his back.
+inline constexpr int kLyingGroup = 3;
+constexpr uint32_t lying_frame(int ch) { return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], kLyingGroup, 0); }
 
 // Word `i` of script `s` of the set owned by `owner`, which starts at address `start` (the jump
 // that closes the loop targets it).
 inline constexpr uint32_t kJump = 1;
 constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
-  const ScriptPoses p = script_poses(s);
-  if (i < p.count) return pose_frame(owner, p.poses[size_t(i)]);
-  if (!p.loops) return 0;
-  return i == p.count ? kJump : i == p.count + 1 ? start : 0;
+  const ScriptDef d = script_def(s);
+  if (i < d.count) {
+    const int8_t item = d.items[size_t(i)];
+    return item == kEndPart ? 0 : item == kLying ? lying_frame(owner) : pose_frame(owner, po::Pose(item));
+  }
+  if (!d.loops) return 0;
+  return i == d.count ? kJump : i == d.count + 1 ? start : 0;
 }
+
+// The pose frame word `i` of the script shows, or -1 for another word.
+constexpr int word_pose(Script s, int i) {
+  const ScriptDef d = script_def(s);
+  return i >= 0 && i < d.count && d.items[size_t(i)] >= 0 ? d.items[size_t(i)] : -1;
+}
+
+// What the code that plays a slot needs of its script: at least `parts` parts, a loop where the
+// slot is played over and over, and where a part ends with him flat on his back.
+struct Need {
+  int slot, parts;
+  bool loops;
+  int lying_part;  // a part that shows him flat on his back (0: none)
+};
+inline constexpr Need kNeeds[] = {
+    {0, 1, true, 0},   {1, 1, true, 0},   {2, 1, true, 0},   {4, 1, false, 0},  {8, 2, false, 0},
+    {9, 2, false, 0},  {10, 2, false, 0}, {11, 2, false, 0}, {12, 1, false, 0}, {13, 1, false, 0},
+    {14, 7, false, 0}, {15, 7, false, 0}, {16, 2, false, 0}, {17, 2, false, 0}, {18, 2, false, 0},
+    {19, 2, false, 0}, {20, 2, false, 0}, {21, 2, false, 0}, {22, 1, false, 0}, {23, 2, false, 0},
+    {24, 2, false, 0}, {25, 2, false, 0}, {26, 1, true, 0},  {30, 2, false, 2}, {33, 1, false, 0},
+    {34, 1, false, 1}, {37, 1, true, 0},  {70, 1, true, 0},
+};
 
 // The tables as the check reads them: the content above, or a test's planted copy.
 struct Tables {
   int (*owner)(int) = set_owner;
   int (*first)(int) = first_slots;
   int (*second)(int) = second_slots;
-  Script (*slot)(int) = slot_script;  // of the first table; the second table's slots play the stance
+  Script (*slot)(int, int) = slot_script;  // of the first table, by character and slot
   int (*words)(Script) = script_words;
   uint32_t (*word)(Script, int, int, uint32_t) = script_word;
 };
@@ -130,29 +352,69 @@ struct Fault {
   std::string_view rule;
 };
 
-// What is wrong with script `s` of the set owned by `owner`, or "": it ends with its end word or
-// its jump back to its start (the stance must loop), within its words, and every other word is a
-// frame the owner's bank holds.
+// Whether word `w` is a frame of the owner's bank.
+constexpr bool own_frame(int owner, uint32_t w) {
+  const mf::DecodedArt& art = mf::kFighterArt;
+  const int bank = int((w >> 24) & 0x3F), group = int((w >> 16) & 0xFF), at = int(w & 0xFFFF);
+  if (bank != mf::kIdTable[size_t(owner)] || group >= art.group_count || at < int(mf::kDecodedHeadersAt) ||
+      (at - int(mf::kDecodedHeadersAt)) % int(mf::kFrameHeaderSize) != 0)
+    return false;
+  const int index = (at - int(mf::kDecodedHeadersAt)) / int(mf::kFrameHeaderSize);
+  return index >= mf::first_frame(art, group) && index < mf::first_frame(art, group) + art.groups[size_t(group)].frames;
+}
+
+// What is wrong with script `s` of the set owned by `owner`, or "": within its words, parts
+// closed by end words, a loop closed by its jump back to its start, every other word a frame the
+// owner's bank holds.
 constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
   constexpr uint32_t kStart = 0x100;
   const int words = t.words(s);
   if (words <= 0 || words > kMaxScriptWords) return "script length out of range";
-  const mf::DecodedArt& art = mf::kFighterArt;
+  const bool loops = script_def(s).loops;
+  bool frame_before = false;
   for (int i = 0; i < words; ++i) {
     const uint32_t w = t.word(s, owner, i, kStart);
-    if (w == 0) return script_poses(s).loops ? "loop not closed by its jump" : "";
+    if (w == 0) {
+      if (loops) return "loop not closed by its jump";
+      if (!frame_before) return "a part without a frame";
+      if (i == words - 1) return loops ? "loop not closed by its jump" : "";
+      frame_before = false;
+      continue;
+    }
     if (w == kJump) {
       if (i + 1 >= words || t.word(s, owner, i + 1, kStart) != kStart) return "jump leaves the script";
       return "";
     }
-    const int bank = int((w >> 24) & 0x3F), group = int((w >> 16) & 0xFF), at = int(w & 0xFFFF);
-    const int index = (at - int(mf::kDecodedHeadersAt)) / int(mf::kFrameHeaderSize);
-    if (bank != mf::kIdTable[size_t(owner)] || group >= art.group_count || at < int(mf::kDecodedHeadersAt) ||
-        (at - int(mf::kDecodedHeadersAt)) % int(mf::kFrameHeaderSize) != 0 || index < mf::first_frame(art, group) ||
-        index >= mf::first_frame(art, group) + art.groups[size_t(group)].frames)
-      return "not a frame of the fighter's own bank";
+    if (!own_frame(owner, w)) return "not a frame of the fighter's own bank";
+    frame_before = true;
   }
   return "script runs past its end";
+}
+
+// Parts of script `s` (as the words say) and the last frame word's index of part `k` (from 1),
+// -1 when it has no such part.
+constexpr int script_parts(const Tables& t, Script s, int owner) {
+  int parts = 0;
+  for (int i = 0; i < t.words(s); ++i) {
+    const uint32_t w = t.word(s, owner, i, 0x100);
+    if (w == kJump) return parts + 1;
+    if (w == 0) ++parts;
+  }
+  return parts;
+}
+constexpr int part_last_word(const Tables& t, Script s, int owner, int k) {
+  int part = 1, last = -1;
+  for (int i = 0; i < t.words(s); ++i) {
+    const uint32_t w = t.word(s, owner, i, 0x100);
+    if (w == 0 || w == kJump) {
+      if (part == k) return last;
+      if (w == kJump) return -1;
+      ++part;
+    } else {
+      last = i;
+    }
+  }
+  return -1;
 }
 
 // Whether word `i` of the slot's script must show a crouching pose: the duck from its third frame
@@ -167,8 +429,9 @@ constexpr bool crouching_frame(int owner, uint32_t w) {
 }
 
 // The first broken rule: every character's tables are his set owner's (one set, one size), the
-// first table has slots and its slot 0 is the stance, every slot plays a sound script whose
-// crouching frames crouch, and the second table's count is not negative.
+// first table has slots and its slot 0 is the stance, every slot plays a sound script or is
+// empty, the code's needs of each slot it plays are met, crouching frames crouch, and the second
+// table's count is not negative.
 constexpr Fault check(const Tables& t = {}) {
   for (int ch = 0; ch < kCharacters; ++ch) {
     const int owner = t.owner(ch);
@@ -178,16 +441,30 @@ constexpr Fault check(const Tables& t = {}) {
     const int first = t.first(ch);
     if (first <= 0) return {ch, 1, 0, "first table has no slots"};
     if (first > t.first(owner)) return {ch, 1, first - 1, "first table longer than the set's"};
-    if (t.slot(0) != Script::stance) return {ch, 1, 0, "slot 0 is not the stance"};
+    if (t.slot(ch, 0) != Script::stance) return {ch, 1, 0, "slot 0 is not the stance"};
     for (int slot = 0; slot < first; ++slot) {
-      const Script s = t.slot(slot);
+      const Script s = t.slot(ch, slot);
+      if (t.slot(owner, slot) != s) return {ch, 1, slot, "differs from the set owner's slot"};
+      // The owner's own check covers a shared set's scripts.
+      if (s == Script::none || ch != owner) continue;
       if (int(s) < 0 || int(s) >= kScripts) return {ch, 1, slot, "no such script"};
       if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
       for (int i = 0; i < t.words(s); ++i) {
         const uint32_t w = t.word(s, owner, i, 0x100);
-        if (w == 0 || w == kJump) break;
-        if (must_crouch(slot, i) && !crouching_frame(owner, w)) return {ch, 1, slot, "a crouching frame stands too tall"};
+        if (w == kJump) break;
+        if (w != 0 && must_crouch(slot, i) && !crouching_frame(owner, w))
+          return {ch, 1, slot, "a crouching frame stands too tall"};
       }
+    }
+    // What the code needs of the slots it plays (the bosses play their own: only the stance).
+    for (const Need& n : kNeeds) {
+      if (ch != owner || n.slot >= first || (is_boss(owner) && n.slot != 0)) continue;
+      const Script s = t.slot(ch, n.slot);
+      if (s == Script::none) return {ch, 1, n.slot, "a slot the code plays is empty"};
+      if (script_parts(t, s, owner) < n.parts) return {ch, 1, n.slot, "fewer parts than the code plays"};
+      if (script_def(s).loops != n.loops) return {ch, 1, n.slot, n.loops ? "must loop" : "must not loop"};
+      if (n.lying_part && t.word(s, owner, part_last_word(t, s, owner, n.lying_part), 0x100) != lying_frame(owner))
+        return {ch, 1, n.slot, "does not end flat on his back"};
     }
     const int second = t.second(ch);
     if (second < 0) return {ch, 2, 0, "negative slot count"};

@@ -11,6 +11,7 @@
 
 #include "source/data/manifest.h"
 #include "tools/codec/bank.h"
+#include "tools/codec/bq.h"
 #include "tools/datagen/arena_art.h"
 #include "tools/datagen/character_content.h"
 #include "tools/datagen/body_content.h"
@@ -248,11 +249,14 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   std::vector<unsigned> groups;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
   std::vector<int> drops;  // rows a crouching pose's box hangs lower
+  // bq: each image its own vector group, neighbours sharing one where a bank has more images.
+  unsigned total = 0;
+  for (int g = 0; g < art.group_count; ++g) total += art.groups[size_t(g)].frames;
   for (int g = 0; g < art.group_count; ++g) {
     const mf::FrameGroup& grp = art.groups[size_t(g)];
     for (int f = 0; f < grp.frames; ++f) {
       images.push_back(bank_frame(id, art, g, f));
-      groups.push_back(unsigned(images.size() - 1));  // bq: each image its own vector group
+      groups.push_back(unsigned(images.size() - 1) * std::min(total, codec::kBqMaxGroups) / total);
       sizes.push_back({grp.width, grp.height});
       drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height) : 0);
     }

@@ -1,13 +1,21 @@
 // vz_contact_sheet OUT.ppm: every fighter's stance and strike and his small pictures, in his own
 // normal palette, ten fighters a row; under them the select screen's stances and a few versus
 // pictures; for looking at the fighters side by side.
+// vz_contact_sheet --set CH OUT.ppm: every first-table slot of the animation set character CH
+// plays, each slot's frames in a row after its number (parts apart, a loop marked by a bar at
+// its end), the tables' empty slots marked; for looking at one set's animations.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <stdexcept>
 #include <exception>
 #include <string>
 #include <vector>
 
 #include "source/data/manifest.h"
+#include "tools/datagen/anim_content.h"
 #include "tools/datagen/art_set.h"
+#include "tools/datagen/canvas.h"
 #include "tools/datagen/character_content.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
@@ -21,6 +29,27 @@ namespace mf = vz::data::manifest;
 struct Sheet {
   int w, h;
   std::vector<uint8_t> rgb;
+  void fill(int x0, int y0, int fw, int fh, uint8_t r, uint8_t g, uint8_t b) {
+    for (int y = std::max(0, y0); y < std::min(h, y0 + fh); ++y)
+      for (int x = std::max(0, x0); x < std::min(w, x0 + fw); ++x) {
+        uint8_t* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
+        p[0] = r, p[1] = g, p[2] = b;
+      }
+  }
+  void text(int x0, int y0, const std::string& s) {
+    dg::Canvas c{int(s.size()) * 8 + 8, 8};
+    c.text(0, 0, s, 1, 1);
+    for (int y = 0; y < c.height(); ++y)
+      for (int x = 0; x < c.width(); ++x)
+        if (c.at(x, y)) fill(x0 + x, y0 + y, 1, 1, 255, 255, 255);
+  }
+  void write(const std::string& path) const {
+    FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) throw std::runtime_error("cannot write " + path);
+    std::fprintf(out, "P6\n%d %d\n255\n", w, h);
+    const bool ok = std::fwrite(rgb.data(), 1, rgb.size(), out) == rgb.size();
+    if (std::fclose(out) != 0 || !ok) throw std::runtime_error("cannot write " + path);
+  }
   void put(const vz::tools::codec::Image& im, int x0, int y0, const std::vector<uint16_t>& pal) {
     for (uint32_t y = 0; y < im.height; ++y)
       for (uint32_t x = 0; x < im.width; ++x) {
@@ -33,11 +62,94 @@ struct Sheet {
   }
 };
 
+// Every first-table slot of the set character `ch` plays, in rows of slots at most `width` wide.
+void set_sheet(int ch, const std::string& path) {
+  namespace an = vz::content::anims;
+  const mf::DecodedArt& art = mf::kFighterArt;
+  const int fw = art.groups[0].width, fh = art.groups[0].height;
+  const int bank = mf::kIdTable[size_t(ch)];
+  const int pal = vz::content::characters::kTable[size_t(ch)].palette_1;
+  const std::vector<uint16_t> colours =
+      dg::figure_palette(*vz::content::looks::look_of(bank), pal, pal == dg::own_palette(bank), art.colours);
+  const vz::tools::codec::Image lying = dg::lying_frame(bank, art.groups[3].width, art.groups[3].height, fw, fh, art.colours);
+  constexpr int kWidth = 1600, kLabel = 64, kGap = 6;
+  // Lay the slots out first, then draw them.
+  struct Placed {
+    int slot, x, y;
+  };
+  std::vector<Placed> placed;
+  auto slot_width = [&](int slot) {
+    const an::Script s = an::slot_script(ch, slot);
+    if (s == an::Script::none) return kLabel;
+    const an::ScriptDef d = an::script_def(s);
+    int w = kLabel;
+    for (int i = 0; i < d.count; ++i)
+      w += d.items[size_t(i)] == an::kEndPart ? kGap : d.items[size_t(i)] == an::kLying ? art.groups[3].width : fw;
+    return w + kGap;
+  };
+  int x = 0, y = 0;
+  for (int slot = 0; slot < an::first_slots(ch); ++slot) {
+    const int w = slot_width(slot);
+    if (x + w > kWidth) x = 0, y += fh + 12;
+    placed.push_back({slot, x, y});
+    x += w + 8;
+  }
+  Sheet sheet{kWidth, y + fh + 24, {}};
+  sheet.rgb.assign(size_t(sheet.w) * size_t(sheet.h) * 3, 96);
+  for (const Placed& p : placed) {
+    const an::Script s = an::slot_script(ch, p.slot);
+    sheet.fill(p.x, p.y, slot_width(p.slot), fh + 4, 72, 72, 84);
+    sheet.text(p.x + 2, p.y + 2, "SLOT " + std::to_string(p.slot));
+    if (s == an::Script::none) {
+      sheet.text(p.x + 2, p.y + 14, "EMPTY");
+      continue;
+    }
+    // An alias: the slot plays the script of the first slot with the same one.
+    for (int other = 0; other < p.slot; ++other)
+      if (an::slot_script(ch, other) == s && s != an::Script::stance) {
+        sheet.text(p.x + 2, p.y + 14, "= " + std::to_string(other));
+        break;
+      }
+    const an::ScriptDef d = an::script_def(s);
+    int fx = p.x + kLabel;
+    for (int i = 0; i < d.count; ++i) {
+      const int8_t item = d.items[size_t(i)];
+      if (item == an::kEndPart) {
+        sheet.fill(fx + 1, p.y, 2, fh, 255, 200, 0);  // a part ends
+        fx += kGap;
+      } else if (item == an::kLying) {
+        sheet.put(lying, fx, p.y + fh - int(lying.height), colours);
+        fx += art.groups[3].width;
+      } else {
+        const dg::Pose pose = dg::Pose(item);
+        sheet.put(dg::figure_frame(bank, pose, uint32_t(fw), uint32_t(fh), art.colours), fx, p.y, colours);
+        if (const std::optional<dg::Pt> at = dg::strike_point(pose, fw, fh)) sheet.fill(fx + at->x - 1, p.y + at->y - 1, 3, 3, 255, 0, 0);
+        fx += fw;
+      }
+    }
+    if (d.loops) sheet.fill(fx + 1, p.y, 2, fh, 0, 220, 255);  // loops back
+  }
+  sheet.text(4, sheet.h - 12, std::string("SET OF ") + std::string(vz::content::looks::look_of(bank)->who) + ", SECOND TABLE " +
+                                  std::to_string(an::second_slots(ch)) + " ENTRIES");
+  sheet.write(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--set") {
+    try {
+      const int ch = std::stoi(argv[2]);
+      if (ch < 0 || ch >= vz::content::characters::kCharacters) throw std::runtime_error("no character " + std::string(argv[2]));
+      set_sheet(ch, argv[3]);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vz_contact_sheet: %s\n", e.what());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUT.ppm\n", argv[0]);
+    std::fprintf(stderr, "usage: %s OUT.ppm | --set CH OUT.ppm\n", argv[0]);
     return 2;
   }
   try {
@@ -73,11 +185,7 @@ int main(int argc, char** argv) {
                 dg::figure_palette(*vz::content::looks::look_of(bank), 0, true, vs.colours));
       x += vs.groups[0].width + 8;
     }
-    FILE* out = std::fopen(argv[1], "wb");
-    if (!out) throw std::runtime_error(std::string("cannot write ") + argv[1]);
-    std::fprintf(out, "P6\n%d %d\n255\n", sheet.w, sheet.h);
-    const bool ok = std::fwrite(sheet.rgb.data(), 1, sheet.rgb.size(), out) == sheet.rgb.size();
-    if (std::fclose(out) != 0 || !ok) throw std::runtime_error(std::string("cannot write ") + argv[1]);
+    sheet.write(argv[1]);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vz_contact_sheet: %s\n", e.what());
     return 1;

@@ -20,13 +20,73 @@ enum class Pose : int {
   duck_turn,    // crouched, half way round
   block_raise,  // standing, forearms on their way up
   block,        // standing, forearms crossed before the face
+  // The strikes, each shown at the frame where it lands.
+  jab_half,         // the front fist half way out (wind-up and retraction of the punches)
+  punch_high_back,  // the back fist straight out at face height
+  punch_low,        // the front fist straight out at chest height
+  punch_low_back,   // the back fist straight out at chest height
+  elbow,            // the front elbow driven forward at chest height
+  kick_chamber,     // the front knee lifted, the foot tucked under it
+  kick_high,        // the front leg straight out at head height, leaning back
+  kick_low,         // the front leg straight out at hip height
+  knee,             // the front knee driven up and forward, hands pulling down
+  sweep,            // crouched on the hands, the back leg swept out behind along the floor
+  roundhouse,       // turned away, the back leg swung round at head height
+  duck_punch,       // crouched, the front fist straight out
+  duck_kick_high,   // crouched, the front foot kicking up and forward
+  duck_kick_low,    // crouched, the front leg straight out along the floor
+  uppercut_rise,    // rising from the crouch, the front fist low by the knee
+  uppercut,         // up on the toes, the front fist straight above the head
+  // In the air (the feet off the bottom row).
+  jump_tuck,     // knees pulled up to the chest
+  jump_kick,     // the front leg straight down and forward
+  jump_punch,    // the front fist straight down and forward, knees tucked
+  flip_kick,     // the front leg straight out level, leaning back
+  flip_forward,  // rolling: a quarter over, head forward and down
+  flip_over,     // rolling: upside down
+  knocked_air,   // thrown back through the air, arms flung, feet up
+  // Hit, down and up again.
+  hit_low,  // doubled over, hands on the belly
+  sit_up,   // sitting on the floor, propped on the hands
+  kneel,    // on one knee, hands on the other
+  // The rest.
+  dizzy_left,   // swaying on his feet, arms hanging, head lolling back
+  dizzy_right,  // swaying the other way, head lolling forward
+  victory,      // fist raised high, the other hand on the hip
+  grab,         // both hands reaching out at chest height
+  push,         // both palms thrust out at face height (throwing a projectile)
+  run,          // leaning into a long stride
+  frightened,   // cowering, forearms up before the face
 };
-inline constexpr int kPoseCount = 11;
+inline constexpr int kPoseCount = 44;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames, "the manifest's first group holds every pose");
 
 // Crouching frames hang lower in their box: the box's top is the crouching head, under the height
 // the code takes for a crouching fighter. Rows per 112 of frame height.
-constexpr bool crouching(Pose p) { return p == Pose::duck || p == Pose::duck_block || p == Pose::duck_turn; }
+constexpr bool crouching(Pose p) {
+  return p == Pose::duck || p == Pose::duck_block || p == Pose::duck_turn || p == Pose::sweep || p == Pose::duck_punch ||
+         p == Pose::duck_kick_high || p == Pose::duck_kick_low;
+}
+
+// Which end of which limb lands the blow in a striking pose.
+enum class Limb : int { none, front_hand, back_hand, front_elbow, front_knee, front_foot, back_foot };
+constexpr Limb striking_limb(Pose p) {
+  switch (p) {
+    case Pose::strike: case Pose::punch_low: case Pose::duck_punch: case Pose::uppercut: case Pose::jump_punch:
+    case Pose::push:
+      return Limb::front_hand;
+    case Pose::punch_high_back: case Pose::punch_low_back: return Limb::back_hand;
+    case Pose::elbow: return Limb::front_elbow;
+    case Pose::knee: return Limb::front_knee;
+    case Pose::kick_high: case Pose::kick_low: case Pose::duck_kick_high: case Pose::duck_kick_low:
+    case Pose::jump_kick: case Pose::flip_kick:
+      return Limb::front_foot;
+    case Pose::sweep: case Pose::roundhouse: return Limb::back_foot;
+    default: return Limb::none;
+  }
+}
+// Whether a pose is drawn off the ground: its feet need not rest on the bottom row.
+constexpr bool airborne(Pose p) { return p >= Pose::jump_tuck && p <= Pose::knocked_air; }
 constexpr int drop_rows(Pose p, int frame_height) { return crouching(p) ? frame_height * 2 / 7 : 0; }
 
 }  // namespace vz::content::poses

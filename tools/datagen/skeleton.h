@@ -8,6 +8,7 @@ namespace vz::tools::datagen {
 
 struct Pt {
   int x, y;
+  friend constexpr bool operator==(Pt, Pt) = default;
 };
 
 struct Skeleton {

@@ -50,16 +50,18 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
     EXPECT_EQ(rd32(lookup(ch, 4) + 12), 0u) << ch;
     const u32 last = an::first_slots(ch) - 1u;
     EXPECT_NE(lookup(ch, last), 0u) << ch;
-    if (an::second_slots(ch)) {
-      EXPECT_NE(lookup(ch, 0, true), 0u) << ch;
-    }
+    // Every entry of the second table but the empty ones is a script.
+    for (int k = 0; k < an::second_slots(ch); ++k)
+      if (an::second_script(ch, k) != an::Script::none) {
+        EXPECT_NE(lookup(ch, static_cast<u32>(k), true), 0u) << ch;
+      }
   }
   struct Set { std::set<i16> ids; };
   const Set sets[] = {{{7, 8, 14}}, {{15, 16, 17}}, {{18, 19, 20, 21, 22, 23, 26, 27}}};
   for (const Set& s : sets) {
     const i16 first = *s.ids.begin();
     for (i16 ch : s.ids)
-      for (u32 slot : {0u, 1u, 2u, 3u, 4u, 5u, 6u, 12u, 70u}) EXPECT_EQ(lookup(ch, slot), lookup(first, slot)) << ch << " slot " << slot;
+      for (u32 slot = 0; slot < 80; ++slot) EXPECT_EQ(lookup(ch, slot), lookup(first, slot)) << ch << " slot " << slot;
   }
   EXPECT_NE(lookup(0, 0), lookup(36, 0));
   EXPECT_EQ(lookup(25, 5, true), lookup(25, 5));  // one table serves as both
@@ -70,7 +72,8 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
 TEST_F(Anitabs, CrouchingFramesMeasureShortAndStandingOnesTall) {
   struct Case { u32 slot, frame; bool crouching; };
   const Case cases[] = {{0, 0, false}, {1, 0, false}, {3, 0, false}, {4, 0, false}, {4, 2, true},
-                        {5, 1, true},  {6, 0, true},  {12, 1, false}};
+                        {5, 1, true},  {6, 0, true},  {12, 1, false}, {8, 1, true}, {9, 1, true},
+                        {10, 1, true}, {20, 1, true}, {13, 1, false}, {14, 1, false}, {17, 1, false}};
   for (i16 ch : {0, 7, 18, 24, 36}) {
     test::load_generated_bank(mf::kIdTable[size_t(ch)]);
     for (const Case& c : cases) {
@@ -106,7 +109,7 @@ TEST_F(Anitabs, EveryScriptPassesTheScriptCheck) {
   EXPECT_EQ(faults[0].rfind("character 3, table 1, slot 4: ", 0), 0u) << faults[0];
 }
 
-TEST_F(Anitabs, AnIdOrSlotPastTheTablesStopsNamingThem) {
+TEST_F(Anitabs, AnIdOrSlotPastTheTablesOrAnEmptySlotStopsNamingThem) {
   struct Case { i16 ch; u32 slot; bool second; const char* message; };
   const Case cases[] = {
       {37, 0, false, "get_char_ani: character 37, table 1, slot 0: no such character"},
@@ -116,9 +119,67 @@ TEST_F(Anitabs, AnIdOrSlotPastTheTablesStopsNamingThem) {
       {30, 40, false, "get_char_ani: character 30, table 1, slot 40: past the end of the table"},
       {0, 5, true, "get_char_ani2: character 0, table 2, slot 5: past the end of the table"},
       {24, 0, true, "get_char_ani2: character 24, table 2, slot 0: past the end of the table"},
+      {30, 0, true, "get_char_ani2: character 30, table 2, slot 0: past the end of the table"},
+      {32, 0, true, "get_char_ani2: character 32, table 2, slot 0: past the end of the table"},
+      // Animations a fighter has none of.
+      {24, 38, false, "get_char_ani: character 24, table 1, slot 38: the fighter has no such animation"},
+      {30, 20, false, "get_char_ani: character 30, table 1, slot 20: the fighter has no such animation"},
+      {32, 14, false, "get_char_ani: character 32, table 1, slot 14: the fighter has no such animation"},
+      {31, 63, false, "get_char_ani: character 31, table 1, slot 63: the fighter has no such animation"},
+      {35, 63, false, "get_char_ani: character 35, table 1, slot 63: the fighter has no such animation"},
+      {6, 11, true, "get_char_ani2: character 6, table 2, slot 11: the fighter has no such animation"},
+      {14, 12, true, "get_char_ani2: character 14, table 2, slot 12: the fighter has no such animation"},
+      {12, 21, true, "get_char_ani2: character 12, table 2, slot 21: the fighter has no such animation"},
+      {17, 23, true, "get_char_ani2: character 17, table 2, slot 23: the fighter has no such animation"},
+      {26, 22, true, "get_char_ani2: character 26, table 2, slot 22: the fighter has no such animation"},
+      {35, 3, true, "get_char_ani2: character 35, table 2, slot 3: the fighter has no such animation"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(fatal_message([&] { lookup(c.ch, c.slot, c.second); }), c.message) << c.ch << " " << c.slot;
+}
+
+// Slots that play another slot's script point at the same copy of it.
+TEST_F(Anitabs, SlotsThatShareAScriptPointAtOneCopy) {
+  struct Case { i16 ch; u32 slot, same_as; };
+  std::vector<Case> cases;
+  for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch)
+    if (an::first_slots(ch) == 80) cases.push_back({ch, 65, 52});
+  // The projectile picture of fighters who show none with it is the stance; 15 to 17 show 38's.
+  for (i16 ch : {4, 5, 9, 11, 18, 19, 20, 21, 22, 23, 26, 27}) cases.push_back({ch, 63, 0});
+  for (i16 ch : {15, 16, 17}) cases.push_back({ch, 63, 38});
+  cases.push_back({5, 36, 35});
+  for (i16 ch : {7, 8, 14, 18, 19, 20, 21, 22, 23, 26, 27}) cases.push_back({ch, 36, 0});
+  // The old versions walk to run, fall as they are knocked up, and 35 and 36 kick low as high.
+  for (i16 ch : {33, 34, 35, 36}) cases.push_back({ch, 70, 1}), cases.push_back({ch, 71, 30});
+  for (i16 ch : {35, 36}) cases.push_back({ch, 10, 9});
+  for (const Case& c : cases) EXPECT_EQ(lookup(c.ch, c.slot), lookup(c.ch, c.same_as)) << c.ch << " slot " << c.slot;
+  // Elsewhere they differ: the others run, kick low and throw in their own frames.
+  EXPECT_NE(lookup(0, 70), lookup(0, 1));
+  EXPECT_NE(lookup(0, 10), lookup(0, 9));
+  EXPECT_NE(lookup(0, 36), lookup(0, 0));
+  EXPECT_NE(lookup(33, 10), lookup(33, 9));
+}
+
+// The punch chain's parts, the knock-down's lying part and the loops, as the code plays them.
+TEST_F(Anitabs, ScriptsHaveThePartsTheCodePlays) {
+  test::load_generated_bank(mf::kIdTable[0]);
+  // End words within the script's own words, its last one included.
+  auto parts = [](u32 script, an::Script s) {
+    int n = 0;
+    for (int i = 0; i < an::script_words(s); ++i) n += rd32(script + 4 * static_cast<u32>(i)) == 0;
+    return n;
+  };
+  EXPECT_GE(parts(lookup(0, 14), an::Script::punch_high), 7);
+  EXPECT_GE(parts(lookup(0, 15), an::Script::punch_low), 7);
+  // Knocked up, then flat on the floor in his lying frame.
+  const u32 fall = lookup(0, 30);
+  EXPECT_EQ(rd32(fall + 12), mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[0], 3, 0));
+  for (u32 slot : {0u, 1u, 2u, 26u, 37u, 70u}) {
+    u32 at = lookup(0, slot);
+    while (rd32(at) != 0 && rd32(at) != kAniJump) at += 4;
+    EXPECT_EQ(rd32(at), kAniJump) << slot;
+    EXPECT_EQ(rd32(at + 4), lookup(0, slot)) << slot;
+  }
 }
 
 TEST_F(Anitabs, TheFirstFrameFollowsLeadingCharacterJumps) {

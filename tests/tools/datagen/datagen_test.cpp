@@ -179,8 +179,29 @@ TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
         }},
        "fighter 5 (DUNVAR), table 1, slot 1: not a frame of the fighter's own bank"},
       {"a slot with no script",
-       {.slot = [](int slot) { return slot == 12 ? an::Script(7) : an::slot_script(slot); }},
+       {.slot = [](int ch, int slot) { return slot == 12 ? an::Script(an::kScripts) : an::slot_script(ch, slot); }},
        "fighter 0 (TAVRO), table 1, slot 12: no such script"},
+      {"a punch chain cut short",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          return s == an::Script::punch_low && i >= 12 ? 0 : an::script_word(s, owner, i, start);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 15: a part without a frame"},
+      {"a punch chain of five parts",
+       {.words = [](an::Script s) { return s == an::Script::punch_high ? 13 : an::script_words(s); }},
+       "fighter 0 (TAVRO), table 1, slot 14: fewer parts than the code plays"},
+      {"a dizzy spell that stops",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          return s == an::Script::dizzy && i >= 4 ? 0 : an::script_word(s, owner, i, start);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 37: loop not closed by its jump"},
+      {"a knock-down that stays up",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          return s == an::Script::knocked_up && i == 3 ? an::pose_frame(owner, vz::content::poses::Pose::hit) : an::script_word(s, owner, i, start);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 30: does not end flat on his back"},
+      {"a slot the code plays left empty",
+       {.slot = [](int ch, int slot) { return slot == 20 ? an::Script::none : an::slot_script(ch, slot); }},
+       "fighter 0 (TAVRO), table 1, slot 20: a slot the code plays is empty"},
       {"a shared table longer than its set's",
        {.second = [](int ch) { return ch == 14 ? 18 : an::second_slots(ch); }},
        "table 2, slot 17: second table longer than the set's"},

@@ -23,7 +23,7 @@ namespace lk = vz::content::looks;
 namespace mf = vz::data::manifest;
 namespace ch = vz::content::characters;
 
-constexpr int kDrawW = 80, kDrawH = 112;
+constexpr int kDrawW = mf::kFighterArt.groups[0].width, kDrawH = mf::kFighterArt.groups[0].height;
 constexpr unsigned kDrawColours = 48;
 
 // Three poses with a limb far from the body: a punch, a sweep along the floor, a flip upside down.
@@ -112,7 +112,7 @@ TEST(FigureDraw, EveryTexelIsOnAColourRoleOrTheOutline) {
         roles[(t - 1) / lk::kShades] = true;
       }
       // Every figure shows skin or a mask, its costume, belt, gloves and boots.
-      for (int r : {1, 3, 4, 5}) EXPECT_TRUE(roles[r]) << "bank " << bank << " role " << lk::kRoles[size_t(r)];
+      for (int r : {1, 3, 4, 5}) EXPECT_TRUE(roles[r]) << "bank " << bank << " pose " << pose << " role " << lk::kRoles[size_t(r)];
     }
 }
 
