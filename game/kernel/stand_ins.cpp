@@ -11,6 +11,8 @@ namespace vz {
 VZ_DECLARE(fake_blood_drop);
 VZ_DECLARE(stand_in_strike);
 VZ_DECLARE(stand_in_reel);
+VZ_DECLARE(striker_play);
+VZ_DECLARE(stationary_row_unbuilt);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 
@@ -48,23 +50,31 @@ const StandIn kStandIns[] = {
     {"player_1_wins", "fake_fighter.cpp", "the front end: round end", &a_player_1_wins, nullptr},
     {"player_2_wins", "fake_fighter.cpp", "the front end: round end", &a_player_2_wins, nullptr},
     {"endurance_trans", "fake_fighter.cpp", "the front end: round end", &a_endurance_trans, nullptr},
-    {"do_uppercut", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_uppercut, nullptr},
-    {"do_duck_punch", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_duck_punch, nullptr},
-    {"do_duck_kickh", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_duck_kickh, nullptr},
-    {"do_duck_kickl", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_duck_kickl, nullptr},
-    {"do_jumpup_punch", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_jumpup_punch, nullptr},
-    {"do_jumpup_kick", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_jumpup_kick, nullptr},
-    {"do_flip_punch", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_flip_punch, nullptr},
-    {"do_flip_kick", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_flip_kick, nullptr},
-    {"retract_strike", "fake_fighter.cpp", "basic strikes", &a_retract_strike, nullptr},
-    {"joy_hi_punch", "fake_fighter.cpp", "the fighter code", &a_joy_hi_punch, nullptr},
-    {"joy_lo_punch", "fake_fighter.cpp", "the fighter code", &a_joy_lo_punch, nullptr},
-    {"joy_hi_kick", "fake_fighter.cpp", "the fighter code", &a_joy_hi_kick, nullptr},
-    {"joy_lo_kick", "fake_fighter.cpp", "the fighter code", &a_joy_lo_kick, nullptr},
     {"scream_wake", "fake_fighter.cpp", "the fighter code", nullptr, &scream_wake},
     {"no_switch_handlers", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"switch_close_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"switch_open_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    // fake_striker.cpp
+    {"striker", "fake_striker.cpp", "the strike check", &a_striker, nullptr},
+    {"behind_striker", "fake_striker.cpp", "the strike check", &a_behind_striker, nullptr},
+    {"upcut_striker", "fake_striker.cpp", "the strike check", &a_upcut_striker, nullptr},
+    {"striker_2", "fake_striker.cpp", "the strike check", &a_striker_2, nullptr},
+    {"striker_play", "fake_striker.cpp", "the strike check", &a_striker_play, nullptr},
+    {"strike_check_a0", "fake_striker.cpp", "the strike check", &a_strike_check_a0, nullptr},
+    {"react_xfer_him", "fake_striker.cpp", "the strike check", &a_react_xfer_him, nullptr},
+    {"do_body_slam", "fake_striker.cpp", "the throws", &a_do_body_slam, nullptr},
+    // fake_launch.cpp
+    {"do_hi_kick", "fake_launch.cpp", "move recognition", &a_do_hi_kick, nullptr},
+    {"do_lo_kick", "fake_launch.cpp", "move recognition", &a_do_lo_kick, nullptr},
+    {"do_sweep_kick", "fake_launch.cpp", "move recognition", &a_do_sweep_kick, nullptr},
+    {"do_duck_punch", "fake_launch.cpp", "move recognition", &a_do_duck_punch, nullptr},
+    {"do_duck_kickh", "fake_launch.cpp", "move recognition", &a_do_duck_kickh, nullptr},
+    {"do_duck_kickl", "fake_launch.cpp", "move recognition", &a_do_duck_kickl, nullptr},
+    {"do_uppercut", "fake_launch.cpp", "move recognition", &a_do_uppercut, nullptr},
+    {"do_roundhouse", "fake_launch.cpp", "move recognition", &a_do_roundhouse, nullptr},
+    {"init_special", "fake_launch.cpp", "move recognition", &a_init_special, nullptr},
+    // fake_stationary.cpp
+    {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

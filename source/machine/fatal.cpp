@@ -103,6 +103,7 @@ const char* lockup_meaning(u32 code) {
     case kLockRunawayScript: return "runaway animation script";
     case kLockDataTooBig: return "process data larger than its kind's room";
     case kLockRunInsideBody: return "invoke or run_code inside a routine body";
+    case kLockDispatchRow: return "dispatch row out of range";
     default: return "";
   }
 }

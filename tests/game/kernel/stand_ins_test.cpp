@@ -37,7 +37,8 @@ std::set<std::string> defined_in(const std::string& file) {
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_effect_services.cpp", "fake_fighter.cpp", "fake_frontend.cpp",
-                               "fake_round_services.cpp"};
+                               "fake_round_services.cpp", "fake_striker.cpp", "fake_launch.cpp",
+                               "fake_stationary.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -81,6 +82,8 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
     {"game/kernel/fight_fixture.h", {"switch_close_jumps", "switch_open_jumps"}},
+    // The scripted strike check takes the check's place by its name.
+    {"game/fighters/scripted_strikes.cpp", {"strike_check_a0"}},
     // Not yet given fixtures of their own.
     {"game/kernel/fx_table_test.cpp", {"do_vae_scream", "scream_wake"}},
     {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text", "dizzy_wake"}},
