@@ -54,6 +54,16 @@ void clear_combo_butn() {
   for (const GameArray<i16, 2>* w : {&c_hp, &c_lp, &c_block, &c_hk, &c_lk}) w->set(side, 0);
 }
 
+VZ_DECLARE(close_hit_no_combos);
+
+// A close strike that hit with the combo option off: it holds, then comes back quickly.
+VZ_ROUTINE(close_hit_no_combos) {
+  VZ_BEGIN(close_hit_no_combos);
+  VZ_SLEEP(kNoComboPause);
+  rA0 = kNoComboRetract;
+  VZ_JUMP(a_retract_strike);
+}
+
 VZ_ROUTINE(do_knee) {
   VZ_BEGIN(do_knee);
   call(a_init_special);
@@ -68,11 +78,7 @@ VZ_ROUTINE(do_knee) {
     rA0 = kKneeMissRetract;
     VZ_JUMP(a_retract_strike);
   }
-  if (!combos_on()) {
-    VZ_SLEEP(kNoComboPause);
-    rA0 = kNoComboRetract;
-    VZ_JUMP(a_retract_strike);
-  }
+  if (!combos_on()) VZ_JUMP(a_close_hit_no_combos);
   if (combo_tree(true)) VZ_RETS;  // the combo engine's hand-off
   me().paction = kActKneeNoTree;
   VZ_SLEEP(kKneeNoTreePause);
@@ -96,11 +102,7 @@ VZ_ROUTINE(do_elbow) {
   VZ_JSRP(a_striker);
   if (!rC) goto back;
   if (winner_status.get() == kWinnerDecided && !f_no_blood.get() && finish_chain()) VZ_RETS;  // the chain's hand-off
-  if (!combos_on()) {
-    VZ_SLEEP(kNoComboPause);
-    rA0 = kNoComboRetract;
-    VZ_JUMP(a_retract_strike);
-  }
+  if (!combos_on()) VZ_JUMP(a_close_hit_no_combos);
   if (combo_tree(false)) VZ_RETS;  // the combo engine's hand-off
   me().paction = kActElbowBack;
   VZ_SLEEP(kElbowNoTreePause);
