@@ -1,6 +1,6 @@
 // FAKE: stands in for the fighter code that does not exist yet, under the real names and code
-// addresses. A human's standing attack buttons and the duck and air strikes are one plain
-// strike (the first frames of the generated art bank: stance, walk, strike, hit); the computer
+// addresses. The computer strikes with one plain strike (the first frames of the generated art
+// bank: stance, walk, strike, hit); it
 // keeps to its own beat in the right of the view, walks up to a human who comes near and strikes
 // him at a steady rate. A strike goes through the strike check as strike 0 of the striker's list. No special moves or combos; the switch handlers here are all 0 until the fighters'
 // moves exist. The round-end routines stand the winner and lay the loser down.
@@ -33,42 +33,6 @@
 namespace vz {
 
 VZ_DECLARE(stand_in_strike);
-
-// The standing attack buttons strike, then the stance.
-#define VZ_STAND_IN_BUTTON(name)            \
-  VZ_ROUTINE(name) {                        \
-    VZ_BEGIN(name);                         \
-    disable_all_buttons();                  \
-    return jsrp(a_stand_in_strike, a_reaction_exit); \
-  }
-VZ_STAND_IN_BUTTON(joy_hi_punch)
-VZ_STAND_IN_BUTTON(joy_lo_punch)
-VZ_STAND_IN_BUTTON(joy_hi_kick)
-VZ_STAND_IN_BUTTON(joy_lo_kick)
-#undef VZ_STAND_IN_BUTTON
-
-// The duck and air strikes the control loops start: the stand-in strike, back along the
-// process stack.
-#define VZ_STAND_IN_STRIKE(name)   \
-  VZ_ROUTINE(name) {               \
-    VZ_BEGIN(name);                \
-    VZ_JUMP(a_stand_in_strike);    \
-  }
-VZ_STAND_IN_STRIKE(do_uppercut)
-VZ_STAND_IN_STRIKE(do_duck_punch)
-VZ_STAND_IN_STRIKE(do_duck_kickh)
-VZ_STAND_IN_STRIKE(do_duck_kickl)
-VZ_STAND_IN_STRIKE(do_jumpup_punch)
-VZ_STAND_IN_STRIKE(do_jumpup_kick)
-VZ_STAND_IN_STRIKE(do_flip_punch)
-VZ_STAND_IN_STRIKE(do_flip_kick)
-#undef VZ_STAND_IN_STRIKE
-
-// Taking a duck kick back: nothing to take back.
-VZ_ROUTINE(retract_strike) {
-  VZ_BEGIN(retract_strike);
-  VZ_RETS;
-}
 
 using Table = GameArray<u32, kSwitchCodes>;
 

@@ -72,6 +72,17 @@ VZ_DECLARE(do_jumpup_kick);
 VZ_DECLARE(do_flip_punch);
 VZ_DECLARE(do_flip_kick);
 VZ_DECLARE(retract_strike);  // rA0 ticks a frame
+// The standing attacks' dispatch: rA0 row 0..41, entered by jump with the continuation on the
+// process stack. A move's set-up (stop, ground, face him, no block, in front, own palette).
+VZ_DECLARE(do_stationary);
+VZ_DECLARE(init_special);
+// Launch stubs of the basic strikes the stance buttons start.
+VZ_DECLARE(do_hi_kick);
+VZ_DECLARE(do_lo_kick);
+VZ_DECLARE(do_sweep_kick);
+VZ_DECLARE(do_roundhouse);
+// The ground throw (jsrp).
+VZ_DECLARE(do_body_slam);
 VZ_DECLARE(init_special_act); // rA0 action word: a special move starts
 // A computer winner's victory pose, rA0 = 0 (a jump).
 VZ_DECLARE(drone_long_jump);
@@ -93,7 +104,7 @@ VZ_DECLARE(strike_check_box);  // rA1 y offset : reach, rA2 height : width, rA0 
 VZ_DECLARE(get_char_stk);      // rA0 strike number -> rA0 its row
 VZ_DECLARE(react_xfer_him);    // rA7 the reaction his process restarts at
 // Strikes entered with jsrp: rA0 ticks a frame, rA1 action word, rA9 animation, rA10 ticks to
-// test, rA11 strike number -> rC = 1 on a connection.
+// test, rA11 strike number -> rC = 1 on a connection, rB2 = 1 when blocked.
 VZ_DECLARE(striker);
 VZ_DECLARE(behind_striker);
 VZ_DECLARE(striker_2);

@@ -11,6 +11,7 @@ namespace vz {
 // The stand-ins no service header names.
 VZ_DECLARE(fake_blood_drop);
 VZ_DECLARE(stand_in_strike);
+VZ_DECLARE(stationary_row_unbuilt);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 
@@ -45,19 +46,6 @@ const StandIn kStandIns[] = {
     {"player_1_wins", "fake_fighter.cpp", "the front end: round end", &a_player_1_wins, nullptr},
     {"player_2_wins", "fake_fighter.cpp", "the front end: round end", &a_player_2_wins, nullptr},
     {"endurance_trans", "fake_fighter.cpp", "the front end: round end", &a_endurance_trans, nullptr},
-    {"do_uppercut", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_uppercut, nullptr},
-    {"do_duck_punch", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_duck_punch, nullptr},
-    {"do_duck_kickh", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_duck_kickh, nullptr},
-    {"do_duck_kickl", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_duck_kickl, nullptr},
-    {"do_jumpup_punch", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_jumpup_punch, nullptr},
-    {"do_jumpup_kick", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_jumpup_kick, nullptr},
-    {"do_flip_punch", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_flip_punch, nullptr},
-    {"do_flip_kick", "fake_fighter.cpp", "move recognition and basic strikes", &a_do_flip_kick, nullptr},
-    {"retract_strike", "fake_fighter.cpp", "basic strikes", &a_retract_strike, nullptr},
-    {"joy_hi_punch", "fake_fighter.cpp", "the fighter code", &a_joy_hi_punch, nullptr},
-    {"joy_lo_punch", "fake_fighter.cpp", "the fighter code", &a_joy_lo_punch, nullptr},
-    {"joy_hi_kick", "fake_fighter.cpp", "the fighter code", &a_joy_hi_kick, nullptr},
-    {"joy_lo_kick", "fake_fighter.cpp", "the fighter code", &a_joy_lo_kick, nullptr},
     {"scream_wake", "fake_fighter.cpp", "the fighter code", nullptr, &scream_wake},
     {"no_switch_handlers", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     {"switch_close_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
@@ -99,6 +87,19 @@ const StandIn kStandIns[] = {
     {"q_am_i_grisked", "fake_reactions.cpp", "special attacks", &a_q_am_i_grisked, nullptr},
     {"q_is_he_grisked", "fake_reactions.cpp", "special attacks", &a_q_is_he_grisked, nullptr},
     {"init_special", "fake_reactions.cpp", "move recognition and basic strikes", &a_init_special, nullptr},
+    // fake_launch.cpp
+    {"do_hi_kick", "fake_launch.cpp", "move recognition", &a_do_hi_kick, nullptr},
+    {"do_lo_kick", "fake_launch.cpp", "move recognition", &a_do_lo_kick, nullptr},
+    {"do_sweep_kick", "fake_launch.cpp", "move recognition", &a_do_sweep_kick, nullptr},
+    {"do_duck_punch", "fake_launch.cpp", "move recognition", &a_do_duck_punch, nullptr},
+    {"do_duck_kickh", "fake_launch.cpp", "move recognition", &a_do_duck_kickh, nullptr},
+    {"do_duck_kickl", "fake_launch.cpp", "move recognition", &a_do_duck_kickl, nullptr},
+    {"do_uppercut", "fake_launch.cpp", "move recognition", &a_do_uppercut, nullptr},
+    {"do_roundhouse", "fake_launch.cpp", "move recognition", &a_do_roundhouse, nullptr},
+    // fake_stationary.cpp
+    {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
+    // fake_throws.cpp
+    {"do_body_slam", "fake_throws.cpp", "the throws", &a_do_body_slam, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

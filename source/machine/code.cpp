@@ -23,6 +23,7 @@ namespace {
 }  // namespace
 struct Slot {
   Body body;
+  Body own;  // the body listed for it (body differs only while a test substitutes it)
   const void* label;
   const CodePoint* point;
   int ordinal;  // 0 for an entry, resume points count from 1 within their routine
@@ -75,7 +76,7 @@ std::string build(Table& t, CodePoint* begin, CodePoint* end, WakePoint* wbegin,
   auto add = [&](CodePoint* p, const CodePoint* entry, int ordinal) {
     const std::string name = point_name(*entry, *p, ordinal);
     p->addr = code_address_for(name);
-    auto [it, fresh] = t.slots.try_emplace(p->addr, Slot{entry->body, p->label, p, ordinal});
+    auto [it, fresh] = t.slots.try_emplace(p->addr, Slot{entry->body, entry->body, p->label, p, ordinal});
     if (!fresh) {
       const Slot& o = it->second;
       const CodePoint* other = o.point->owner ? o.point->owner : o.point;
@@ -206,6 +207,17 @@ void Flow::zero_fault(const char* what) {
 }
 
 bool is_code_address(u32 addr) { return slot_of(addr) != nullptr; }
+
+void substitute_routine(u32 addr, u32 with) {
+  ensure_sealed();
+  auto entry = [](u32 a) -> Slot& {
+    auto it = g_table.slots.find(a);
+    if (it == g_table.slots.end() || it->second.point->owner)
+      code_fault(kLockBadCodeAddress, "no routine entry at code address " + hex(a) + " to substitute");
+    return it->second;
+  };
+  entry(addr).body = entry(with).own;
+}
 
 u32 code_count() {
   ensure_sealed();

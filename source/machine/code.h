@@ -179,6 +179,11 @@ bool jump_has_landing();
 // For the dispatcher and tests: inside a routine body it is a lock-up, as for invoke.
 Flow run_code(u32 addr);
 
+// Tests only: the routine entered at `addr` runs the body of the routine entered at `with`
+// instead (a scripted stand-in for a routine the code under test calls), until a call with
+// `with` == `addr` gives it its own body back. Either not a routine entry is lock-up 15.
+void substitute_routine(u32 addr, u32 with);
+
 // A plain call through a code address (dispatch tables of routines that never sleep). A sleep
 // inside it is a lock-up report: nothing may sleep under a plain call. A jump() inside it
 // unwinds to the enclosing run_code, or is a lock-up report when there is none.

@@ -104,6 +104,7 @@ const char* lockup_meaning(u32 code) {
     case kLockDataTooBig: return "process data larger than its kind's room";
     case kLockRunInsideBody: return "invoke or run_code inside a routine body";
     case kLockBadTableEntry: return "a number beyond its table, or an empty slot";
+    case kLockDispatchRow: return "dispatch row out of range";
     default: return "";
   }
 }

@@ -28,6 +28,31 @@
 
 namespace vz::test {
 
+// The scripted strike check: while a ScriptedStrikes lives, every strike check the fighters make
+// answers from its script (hit, blocked or miss per call, then `otherwise`) and is recorded with
+// its row, the game tick and the attacking side. Nothing happens to the victim: a test of what a
+// hit does to him sets him up itself. Defined in tests/game/fighters/scripted_strikes.cpp.
+enum class Strike { kMiss, kHit, kBlocked };
+struct StrikeCall {
+  u32 row;
+  u16 tick;
+  u32 side;
+};
+struct StrikeScript {
+  std::vector<Strike> answers;
+  Strike otherwise = Strike::kMiss;
+  std::vector<StrikeCall> calls;
+};
+StrikeScript& strike_script();
+class ScriptedStrikes {
+ public:
+  explicit ScriptedStrikes(std::vector<Strike> answers = {}, Strike otherwise = Strike::kMiss);
+  ~ScriptedStrikes();
+  ScriptedStrikes(const ScriptedStrikes&) = delete;
+  ScriptedStrikes& operator=(const ScriptedStrikes&) = delete;
+  const std::vector<StrikeCall>& calls() const { return strike_script().calls; }
+};
+
 // Pad bits of the two players in the recorded pad word (player 2 in the high half).
 constexpr u32 kPadRight = 0x2000, kPadLeft = 0x8000, kPadHighPunchBit = kPadHighPunch1;
 constexpr u32 player_bits(u32 side, u32 bits) { return side == 0 ? bits : bits << 16; }

@@ -22,14 +22,22 @@ namespace vz {
 // frame) through the fighter's tables, then stand.
 VZ_ROUTINE(ff_labelled_jab) {
   VZ_BEGIN(ff_labelled_jab);
-  rA9 = 14 | 3u << 16;
+  rA9 = 60 | 3u << 16;
   VZ_JSRP(a_animate_a9);
+  VZ_JUMP(a_reaction_exit);
+}
+
+// A strike the recorder sees: action word 0x0101 for a few ticks.
+VZ_ROUTINE(ff_strike) {
+  VZ_BEGIN(ff_strike);
+  pdata<FighterData>(rA13).paction = 0x101;
+  VZ_SLEEP(14);
   VZ_JUMP(a_reaction_exit);
 }
 
 VZ_ROUTINE(ff_labelled_sweep) {
   VZ_BEGIN(ff_labelled_sweep);
-  rA9 = 15 | 3u << 16;
+  rA9 = 61 | 3u << 16;
   VZ_JSRP(a_animate_a9);
   VZ_JUMP(a_reaction_exit);
 }
@@ -113,6 +121,8 @@ TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
+    // The punch and the elbow as short scripts.
+    label_animations({{0, {"0.1"}}, {1, {"1.1"}}, {14, {"14.1", "14.2"}}, {16, {"16.1", "16.2"}}});
     const u32 strike_at = 20;
     u32 striking = 0, reacting = 0;
     fight(strike_at + 260, [&](u32 f) {
@@ -121,13 +131,12 @@ TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
         for (u32 k = 0; k < 25; ++k) hold(strike_at + 8 * k, strike_at + 8 * k + 1, kPadHighPunch1);
       }
       if (f > strike_at) {
-        striking += pose_of(0) == pose(2);
+        striking += (action_of(0) & 0xFF00) == 0x100;  // his punch or the elbow close in
         reacting += action_of(1) == 0x503;
       }
     });
     const i16 lost = static_cast<i16>(kBarFull - p2_bar.get());
     EXPECT_EQ(lost > 0, c.lands);
-    EXPECT_EQ(lost % kStrike, 0);
     EXPECT_GT(striking, 5u);
     EXPECT_EQ(reacting > 0, c.lands);
   }
@@ -208,23 +217,24 @@ TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
 
 // The recorder sees player 1's strike and his return to the stance, frame by frame.
 TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
-  fight(60, [&](u32 f) {
+  label_animations({{0, {"0.1"}}, {14, {"14.1", "14.2"}}});
+  fight(150, [&](u32 f) {
     if (f == 0) tap(0, 10, kPadHighPunch1);
   });
-  // Stance, two steps of the strike (action 0x0101), stance again.
+  // Stance, the steps of the punch (action 0x0101, strike 2), stance again.
   const std::vector<std::string>& seen = transitions(0);
-  ASSERT_EQ(seen.size(), 4u);
+  ASSERT_GE(seen.size(), 4u);
   EXPECT_EQ(seen[0], "action 0x0303 strike 0 at joy_entry+2");  // the stance loop
-  EXPECT_EQ(seen[1].rfind("action 0x0101 strike 0 at ", 0), 0u) << seen[1];
-  EXPECT_EQ(seen[2].rfind("action 0x0101 strike 0 at ", 0), 0u) << seen[2];
-  EXPECT_EQ(seen[3], seen[0]);
+  EXPECT_EQ(seen[1].rfind("action 0x0101 strike 2 at ", 0), 0u) << seen[1];
+  EXPECT_EQ(seen[2].rfind("action 0x0101 strike 2 at ", 0), 0u) << seen[2];
+  EXPECT_EQ(seen.back().rfind("action 0x0303 ", 0), 0u) << seen.back();
   // Player 2 (the computer) was recorded too.
   EXPECT_FALSE(transitions(1).empty());
 }
 
 // Button names through the switch pipeline, and labelled animations through the fighter's
-// tables: high punch and high kick are the stand-in's strike, low punch and low kick play
-// animations 14 and 15 (labelled per frame), block does neither.
+// tables: high punch and high kick strike (a test strike), low punch and low kick play test
+// animations 60 and 61 (labelled per frame), block does neither.
 TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
   struct Case {
     const char* buttons;
@@ -233,10 +243,10 @@ TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
     int walked;  // the sign of player 1's move: F towards the computer, B away
   } cases[] = {
       {"HP", 1, {}, 0},
-      {"HP,LP,LK", 1, {"14.1", "14.2", "14.3", "15.1", "15.2"}, 0},
-      {"LP,LP", 0, {"14.1", "14.2", "14.3", "14.1", "14.2", "14.3"}, 0},
-      {"BL,HK,F,LK", 1, {"15.1", "15.2"}, 1},
-      {"B,B,LP", 0, {"14.1", "14.2", "14.3"}, -1},
+      {"HP,LP,LK", 1, {"60.1", "60.2", "60.3", "61.1", "61.2"}, 0},
+      {"LP,LP", 0, {"60.1", "60.2", "60.3", "60.1", "60.2", "60.3"}, 0},
+      {"BL,HK,F,LK", 1, {"61.1", "61.2"}, 1},
+      {"B,B,LP", 0, {"60.1", "60.2", "60.3"}, -1},
   };
   std::vector<u32> tables_before;
   for (const Case& c : cases) {
@@ -244,13 +254,15 @@ TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
     fresh();
     tables_before.clear();
     for (u32 ch = 0; ch < kCharacters; ++ch) tables_before.push_back(character_anitabs1.get(ch));
-    label_animations({{14, {"14.1", "14.2", "14.3"}}, {15, {"15.1", "15.2"}}});
+    label_animations({{60, {"60.1", "60.2", "60.3"}}, {61, {"61.1", "61.2"}}});
     u32 end = 0;
     i32 from = 0;
     fight(200, [&](u32 f) {
       if (f != 0) return;
       from = x_of(0);
       // The stance buttons, with low punch and low kick given the labelled moves.
+      bt_stance.set(kHighPunch, a_ff_strike);
+      bt_stance.set(kHighKick, a_ff_strike);
       bt_stance.set(kLowPunch, a_ff_labelled_jab);
       bt_stance.set(kLowKick, a_ff_labelled_sweep);
       end = taps(0, 10, c.buttons, 2, 24);

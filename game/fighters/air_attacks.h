@@ -1,0 +1,28 @@
+// The four attacks made in the air (punch and kick in a straight jump, punch and kick in a
+// flip), the strike loop they share, and the elbow or knee follow-up after an air hit on a
+// grounded opponent. Entered by the jump's buttons with jsrp; they land and return.
+#pragma once
+
+#include "source/machine/code.h"
+#include "source/machine/image.h"
+#include "source/machine/types.h"
+
+namespace vz {
+
+constexpr i16 kActFlipKick = 0x200, kActFlipPunch = 0x201, kActJumpKick = 0x10B, kActJumpPunch = 0x10C,
+              kActAirRecover = 0x50A, kActJumpHitFall = 0x609, kActFlipHitFall = 0x60C;
+constexpr u32 kAniJumpKick = 23, kAniJumpPunch = 24, kAniFlipKick = 25;
+constexpr u32 kAirLevel = 4;
+// The follow-up lines the attacker up this far behind the victim's x (mirrored by facing).
+constexpr i32 kFollowupOffset = -64;
+
+// Each player's tick of the last flying kick he blocked.
+extern const GameArray<u16, 2> l_block_fk;
+
+// jsrp: rA0 strike row, rA1 strike time, rA2 ticks a frame, rA3 gravity, rA4 air level, rA9
+// animation. Back with rC = 1 on a hit (still in the air), 0 once on the ground.
+VZ_DECLARE(air_strike_loop);
+// jsrp: rA0 window. Back when no follow-up is made; a follow-up ends in reaction_exit.
+VZ_DECLARE(air_followup);
+
+}  // namespace vz

@@ -1,0 +1,115 @@
+#include "game/fighters/close_strikes.h"
+
+#include "game/fighters/strikes.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/options.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "game/kernel/switches.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+const GameArray<u16, kCharacters> elbow_anis{"elbow_anis", [](u32 a) {
+                                               for (u32 ch = 0; ch < kCharacters; ++ch) {
+                                                 u16 ani = 16;
+                                                 if (ch == 17) ani = 0x93;
+                                                 if (ch == 19) ani = 0x80;
+                                                 if (ch == 20 || ch == 21) ani = 0x83;
+                                                 if (ch == 23 || ch == 26) ani = 0x9A;
+                                                 if (ch == 24) ani = 0;
+                                                 wr16(a + 2 * ch, ani);
+                                               }
+                                             }};
+
+namespace {
+
+constexpr u32 kKneeRate = 1, kKneeTest = 1, kKneeMissRetract = 6, kNoComboPause = 16, kNoComboRetract = 1,
+              kKneeNoTreePause = 15, kKneeNoTreeRetract = 6;
+constexpr u32 kElbowRate = 1, kElbowTest = 5, kElbowBackRate = 3, kElbowNoTreePause = 10;
+
+FighterData& me() { return fighter(rA13); }
+
+bool boss_elbow() {
+  const i16 ch = obj(rA8).ochar;
+  return ch == 25 || ch == 30;
+}
+
+// The fighter's combo tree after a knee or an elbow hit, and his finish-phase chain after an
+// elbow: none until the combo engine exists, so a hit with combos on takes the no-tree recovery.
+bool combo_tree(bool) { return false; }
+bool finish_chain() { return false; }
+
+}  // namespace
+
+bool combos_on() {
+  return (obj(rA8).oid == 1 ? f_combo1 : f_combo2).get() != 0;
+}
+
+void clear_combo_butn() {
+  const u32 side = stamp_index(rA8);
+  for (const GameArray<i16, 2>* w : {&c_hp, &c_lp, &c_block, &c_hk, &c_lk}) w->set(side, 0);
+}
+
+VZ_DECLARE(close_hit_no_combos);
+
+// A close strike that hit with the combo option off: it holds, then comes back quickly.
+VZ_ROUTINE(close_hit_no_combos) {
+  VZ_BEGIN(close_hit_no_combos);
+  VZ_SLEEP(kNoComboPause);
+  rA0 = kNoComboRetract;
+  VZ_JUMP(a_retract_strike);
+}
+
+VZ_ROUTINE(do_knee) {
+  VZ_BEGIN(do_knee);
+  call(a_init_special);
+  me().pstrike = static_cast<i16>(kStrikeKnee);
+  rA0 = kKneeRate;
+  rA1 = static_cast<u16>(kActKnee);
+  rA9 = kAniKnee;
+  rA10 = kKneeTest;
+  rA11 = kStrikeKnee;
+  VZ_JSRP(a_striker);
+  if (!rC) {
+    rA0 = kKneeMissRetract;
+    VZ_JUMP(a_retract_strike);
+  }
+  if (!combos_on()) VZ_JUMP(a_close_hit_no_combos);
+  if (combo_tree(true)) VZ_RETS;  // the combo engine's hand-off
+  me().paction = kActKneeNoTree;
+  VZ_SLEEP(kKneeNoTreePause);
+  rA0 = kKneeNoTreeRetract;
+  VZ_JUMP(a_retract_strike);
+}
+
+VZ_ROUTINE(do_elbow) {
+  VZ_BEGIN(do_elbow);
+  call(a_init_special);
+  {
+    const u16 ani = elbow_anis.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
+    rA9 = ani & ~kSecondTableBit;
+    if (ani & kSecondTableBit) get_char_ani2();
+  }
+  rA11 = boss_elbow() ? kStrikeElbowBoss : kStrikeElbow;
+  me().pstrike = static_cast<i16>(rA11);
+  rA0 = kElbowRate;
+  rA1 = static_cast<u16>(kActElbow);
+  rA10 = kElbowTest;
+  VZ_JSRP(a_striker);
+  if (!rC) goto back;
+  if (winner_status.get() == kWinnerDecided && !f_no_blood.get() && finish_chain()) VZ_RETS;  // the chain's hand-off
+  if (!combos_on()) VZ_JUMP(a_close_hit_no_combos);
+  if (combo_tree(false)) VZ_RETS;  // the combo engine's hand-off
+  me().paction = kActElbowBack;
+  VZ_SLEEP(kElbowNoTreePause);
+back:
+  rA0 = kElbowBackRate;
+  rA1 = static_cast<u16>(kActElbowBack);
+  VZ_JUMP(a_retract_strike_act);
+}
+
+}  // namespace vz
