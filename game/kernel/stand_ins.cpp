@@ -11,6 +11,17 @@ namespace vz {
 VZ_DECLARE(fake_blood_drop);
 VZ_DECLARE(stand_in_strike);
 VZ_DECLARE(stand_in_reel);
+VZ_DECLARE(stand_in_move);
+VZ_DECLARE(do_stationary);
+VZ_DECLARE(do_body_propell);
+VZ_DECLARE(do_zap);
+VZ_DECLARE(do_air_slam);
+VZ_DECLARE(do_om_backsnap);
+VZ_DECLARE(drelmo_slam);
+VZ_DECLARE(vo_slam);
+VZ_DECLARE(wepuru_slam);
+VZ_DECLARE(vorth_slam);
+VZ_DECLARE(xerin_morph);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 
@@ -32,8 +43,6 @@ const StandIn kStandIns[] = {
     {"q_am_i_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_am_i_a_boss, nullptr},
     {"q_is_he_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_is_he_a_boss, nullptr},
     {"bar_reducer", "fake_fighter.cpp", "the fighter code", &a_bar_reducer, nullptr},
-    {"init_special_act", "fake_fighter.cpp", "the fighter code", &a_init_special_act, nullptr},
-    {"do_vae_scream", "fake_fighter.cpp", "the fighter code", &a_do_vae_scream, nullptr},
     {"drone_begin", "fake_fighter.cpp", "the fighter code", &a_drone_begin, nullptr},
     {"stand_in_strike", "fake_fighter.cpp", "the fighter code", &a_stand_in_strike, nullptr},
     {"stand_in_reel", "fake_fighter.cpp", "the fighter code", &a_stand_in_reel, nullptr},
@@ -61,10 +70,19 @@ const StandIn kStandIns[] = {
     {"joy_lo_punch", "fake_fighter.cpp", "the fighter code", &a_joy_lo_punch, nullptr},
     {"joy_hi_kick", "fake_fighter.cpp", "the fighter code", &a_joy_hi_kick, nullptr},
     {"joy_lo_kick", "fake_fighter.cpp", "the fighter code", &a_joy_lo_kick, nullptr},
-    {"scream_wake", "fake_fighter.cpp", "the fighter code", nullptr, &scream_wake},
-    {"no_switch_handlers", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"switch_close_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"switch_open_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
+    // fake_moves.cpp
+    {"do_stationary", "fake_moves.cpp", "basic strikes and the stationary special moves", &a_do_stationary, nullptr},
+    {"scream_wake", "fake_moves.cpp", "the stationary special moves", nullptr, &scream_wake},
+    {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
+    {"do_body_propell", "fake_moves.cpp", "body-propelled moves", &a_do_body_propell, nullptr},
+    {"do_zap", "fake_moves.cpp", "projectiles", &a_do_zap, nullptr},
+    {"do_air_slam", "fake_moves.cpp", "throws", &a_do_air_slam, nullptr},
+    {"do_om_backsnap", "fake_moves.cpp", "throws", &a_do_om_backsnap, nullptr},
+    {"drelmo_slam", "fake_moves.cpp", "throws", &a_drelmo_slam, nullptr},
+    {"vo_slam", "fake_moves.cpp", "throws", &a_vo_slam, nullptr},
+    {"wepuru_slam", "fake_moves.cpp", "throws", &a_wepuru_slam, nullptr},
+    {"vorth_slam", "fake_moves.cpp", "throws", &a_vorth_slam, nullptr},
+    {"xerin_morph", "fake_moves.cpp", "the stationary special moves", &a_xerin_morph, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

@@ -103,6 +103,7 @@ const char* lockup_meaning(u32 code) {
     case kLockRunawayScript: return "runaway animation script";
     case kLockDataTooBig: return "process data larger than its kind's room";
     case kLockRunInsideBody: return "invoke or run_code inside a routine body";
+    case kLockBadMoveType: return "move row action type outside the gate table";
     default: return "";
   }
 }

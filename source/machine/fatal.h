@@ -54,6 +54,7 @@ enum LockupCode : u32 {
   kLockRunawayScript = 19,      // an animation script ran on without showing a frame
   kLockDataTooBig = 20,         // a process data layout larger than its kind's room below the stack
   kLockRunInsideBody = 21,      // invoke or run_code inside a routine body (its sleeps would be lost)
+  kLockBadMoveType = 22,        // a move row's action type outside the gate table
 };
 // "VZ LOCK - %d" (the game's report_vzlock, code in rB0): 1 both players playing where one was
 // expected, 2 an impossible round result, 3 an object that must exist is missing, 4 a process
