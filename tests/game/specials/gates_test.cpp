@@ -25,7 +25,7 @@
 namespace vz {
 namespace {
 
-constexpr u32 kP1Hp = 0x10;
+using test::kP1Hp;
 
 u32 named(const char* name) {
   const u32 a = code_address_named(name);

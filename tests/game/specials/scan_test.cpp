@@ -17,7 +17,9 @@
 namespace vz {
 namespace {
 
-constexpr u32 kP1Hp = 0x10, kP1Hk = 0x40, kP1Block = 0x20;
+using test::kP1Block;
+using test::kP1Hk;
+using test::kP1Hp;
 
 struct Entry {
   u32 code;

@@ -13,6 +13,9 @@
 
 namespace vz::test {
 
+// Player 1's switch-word bits of high punch, block and high kick.
+constexpr u32 kP1Hp = 0x10, kP1Block = 0x20, kP1Hk = 0x40;
+
 class TwoFighters : public KernelTest {
  public:
   static constexpr i32 kMyX = 100;

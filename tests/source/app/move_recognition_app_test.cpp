@@ -11,6 +11,7 @@
 
 namespace vz::test {
 namespace {
+namespace move_recognition {
 
 constexpr unsigned kDown = 0x4000, kRight = 0x2000, kHighPunch = 0x0080, kStart = 0x0800, kConfirm = 0x0010;
 
@@ -102,5 +103,6 @@ TEST_F(App, TheSameSequenceTooSlowlyIsAPlainPunch) {
   EXPECT_FALSE(has_special(actions_from(o.err, move_at)));
 }
 
+}  // namespace move_recognition
 }  // namespace
 }  // namespace vz::test
