@@ -12,11 +12,10 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
+#include "game/specials/conditions.h"
 #include "source/machine/regs.h"
 
 namespace vz {
-
-const GameArray<u16, 2> l_block_fk{"l_block_fk"};
 
 VZ_DECLARE(jump_up_land_jsrp);
 VZ_DECLARE(angle_jump_land_jsrp);

@@ -3,6 +3,7 @@
 // grounded opponent. Entered by the jump's buttons with jsrp; they land and return.
 #pragma once
 
+#include "game/specials/conditions.h"  // l_block_fk
 #include "source/machine/code.h"
 #include "source/machine/image.h"
 #include "source/machine/types.h"
@@ -15,9 +16,6 @@ constexpr u32 kAniJumpKick = 23, kAniJumpPunch = 24, kAniFlipKick = 25;
 constexpr u32 kAirLevel = 4;
 // The follow-up lines the attacker up this far behind the victim's x (mirrored by facing).
 constexpr i32 kFollowupOffset = -64;
-
-// Each player's tick of the last flying kick he blocked.
-extern const GameArray<u16, 2> l_block_fk;
 
 // jsrp: rA0 strike row, rA1 strike time, rA2 ticks a frame, rA3 gravity, rA4 air level, rA9
 // animation. Back with rC = 1 on a hit (still in the air), 0 once on the ground.

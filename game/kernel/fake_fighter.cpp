@@ -2,8 +2,8 @@
 // addresses. The computer strikes with one plain strike (the first frames of the generated art
 // bank: stance, walk, strike, hit); it
 // keeps to its own beat in the right of the view, walks up to a human who comes near and strikes
-// him at a steady rate. A strike goes through the strike check as strike 0 of the striker's list. No special moves or combos; the switch handlers here are all 0 until the fighters'
-// moves exist. The round-end routines stand the winner and lay the loser down.
+// him at a steady rate. A strike goes through the strike check as strike 0 of the striker's list.
+// No combos. The round-end routines stand the winner and lay the loser down.
 // Replaced wholesale by the fighter code.
 #include <algorithm>
 #include <cstdlib>
@@ -34,19 +34,6 @@ namespace vz {
 
 VZ_DECLARE(stand_in_strike);
 
-using Table = GameArray<u32, kSwitchCodes>;
-
-// One empty row of 37 handlers shared by every switch code.
-const GameArray<u32, kCharacters> no_switch_handlers{"no_switch_handlers"};
-const Table switch_close_jumps{"switch_close_jumps", [](u32 a) {
-                                 for (u32 i = 0; i < kSwitchCodes; ++i)
-                                   wr32(a + 4 * i, no_switch_handlers.addr());
-                               }};
-const Table switch_open_jumps{"switch_open_jumps", [](u32 a) {
-                                for (u32 i = 0; i < kSwitchCodes; ++i)
-                                  wr32(a + 4 * i, no_switch_handlers.addr());
-                              }};
-
 namespace {
 // The four bosses are character ids 24, 25, 30 and 32.
 bool boss(u32 o) {
@@ -72,24 +59,6 @@ VZ_ROUTINE(q_am_i_an_ancient_char) {
   VZ_BEGIN(q_am_i_an_ancient_char);
   rC = obj(rA8).ochar == 35 || obj(rA8).ochar == 36 ? 1 : 0;
   VZ_END;
-}
-
-VZ_ROUTINE(init_special_act) {
-  VZ_BEGIN(init_special_act);
-  fighter(rA13).paction = static_cast<i16>(rA0);
-  fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags | 0x10);
-  VZ_END;
-}
-
-// The scream: holds the fighter at scream_wake for 30 ticks.
-VZ_DEFINE_WAKE(scream_wake);
-VZ_ROUTINE(do_vae_scream) {
-  VZ_BEGIN(do_vae_scream);
-  fighter(rA13).paction = 0x10F;
-  rA11 = 30;
-  VZ_WAKE(scream_wake);
-  if (rA11--) VZ_SLEEP_TO(1, scream_wake);
-  VZ_RETS;
 }
 
 // ---- the stand-in fighters ----

@@ -107,31 +107,4 @@ VZ_ROUTINE(d_getup) {
   VZ_JUMP(a_reaction_exit);
 }
 
-// Nobody's strikes are switched off.
-VZ_ROUTINE(q_am_i_grisked) {
-  VZ_BEGIN(q_am_i_grisked);
-  rC = 0;
-  VZ_END;
-}
-VZ_ROUTINE(q_is_he_grisked) {
-  VZ_BEGIN(q_is_he_grisked);
-  rC = 0;
-  VZ_END;
-}
-
-// The common start of a special move: stopped, grounded, facing him, in front, own palette,
-// buttons off.
-VZ_ROUTINE(init_special) {
-  VZ_BEGIN(init_special);
-  call(a_stop_me);
-  ground_player();
-  face_opponent();
-  obj(rA8).oflags2 &= ~kNoBlock;
-  me_in_front();
-  call(a_player_normpal);
-  fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags | kFlagSpecial);
-  disable_all_buttons();
-  VZ_END;
-}
-
 }  // namespace vz

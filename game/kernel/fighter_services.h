@@ -83,14 +83,15 @@ VZ_DECLARE(do_sweep_kick);
 VZ_DECLARE(do_roundhouse);
 // The ground throw (jsrp).
 VZ_DECLARE(do_body_slam);
-VZ_DECLARE(init_special_act); // rA0 action word: a special move starts
+VZ_DECLARE(init_special_act); // rA1 action word: a special move starts
 // A computer winner's victory pose, rA0 = 0 (a jump).
 VZ_DECLARE(drone_long_jump);
 // rA0 = another of the fade fighter's forms than the object's current one.
 VZ_DECLARE(get_rarazerad_id);
 // The fighter's own start-up calls at the beginning of his control process.
 VZ_DECLARE(ochar_begin_calls);
-// The scream special; while it screams its process waits at scream_wake.
+// The scream special (launches stationary move 1); while it screams its process waits at
+// scream_wake.
 VZ_DECLARE(do_vae_scream);
 VZ_DECLARE_WAKE(scream_wake);
 

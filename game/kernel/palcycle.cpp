@@ -168,7 +168,7 @@ void back_to_xerin_check() {
 VZ_ROUTINE(back_to_xerin_form) {
   VZ_BEGIN(back_to_xerin_form);
   demorph_in_progress.set(1);
-  rA0 = kDemorphAction;
+  rA1 = kDemorphAction;
   call(a_init_special_act);
   clear_inviso();
   {

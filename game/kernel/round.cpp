@@ -641,9 +641,11 @@ const OneButtonRow kOneButtonRows[12] = {
 };
 }  // namespace
 
+VZ_DEFINE_WAKE(grimtide_wait_wake);
 VZ_ROUTINE(grimtide_waiting) {
   VZ_BEGIN(grimtide_waiting);
-  for (;;) {
+  VZ_WAKE(grimtide_wait_wake);
+  {
     if (f_1buttfat.get()) {
       for (const OneButtonRow& row : kOneButtonRows) {
         rA0 = row.second ? 1 : 0;
@@ -659,7 +661,7 @@ VZ_ROUTINE(grimtide_waiting) {
       VZ_RETS;
     }
     if (--rA11 == 0) VZ_RETS;
-    VZ_SLEEP(1);
+    VZ_SLEEP_TO(1, grimtide_wait_wake);
   }
 }
 

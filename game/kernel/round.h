@@ -62,6 +62,8 @@ VZ_DECLARE(time_is_up);
 VZ_DECLARE(grimtide_window);
 VZ_DECLARE(grimtide_wait);        // rA11 ticks -> rA11, 0 when no finishing move started
 VZ_DECLARE(grimtide_waiting);
+// Where the round master sleeps while the finishing-move window is open.
+VZ_DECLARE_WAKE(grimtide_wait_wake);
 VZ_DECLARE_WAKE(wait_grimtide_finish);
 VZ_DECLARE_WAKE(finish_phase_exit);
 VZ_DECLARE(master_proc_mercy);

@@ -12,6 +12,16 @@ namespace vz {
 VZ_DECLARE(fake_blood_drop);
 VZ_DECLARE(stand_in_strike);
 VZ_DECLARE(stationary_row_unbuilt);
+VZ_DECLARE(stand_in_move);
+VZ_DECLARE(do_body_propell);
+VZ_DECLARE(do_zap);
+VZ_DECLARE(do_air_slam);
+VZ_DECLARE(do_om_backsnap);
+VZ_DECLARE(drelmo_slam);
+VZ_DECLARE(vo_slam);
+VZ_DECLARE(wepuru_slam);
+VZ_DECLARE(vorth_slam);
+VZ_DECLARE(xerin_morph);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 
@@ -32,8 +42,6 @@ const StandIn kStandIns[] = {
     // fake_fighter.cpp
     {"q_am_i_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_am_i_a_boss, nullptr},
     {"q_is_he_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_is_he_a_boss, nullptr},
-    {"init_special_act", "fake_fighter.cpp", "the fighter code", &a_init_special_act, nullptr},
-    {"do_vae_scream", "fake_fighter.cpp", "the fighter code", &a_do_vae_scream, nullptr},
     {"drone_begin", "fake_fighter.cpp", "the fighter code", &a_drone_begin, nullptr},
     {"stand_in_strike", "fake_fighter.cpp", "the fighter code", &a_stand_in_strike, nullptr},
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
@@ -46,10 +54,6 @@ const StandIn kStandIns[] = {
     {"player_1_wins", "fake_fighter.cpp", "the front end: round end", &a_player_1_wins, nullptr},
     {"player_2_wins", "fake_fighter.cpp", "the front end: round end", &a_player_2_wins, nullptr},
     {"endurance_trans", "fake_fighter.cpp", "the front end: round end", &a_endurance_trans, nullptr},
-    {"scream_wake", "fake_fighter.cpp", "the fighter code", nullptr, &scream_wake},
-    {"no_switch_handlers", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"switch_close_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
-    {"switch_open_jumps", "fake_fighter.cpp", "the fighter code", nullptr, nullptr},
     // fake_reactions.cpp
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
     {"r_hi_kick", "fake_reactions.cpp", "hit and block reactions", &a_r_hi_kick, nullptr},
@@ -84,22 +88,22 @@ const StandIn kStandIns[] = {
     {"vo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
     {"avoid_corner_trap", "fake_reactions.cpp", "hit reactions", &a_avoid_corner_trap, nullptr},
     {"d_getup", "fake_reactions.cpp", "the computer opponent", &a_d_getup, nullptr},
-    {"q_am_i_grisked", "fake_reactions.cpp", "special attacks", &a_q_am_i_grisked, nullptr},
-    {"q_is_he_grisked", "fake_reactions.cpp", "special attacks", &a_q_is_he_grisked, nullptr},
-    {"init_special", "fake_reactions.cpp", "move recognition and basic strikes", &a_init_special, nullptr},
-    // fake_launch.cpp
-    {"do_hi_kick", "fake_launch.cpp", "move recognition", &a_do_hi_kick, nullptr},
-    {"do_lo_kick", "fake_launch.cpp", "move recognition", &a_do_lo_kick, nullptr},
-    {"do_sweep_kick", "fake_launch.cpp", "move recognition", &a_do_sweep_kick, nullptr},
-    {"do_duck_punch", "fake_launch.cpp", "move recognition", &a_do_duck_punch, nullptr},
-    {"do_duck_kickh", "fake_launch.cpp", "move recognition", &a_do_duck_kickh, nullptr},
-    {"do_duck_kickl", "fake_launch.cpp", "move recognition", &a_do_duck_kickl, nullptr},
-    {"do_uppercut", "fake_launch.cpp", "move recognition", &a_do_uppercut, nullptr},
-    {"do_roundhouse", "fake_launch.cpp", "move recognition", &a_do_roundhouse, nullptr},
     // fake_stationary.cpp
     {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
     // fake_throws.cpp
     {"do_body_slam", "fake_throws.cpp", "the throws", &a_do_body_slam, nullptr},
+    // fake_moves.cpp
+    {"scream_wake", "fake_stationary.cpp", "the stationary special moves", nullptr, &scream_wake},
+    {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
+    {"do_body_propell", "fake_moves.cpp", "body-propelled moves", &a_do_body_propell, nullptr},
+    {"do_zap", "fake_moves.cpp", "projectiles", &a_do_zap, nullptr},
+    {"do_air_slam", "fake_moves.cpp", "throws", &a_do_air_slam, nullptr},
+    {"do_om_backsnap", "fake_moves.cpp", "throws", &a_do_om_backsnap, nullptr},
+    {"drelmo_slam", "fake_moves.cpp", "throws", &a_drelmo_slam, nullptr},
+    {"vo_slam", "fake_moves.cpp", "throws", &a_vo_slam, nullptr},
+    {"wepuru_slam", "fake_moves.cpp", "throws", &a_wepuru_slam, nullptr},
+    {"vorth_slam", "fake_moves.cpp", "throws", &a_vorth_slam, nullptr},
+    {"xerin_morph", "fake_moves.cpp", "the stationary special moves", &a_xerin_morph, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

@@ -105,6 +105,7 @@ const char* lockup_meaning(u32 code) {
     case kLockRunInsideBody: return "invoke or run_code inside a routine body";
     case kLockBadTableEntry: return "a number beyond its table, or an empty slot";
     case kLockDispatchRow: return "dispatch row out of range";
+    case kLockBadMoveType: return "move row action type outside the gate table";
     default: return "";
   }
 }

@@ -8,6 +8,7 @@
 #include "tools/datagen/character_content.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/kernel_check.h"
+#include "tools/datagen/move_check.h"
 #include "tools/datagen/score_content.h"
 #include "tools/datagen/intro_pictures.h"
 #include "tools/datagen/sound_set.h"
@@ -27,6 +28,8 @@ std::vector<DataFile> make_data_set(const content::anims::Tables& anims) {
     throw std::runtime_error("animation tables: " + problem);
   if (std::vector<std::string> problems = check_kernel_content(); !problems.empty())
     throw std::runtime_error("kernel content: " + problems.front());
+  if (std::vector<std::string> problems = check_move_content(); !problems.empty())
+    throw std::runtime_error("move rows: " + problems.front());
   if (std::vector<std::string> problems = content::score::content_problems(content::score::kArt); !problems.empty())
     throw std::runtime_error("overlay art: " + problems.front());
   std::vector<DataFile> files;

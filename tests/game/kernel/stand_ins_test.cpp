@@ -37,7 +37,7 @@ std::set<std::string> defined_in(const std::string& file) {
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_effect_services.cpp", "fake_fighter.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
-                               "fake_round_services.cpp", "fake_launch.cpp", "fake_stationary.cpp", "fake_throws.cpp"};
+                               "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -80,9 +80,12 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
-    {"game/kernel/fight_fixture.h", {"switch_close_jumps", "switch_open_jumps"}},
+    // The gates compare the loser's wake address with this point, which keeps its name.
+    {"game/specials/gates_test.cpp", {"dizzy_wake"}},
+    // Move rows name the dispatchers as the content writes them ("do_zap 29"), not as routines.
+    {"tools/datagen/move_content_test.cpp", {"do_body_propell", "do_zap"}},
     // Not yet given fixtures of their own.
-    {"game/kernel/fx_table_test.cpp", {"do_vae_scream", "scream_wake"}},
+    {"game/kernel/fx_table_test.cpp", {"scream_wake"}},
     {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text", "dizzy_wake"}},
 };
 

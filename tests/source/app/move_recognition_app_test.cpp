@@ -1,0 +1,108 @@
+// Special moves in the real program: player 1 picks character 3 on the select grid (three boxes
+// down from the start box), then down, right, high punch within the move's window starts his
+// rising axe, a special move (category 6 in the action word's high byte), while a high punch
+// alone stays the plain punch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/source/app/program_run.h"
+
+namespace vz::test {
+namespace {
+namespace move_recognition {
+
+constexpr unsigned kDown = 0x4000, kRight = 0x2000, kHighPunch = 0x0080, kStart = 0x0800, kConfirm = 0x0010;
+
+struct Pads {
+  std::vector<std::pair<unsigned, unsigned>> lines;
+  unsigned frames = 0;
+  void add(unsigned word, unsigned n) {
+    lines.push_back({word, n});
+    frames += n;
+  }
+  std::string text() const {
+    std::string t = "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+    char line[32];
+    for (auto [w, n] : lines) {
+      std::snprintf(line, sizeof line, "%08X x%u\n", w, n);
+      t += line;
+    }
+    return t + "end " + std::to_string(frames) + "\n";
+  }
+};
+
+// Into the round with character 3, then `moves` from frame `at` on.
+Pads round_with_character_3() {
+  Pads p;
+  p.add(0, 400);
+  p.add(kStart, 4);
+  p.add(0, 60);
+  p.add(kConfirm, 4);
+  p.add(0, 300);
+  for (int i = 0; i < 3; ++i) {
+    p.add(kDown, 3);
+    p.add(0, 20);
+  }
+  p.add(kHighPunch, 3);
+  p.add(0, 700);
+  return p;
+}
+
+// Player 1's action words from `from` on, each once while it lasted.
+std::vector<unsigned> actions_from(const std::string& err, unsigned from) {
+  std::vector<unsigned> seen;
+  for (const FighterLine& f : fighters_of(err)) {
+    if (f.frame < from || !f.p[0].present) continue;
+    if (seen.empty() || seen.back() != f.p[0].action) seen.push_back(f.p[0].action);
+  }
+  return seen;
+}
+
+bool has_special(const std::vector<unsigned>& actions) {
+  for (unsigned a : actions)
+    if ((a >> 8) == 6) return true;
+  return false;
+}
+
+TEST_F(App, DownRightHighPunchStartsTheRisingAxeAndHighPunchAloneStaysAPunch) {
+  Pads p = round_with_character_3();
+  const unsigned move_at = p.frames;
+  p.add(kDown, 3);
+  p.add(0, 2);
+  p.add(kRight, 3);
+  p.add(0, 2);
+  p.add(kHighPunch, 3);
+  p.add(0, 60);
+  const unsigned punch_at = p.frames;
+  p.add(kHighPunch, 3);
+  p.add(0, 60);
+  Outcome o = play_traced(dir, p.text(), "--trace-fighters");
+  const std::vector<unsigned> move = actions_from(o.err, move_at);
+  ASSERT_FALSE(move.empty()) << o.err.substr(0, 2000);
+  // The move started, and ended back in the stance before the punch.
+  std::vector<unsigned> before_punch;
+  for (const FighterLine& f : fighters_of(o.err))
+    if (f.frame >= move_at && f.frame < punch_at && f.p[0].present) before_punch.push_back(f.p[0].action);
+  EXPECT_TRUE(has_special(before_punch));
+  EXPECT_FALSE(has_special(actions_from(o.err, punch_at)));
+  EXPECT_NE(actions_from(o.err, punch_at).size(), 1u) << "the punch changed nothing";
+}
+
+TEST_F(App, TheSameSequenceTooSlowlyIsAPlainPunch) {
+  Pads p = round_with_character_3();
+  const unsigned move_at = p.frames;
+  p.add(kDown, 3);
+  p.add(0, 20);
+  p.add(kRight, 3);
+  p.add(0, 20);
+  p.add(kHighPunch, 3);
+  p.add(0, 60);
+  Outcome o = play_traced(dir, p.text(), "--trace-fighters");
+  EXPECT_FALSE(has_special(actions_from(o.err, move_at)));
+}
+
+}  // namespace move_recognition
+}  // namespace
+}  // namespace vz::test

@@ -1,0 +1,64 @@
+// The move rows' content check: the game's rows pass, and each kind of bad row is refused with
+// its fighter, switch, row and field named.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tools/datagen/move_check.h"
+
+namespace vz::tools::datagen {
+namespace {
+
+namespace mc = content::moves;
+
+TEST(MoveContent, TheGamesRowsPass) { EXPECT_TRUE(check_move_content().empty()) << check_move_content().front(); }
+
+std::string problem_of(const mc::Row& bad) {
+  const mc::Row rows[] = {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 0"}, bad, {5, "HP", "end"}};
+  const std::vector<std::string> p = check_move_rows(rows);
+  return p.empty() ? "" : p.front();
+}
+
+TEST(MoveContent, EachBadRowIsRefusedNamingItsPlace) {
+  struct Case {
+    mc::Row row;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{5, "HP", "HP", 0, 24, "R,D", "q_nothing", "do_zap 0"}, "fighter 5, press HP, row 1: condition: unknown routine 'q_nothing'"},
+      {{5, "HP", "HP", 0, 24, "R,D", "", "do_nothing"}, "fighter 5, press HP, row 1: action: unknown routine 'do_nothing'"},
+      {{5, "HP", "HP", 8, 24, "R,D", "", "do_zap 0"}, "fighter 5, press HP, row 1: type: 8 is above 7"},
+      {{5, "HP", "HP", 0, 24, "R,D,R,D,R,D,R", "", "do_zap 0"}, "fighter 5, press HP, row 1: sequence: more than six codes"},
+      {{5, "HP", "HP", 0, 24, "HP,BL", "", "do_zap 0"}, "fighter 5, press HP, row 1: sequence: code 0 (HP) would end the sequence"},
+      {{5, "HP", "HP", 0, 24, "BL,D", "", "do_zap 0"}, "fighter 5, press HP, row 1: sequence: button and stick codes mixed"},
+      {{5, "HP", "HP+U", 0, 24, "R,D", "", "do_zap 0"}, "fighter 5, press HP, row 1: mask: 'U' is not one of the player's six buttons"},
+      {{5, "HP", "HP", 0, 24, "R,D", "", "do_body_propell 11"}, "fighter 5, press HP, row 1: action: do_body_propell 11 is a row only its dispatcher's own code starts"},
+      {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 29"}, "fighter 5, press HP, row 1: action: do_zap 29 is a row only its dispatcher's own code starts"},
+      {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 31"}, "fighter 5, press HP, row 1: action: do_zap 31 is a row only its dispatcher's own code starts"},
+      {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 63"}, "fighter 5, press HP, row 1: action: do_zap has no row '63'"},
+      {{5, "LP", "LP", 0, 24, "R,D", "", "do_zap 0"}, "fighter 5, press HP, row 1: the list has no \"end\" line"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(problem_of(c.row), c.message);
+}
+
+TEST(MoveContent, AListWithoutItsEndLineIsRefused) {
+  const mc::Row rows[] = {{5, "^HP", "HP", 4, 40, "BL,BL,BL", "", "do_mercy"}};
+  EXPECT_EQ(check_move_rows(rows).front(), "fighter 5, release HP, row 1: the list has no \"end\" line");
+}
+
+TEST(MoveContent, StickSequencesMirrorAndButtonsStay) {
+  mc::Laid laid;
+  ASSERT_EQ(mc::lay_row({0, "HP", "HP+LK", 0, 24, "R,D,L", "", "do_zap 0"}, laid), "");
+  EXPECT_EQ(laid.mask1, 0x10u | 0x20000u);
+  EXPECT_EQ(laid.mask2, 0x1000u | 0x200000u);
+  EXPECT_EQ((std::vector<int16_t>(laid.a.begin(), laid.a.begin() + 4)), (std::vector<int16_t>{9, 7, 8, 0}));
+  EXPECT_EQ((std::vector<int16_t>(laid.b.begin(), laid.b.begin() + 4)), (std::vector<int16_t>{8, 7, 9, 0}));
+  ASSERT_EQ(mc::lay_row({0, "HP", "HP", 0, 24, "BL,RN", "", "do_axe_up"}, laid), "");
+  EXPECT_EQ(laid.a, laid.b);
+  EXPECT_EQ(laid.action, "do_axe_up");
+  ASSERT_EQ(mc::lay_row({0, "HP", "HP", 0, 24, "BL,RN", "", "do_stationary 2"}, laid), "");
+  EXPECT_EQ(laid.action, "do_axe_up");
+}
+
+}  // namespace
+}  // namespace vz::tools::datagen

@@ -1,0 +1,24 @@
+// The check of the special-move rows (move_content.h): every list closed, every row's masks,
+// type, window, sequence, condition and action sound. The generator refuses content that fails
+// it, naming fighter, switch, row and field.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tools/datagen/move_content.h"
+
+namespace vz::tools::datagen {
+
+// What is wrong with `rows`, one line (empty when sound).
+template <size_t N>
+std::vector<std::string> check_move_rows(const content::moves::Row (&rows)[N]) {
+  std::vector<content::moves::List> lists;
+  if (std::string problem = content::moves::lists_of(rows, lists); !problem.empty()) return {problem};
+  return {};
+}
+
+// The same for the rows the game lays out.
+std::vector<std::string> check_move_content();
+
+}  // namespace vz::tools::datagen
