@@ -73,6 +73,8 @@ void power_on_adapter();
 // The card's part of the BIOS and of the scan-out: false when the call or mode is not its own.
 bool vesa_bios(Regs& r, SRegs& s);
 bool vesa_scan_out(std::vector<std::uint32_t>& out, int* width, int* height);
+// Presents a 15-, 16- or 32-bit VESA picture straight from video memory; false for any other.
+bool vesa_present(::win32::HWND screen);
 // A VGA mode set ends the VESA mode; the card goes with a power-on.
 void leave_vesa();
 void remove_card();

@@ -144,6 +144,11 @@ void refresh() {
   Machine& m = machine();
   m.dirty = false;
   if (!m.screen || !::win32::IsWindow(m.screen)) return;
+  if (vesa_present(m.screen)) {
+    m.last_present = clock::now_ms();
+    ++m.presents;
+    return;
+  }
   int w = 0, h = 0;
   m.picture = scan_out(&w, &h);
   vz::platform::win32::PresentClient(m.screen, m.picture.data(), w, h, w * 4,

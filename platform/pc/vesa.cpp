@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/pc/internal.h"
+#include "platform/win32/extras.h"
 
 namespace vz::platform::pc {
 
@@ -506,6 +507,24 @@ bool vesa_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
 }
 
 }  // namespace detail
+
+bool detail::vesa_present(::win32::HWND screen) {
+  CardState& c = cs();
+  const Mode* m = c.present ? find(c.mode) : nullptr;
+  if (!m || (m->bits != 15 && m->bits != 16 && m->bits != 32)) return false;
+  const std::uint32_t bpp = static_cast<std::uint32_t>(bytes_of(m->bits));
+  const std::uint64_t start = static_cast<std::uint64_t>(c.start_y) * c.pitch + c.start_x * bpp;
+  if (start + static_cast<std::uint64_t>(m->h - 1) * c.pitch + static_cast<std::uint64_t>(m->w) * bpp > memory_bytes())
+    return false;
+  flush_window();
+  // The pixels as they lie in video memory: the presentation reads them in their own format.
+  using vz::platform::win32::kFormat555;
+  using vz::platform::win32::kFormat565;
+  using vz::platform::win32::kFormatXRGB;
+  vz::platform::win32::PresentClient(screen, c.memory->data() + start, m->w, m->h, static_cast<int>(c.pitch),
+                                     m->bits == 15 ? kFormat555 : m->bits == 16 ? kFormat565 : kFormatXRGB);
+  return true;
+}
 
 void install_card(const Card& card) {
   real_memory();

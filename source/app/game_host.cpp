@@ -81,6 +81,7 @@ void GameHost::note_frame() {
       stop_on_write_error(std::string("the hashes: ") + std::strerror(errno));
   }
   if (flow_) flow_->frame(frames_);
+  if (after_frame_) after_frame_(frames_, after_frame_context_);
   ++frames_;
 }
 

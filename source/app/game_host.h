@@ -70,6 +70,11 @@ class GameHost : public HostServices {
   void hash_to(std::vector<u64>* v) { hash_list_ = v; }
   // Every frame's game flow goes to `t` (see flow_trace.h) while it is set.
   void trace_flow_to(FlowTrace* t) { flow_ = t; }
+  // Called with the frame's number once each frame pass has drawn and presented (tests).
+  void after_frame(void (*hook)(u32 frame, void* context), void* context) {
+    after_frame_ = hook;
+    after_frame_context_ = context;
+  }
   // Plays `r` again: its seed goes back into the game in the first frame, its one-button option
   // at the game entry, and the frame pass after its last frame throws ReplayEnd. The pads
   // themselves come through the input's scripted pads, as with --pads.
@@ -82,6 +87,8 @@ class GameHost : public HostServices {
   RecordingWriter* recording_ = nullptr;
   std::FILE* hashes_ = nullptr;
   FlowTrace* flow_ = nullptr;
+  void (*after_frame_)(u32, void*) = nullptr;
+  void* after_frame_context_ = nullptr;
   std::vector<u64>* hash_list_ = nullptr;
   const Recording* replay_ = nullptr;
   u32 frames_ = 0;

@@ -1,10 +1,14 @@
 #include "source/app/replay.h"
 
+#include <cstdio>
+#include <string>
+
 #include "dov/dovwin/libraries.h"
 #include "dov/state.h"
 #include "platform/ddraw/control.h"
 #include "platform/mss/mss.h"
 #include "platform/win32/headless.h"
+#include "platform/win32/script.h"
 #include "platform/win32/user.h"
 #include "source/app/game_host.h"
 #include "source/app/standins.h"
@@ -16,7 +20,9 @@
 
 namespace vz::app {
 
-std::vector<u64> replay(const Recording& r) {
+std::vector<u64> replay(const Recording& r) { return replay(r, ReplayOptions{}); }
+
+std::vector<u64> replay(const Recording& r, const ReplayOptions& options) {
   // Whatever an earlier run in this process left behind goes first.
   platform::win32::headless::reset();
   platform::ddraw::reset();
@@ -27,11 +33,16 @@ std::vector<u64> replay(const Recording& r) {
   shell::reset_host_state();
   input::reset_input();
   input::set_scripted_pads(r.pads);
+  if (options.input_script && *options.input_script) {
+    std::string error;
+    if (!platform::win32::load_script(options.input_script, &error)) std::fprintf(stderr, "replay: %s\n", error.c_str());
+  }
 
   std::vector<u64> hashes;
   GameHost host;
   host.replay(&r);
   host.hash_to(&hashes);
+  host.after_frame(options.after_frame, options.context);
   StandIns stand_ins;
   struct Installed {
     HostServices* previous;
@@ -41,9 +52,9 @@ std::vector<u64> replay(const Recording& r) {
     }
   } installed{set_host(&host)};
   shell::set_subsystems(&stand_ins);
-  char command_line[] = "";
+  std::string command_line = options.command_line ? options.command_line : "";
   try {
-    shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, command_line, win32::SW_SHOWNORMAL);
+    shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, command_line.data(), win32::SW_SHOWNORMAL);
   } catch (const ReplayEnd&) {
   }
   host.replay(nullptr);

@@ -15,4 +15,14 @@ namespace vz::app {
 // and not written.
 std::vector<u64> replay(const Recording& r);
 
+// The same with the program's command line, an input script played from the start (see
+// platform/win32/script.h) and a call after each frame pass has presented its frame (tests).
+struct ReplayOptions {
+  const char* command_line = "";
+  const char* input_script = "";
+  void (*after_frame)(u32 frame, void* context) = nullptr;
+  void* context = nullptr;
+};
+std::vector<u64> replay(const Recording& r, const ReplayOptions& options);
+
 }  // namespace vz::app

@@ -10,9 +10,10 @@ namespace {
 constexpr unsigned kLayerBytes = 2048;  // code, OEM string, mode list and protected-mode table
 }
 
-int XV_install(const char*, int ignoreVBE, int) {
-  // Only the banked card gets the layer; no file is looked for, read or run.
-  if (ignoreVBE || vz::platform::fsdir::profile() != "svga-banked") return 0;
+int XV_install(const char*, int, int) {
+  // Only the banked card gets the layer (over the BIOS's own VBE); no file is looked for, read
+  // or run.
+  if (vz::platform::fsdir::profile() != "svga-banked") return 0;
   if (!vz::platform::fsdir::install_for_profile()) return 0;
   unsigned sel = 0, off = 0, seg = 0, roff = 0;
   if (!PM_allocRealSeg(kLayerBytes, &sel, &off, &seg, &roff)) return 9;

@@ -531,8 +531,13 @@ int initDriver(const Linear& d, DOVDC* dc, int driverId, int modeId, void* p4, i
   if (!VGA_attachDC(dc, d.row, driverId, modeId, p4, SVGA_restoreTextMode, SVGA_restoreGraphMode, d.destroy)) return 0;
   d.initInternal(dc);
   dispBlock_t* g = dc->v;
-  return SVGA_setMode(dc, dc->mi.scratch1, dc->mi.scratch2 & ~SVGA_VIRTUAL_FLAG, &g->savedMode, &g->textLines,
-                      virtualX, virtualY);
+  if (SVGA_setMode(dc, dc->mi.scratch1, dc->mi.scratch2 & ~SVGA_VIRTUAL_FLAG, &g->savedMode, &g->textLines,
+                   virtualX, virtualY))
+    return 1;
+  // The context is not kept: give back its reference on the shared block.
+  DOV_releaseDriverState_(dc, d.row);
+  dc->v = nullptr;
+  return 0;
 }
 
 }  // namespace
