@@ -285,16 +285,17 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
     if (ty < 0 || ty >= d.height) continue;
     int row = sy + static_cast<int>(static_cast<std::int64_t>(j) * sh / height);
     if (row < 0 || row >= s.height) continue;
+    if (straight) {
+      // One to one onto a true-colour window (every frame the program shows): whole rows, read
+      // straight into the window's pixels.
+      const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
+      std::uint32_t* dst = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.surf->width + x;
+      if (to > from) read_row(s, xrgb, row, sx + from, to - from, dst + from, indexes.data());
+      continue;
+    }
     if (row != loaded) {
       read_row(s, xrgb, row, sx, sw, colours.data(), indexes.data());
       loaded = row;
-    }
-    if (straight) {
-      // One to one onto a true-colour window (every frame the program shows): whole rows.
-      const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
-      std::uint32_t* dst = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.surf->width + x;
-      for (int i = from; i < to; ++i) dst[i] = colours[static_cast<std::size_t>(i)];
-      continue;
     }
     for (int i = 0; i < width; ++i) {
       int tx = x + i;

@@ -144,6 +144,30 @@ TEST_F(Gdi, CopiesAreClippedOnBothSides) {
   EXPECT_EQ(at(f, 3, 3), 0x100u);  // the client area keeps what it had
 }
 
+// A 16-bit picture onto a window (the program's every frame) goes by whole rows: the rows stay
+// in place when the copy starts left of the window or left of the picture.
+TEST_F(Gdi, SixteenBitRowsClipAtTheLeftOfWindowAndPicture) {
+  struct Case {
+    int x, sx;
+    std::uint32_t shown[4];
+  } cases[] = {
+      {0, 0, {0xFF0000, 0x00FF00, 0x0000FF, 0}},
+      {-1, 0, {0x00FF00, 0x0000FF, 0, 0}},
+      {1, 1, {0, 0x00FF00, 0x0000FF, 0}},
+      {1, -1, {0, 0, 0xFF0000, 0x00FF00}},
+      {2, 0, {0, 0, 0xFF0000, 0x00FF00}},
+  };
+  for (const Case& c : cases) {
+    HWND w = window(4, 1);
+    HDC wdc = GetDC(w);
+    Dib d = dib(3, 1, 16);
+    put16(d.bits, 0, 0x7C00), put16(d.bits, 1, 0x03E0), put16(d.bits, 2, 0x001F);
+    ASSERT_TRUE(BitBlt(wdc, c.x, 0, 3, 1, d.dc, c.sx, 0, SRCCOPY));
+    const headless::Frame* f = headless::last_frame(w);
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(at(f, x, 0), c.shown[x]) << "x " << c.x << " sx " << c.sx << " at " << x;
+  }
+}
+
 TEST_F(Gdi, OverlappingCopyWithinOneBitmap) {
   Dib d = dib(5, 1, 32);
   for (int x = 0; x < 4; ++x) put32(d.bits, x, static_cast<std::uint32_t>(x + 1));
