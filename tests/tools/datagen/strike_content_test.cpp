@@ -12,7 +12,7 @@
 namespace {
 
 using namespace vz::tools::datagen;
-namespace sc = vz::content::strikes;
+namespace strikes = vz::content::strikes;
 
 TEST(StrikeContent, TheRowsPassTheirCheck) {
   const std::vector<std::string> problems = check_strike_content();
@@ -30,7 +30,7 @@ TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ch) + " strike " + std::to_string(c.strike));
-    const sc::Row r = sc::row_of(c.ch, c.strike);
+    const strikes::Row r = strikes::row_of(c.ch, c.strike);
     EXPECT_EQ(r.reactions, c.reactions);
     EXPECT_EQ(r.damage, c.damage);
     EXPECT_EQ(r.flags, c.flags);
@@ -50,7 +50,7 @@ TEST(StrikeContent, TheCloseStrikesConnectWithin74PixelsAndTheSweepReachesACrouc
 TEST(StrikeContent, TheReportListsEveryStrike) {
   const std::string report = strike_band_report();
   std::cout << report;
-  for (int s = 0; s < sc::list_length(0); ++s)
+  for (int s = 0; s < strikes::list_length(0); ++s)
     EXPECT_NE(report.find("strike " + std::to_string(s) + ":"), std::string::npos) << s;
 }
 
