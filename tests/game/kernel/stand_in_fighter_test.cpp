@@ -113,22 +113,25 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
 // and knocks him down (a hit reaction); the computer may knock the walker down first, so the
 // walker punches a few times.
 TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
+  // A punch pressed within the chain's window is the chain's next punch, which holds the
+  // walker where he stands: he punches every 24 frames, so each punch ends and he walks on.
   struct Case {
     const char* what;
-    u32 walk;  // frames walked right, punching every 8 frames from frame 20 on
+    u32 walk;  // frames walked right before the first punch; right stays held after it
     bool lands;
-  } cases[] = {{"out of reach", 0, false}, {"in reach", 160, true}};
+  } cases[] = {{"out of reach", 0, false}, {"in reach", 100, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
     // The punch and the elbow as short scripts.
     label_animations({{0, {"0.1"}}, {1, {"1.1"}}, {14, {"14.1", "14.2"}}, {16, {"16.1", "16.2"}}});
-    const u32 strike_at = 20;
+    const u32 strike_at = 20 + c.walk;
     u32 striking = 0, reacting = 0;
-    fight(strike_at + 260, [&](u32 f) {
+    const u32 frames = strike_at + 400, every = 24;
+    fight(frames, [&](u32 f) {
       if (f == 0) {
-        hold(1, 1 + c.walk, kPadRight1);
-        for (u32 k = 0; k < 25; ++k) hold(strike_at + 8 * k, strike_at + 8 * k + 1, kPadHighPunch1);
+        if (c.walk) hold(1, frames, kPadRight1);
+        for (u32 at = strike_at; at < frames; at += every) hold(at, at + 1, kPadHighPunch1);
       }
       if (f > strike_at) {
         striking += (action_of(0) & 0xFF00) == 0x100;  // his punch or the elbow close in

@@ -27,7 +27,7 @@ std::string exchange() {
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
   pads << "00000000 x330\n";                               // to the fight
-  pads << "00002000 x40\n";                                // right, towards the computer
+  pads << "00002000 x20\n";                                // right, towards the computer
   for (int i = 0; i < 3; ++i) pads << "00000080 x2\n00000000 x3\n";  // a chain of high punches
   pads << "00000040 x2\n00000000 x40\n";                   // and a low one
   pads << "00008020 x3\n00008000 x2\n00000000 x40\n";      // away + low kick: the sweep
@@ -44,9 +44,7 @@ std::set<unsigned> actions_of(const std::vector<FighterLine>& lines, int side) {
   return seen;
 }
 
-// Disabled until the generated strike slots (8-26) have poses of their own: today every one of
-// them loops the stance, so a strike never reaches the end of its first part.
-TEST_F(App, DISABLED_PlayerOnePunchesSweepsUppercutsAndJumpKicksWithTheirOwnActionWords) {
+TEST_F(App, PlayerOnePunchesSweepsUppercutsAndJumpKicksWithTheirOwnActionWords) {
   const Outcome o = play_traced(dir, exchange(), "--trace-fighters");
   const std::vector<FighterLine> lines = fighters_of(o.err);
   ASSERT_FALSE(lines.empty()) << o.err;
