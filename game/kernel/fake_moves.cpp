@@ -18,7 +18,7 @@ namespace {
 constexpr u32 kStandInMoveTicks = 16;
 constexpr u32 kStandInStrikeFrame = 2;
 // Action words the stand-in moves show: a special move's category, then the dispatcher's row.
-constexpr u32 kStationaryAction = 0x600, kPropellAction = 0x640, kZapAction = 0x680, kThrowAction = 0x6C0;
+constexpr u32 kPropellAction = 0x640, kZapAction = 0x680, kThrowAction = 0x6C0;
 
 // The strike frame of the fighter's generated bank on his object.
 void show_strike_frame() {
