@@ -105,6 +105,10 @@ struct ScriptDef {
   std::array<int8_t, kMaxScriptItems> items;
   int count;
   bool loops;
+  // A script played on and on part by part rather than as one loop: its last part is closed by
+  // an end word like the others, then a jump goes back to this part (0: no such jump).
+  int back_to_part = 0;
+  int back_to_item = 0;  // the item that part starts at
 };
 
 namespace detail {
@@ -112,15 +116,24 @@ template <typename... T>
 constexpr ScriptDef def(bool loops, T... items) {
   return {{int8_t(items)...}, int(sizeof...(items)), loops};
 }
+template <typename... T>
+constexpr ScriptDef def_back(int part, T... items) {
+  ScriptDef d{{int8_t(items)...}, int(sizeof...(items)), false, part};
+  for (int i = 0, k = 1; i < d.count && k < part; ++i)
+    if (d.items[size_t(i)] == kEndPart && ++k == part) d.back_to_item = i + 1;
+  return d;
+}
 }  // namespace detail
 
 // The frames of every script. Strikes: the first part winds up to the frame the strike is tested
 // on, the rest retracts. The punches' seven parts are the chain's steps: 1 and 3 the front fist, 2
 // the back one, 4 and 5 the retractions after a front and a back fist, 6 and 7 the other height's
-// back and front fist.
+// back and front fist. A long chain goes on from part 7 at part 2, so it never leaves the script
+// and the fists keep alternating with the steps.
 constexpr ScriptDef script_def_of(Script s) {
   using P = po::Pose;
   using detail::def;
+  using detail::def_back;
   constexpr int8_t E = kEndPart, L = kLying;
   auto p = [](P pose) { return int8_t(pose); };
   switch (s) {
@@ -145,10 +158,10 @@ constexpr ScriptDef script_def_of(Script s) {
                  p(P::stance));
     case Script::victory: return def(false, p(P::block_raise), p(P::victory));
     case Script::punch_high:
-      return def(false, p(P::jab_half), p(P::strike), E, p(P::punch_high_back), E, p(P::strike), E, p(P::jab_half),
+      return def_back(2, p(P::jab_half), p(P::strike), E, p(P::punch_high_back), E, p(P::strike), E, p(P::jab_half),
                  p(P::stance), E, p(P::jab_half), p(P::stance), E, p(P::punch_low_back), E, p(P::punch_low));
     case Script::punch_low:
-      return def(false, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), E, p(P::punch_low), E, p(P::jab_half),
+      return def_back(2, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), E, p(P::punch_low), E, p(P::jab_half),
                  p(P::stance), E, p(P::jab_half), p(P::stance), E, p(P::punch_high_back), E, p(P::strike));
     case Script::elbow: return def(false, p(P::jab_half), p(P::elbow), E, p(P::jab_half), p(P::stance));
     case Script::kick_high:
@@ -190,14 +203,21 @@ inline constexpr std::array<ScriptDef, kScripts> kScriptDefs = [] {
   for (int s = 0; s < kScripts; ++s) defs[size_t(s)] = script_def_of(Script(s));
   return defs;
 }();
-constexpr ScriptDef script_def(Script s) {
-  return int(s) >= 0 && int(s) < kScripts ? kScriptDefs[size_t(s)] : script_def_of(Script::stance);
+// By reference: the table checks read it for every word, and a copy costs compile-time steps.
+constexpr const ScriptDef& script_def(Script s) {
+  return kScriptDefs[int(s) >= 0 && int(s) < kScripts ? size_t(s) : size_t(Script::stance)];
 }
 
 // Words of each script, its end words and closing jump included.
 constexpr int script_words(Script s) {
-  const ScriptDef d = script_def(s);
-  return d.count + (d.loops ? 3 : 1);
+  const ScriptDef& d = script_def(s);
+  return d.count + (d.loops ? 3 : d.back_to_part ? 4 : 1);
+}
+// Where the jump that closes the script goes, from its start, in bytes; -1 when none does.
+constexpr int jump_target_offset(Script s) {
+  const ScriptDef& d = script_def(s);
+  if (d.loops) return 0;
+  return d.back_to_part && d.back_to_item > 0 && d.back_to_item < d.count ? 4 * d.back_to_item : -1;
 }
 inline constexpr int kMaxScriptWords = kMaxScriptItems + 3;
 
@@ -305,18 +325,20 @@ constexpr uint32_t lying_frame(int ch) { return mf::group_frame_ref(mf::kFighter
 // that closes the loop targets it).
 inline constexpr uint32_t kJump = 1;
 constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
-  const ScriptDef d = script_def(s);
+  const ScriptDef& d = script_def(s);
   if (i < d.count) {
     const int8_t item = d.items[size_t(i)];
     return item == kEndPart ? 0 : item == kLying ? lying_frame(owner) : pose_frame(owner, po::Pose(item));
   }
-  if (!d.loops) return 0;
-  return i == d.count ? kJump : i == d.count + 1 ? start : 0;
+  if (d.loops) return i == d.count ? kJump : i == d.count + 1 ? start : 0;
+  if (!d.back_to_part) return 0;
+  // The last part's end word, then the jump.
+  return i == d.count + 1 ? kJump : i == d.count + 2 ? start + uint32_t(4 * d.back_to_item) : 0;
 }
 
 // The pose frame word `i` of the script shows, or -1 for another word.
 constexpr int word_pose(Script s, int i) {
-  const ScriptDef d = script_def(s);
+  const ScriptDef& d = script_def(s);
   return i >= 0 && i < d.count && d.items[size_t(i)] >= 0 ? d.items[size_t(i)] : -1;
 }
 
@@ -326,11 +348,12 @@ struct Need {
   int slot, parts;
   bool loops;
   int lying_part;  // a part that shows him flat on his back (0: none)
+  int back_to_part = 0;  // the part a chain goes on at after the last one (0: the script ends)
 };
 inline constexpr Need kNeeds[] = {
     {0, 1, true, 0},   {1, 1, true, 0},   {2, 1, true, 0},   {4, 1, false, 0},  {8, 2, false, 0},
     {9, 2, false, 0},  {10, 2, false, 0}, {11, 2, false, 0}, {12, 1, false, 0}, {13, 1, false, 0},
-    {14, 7, false, 0}, {15, 7, false, 0}, {16, 2, false, 0}, {17, 2, false, 0}, {18, 2, false, 0},
+    {14, 7, false, 0, 2}, {15, 7, false, 0, 2}, {16, 2, false, 0}, {17, 2, false, 0}, {18, 2, false, 0},
     {19, 2, false, 0}, {20, 2, false, 0}, {21, 2, false, 0}, {22, 1, false, 0}, {23, 2, false, 0},
     {24, 2, false, 0}, {25, 2, false, 0}, {26, 1, true, 0},  {30, 2, false, 2}, {33, 1, false, 0},
     {34, 1, false, 1}, {37, 1, true, 0},  {70, 1, true, 0},
@@ -382,7 +405,10 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
       continue;
     }
     if (w == kJump) {
-      if (i + 1 >= words || t.word(s, owner, i + 1, kStart) != kStart) return "jump leaves the script";
+      // A loop closes its only part with the jump; a chain closes its last part first.
+      const int to = jump_target_offset(s);
+      if (to < 0 || loops != frame_before) return "jump leaves the script";
+      if (i + 1 >= words || t.word(s, owner, i + 1, kStart) != kStart + uint32_t(to)) return "jump leaves the script";
       return "";
     }
     if (!own_frame(owner, w)) return "not a frame of the fighter's own bank";
@@ -395,10 +421,12 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
 // -1 when it has no such part.
 constexpr int script_parts(const Tables& t, Script s, int owner) {
   int parts = 0;
+  bool frame_in_part = false;
   for (int i = 0; i < t.words(s); ++i) {
     const uint32_t w = t.word(s, owner, i, 0x100);
-    if (w == kJump) return parts + 1;
+    if (w == kJump) return frame_in_part ? parts + 1 : parts;
     if (w == 0) ++parts;
+    frame_in_part = w != 0;
   }
   return parts;
 }
@@ -410,11 +438,28 @@ constexpr int part_last_word(const Tables& t, Script s, int owner, int k) {
       if (part == k) return last;
       if (w == kJump) return -1;
       ++part;
+      last = -1;
     } else {
       last = i;
     }
   }
   return -1;
+}
+
+// The part the jump closing script `s` goes to (as the words say; 1 for a loop to its start), 0
+// when no jump closes it or it goes elsewhere.
+constexpr int jump_back_part(const Tables& t, Script s, int owner) {
+  constexpr uint32_t kStart = 0x100;
+  for (int i = 0; i + 1 < t.words(s); ++i) {
+    if (t.word(s, owner, i, kStart) != kJump) continue;
+    const uint32_t to = t.word(s, owner, i + 1, kStart);
+    if (to < kStart || (to - kStart) % 4 != 0 || int((to - kStart) / 4) >= i) return 0;
+    int part = 1;
+    for (int k = 0; k < int((to - kStart) / 4); ++k) part += t.word(s, owner, k, kStart) == 0;
+    const int at = int((to - kStart) / 4);
+    return at == 0 || t.word(s, owner, at - 1, kStart) == 0 ? part : 0;
+  }
+  return 0;
 }
 
 // Whether word `i` of the slot's script must show a crouching pose: the duck from its third frame
@@ -449,7 +494,8 @@ constexpr Fault check(const Tables& t = {}) {
       if (s == Script::none || ch != owner) continue;
       if (int(s) < 0 || int(s) >= kScripts) return {ch, 1, slot, "no such script"};
       if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
-      for (int i = 0; i < t.words(s); ++i) {
+      // Only the ducking slots crouch (a walk over every slot's words costs compile-time steps).
+      for (int i = 0; (slot == 4 || slot == 6) && i < t.words(s); ++i) {
         const uint32_t w = t.word(s, owner, i, 0x100);
         if (w == kJump) break;
         if (w != 0 && must_crouch(slot, i) && !crouching_frame(owner, w))
@@ -463,6 +509,8 @@ constexpr Fault check(const Tables& t = {}) {
       if (s == Script::none) return {ch, 1, n.slot, "a slot the code plays is empty"};
       if (script_parts(t, s, owner) < n.parts) return {ch, 1, n.slot, "fewer parts than the code plays"};
       if (script_def(s).loops != n.loops) return {ch, 1, n.slot, n.loops ? "must loop" : "must not loop"};
+      if (n.back_to_part && jump_back_part(t, s, owner) != n.back_to_part)
+        return {ch, 1, n.slot, "does not go on at its part after the last"};
       if (n.lying_part && t.word(s, owner, part_last_word(t, s, owner, n.lying_part), 0x100) != lying_frame(owner))
         return {ch, 1, n.slot, "does not end flat on his back"};
     }

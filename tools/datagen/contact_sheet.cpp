@@ -127,7 +127,7 @@ void set_sheet(int ch, const std::string& path) {
         fx += fw;
       }
     }
-    if (d.loops) sheet.fill(fx + 1, p.y, 2, fh, 0, 220, 255);  // loops back
+    if (d.loops || d.back_to_part) sheet.fill(fx + 1, p.y, 2, fh, 0, 220, 255);  // goes back
   }
   sheet.text(4, sheet.h - 12, std::string("SET OF ") + std::string(vz::content::looks::look_of(bank)->who) + ", SECOND TABLE " +
                                   std::to_string(an::second_slots(ch)) + " ENTRIES");

@@ -171,6 +171,14 @@ TEST_F(Anitabs, ScriptsHaveThePartsTheCodePlays) {
   };
   EXPECT_GE(parts(lookup(0, 14), an::Script::punch_high), 7);
   EXPECT_GE(parts(lookup(0, 15), an::Script::punch_low), 7);
+  // A long chain goes on from the seventh part's end at the second part.
+  for (u32 slot : {14u, 15u}) {
+    u32 at = lookup(0, slot), second = 0;
+    for (int ends = 0; ends < 7; at += 4)
+      if (rd32(at) == 0 && ++ends == 1) second = at + 4;
+    EXPECT_EQ(rd32(at), kAniJump) << slot;
+    EXPECT_EQ(rd32(at + 4), second) << slot;
+  }
   // Knocked up, then flat on the floor in his lying frame.
   const u32 fall = lookup(0, 30);
   EXPECT_EQ(rd32(fall + 12), mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[0], 3, 0));

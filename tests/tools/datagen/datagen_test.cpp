@@ -189,6 +189,14 @@ TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
       {"a punch chain of five parts",
        {.words = [](an::Script s) { return s == an::Script::punch_high ? 13 : an::script_words(s); }},
        "fighter 0 (TAVRO), table 1, slot 14: fewer parts than the code plays"},
+      {"a punch chain that ends after its last part",
+       {.words = [](an::Script s) { return s == an::Script::punch_high ? 17 : an::script_words(s); }},
+       "fighter 0 (TAVRO), table 1, slot 14: does not go on at its part after the last"},
+      {"a punch chain that goes on at its start",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          return s == an::Script::punch_low && i == 18 ? start : an::script_word(s, owner, i, start);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 15: jump leaves the script"},
       {"a dizzy spell that stops",
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
           return s == an::Script::dizzy && i >= 4 ? 0 : an::script_word(s, owner, i, start);
