@@ -153,12 +153,83 @@ void BuildDisplayList(DOVDC* dc) {
 }
 
 namespace {
+// Pixels already hidden by opaque sprites drawn later in the frame, one bit a pixel.
+class Cover {
+ public:
+  void clear() {
+    if (top_ < bottom_) std::fill(&rows_[top_][0], &rows_[bottom_ - 1][0] + kWords, u64(0));
+    top_ = kScreenH, bottom_ = 0;
+  }
+  void add(const Rect& r) {
+    top_ = std::min(top_, r.y0), bottom_ = std::max(bottom_, r.y1);
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int w = r.x0 / 64; w <= (r.x1 - 1) / 64; ++w) rows_[y][w] |= bits(r, w);
+  }
+  bool covers(const Rect& r) const {
+    if (r.y0 < top_ || r.y1 > bottom_) return false;
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int w = r.x0 / 64; w <= (r.x1 - 1) / 64; ++w)
+        if ((rows_[y][w] & bits(r, w)) != bits(r, w)) return false;
+    return true;
+  }
+
+ private:
+  static constexpr int kWords = (kScreenW + 63) / 64;
+  // The bits of word `w` that lie inside [r.x0, r.x1).
+  static u64 bits(const Rect& r, int w) {
+    const int lo = std::max(r.x0 - 64 * w, 0), hi = std::min(r.x1 - 64 * w, 64);
+    const u64 upto = hi == 64 ? ~u64(0) : (u64(1) << hi) - 1;
+    return upto & ~((u64(1) << lo) - 1);
+  }
+  u64 rows_[kScreenH][kWords] = {};
+  int top_ = 0, bottom_ = kScreenH;
+};
+Cover g_cover;
+// Slots left out of this frame's drawing: every pixel they would write is overdrawn later.
+bool g_hidden[kDisplaySlots];
+int g_hidden_count = 0;
+
+// Sprites smaller than this are drawn without asking whether they hide anything: the question
+// costs about as much as drawing them.
+constexpr int kOccluderPixels = 1024;
+
+// Marks the slots whose every pixel a later opaque sprite overwrites, walking from the last drawn
+// to the first. Boxes and blended or scaled sprites hide nothing but may be hidden.
+void find_hidden() {
+  g_cover.clear();
+  g_hidden_count = 0;
+  for (int i = g_lowest_slot; i < kDisplaySlots; ++i) {
+    const Slot& s = PCDisplayList[i];
+    g_hidden[i] = false;
+    if (s.kind == Slot::kEmpty) continue;
+    Rect r;
+    if (s.kind == Slot::kBox) {
+      // The fill covers both end coordinates.
+      r = {std::max<int>(s.box.x, 0), std::max<int>(s.box.y, 0), std::min(s.box.x + s.box.w + 1, kScreenW),
+           std::min(s.box.y + s.box.h + 1, kScreenH)};
+      if (r.empty()) continue;
+    } else {
+      r = SpriteBounds(s.sprite);
+      if (r.empty()) continue;
+    }
+    if (g_cover.covers(r)) {
+      g_hidden[i] = true;
+      ++g_hidden_count;
+      continue;
+    }
+    if (s.kind == Slot::kSprite && (r.x1 - r.x0) * (r.y1 - r.y0) >= kOccluderPixels && SpriteHidesBelow(s.sprite))
+      g_cover.add(r);
+  }
+}
+
 // The list and the frame-rate line, into the surface.
 void draw_picture(DOVDC* dc) {
   u16* px = surface_of(dc);
+  find_hidden();
   // Only filled slots: a reserved slot that got no shadow draws nothing.
   for (int i = kDisplaySlots - 1; i >= g_lowest_slot; --i) {
     const Slot& s = PCDisplayList[i];
+    if (g_hidden[i]) continue;
     if (s.kind == Slot::kBox) DrawMyBoxFill(dc, s.box);
     else if (s.kind == Slot::kSprite) DrawMySprite(px, s.sprite);
   }
@@ -169,6 +240,8 @@ void draw_picture(DOVDC* dc) {
   }
 }
 }  // namespace
+
+int HiddenSlots() { return g_hidden_count; }
 
 const char* FpsText() {
   if (shell::NewFPS) std::snprintf(g_fps_text, sizeof g_fps_text, "FPS Logic,GFX=%d,%d", shell::FPSL, shell::FPSG);

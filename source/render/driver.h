@@ -51,6 +51,8 @@ void SkippedFrame();
 // wait for the next tick and, in a network game, the merged pad word. `dc` may be null (no
 // window yet): then nothing is drawn.
 void SpriteDriver(DOVDC* dc);
+// Slots the last drawn frame left out because later opaque sprites overwrite all they cover.
+int HiddenSlots();
 // The frame-rate line's text: formatted when the pacing has new counts, kept until the next.
 const char* FpsText();
 void InitDisplaySystem();

@@ -15,10 +15,14 @@ u32 page_byte(const GsSPRITE& s) {
   return 2 * x + 2 * kVramW * y + 2 * kVramW * s.v;
 }
 
+bool table_in_vram(const GsSPRITE& s, int entries) {
+  return s.cx >= 0 && s.cy >= 0 && u32(s.cy) * kVramW + u32(s.cx) + entries <= kVramUnits;
+}
+
 // The colour table, dimmed when the sprite's brightness asks for it; null when it lies outside
 // video memory.
 const u16* table(const GsSPRITE& s, int entries) {
-  if (s.cx < 0 || s.cy < 0 || u32(s.cy) * kVramW + u32(s.cx) + entries > kVramUnits) return nullptr;
+  if (!table_in_vram(s, entries)) return nullptr;
   const u16* t = fakeVRAM() + s.cy * kVramW + s.cx;
   return s.r == 128 ? t : DimPalette(s.r, t, entries);
 }
@@ -237,21 +241,60 @@ void MyClearSysMemDC(u16* dst, u16 colour) {
   std::fill(d, d + kScreenW * kScreenH / 2, two);
 }
 
-void DrawMySprite(u16* dst, const GsSPRITE& s) {
-  if (s.cx == -1 || s.cy == -1) return;
+namespace {
+enum class Blitter { none, plain4, stretch4, stretch8, blend8, plain8 };
+
+Blitter blitter_of(const GsSPRITE& s) {
+  if (s.cx == -1 || s.cy == -1) return Blitter::none;
   u32 a = s.attribute;
-  if (!(a & kAttr8Bit)) {
-    if (s.scalex == 0x1000 && s.scaley == 0x1000) MAT_bitBlt4to16(dst, s);
-    else MAT_StretchBlt4to16(dst, s);
-  } else if (!(a & kAttrUnscaled) && !(s.scalex == 0x1000 && s.scaley == 0x1000 && !(a & kAttrFlipY))) {
-    // At scale 1.0 (the floor's strips) the plain blitter draws the same pixels, faster; a
-    // flip in Y keeps the scaled one, which counts its rows from the sprite's own height.
-    MAT_StretchBlt8to16(dst, s);
-  } else if (a & kAttrSemi) {
-    MAT_bitBlt8to16WSTP(dst, s);
-  } else {
-    MAT_bitBlt8to16(dst, s);
+  if (!(a & kAttr8Bit)) return s.scalex == 0x1000 && s.scaley == 0x1000 ? Blitter::plain4 : Blitter::stretch4;
+  // At scale 1.0 (the floor's strips) the plain blitter draws the same pixels, faster; a flip in
+  // Y keeps the scaled one, which counts its rows from the sprite's own height.
+  if (!(a & kAttrUnscaled) && !(s.scalex == 0x1000 && s.scaley == 0x1000 && !(a & kAttrFlipY)))
+    return Blitter::stretch8;
+  return a & kAttrSemi ? Blitter::blend8 : Blitter::plain8;
+}
+}  // namespace
+
+void DrawMySprite(u16* dst, const GsSPRITE& s) {
+  switch (blitter_of(s)) {
+    case Blitter::none: break;
+    case Blitter::plain4: MAT_bitBlt4to16(dst, s); break;
+    case Blitter::stretch4: MAT_StretchBlt4to16(dst, s); break;
+    case Blitter::stretch8: MAT_StretchBlt8to16(dst, s); break;
+    case Blitter::blend8: MAT_bitBlt8to16WSTP(dst, s); break;
+    case Blitter::plain8: MAT_bitBlt8to16(dst, s); break;
   }
+}
+
+Rect SpriteBounds(const GsSPRITE& s) {
+  const Blitter b = blitter_of(s);
+  if (b == Blitter::none) return {};
+  int w = s.w, h = s.h;
+  if (b == Blitter::stretch4 || b == Blitter::stretch8) {
+    if (s.scalex == 0 || s.scaley == 0) return {};
+    w = int((u32(s.w) * s.scalex) >> 12), h = int((u32(s.h) * s.scaley) >> 12);
+  }
+  Clip c = clip(s.x, s.y, w, h);
+  if (!c.visible()) return {};
+  return {c.x, c.y, c.x + c.w, c.y + c.h};
+}
+
+bool SpriteHidesBelow(const GsSPRITE& s) {
+  if (blitter_of(s) != Blitter::plain8 || !table_in_vram(s, 256)) return false;
+  const int W = s.w, H = s.h;
+  // Rows past video memory are not drawn: the sprite then leaves part of its bounds alone.
+  if (rows_in_vram(s, s.u + s.w) < H) return false;
+  Clip c = clip(s.x, s.y, W, H);
+  if (!c.visible()) return false;
+  const bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
+  const int first = fx ? W - c.skipx - c.w : c.skipx;
+  const u8* src = vram_bytes() + page_byte(s) + s.u + first;
+  for (int row = 0; row < c.h; ++row) {
+    const int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
+    if (std::memchr(src + sr * 2 * kVramW, 0, size_t(c.w))) return false;
+  }
+  return true;
 }
 
 }  // namespace vz::render

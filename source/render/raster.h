@@ -44,4 +44,16 @@ void MyClearSysMemDC(u16* dst, u16 colour);
 // The blitter the attribute word chooses (nothing for a sprite without a colour table).
 void DrawMySprite(u16* dst, const GsSPRITE& s);
 
+// A screen rectangle, [x0, x1) x [y0, y1).
+struct Rect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+// Every surface pixel the sprite can write lies inside this rectangle (empty: it draws nothing).
+Rect SpriteBounds(const GsSPRITE& s);
+// True when the sprite writes every pixel of SpriteBounds with an opaque colour (the plain
+// 8-bit blitter, no blending, no transparent texel in the part on screen): whatever was drawn
+// there before is hidden.
+bool SpriteHidesBelow(const GsSPRITE& s);
+
 }  // namespace vz::render

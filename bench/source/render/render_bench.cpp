@@ -3,7 +3,7 @@
 // sprites, every shape already decoded; against memcpy of the 320x240 16-bit surface in the
 // same run. The pass counter "pixels" is the number of surface pixels the primitives cover;
 // "ns_per_pixel" is the pass's time over them and "vs_memcpy" its time over the copy's, measured
-// alongside.
+// alongside; "hidden" counts the primitives left out under the opaque planes drawn over them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -122,6 +122,7 @@ void BM_SpriteDriver_fight_scene(benchmark::State& state) {
   state.counters["ns_per_pixel"] = each * 1e9 / double(pixels);
   state.counters["pixels"] = double(pixels);
   state.counters["primitives"] = double(prims);
+  state.counters["hidden"] = double(HiddenSlots());
   state.SetBytesProcessed(int64_t(state.iterations() * kFrameBytes));
   sc.close();
 }

@@ -439,5 +439,68 @@ TEST_F(Driver, ShadowSitsOnTheGroundLine) {
   EXPECT_EQ(SetupShadow(0, 0, ShadowObjs[0]), 0);
 }
 
+// A 64x64 block of the resident background page `page` at texel (u, v): page texels are opaque
+// but for the 8x8 corner at (0, 0).
+u32 resident_block(RenderTest& t, u32 page, u32 u, u32 v, int x, int y) {
+  return t.new_obj(0x80000000u | 31u << 24 | page << 16 | u << 8 | v, 64, 64, x, y);
+}
+
+TEST_F(Driver, OnlySpritesWhoseEveryPixelIsOpaqueOnScreenHideWhatLiesBelow) {
+  struct Case {
+    const char* what;
+    u32 u, v;
+    int x, y;
+    i16 flags;
+    u32 scale;
+    bool hides;
+  } cases[] = {
+      {"opaque texels", 16, 16, 40, 40, 0, kUnscaled, true},
+      {"the transparent corner on screen", 0, 0, 40, 40, 0, kUnscaled, false},
+      {"the transparent corner clipped off", 0, 0, -8, -8, 0, kUnscaled, true},
+      {"mirrored both ways: the corner comes on screen", 0, 0, -8, -8, kFlipX | kFlipY, kUnscaled, false},
+      {"blended", 16, 16, 40, 40, 0x80, kUnscaled, false},
+      {"scaled", 16, 16, 40, 40, 0, 0x01000080, false},
+  };
+  for (const Case& c : cases) {
+    const u32 o = resident_block(*this, 0, c.u, c.v, c.x, c.y);
+    obj(o).oflags = c.flags, obj(o).oscale = c.scale;
+    GsSPRITE s{};
+    GsBOXF b{};
+    ASSERT_LE(ProcessSprite(o, 0, 0, s, b), kScaled) << c.what;
+    EXPECT_EQ(SpriteHidesBelow(s), c.hides) << c.what;
+  }
+}
+
+// Whole planes under opaque planes are left out, and the picture is the one every slot drawn in
+// order gives.
+TEST_F(Driver, SlotsHiddenUnderOpaqueSpritesAreLeftOutWithTheSamePicture) {
+  std::vector<u32> planes[3];
+  for (u32 layer = 0; layer < 3; ++layer)
+    for (int i = 0; i < 20; ++i)
+      planes[layer].push_back(resident_block(*this, layer % 2, layer * 16, layer * 8,
+                                             (i % 5) * 64 + int(layer) * 7 - 10, (i / 5) * 64 - 16));
+  const u32 big_box = box(100, 100, 20, 20, 0x7C00);
+  const u32 edge_box = box(0, 100, 2, 2, 0x03E0);  // in the column plane 2 leaves open, plane 1 not
+  set({{plane(planes[0]), zero_x()},
+       {plane({big_box, edge_box}), zero_x()},
+       {plane(planes[1]), zero_x()},
+       {plane(planes[2]), zero_x()},
+       {plane({fighter(50, 60), small(200, 100)}), zero_x()}});
+  MyClearSysMemDC(px(), 0);
+  frame();
+  const uint64_t drawn = surface_hash(px());
+  // Plane 0 and both boxes lie wholly under the opaque planes 1 and 2 together; of plane 1 the
+  // first column shows (plane 2 starts at x 4).
+  EXPECT_EQ(HiddenSlots(), 20 + 2 + 16);
+  // The painter's order with every slot.
+  MyClearSysMemDC(px(), 0);
+  for (int i = kDisplaySlots - 1; i >= 0; --i) {
+    const Slot& slot = PCDisplayList[i];
+    if (slot.kind == Slot::kSprite) DrawMySprite(px(), slot.sprite);
+    else if (slot.kind == Slot::kBox) DrawMyBoxFill(dc, slot.box);
+  }
+  EXPECT_EQ(surface_hash(px()), drawn);
+}
+
 }  // namespace
 }  // namespace vz::render::test
