@@ -758,6 +758,48 @@ TEST_F(Handlers, TeleportsDivesAndTheirFallBacks) {
   }
 }
 
+
+// The row of fighter `ch`'s list for `code` whose action is `action`.
+u32 row_with(u32 ch, u32 code, const std::string& action) {
+  for (u32 r : rows_of(move_list(ch, code, false)))
+    if (action_name(rd32(r + kRowAction)) == action) return r;
+  return 0;
+}
+
+TEST_F(Handlers, SixCodeGrimtideAndAnAmicadeOfButtonsOnBothSides) {
+  struct Case {
+    const char* what;
+    i32 his_side;
+    std::vector<QueueEntry> sticks, presses;
+    u32 ch, code;
+    const char* action;
+    bool matches;
+  } const cases[] = {
+      {"16: six codes, opponent right", 50, {{kLeft, 30}, {kRight, 25}, {kLeft, 20}, {kRight, 15}, {kLeft, 10}, {kRight, 5}}, {}, 16, kLowPunch, "do_grimtide_2", true},
+      {"16: six codes, opponent left", -50, {{kRight, 30}, {kLeft, 25}, {kRight, 20}, {kLeft, 15}, {kRight, 10}, {kLeft, 5}}, {}, 16, kLowPunch, "do_grimtide_2", true},
+      {"16: five codes", 50, {{kUp, 30}, {kRight, 25}, {kLeft, 20}, {kRight, 15}, {kLeft, 10}, {kRight, 5}}, {}, 16, kLowPunch, "do_grimtide_2", false},
+      {"16: six codes too slowly", 50, {{kLeft, 60}, {kRight, 25}, {kLeft, 20}, {kRight, 15}, {kLeft, 10}, {kRight, 5}}, {}, 16, kLowPunch, "do_grimtide_2", false},
+      {"5: Amicade, opponent right", 50, {}, {{kRun, 30}, {kLowPunch, 20}, {kRun, 10}, {kLowKick, 0}}, 5, kLowKick, "do_amicade", true},
+      {"5: Amicade, opponent left", -50, {}, {{kRun, 30}, {kLowPunch, 20}, {kRun, 10}, {kLowKick, 0}}, 5, kLowKick, "do_amicade", true},
+      {"5: Amicade missing its low punch", 50, {}, {{kRun, 30}, {kRun, 10}, {kLowKick, 0}}, 5, kLowKick, "do_amicade", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    place_him(c.his_side);
+    sticks(c.sticks);
+    presses(c.presses);
+    const u32 row = row_with(c.ch, c.code, c.action);
+    ASSERT_NE(row, 0u);
+    rA0 = rd32(row + kRowP1Mask);
+    rA1 = rd32(row + kRowP2Mask);
+    rA8 = me;
+    rA11 = row + kRowWindow;
+    rA13 = switch_process;
+    stick_look_lr();
+    EXPECT_EQ(rC == 1, c.matches);
+  }
+}
+
 }  // namespace move_lists_test
 }  // namespace
 }  // namespace vz
