@@ -78,13 +78,6 @@ bool stick_down() { return as_fighter([] { call(a_is_stick_down); }); }
 bool stick_away() { return as_fighter([] { is_stick_away(); }); }
 bool block_held() { return as_fighter([] { call(a_check_block_bit); }); }
 
-// No process of this side with id `p1` (player 1) or `p2` (player 2).
-bool none_of(u32 p1, u32 p2) {
-  rA0 = rA8 == p1_obj.get() ? p1 : p2;
-  rA1 = 0xFFFF;
-  existp();
-  return rZ;
-}
 // Processes of this side with id `p1` / `p2`.
 u32 count_of(u32 p1, u32 p2) {
   rA0 = rA8 == p1_obj.get() ? p1 : p2;
@@ -264,14 +257,14 @@ VZ_ROUTINE(warp_dash) {
 // Fighter 4's projectiles: none while his last one flies.
 VZ_ROUTINE(f4_zap_limit) {
   VZ_BEGIN(f4_zap_limit);
-  if (!none_of(kZapP1, kZapP2)) VZ_SUCIDE;
+  if (!no_process_of_side(kZapP1, kZapP2)) VZ_SUCIDE;
   return own_list(4, kHighPunch, false);
 }
 
 // Fighter 7's homing missile: none while his straight rocket flies or two homing ones do.
 VZ_ROUTINE(f7_homing_limit) {
   VZ_BEGIN(f7_homing_limit);
-  if (!none_of(kRocketP1, kRocketP2)) VZ_SUCIDE;
+  if (!no_process_of_side(kRocketP1, kRocketP2)) VZ_SUCIDE;
   if (count_of(kHomingP1, kHomingP2) >= kMostHoming) VZ_SUCIDE;
   return own_list(7, kHighPunch, false);
 }
@@ -279,13 +272,13 @@ VZ_ROUTINE(f7_homing_limit) {
 // Fighter 7's straight rockets: none while a homing missile of his flies.
 VZ_ROUTINE(f7_rocket_limit) {
   VZ_BEGIN(f7_rocket_limit);
-  if (!none_of(kHomingP1, kHomingP2)) VZ_SUCIDE;
+  if (!no_process_of_side(kHomingP1, kHomingP2)) VZ_SUCIDE;
   return own_list(7, kLowPunch, false);
 }
 
 VZ_ROUTINE(f9_zap_limit) {
   VZ_BEGIN(f9_zap_limit);
-  if (!none_of(kZapP1, kZapP2)) VZ_SUCIDE;
+  if (!no_process_of_side(kZapP1, kZapP2)) VZ_SUCIDE;
   return own_list(9, kLowPunch, false);
 }
 

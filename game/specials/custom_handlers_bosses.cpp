@@ -19,22 +19,6 @@ namespace vz {
 const GameArray<i16, 2> l_vetra_taunt{"l_vetra_taunt"};
 
 VZ_DECLARE(q_boss_toss);
-VZ_DECLARE(drelmo_joy_zap);
-VZ_DECLARE(drelmo_tele);
-VZ_DECLARE(drelmo_sweep);
-VZ_DECLARE(drelmo_joy_kick);
-VZ_DECLARE(drelmo_punch);
-VZ_DECLARE(drelmo_joy_grab_punch);
-VZ_DECLARE(vo_hammer);
-VZ_DECLARE(vo_air_charge);
-VZ_DECLARE(vo_charge);
-VZ_DECLARE(vo_zap);
-VZ_DECLARE(vo_punch);
-VZ_DECLARE(vo_kick);
-VZ_DECLARE(vo_laugh);
-VZ_DECLARE(vo_taunt);
-VZ_DECLARE(do_wep_roar);
-VZ_DECLARE(do_zv_spin);
 VZ_DECLARE(drelmo_slam);
 VZ_DECLARE(vo_slam);
 VZ_DECLARE(wepuru_slam);

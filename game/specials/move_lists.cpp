@@ -129,6 +129,13 @@ u32 opponent_hits() {
 }
 bool fighter_grisked() { return rA8 && l_norb_flash.get(stamp_index(rA8)) != 0; }
 
+bool no_process_of_side(u32 p1, u32 p2) {
+  rA0 = rA8 == p1_obj.get() ? p1 : p2;
+  rA1 = 0xFFFF;
+  existp();
+  return rZ;
+}
+
 bool holds_exactly(std::initializer_list<u32> codes) {
   rA0 = buttons1(codes);
   rA1 = buttons2(codes);

@@ -21,6 +21,24 @@ extern const GameArray<i16, 2> l_vetra_taunt;
 // Where fighter 8's air homing waits each tick; his low punch there starts the air slam.
 VZ_DECLARE_WAKE(air_grab_sleep);
 
+// The bosses' own attacks their presses start.
+VZ_DECLARE(drelmo_joy_zap);
+VZ_DECLARE(drelmo_tele);
+VZ_DECLARE(drelmo_sweep);
+VZ_DECLARE(drelmo_joy_kick);
+VZ_DECLARE(drelmo_punch);
+VZ_DECLARE(drelmo_joy_grab_punch);
+VZ_DECLARE(vo_hammer);
+VZ_DECLARE(vo_air_charge);
+VZ_DECLARE(vo_charge);
+VZ_DECLARE(vo_zap);
+VZ_DECLARE(vo_punch);
+VZ_DECLARE(vo_kick);
+VZ_DECLARE(vo_laugh);
+VZ_DECLARE(vo_taunt);
+VZ_DECLARE(do_wep_roar);
+VZ_DECLARE(do_zv_spin);
+
 // rA0 = process id, rA1 = mask -> rA0 = the active processes (the current one included) whose
 // id matches rA0 under the mask. Keeps rA1 to rA4.
 void how_many_rockets();
@@ -49,6 +67,8 @@ bool opponent_airborne();
 u32 opponent_hits();
 // The fighter is under the flash effect.
 bool fighter_grisked();
+// No process of this fighter's side with id `p1` (player 1) / `p2` (player 2).
+bool no_process_of_side(u32 p1, u32 p2);
 // The player holds exactly the buttons of `codes`.
 bool holds_exactly(std::initializer_list<u32> codes);
 // rA7 = `action`, then the gate of `type`.
