@@ -749,6 +749,7 @@ TEST_F(Handlers, TeleportsDivesAndTheirFallBacks) {
       {"29: back, down", 29, kHighPunch, {{kDown, 8}, {kLeft, 2}}, 0, "do_zap_46"},
       {"29: stick away: his list", 29, kHighPunch, {{kDown, 12}, {kLeft, 8}, {kUp, 2}}, 0x4, "do_stationary_13"},
       {"31: forward, back", 31, kLowKick, {{kLeft, 8}, {kRight, 2}}, 0, "do_body_propell_34"},
+      {"33: back, back, forward with block", 33, kRight, {{kLeft, 20}, {kLeft, 12}, {kRight, 2}}, kHeldBlock, "do_body_propell_42"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -756,6 +757,16 @@ TEST_F(Handlers, TeleportsDivesAndTheirFallBacks) {
     sticks(c.sticks);
     EXPECT_EQ(press(c.ch, c.code), c.started);
   }
+  // Fighter 33's left / right row starts in the air too, and his left press with the opponent
+  // to the left reaches the same row through sequence B.
+  hold(kHeldBlock);
+  heights(120, 0);
+  sticks({{kLeft, 20}, {kLeft, 12}, {kRight, 2}});
+  EXPECT_EQ(press(33, kRight), "do_body_propell_42");
+  heights(0, 0);
+  place_him(-50);
+  sticks({{kRight, 20}, {kRight, 12}, {kLeft, 2}});
+  EXPECT_EQ(press(33, kLeft), "do_body_propell_42");
 }
 
 
