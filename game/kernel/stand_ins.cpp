@@ -5,6 +5,7 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/round_services.h"
+#include "game/specials/move_lists.h"
 
 namespace vz {
 
@@ -22,6 +23,7 @@ VZ_DECLARE(vo_slam);
 VZ_DECLARE(wepuru_slam);
 VZ_DECLARE(vorth_slam);
 VZ_DECLARE(xerin_morph);
+VZ_DECLARE(air_homing);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 
@@ -104,6 +106,25 @@ const StandIn kStandIns[] = {
     {"wepuru_slam", "fake_moves.cpp", "throws", &a_wepuru_slam, nullptr},
     {"vorth_slam", "fake_moves.cpp", "throws", &a_vorth_slam, nullptr},
     {"xerin_morph", "fake_moves.cpp", "the stationary special moves", &a_xerin_morph, nullptr},
+    // fake_special_moves.cpp
+    {"drelmo_joy_zap", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_joy_zap, nullptr},
+    {"drelmo_tele", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_tele, nullptr},
+    {"drelmo_sweep", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_sweep, nullptr},
+    {"drelmo_joy_kick", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_joy_kick, nullptr},
+    {"drelmo_punch", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_punch, nullptr},
+    {"drelmo_joy_grab_punch", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_joy_grab_punch, nullptr},
+    {"vo_hammer", "fake_special_moves.cpp", "the bosses' moves", &a_vo_hammer, nullptr},
+    {"vo_air_charge", "fake_special_moves.cpp", "the bosses' moves", &a_vo_air_charge, nullptr},
+    {"vo_charge", "fake_special_moves.cpp", "the bosses' moves", &a_vo_charge, nullptr},
+    {"vo_zap", "fake_special_moves.cpp", "the bosses' moves", &a_vo_zap, nullptr},
+    {"vo_punch", "fake_special_moves.cpp", "the bosses' moves", &a_vo_punch, nullptr},
+    {"vo_kick", "fake_special_moves.cpp", "the bosses' moves", &a_vo_kick, nullptr},
+    {"vo_laugh", "fake_special_moves.cpp", "the bosses' moves", &a_vo_laugh, nullptr},
+    {"vo_taunt", "fake_special_moves.cpp", "the bosses' moves", &a_vo_taunt, nullptr},
+    {"do_wep_roar", "fake_special_moves.cpp", "the bosses' moves", &a_do_wep_roar, nullptr},
+    {"do_zv_spin", "fake_special_moves.cpp", "the bosses' moves", &a_do_zv_spin, nullptr},
+    {"air_homing", "fake_special_moves.cpp", "body-propelled moves", &a_air_homing, nullptr},
+    {"air_grab_sleep", "fake_special_moves.cpp", "body-propelled moves", nullptr, &air_grab_sleep},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

@@ -15,6 +15,7 @@
 #include "game/kernel/round.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/switches.h"
+#include "game/specials/move_lists.h"
 #include "game/specials/moves.h"
 #include "source/machine/regs.h"
 
@@ -211,13 +212,6 @@ bool he_is_boss() {
   call(a_q_is_he_a_boss);
   return rC;
 }
-// No process of this side's kind: `p1` for player 1, `p2` for player 2.
-bool no_process(u32 p1, u32 p2) {
-  rA0 = rA8 == p1_obj.get() ? p1 : p2;
-  rA1 = 0xFFFF;
-  existp();
-  return rZ;
-}
 bool no_process_either(u32 a, u32 b) {
   for (u32 id : {a, b}) {
     rA0 = id;
@@ -273,7 +267,7 @@ VZ_CONDITION(q_not_616, his_hits() < 2 && his_action() != 0x616)
 VZ_CONDITION(q_hits_3_not_boss, his_hits() < 3 && !he_is_boss())
 VZ_CONDITION(q_hv_decoy_256, his_hits() < 1 && since(l_hv_decoy) >= 256 && his_action() != 0x610)
 VZ_CONDITION(q_puddle_192, his_action() != 0x610 && he_has_room(96) && since(l_puddle) >= 192 && his_hits() < 2)
-VZ_CONDITION(q_no_net_proc, his_hits() < 2 && no_process(0x204, 0x205) && no_process(0x707, 0x807))
+VZ_CONDITION(q_no_net_proc, his_hits() < 2 && no_process_of_side(0x204, 0x205) && no_process_of_side(0x707, 0x807))
 VZ_CONDITION(q_no_ice_proc, no_process_either(0x206, 0x207) && his_hits() < 3 && his_action() != 0x617)
 VZ_CONDITION(q_no_hits_not_62b, his_hits() < 1 && his_action() != 0x62B)
 VZ_CONDITION(q_spin_96, his_hits() < 2 && since(l_spin) >= 96)

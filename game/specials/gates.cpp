@@ -118,6 +118,13 @@ Flow launch_after_hold(const GameArray<i16, 2>& stamp, u32 ticks, Flow too_short
   return Flow::to(move_gate_table.get(rA6 > 7 ? 0 : rA6), "gate");
 }
 
+Flow launch_after_hold(const GameArray<i16, 2>& stamp, u32 ticks) {
+  rA0 = stamp.addr();
+  get_tsl();
+  if (rA1 <= ticks) return sucide();
+  return launch_after_hold(stamp, ticks, Flow::plain_return());
+}
+
 void q_buttons_exactly() {
   get_held_buttons();
   rC = rA2 == (rA8 == p1_obj.get() ? rA0 : rA1) ? 1 : 0;

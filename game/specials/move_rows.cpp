@@ -1,5 +1,5 @@
 // The move rows laid out in game memory from their content, the handler tables by switch and
-// character, the list handlers and fighter 0's custom handlers.
+// character and the list handlers (the custom handlers are in custom_handlers*.cpp).
 #include "game/fighters/control.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -8,6 +8,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/specials/conditions.h"
+#include "game/specials/move_lists.h"
 #include "game/specials/moves.h"
 #include "source/machine/fatal.h"
 #include "source/machine/regs.h"
@@ -70,6 +71,11 @@ const GameArray<u8, kListBytes> move_row_lists{"move_row_lists", [](u32 base) {
     wr32(at, 0);
     at += 4;
   }
+  for (const mc::SharedList& s : mc::kSharedLists) {
+    const u32 code = static_cast<u32>(mc::switch_code(s.sw)), owner = static_cast<u32>(mc::switch_code(s.owner_sw));
+    wr32(move_list_table.addr_of(list_slot(false, code, static_cast<u32>(s.fighter))),
+         rd32(move_list_table.addr_of(list_slot(false, owner, static_cast<u32>(s.owner)))));
+  }
 }};
 const GameArray<u32, kListSlots> move_list_table{"move_list_table"};
 
@@ -98,83 +104,10 @@ VZ_ROUTINE(release_list_handler) {
 }
 
 namespace {
-// Fighter 0's air throw: he high up, the opponent higher and close, not a boss, not already
-// thrown, not held (object flag 0x100) and with energy left.
-constexpr i32 kAirThrowHeight = 160, kAirThrowHisHeight = 184;
-constexpr u32 kAirThrowReach = 80;
-constexpr i16 kActionAirThrown = 0x507;
-constexpr u16 kHeldFlag = 0x100;
-
-// Asked as the fighter.
-void air_throw_in_reach() {
-  rC = 0;
-  if (!his_object() || !his_process()) return;
-  distance_from_ground();
-  const i32 height = static_cast<i32>(rA0);
-  get_x_dist();
-  const u32 dx = rA3;
-  get_y_dist();
-  const u32 dy = rA3;
-  get_his_dog();
-  const i32 his_height = static_cast<i32>(rA0);
-  call(a_q_is_he_a_boss);
-  const bool boss = rC;
-  get_his_action();
-  const i16 his_action = static_cast<i16>(rA1);
-  get_his_strength();
-  const bool spent = rZ;
-  rC = height >= kAirThrowHeight && dx <= kAirThrowReach && dy <= kAirThrowReach && his_height >= kAirThrowHisHeight &&
-       !boss && his_action != kActionAirThrown && !(obj(his_object()).oflags & kHeldFlag) && !spent;
-}
-
-// Fighter 0's charged release of low kick: 64 ticks since his last projectile, the opponent not
-// in action 0x600, then held more than 80 ticks.
-constexpr u32 kChargeTicks = 80, kChargeZapTicks = 64;
-constexpr i16 kActionNoCharge = 0x600;
-}  // namespace
-
-VZ_DECLARE(do_air_slam);
-VZ_DECLARE(do_body_propell_0);
-
-VZ_ROUTINE(f0_air_throw) {
-  VZ_BEGIN(f0_air_throw);
-  if (!as_fighter(air_throw_in_reach)) VZ_SUCIDE;
-  rA7 = a_do_air_slam;
-  VZ_JUMP(a_gate_any_height);
-}
-
-VZ_ROUTINE(f0_charge_release) {
-  VZ_BEGIN(f0_charge_release);
-  rA0 = l_zap.addr();
-  get_tsl();
-  if (rA1 < kChargeZapTicks) VZ_SUCIDE;
-  if (!as_fighter([] {
-        get_his_action();
-        rC = static_cast<i16>(rA1) != kActionNoCharge;
-      }))
-    VZ_SUCIDE;
-  rA6 = 0;
-  rA7 = a_do_body_propell_0;
-  return launch_after_hold(l_lk, kChargeTicks, sucide());
-}
-
-namespace {
-// Custom handlers by fighter, switch and press / release.
-struct Custom {
-  u32 ch, code;
-  bool release;
-  const CodePoint* handler;
-};
-const Custom kCustom[] = {
-    {0, kBlock, false, &a_f0_air_throw},
-    {0, kLowKick, true, &a_f0_charge_release},
-};
-
 // The handler of fighter `ch` for switch `code`: his custom one, else the list handler when he
 // has a list, else 0.
 u32 handler_of(u32 ch, u32 code, bool release) {
-  for (const Custom& c : kCustom)
-    if (c.ch == ch && c.code == code && c.release == release) return c.handler->address();
+  if (const u32 custom = custom_handler(ch, code, release)) return custom;
   if (!move_list(ch, code, release)) return 0;
   return release ? a_release_list_handler.address() : a_press_list_handler.address();
 }

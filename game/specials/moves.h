@@ -69,6 +69,9 @@ Flow hand_over();
 // After a hold: when more than `ticks` passed since this player's stamp in `stamp`, the gate of
 // type rA6 with rA7; else `too_short`.
 Flow launch_after_hold(const GameArray<i16, 2>& stamp, u32 ticks, Flow too_short);
+// The same ending the switch process when the hold was too short (a sucide() given as the
+// argument above would end it before the gate runs).
+Flow launch_after_hold(const GameArray<i16, 2>& stamp, u32 ticks);
 // rA0 / rA1 masks -> rC = the player holds exactly those attack buttons.
 void q_buttons_exactly();
 // rC = no projectile process of this side (0x700 player 1, 0x800 player 2).

@@ -18,7 +18,10 @@ std::vector<std::string> check_move_rows(const content::moves::Row (&rows)[N]) {
   return {};
 }
 
-// The same for the rows the game lays out.
+// The bare sequences: each a sound window and sequence.
+std::vector<std::string> check_bare_sequences();
+
+// The same for the rows, shared lists and bare sequences the game lays out.
 std::vector<std::string> check_move_content();
 
 }  // namespace vz::tools::datagen

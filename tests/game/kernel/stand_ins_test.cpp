@@ -37,7 +37,8 @@ std::set<std::string> defined_in(const std::string& file) {
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_effect_services.cpp", "fake_fighter.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
-                               "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp"};
+                               "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp",
+                               "fake_special_moves.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -84,6 +85,11 @@ const Allowed kAllowed[] = {
     {"game/specials/gates_test.cpp", {"dizzy_wake"}},
     // Move rows name the dispatchers as the content writes them ("do_zap 29"), not as routines.
     {"tools/datagen/move_content_test.cpp", {"do_body_propell", "do_zap"}},
+    // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
+    // the names the real moves keep; the air grab's wait is compared by its name.
+    {"game/specials/move_lists_test.cpp",
+     {"do_body_propell", "do_zap", "do_air_slam", "do_om_backsnap", "do_amicade", "do_feralux", "do_grimtide_2",
+      "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam", "air_grab_sleep"}},
     // Not yet given fixtures of their own.
     {"game/kernel/fx_table_test.cpp", {"scream_wake"}},
     {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text", "dizzy_wake"}},

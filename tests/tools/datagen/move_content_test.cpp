@@ -37,6 +37,13 @@ TEST(MoveContent, EachBadRowIsRefusedNamingItsPlace) {
       {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 31"}, "fighter 5, press HP, row 1: action: do_zap 31 is a row only its dispatcher's own code starts"},
       {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 63"}, "fighter 5, press HP, row 1: action: do_zap has no row '63'"},
       {{5, "LP", "LP", 0, 24, "R,D", "", "do_zap 0"}, "fighter 5, press HP, row 1: the list has no \"end\" line"},
+      {{5, "HP", "HP", 0, 12, "L,D", "", "do_zap 0"}, "fighter 5, press HP, row 1: window: 12 is outside 16..64"},
+      {{5, "HP", "HP", 0, 72, "L,D", "", "do_zap 0"}, "fighter 5, press HP, row 1: window: 72 is outside 16..64"},
+      {{5, "HP", "LK", 0, 24, "L,D", "", "do_zap 0"}, "fighter 5, press HP, row 1: mask: the button that starts the row is not in it"},
+      {{5, "HP", "HP", 0, 24, "BL,LK", "", "do_zap 0"},
+       "fighter 5, press HP, row 1: sequence: a button sequence must start with the press that starts the row"},
+      {{5, "HP", "HP", 0, 24, "R,D", "", "do_zap 1"}, "fighter 5, press HP, row 1: row 0 of the list always wins before it"},
+      {{5, "HP", "HP", 0, 16, "R,D,L", "", "do_zap 1"}, "fighter 5, press HP, row 1: row 0 of the list always wins before it"},
   };
   for (const Case& c : cases) EXPECT_EQ(problem_of(c.row), c.message);
 }
@@ -44,6 +51,29 @@ TEST(MoveContent, EachBadRowIsRefusedNamingItsPlace) {
 TEST(MoveContent, AListWithoutItsEndLineIsRefused) {
   const mc::Row rows[] = {{5, "^HP", "HP", 4, 40, "BL,BL,BL", "", "do_mercy"}};
   EXPECT_EQ(check_move_rows(rows).front(), "fighter 5, release HP, row 1: the list has no \"end\" line");
+}
+
+TEST(MoveContent, AStickRowMustStartWithItsOwnDirectionOnOneSide) {
+  const mc::Row up[] = {{5, "U", "BL", 0, 24, "D,U", "", "do_zap 0"}, {5, "U", "end"}};
+  EXPECT_EQ(check_move_rows(up).front(),
+            "fighter 5, press U, row 0: sequence: a stick sequence must start with the direction that starts the row");
+  // Left with sequence A starting right is left on sequence B.
+  const mc::Row left[] = {{5, "L", "BL", 1, 40, "R,L,L", "", "do_zap 0"}, {5, "L", "end"}};
+  EXPECT_TRUE(check_move_rows(left).empty());
+}
+
+TEST(MoveContent, AnEarlierRowWithAConditionOfItsOwnLeavesTheLaterOneReachable) {
+  const mc::Row rows[] = {{5, "HP", "HP", 0, 24, "R,D", "q_zap_64", "do_zap 0"},
+                          {5, "HP", "HP", 0, 24, "R,D", "", "do_zap 1"},
+                          {5, "HP", "end"}};
+  EXPECT_TRUE(check_move_rows(rows).empty());
+}
+
+TEST(MoveContent, BadBareSequencesAreRefused) {
+  EXPECT_TRUE(check_bare_sequences().empty());
+  mc::Laid laid;
+  EXPECT_EQ(mc::lay_sequence(24, "R,BL", laid), "sequence: button and stick codes mixed");
+  EXPECT_EQ(mc::lay_sequence(0, "R", laid), "sequence: given with window 0, where it is never read");
 }
 
 TEST(MoveContent, StickSequencesMirrorAndButtonsStay) {
