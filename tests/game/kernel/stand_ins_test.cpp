@@ -85,6 +85,9 @@ const Allowed kAllowed[] = {
     {"game/specials/gates_test.cpp", {"dizzy_wake"}},
     // Move rows name the dispatchers as the content writes them ("do_zap 29"), not as routines.
     {"tools/datagen/move_content_test.cpp", {"do_body_propell", "do_zap"}},
+    // The arena-change scenes' header is named as the routine is.
+    {"game/kernel/arena_change_test.cpp", {"arena_change"}},
+    {"game/kernel/scenery_test.cpp", {"arena_change"}},
     // Not yet given fixtures of their own.
     {"game/kernel/fx_table_test.cpp", {"scream_wake"}},
     {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text", "dizzy_wake"}},
