@@ -41,19 +41,8 @@ constexpr u32 kEscapeStumble = 0x30000;
 constexpr u32 kSlaveWaitHeight = 80;
 constexpr u16 kNoArenaChangeIds[] = {0x1D, 0x21};
 
-void voice(u32 group) {
-  const u32 s0 = rA0;
-  rA0 = group;
-  group_sound();
-  rA0 = s0;
-}
-
-void shake(u32 word) {
-  const u32 s10 = rA10, s11 = rA11;
-  rA11 = word;
-  shake_a11();
-  rA10 = s10, rA11 = s11;
-}
+void voice(u32 group) { reaction_voice(group); }
+void shake(u32 word) { reaction_shake(word); }
 
 void effect(u32 n) {
   const u32 s0 = rA0;
