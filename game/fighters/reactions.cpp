@@ -44,19 +44,8 @@ void push_queue(u32 queue, i16 word) {
 
 bool boss_char(i16 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
 
-void shake_screen() {
-  const u32 s10 = rA10, s11 = rA11;
-  rA11 = kGroundShake;
-  shake_a11();
-  rA10 = s10, rA11 = s11;
-}
-
-void voice(u32 group) {
-  const u32 s0 = rA0;
-  rA0 = group;
-  group_sound();
-  rA0 = s0;
-}
+void shake_screen() { reaction_shake(kGroundShake); }
+void voice(u32 group) { reaction_voice(group); }
 
 void his_sound(u32 n) {
   const u32 s0 = rA0;
@@ -101,6 +90,20 @@ void run_hook() {
 }
 
 }  // namespace
+
+void reaction_shake(u32 word) {
+  const u32 s10 = rA10, s11 = rA11;
+  rA11 = word;
+  shake_a11();
+  rA10 = s10, rA11 = s11;
+}
+
+void reaction_voice(u32 group) {
+  const u32 s0 = rA0;
+  rA0 = group;
+  group_sound();
+  rA0 = s0;
+}
 
 // ---- counters and the queue ----
 

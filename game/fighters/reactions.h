@@ -22,6 +22,8 @@ void inc_p_hit();
 void inc_reaction_tally();
 void get_my_hitq();          // -> rA0 the current object's queue; rA1 kept
 void update_his_hit_queue(); // rA7 action word: his last-hit word, pushed into his queue
+void reaction_shake(u32 word);  // shake_a11 with `word`, rA10 and rA11 kept
+void reaction_voice(u32 group); // group_sound of `group` on rA8, rA0 kept
 // Where each fighter's reactions start (plain calls; rA5 airborne variant, rA6 boss slot, rA7
 // hook). They return only when the reaction goes on.
 VZ_DECLARE(begin_reaction);

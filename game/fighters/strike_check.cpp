@@ -7,6 +7,7 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
+#include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
@@ -391,11 +392,9 @@ VZ_ROUTINE(striker_loop) {
 
 namespace {
 u32 slot_routine(u32 n) {
+  if (const u32 r = hit_reaction_slot(n)) return r;
   switch (n) {
-    case 0: return a_r_hi_kick;
-    case 10: return a_r_flip_kick;
     case 54: return a_r_scream;
-    case 70: return a_r_last_noogy;
     case 121: return a_r_post_dived;
     case 135: return a_r_wep_fireball;
     case 142: return a_r_rodav_teledeth;

@@ -1,5 +1,5 @@
 // FAKE: stands in for the hit and block reactions of the fighter code's other half, the bosses'
-// replacement reactions, the corner rule and the computer's get-up, under their real names. Every
+// replacement reactions and the computer's get-up, under their real names. Every
 // such hit knocks the victim down (he flies, lands on his back and gets up); a block rocks the
 // block pose and goes back to blocking. Replaced by the reactions as they land.
 #include "game/data/vars.h"
@@ -30,10 +30,7 @@ VZ_ROUTINE(first_share_reaction) {
     VZ_BEGIN(name);                        \
     VZ_JUMP(a_first_share_reaction);       \
   }
-VZ_STAND_IN_REACTION(r_hi_kick)
-VZ_STAND_IN_REACTION(r_flip_kick)
 VZ_STAND_IN_REACTION(r_scream)
-VZ_STAND_IN_REACTION(r_last_noogy)
 VZ_STAND_IN_REACTION(r_post_dived)
 VZ_STAND_IN_REACTION(r_wep_fireball)
 #undef VZ_STAND_IN_REACTION
@@ -94,12 +91,6 @@ const GameArray<u32, kBossBranches> drelmo_branches{"drelmo_branches", [](u32 a)
 const GameArray<u32, kBossBranches> vo_branches{"vo_branches", [](u32 a) {
   for (u32 i = 0; i < kBossBranches; ++i) wr32(a + 4 * i, a_first_share_reaction);
 }};
-
-// No corner rule yet: the attacker is never pushed out.
-VZ_ROUTINE(avoid_corner_trap) {
-  VZ_BEGIN(avoid_corner_trap);
-  VZ_END;
-}
 
 // The computer gets up into its loop.
 VZ_ROUTINE(d_getup) {

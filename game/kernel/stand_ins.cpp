@@ -1,5 +1,6 @@
 #include "game/kernel/stand_ins.h"
 
+#include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
@@ -26,6 +27,7 @@ VZ_DECLARE(xerin_morph);
 VZ_DECLARE(air_homing);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
+VZ_DECLARE(stand_in_uppercut_flight);
 
 namespace {
 
@@ -58,10 +60,7 @@ const StandIn kStandIns[] = {
     {"endurance_trans", "fake_fighter.cpp", "the front end: round end", &a_endurance_trans, nullptr},
     // fake_reactions.cpp
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
-    {"r_hi_kick", "fake_reactions.cpp", "hit and block reactions", &a_r_hi_kick, nullptr},
-    {"r_flip_kick", "fake_reactions.cpp", "hit and block reactions", &a_r_flip_kick, nullptr},
     {"r_scream", "fake_reactions.cpp", "hit and block reactions", &a_r_scream, nullptr},
-    {"r_last_noogy", "fake_reactions.cpp", "hit and block reactions", &a_r_last_noogy, nullptr},
     {"r_post_dived", "fake_reactions.cpp", "hit and block reactions", &a_r_post_dived, nullptr},
     {"r_wep_fireball", "fake_reactions.cpp", "hit and block reactions", &a_r_wep_fireball, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
@@ -88,8 +87,16 @@ const StandIn kStandIns[] = {
     {"b_break_quiet", "fake_reactions.cpp", "hit and block reactions", &a_b_break_quiet, nullptr},
     {"drelmo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
     {"vo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
-    {"avoid_corner_trap", "fake_reactions.cpp", "hit reactions", &a_avoid_corner_trap, nullptr},
     {"d_getup", "fake_reactions.cpp", "the computer opponent", &a_d_getup, nullptr},
+    // fake_hit_services.cpp
+    {"post_escape_block", "fake_hit_services.cpp", "block reactions", &a_post_escape_block, nullptr},
+    {"drone_post_duck_hit", "fake_hit_services.cpp", "the computer opponent", &a_drone_post_duck_hit, nullptr},
+    {"d_beware_mframew", "fake_hit_services.cpp", "the computer opponent", &a_d_beware_mframew, nullptr},
+    {"d_beware", "fake_hit_services.cpp", "the computer opponent", &a_d_beware, nullptr},
+    {"stand_in_uppercut_flight", "fake_hit_services.cpp", "stage finishers and arena change",
+     &a_stand_in_uppercut_flight, nullptr},
+    {"stage_finisher", "fake_hit_services.cpp", "stage finishers", &a_stage_finisher, nullptr},
+    {"arena_change", "fake_hit_services.cpp", "arena change", &a_arena_change, nullptr},
     // fake_stationary.cpp
     {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
     // fake_throws.cpp

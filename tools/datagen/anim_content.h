@@ -89,14 +89,16 @@ enum class Script : int {
   knocked_up,
   hit,
   get_up,
-  land_back,
+  get_up_swept,
+  crouch_hit,
+  swept,
   grab,
   push,
   dizzy,
   run,
   frightened,
 };
-inline constexpr int kScripts = 37;
+inline constexpr int kScripts = 39;
 
 // A script's items: a pose's number, the end word closing a part, or the lying frame.
 inline constexpr int8_t kEndPart = -1, kLying = -2;
@@ -180,14 +182,19 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::angle_jump: return def(true, p(P::duck_half), p(P::jump_tuck), p(P::flip_forward), p(P::flip_over));
     // The flip jump takes its start and its last frame.
     case Script::flip: return def(false, p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), p(P::jump_tuck));
-    case Script::hit_high: return def(false, p(P::hit), p(P::hit), E, p(P::stance));
+    // Its second frame on is played again after a knock-back; a heavy blow poses the fourth.
+    case Script::hit_high: return def(false, p(P::hit), p(P::hit), p(P::hit_low), p(P::hit), E, p(P::stance));
     case Script::hit_low: return def(false, p(P::hit_low), E, p(P::stance));
     // Thrown up into the air, then flat on the floor.
     case Script::knocked_up: return def(false, p(P::hit), p(P::knocked_air), E, L);
     case Script::hit: return def(false, p(P::hit_low), p(P::hit_low), E, p(P::stance));
     // From flat on the back to the duck's last frame.
     case Script::get_up: return def(false, L, p(P::sit_up), p(P::kneel), p(P::duck_half));
-    case Script::land_back: return def(false, p(P::knocked_air), L);
+    // Up from the sweep: over a knee without sitting up first.
+    case Script::get_up_swept: return def(false, L, p(P::kneel), p(P::duck_half));
+    case Script::crouch_hit: return def(false, p(P::duck_turn), p(P::duck), E, p(P::duck));
+    // Legs taken away: falling back, then flat on the floor.
+    case Script::swept: return def(false, p(P::hit_low), p(P::knocked_air), E, L, L);
     case Script::grab: return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), E, p(P::jab_half), p(P::stance));
     case Script::push: return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::stance));
     case Script::dizzy: return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
@@ -272,7 +279,9 @@ constexpr Script slot_script_of(int ch, int slot) {
     case 30: return Script::knocked_up;
     case 32: return Script::hit;
     case 33: return Script::get_up;
-    case 34: return Script::land_back;
+    case 7: return Script::crouch_hit;
+    case 31: return Script::swept;
+    case 34: return Script::get_up_swept;
     case 35: return Script::grab;
     // Fighters who throw no projectile with it stand.
     case 36: return owner == 7 || owner == 18 ? Script::stance : Script::push;
@@ -356,7 +365,7 @@ inline constexpr Need kNeeds[] = {
     {14, 7, false, 0, 2}, {15, 7, false, 0, 2}, {16, 2, false, 0}, {17, 2, false, 0}, {18, 2, false, 0},
     {19, 2, false, 0}, {20, 2, false, 0}, {21, 2, false, 0}, {22, 1, false, 0}, {23, 2, false, 0},
     {24, 2, false, 0}, {25, 2, false, 0}, {26, 1, true, 0},  {30, 2, false, 2}, {33, 1, false, 0},
-    {34, 1, false, 1}, {37, 1, true, 0},  {70, 1, true, 0},
+    {31, 2, false, 2}, {34, 1, false, 0}, {7, 1, false, 0}, {37, 1, true, 0},  {70, 1, true, 0},
 };
 
 // The tables as the check reads them: the content above, or a test's planted copy.

@@ -114,8 +114,8 @@ TEST_F(Falls, AFallFromStandingAcceleratesAtAHalfLandsAndShakes) {
 }
 
 TEST_F(Falls, AKnockDownFliesLandsLiesAndGetsUp) {
-  // The victim of a stand-in reaction slot: the start, the flight, the landing and the get-up.
-  repoint(p(0), reaction_slot(1));
+  // The victim of a knock-down reaction slot: the start, the flight, the landing and the get-up.
+  repoint(p(0), reaction_slot(29));
   std::vector<std::string> seen;
   for (u32 k = 0; k < 120; ++k) {
     frame();

@@ -123,22 +123,27 @@ TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    // The punch and the elbow as short scripts.
-    label_animations({{0, {"0.1"}}, {1, {"1.1"}}, {14, {"14.1", "14.2"}}, {16, {"16.1", "16.2"}}});
+    // The punch and the elbow as short scripts, and the hit they show.
+    label_animations({{0, {"0.1"}}, {1, {"1.1"}}, {14, {"14.1", "14.2"}}, {16, {"16.1", "16.2"}}, {28, {"28.1", "28.2"}}});
     const u32 strike_at = 20 + c.walk;
     u32 striking = 0, reacting = 0;
+    i16 lowest = kBarFull;  // a round he loses starts the next with a full bar
     const u32 frames = strike_at + 400, every = 24;
     fight(frames, [&](u32 f) {
+      // The computer rests throughout: its kick would knock the walker back out of reach.
+      fighter(p2_proc.get()).panicount = 40;
+      lowest = std::min(lowest, p2_bar.get());
       if (f == 0) {
         if (c.walk) hold(1, frames, kPadRight1);
         for (u32 at = strike_at; at < frames; at += every) hold(at, at + 1, kPadHighPunch1);
       }
       if (f > strike_at) {
-        striking += (action_of(0) & 0xFF00) == 0x100;  // his punch or the elbow close in
-        reacting += action_of(1) == 0x503;
+        // His punch or the elbow close in, and the elbow's way back.
+        striking += (action_of(0) & 0xFF00) == 0x100 || action_of(0) == 0x60A;
+        reacting += (action_of(1) & 0xFF00) == 0x500;  // a hit reaction of any kind
       }
     });
-    const i16 lost = static_cast<i16>(kBarFull - p2_bar.get());
+    const i16 lost = static_cast<i16>(kBarFull - lowest);
     EXPECT_EQ(lost > 0, c.lands);
     EXPECT_GT(striking, 5u);
     EXPECT_EQ(reacting > 0, c.lands);

@@ -1,6 +1,6 @@
 // Strikes in the program itself: a scripted round in which the player walks up to the computer and
-// punches, the strike check takes both bars down and the struck fighter is knocked down: he flies,
-// lands and gets up.
+// punches, the strike check takes both bars down and the struck fighter goes into his hit reaction
+// and comes out of it again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +19,7 @@ using vz::test::play_traced;
 
 class StrikeApp : public vz::test::App {};
 
-TEST_F(StrikeApp, AScriptedRoundTakesBothBarsDownAndKnocksAFighterDown) {
+TEST_F(StrikeApp, AScriptedRoundTakesBothBarsDownAndTheStruckFighterReactsAndRecovers) {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
@@ -34,7 +34,7 @@ TEST_F(StrikeApp, AScriptedRoundTakesBothBarsDownAndKnocksAFighterDown) {
   const std::vector<FighterLine> lines = fighters_of(o.err);
   ASSERT_FALSE(lines.empty()) << o.err;
   int lowest_bar[2] = {1000, 1000};
-  bool knocked_down = false, got_up = false;
+  bool reacted = false, recovered = false;
   int ground[2] = {0, 0};
   for (const FighterLine& l : lines) {
     for (int s = 0; s < 2; ++s) {
@@ -42,15 +42,16 @@ TEST_F(StrikeApp, AScriptedRoundTakesBothBarsDownAndKnocksAFighterDown) {
       if (!f.present) continue;
       if (f.bar > 0) lowest_bar[s] = std::min(lowest_bar[s], f.bar);
       if (f.action == 0x303 && f.bar > 0 && !ground[s]) ground[s] = f.y;  // in the round, not at the select
-      // In a hit reaction and off the floor: thrown up by the knock-down; then standing again.
-      if (f.action == 0x503 && ground[s] && f.y < ground[s] - 10) knocked_down = true;
-      if (knocked_down && f.action != 0x503 && f.y == ground[s]) got_up = true;
+      // In a hit reaction (its start's action word or one the reaction sets); then out of it on
+      // the floor again.
+      if ((f.action & 0xFF00) == 0x500 && ground[s]) reacted = true;
+      if (reacted && (f.action & 0xFF00) != 0x500 && f.y == ground[s]) recovered = true;
     }
   }
   EXPECT_LT(lowest_bar[0], 166) << "the computer's strikes took player 1's bar";
   EXPECT_LT(lowest_bar[1], 166) << "player 1's punches took the computer's bar";
-  EXPECT_TRUE(knocked_down);
-  EXPECT_TRUE(got_up);
+  EXPECT_TRUE(reacted);
+  EXPECT_TRUE(recovered);
 }
 
 }  // namespace
