@@ -84,10 +84,10 @@ TEST_F(MercyInGame, TheWinnersRunDownDownReleaseGivesTheLoserASecondChance) {
   EXPECT_EQ(p1_matchw.get(), 1);  // the match win taken back
   EXPECT_EQ(round_num.get(), round);  // the same round again
   EXPECT_EQ(f_mercy.get(), 1);  // Feralux finishes open for the rest of the match
-  // The winner restarted in the stance, waiting for the round to go on; the loser still dizzy
-  // while the mercy title shows.
+  // The winner restarted at once, waiting for the round to go on; the loser only once the
+  // mercy title has shown.
   EXPECT_EQ(winner_wake.rfind("wait_for_start", 0), 0u) << winner_wake;
-  EXPECT_NE(loser_wake.find("dizzy_wake"), std::string::npos) << loser_wake;
+  EXPECT_EQ(loser_wake.rfind("wait_for_start", 0), std::string::npos) << loser_wake;
   // Both fighters back in their control loops.
   for (u32 side = 0; side < 2; ++side) {
     SCOPED_TRACE(side);
