@@ -84,7 +84,8 @@ static_assert(tabled_in_order(), "every pose after the block has its joints, in 
 }  // namespace pose_detail
 
 // The skeleton of `pose` in a frame of w x h pixels, facing right, feet on row h - 3. A crouching
-// pose keeps its head below row drop_rows(pose, h): the frame is later raised by that many rows.
+// pose keeps its head below row drop_rows(pose, h): the frame is later raised by that many rows;
+// a tucked pose in the air is later lowered by its lift_rows(pose, h).
 constexpr Skeleton pose_skeleton(Pose pose, int w, int h) {
   const int cx = w / 2, foot = h - 3;
   const int leg = h * 30 / 100, torso = h * 28 / 100;
@@ -211,8 +212,8 @@ constexpr Skeleton pose_skeleton(Pose pose, int w, int h) {
 }
 
 // The end of `pose`'s striking limb (content::poses::striking_limb) in its w x h frame as the
-// bank holds it, facing right (a crouching frame already raised); none for a pose that strikes
-// with nothing.
+// bank holds it, facing right (a crouching frame already raised, a tucked one lowered); none for
+// a pose that strikes with nothing.
 constexpr std::optional<Pt> strike_point(Pose pose, int w, int h) {
   const Skeleton k = pose_skeleton(pose, w, h);
   Pt at{};
