@@ -100,8 +100,11 @@ enum class Script : int {
 };
 inline constexpr int kScripts = 39;
 
-// A script's items: a pose's number, the end word closing a part, or the lying frame.
-inline constexpr int8_t kEndPart = -1, kLying = -2;
+// A script's items: a pose's number, the end word closing a part, the lying frame, or the
+// command that mirrors the fighter (a turn-around faces the other way once it has played it).
+inline constexpr int8_t kEndPart = -1, kLying = -2, kTurnOver = -3;
+// The script word of the mirroring command.
+inline constexpr uint32_t kFlipCommand = 2;
 inline constexpr int kMaxScriptItems = 24;
 struct ScriptDef {
   std::array<int8_t, kMaxScriptItems> items;
@@ -117,6 +120,13 @@ namespace detail {
 template <typename... T>
 constexpr ScriptDef def(bool loops, T... items) {
   return {{int8_t(items)...}, int(sizeof...(items)), loops};
+}
+// A loop that goes back to item `item` rather than to its start (the start shown only once).
+template <typename... T>
+constexpr ScriptDef def_loop_from(int item, T... items) {
+  ScriptDef d = def(true, items...);
+  d.back_to_item = item;
+  return d;
 }
 template <typename... T>
 constexpr ScriptDef def_back(int part, T... items) {
@@ -136,17 +146,18 @@ constexpr ScriptDef script_def_of(Script s) {
   using P = po::Pose;
   using detail::def;
   using detail::def_back;
+  using detail::def_loop_from;
   constexpr int8_t E = kEndPart, L = kLying;
   auto p = [](P pose) { return int8_t(pose); };
   switch (s) {
     case Script::none: break;
     case Script::stance: return def(true, p(P::stance));
     case Script::walk: return def(true, p(P::walk), p(P::stance));
-    case Script::turn: return def(false, p(P::turn));
+    case Script::turn: return def(false, p(P::turn), kTurnOver, p(P::turn));
     // Played backwards to stand up; from its third frame on the fighter is short enough to duck
     // under a high strike.
     case Script::duck: return def(false, p(P::duck_half), p(P::duck), p(P::duck));
-    case Script::duck_turn: return def(false, p(P::duck_turn), p(P::duck));
+    case Script::duck_turn: return def(false, p(P::duck_turn), kTurnOver, p(P::duck));
     case Script::duck_block: return def(false, p(P::duck_block));
     // Un-blocking plays it from its last frame.
     case Script::block: return def(false, p(P::block_raise), p(P::block));
@@ -178,8 +189,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::jump_kick: return def(false, p(P::jump_tuck), p(P::jump_kick), E, p(P::jump_tuck));
     case Script::jump_punch: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_tuck));
     case Script::flip_kick: return def(false, p(P::flip_over), p(P::flip_kick), E, p(P::jump_tuck));
-    // The angled jump rolls over and over; its landing shows the first frame.
-    case Script::angle_jump: return def(true, p(P::duck_half), p(P::jump_tuck), p(P::flip_forward), p(P::flip_over));
+    // The angled jump springs from a half crouch, then rolls over and over; its landing shows the
+    // first frame.
+    case Script::angle_jump:
+      return def_loop_from(1, p(P::duck_half), p(P::jump_tuck), p(P::flip_forward), p(P::flip_over));
     // The flip jump takes its start and its last frame.
     case Script::flip: return def(false, p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), p(P::jump_tuck));
     // Its second frame on is played again after a knock-back; a heavy blow poses the fourth.
@@ -223,7 +236,7 @@ constexpr int script_words(Script s) {
 // Where the jump that closes the script goes, from its start, in bytes; -1 when none does.
 constexpr int jump_target_offset(Script s) {
   const ScriptDef& d = script_def(s);
-  if (d.loops) return 0;
+  if (d.loops) return 4 * d.back_to_item;
   return d.back_to_part && d.back_to_item > 0 && d.back_to_item < d.count ? 4 * d.back_to_item : -1;
 }
 inline constexpr int kMaxScriptWords = kMaxScriptItems + 3;
@@ -337,9 +350,12 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
   const ScriptDef& d = script_def(s);
   if (i < d.count) {
     const int8_t item = d.items[size_t(i)];
-    return item == kEndPart ? 0 : item == kLying ? lying_frame(owner) : pose_frame(owner, po::Pose(item));
+    return item == kEndPart    ? 0
+           : item == kLying    ? lying_frame(owner)
+           : item == kTurnOver ? kFlipCommand
+                               : pose_frame(owner, po::Pose(item));
   }
-  if (d.loops) return i == d.count ? kJump : i == d.count + 1 ? start : 0;
+  if (d.loops) return i == d.count ? kJump : i == d.count + 1 ? start + uint32_t(4 * d.back_to_item) : 0;
   if (!d.back_to_part) return 0;
   // The last part's end word, then the jump.
   return i == d.count + 1 ? kJump : i == d.count + 2 ? start + uint32_t(4 * d.back_to_item) : 0;
@@ -419,6 +435,10 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
       if (to < 0 || loops != frame_before) return "jump leaves the script";
       if (i + 1 >= words || t.word(s, owner, i + 1, kStart) != kStart + uint32_t(to)) return "jump leaves the script";
       return "";
+    }
+    if (w == kFlipCommand) {
+      if (!frame_before) return "turns before a frame";
+      continue;
     }
     if (!own_frame(owner, w)) return "not a frame of the fighter's own bank";
     frame_before = true;

@@ -84,7 +84,9 @@ void set_sheet(int ch, const std::string& path) {
     const an::ScriptDef d = an::script_def(s);
     int w = kLabel;
     for (int i = 0; i < d.count; ++i)
-      w += d.items[size_t(i)] == an::kEndPart ? kGap : d.items[size_t(i)] == an::kLying ? art.groups[3].width : fw;
+      w += d.items[size_t(i)] == an::kEndPart || d.items[size_t(i)] == an::kTurnOver ? kGap
+           : d.items[size_t(i)] == an::kLying                                          ? art.groups[3].width
+                                                                                       : fw;
     return w + kGap;
   };
   int x = 0, y = 0;
@@ -116,6 +118,9 @@ void set_sheet(int ch, const std::string& path) {
       const int8_t item = d.items[size_t(i)];
       if (item == an::kEndPart) {
         sheet.fill(fx + 1, p.y, 2, fh, 255, 200, 0);  // a part ends
+        fx += kGap;
+      } else if (item == an::kTurnOver) {
+        sheet.fill(fx + 1, p.y, 2, fh, 255, 0, 255);  // turns him round
         fx += kGap;
       } else if (item == an::kLying) {
         sheet.put(lying, fx, p.y + fh - int(lying.height), colours);

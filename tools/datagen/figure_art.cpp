@@ -16,11 +16,12 @@
 namespace vz::tools::datagen {
 namespace {
 
-// The figure's texels, W x H, row after row; a crouching pose raised by its drop rows.
+// The figure's texels, W x H, row after row; a crouching pose raised by its drop rows, a tucked
+// one in the air lowered by its lift.
 std::vector<uint8_t> figure_texels(int bank, Pose pose, int W, int H, unsigned colours) {
   std::vector<uint8_t> t = draw_figure(bank, pose_skeleton(pose, W, H), W, H, colours);
-  const size_t drop = size_t(content::poses::drop_rows(pose, H)) * size_t(W);
-  std::rotate(t.begin(), t.begin() + ptrdiff_t(drop), t.end());
+  const ptrdiff_t drop = ptrdiff_t(content::poses::drop_rows(pose, H)) * W;
+  std::rotate(t.begin(), drop >= 0 ? t.begin() + drop : t.end() + drop, t.end());
   return t;
 }
 

@@ -61,8 +61,9 @@ enum class Pose : int {
 inline constexpr int kPoseCount = 44;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames, "the manifest's first group holds every pose");
 
-// Crouching frames hang lower in their box: the box's top is the crouching head, under the height
-// the code takes for a crouching fighter. Rows per 112 of frame height.
+// Crouching frames hang lower in their box: the box's top is the crouching head (the victim box
+// the strike check measures), low enough that the high strikes pass over it and under the height
+// the code takes for a crouching fighter. 60 rows per 112 of frame height.
 constexpr bool crouching(Pose p) {
   return p == Pose::duck || p == Pose::duck_block || p == Pose::duck_turn || p == Pose::sweep || p == Pose::duck_punch ||
          p == Pose::duck_kick_high || p == Pose::duck_kick_low;
@@ -87,6 +88,26 @@ constexpr Limb striking_limb(Pose p) {
 }
 // Whether a pose is drawn off the ground: its feet need not rest on the bottom row.
 constexpr bool airborne(Pose p) { return p >= Pose::jump_tuck && p <= Pose::knocked_air; }
-constexpr int drop_rows(Pose p, int frame_height) { return crouching(p) ? frame_height * 2 / 7 : 0; }
+// Rows a tucked pose in the air leaves empty under the figure, per 112 of frame height: its frame
+// rides that much higher in its box, so the box's bottom is the figure's (the push-apart lets a
+// flip pass over the opponent's head once the bodies no longer share a height band).
+constexpr int lift_rows(Pose p, int frame_height) {
+  int rows = 0;
+  switch (p) {
+    case Pose::jump_tuck: rows = 27; break;
+    case Pose::jump_kick: rows = 25; break;
+    case Pose::jump_punch: rows = 33; break;
+    case Pose::flip_kick: rows = 32; break;
+    case Pose::flip_forward: rows = 40; break;
+    case Pose::flip_over: rows = 26; break;
+    case Pose::knocked_air: rows = 37; break;
+    default: break;
+  }
+  return rows * frame_height / 112;
+}
+// Rows a pose's frame hangs lower in its box (negative: rides higher).
+constexpr int drop_rows(Pose p, int frame_height) {
+  return crouching(p) ? frame_height * 15 / 28 : -lift_rows(p, frame_height);
+}
 
 }  // namespace vz::content::poses

@@ -11,9 +11,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "tools/datagen/anim_content.h"
 #include "tools/datagen/character_content.h"
+#include "tools/datagen/poses.h"
 
 namespace vz::content::strikes {
 
@@ -56,35 +58,43 @@ constexpr Limb limb_of(int strike) {
   }
 }
 
-// The hand of the striking pose sits on row 49 of a 112-row frame (the arm at shoulder height);
-// the generator's check holds the punch boxes to it. Frames are drawn 80 x 112; a frame row is
-// 0x12D2D / 0x10000 world pixels high, and the object stands `ground` pixels above the line.
-inline constexpr int kFrameRows = 112, kStrikeHandRow = 49;
+// Frames are drawn 80 x 112; a frame row is 0x12D2D / 0x10000 world pixels high, and the object
+// stands `ground` pixels above the line.
+inline constexpr int kFrameRows = 112;
 // World y of frame row `row` relative to the object's y, for a fighter standing `ground` above.
 constexpr int16_t row_y(int row, int ground) {
   return int16_t(((int64_t(row - kFrameRows) * 0x12D2D) >> 16) + ground);
 }
 
+// The box of each limb: reach (front edge) and width in world pixels, the least the strike
+// reaches whatever its pose; `up` and `down` the world pixels the box spans above and below the
+// striking point of the pose (the limb's path). Top and height in frame rows are for strikes
+// with no striking pose (the special moves' and the bosses' own).
 struct Box {
-  int16_t reach, top_row, width, rows;
+  int16_t reach, top_row, width, rows, up, down;
 };
-// The box of each limb: reach and width in world pixels; top and height in frame rows. Only the
-// punches have a striking pose of their own yet; the rest are placeholders sized to the body.
 constexpr Box limb_box(Limb l) {
   switch (l) {
-    case Limb::high_hand: return {89, kStrikeHandRow - 10, 64, 28};
-    case Limb::low_hand: return {86, kStrikeHandRow, 62, 30};
-    case Limb::high_foot: return {96, 30, 70, 30};
-    case Limb::low_foot: return {94, 62, 70, 30};
-    case Limb::sweep: return {92, 92, 76, 20};
-    case Limb::uppercut: return {80, 10, 60, 70};
-    case Limb::air: return {84, 40, 64, 60};
-    case Limb::roundhouse: return {100, 24, 72, 34};
-    case Limb::knee: return {64, 60, 40, 30};
-    case Limb::elbow: return {64, 40, 40, 30};
-    case Limb::special: return {104, 20, 88, 80};
+    case Limb::high_hand: return {89, 39, 64, 28, 8, 8};
+    case Limb::low_hand: return {86, 49, 62, 30, 10, 10};
+    case Limb::high_foot: return {96, 30, 70, 30, 8, 8};
+    case Limb::low_foot: return {94, 62, 70, 30, 10, 12};
+    case Limb::sweep: return {92, 92, 76, 20, 12, 8};
+    case Limb::uppercut: return {80, 10, 60, 70, 12, 48};
+    case Limb::air: return {84, 40, 64, 60, 14, 14};
+    case Limb::roundhouse: return {100, 24, 72, 34, 8, 8};
+    case Limb::knee: return {64, 60, 40, 30, 12, 12};
+    case Limb::elbow: return {64, 40, 40, 30, 10, 10};
+    case Limb::special: return {104, 20, 88, 80, 0, 0};
   }
   return {};
+}
+
+// The first-table slot whose strike frame strike `s` is tested on: the animation its caller
+// plays (-1: a special move's strike, drawn by its own move).
+constexpr int strike_slot(int s) {
+  constexpr std::array<int, 16> kSlots = {17, 18, 14, 15, 20, 8, 9, 10, 11, 24, 23, 25, 24, 21, 19, 16};
+  return s >= 0 && s < int(kSlots.size()) ? kSlots[size_t(s)] : -1;
 }
 
 // Hit slot, block slot, hit damage, block damage and flags of strikes 0-13 in most lists.
@@ -178,17 +188,37 @@ constexpr Words words_of(int ch, int s) {
   return w;
 }
 
+// Where strike `s` of character `ch` lands: his striking limb's end in the strike frame of the
+// strike's slot, as a world offset from him. None for the special moves' strikes and the
+// bosses' (their strike numbers name moves of their own).
+constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int s) {
+  const int slot = strike_slot(s);
+  if (slot < 0 || boss(ch)) return std::nullopt;
+  return tools::datagen::slot_strike_point(ch, slot, tools::datagen::slot_strike_frame(ch, slot));
+}
+
 constexpr Row row_of(int ch, int s) {
   const Box b = limb_box(limb_of(s));
   const Words w = words_of(ch, s);
   const int ground = vz::content::characters::kTable[size_t(list_owner(ch))].ground;
-  return Row{b.reach,
-             row_y(b.top_row, ground),
-             b.width,
-             int16_t((int64_t(b.rows) * 0x12D2D) >> 16),
-             uint16_t(w.hit << 8 | w.block),
-             uint16_t(w.damage << 8 | w.block_damage),
-             w.flags};
+  Row r{b.reach,
+        row_y(b.top_row, ground),
+        b.width,
+        int16_t((int64_t(b.rows) * 0x12D2D) >> 16),
+        uint16_t(w.hit << 8 | w.block),
+        uint16_t(w.damage << 8 | w.block_damage),
+        w.flags};
+  // The box around the striking limb of the pose, reaching at least the limb's reach.
+  if (const auto at = strike_point_of(list_owner(ch), s)) {
+    const int x = at->world.x, y = at->world.y;
+    const int reach = x + 4 > b.reach ? x + 4 : b.reach;
+    const int back = x - 4 < b.reach - b.width ? x - 4 : b.reach - b.width;
+    r.reach = int16_t(reach);
+    r.width = int16_t(reach - back);
+    r.yoff = int16_t(y - b.up);
+    r.height = int16_t(b.up + b.down);
+  }
+  return r;
 }
 
 // The combo hits' rows: one box, the words by combo code.

@@ -35,6 +35,10 @@ int needed(int ch) {
   }
 }
 
+// High kick, high punch, roundhouse; low kick, low punch, sweep, the crouching strikes.
+constexpr int kHighStrikes[] = {0, 2, 13};
+constexpr int kLowStrikes[] = {1, 3, 4, 5, 6, 7};
+
 std::string where(int ch, int s) { return "character " + std::to_string(ch) + " strike " + std::to_string(s) + ": "; }
 
 // The victim box of character `ch` (relative to the ground line, x relative to his object), as
@@ -70,7 +74,6 @@ Band connect_band(int ch, int strike, int victim, bool crouching) {
 
 std::vector<std::string> check_strike_content() {
   std::vector<std::string> out;
-  const tools::datagen::Skeleton pose = pose_skeleton(content::poses::Pose::strike, kFrameW, kFrameH);
   for (int ch = 0; ch < sc::kCharacters; ++ch) {
     const int owner = sc::list_owner(ch);
     if (sc::list_length(owner) < needed(ch))
@@ -81,26 +84,38 @@ std::vector<std::string> check_strike_content() {
       if (sc::empty_reaction(hit)) out.push_back(where(ch, s) + "names reaction slot " + std::to_string(hit) + ", which is empty");
       if (block >= sc::kBlockSlots) out.push_back(where(ch, s) + "names block slot " + std::to_string(block) + ", beyond the table");
       if (r.width <= 0 || r.height <= 0) out.push_back(where(ch, s) + "a box of no width or height");
-      // A punch's box holds the striking hand of the pose it strikes with.
-      const sc::Limb limb = sc::limb_of(s);
-      if (limb == sc::Limb::high_hand || limb == sc::Limb::low_hand) {
-        const int hx = across(pose.front_hand.x - kFrameW / 2);
-        const int hy = sc::row_y(pose.front_hand.y, cc::kTable[size_t(owner)].ground);
-        if (hx < r.reach - r.width || hx > r.reach || hy < r.yoff || hy > r.yoff + r.height)
-          out.push_back(where(ch, s) + "the box misses the striking hand of its pose (" + std::to_string(hx) + ", " +
-                        std::to_string(hy) + ")");
+      // A basic strike's box holds the striking limb of the frame it is tested on.
+      if (sc::strike_slot(s) < 0 || sc::boss(ch)) continue;
+      const auto at = sc::strike_point_of(owner, s);
+      if (!at) {
+        out.push_back(where(ch, s) + "slot " + std::to_string(sc::strike_slot(s)) + " has no striking frame");
+        continue;
       }
+      const int x = at->world.x, y = at->world.y;
+      if (x < r.reach - r.width || x > r.reach || y < r.yoff || y > r.yoff + r.height)
+        out.push_back(where(ch, s) + "the box misses the striking limb of its frame (" + std::to_string(x) + ", " +
+                      std::to_string(y) + ")");
     }
   }
   for (int code = 0; code < 22; ++code)
     if (sc::empty_reaction(sc::combo_row(code).reactions >> 8))
       out.push_back("combo " + std::to_string(code) + ": names an empty reaction slot");
-  // The close strikes reach a fighter standing anywhere up to 74 pixels away.
+  // The close strikes reach a fighter standing anywhere up to 74 pixels away; the high strikes
+  // pass over a crouching fighter of any size, the low ones and the sweep reach him.
   for (int ch = 0; ch < sc::kCharacters; ++ch) {
     if (sc::boss(ch) || sc::list_length(ch) <= 15) continue;
     for (int s : {14, 15}) {
       const Band b = connect_band(ch, s, ch, false);
       if (!(b.lo < 44 && b.hi > 74)) out.push_back(where(ch, s) + "a close strike that misses within 74 pixels");
+    }
+    for (int victim = 0; victim < sc::kCharacters; ++victim) {
+      if (sc::boss(victim)) continue;
+      for (int s : kHighStrikes)
+        if (connect_band(ch, s, victim, true).connects())
+          out.push_back(where(ch, s) + "a high strike that hits character " + std::to_string(victim) + " crouching");
+      for (int s : kLowStrikes)
+        if (!connect_band(ch, s, victim, true).connects())
+          out.push_back(where(ch, s) + "a low strike that misses character " + std::to_string(victim) + " crouching");
     }
   }
   return out;

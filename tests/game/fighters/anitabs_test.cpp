@@ -182,11 +182,13 @@ TEST_F(Anitabs, ScriptsHaveThePartsTheCodePlays) {
   // Knocked up, then flat on the floor in his lying frame.
   const u32 fall = lookup(0, 30);
   EXPECT_EQ(rd32(fall + 12), mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[0], 3, 0));
+  // Loops go back to their start; the flip's roll back to its second frame (the take-off is
+  // shown once).
   for (u32 slot : {0u, 1u, 2u, 26u, 37u, 70u}) {
     u32 at = lookup(0, slot);
     while (rd32(at) != 0 && rd32(at) != kAniJump) at += 4;
     EXPECT_EQ(rd32(at), kAniJump) << slot;
-    EXPECT_EQ(rd32(at + 4), lookup(0, slot)) << slot;
+    EXPECT_EQ(rd32(at + 4), lookup(0, slot) + (slot == 26 ? 4 : 0)) << slot;
   }
 }
 

@@ -1,6 +1,7 @@
 // Player 1's fighter in the program itself, headless: a scripted two-player session (player 2
-// stands) walks, walks back, runs, jumps, flips, ducks, blocks crouching and standing and walks
-// into the opponent; the --trace-fighters lines are checked frame by frame.
+// stands) walks, walks back, runs, jumps, flips over the opponent and back, ducks, blocks
+// crouching and standing and walks into the opponent; the --trace-fighters lines are checked
+// frame by frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -71,6 +72,8 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
   p.hold(0, 80);
   const unsigned flip = p.hold(kUp | kRight, 2);
   p.hold(0, 90);
+  const unsigned flip_back = p.hold(kUp | kLeft, 2);
+  p.hold(0, 90);
   const unsigned duck = p.hold(kDown, 30);
   const unsigned risen = p.hold(0, 20);
   const unsigned crouch_block = p.hold(kDown | kBlock, 30);
@@ -139,22 +142,37 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
     EXPECT_EQ(p1(flip).y, kGround);
     EXPECT_EQ(p1(flip).action, kStance);
   }
-  // The flip towards him: forward at 4 pixels a tick while rising; the fighters never pass
-  // through each other (he is pushed while their bodies overlap); back on the ground.
+  // The flip towards him: forward at 4 pixels a tick while rising, over his head once their
+  // bodies no longer share a height band, down on his far side facing him; he turns round to
+  // face him, a few frames later (his turn-around animation). Then the flip back over him.
   {
-    unsigned first = 0;
-    for (unsigned f = flip + 1; f < duck; ++f) {
-      SCOPED_TRACE(f);
-      EXPECT_LT(p1(f).x, p2(f).x);
+    unsigned first = 0, over = 0;
+    for (unsigned f = flip + 1; f < flip_back; ++f) {
       if (p1(f).action == static_cast<unsigned>(vz::kActionFlip) && !first) first = f;
+      if (p1(f).x > p2(f).x && !over) over = f;
     }
     ASSERT_NE(first, 0u);
     EXPECT_EQ(p1(first + 2).x - p1(first).x, 8);
     EXPECT_LT(p1(first + 2).y, kGround);
-    EXPECT_GT(p2(duck).x, p2(flip).x);  // pushed
+    ASSERT_NE(over, 0u) << "the flip never passed over him";
+    EXPECT_LT(p1(over).y, kGround - 60);  // over his head, not through him
+    EXPECT_EQ(p1(flip_back).y, kGround);
+    EXPECT_EQ(p1(flip_back).action, kStance);
+    EXPECT_EQ(p1(flip_back).flip, 1);  // landed facing him
+    EXPECT_GE(p1(flip_back).x - p2(flip_back).x, 60);
+    unsigned turned = 0;
+    for (unsigned f = over; f < flip_back && !turned; ++f)
+      if (p2(f).flip == 0) turned = f;
+    ASSERT_NE(turned, 0u) << "he never turned round";
+    EXPECT_GE(turned, over + 2);  // the turn-around's first frame plays before he faces the other way
+    unsigned back_over = 0;
+    for (unsigned f = flip_back + 1; f < duck && !back_over; ++f)
+      if (p1(f).x < p2(f).x) back_over = f;
+    ASSERT_NE(back_over, 0u) << "the flip back never passed over him";
     EXPECT_EQ(p1(duck).y, kGround);
     EXPECT_EQ(p1(duck).action, kStance);
     EXPECT_EQ(p1(duck).flip, 0);
+    EXPECT_EQ(p2(duck).flip, 1);
   }
   // Ducking: on the spot while down is held, rising on the release, then the stance.
   {
@@ -191,9 +209,10 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
     const int moved = p2(end).x - p2(push + 10).x;
     EXPECT_NEAR(moved, 9 * static_cast<int>(end - push - 10) / 4, 3);
   }
-  // Player 2 never moved of himself: he stands facing player 1 all along.
+  // Player 2 never moved of himself: he stands facing player 1 all along, but while the flips
+  // pass over him.
   for (const FighterLine& l : lines) {
-    if (l.frame >= walk) {
+    if (l.frame >= walk && (l.frame < flip || l.frame >= duck)) {
       EXPECT_EQ(l.p[1].flip, 1) << l.frame;
     }
   }

@@ -111,19 +111,26 @@ TEST(Poses, WorldOffsetsFollowTheFrameAnchor) {
   EXPECT_EQ(duck->y, pose_skeleton(Pose::duck_punch, kW, kH).front_hand.y - po::drop_rows(Pose::duck_punch, kH));
 }
 
-// Poses in the air leave the floor; the others stand on the ground line, the crouching ones too
-// once their frame is raised (a crouching figure reaching over the crouch line would wrap round).
+// Poses in the air leave the floor, the tucked ones lowered to their frame's bottom; the others
+// stand on the ground line, the crouching ones too once their frame is raised (a crouching figure
+// reaching over the crouch line would wrap round).
 TEST(Poses, AirborneOffTheFloorAndCrouchingUnderTheLine) {
   for (int p = 0; p < po::kPoseCount; ++p) {
     const Pose pose = Pose(p);
     SCOPED_TRACE(p);
     const vz::tools::codec::Image im = figure_frame(1, pose, kW, kH, kColours);
-    int bottom = -1;
+    int top = kH, bottom = -1;
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
-        if (im.texels[size_t(y) * kW + size_t(x)]) bottom = std::max(bottom, y);
+        if (im.texels[size_t(y) * kW + size_t(x)]) top = std::min(top, y), bottom = std::max(bottom, y);
     if (po::airborne(pose)) {
-      EXPECT_LT(bottom, kH - 10);
+      // Lowered in its frame by its lift: nothing wraps round to the top, and a tucked figure
+      // reaches the frame's bottom row, so the box ends where the figure does.
+      const int lift = po::lift_rows(pose, kH);
+      EXPECT_GE(top, lift);
+      EXPECT_LT(bottom - lift, kH - 10) << "off the floor";
+      EXPECT_GT(lift, 0);
+      EXPECT_GE(bottom, kH - 3) << "rows under the figure: " << kH - 1 - bottom;
     } else if (pose != Pose::sit_up && pose != Pose::kneel) {
       EXPECT_EQ(bottom, kH - 1 - po::drop_rows(pose, kH));  // soles on the ground line
     }

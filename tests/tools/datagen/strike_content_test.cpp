@@ -47,6 +47,42 @@ TEST(StrikeContent, TheCloseStrikesConnectWithin74PixelsAndTheSweepReachesACrouc
   EXPECT_TRUE(connect_band(0, 4, 0, true).connects());  // the sweep reaches the feet of a crouching one
 }
 
+// The victim box of a crouching fighter is his crouching figure: the high strikes pass over
+// it, the low ones reach it; standing, every basic strike reaches him somewhere.
+TEST(StrikeContent, HighStrikesPassOverACrouchingFighterAndLowOnesReachHim) {
+  struct Case {
+    int strike;
+    bool reaches_crouching;
+  } const cases[] = {{0, false}, {2, false}, {13, false}, {1, true}, {3, true}, {4, true}, {7, true}};
+  for (int attacker : {0, 18, 33}) {
+    for (int victim : {0, 9, 12, 35}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(attacker) + " strike " + std::to_string(c.strike) + " at " + std::to_string(victim));
+        EXPECT_TRUE(connect_band(attacker, c.strike, victim, false).connects());
+        EXPECT_EQ(connect_band(attacker, c.strike, victim, true).connects(), c.reaches_crouching);
+      }
+    }
+  }
+}
+
+// Every basic strike's box holds the striking limb of the frame it is tested on.
+TEST(StrikeContent, BoxesHoldTheStrikingLimbOfTheirFrame) {
+  for (int ch : {0, 3, 18, 29, 35}) {
+    for (int s = 0; s < 16; ++s) {
+      SCOPED_TRACE(std::to_string(ch) + " strike " + std::to_string(s));
+      const auto at = strikes::strike_point_of(strikes::list_owner(ch), s);
+      ASSERT_TRUE(at);
+      const strikes::Row r = strikes::row_of(ch, s);
+      EXPECT_GE(at->world.x, r.reach - r.width);
+      EXPECT_LE(at->world.x, r.reach);
+      EXPECT_GE(at->world.y, r.yoff);
+      EXPECT_LE(at->world.y, r.yoff + r.height);
+    }
+  }
+  EXPECT_FALSE(strikes::strike_point_of(24, 0)) << "a boss's strike numbers name his own moves";
+  EXPECT_FALSE(strikes::strike_point_of(0, 16)) << "a special move's strike";
+}
+
 TEST(StrikeContent, TheReportListsEveryStrike) {
   const std::string report = strike_band_report();
   std::cout << report;
