@@ -12,6 +12,7 @@
 #include "game/kernel/blood.h"
 #include "game/kernel/explode.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
@@ -69,7 +70,7 @@ void setup() {
   // Nearly full pools.
   u32 free_objs = 0;
   for (u32 o = ofree.get(); o; o = obj(o).olink) ++free_objs;
-  while (free_objs-- > kLeftFree) obj_insert(objlst2.addr(), obj_take());
+  while (free_objs-- > kLeftFree) obj_take();  // held, not shown
   u32 free_procs = 0;
   for (u32 p = free_list.get(); p; p = proc(p).plink) ++free_procs;
   while (free_procs-- > kLeftFree) {
