@@ -24,7 +24,7 @@ using E = BlockEnd;
 constexpr u32 kPx2 = 0x20000, kPx3 = 0x30000, kPx4 = 0x40000, kPx5 = 0x50000, kPx6 = 0x60000;
 constexpr u32 kShake4 = 0x40004, kShake6 = 0x60006;
 constexpr u32 kShredRounds = 12, kShredDelay = 2;
-constexpr u32 kShredFar = 112;
+constexpr u32 kShredFar = 112, kStopWhenFar = 0x10000;
 constexpr u32 kBreakStumble = 0x40000;
 constexpr u32 kCharSquat = 11;  // counts as crouching in his crouching-block frames
 
@@ -109,7 +109,6 @@ void get_block_ani_offset() {
 
 VZ_DECLARE(block_reaction_body);
 VZ_DECLARE(block_stumble_ending);
-VZ_DECLARE(shred_rock);
 
 // rA10 = the row. Everything up to the rocking, which the ending follows.
 VZ_ROUTINE(block_reaction_body) {
@@ -136,7 +135,8 @@ VZ_ROUTINE(block_reaction_body) {
     rA11 = r.delay;
     if (r.end == E::shred) {
       rA9 = kAniBlockRock;
-      return jsrp(a_shred_rock, a_post_escape_block);
+      rA11 |= kStopWhenFar;
+      return jsrp(a_block_rock, a_post_escape_block);
     }
     if (r.end == E::stumble) {
       rA9 = kAniBlockRock;
@@ -175,35 +175,22 @@ VZ_BLOCK_ROW(b_break_corner, 18)
 VZ_BLOCK_ROW(b_break_quiet, 19)
 #undef VZ_BLOCK_ROW
 
-// rA9 animation, rA10 rounds, rA11 ticks a step: the animation from its second word, two frames
-// forward and back again each round; then standing still. Entered with jsrp.
+// rA9 animation, rA10 rounds, rA11 ticks a step (low half; a high half of 1 ends the rounds
+// early once the attacker is more than 112 px away): the animation from its second word, two
+// frames forward and back again each round; then standing still. Entered with jsrp.
 VZ_ROUTINE(block_rock) {
   VZ_BEGIN(block_rock);
   get_char_ani();
   rA9 += 4;
   for (; rA10; --rA10) {
     do_next_a9_frame();
-    VZ_SLEEP(rA11);
+    VZ_SLEEP(rA11 & 0xFFFF);
     do_next_a9_frame();
-    VZ_SLEEP(rA11);
-    rA9 -= 8;
-  }
-  call(a_stop_me);
-  VZ_RETS;
-}
-
-// The shredding block's rocking: ends early once the attacker is more than 112 px away.
-VZ_ROUTINE(shred_rock) {
-  VZ_BEGIN(shred_rock);
-  get_char_ani();
-  rA9 += 4;
-  for (; rA10; --rA10) {
-    do_next_a9_frame();
-    VZ_SLEEP(rA11);
-    do_next_a9_frame();
-    VZ_SLEEP(rA11);
-    get_x_dist();
-    if (rA3 > kShredFar) break;
+    VZ_SLEEP(rA11 & 0xFFFF);
+    if (rA11 >> 16) {
+      get_x_dist();
+      if (rA3 > kShredFar) break;
+    }
     rA9 -= 8;
   }
   call(a_stop_me);

@@ -259,6 +259,7 @@ VZ_ROUTINE(blood_fly) {
 }
 
 VZ_DECLARE(blood_drop_landed);
+VZ_DECLARE(blood_splat);
 VZ_ROUTINE(blood_drop_forward) {
   VZ_BEGIN(blood_drop_forward);
   launch_drop(true);
@@ -271,16 +272,22 @@ VZ_ROUTINE(blood_drop_backward) {
   if (!rC) VZ_SUCIDE;
   return jsrp(a_blood_fly, a_blood_drop_landed);
 }
-// A landed drop splats, lies a while and goes.
-VZ_ROUTINE(blood_drop_landed) {
-  VZ_BEGIN(blood_drop_landed);
-  obj(rA8).ozval = kLandedDepth;
-  rA9 = a_blood_drop.addr() + kDropPart2;
+// rA9 the splat: played at 6 ticks a frame, left lying 12 ticks, then gone with its process.
+VZ_ROUTINE(blood_splat) {
+  VZ_BEGIN(blood_splat);
   rA0 = 6;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(12);
   delete_object();
   VZ_SUCIDE;
+}
+
+// A landed drop splats behind the fighters.
+VZ_ROUTINE(blood_drop_landed) {
+  VZ_BEGIN(blood_drop_landed);
+  obj(rA8).ozval = kLandedDepth;
+  rA9 = a_blood_drop.addr() + kDropPart2;
+  VZ_JUMP(a_blood_splat);
 }
 
 // ---- bursts (types 0, 1, 7, 8, 9, 10) ----
@@ -454,15 +461,12 @@ VZ_ROUTINE(blood_arc_drop) {
   rA10 = kArcGravity;
   return jsrp(a_blood_fly, a_blood_arc_landed);
 }
+// An arcing drop splashes audibly and splats where it is (in front of the fighters).
 VZ_ROUTINE(blood_arc_landed) {
   VZ_BEGIN(blood_arc_landed);
   rsnd_splish();
   rA9 = a_blood_drop.addr() + kDropPart2;
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
-  VZ_SLEEP(12);
-  delete_object();
-  VZ_SUCIDE;
+  VZ_JUMP(a_blood_splat);
 }
 
 // ---- fountains (types 2 and 4) ----
@@ -618,11 +622,7 @@ VZ_ROUTINE(shred_drip_landed) {
   VZ_BEGIN(shred_drip_landed);
   obj(rA8).ozval = kLandedDepth;
   rA9 = shred_drip_script.addr() + kShredPart2;
-  rA0 = 6;
-  VZ_JSRP(a_mframew);
-  VZ_SLEEP(12);
-  delete_object();
-  VZ_SUCIDE;
+  VZ_JUMP(a_blood_splat);
 }
 
 // ---- the entry ----

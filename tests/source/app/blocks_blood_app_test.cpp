@@ -23,26 +23,9 @@ using vz::test::FlowLine;
 constexpr unsigned kBbRight = 0x2000, kBbLeft = 0x8000, kBbBlock = 0x0008, kBbHighPunch = 0x0080;
 constexpr unsigned two(unsigned p1, unsigned p2) { return p1 | p2 << 16; }
 
-// A pad script built segment by segment; `at` is the frame the next segment starts on.
-struct BbPads {
-  std::ostringstream text;
-  unsigned at = 0;
-  unsigned hold(unsigned bits, unsigned frames) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%08X x%u\n", bits, frames);
-    text << line;
-    const unsigned start = at;
-    at += frames;
-    return start;
-  }
-  std::string file() const {
-    return "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 0\n" + text.str() + "end " + std::to_string(at) + "\n";
-  }
-};
-
 // Power-on to the live round of a two-player game (fighters 23 and 26): the one place a change
 // of the start screens is made.
-void bb_start_fight(BbPads& p) {
+void bb_start_fight(vz::test::PadScript& p) {
   p.hold(0, 400);
   p.hold(0x0800, 4);          // player 1's Start
   p.hold(0, 10);
@@ -54,23 +37,13 @@ void bb_start_fight(BbPads& p) {
   p.hold(0, 322);             // the round is live
 }
 
-const FighterLine::Side& bb_at(const std::vector<FighterLine>& lines, unsigned f, int side) {
-  static const FighterLine::Side none{};
-  const FighterLine* last = nullptr;
-  for (const FighterLine& l : lines) {
-    if (l.frame > f) break;
-    last = &l;
-  }
-  return last ? last->p[side] : none;
-}
-
 struct BbFight {
   std::string pads;
   unsigned blocks_from = 0, blocks_to = 0, trade_from = 0;
 };
 
 BbFight bb_fight() {
-  BbPads p;
+  vz::test::PadScript p;
   bb_start_fight(p);
   BbFight f;
   p.hold(two(kBbRight, kBbLeft), 14);  // walk at each other, to a punch's reach
@@ -125,8 +98,8 @@ TEST_F(App, TwoPlayersWalkStrikeBlockBleedAndLoseTheirBarsUntilTheRoundEnds) {
   const vz::test::Outcome o = bb_play(dir, fight.pads, "hashes1.txt");
   const std::vector<FighterLine> lines = vz::test::fighters_of(o.err);
   ASSERT_FALSE(lines.empty()) << o.err;
-  auto p1 = [&](unsigned f) { return bb_at(lines, f, 0); };
-  auto p2 = [&](unsigned f) { return bb_at(lines, f, 1); };
+  auto p1 = [&](unsigned f) { return vz::test::side_at(lines, f, 0); };
+  auto p2 = [&](unsigned f) { return vz::test::side_at(lines, f, 1); };
 
   // They walked towards each other.
   EXPECT_LT(p2(fight.blocks_from).x - p1(fight.blocks_from).x, 200);
