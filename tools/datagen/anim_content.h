@@ -145,10 +145,10 @@ constexpr ScriptDef script_def_of(Script s) {
     // under a high strike.
     case Script::duck: return def(false, p(P::duck_half), p(P::duck), p(P::duck));
     case Script::duck_turn: return def(false, p(P::duck_turn), p(P::duck));
-    // A blocked strike rocks the block from its second frame: the guard, then the pose it came
-    // from, and back. Blocking plays it through to the guard; un-blocking from its last frame.
-    case Script::duck_block: return def(false, p(P::duck), p(P::duck_block), p(P::duck), p(P::duck_block));
-    case Script::block: return def(false, p(P::block_raise), p(P::block), p(P::block_raise), p(P::block));
+    // A blocked strike rocks the block from its second frame: the guard and the pose it came
+    // from in turn. Blocking plays it through to the guard; un-blocking from its last frame.
+    case Script::duck_block: return def(false, p(P::duck_block), p(P::duck), p(P::duck_block));
+    case Script::block: return def(false, p(P::block), p(P::block_raise), p(P::block));
     case Script::duck_punch: return def(false, p(P::duck), p(P::duck_punch), E, p(P::duck));
     case Script::duck_kick_high: return def(false, p(P::duck), p(P::duck_kick_high), E, p(P::duck));
     case Script::duck_kick_low: return def(false, p(P::duck), p(P::duck_kick_low), E, p(P::duck));
