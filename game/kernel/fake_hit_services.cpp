@@ -13,17 +13,6 @@
 
 namespace vz {
 
-// Back to normal and straight into a block.
-VZ_ROUTINE(post_escape_block) {
-  VZ_BEGIN(post_escape_block);
-  zero_my_p_hit();
-  fighter(rA13).preactn = 0;
-  back_to_normal();
-  if (!(fighter(rA13).pflags & kFlagHuman)) VZ_JUMP(a_drone_entry);
-  am_i_short();
-  VZ_JUMP(rC ? a_joy_duck_block_loop : a_joy_block_loop);
-}
-
 VZ_ROUTINE(drone_post_duck_hit) {
   VZ_BEGIN(drone_post_duck_hit);
   VZ_JUMP(a_reaction_exit);

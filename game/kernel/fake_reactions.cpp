@@ -1,13 +1,14 @@
 // FAKE: stands in for the hit and block reactions of the fighter code's other half, the bosses'
 // replacement reactions and the computer's get-up, under their real names. Every
-// such hit knocks the victim down (he flies, lands on his back and gets up); a block rocks the
-// block pose and goes back to blocking. Replaced by the reactions as they land.
+// such hit draws blood and knocks the victim down (he flies, lands on his back and gets up); a
+// block rocks the block pose and goes back to blocking. Replaced by the reactions as they land.
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -22,6 +23,7 @@ VZ_ROUTINE(first_share_reaction) {
   VZ_BEGIN(first_share_reaction);
   rA5 = rA6 = rA7 = 0;
   call(a_begin_reaction);
+  spray_blood(1);
   VZ_JUMP(a_air_med_fall);
 }
 
@@ -56,33 +58,6 @@ VZ_ROUTINE(first_share_block) {
   am_i_short();
   VZ_JUMP(rC ? a_joy_duck_block_loop : a_joy_block_loop);
 }
-
-#define VZ_STAND_IN_BLOCK(name)         \
-  VZ_ROUTINE(name) {                    \
-    VZ_BEGIN(name);                     \
-    VZ_JUMP(a_first_share_block);       \
-  }
-VZ_STAND_IN_BLOCK(b_tap_corner)
-VZ_STAND_IN_BLOCK(b_big_shake)
-VZ_STAND_IN_BLOCK(b_heavy_corner)
-VZ_STAND_IN_BLOCK(b_edge_push)
-VZ_STAND_IN_BLOCK(b_shake)
-VZ_STAND_IN_BLOCK(b_corner)
-VZ_STAND_IN_BLOCK(b_big_shake_corner)
-VZ_STAND_IN_BLOCK(b_double_shake)
-VZ_STAND_IN_BLOCK(b_slide)
-VZ_STAND_IN_BLOCK(b_heavy_slide)
-VZ_STAND_IN_BLOCK(b_heavy_push)
-VZ_STAND_IN_BLOCK(b_tap)
-VZ_STAND_IN_BLOCK(b_punch)
-VZ_STAND_IN_BLOCK(b_double_shake_long)
-VZ_STAND_IN_BLOCK(b_break)
-VZ_STAND_IN_BLOCK(b_lo_punch)
-VZ_STAND_IN_BLOCK(b_big_corner)
-VZ_STAND_IN_BLOCK(b_shred)
-VZ_STAND_IN_BLOCK(b_break_corner)
-VZ_STAND_IN_BLOCK(b_break_quiet)
-#undef VZ_STAND_IN_BLOCK
 
 // The bosses' replacement reactions: the same knock-down.
 const GameArray<u32, kBossBranches> drelmo_branches{"drelmo_branches", [](u32 a) {

@@ -1,6 +1,7 @@
 #include "game/kernel/stand_ins.h"
 
 #include "game/fighters/hit_reactions.h"
+#include "game/fighters/block_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
@@ -11,8 +12,8 @@
 namespace vz {
 
 // The stand-ins no service header names.
-VZ_DECLARE(fake_blood_drop);
 VZ_DECLARE(stand_in_strike);
+VZ_DECLARE(push_attacker_away);
 VZ_DECLARE(stationary_row_unbuilt);
 VZ_DECLARE(stand_in_move);
 VZ_DECLARE(do_body_propell);
@@ -33,16 +34,10 @@ namespace {
 
 const StandIn kStandIns[] = {
     // fake_effect_services.cpp
-    {"fake_blood_drop", "fake_effect_services.cpp", "special attacks: blood, projectiles",
-     &a_fake_blood_drop, nullptr},
-    {"create_blood_proc", "fake_effect_services.cpp", "special attacks: blood, projectiles",
-     &a_create_blood_proc, nullptr},
     {"delete_proj_and_die", "fake_effect_services.cpp", "special attacks: blood, projectiles",
      &a_delete_proj_and_die, nullptr},
     {"set_proj_vel", "fake_effect_services.cpp", "special attacks: blood, projectiles",
      &a_set_proj_vel, nullptr},
-    {"ochar_bldxpld_palettes", "fake_effect_services.cpp", "special attacks: blood, projectiles",
-     nullptr, nullptr},
     // fake_fighter.cpp
     {"q_am_i_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_am_i_a_boss, nullptr},
     {"q_is_he_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_is_he_a_boss, nullptr},
@@ -65,31 +60,10 @@ const StandIn kStandIns[] = {
     {"r_wep_fireball", "fake_reactions.cpp", "hit and block reactions", &a_r_wep_fireball, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
-    {"b_tap_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_tap_corner, nullptr},
-    {"b_big_shake", "fake_reactions.cpp", "hit and block reactions", &a_b_big_shake, nullptr},
-    {"b_heavy_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_heavy_corner, nullptr},
-    {"b_edge_push", "fake_reactions.cpp", "hit and block reactions", &a_b_edge_push, nullptr},
-    {"b_shake", "fake_reactions.cpp", "hit and block reactions", &a_b_shake, nullptr},
-    {"b_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_corner, nullptr},
-    {"b_big_shake_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_big_shake_corner, nullptr},
-    {"b_double_shake", "fake_reactions.cpp", "hit and block reactions", &a_b_double_shake, nullptr},
-    {"b_slide", "fake_reactions.cpp", "hit and block reactions", &a_b_slide, nullptr},
-    {"b_heavy_slide", "fake_reactions.cpp", "hit and block reactions", &a_b_heavy_slide, nullptr},
-    {"b_heavy_push", "fake_reactions.cpp", "hit and block reactions", &a_b_heavy_push, nullptr},
-    {"b_tap", "fake_reactions.cpp", "hit and block reactions", &a_b_tap, nullptr},
-    {"b_punch", "fake_reactions.cpp", "hit and block reactions", &a_b_punch, nullptr},
-    {"b_double_shake_long", "fake_reactions.cpp", "hit and block reactions", &a_b_double_shake_long, nullptr},
-    {"b_break", "fake_reactions.cpp", "hit and block reactions", &a_b_break, nullptr},
-    {"b_lo_punch", "fake_reactions.cpp", "hit and block reactions", &a_b_lo_punch, nullptr},
-    {"b_big_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_big_corner, nullptr},
-    {"b_shred", "fake_reactions.cpp", "hit and block reactions", &a_b_shred, nullptr},
-    {"b_break_corner", "fake_reactions.cpp", "hit and block reactions", &a_b_break_corner, nullptr},
-    {"b_break_quiet", "fake_reactions.cpp", "hit and block reactions", &a_b_break_quiet, nullptr},
     {"drelmo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
     {"vo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
     {"d_getup", "fake_reactions.cpp", "the computer opponent", &a_d_getup, nullptr},
     // fake_hit_services.cpp
-    {"post_escape_block", "fake_hit_services.cpp", "block reactions", &a_post_escape_block, nullptr},
     {"drone_post_duck_hit", "fake_hit_services.cpp", "the computer opponent", &a_drone_post_duck_hit, nullptr},
     {"d_beware_mframew", "fake_hit_services.cpp", "the computer opponent", &a_d_beware_mframew, nullptr},
     {"d_beware", "fake_hit_services.cpp", "the computer opponent", &a_d_beware, nullptr},
@@ -97,6 +71,8 @@ const StandIn kStandIns[] = {
      &a_stand_in_uppercut_flight, nullptr},
     {"stage_finisher", "fake_hit_services.cpp", "stage finishers", &a_stage_finisher, nullptr},
     {"arena_change", "fake_hit_services.cpp", "arena change", &a_arena_change, nullptr},
+    // fake_block_services.cpp
+    {"d_post_block", "fake_block_services.cpp", "the computer opponent", &a_d_post_block, nullptr},
     // fake_stationary.cpp
     {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
     // fake_throws.cpp

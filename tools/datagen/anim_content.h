@@ -158,9 +158,10 @@ constexpr ScriptDef script_def_of(Script s) {
     // under a high strike.
     case Script::duck: return def(false, p(P::duck_half), p(P::duck), p(P::duck));
     case Script::duck_turn: return def(false, p(P::duck_turn), kTurnOver, p(P::duck));
-    case Script::duck_block: return def(false, p(P::duck_block));
-    // Un-blocking plays it from its last frame.
-    case Script::block: return def(false, p(P::block_raise), p(P::block));
+    // A blocked strike rocks the block from its second frame: the guard and the pose it came
+    // from in turn. Blocking plays it through to the guard; un-blocking from its last frame.
+    case Script::duck_block: return def(false, p(P::duck_block), p(P::duck), p(P::duck_block));
+    case Script::block: return def(false, p(P::block), p(P::block_raise), p(P::block));
     case Script::duck_punch: return def(false, p(P::duck), p(P::duck_punch), E, p(P::duck));
     case Script::duck_kick_high: return def(false, p(P::duck), p(P::duck_kick_high), E, p(P::duck));
     case Script::duck_kick_low: return def(false, p(P::duck), p(P::duck_kick_low), E, p(P::duck));
@@ -374,14 +375,17 @@ struct Need {
   bool loops;
   int lying_part;  // a part that shows him flat on his back (0: none)
   int back_to_part = 0;  // the part a chain goes on at after the last one (0: the script ends)
+  int rock = 0;          // frames the code steps through from the second word of part 1 on
 };
 inline constexpr Need kNeeds[] = {
     {0, 1, true, 0},   {1, 1, true, 0},   {2, 1, true, 0},   {4, 1, false, 0},  {8, 2, false, 0},
-    {9, 2, false, 0},  {10, 2, false, 0}, {11, 2, false, 0}, {12, 1, false, 0}, {13, 1, false, 0},
+    {9, 2, false, 0},  {10, 2, false, 0}, {11, 2, false, 0}, {12, 1, false, 0, 0, 2}, {13, 1, false, 0},
     {14, 7, false, 0, 2}, {15, 7, false, 0, 2}, {16, 2, false, 0}, {17, 2, false, 0}, {18, 2, false, 0},
     {19, 2, false, 0}, {20, 2, false, 0}, {21, 2, false, 0}, {22, 1, false, 0}, {23, 2, false, 0},
     {24, 2, false, 0}, {25, 2, false, 0}, {26, 1, true, 0},  {30, 2, false, 2}, {33, 1, false, 0},
     {31, 2, false, 2}, {34, 1, false, 0}, {7, 1, false, 0}, {37, 1, true, 0},  {70, 1, true, 0},
+    // The block reactions: the crouching block rocked, the stumble of a broken block.
+    {6, 1, false, 0, 0, 2}, {32, 1, false, 0},
 };
 
 // The tables as the check reads them: the content above, or a test's planted copy.
@@ -542,6 +546,8 @@ constexpr Fault check(const Tables& t = {}) {
         return {ch, 1, n.slot, "does not go on at its part after the last"};
       if (n.lying_part && t.word(s, owner, part_last_word(t, s, owner, n.lying_part), 0x100) != lying_frame(owner))
         return {ch, 1, n.slot, "does not end flat on his back"};
+      if (n.rock && part_last_word(t, s, owner, 1) < n.rock)
+        return {ch, 1, n.slot, "too few frames to rock from its second word"};
     }
     const int second = t.second(ch);
     if (second < 0) return {ch, 2, 0, "negative slot count"};

@@ -483,6 +483,8 @@ std::vector<uint8_t> resident_file(int id) {
   if (id == data::kFileMisc) {
     for (std::vector<uint16_t>& p : fx_palettes()) palettes.push_back(std::move(p));
     for (std::vector<uint16_t>& p : score_palettes()) palettes.push_back(std::move(p));
+    if (palettes.size() != content::score::kPalettes) throw std::logic_error("misc art: blood palettes out of place");
+    for (std::vector<uint16_t>& p : blood_palettes()) palettes.push_back(std::move(p));
   }
   const std::vector<uint8_t> block = bg ? arena_resident_block(id, floored) : resident_block(id, art, floored);
   const std::vector<uint8_t> pals = bg ? arena_palettes(id) : palette_block(palettes);

@@ -194,6 +194,43 @@ Canvas draw_fx_frame(fx::Frame f) {
       c.line(cx + 3, 33, cx + 4 + dx, h - 1, kMid);
       break;
     }
+    case fx::Look::gush: {
+      // A stream pouring down: full at first, thinning to a few beads (variants 0, 3, 6).
+      const int len = h - 1 - v;
+      for (int y = 1; y < len; y += 1 + v / 3) blob(c, w / 2 - y / 6, y, std::max(1, 2 - v / 3), 1);
+      if (v) blob(c, w / 2 - 2, len + 1, 1, 1);
+      break;
+    }
+    case fx::Look::spurt: {
+      // A jet from the left edge (variant 0), reaching out (4), breaking into drops (8).
+      if (v < 8) {
+        const int reach = v ? w - 2 : w / 2;
+        for (int x = 0; x < reach; ++x) c.rect(x, h / 2 - 1 - x / 6, 1, x < reach - 3 ? 2 : 3, uint8_t(kLight - x));
+      } else {
+        for (int k = 0; k < 4; ++k) c.rect(2 + 4 * k, 2 + (k * 5) % 4, 2, 2, k % 2 ? kMid : kLight);
+      }
+      break;
+    }
+    case fx::Look::blood_drop: {
+      // A round drop with a tail that turns as it flies.
+      const int r = std::max(1, std::min(w, h) / 2 - 1);
+      blob(c, w / 2, h / 2, r, r);
+      if (w >= 8 && v % 4 != 3) c.rect(w / 2 - 1 + (v % 4 == 1 ? 2 : v % 4 == 2 ? -2 : 0), 0, 1, 2, kMid);
+      break;
+    }
+    case fx::Look::mist:
+      if (v == 0) {
+        c.rect(1, 1, 2, 2, kMid);
+      } else {
+        c.rect(0, 1, 1, 1, kMid);
+        c.rect(3, 2, 1, 1, kDark);
+      }
+      break;
+    case fx::Look::splat_small: blob(c, w / 2, h - 2, 2 + 2 * v, 1); break;
+    case fx::Look::chunk:
+      blob(c, 4, 4, v ? 2 : 3, v ? 3 : 2);
+      c.rect(3, 3, 2, 2, kDark);
+      break;
   }
   return c;
 }
@@ -218,7 +255,7 @@ std::vector<uint8_t> fx_page(int page) {
   std::vector<uint8_t> out(size_t(fx::kPageSide) * fx::kPageSide, 0);
   for (uint32_t i = 0; i < fx::kFrames; ++i) {
     const fx::Place p = fx::kPlaces[i];
-    if (p.page != page) continue;
+    if (p.page != page || fx::picture_of(i) != i) continue;
     const Canvas c = draw_fx_frame(fx::Frame(i));
     for (int y = 0; y < c.height(); ++y)
       for (int x = 0; x < c.width(); ++x) out[size_t(p.v + y) * fx::kPageSide + size_t(p.u + x)] = c.at(x, y);
@@ -245,6 +282,12 @@ std::vector<uint16_t> ramp_palette(const fx::PaletteRamp& r, int size) {
 std::vector<std::vector<uint16_t>> fx_palettes() {
   std::vector<std::vector<uint16_t>> out;
   for (uint32_t p = 1; p < fx::kPalettes; ++p) out.push_back(ramp_palette(fx::kRamps[p], 32));
+  return out;
+}
+
+std::vector<std::vector<uint16_t>> blood_palettes() {
+  std::vector<std::vector<uint16_t>> out;
+  for (const fx::PaletteRamp& r : fx::kBloodRamps) out.push_back(ramp_palette(r, 32));
   return out;
 }
 

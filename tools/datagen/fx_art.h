@@ -20,5 +20,7 @@ std::vector<uint8_t> fx_page(int page);
 std::vector<uint16_t> ramp_palette(const content::fx::PaletteRamp& r, int size);
 // Misc palettes 1 .. kPalettes - 1 (32 file colours each, red low).
 std::vector<std::vector<uint16_t>> fx_palettes();
+// The blood palettes, numbered after the overlay palettes (content::fx::BloodPalette).
+std::vector<std::vector<uint16_t>> blood_palettes();
 
 }  // namespace vz::tools::datagen

@@ -59,9 +59,30 @@ inline constexpr PaletteRamp kRamps[kPalettes] = {
     {0x005050, 0x80FFFF, 0x001010},  // combo words
 };
 
+// Blood palettes, numbered after the overlay palettes of score_content.h (the game's blood tables
+// name them by the numbers the blood code was written against: 10, 34 and 35 for blood, 40, 36
+// and 39 for drips, 13, 46 and 45 for splats, in this order).
+enum BloodPalette : uint8_t {
+  kBloodRed, kBloodOil, kBloodGreen,
+  kDripRed, kDripOil, kDripGreen,
+  kSplatRed, kSplatOil, kSplatGreen,
+  kBloodPalettes,
+};
+inline constexpr PaletteRamp kBloodRamps[kBloodPalettes] = {
+    {0x500000, 0xFF2020, 0x180000},  // red
+    {0x101018, 0x707890, 0x000000},  // oil: black with a blue sheen
+    {0x104000, 0x60FF40, 0x001000},  // green
+    {0x400000, 0xE01818, 0x100000},  // drips: darker red
+    {0x080810, 0x505868, 0x000000},
+    {0x083000, 0x40D030, 0x000800},
+    {0x600008, 0xFF4050, 0x200000},  // splats: brighter, a touch of pink
+    {0x181820, 0x9098B0, 0x000000},
+    {0x185000, 0x80FF60, 0x001000},
+};
+
 enum class Look : uint8_t {
   piece, splash, spark, puff, blast, splat, rock, part, drip, puddle, word, letter, peek, star,
-  spin, skeleton, shake_body
+  spin, skeleton, shake_body, gush, spurt, blood_drop, mist, splat_small, chunk
 };
 
 struct FrameArt {
@@ -108,15 +129,46 @@ enum Frame : uint32_t {
   kSpin0 = 69,        // a body spinning round: three steps of a half turn (mirrored for the rest)
   kSkel0 = 72,        // a skeleton standing, sagging and fallen in a heap
   kShakeBody0 = 75,   // a body shaking: still, to the left, to the right
-  kFrames = 78,
+  // Blood (the scripts of game/kernel/blood.cpp name these by count, not by fixed offsets).
+  kBloodGush0 = 78,       // seven: a gush growing and thinning out
+  kBloodSpurt0 = 85,      // twelve: a spurt shooting out and breaking up
+  kShredDrip0 = 97,       // ten of a drip in flight, then four of its splat
+  kBloodMist0 = 111,      // six: a drop drifting apart into mist
+  kBloodDrop0 = 117,      // four of a drop in flight, then three of its splat
+  kBloodRun0 = 124,       // thirteen: a sprayed drop tumbling, shrinking towards the end
+  kPork0 = 137,           // twelve: a chunk tumbling round
+  kBloodSpurtImage = 149,
+  kBloodSmallDrop = 150,
+  kFrames = 151,
 };
 
 constexpr FrameArt art(Frame f);
+
+// The frame whose picture frame `f` shows: the blood scripts step through more frames than they
+// have pictures, so some frames repeat another's picture (the page has room for few more).
+constexpr uint32_t picture_of(uint32_t f) {
+  if (f < kBloodGush0 || f >= kBloodSpurtImage) return f;
+  if (f < kBloodSpurt0) return kBloodGush0 + (f - kBloodGush0) / 4 * 4;
+  if (f < kShredDrip0) return kBloodSpurt0 + (f - kBloodSpurt0) / 4 * 4;
+  if (f < kShredDrip0 + 10) return kBloodDrop0 + (f - kShredDrip0) % 4;
+  if (f < kBloodMist0) return kBloodDrop0 + 4 + ((f - kShredDrip0 - 10) < 2 ? (f - kShredDrip0 - 10) : 2);
+  if (f < kBloodDrop0) return kBloodMist0 + (f - kBloodMist0) / 3 * 3;
+  if (f < kBloodRun0) return f;
+  if (f < kPork0) return kBloodDrop0 + (f - kBloodRun0) % 4;
+  return kPork0 + (f - kPork0) % 2;
+}
+constexpr bool pictures_hold() {
+  for (uint32_t f = 0; f < kFrames; ++f)
+    if (picture_of(picture_of(f)) != picture_of(f)) return false;
+  return true;
+}
+static_assert(pictures_hold(), "a frame repeats a frame that shows another's picture");
 
 namespace detail {
 constexpr FrameArt make(uint32_t f) {
   using A = Anchor;
   using L = Look;
+  f = picture_of(f);
   if (f < kSplash0) return {"piece", 16, 16, A::centre, kPalBlood, L::piece, "", uint8_t(f)};
   if (f < kSpark) return {"splash", 24, 12, A::bottom, kPalBlood, L::splash, "", uint8_t(f - kSplash0)};
   if (f == kSpark) return {"spark", 16, 16, A::centre, kPalFire, L::spark, "", 0};
@@ -147,7 +199,18 @@ constexpr FrameArt make(uint32_t f) {
   if (f < kSpin0) return {"drip swelling", 4, 8, A::top, kPalBlood, L::drip, "", uint8_t(2 + f - kDrip1)};
   if (f < kSkel0) return {"spinner", 32, 32, A::bottom, kPalPeek, L::spin, "", uint8_t(f - kSpin0)};
   if (f < kShakeBody0) return {"skeleton", 24, 48, A::bottom, kPalWhite, L::skeleton, "", uint8_t(f - kSkel0)};
-  return {"shaking body", 24, 48, A::bottom, kPalPeek, L::shake_body, "", uint8_t(f - kShakeBody0)};
+  if (f < kBloodGush0) return {"shaking body", 24, 48, A::bottom, kPalPeek, L::shake_body, "", uint8_t(f - kShakeBody0)};
+  if (f < kBloodSpurt0) return {"blood gush", 8, 16, A::centre, kPalBlood, L::gush, "", uint8_t(f - kBloodGush0)};
+  if (f < kShredDrip0) return {"blood spurt", 16, 8, A::centre, kPalBlood, L::spurt, "", uint8_t(f - kBloodSpurt0)};
+  if (f < kShredDrip0 + 10) return {"shred drip", 8, 8, A::centre, kPalBlood, L::blood_drop, "", uint8_t(f - kShredDrip0)};
+  if (f < kBloodMist0) return {"shred splat", 12, 4, A::bottom, kPalBlood, L::splat_small, "", uint8_t(f - kShredDrip0 - 10)};
+  if (f < kBloodDrop0) return {"blood mist", 4, 4, A::centre, kPalBlood, L::mist, "", uint8_t(f - kBloodMist0)};
+  if (f < kBloodDrop0 + 4) return {"blood drop", 8, 8, A::centre, kPalBlood, L::blood_drop, "", uint8_t(f - kBloodDrop0)};
+  if (f < kBloodRun0) return {"drop splat", 12, 4, A::bottom, kPalBlood, L::splat_small, "", uint8_t(1 + f - kBloodDrop0 - 4)};
+  if (f < kPork0) return {"sprayed drop", 8, 8, A::centre, kPalBlood, L::blood_drop, "", uint8_t(f - kBloodRun0)};
+  if (f < kBloodSpurtImage) return {"chunk", 8, 8, A::centre, kPalBlood, L::chunk, "", uint8_t(f - kPork0)};
+  if (f == kBloodSpurtImage) return {"spurt", 8, 8, A::centre, kPalBlood, L::blood_drop, "", 4};
+  return {"small drop", 4, 4, A::centre, kPalBlood, L::blood_drop, "", 0};
 }
 }  // namespace detail
 
@@ -173,6 +236,7 @@ constexpr std::array<Place, kFrames> make_places() {
   std::array<Place, kFrames> out{};
   std::array<uint32_t, kColumns> top{};  // the first free row of each column
   for (uint32_t f : order) {
+    if (picture_of(f) != f) continue;
     const FrameArt a = detail::make(f);
     const uint32_t cols = (a.w + 3u) / 4u;
     uint32_t best = ~0u, at = 0;
@@ -186,6 +250,7 @@ constexpr std::array<Place, kFrames> make_places() {
                                     : Place{uint8_t(kFirstPage), uint8_t(4 * at), uint8_t(best)};
     for (uint32_t k = at; k < at + cols; ++k) top[k] = best + a.h;
   }
+  for (uint32_t f = 0; f < kFrames; ++f) out[f] = out[picture_of(f)];
   return out;
 }
 inline constexpr std::array<Place, kFrames> kPlaces = make_places();

@@ -23,33 +23,8 @@ constexpr unsigned kRight = 0x2000, kLeft = 0x8000, kUp = 0x1000, kDown = 0x4000
 constexpr unsigned kStance = 0x303;
 constexpr int kGround = 116;
 
-// A pad script built segment by segment; `at` is the frame the next segment starts on.
-struct Pads {
-  std::ostringstream text;
-  unsigned at = 0;
-  unsigned hold(unsigned bits, unsigned frames) {
-    char line[32];
-    std::snprintf(line, sizeof line, "%08X x%u\n", bits, frames);
-    text << line;
-    const unsigned start = at;
-    at += frames;
-    return start;
-  }
-  std::string file() const {
-    return "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 0\n" + text.str() + "end " + std::to_string(at) + "\n";
-  }
-};
-
-// The fighters as they stand on frame `f`: the last traced change at or before it.
-const FighterLine::Side& at(const std::vector<FighterLine>& lines, unsigned f, int side) {
-  static const FighterLine::Side none{};
-  const FighterLine* last = nullptr;
-  for (const FighterLine& l : lines) {
-    if (l.frame > f) break;
-    last = &l;
-  }
-  return last ? last->p[side] : none;
-}
+using Pads = vz::test::PadScript;
+constexpr auto at = &vz::test::side_at;
 
 TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame) {
   Pads p;

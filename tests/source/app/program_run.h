@@ -186,4 +186,33 @@ inline std::vector<FighterLine> fighters_of(const std::string& err) {
   return lines;
 }
 
+// The fighters as they stand on frame `f`: the last traced change at or before it.
+inline const FighterLine::Side& side_at(const std::vector<FighterLine>& lines, unsigned f, int side) {
+  static const FighterLine::Side none{};
+  const FighterLine* last = nullptr;
+  for (const FighterLine& l : lines) {
+    if (l.frame > f) break;
+    last = &l;
+  }
+  return last ? last->p[side] : none;
+}
+
+// A pad script built segment by segment (player 2 in the high half of a word); `at` is the frame
+// the next segment starts on.
+struct PadScript {
+  std::ostringstream text;
+  unsigned at = 0;
+  unsigned hold(unsigned bits, unsigned frames) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%08X x%u\n", bits, frames);
+    text << line;
+    const unsigned start = at;
+    at += frames;
+    return start;
+  }
+  std::string file() const {
+    return "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 0\n" + text.str() + "end " + std::to_string(at) + "\n";
+  }
+};
+
 }  // namespace vz::test

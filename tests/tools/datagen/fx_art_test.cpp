@@ -28,7 +28,8 @@ TEST(FxArt, EveryPictureHasItsHeaderPageAndPalette) {
   std::vector<int> palettes;  // palette count of the file
   size_t at = r.palettes.offset;
   while (le16(file, at)) at += 2 + 2 * size_t(le16(file, at)), palettes.push_back(0);
-  ASSERT_EQ(palettes.size(), size_t(vz::content::score::kPalettes));  // the overlay's follow the effects'
+  // The overlay's follow the effects', the blood palettes follow the overlay's.
+  ASSERT_EQ(palettes.size(), size_t(vz::content::score::kPalettes) + size_t(fx::kBloodPalettes));
   for (uint32_t f = 0; f < fx::kFrames; ++f) {
     const auto frame = fx::Frame(f);
     const fx::FrameArt a = fx::art(frame);
@@ -60,8 +61,14 @@ TEST(FxArt, EveryPictureHasItsHeaderPageAndPalette) {
           EXPECT_EQ(file[texels + (v + y) * 256 + u + x], 0) << x << "," << y;
         }
     }
-    // No two pictures share texels.
+    // A frame that repeats another's picture lies exactly on it; no two pictures share texels.
+    if (fx::picture_of(f) != f) {
+      const fx::Place p = fx::kPlaces[fx::picture_of(f)], q = fx::kPlaces[f];
+      EXPECT_TRUE(p.page == q.page && p.u == q.u && p.v == q.v);
+      continue;
+    }
     for (uint32_t g = 0; g < f; ++g) {
+      if (fx::picture_of(g) != g) continue;
       const fx::Place p = fx::kPlaces[g], q = fx::kPlaces[f];
       const fx::FrameArt b = fx::art(fx::Frame(g));
       const bool apart = p.page != q.page || p.u + b.w <= q.u || q.u + a.w <= p.u ||
