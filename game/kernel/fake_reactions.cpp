@@ -1,5 +1,5 @@
 // FAKE: stands in for the hit and block reactions of the fighter code's other half, the bosses'
-// replacement reactions, the corner rule and the computer's get-up, under their real names. Every
+// replacement reactions and the corner rule, under their real names. Every
 // such hit knocks the victim down (he flies, lands on his back and gets up); a block rocks the
 // block pose and goes back to blocking. Replaced by the reactions as they land.
 #include "game/data/vars.h"
@@ -87,24 +87,21 @@ VZ_STAND_IN_BLOCK(b_break_corner)
 VZ_STAND_IN_BLOCK(b_break_quiet)
 #undef VZ_STAND_IN_BLOCK
 
-// The bosses' replacement reactions: the same knock-down.
+// The bosses' replacement reactions: the same knock-down; slots 16..18 are the computer's.
+void fill_boss_drone_slots(u32 a);
 const GameArray<u32, kBossBranches> drelmo_branches{"drelmo_branches", [](u32 a) {
   for (u32 i = 0; i < kBossBranches; ++i) wr32(a + 4 * i, a_first_share_reaction);
+  fill_boss_drone_slots(a);
 }};
 const GameArray<u32, kBossBranches> vo_branches{"vo_branches", [](u32 a) {
   for (u32 i = 0; i < kBossBranches; ++i) wr32(a + 4 * i, a_first_share_reaction);
+  fill_boss_drone_slots(a);
 }};
 
 // No corner rule yet: the attacker is never pushed out.
 VZ_ROUTINE(avoid_corner_trap) {
   VZ_BEGIN(avoid_corner_trap);
   VZ_END;
-}
-
-// The computer gets up into its loop.
-VZ_ROUTINE(d_getup) {
-  VZ_BEGIN(d_getup);
-  VZ_JUMP(a_reaction_exit);
 }
 
 }  // namespace vz

@@ -1,5 +1,6 @@
 #include "game/kernel/stand_ins.h"
 
+#include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
@@ -10,7 +11,6 @@ namespace vz {
 
 // The stand-ins no service header names.
 VZ_DECLARE(fake_blood_drop);
-VZ_DECLARE(stand_in_strike);
 VZ_DECLARE(stationary_row_unbuilt);
 VZ_DECLARE(stand_in_move);
 VZ_DECLARE(do_body_propell);
@@ -40,17 +40,10 @@ const StandIn kStandIns[] = {
     {"ochar_bldxpld_palettes", "fake_effect_services.cpp", "special attacks: blood, projectiles",
      nullptr, nullptr},
     // fake_fighter.cpp
-    {"q_am_i_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_am_i_a_boss, nullptr},
-    {"q_is_he_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_is_he_a_boss, nullptr},
-    {"drone_begin", "fake_fighter.cpp", "the fighter code", &a_drone_begin, nullptr},
-    {"stand_in_strike", "fake_fighter.cpp", "the fighter code", &a_stand_in_strike, nullptr},
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
     {"drone_long_jump", "fake_fighter.cpp", "the computer opponent's finishing moves", &a_drone_long_jump, nullptr},
     {"get_rarazerad_id", "fake_fighter.cpp", "the stationary special moves", &a_get_rarazerad_id, nullptr},
     {"ochar_begin_calls", "fake_fighter.cpp", "the stationary special moves", &a_ochar_begin_calls, nullptr},
-    {"drone_entry", "fake_fighter.cpp", "the computer opponent", &a_drone_entry, nullptr},
-    {"d_land", "fake_fighter.cpp", "the computer opponent", &a_d_land, nullptr},
-    {"q_am_i_an_ancient_char", "fake_fighter.cpp", "the fighter code", &a_q_am_i_an_ancient_char, nullptr},
     {"player_1_wins", "fake_fighter.cpp", "the front end: round end", &a_player_1_wins, nullptr},
     {"player_2_wins", "fake_fighter.cpp", "the front end: round end", &a_player_2_wins, nullptr},
     {"endurance_trans", "fake_fighter.cpp", "the front end: round end", &a_endurance_trans, nullptr},
@@ -87,7 +80,6 @@ const StandIn kStandIns[] = {
     {"drelmo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
     {"vo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
     {"avoid_corner_trap", "fake_reactions.cpp", "hit reactions", &a_avoid_corner_trap, nullptr},
-    {"d_getup", "fake_reactions.cpp", "the computer opponent", &a_d_getup, nullptr},
     // fake_stationary.cpp
     {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
     // fake_throws.cpp
@@ -171,6 +163,11 @@ const StandIn kStandIns[] = {
      nullptr, nullptr},
     {"s_champion", "fake_round_services.cpp", "the front end: round-end messages",
      nullptr, nullptr},
+    // fake_drone_services.cpp
+    {"d_beware", "fake_drone_services.cpp", "the computer opponent's watch", &a_d_beware, nullptr},
+    {"q_his_proj_gone", "fake_drone_services.cpp", "the computer opponent's watch", &a_q_his_proj_gone, nullptr},
+    {"wepuru_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
+    {"vorth_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
 };
 
 }  // namespace
