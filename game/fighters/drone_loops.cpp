@@ -66,6 +66,16 @@ u32 room_near() {
 // One tick of budget used: true when it is spent.
 bool spent() { return rA10 == 0 || --rA10 == 0; }
 
+// A boss has no run: he walks where another would run.
+void run_or_walk() {
+  const u32 s = rC;
+  call(a_q_am_i_a_boss);
+  const bool boss = rC;
+  rC = s;
+  if (boss) d_walkf_setup();
+  else run_setup();
+}
+
 // The distance loops and the run leave stopped.
 Flow dist_retp() {
   call(a_stop_me);
@@ -105,7 +115,7 @@ VZ_ROUTINE(d_stalk_a11) {
 VZ_ROUTINE(d_run_a11) {
   VZ_BEGIN(d_run_a11);
   face_opponent();
-  run_setup();
+  run_or_walk();
   for (;;) {
     if (!facing()) VZ_JUMP(a_d_turnaround);
     VZ_SLEEP(1);
@@ -121,7 +131,7 @@ VZ_ROUTINE(d_run_a11) {
 VZ_ROUTINE(d_run_until) {
   VZ_BEGIN(d_run_until);
   face_opponent();
-  run_setup();
+  run_or_walk();
   for (;;) {
     VZ_SLEEP(1);
     check_winner_status();

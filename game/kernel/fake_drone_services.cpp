@@ -1,7 +1,7 @@
 // FAKE: stands in for what the computer opponent calls that does not exist yet, under the real
 // names: its watch on the opponent answers only a new ground strike that would reach it now, by
 // blocking half the time, and otherwise returns at once; no projectile of the opponent is ever out,
-// and the bosses' branch tables send a boss's fight (16) to the common computer decision, its
+// and the bosses' branch tables send a boss's fight (16) to a walk up and a pause, its
 // finish (17) to the victory pose and its collapse (18) to lying still. Replaced by the watch,
 // the projectiles and the bosses as they land.
 #include "game/fighters/drone.h"
@@ -42,11 +42,29 @@ VZ_ROUTINE(q_his_proj_gone) {
   VZ_END;
 }
 
+VZ_DECLARE(boss_fights_on);
+VZ_DECLARE(boss_strikes);
+
+// A boss's own fight: he walks up to the opponent and stands a while (no strike: not every boss
+// has the common strikes' rows).
+VZ_ROUTINE(boss_fights_on) {
+  VZ_BEGIN(boss_fights_on);
+  rA10 = 96;
+  rA11 = 64;
+  return jsrp(a_d_stalk_a11, a_boss_strikes);
+}
+
+VZ_ROUTINE(boss_strikes) {
+  VZ_BEGIN(boss_strikes);
+  rA10 = 48;
+  return jsrp(a_d_stance_pause, a_reaction_exit);
+}
+
 static_assert(kBossBranches == 19);
 
 // Slots 16..18 of a boss's branch table.
 void fill_boss_drone_slots(u32 a) {
-  wr32(a + 4 * 16, a_drone_fights_on);
+  wr32(a + 4 * 16, a_boss_fights_on);
   wr32(a + 4 * 17, a_victory_animation);
   wr32(a + 4 * 18, a_wait_forever);
 }

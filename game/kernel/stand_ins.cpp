@@ -24,6 +24,8 @@ VZ_DECLARE(vorth_slam);
 VZ_DECLARE(xerin_morph);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
+VZ_DECLARE(boss_fights_on);
+VZ_DECLARE(boss_strikes);
 
 namespace {
 
@@ -166,6 +168,8 @@ const StandIn kStandIns[] = {
     // fake_drone_services.cpp
     {"d_beware", "fake_drone_services.cpp", "the computer opponent's watch", &a_d_beware, nullptr},
     {"q_his_proj_gone", "fake_drone_services.cpp", "the computer opponent's watch", &a_q_his_proj_gone, nullptr},
+    {"boss_fights_on", "fake_drone_services.cpp", "the bosses", &a_boss_fights_on, nullptr},
+    {"boss_strikes", "fake_drone_services.cpp", "the bosses", &a_boss_strikes, nullptr},
     {"wepuru_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
     {"vorth_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
 };

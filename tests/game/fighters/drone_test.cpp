@@ -197,6 +197,32 @@ TEST_F(Drone, HeReachesMeOnlyWhenHisStrikeWouldTouchNow) {
   }
 }
 
+TEST_F(Drone, ADifficultyOutsideItsRangeReadsEntrySevenOrStopsWithAReport) {
+  // A table that says yes only at entry 7.
+  const u32 table = mem.reserve("test chances", 20, 2);
+  for (u32 i = 0; i < 10; ++i) wr16(table + 2 * i, i == 7 ? 1000 : 0);
+  for (const i16 d : {7, 10, 12, 6}) {
+    diff.set(d);
+    rA0 = table;
+    ask_mr_diff();
+    EXPECT_EQ(rC, d == 6 ? 0u : 1u) << d;
+  }
+  for (const i16 d : {10, -1}) {
+    diff.set(d);
+    rA0 = table;
+    try {
+      get_diff_word();
+      ADD_FAILURE() << "no stop at " << d;
+    } catch (const FatalStop&) {
+      EXPECT_NE(last_code_fault().find("outside 0..9"), std::string::npos) << last_code_fault();
+    }
+  }
+  diff.set(9);
+  rA0 = drone_corner_chances.addr();
+  get_diff_word();
+  EXPECT_EQ(rA0, 850u);
+}
+
 TEST_F(Drone, TheDecisionFollowsDistanceDifficultyClockAndRoll) {
   struct Case {
     const char* what;
