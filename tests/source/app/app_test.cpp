@@ -351,10 +351,13 @@ TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
   ASSERT_NE(fight1, flow.end()) << o.err;
   // A timed round runs out 100 clock digits of 33 ticks after it starts; this one is still on.
   EXPECT_GT(static_cast<int>(frames) - static_cast<int>(fight1->frame), 100 * 33 + 300) << o.err;
-  for (auto f = fight1; f != flow.end(); ++f) {
-    EXPECT_EQ(f->state, 2u) << o.err;
-    EXPECT_EQ(f->round, 1) << o.err;
+  // The clock never moves in round 1; the round goes on to the end of the pads, or the computer
+  // opponent knocks the idle player out.
+  for (auto f = fight1; f != flow.end() && f->round == 1; ++f) {
     EXPECT_EQ(f->clock, 99) << o.err;
+    if (f->state != 2) {
+      EXPECT_EQ(std::min(f->bar1, f->bar2), 0) << o.err;
+    }
   }
 }
 
