@@ -1,5 +1,6 @@
 #include "game/frontend/options_screen.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "game/frontend/mode_select.h"
@@ -261,7 +262,8 @@ void page_press(u32 pads) {
   } else if (pads & kPadBitFace) {
     if (row == p.rows) {
       screen_sound(kSndPick);
-      if (opt_page.get() == kPageGame) diff.set(my_diff.get());
+      // A damaged option word never reaches the computer opponent outside 0..9.
+      if (opt_page.get() == kPageGame) diff.set(std::clamp<i16>(my_diff.get(), 0, kMaxDiff));
       rA10 = 1;
       return;
     }

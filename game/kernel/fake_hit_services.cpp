@@ -1,6 +1,6 @@
 // FAKE: stands in for what the hit reactions continue at in parts not built yet, under their
-// real names: the blocked escape, the computer opponent's watches and its duck-hit answer, the
-// stage finisher and the arena change (both the ordinary uppercut flight). Replaced as they land.
+// real names: the stage finisher and the arena change (both the ordinary uppercut flight).
+// Replaced as they land.
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
@@ -12,23 +12,6 @@
 #include "source/machine/regs.h"
 
 namespace vz {
-
-VZ_ROUTINE(drone_post_duck_hit) {
-  VZ_BEGIN(drone_post_duck_hit);
-  VZ_JUMP(a_reaction_exit);
-}
-
-// Watching for attacks is only the frames and the ticks.
-VZ_ROUTINE(d_beware_mframew) {
-  VZ_BEGIN(d_beware_mframew);
-  VZ_JUMP(a_mframew);
-}
-
-VZ_ROUTINE(d_beware) {
-  VZ_BEGIN(d_beware);
-  VZ_SLEEP(1);
-  VZ_RETS;
-}
 
 // The uppercut's flight, without its effect.
 VZ_DECLARE(stand_in_uppercut_flight);

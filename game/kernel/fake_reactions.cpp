@@ -1,7 +1,7 @@
 // FAKE: stands in for the hit and block reactions of the fighter code's other half, the bosses'
-// replacement reactions and the computer's get-up, under their real names. Every
-// such hit draws blood and knocks the victim down (he flies, lands on his back and gets up); a
-// block rocks the block pose and goes back to blocking. Replaced by the reactions as they land.
+// replacement reactions, under their real names. Every such hit draws blood and knocks the
+// victim down (he flies, lands on his back and gets up); a block rocks the block pose and goes
+// back to blocking. Replaced by the reactions as they land.
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
@@ -59,18 +59,15 @@ VZ_ROUTINE(first_share_block) {
   VZ_JUMP(rC ? a_joy_duck_block_loop : a_joy_block_loop);
 }
 
-// The bosses' replacement reactions: the same knock-down.
+// The bosses' replacement reactions: the same knock-down; slots 16..18 are the computer's.
+void fill_boss_drone_slots(u32 a);
 const GameArray<u32, kBossBranches> drelmo_branches{"drelmo_branches", [](u32 a) {
   for (u32 i = 0; i < kBossBranches; ++i) wr32(a + 4 * i, a_first_share_reaction);
+  fill_boss_drone_slots(a);
 }};
 const GameArray<u32, kBossBranches> vo_branches{"vo_branches", [](u32 a) {
   for (u32 i = 0; i < kBossBranches; ++i) wr32(a + 4 * i, a_first_share_reaction);
+  fill_boss_drone_slots(a);
 }};
-
-// The computer gets up into its loop.
-VZ_ROUTINE(d_getup) {
-  VZ_BEGIN(d_getup);
-  VZ_JUMP(a_reaction_exit);
-}
 
 }  // namespace vz

@@ -2,6 +2,7 @@
 
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/block_reactions.h"
+#include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
@@ -12,8 +13,6 @@
 namespace vz {
 
 // The stand-ins no service header names.
-VZ_DECLARE(stand_in_strike);
-VZ_DECLARE(push_attacker_away);
 VZ_DECLARE(stationary_row_unbuilt);
 VZ_DECLARE(stand_in_move);
 VZ_DECLARE(do_body_propell);
@@ -29,6 +28,8 @@ VZ_DECLARE(air_homing);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(stand_in_uppercut_flight);
+VZ_DECLARE(boss_fights_on);
+VZ_DECLARE(boss_strikes);
 
 namespace {
 
@@ -39,17 +40,10 @@ const StandIn kStandIns[] = {
     {"set_proj_vel", "fake_effect_services.cpp", "special attacks: blood, projectiles",
      &a_set_proj_vel, nullptr},
     // fake_fighter.cpp
-    {"q_am_i_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_am_i_a_boss, nullptr},
-    {"q_is_he_a_boss", "fake_fighter.cpp", "the fighter code", &a_q_is_he_a_boss, nullptr},
-    {"drone_begin", "fake_fighter.cpp", "the fighter code", &a_drone_begin, nullptr},
-    {"stand_in_strike", "fake_fighter.cpp", "the fighter code", &a_stand_in_strike, nullptr},
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
     {"drone_long_jump", "fake_fighter.cpp", "the computer opponent's finishing moves", &a_drone_long_jump, nullptr},
     {"get_rarazerad_id", "fake_fighter.cpp", "the stationary special moves", &a_get_rarazerad_id, nullptr},
     {"ochar_begin_calls", "fake_fighter.cpp", "the stationary special moves", &a_ochar_begin_calls, nullptr},
-    {"drone_entry", "fake_fighter.cpp", "the computer opponent", &a_drone_entry, nullptr},
-    {"d_land", "fake_fighter.cpp", "the computer opponent", &a_d_land, nullptr},
-    {"q_am_i_an_ancient_char", "fake_fighter.cpp", "the fighter code", &a_q_am_i_an_ancient_char, nullptr},
     {"player_1_wins", "fake_fighter.cpp", "the front end: round end", &a_player_1_wins, nullptr},
     {"player_2_wins", "fake_fighter.cpp", "the front end: round end", &a_player_2_wins, nullptr},
     {"endurance_trans", "fake_fighter.cpp", "the front end: round end", &a_endurance_trans, nullptr},
@@ -62,17 +56,12 @@ const StandIn kStandIns[] = {
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
     {"drelmo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
     {"vo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
-    {"d_getup", "fake_reactions.cpp", "the computer opponent", &a_d_getup, nullptr},
     // fake_hit_services.cpp
-    {"drone_post_duck_hit", "fake_hit_services.cpp", "the computer opponent", &a_drone_post_duck_hit, nullptr},
-    {"d_beware_mframew", "fake_hit_services.cpp", "the computer opponent", &a_d_beware_mframew, nullptr},
-    {"d_beware", "fake_hit_services.cpp", "the computer opponent", &a_d_beware, nullptr},
     {"stand_in_uppercut_flight", "fake_hit_services.cpp", "stage finishers and arena change",
      &a_stand_in_uppercut_flight, nullptr},
     {"stage_finisher", "fake_hit_services.cpp", "stage finishers", &a_stage_finisher, nullptr},
     {"arena_change", "fake_hit_services.cpp", "arena change", &a_arena_change, nullptr},
-    // fake_block_services.cpp
-    {"d_post_block", "fake_block_services.cpp", "the computer opponent", &a_d_post_block, nullptr},
+    {"avoid_corner_trap", "fake_reactions.cpp", "hit reactions", &a_avoid_corner_trap, nullptr},
     // fake_stationary.cpp
     {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
     // fake_throws.cpp
@@ -175,6 +164,13 @@ const StandIn kStandIns[] = {
      nullptr, nullptr},
     {"s_champion", "fake_round_services.cpp", "the front end: round-end messages",
      nullptr, nullptr},
+    // fake_drone_services.cpp
+    {"d_beware", "fake_drone_services.cpp", "the computer opponent's watch", &a_d_beware, nullptr},
+    {"q_his_proj_gone", "fake_drone_services.cpp", "the computer opponent's watch", &a_q_his_proj_gone, nullptr},
+    {"boss_fights_on", "fake_drone_services.cpp", "the bosses", &a_boss_fights_on, nullptr},
+    {"boss_strikes", "fake_drone_services.cpp", "the bosses", &a_boss_strikes, nullptr},
+    {"wepuru_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
+    {"vorth_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
 };
 
 }  // namespace

@@ -240,8 +240,9 @@ TEST_F(GameFlow, TimeUpShowsItsCaptionAndTheFullerBarWins) {
   press_start(5);
   u32 fight_start = 0, fight_end = 0;
   script = [&] {
-    if (fighting() && !fight_start) {
-      fight_start = fake_host.frames;
+    if (fighting() && !fight_start) fight_start = fake_host.frames;
+    // The bars stay where the test puts them, whatever the computer opponent lands.
+    if (fighting() && !f_timeout.get()) {
       p1_bar.set(100);
       p2_bar.set(60);
     }
@@ -262,9 +263,9 @@ TEST_F(GameFlow, ADrawCountsNothingAndTheNextRoundStarts) {
   press_start(5);
   u32 rounds_fought = 0;
   script = [&] {
-    if (fighting() && p1_bar.get() == kBarFull) {
-      ++rounds_fought;
-      p1_bar.set(80);
+    if (fighting() && round_num.get() == 1 && !f_timeout.get()) {
+      rounds_fought = 1;
+      p1_bar.set(80);  // level all round, whatever the computer opponent lands
       p2_bar.set(80);
     }
     if (round_num.get() == 2 && gstate.get() == kStateFighting) stop = true;
@@ -279,6 +280,8 @@ TEST_F(GameFlow, ADrawCountsNothingAndTheNextRoundStarts) {
 TEST_F(GameFlow, ARoundWithNoDamageEndsTheGame) {
   press_start(5);
   script = [&] {
+    // No damage counts: the bars stay full whatever the computer opponent lands.
+    if (fighting() && !f_timeout.get()) p1_bar.set(kBarFull), p2_bar.set(kBarFull);
     if (gstate.get() == kStateAttract && phases.size() > 3) stop = true;
   };
   run(8000);
@@ -293,7 +296,8 @@ TEST_F(GameFlow, WithTheClockOffOnlyABarEndsTheRound) {
   script = [&] {
     if (fighting()) {
       f_timer.set(0);
-      if (++fights == 5000) p2_bar.set(0);
+      if (++fights < 5000) p1_bar.set(kBarFull), p2_bar.set(kBarFull);  // whatever the computer lands
+      if (fights == 5000) p2_bar.set(0);
     }
     if (p1_matchw.get() == 1) stop = true;
   };

@@ -1,6 +1,6 @@
-// The stand-in fighters through the whole game: the player's stick walks player 1, both face
-// each other, a strike in reach goes through the strike check, the computer keeps to
-// its beat until a human comes near, and an exchange of strikes lets the clock decide a round.
+// The fighters through the whole game: the player's stick walks player 1, both face each other,
+// a strike in reach goes through the strike check, the computer fights a human near or far, and
+// an exchange of strikes lets the clock decide a round.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,7 +46,6 @@ namespace {
 
 constexpr u32 kPadRight1 = test::kPadRight, kPadLeft1 = test::kPadLeft;
 using test::kPadHighPunch1;
-constexpr i16 kStrike = 24;  // strike 0 of the striker's list
 constexpr i32 kViewWidth = 400;
 
 class StandIns : public test::FightFixture {
@@ -54,6 +53,12 @@ class StandIns : public test::FightFixture {
   // Player 1's pads, as the cases below write them.
   void hold(u32 from, u32 to, u32 bits) { FightFixture::hold(0, from, to, bits); }
   static u32 pose(u32 n) { return data::manifest::decoded_frame_ref(0, 0, static_cast<int>(n)) & 0xFFFF; }
+  // Keeps the computer standing where it is, but for the reactions player 1's strikes start: the
+  // cases about player 1's own moves need an opponent that does not fight back.
+  static void computer_stands() {
+    const u32 him = player(1).proc.get();
+    if (him && fighter(him).paction == 0x303) repoint(him, a_wait_forever);
+  }
 };
 
 TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
@@ -137,10 +142,13 @@ TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
         if (c.walk) hold(1, frames, kPadRight1);
         for (u32 at = strike_at; at < frames; at += every) hold(at, at + 1, kPadHighPunch1);
       }
+      if (c.walk == 0) computer_stands();
       if (f > strike_at) {
         // His punch or the elbow close in, and the elbow's way back.
         striking += (action_of(0) & 0xFF00) == 0x100 || action_of(0) == 0x60A;
-        reacting += (action_of(1) & 0xFF00) == 0x500;  // a hit reaction of any kind
+        // Reached: a hit reaction of any kind (reeling, getting up), or blocking it (the computer
+        // blocks).
+        reacting += (action_of(1) >> 8) == 5 || action_of(1) == 0x309 || (action_of(1) >> 8) == 7;
       }
     });
     const i16 lost = static_cast<i16>(kBarFull - lowest);
@@ -150,7 +158,7 @@ TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
   }
 }
 
-TEST_F(StandIns, TheComputerKeepsItsBeatAndStrikesAHumanWhoComesNear) {
+TEST_F(StandIns, TheComputerFightsAHumanWhetherHeComesNearOrNot) {
   struct Case {
     const char* what;
     bool close_in;
@@ -158,31 +166,19 @@ TEST_F(StandIns, TheComputerKeepsItsBeatAndStrikesAHumanWhoComesNear) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fresh();
-    i32 lo = 1000, hi = -1000;
+    i32 closest = 1000;
     fight(800, [&](u32 f) {
       if (f == 0 && c.close_in) hold(1, 800, kPadRight1);
-      if (f > 200) {
-        lo = std::min(lo, in_view(1));
-        hi = std::max(hi, in_view(1));
-      }
+      closest = std::min(closest, std::abs(x_of(1) - x_of(0)));
     });
-    if (!c.close_in) {
-      EXPECT_EQ(p1_bar.get(), kBarFull);
-      // To and fro on its beat in the right of the view.
-      EXPECT_GE(lo, 258);
-      EXPECT_LE(hi, 342);
-      EXPECT_GT(hi - lo, 60);
-    } else {
-      // A strike, a knock-down and a get-up, again and again once they meet; nothing struck back.
-      EXPECT_LT(p1_bar.get(), kBarFull - 3 * kStrike);
-      EXPECT_EQ((kBarFull - p1_bar.get()) % kStrike, 0);
-      EXPECT_EQ(p2_bar.get(), kBarFull);
-    }
+    // The computer comes to him either way, and its strikes land.
+    EXPECT_LT(closest, 100);
+    EXPECT_LT(p1_bar.get(), kBarFull);
   }
 }
 
-// The stand-ins give the flow a real round: an exchange of strikes, the clock runs out, the
-// fuller bar wins and the next round starts.
+// The flow's real round: an exchange of strikes with the computer, the clock runs out or a
+// knock-out ends it, the fuller bar wins and the next round starts.
 TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
   press_start(5);
   i16 bars_at_time_up[2] = {0, 0};
@@ -198,7 +194,8 @@ TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
       for (u32 f = 60; f < 140; f += 24) hold(f, f + 4, kPadHighPunch1);
       hold(150, 600, kPadLeft1);
     }
-    if (clk_tens.get() == 0 && clk_ones.get() == 0 && round_num.get() == 1 && !bars_at_time_up[0]) {
+    const bool ended = (clk_tens.get() == 0 && clk_ones.get() == 0) || p1_bar.get() == 0 || p2_bar.get() == 0;
+    if (fighting() && ended && round_num.get() == 1 && !bars_at_time_up[0] && !bars_at_time_up[1]) {
       bars_at_time_up[0] = p1_bar.get();
       bars_at_time_up[1] = p2_bar.get();
     }
@@ -208,10 +205,12 @@ TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
   ASSERT_TRUE(stop);
   EXPECT_NE(bars_at_time_up[0], bars_at_time_up[1]);
   EXPECT_LT(bars_at_time_up[0] + bars_at_time_up[1], 2 * kBarFull);
-  EXPECT_GT(std::min(bars_at_time_up[0], bars_at_time_up[1]), 0);  // nobody knocked out
   EXPECT_EQ(p1_matchw.get(), bars_at_time_up[0] > bars_at_time_up[1] ? 1 : 0);
   EXPECT_EQ(p2_matchw.get(), bars_at_time_up[0] > bars_at_time_up[1] ? 0 : 1);
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "TIME IS UP"), texts.end());
+  // Time up, unless the computer knocked him out first.
+  if (std::min(bars_at_time_up[0], bars_at_time_up[1]) > 0) {
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "TIME IS UP"), texts.end());
+  }
   std::vector<i16> tail(phases.end() - 5, phases.end());
   EXPECT_EQ(tail, (std::vector<i16>{kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting}));
   // Both fighters' art was loaded for the battle, the ladder's opponent too.
@@ -266,6 +265,7 @@ TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
     u32 end = 0;
     i32 from = 0;
     fight(200, [&](u32 f) {
+      computer_stands();
       if (f != 0) return;
       from = x_of(0);
       // The stance buttons, with low punch and low kick given the labelled moves.

@@ -256,8 +256,8 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
 }
 
 // The game flow in the program itself: Start in attract mode leads through mode select, fighter
-// select and the (stand-in) screens into a round between two stand-in fighters; the player walks up, trades strikes and
-// walks away, the clock runs out, the fuller bar wins and the next round starts.
+// select and the (stand-in) screens into a round against the computer opponent; the player walks up, trades strikes and
+// walks away, the round ends, the fuller bar wins and the next round starts.
 TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
@@ -278,10 +278,13 @@ TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
   auto at = [&](auto pred) { return std::find_if(flow.begin(), flow.end(), pred); };
   auto fight1 = at([](const FlowLine& f) { return f.state == 2 && f.round == 1; });
   ASSERT_NE(fight1, flow.end()) << o.err;
-  auto time_up = at([](const FlowLine& f) { return f.state == 2 && f.round == 1 && f.clock == 0; });
+  // The round ends at time up or, against the computer opponent, at a knock-out.
+  auto time_up = at([](const FlowLine& f) {
+    return f.round == 1 && (f.clock == 0 || f.bar1 == 0 || f.bar2 == 0);
+  });
   ASSERT_NE(time_up, flow.end()) << o.err;
   EXPECT_NE(time_up->bar1, time_up->bar2);  // strikes were exchanged: no "no contest"
-  EXPECT_GT(std::min(time_up->bar1, time_up->bar2), 0);
+  EXPECT_LT(std::min(time_up->bar1, time_up->bar2), 166);
   auto fight2 = at([](const FlowLine& f) { return f.state == 2 && f.round == 2; });
   ASSERT_NE(fight2, flow.end()) << o.err;
   EXPECT_GT(fight2, time_up);
@@ -348,10 +351,13 @@ TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
   ASSERT_NE(fight1, flow.end()) << o.err;
   // A timed round runs out 100 clock digits of 33 ticks after it starts; this one is still on.
   EXPECT_GT(static_cast<int>(frames) - static_cast<int>(fight1->frame), 100 * 33 + 300) << o.err;
-  for (auto f = fight1; f != flow.end(); ++f) {
-    EXPECT_EQ(f->state, 2u) << o.err;
-    EXPECT_EQ(f->round, 1) << o.err;
+  // The clock never moves in round 1; the round goes on to the end of the pads, or the computer
+  // opponent knocks the idle player out.
+  for (auto f = fight1; f != flow.end() && f->round == 1; ++f) {
     EXPECT_EQ(f->clock, 99) << o.err;
+    if (f->state != 2) {
+      EXPECT_EQ(std::min(f->bar1, f->bar2), 0) << o.err;
+    }
   }
 }
 

@@ -1,0 +1,454 @@
+// The computer opponent's walks and waits, a tick at a time with the watch on the opponent each
+// tick, its strike flurry, and the blocks and recoveries the reactions hand it back through.
+#include "game/data/vars.h"
+#include "game/fighters/control.h"
+#include "game/fighters/drone.h"
+#include "game/fighters/falls.h"
+#include "game/fighters/turns.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(beware_frames);
+
+namespace {
+
+constexpr u32 kRoomTight = 80;
+constexpr u32 kStalkForever = 0x7D00;
+constexpr u32 kFlurryStrikes = 7, kFlurryPause = 2, kFlurryRate = 3;
+constexpr u32 kWaitAttack = 128;
+constexpr i16 kActionGetup = 0x309, kActionDuckHold = 0x302, kActionBlockLow = 0x701;
+constexpr u32 kLandTicks = 2, kDuckHoldTicks = 1, kBlockLowTicks = 3, kPostBlockTicks = 3;
+
+FighterData& me() { return fighter(rA13); }
+bool facing() {
+  const u32 s = rC;
+  am_i_facing_him();
+  const bool f = rC;
+  rC = s;
+  return f;
+}
+u32 dist() {
+  const u32 s3 = rA3, s4 = rA4;
+  get_x_dist();
+  const u32 d = rA3;
+  rA3 = s3, rA4 = s4;
+  return d;
+}
+// The predicate in rA11, with the registers the loop keeps.
+bool predicate() {
+  const u32 s9 = rA9, s10 = rA10, s11 = rA11;
+  call(rA11);
+  rA9 = s9, rA10 = s10, rA11 = s11;
+  return rC;
+}
+bool attacking() {
+  const u32 s = rC;
+  call(a_q_is_he_attacking);
+  const bool a = rC;
+  rC = s;
+  return a;
+}
+u32 room_near() {
+  const u32 s3 = rA3, s5 = rA5, s6 = rA6;
+  d_room_near();
+  const u32 r = rA5;
+  rA3 = s3, rA5 = s5, rA6 = s6;
+  return r;
+}
+// One tick of budget used: true when it is spent.
+bool spent() { return rA10 == 0 || --rA10 == 0; }
+
+// A boss has no run: he walks where another would run.
+void run_or_walk() {
+  const u32 s = rC;
+  call(a_q_am_i_a_boss);
+  const bool boss = rC;
+  rC = s;
+  if (boss) d_walkf_setup();
+  else run_setup();
+}
+
+// The distance loops and the run leave stopped.
+Flow dist_retp() {
+  call(a_stop_me);
+  return rets();
+}
+Flow cornered() {
+  call(a_stop_me);
+  reset_proc_stack();
+  return Flow::to(a_drone_cornered_choice);
+}
+
+}  // namespace
+
+// ---- walks ----
+
+VZ_ROUTINE(d_stalk_a11_long) {
+  VZ_BEGIN(d_stalk_a11_long);
+  rA10 = kStalkForever;
+  VZ_JUMP(a_d_stalk_a11);
+}
+
+VZ_ROUTINE(d_stalk_a11) {
+  VZ_BEGIN(d_stalk_a11);
+  face_opponent();
+  d_walkf_setup();
+  for (;;) {
+    if (!facing()) VZ_JUMP(a_d_turnaround);
+    VZ_SLEEP(1);
+    check_winner_status();
+    next_anirate();
+    VZ_JSRP(a_d_beware);
+    if (dist() < rA11) return dist_retp();
+    if (spent()) return dist_retp();
+  }
+}
+
+VZ_ROUTINE(d_run_a11) {
+  VZ_BEGIN(d_run_a11);
+  face_opponent();
+  run_or_walk();
+  for (;;) {
+    if (!facing()) VZ_JUMP(a_d_turnaround);
+    VZ_SLEEP(1);
+    check_winner_status();
+    next_anirate();
+    reduce_turbo_bar();
+    VZ_JSRP(a_d_beware);
+    if (dist() < rA11) return dist_retp();
+    if (spent()) return dist_retp();
+  }
+}
+
+VZ_ROUTINE(d_run_until) {
+  VZ_BEGIN(d_run_until);
+  face_opponent();
+  run_or_walk();
+  for (;;) {
+    VZ_SLEEP(1);
+    check_winner_status();
+    next_anirate();
+    reduce_turbo_bar();
+    VZ_JSRP(a_d_beware);
+    if (predicate()) return dist_retp();
+    if (spent()) return dist_retp();
+  }
+}
+
+VZ_ROUTINE(d_retreat_a11) {
+  VZ_BEGIN(d_retreat_a11);
+  face_opponent();
+  d_walkb_setup();
+  for (;;) {
+    if (!facing()) VZ_JUMP(a_d_turnaround);
+    VZ_SLEEP(1);
+    next_anirate();
+    VZ_JSRP(a_d_beware);
+    if (room_near() < kRoomTight) return cornered();
+    if (dist() > rA11) return dist_retp();
+    if (spent()) return dist_retp();
+  }
+}
+
+VZ_ROUTINE(d_walk_until) {
+  VZ_BEGIN(d_walk_until);
+  face_opponent();
+  d_walkf_setup();
+  for (;;) {
+    if (!facing()) VZ_JUMP(a_d_turnaround);
+    VZ_SLEEP(1);
+    check_winner_status();
+    next_anirate();
+    VZ_JSRP(a_d_beware);
+    if (predicate()) VZ_RETS;
+    if (spent()) VZ_RETS;
+  }
+}
+
+VZ_ROUTINE(d_retreat_until) {
+  VZ_BEGIN(d_retreat_until);
+  face_opponent();
+  d_walkb_setup();
+  for (;;) {
+    if (!facing()) VZ_JUMP(a_d_turnaround);
+    VZ_SLEEP(1);
+    next_anirate();
+    VZ_JSRP(a_d_beware);
+    if (room_near() < kRoomTight) return cornered();
+    if (predicate()) VZ_RETS;
+    if (spent()) VZ_RETS;
+  }
+}
+
+// ---- waits ----
+
+// rC = 1 when the predicate came true, 0 when the budget ran out.
+VZ_ROUTINE(stance_wait_yes) {
+  VZ_BEGIN(stance_wait_yes);
+  d_stance_keep();
+  for (;;) {
+    if (!facing()) VZ_JUMP(a_d_turnaround);
+    next_anirate();
+    VZ_JSRP(a_d_beware);
+    if (predicate()) {
+      rC = 1;
+      VZ_RETS;
+    }
+    VZ_SLEEP(1);
+    if (spent()) {
+      rC = 0;
+      VZ_RETS;
+    }
+  }
+}
+
+// rC = 0 both ways; rA10 says whether the budget ran out.
+VZ_ROUTINE(stance_wait_no) {
+  VZ_BEGIN(stance_wait_no);
+  d_stance_keep();
+  for (;;) {
+    if (!facing()) VZ_JUMP(a_d_turnaround);
+    next_anirate();
+    VZ_JSRP(a_d_beware);
+    if (!predicate()) {
+      rC = 0;
+      VZ_RETS;
+    }
+    VZ_SLEEP(1);
+    if (spent()) {
+      rC = 0;
+      VZ_RETS;
+    }
+  }
+}
+
+// Keeps the pose; no watch.
+VZ_ROUTINE(d_hold_until) {
+  VZ_BEGIN(d_hold_until);
+  for (;;) {
+    VZ_SLEEP(1);
+    if (predicate()) VZ_RETS;
+    if (spent()) VZ_RETS;
+  }
+}
+
+VZ_ROUTINE(d_stance_pause) {
+  VZ_BEGIN(d_stance_pause);
+  d_stance_keep();
+  for (;;) {
+    if (!facing()) VZ_JUMP(a_d_turnaround);
+    VZ_SLEEP(1);
+    check_winner_status();
+    next_anirate();
+    VZ_JSRP(a_d_beware);
+    if (spent()) VZ_RETS;
+  }
+}
+
+VZ_ROUTINE(d_wait_nonattack) {
+  VZ_BEGIN(d_wait_nonattack);
+  for (;;) {
+    VZ_SLEEP(1);
+    if (spent() || !attacking()) VZ_RETS;
+  }
+}
+
+// ---- scripts with the watch ----
+
+VZ_ROUTINE(d_beware_mframew) {
+  VZ_BEGIN(d_beware_mframew);
+  me().pans_action = 0;
+  VZ_JUMP(a_beware_frames);
+}
+
+// rA9 script, rA0 ticks a frame: to its end word, the watch every tick.
+VZ_ROUTINE(beware_frames) {
+  VZ_BEGIN(beware_frames);
+  init_anirate();
+  do_next_a9_frame();
+  if (rZ) VZ_RETS;
+  for (;;) {
+    VZ_SLEEP(1);
+    next_anirate();
+    if (rZ) VZ_RETS;
+    VZ_JSRP(a_d_beware);
+  }
+}
+
+// ---- the strike flurry ----
+
+// rA0 animation, rA1 strike: up to seven strikes while they land, then a retraction.
+VZ_ROUTINE(d_strike_flurry) {
+  VZ_BEGIN(d_strike_flurry);
+  push(rA9);
+  me().pcell9 = rA0 | rA1 << 16;
+  me().pcell8 = kFlurryStrikes;
+  me().panirate = kFlurryPause;
+  call(a_init_special);
+  rA10 = 1;  // the part the front fist plays next
+  for (;;) {
+    rA9 = me().pcell9 & 0xFFFF;
+    rA14 = rA10;
+    find_ani_part_a14();
+    rA0 = kFlurryRate;
+    VZ_JSRP(a_mframew);
+    rA0 = me().pcell9 >> 16;
+    call(a_strike_check_a0);
+    if (!rC || --me().pcell8 == 0) {
+      rA10 = 4;
+      break;
+    }
+    VZ_SLEEP(kFlurryPause);
+    rA9 = me().pcell9 & 0xFFFF;
+    rA14 = 2;
+    find_ani_part_a14();
+    rA0 = kFlurryRate;
+    VZ_JSRP(a_mframew);
+    rA0 = me().pcell9 >> 16;
+    call(a_strike_check_a0);
+    if (!rC || --me().pcell8 == 0) {
+      rA10 = 5;
+      break;
+    }
+    VZ_SLEEP(kFlurryPause);
+    rA10 = 3;
+  }
+  rA9 = me().pcell9 & 0xFFFF;
+  rA14 = rA10;
+  find_ani_part_a14();
+  rA0 = kFlurryRate;
+  VZ_JSRP(a_mframew);
+  rA9 = pop();
+  VZ_RETS;
+}
+
+// ---- blocks and recoveries ----
+
+VZ_ROUTINE(d_block) {
+  VZ_BEGIN(d_block);
+  face_opponent();
+  VZ_JSRP(a_do_block_hi);
+  rA10 = kWaitAttack;
+  VZ_JSRP(a_d_wait_nonattack);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(d_block_low) {
+  VZ_BEGIN(d_block_low);
+  call(a_stop_me);
+  face_opponent();
+  rA9 = kAniDuckBlock;
+  get_char_ani();
+  rA1 = static_cast<u32>(kActionBlockLow);
+  rA0 = kBlockLowTicks;
+  VZ_JSRP(a_act_mframew);
+  rA10 = kWaitAttack;
+  VZ_JSRP(a_d_wait_nonattack);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(d_block_proj) {
+  VZ_BEGIN(d_block_proj);
+  rA10 = 48;
+  rA11 = a_q_his_proj_gone;
+  VZ_JSRP(a_stance_wait_no);
+  VZ_JSRP(a_do_block_hi);
+  rA10 = 80;
+  rA11 = a_q_his_proj_gone;
+  VZ_JSRP(a_d_hold_until);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(d_post_block) {
+  VZ_BEGIN(d_post_block);
+  if (attacking()) {
+    me().paction = kActionBlock;
+    rA10 = kWaitAttack;
+    VZ_JSRP(a_d_wait_nonattack);
+  }
+  me().paction = 0;
+  am_i_short();
+  rA11 = rC;  // crouched
+  rA9 = (rA11 ? kAniDuckBlock : kAniBlock) | 1u << 16;
+  pose_a9();
+  for (rA10 = kPostBlockTicks; rA10; --rA10) {
+    VZ_SLEEP(1);
+    VZ_JSRP(a_d_beware);
+  }
+  rA9 = rA11 ? kAniDuckBlock : kAniBlock;
+  pose_a9();
+  for (rA10 = kPostBlockTicks; rA10; --rA10) {
+    VZ_SLEEP(1);
+    VZ_JSRP(a_d_beware);
+  }
+  if (rA11) return jsrp(a_d_rise, a_reaction_exit);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(drone_post_duck_hit) {
+  VZ_BEGIN(drone_post_duck_hit);
+  rA10 = kWaitAttack;
+  VZ_JSRP(a_d_wait_nonattack);
+  return jsrp(a_do_backup, a_reaction_exit);
+}
+
+VZ_ROUTINE(d_turnaround) {
+  VZ_BEGIN(d_turnaround);
+  reset_proc_stack();
+  if (facing()) VZ_JUMP(a_reaction_exit);
+  call(a_stop_me);
+  rA9 = kAniTurnAround;
+  get_char_ani();
+  rA0 = ta_speeds.addr();
+  get_char_long();
+  rA0 &= 0xFFFF;
+  return jsrp(a_beware_frames, a_reaction_exit);
+}
+
+// rA11: the get-up animation the fall chose.
+VZ_ROUTINE(d_getup) {
+  VZ_BEGIN(d_getup);
+  me().paction = kActionGetup;
+  me().pans_action = 0;
+  rA9 = rA11 == kAniGetup2 ? kAniGetup2 : kAniGetup;
+  get_char_ani();
+  rA0 = ochar_getup_rates.addr();
+  get_char_word();
+  return jsrp(a_beware_frames, a_reaction_exit);
+}
+
+// The landing frames of the straight jump (its first part, last frame first) with the watch.
+VZ_ROUTINE(d_land) {
+  VZ_BEGIN(d_land);
+  me().pans_action = 0;
+  rA9 = kAniJumpUp | 1u << 16;
+  pose_a9();
+  VZ_SLEEP(kLandTicks);
+  VZ_JSRP(a_d_beware);
+  rA9 = kAniJumpUp;
+  pose_a9();
+  VZ_SLEEP(kLandTicks);
+  VZ_JSRP(a_d_beware);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(d_duck_hold) {
+  VZ_BEGIN(d_duck_hold);
+  me().paction = kActionDuckHold;
+  call(a_stop_me);
+  face_opponent();
+  rA9 = kAniDuck;
+  get_char_ani();
+  rA0 = kDuckHoldTicks;
+  VZ_JUMP(a_mframew);
+}
+
+}  // namespace vz

@@ -1,0 +1,73 @@
+// The computer opponent against itself on the generated art: a sample of pairings and seeds,
+// thousands of ticks each, never locks up, keeps the bars in range and its process stack within
+// the fighter's reserve; the same pairing and seed gives the same game memory tick by tick.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "source/machine/hash.h"
+#include "tests/game/fighters/computer_fight.h"
+#include "tests/support/machine_test.h"
+
+namespace vz {
+namespace drone_soak {
+
+constexpr u32 kSoakTicks = 3000;
+
+class DroneSoak : public test::MachineTest {
+ protected:
+  // Runs one pairing; answers the per-tick hashes.
+  std::vector<u64> fight(i16 c1, i16 c2, i16 difficulty, u32 seed, u32 ticks) {
+    test::start_computer_fight(c1, c2, difficulty, seed);
+    std::vector<u64> hashes;
+    for (u32 t = 0; t < ticks; ++t) {
+      test::computer_fight_tick();
+      for (u32 i = 0; i < 2; ++i) {
+        const i16 bar = player(i).bar.get();
+        EXPECT_GE(bar, 0) << c1 << " v " << c2 << " tick " << t;
+        EXPECT_LE(bar, kBarFull) << c1 << " v " << c2 << " tick " << t;
+        if (bar <= 0) player(i).bar.set(kBarFull);  // no round flow here: the fight goes on
+        const u32 p = player(i).proc.get();
+        const u32 top = p + kProcSize, depth = top - proc(p).pa12, reserve = top - stack_floor(p);
+        deepest = std::max(deepest, depth);
+        EXPECT_LE(depth, reserve) << c1 << " v " << c2 << " tick " << t;
+      }
+      hashes.push_back(game_memory_hash());
+    }
+    return hashes;
+  }
+  u32 deepest = 0;
+};
+
+TEST_F(DroneSoak, PairingsFightThousandsOfTicksWithinTheirBarsAndStacks) {
+  struct Pairing {
+    i16 c1, c2, diff;
+  } const pairings[] = {{0, 5, 9}, {3, 17, 5}, {12, 28, 2}, {36, 9, 7}, {14, 19, 4}, {21, 33, 0}, {26, 2, 8}, {31, 13, 3}};
+  const auto start = std::chrono::steady_clock::now();
+  u32 ticks = 0;
+  for (const Pairing& p : pairings)
+    for (u32 seed : {0x81261A8Cu, 0x2468ACE1u}) {
+      SCOPED_TRACE(testing::Message() << p.c1 << " v " << p.c2 << " seed " << seed);
+      fight(p.c1, p.c2, p.diff, seed, kSoakTicks);
+      ticks += kSoakTicks;
+      if (HasFailure()) return;
+    }
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("soak: %u ticks, %.0f ticks a second, deepest fighter stack %u bytes\n", ticks, ticks / secs, deepest);
+  EXPECT_GT(deepest, 0u);
+}
+
+TEST_F(DroneSoak, AFightReplaysTickForTickAfterADifferentHistory) {
+  const std::vector<u64> first = fight(3, 17, 6, 0x13579BDFu, 1500);
+  fight(0, 5, 9, 0x2468ACE1u, 700);  // something else in between
+  const std::vector<u64> again = fight(3, 17, 6, 0x13579BDFu, 1500);
+  ASSERT_EQ(first.size(), again.size());
+  for (size_t t = 0; t < first.size(); ++t) ASSERT_EQ(first[t], again[t]) << "tick " << t;
+  EXPECT_NE(first, fight(3, 17, 6, 0x2468ACE1u, 1500));
+}
+
+}  // namespace drone_soak
+}  // namespace vz
