@@ -61,7 +61,6 @@ const StandIn kStandIns[] = {
      &a_stand_in_uppercut_flight, nullptr},
     {"stage_finisher", "fake_hit_services.cpp", "stage finishers", &a_stage_finisher, nullptr},
     {"arena_change", "fake_hit_services.cpp", "arena change", &a_arena_change, nullptr},
-    {"avoid_corner_trap", "fake_reactions.cpp", "hit reactions", &a_avoid_corner_trap, nullptr},
     // fake_stationary.cpp
     {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
     // fake_throws.cpp

@@ -94,9 +94,10 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
       if (f > 1 && f < c.frames) walked_pose |= pose_of(0) == pose(1);
     });
     EXPECT_TRUE(walked_pose);
-    // Standing again, or (up against him) reeling from one of the computer's strikes.
+    // Standing again, or (up against him) reeling from one of the computer's strikes or lowering
+    // the guard the repeat-hit escape raised (action 0 while it comes down).
     const i16 action = fighter(player(0).proc.get()).paction;
-    EXPECT_TRUE(action == 0x303 || (c.moved == 0 && action == 0x503)) << action;
+    EXPECT_TRUE(action == 0x303 || (c.moved == 0 && (action == 0x503 || action == 0))) << action;
     EXPECT_GE(closest, 44);
     EXPECT_GE(inside, 30);  // both stay in view
     EXPECT_LE(widest, 307);  // the push-apart's distance limit (304) and its slack
