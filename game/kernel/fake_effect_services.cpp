@@ -1,5 +1,5 @@
-// FAKE: stands in for the blood and projectile services of the fighter and special-attack code
-// until they exist, under their real names. Blood is a few drops of the effects' own art that
+// FAKE: stands in for the blood services of the fighter code until they exist, under their real
+// names. Blood is a few drops of the effects' own art that
 // fall to the ground; the splat palettes are all the effects' blood palette. Replaced by the
 // fighter and special-attack code.
 #include "game/kernel/proc_data.h"
@@ -53,27 +53,6 @@ VZ_ROUTINE(create_blood_proc) {
     }
     regs_load(saved);
   }
-  VZ_END;
-}
-
-VZ_ROUTINE(delete_proj_and_die) {
-  VZ_BEGIN(delete_proj_and_die);
-  if (rA8) {
-    const u32 owner = static_cast<u32>(obj(rA8).ograv);
-    if (owner != rA13 && is_active_process(owner)) {
-      rA0 = owner;
-      kill();
-    }
-    rA0 = rA8;
-    delobj();
-  }
-  VZ_SUCIDE;
-}
-
-VZ_ROUTINE(set_proj_vel) {
-  VZ_BEGIN(set_proj_vel);
-  if (rA8) obj(rA8).oxvel = static_cast<i32>(obj(rA8).oflags & kFlipX ? -rA0 : rA0);
-  if (u32 p = current_process()) anim_fields(p).panirate = static_cast<i16>(rA1);
   VZ_END;
 }
 

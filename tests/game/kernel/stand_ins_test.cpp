@@ -37,7 +37,8 @@ std::set<std::string> defined_in(const std::string& file) {
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_effect_services.cpp", "fake_fighter.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
-                               "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp"};
+                               "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp",
+                               "fake_projectile_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -83,7 +84,7 @@ const Allowed kAllowed[] = {
     // The gates compare the loser's wake address with this point, which keeps its name.
     {"game/specials/gates_test.cpp", {"dizzy_wake"}},
     // Move rows name the dispatchers as the content writes them ("do_zap 29"), not as routines.
-    {"tools/datagen/move_content_test.cpp", {"do_body_propell", "do_zap"}},
+    {"tools/datagen/move_content_test.cpp", {"do_body_propell"}},
     // Not yet given fixtures of their own.
     {"game/kernel/fx_table_test.cpp", {"scream_wake"}},
     {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text", "dizzy_wake"}},
