@@ -66,6 +66,21 @@ void move_a10(i32 dx, i32 dy) {
   adjust_xy_a5();
 }
 
+// The picture from animation `n` (its first part), made on the thrower; his script is kept.
+void picture_of(u32 n, bool second = false) {
+  const u32 own = rA9;
+  ani_part(n, 1, second);
+  get_proj_obj_m();
+  rA9 = own;
+}
+
+// The picture's speed in its facing and the process's animation rate.
+void speed(u32 v, u32 rate) {
+  rA0 = v;
+  rA1 = rate;
+  call(a_set_proj_vel);
+}
+
 void stamp_zap() {
   rA0 = l_zap.addr();
   update_tsl();
@@ -139,9 +154,7 @@ VZ_ROUTINE(tavro_zap_proc) {
   }
   ani_part(kAniZap, 2);
   show_next();
-  rA0 = 0x80000;
-  rA1 = 1;
-  call(a_set_proj_vel);
+  speed(0x80000, 1);
   VZ_JSRP(a_proj_flight);
   stop_a8();
   move_picture(13, 0);
@@ -168,13 +181,7 @@ VZ_ROUTINE(do_wep_zap) {
   rA9 = 3u << 16 | kAniThrow;
   VZ_JSRP(a_animate_a9);
   sound(8);
-  {
-    const u32 own = rA9;
-    rA9 = 15;
-    get_char_ani();
-    get_proj_obj_m();
-    rA9 = own;
-  }
+  picture_of(15);
   if (obj(rA8).ochar == 32)
     move_a10(40, -26);
   else
@@ -206,9 +213,7 @@ VZ_ROUTINE(do_wep_zap) {
 
 VZ_ROUTINE(wep_zap_proc) {
   VZ_BEGIN(wep_zap_proc);
-  rA0 = 0xA0000;
-  rA1 = 2;
-  call(a_set_proj_vel);
+  speed(0xA0000, 2);
   rA11 = 6;
   VZ_JSRP(a_proj_flight);
   if (rB2)
@@ -268,9 +273,7 @@ VZ_ROUTINE(tyvask_zap_proc) {
   proj_strike_check();
   if (rC) VZ_JUMP(a_tyvask_zap_struck);
   VZ_SLEEP(3);
-  rA0 = 0xA0000;
-  rA1 = 3;
-  call(a_set_proj_vel);
+  speed(0xA0000, 3);
   rA11 = 0x17;
   VZ_JSRP(a_proj_flight);
   VZ_JUMP(a_tyvask_zap_struck);
@@ -306,12 +309,7 @@ VZ_ROUTINE(do_tulvek_zap) {
   }
   VZ_JSRP(a_animate_a0_frames);
   sound(9);
-  {
-    const u32 own = rA9;
-    ani_part(0x13, 1, true);
-    get_proj_obj_m();
-    rA9 = own;
-  }
+  picture_of(0x13, true);
   move_a10(-40, -16);
   list_picture();
   rA7 = a_tulvek_zap_proc;
@@ -325,10 +323,8 @@ VZ_ROUTINE(tulvek_zap_proc) {
   {
     const u32 hp = proj(rA13).popp_proc;
     const bool falling = is_process(hp) && fighter(hp).paction == kActFalling;
-    rA0 = falling ? 0xD0000 : 0xA0000;
+    speed(falling ? 0xD0000 : 0xA0000, 3);
   }
-  rA1 = 3;
-  call(a_set_proj_vel);
   rA11 = 0x19;
   VZ_JSRP(a_proj_flight);
   sound(0xD);
@@ -397,9 +393,7 @@ VZ_ROUTINE(zophira_zap_proc) {
   }
   rA0 = rA8;
   insobj();
-  rA0 = 0xB0000;
-  rA1 = 4;
-  call(a_set_proj_vel);
+  speed(0xB0000, 4);
   rA11 = 0x17;
   VZ_JSRP(a_proj_flight);
   stop_a8();
@@ -446,9 +440,7 @@ VZ_ROUTINE(drelmo_zap_arc) {
 
 VZ_ROUTINE(drelmo_zap_proc) {
   VZ_BEGIN(drelmo_zap_proc);
-  rA0 = 0xA0000;
-  rA1 = 3;
-  call(a_set_proj_vel);
+  speed(0xA0000, 3);
   rA11 = 3;
   rA6 = a_drelmo_zap_arc;
   VZ_JSRP(a_proj_flight_a6);
@@ -466,12 +458,7 @@ VZ_ROUTINE(do_orrug_zap) {
   rA9 = 3u << 16 | kAniThrow;
   VZ_JSRP(a_animate_a9);
   sound(1);
-  {
-    const u32 own = rA9;
-    ani_part(0x17, 1);
-    get_proj_obj_m();
-    rA9 = own;
-  }
+  picture_of(0x17);
   list_picture();
   move_a10(-20, -6);
   rA7 = a_orrug_zap_proc;
@@ -484,9 +471,7 @@ VZ_ROUTINE(do_orrug_zap) {
 
 VZ_ROUTINE(orrug_zap_proc) {
   VZ_BEGIN(orrug_zap_proc);
-  rA0 = 0xA0000;
-  rA1 = 3;
-  call(a_set_proj_vel);
+  speed(0xA0000, 3);
   rA11 = 4;
   VZ_JSRP(a_proj_flight);
   {

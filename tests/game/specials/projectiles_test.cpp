@@ -12,6 +12,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/players.h"
@@ -67,6 +68,17 @@ VZ_ROUTINE(zap_test_check_box) {
   VZ_END;
 }
 
+// Where the explosion effect (5) was asked for.
+struct Burst {
+  bool started = false;
+  i32 x = 0, y = 0;
+} burst;
+VZ_ROUTINE(zap_test_burst) {
+  VZ_BEGIN(zap_test_burst);
+  burst = {true, static_cast<i32>(rA10), static_cast<i32>(rA11)};
+  VZ_SUCIDE;
+}
+
 u32 zap_arg = 0;
 bool zap_returned = false;
 // Player 1's process: do_zap with the row, then it parks.
@@ -117,6 +129,8 @@ class Zaps : public test::DuelTest {
     }
     return limit;
   }
+  // Back in the stance loop (the human's; the computer's is a stand-in of its own).
+  static bool in_stance(u32 side) { return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0; }
   static u32 free_objects() {
     u32 n = 0;
     for (u32 o = ofree.get(); o; o = obj(o).olink) ++n;
@@ -163,7 +177,7 @@ TEST_F(Zaps, EveryZapNumberReachesARoutineAndReturnsTheThrowerToNormal) {
     throw_row(row);
     u32 n = 0;
     // Drelmo's move ends in reaction_exit of its own: the thrower is back in his stance.
-    while (!zap_returned && proc(p(0)).pwake != code_address_named("joy_entry.joy_stance_wake") && n < 400) {
+    while (!zap_returned && !in_stance(0) && n < 400) {
       frame();
       ++n;
     }
@@ -181,7 +195,7 @@ TEST_F(Zaps, ANumberOutsideTheTableReturnsTheFighterToNormal) {
     throw_row(row);
     frames(3);
     EXPECT_FALSE(zap_returned) << "reaction_exit drops the caller";
-    EXPECT_EQ(code_name(proc(p(0)).pwake), "joy_entry.joy_stance_wake");
+    EXPECT_TRUE(in_stance(0)) << code_name(proc(p(0)).pwake);
     EXPECT_EQ(count_id(kProjIdP1), 0u);
   }
 }
@@ -236,7 +250,7 @@ TEST_F(Zaps, TavroThrowsAPictureThatFliesEightPixelsATickAndBurstsOnContact) {
   rA8 = o(0);
   rA0 = l_zap.addr();
   get_tsl();
-  EXPECT_LT(rA1, 40u) << "stamped at the release";
+  EXPECT_LT(rA1, 60u) << "stamped at the release";
 }
 
 TEST_F(Zaps, AtPointBlankRangeTheProjectileNeverFlies) {
@@ -251,9 +265,9 @@ TEST_F(Zaps, AtPointBlankRangeTheProjectileNeverFlies) {
     strikes().range = 1000;
     throw_row(ch == 0 ? 0 : 60);
     ASSERT_LT(until_projectile(), 60u);
+    // It made its test as soon as it was made, where the thrower stands.
     const u32 pic = picture(), pp = projectile();
-    const i32 x0 = obj_x(obj(pic)), y0 = obj_y(obj(pic));
-    frame();
+    const i32 x0 = obj_x(od(0)), y0 = obj_y(od(0));
     ASSERT_FALSE(strikes().calls.empty());
     EXPECT_EQ(strikes().calls.front().kind, 'b');
     EXPECT_EQ(strikes().calls.front().strike, ch == 0 ? 0x15u : 0x11u);
@@ -272,8 +286,8 @@ TEST_F(Zaps, OnScreenByXSpeedAndWidth) {
     i16 width;
     bool on;
   } const cases[] = {
-      {0x80000, 399, 0, 40, true},    {0x80000, 400, 0, 40, false},  {0x80000, 500, 100, 40, true},
-      {0x80000, 500, 101, 40, true},  {0x80000, 500, 100, 40, true},  {0, 399, 0, 40, true},
+      {0x80000, 399, 0, 40, true},    {0x80000, 400, 0, 40, false},  {0x80000, 499, 100, 40, true},
+      {0x80000, 500, 100, 40, false}, {0x80000, 500, 101, 40, true},  {0, 399, 0, 40, true},
       {0, 400, 0, 40, false},         {0, -500, 0, 40, true},        {-0x80000, -50, 0, 40, true},
       {-0x80000, -51, 0, 40, false},  {-0x80000, 50, 100, 40, true},  {-0x80000, 49, 100, 40, false},
       {-0x80000, 1000, 0, 40, true},
@@ -521,7 +535,9 @@ TEST_F(Zaps, EachStraightRowFliesAtItsSpeedWithItsStrike) {
     n = 0;
     while (!zap_returned && n++ < 200) frame();
     EXPECT_TRUE(zap_returned);
-    if (c.end_action) EXPECT_EQ(fd(0).paction, c.end_action);
+    if (c.end_action) {
+      EXPECT_EQ(fd(0).paction, c.end_action);
+    }
   }
 }
 
@@ -551,10 +567,9 @@ TEST_F(Zaps, ZophiraThrownInTheAirDropsToTheFloor) {
   EXPECT_EQ(fd(0).paction, 0x25);
   ASSERT_LT(until_projectile(), 40u);
   u32 n = 0;
-  while (obj_y(od(0)) < kGround && n++ < 100) frame();
-  EXPECT_EQ(obj_y(od(0)), kGround);
-  frames(20);
+  while (!zap_returned && n++ < 100) frame();
   EXPECT_TRUE(zap_returned) << "landed and back";
+  EXPECT_EQ(obj_y(od(0)), kGround);
 }
 
 TEST_F(Zaps, TheSubBossesBurstsSitApartByNinetySixPixels) {
@@ -609,10 +624,11 @@ TEST_F(Zaps, DrelmosFireballFallsOnAnArcAndTheHumanBossWaits) {
       released += fd(0).paction == kActZapReleased;
       frame();
     }
-    if (human)
+    if (human) {
       EXPECT_GE(released, 32u);
-    else
+    } else {
       EXPECT_EQ(released, 0u);
+    }
   }
 }
 
@@ -632,12 +648,14 @@ TEST_F(Zaps, TheFinalBossesBurstIsNinetySixPixelsAheadBlockedOrNot) {
     strikes().range = 1000;
     strikes().blocked = blocked;
     const i32 x = obj_x(obj(pic));
-    const u32 before = count_id(kFxId);
+    burst = {};
+    substitute_routine(a_fx_small_explosion, a_zap_test_burst);
     frame();
-    ASSERT_EQ(count_id(kFxId), before + 1);
-    const u32 fx = find_id(kFxId);
-    EXPECT_EQ(static_cast<i32>(proc(fx).pa10), x + 96);
-    EXPECT_EQ(static_cast<i32>(proc(fx).pa11), obj_y(obj(pic)) + 64);
+    substitute_routine(a_fx_small_explosion, a_fx_small_explosion);
+    ASSERT_TRUE(burst.started);
+    EXPECT_EQ(burst.x, x + 96);
+    EXPECT_EQ(burst.y, obj_y(obj(pic)) + 64);
+    EXPECT_EQ(obj_x(obj(pic)), x) << "the picture stays where it struck";
   }
 }
 

@@ -1,4 +1,4 @@
-// A projectile in the real program: player 1 picks Tavro (the select grid's start box), and down,
+// A projectile in the real program: player 1 picks Tavro (one box below the start box), and down,
 // away, high punch throws his fireball across the arena at the computer fighter, who is struck:
 // Tavro's throw and release show in his action words, the computer's bar goes down and he
 // reacts, all while the two stand far apart.
@@ -35,7 +35,8 @@ struct ZapPads {
   }
 };
 
-// Every one-player script starts here: power-on, Start, the normal game, the fighter chosen.
+// Every one-player script starts here: power-on, Start, the normal game, the fighter `downs` boxes
+// below the start box chosen (one down: Tavro).
 ZapPads one_player_start(unsigned downs) {
   ZapPads p;
   p.add(0, 400);
@@ -63,7 +64,7 @@ void throw_fireball(ZapPads& p) {
 }
 
 TEST_F(App, TavroThrowsHisFireballAcrossTheArenaAndItStrikesTheComputer) {
-  ZapPads p = one_player_start(0);
+  ZapPads p = one_player_start(1);
   const unsigned throw_at = p.frames;
   throw_fireball(p);
   const Outcome o = play_traced(dir, p.text(), "--trace-fighters");
