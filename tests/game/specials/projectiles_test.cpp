@@ -618,9 +618,8 @@ TEST_F(Zaps, DrelmosFireballFallsOnAnArcAndTheHumanBossWaits) {
     get_tsl();
     EXPECT_LT(rA1, 10u) << "stamped at the release";
     // The thrower: the rest of his animation, then 32 ticks at 0x604 when human.
-    u32 released = 0, n = 0;
-    const u32 stance = code_address_named("joy_entry.joy_stance_wake");
-    while (proc(p(0)).pwake != stance && proc(p(0)).pwake != code_address_named("drone_entry") && n++ < 200) {
+    u32 released = 0;
+    for (u32 n = 0; n < 100; ++n) {
       released += fd(0).paction == kActZapReleased;
       frame();
     }
