@@ -15,23 +15,7 @@ namespace move_recognition {
 
 constexpr unsigned kDown = 0x4000, kRight = 0x2000, kHighPunch = 0x0080, kStart = 0x0800, kConfirm = 0x0010;
 
-struct Pads {
-  std::vector<std::pair<unsigned, unsigned>> lines;
-  unsigned frames = 0;
-  void add(unsigned word, unsigned n) {
-    lines.push_back({word, n});
-    frames += n;
-  }
-  std::string text() const {
-    std::string t = "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
-    char line[32];
-    for (auto [w, n] : lines) {
-      std::snprintf(line, sizeof line, "%08X x%u\n", w, n);
-      t += line;
-    }
-    return t + "end " + std::to_string(frames) + "\n";
-  }
-};
+using Pads = ScriptedPadLines;
 
 // Into the round with character 3, then `moves` from frame `at` on.
 Pads round_with_character_3() {

@@ -186,4 +186,23 @@ inline std::vector<FighterLine> fighters_of(const std::string& err) {
   return lines;
 }
 
+// A pads file built line by line: {pad word, repeat count}, with the header and the end line.
+struct ScriptedPadLines {
+  std::vector<std::pair<unsigned, unsigned>> lines;
+  unsigned frames = 0;
+  void add(unsigned word, unsigned n) {
+    lines.push_back({word, n});
+    frames += n;
+  }
+  std::string text() const {
+    std::string t = "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+    char line[32];
+    for (auto [w, n] : lines) {
+      std::snprintf(line, sizeof line, "%08X x%u\n", w, n);
+      t += line;
+    }
+    return t + "end " + std::to_string(frames) + "\n";
+  }
+};
+
 }  // namespace vz::test

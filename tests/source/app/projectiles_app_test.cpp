@@ -17,23 +17,7 @@ namespace projectiles_app {
 
 constexpr unsigned kDown = 0x4000, kLeft = 0x8000, kHighPunch = 0x0080, kStart = 0x0800, kConfirm = 0x0010;
 
-struct ZapPads {
-  std::vector<std::pair<unsigned, unsigned>> lines;
-  unsigned frames = 0;
-  void add(unsigned word, unsigned n) {
-    lines.push_back({word, n});
-    frames += n;
-  }
-  std::string text() const {
-    std::string t = "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
-    char line[32];
-    for (auto [w, n] : lines) {
-      std::snprintf(line, sizeof line, "%08X x%u\n", w, n);
-      t += line;
-    }
-    return t + "end " + std::to_string(frames) + "\n";
-  }
-};
+using ZapPads = ScriptedPadLines;
 
 // Every one-player script starts here: power-on, Start, the normal game, the fighter `downs` boxes
 // below the start box chosen (one down: Tavro).
