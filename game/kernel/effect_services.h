@@ -26,5 +26,7 @@ extern const GameArray<i16, kCharacters> ochar_bldxpld_palettes;
 VZ_DECLARE(delete_proj_and_die);
 // rA0 = x velocity (16.16), negated when the object faces left; rA1 = animation rate. Plain call.
 VZ_DECLARE(set_proj_vel);
+// Start-up: the projectile processes' kinds keep a fighter's room (the strike check reads them).
+void projectile_kinds();
 
 }  // namespace vz

@@ -18,7 +18,7 @@ namespace {
 constexpr u32 kStandInMoveTicks = 16;
 constexpr u32 kStandInStrikeFrame = 2;
 // Action words the stand-in moves show: a special move's category, then the dispatcher's row.
-constexpr u32 kPropellAction = 0x640, kZapAction = 0x680, kThrowAction = 0x6C0;
+constexpr u32 kPropellAction = 0x640, kThrowAction = 0x6C0;
 
 // The strike frame of the fighter's generated bank on his object.
 void show_strike_frame() {
@@ -48,12 +48,6 @@ VZ_ROUTINE(stand_in_move) {
 VZ_ROUTINE(do_body_propell) {
   VZ_BEGIN(do_body_propell);
   rA1 = kPropellAction + (rA0 & 0x3F);
-  VZ_JUMP(a_stand_in_move);
-}
-
-VZ_ROUTINE(do_zap) {
-  VZ_BEGIN(do_zap);
-  rA1 = kZapAction + (rA0 & 0x3F);
   VZ_JUMP(a_stand_in_move);
 }
 

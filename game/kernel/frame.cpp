@@ -1,6 +1,7 @@
 #include "game/kernel/frame.h"
 
 #include "game/kernel/arena_change.h"
+#include "game/kernel/effect_services.h"
 #include "game/kernel/explode.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/frontend_services.h"
@@ -149,6 +150,7 @@ void main_init() {
   declare_kind<PalCycleData>(kPalCycleProcId);
   declare_kind<GameProcData>(kGameProcId);
   declare_kind<FadeData>(kFadeId);
+  projectile_kinds();
   declare_effect_kinds();
   scenery_kinds();
   arena_change_kinds();

@@ -86,6 +86,8 @@ const GameArray<u32, 24> round_reset_longs{"round_reset_longs", [](u32 a) {
   wr32(a + 4 * n++, p1_xvel.addr());
   wr32(a + 4 * n++, p2_xvel.addr());
   for (const GameArray<i16, 2>* s : {&l_hp, &l_lp, &l_block, &l_hk, &l_lk}) wr32(a + 4 * n++, s->addr());
+  // A move that never released the shape-shifter's turn-back lock does not hold it past the round.
+  wr32(a + 4 * n++, demorph_allowed.addr());
   wr32(a + 4 * n, 0);
 }};
 

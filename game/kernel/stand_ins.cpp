@@ -16,7 +16,6 @@ namespace vz {
 VZ_DECLARE(stationary_row_unbuilt);
 VZ_DECLARE(stand_in_move);
 VZ_DECLARE(do_body_propell);
-VZ_DECLARE(do_zap);
 VZ_DECLARE(do_air_slam);
 VZ_DECLARE(do_om_backsnap);
 VZ_DECLARE(drelmo_slam);
@@ -30,15 +29,66 @@ VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(stand_in_uppercut_flight);
 VZ_DECLARE(boss_fights_on);
 VZ_DECLARE(boss_strikes);
+VZ_DECLARE(zap_row_unbuilt);
+VZ_DECLARE(zap_row_1);
+VZ_DECLARE(do_morv_zap1);
+VZ_DECLARE(zap_row_3);
+VZ_DECLARE(zap_row_4);
+VZ_DECLARE(zap_row_5);
+VZ_DECLARE(zap_row_6);
+VZ_DECLARE(zap_row_7);
+VZ_DECLARE(zap_row_8);
+VZ_DECLARE(zap_row_9);
+VZ_DECLARE(zap_row_10);
+VZ_DECLARE(zap_row_11);
+VZ_DECLARE(zap_row_12);
+VZ_DECLARE(zap_row_13);
+VZ_DECLARE(zap_row_14);
+VZ_DECLARE(zap_row_15);
+VZ_DECLARE(zap_row_16);
+VZ_DECLARE(zap_row_17);
+VZ_DECLARE(zap_row_18);
+VZ_DECLARE(zap_row_19);
+VZ_DECLARE(zap_row_20);
+VZ_DECLARE(zap_row_21);
+VZ_DECLARE(zap_row_22);
+VZ_DECLARE(zap_row_23);
+VZ_DECLARE(zap_row_24);
+VZ_DECLARE(zap_row_25);
+VZ_DECLARE(zap_row_26);
+VZ_DECLARE(zap_row_27);
+VZ_DECLARE(zap_row_28);
+VZ_DECLARE(zap_row_30);
+VZ_DECLARE(zap_row_32);
+VZ_DECLARE(zap_row_33);
+VZ_DECLARE(zap_row_34);
+VZ_DECLARE(zap_row_35);
+VZ_DECLARE(zap_row_36);
+VZ_DECLARE(zap_row_37);
+VZ_DECLARE(zap_row_38);
+VZ_DECLARE(zap_row_39);
+VZ_DECLARE(zap_row_40);
+VZ_DECLARE(zap_row_42);
+VZ_DECLARE(zap_row_43);
+VZ_DECLARE(zap_row_45);
+VZ_DECLARE(zap_row_48);
+VZ_DECLARE(zap_row_49);
+VZ_DECLARE(zap_row_50);
+VZ_DECLARE(do_bk_zaplo);
+VZ_DECLARE(zap_row_52);
+VZ_DECLARE(zap_row_53);
+VZ_DECLARE(zap_row_54);
+VZ_DECLARE(do_oldzorr_zap);
+VZ_DECLARE(zap_row_56);
+VZ_DECLARE(zap_row_57);
+VZ_DECLARE(zap_row_58);
+VZ_DECLARE(zap_row_59);
+VZ_DECLARE(zap_row_61);
+VZ_DECLARE(zap_row_62);
 
 namespace {
 
 const StandIn kStandIns[] = {
-    // fake_effect_services.cpp
-    {"delete_proj_and_die", "fake_effect_services.cpp", "special attacks: blood, projectiles",
-     &a_delete_proj_and_die, nullptr},
-    {"set_proj_vel", "fake_effect_services.cpp", "special attacks: blood, projectiles",
-     &a_set_proj_vel, nullptr},
     // fake_fighter.cpp
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
     {"drone_long_jump", "fake_fighter.cpp", "the computer opponent's finishing moves", &a_drone_long_jump, nullptr},
@@ -69,7 +119,6 @@ const StandIn kStandIns[] = {
     {"scream_wake", "fake_stationary.cpp", "the stationary special moves", nullptr, &scream_wake},
     {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
     {"do_body_propell", "fake_moves.cpp", "body-propelled moves", &a_do_body_propell, nullptr},
-    {"do_zap", "fake_moves.cpp", "projectiles", &a_do_zap, nullptr},
     {"do_air_slam", "fake_moves.cpp", "throws", &a_do_air_slam, nullptr},
     {"do_om_backsnap", "fake_moves.cpp", "throws", &a_do_om_backsnap, nullptr},
     {"drelmo_slam", "fake_moves.cpp", "throws", &a_drelmo_slam, nullptr},
@@ -96,6 +145,63 @@ const StandIn kStandIns[] = {
     {"do_zv_spin", "fake_special_moves.cpp", "the bosses' moves", &a_do_zv_spin, nullptr},
     {"air_homing", "fake_special_moves.cpp", "body-propelled moves", &a_air_homing, nullptr},
     {"air_grab_sleep", "fake_special_moves.cpp", "body-propelled moves", nullptr, &air_grab_sleep},
+    // fake_projectile_services.cpp
+    {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
+    {"zap_row_1", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_1, nullptr},
+    {"do_morv_zap1", "fake_projectile_services.cpp", "projectile moves", &a_do_morv_zap1, nullptr},
+    {"zap_row_3", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_3, nullptr},
+    {"zap_row_4", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_4, nullptr},
+    {"zap_row_5", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_5, nullptr},
+    {"zap_row_6", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_6, nullptr},
+    {"zap_row_7", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_7, nullptr},
+    {"zap_row_8", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_8, nullptr},
+    {"zap_row_9", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_9, nullptr},
+    {"zap_row_10", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_10, nullptr},
+    {"zap_row_11", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_11, nullptr},
+    {"zap_row_12", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_12, nullptr},
+    {"zap_row_13", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_13, nullptr},
+    {"zap_row_14", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_14, nullptr},
+    {"zap_row_15", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_15, nullptr},
+    {"zap_row_16", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_16, nullptr},
+    {"zap_row_17", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_17, nullptr},
+    {"zap_row_18", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_18, nullptr},
+    {"zap_row_19", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_19, nullptr},
+    {"zap_row_20", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_20, nullptr},
+    {"zap_row_21", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_21, nullptr},
+    {"zap_row_22", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_22, nullptr},
+    {"zap_row_23", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_23, nullptr},
+    {"zap_row_24", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_24, nullptr},
+    {"zap_row_25", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_25, nullptr},
+    {"zap_row_26", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_26, nullptr},
+    {"zap_row_27", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_27, nullptr},
+    {"zap_row_28", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_28, nullptr},
+    {"zap_row_30", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_30, nullptr},
+    {"zap_row_32", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_32, nullptr},
+    {"zap_row_33", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_33, nullptr},
+    {"zap_row_34", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_34, nullptr},
+    {"zap_row_35", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_35, nullptr},
+    {"zap_row_36", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_36, nullptr},
+    {"zap_row_37", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_37, nullptr},
+    {"zap_row_38", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_38, nullptr},
+    {"zap_row_39", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_39, nullptr},
+    {"zap_row_40", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_40, nullptr},
+    {"zap_row_42", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_42, nullptr},
+    {"zap_row_43", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_43, nullptr},
+    {"zap_row_45", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_45, nullptr},
+    {"zap_row_48", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_48, nullptr},
+    {"zap_row_49", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_49, nullptr},
+    {"zap_row_50", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_50, nullptr},
+    {"do_bk_zaplo", "fake_projectile_services.cpp", "projectile moves", &a_do_bk_zaplo, nullptr},
+    {"zap_row_52", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_52, nullptr},
+    {"zap_row_53", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_53, nullptr},
+    {"zap_row_54", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_54, nullptr},
+    {"do_oldzorr_zap", "fake_projectile_services.cpp", "projectile moves", &a_do_oldzorr_zap, nullptr},
+    {"zap_row_56", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_56, nullptr},
+    {"zap_row_57", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_57, nullptr},
+    {"zap_row_58", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_58, nullptr},
+    {"zap_row_59", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_59, nullptr},
+    {"zap_row_61", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_61, nullptr},
+    {"zap_row_62", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_62, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

@@ -210,14 +210,17 @@ struct DecodedArt {
   FormFrames forms;
 };
 
-// A fighter bank: its poses (tools/datagen/pose_content.h) and three small frames, the body frames the finishing moves and
+// A fighter bank: its poses (tools/datagen/pose_content.h), small frames (far-away and projectile), the body frames the finishing moves and
 // reactions show (tools/datagen/body_content.h; up to four pieces of one body at once), and the
 // body lying on its back.
 // Each fighter bank carries every palette number the fighters' tables name (normal, alternate,
 // flicker, frozen, all-black and all-white looks: tools/datagen/character_content.h).
 inline constexpr int kPoseFrames = 44, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 30;
+// The small group: three far-away pictures, then the fighter's projectile (two flight frames, two
+// burst frames: tools/datagen/projectile_content.h).
+inline constexpr int kSmallGroup = 1, kFarFrames = 3, kZapFrames = 4;
 inline constexpr DecodedArt kFighterArt = {
-    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, 3, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
+    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFarFrames + kZapFrames, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}};
 // The select screen's stances file: every art bank's stance, then its victory pose, each bank in
 // its own normal palette (palette = bank - 1).

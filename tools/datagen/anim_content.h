@@ -97,12 +97,20 @@ enum class Script : int {
   dizzy,
   run,
   frightened,
+  // Projectiles: the picture's launch, flight and burst, and the throws that make one.
+  zap,            // launch, flight, burst
+  zap_fly,        // flight
+  zap_burst,      // burst
+  zap_fly_burst,  // flight, burst
+  zap_throw,      // thrown standing, thrown in the air, the air throw's end
+  boss_throw,     // the wind-up, the follow-through, then the fireball's own flight
 };
-inline constexpr int kScripts = 39;
+inline constexpr int kScripts = 45;
 
-// A script's items: a pose's number, the end word closing a part, the lying frame, or the
-// command that mirrors the fighter (a turn-around faces the other way once it has played it).
-inline constexpr int8_t kEndPart = -1, kLying = -2, kTurnOver = -3;
+// A script's items: a pose's number, the end word closing a part, the lying frame, the command
+// that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
+// of the fighter's projectile (kZap - k is its frame k: flight a, flight b, burst a, burst b).
+inline constexpr int8_t kEndPart = -1, kLying = -2, kTurnOver = -3, kZap = -10;
 // The script word of the mirroring command.
 inline constexpr uint32_t kFlipCommand = 2;
 inline constexpr int kMaxScriptItems = 24;
@@ -147,7 +155,7 @@ constexpr ScriptDef script_def_of(Script s) {
   using detail::def;
   using detail::def_back;
   using detail::def_loop_from;
-  constexpr int8_t E = kEndPart, L = kLying;
+  constexpr int8_t E = kEndPart, L = kLying, Z0 = kZap, Z1 = kZap - 1, Z2 = kZap - 2, Z3 = kZap - 3;
   auto p = [](P pose) { return int8_t(pose); };
   switch (s) {
     case Script::none: break;
@@ -214,6 +222,19 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::dizzy: return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
     case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::stance));
     case Script::frightened: return def(false, p(P::frightened));
+    // The projectile's frames: a flight that pulses between its two frames, a two-frame burst.
+    case Script::zap:
+      return def(false, Z0, Z1, E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
+    case Script::zap_fly: return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
+    case Script::zap_burst: return def(false, Z2, Z3);
+    case Script::zap_fly_burst:
+      return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
+    case Script::zap_throw:
+      return def(false, p(P::jab_half), p(P::push), p(P::push), E, p(P::jump_tuck), p(P::jump_punch), p(P::jump_punch), E,
+                 p(P::jump_tuck));
+    case Script::boss_throw:
+      return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
+                 Z1, Z0, Z1, Z0, Z1, Z0, Z1);
   }
   return def(true, p(P::stance));
 }
@@ -254,6 +275,12 @@ constexpr Script slot_script_of(int ch, int slot) {
     case 31: case 35: if (slot == 63) return Script::none; break;
     default: break;
   }
+  // The bosses' projectile animations: Drelmo's throw, the final boss's fireball, the sub-bosses'
+  // shot and its burst.
+  if (owner == 24 && slot == 6) return Script::boss_throw;
+  if (owner == 25 && slot == 0x17) return Script::zap;
+  if ((owner == 30 || owner == 32) && slot == 15) return Script::zap_fly;
+  if ((owner == 30 || owner == 32) && slot == 19) return Script::zap_burst;
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
   if (slot == 63 && owner == 15) return slot_script_of(ch, 38);
@@ -301,6 +328,7 @@ constexpr Script slot_script_of(int ch, int slot) {
     case 36: return owner == 7 || owner == 18 ? Script::stance : Script::push;
     case 37: return Script::dizzy;
     case 57: return Script::flip;
+    case 63: return Script::zap;
     case 70: return Script::run;
     case 72: return Script::frightened;
     default: return Script::stance;
@@ -328,8 +356,14 @@ constexpr Script second_script(int ch, int entry) {
     case 10: case 28: return entry == 4 ? Script::none : Script::stance;
     case 11: return entry == 1 ? Script::none : Script::stance;
     case 12: return entry <= 21 ? Script::none : Script::stance;
-    case 15: return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none : Script::stance;
-    case 18: return entry == 22 ? Script::none : Script::stance;
+    case 15:
+      if (entry == 20) return Script::zap_throw;
+      if (entry == 21) return Script::zap_fly_burst;
+      return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none : Script::stance;
+    case 18:
+      if (entry == 0x11) return Script::zap_throw;
+      if (entry == 0x13) return Script::zap_fly;
+      return entry == 22 ? Script::none : Script::stance;
     case 35: return entry == 2 || entry == 3 ? Script::none : Script::stance;
     default: return Script::stance;
   }
@@ -343,6 +377,10 @@ constexpr uint32_t stance_frame(int ch) { return pose_frame(ch, po::Pose::stance
 // The character's bank's frame of him flat on his back.
 inline constexpr int kLyingGroup = 3;
 constexpr uint32_t lying_frame(int ch) { return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], kLyingGroup, 0); }
+// Frame `k` of the character's projectile, after the far-away pictures of the small group.
+constexpr uint32_t zap_frame(int ch, int k) {
+  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], mf::kSmallGroup, mf::kFarFrames + k);
+}
 
 // Word `i` of script `s` of the set owned by `owner`, which starts at address `start` (the jump
 // that closes the loop targets it).
@@ -351,6 +389,7 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
   const ScriptDef& d = script_def(s);
   if (i < d.count) {
     const int8_t item = d.items[size_t(i)];
+    if (item <= kZap) return zap_frame(owner, kZap - item);
     return item == kEndPart    ? 0
            : item == kLying    ? lying_frame(owner)
            : item == kTurnOver ? kFlipCommand
@@ -528,7 +567,9 @@ constexpr Fault check(const Tables& t = {}) {
       if (int(s) < 0 || int(s) >= kScripts) return {ch, 1, slot, "no such script"};
       if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
       // Only the ducking slots crouch (a walk over every slot's words costs compile-time steps).
-      for (int i = 0; (slot == 4 || slot == 6) && i < t.words(s); ++i) {
+      // Drelmo's slot 6 is his fireball throw, not a block.
+      const bool ducking = slot == 4 || (slot == 6 && s != Script::boss_throw);
+      for (int i = 0; ducking && i < t.words(s); ++i) {
         const uint32_t w = t.word(s, owner, i, 0x100);
         if (w == kJump) break;
         if (w != 0 && must_crouch(slot, i) && !crouching_frame(owner, w))

@@ -27,6 +27,8 @@
 #include "tools/datagen/skeleton.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/mode_content.h"
+#include "tools/datagen/projectile_art.h"
+#include "tools/datagen/projectile_content.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz::tools::datagen {
@@ -109,7 +111,7 @@ Image versus_frame(int bank, uint32_t w, uint32_t h, unsigned colours) {
 }
 
 // The small group of a fighter bank: the far-away pictures.
-constexpr int kSmallGroup = 1;
+constexpr int kSmallGroup = mf::kSmallGroup;
 
 }  // namespace
 
@@ -154,6 +156,8 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
   const mf::FrameGroup& grp = art.groups[size_t(g)];
   try {
     if (figures && g == 0 && f < kPoses) return figure_frame(bank, Pose(f), grp.width, grp.height, art.colours);
+    if (figures && g == kSmallGroup && f >= mf::kFarFrames)
+      return projectile_frame(bank, f - mf::kFarFrames, grp.width, grp.height, art.colours);
     if (figures && g == kSmallGroup) return small_frame(bank, f, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kBodyGroup) return body_frame(bank, f, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kLyingGroup)
@@ -258,7 +262,11 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       images.push_back(bank_frame(id, art, g, f));
       groups.push_back(unsigned(images.size() - 1) * std::min(total, codec::kBqMaxGroups) / total);
       sizes.push_back({grp.width, grp.height});
-      drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height) : 0);
+      // Projectile frames hang above their anchor: they fly at chest height.
+      const bool zap = figures && g == kSmallGroup && f >= mf::kFarFrames;
+      drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
+                      : zap                            ? -content::zaps::kLiftRows
+                                                       : 0);
     }
   }
   const codec::Bank b = codec::build_bank(codec_of(art.codec), images, groups);

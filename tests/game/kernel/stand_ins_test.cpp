@@ -36,9 +36,10 @@ std::set<std::string> defined_in(const std::string& file) {
 }
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
-  const char* const files[] = {"fake_effect_services.cpp", "fake_fighter.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
+  const char* const files[] = {"fake_fighter.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp",
-                               "fake_special_moves.cpp", "fake_hit_services.cpp", "fake_drone_services.cpp"};
+                               "fake_special_moves.cpp", "fake_hit_services.cpp", "fake_drone_services.cpp",
+                               "fake_projectile_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -84,11 +85,11 @@ const Allowed kAllowed[] = {
     // The gates compare the loser's wake address with this point, which keeps its name.
     {"game/specials/gates_test.cpp", {"dizzy_wake"}},
     // Move rows name the dispatchers as the content writes them ("do_zap 29"), not as routines.
-    {"tools/datagen/move_content_test.cpp", {"do_body_propell", "do_zap"}},
+    {"tools/datagen/move_content_test.cpp", {"do_body_propell"}},
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
     // the names the real moves keep; the air grab's wait is compared by its name.
     {"game/specials/move_lists_test.cpp",
-     {"do_body_propell", "do_zap", "do_air_slam", "do_om_backsnap", "do_amicade", "do_feralux", "do_grimtide_2",
+     {"do_body_propell", "do_air_slam", "do_om_backsnap", "do_amicade", "do_feralux", "do_grimtide_2",
       "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam", "air_grab_sleep"}},
     // The arena-change scenes' header is named as the routine is.
     {"game/kernel/arena_change_test.cpp", {"arena_change"}},

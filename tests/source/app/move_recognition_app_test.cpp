@@ -15,38 +15,22 @@ namespace move_recognition {
 
 constexpr unsigned kDown = 0x4000, kRight = 0x2000, kHighPunch = 0x0080, kStart = 0x0800, kConfirm = 0x0010;
 
-struct Pads {
-  std::vector<std::pair<unsigned, unsigned>> lines;
-  unsigned frames = 0;
-  void add(unsigned word, unsigned n) {
-    lines.push_back({word, n});
-    frames += n;
-  }
-  std::string text() const {
-    std::string t = "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
-    char line[32];
-    for (auto [w, n] : lines) {
-      std::snprintf(line, sizeof line, "%08X x%u\n", w, n);
-      t += line;
-    }
-    return t + "end " + std::to_string(frames) + "\n";
-  }
-};
+using Pads = PadScript;
 
 // Into the round with character 3, then `moves` from frame `at` on.
 Pads round_with_character_3() {
   Pads p;
-  p.add(0, 400);
-  p.add(kStart, 4);
-  p.add(0, 60);
-  p.add(kConfirm, 4);
-  p.add(0, 300);
+  p.hold(0, 400);
+  p.hold(kStart, 4);
+  p.hold(0, 60);
+  p.hold(kConfirm, 4);
+  p.hold(0, 300);
   for (int i = 0; i < 3; ++i) {
-    p.add(kDown, 3);
-    p.add(0, 20);
+    p.hold(kDown, 3);
+    p.hold(0, 20);
   }
-  p.add(kHighPunch, 3);
-  p.add(0, 700);
+  p.hold(kHighPunch, 3);
+  p.hold(0, 700);
   return p;
 }
 
@@ -68,17 +52,17 @@ bool has_special(const std::vector<unsigned>& actions) {
 
 TEST_F(App, DownRightHighPunchStartsTheRisingAxeAndHighPunchAloneStaysAPunch) {
   Pads p = round_with_character_3();
-  const unsigned move_at = p.frames;
-  p.add(kDown, 3);
-  p.add(0, 2);
-  p.add(kRight, 3);
-  p.add(0, 2);
-  p.add(kHighPunch, 3);
-  p.add(0, 60);
-  const unsigned punch_at = p.frames;
-  p.add(kHighPunch, 3);
-  p.add(0, 60);
-  Outcome o = play_traced(dir, p.text(), "--trace-fighters");
+  const unsigned move_at = p.at;
+  p.hold(kDown, 3);
+  p.hold(0, 2);
+  p.hold(kRight, 3);
+  p.hold(0, 2);
+  p.hold(kHighPunch, 3);
+  p.hold(0, 60);
+  const unsigned punch_at = p.at;
+  p.hold(kHighPunch, 3);
+  p.hold(0, 60);
+  Outcome o = play_traced(dir, p.file(), "--trace-fighters");
   const std::vector<unsigned> move = actions_from(o.err, move_at);
   ASSERT_FALSE(move.empty()) << o.err.substr(0, 2000);
   // The move started, and ended back in the stance before the punch.
@@ -92,14 +76,14 @@ TEST_F(App, DownRightHighPunchStartsTheRisingAxeAndHighPunchAloneStaysAPunch) {
 
 TEST_F(App, TheSameSequenceTooSlowlyIsAPlainPunch) {
   Pads p = round_with_character_3();
-  const unsigned move_at = p.frames;
-  p.add(kDown, 3);
-  p.add(0, 20);
-  p.add(kRight, 3);
-  p.add(0, 20);
-  p.add(kHighPunch, 3);
-  p.add(0, 60);
-  Outcome o = play_traced(dir, p.text(), "--trace-fighters");
+  const unsigned move_at = p.at;
+  p.hold(kDown, 3);
+  p.hold(0, 20);
+  p.hold(kRight, 3);
+  p.hold(0, 20);
+  p.hold(kHighPunch, 3);
+  p.hold(0, 60);
+  Outcome o = play_traced(dir, p.file(), "--trace-fighters");
   EXPECT_FALSE(has_special(actions_from(o.err, move_at)));
 }
 

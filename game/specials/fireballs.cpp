@@ -1,0 +1,491 @@
+// The straight projectiles (Tavro's and his old form's, Zophira's, Tulvek's, Tyvask's and the
+// sub-bosses') and the two bosses' fireballs: each row's thrower in the fighter's own process,
+// then its projectile process and what it does when it strikes.
+#include "game/data/vars.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/sound_req.h"
+#include "game/specials/conditions.h"
+#include "game/specials/moves.h"
+#include "game/specials/projectiles.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+
+// Animations of the first table (and, where said, the second).
+constexpr u32 kAniThrow = 0x24, kAniZap = 63;
+// Tavro's: the point-blank box (y offset 3 : reach 96, height 34 : width 68) and where the
+// picture jumps when it finds him there.
+constexpr u32 kPointBlankReach = 0x30060, kPointBlankSize = 0x220044;
+// Hit/block sound pairs (hit in the high half).
+constexpr u32 kTavroSounds = 0x20003, kTyvaskSounds = 0x40005;
+// The action word of the opponent falling from a hit, against which Tulvek's shot hurries.
+constexpr i16 kActFalling = 0x507;
+constexpr u32 kFxExplosion = 5;
+
+// rA9 = the current object's animation `n` of the first (or second) table, from its part `part`.
+void ani_part(u32 n, u32 part, bool second = false) {
+  rA9 = n;
+  second ? get_char_ani2() : get_char_ani();
+  for (u32 k = 1; k < part; ++k) find_part2();
+}
+
+// Shows the first frame at rA9 (rA9 moves past it).
+void show_next() { do_next_a9_frame(); }
+
+void move_picture(i32 dx, i32 dy) {
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  multi_adjust_xy();
+}
+
+void sound(u32 n) {
+  rA0 = n;
+  ochar_sound();
+}
+
+void list_picture() {
+  if (!rA10) return;
+  rA0 = rA10;
+  insobj();
+}
+
+// The picture rA10 moved by (dx, dy) in its facing.
+void move_a10(i32 dx, i32 dy) {
+  rA5 = rA10;
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  adjust_xy_a5();
+}
+
+// The picture from animation `n` (its first part), made on the thrower; his script is kept.
+void picture_of(u32 n, bool second = false) {
+  const u32 own = rA9;
+  ani_part(n, 1, second);
+  get_proj_obj_m();
+  rA9 = own;
+}
+
+// The picture's speed in its facing and the process's animation rate.
+void speed(u32 v, u32 rate) {
+  rA0 = v;
+  rA1 = rate;
+  call(a_set_proj_vel);
+}
+
+void stamp_zap() {
+  rA0 = l_zap.addr();
+  update_tsl();
+}
+
+}  // namespace
+
+VZ_DECLARE(tavro_zap_proc);
+VZ_DECLARE(tavro_zap_struck);
+VZ_DECLARE(tavro_zap_throw);
+VZ_DECLARE(wep_zap_proc);
+VZ_DECLARE(tyvask_zap_proc);
+VZ_DECLARE(tyvask_zap_struck);
+VZ_DECLARE(tulvek_zap_proc);
+VZ_DECLARE(zophira_zap_proc);
+VZ_DECLARE(drelmo_zap_proc);
+VZ_DECLARE(drelmo_zap_arc);
+VZ_DECLARE(orrug_zap_proc);
+
+// ---- Tavro and his old form (rows 0 and 60): the pattern ----
+
+VZ_ROUTINE(do_tavro_zap) {
+  VZ_BEGIN(do_tavro_zap);
+  rA11 = 0x15;
+  VZ_JUMP(a_tavro_zap_throw);
+}
+
+VZ_ROUTINE(do_ot_zap) {
+  VZ_BEGIN(do_ot_zap);
+  rA11 = 0x11;
+  VZ_JUMP(a_tavro_zap_throw);
+}
+
+// rA11 = the strike the projectile carries (kept in the move cell over the throw).
+VZ_ROUTINE(tavro_zap_throw) {
+  VZ_BEGIN(tavro_zap_throw);
+  fighter(rA13).pcell8 = rA11;
+  rA1 = 0x01;
+  call(a_init_special_act);
+  sound(1);
+  rA9 = kAniThrow;
+  pose_a9();
+  VZ_SLEEP(3);
+  get_proj_obj_63();
+  rA0 = 3;
+  if (rA10) {
+    VZ_JSRP(a_double_mframew);
+  } else {
+    VZ_JSRP(a_mframew);
+  }
+  rA11 = fighter(rA13).pcell8;
+  rA7 = a_tavro_zap_proc;
+  create_proj_proc();
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  stamp_zap();
+  rA1 = 0x18;
+  VZ_JUMP(a_zap_recover_a1);
+}
+
+// rA11 = strike number.
+VZ_ROUTINE(tavro_zap_proc) {
+  VZ_BEGIN(tavro_zap_proc);
+  rA0 = rA11;
+  rA1 = kPointBlankReach;
+  rA2 = kPointBlankSize;
+  proj_box_check();
+  if (rC) {
+    move_picture(56, 32);
+    VZ_JUMP(a_tavro_zap_struck);
+  }
+  ani_part(kAniZap, 2);
+  show_next();
+  speed(0x80000, 1);
+  VZ_JSRP(a_proj_flight);
+  stop_a8();
+  move_picture(13, 0);
+  VZ_JUMP(a_tavro_zap_struck);
+}
+
+VZ_ROUTINE(tavro_zap_struck) {
+  VZ_BEGIN(tavro_zap_struck);
+  rA0 = kTavroSounds;
+  hob_ochar_sound();
+  proj_struck();
+  ani_part(kAniZap, 3);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- the sub-bosses (row 47) ----
+
+VZ_ROUTINE(do_wep_zap) {
+  VZ_BEGIN(do_wep_zap);
+  rA1 = 0x03;
+  call(a_init_special_act);
+  rA9 = 3u << 16 | kAniThrow;
+  VZ_JSRP(a_animate_a9);
+  sound(8);
+  picture_of(15);
+  if (obj(rA8).ochar == 32)
+    move_a10(40, -26);
+  else
+    move_a10(56, 53);
+  list_picture();
+  rA7 = a_wep_zap_proc;
+  create_proj_proc();
+  // The release flickers: the frame here, the fighter's own palette, the frame two words back.
+  for (rA10 = 3; rA10; --rA10) {
+    {
+      const u32 at = rA9;
+      show_next();
+      rA9 = at;
+    }
+    VZ_SLEEP(3);
+    call(a_player_normpal);
+    {
+      const u32 at = rA9;
+      rA9 -= 8;
+      show_next();
+      rA9 = at;
+    }
+    VZ_SLEEP(3);
+  }
+  VZ_SLEEP(8);
+  fighter(rA13).paction = 0x03;
+  VZ_RETS;
+}
+
+VZ_ROUTINE(wep_zap_proc) {
+  VZ_BEGIN(wep_zap_proc);
+  speed(0xA0000, 2);
+  rA11 = 6;
+  VZ_JSRP(a_proj_flight);
+  if (rB2)
+    sound(0xA);
+  else
+    rsnd_big_smack();
+  set_proj_z();
+  stop_a8();
+  {
+    const i32 y = obj_y(obj(rA8));
+    match_me_with_him();
+    set_obj_y(obj(rA8), obj(rA8).ochar == 30 ? y : y + 96);
+  }
+  rA9 = 4u << 16 | 19;
+  VZ_JSRP(a_animate_a9);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Tyvask (row 46) ----
+
+VZ_ROUTINE(do_tyvask_zap) {
+  VZ_BEGIN(do_tyvask_zap);
+  rA1 = 0x29;
+  call(a_init_special_act);
+  sound(0);
+  rA9 = 3u << 16 | kAniThrow;
+  VZ_JSRP(a_animate_a9);
+  get_proj_obj_63();
+  move_a10(0, -12);
+  rA0 = 4;
+  if (rA10) {
+    VZ_JSRP(a_double_mframew);
+  } else {
+    VZ_JSRP(a_mframew);
+  }
+  rA7 = a_tyvask_zap_proc;
+  create_proj_proc();
+  VZ_SLEEP(0x1C);
+  show_next();
+  VZ_SLEEP(4);
+  fighter(rA13).paction = 0x29;
+  VZ_RETS;
+}
+
+VZ_ROUTINE(tyvask_zap_proc) {
+  VZ_BEGIN(tyvask_zap_proc);
+  set_proj_z();
+  ani_part(kAniZap, 2);
+  show_next();
+  // Two close tests a few ticks apart before it flies.
+  rA0 = 0x16;
+  proj_strike_check();
+  if (rC) VZ_JUMP(a_tyvask_zap_struck);
+  VZ_SLEEP(3);
+  show_next();
+  rA0 = 0x16;
+  proj_strike_check();
+  if (rC) VZ_JUMP(a_tyvask_zap_struck);
+  VZ_SLEEP(3);
+  speed(0xA0000, 3);
+  rA11 = 0x17;
+  VZ_JSRP(a_proj_flight);
+  VZ_JUMP(a_tyvask_zap_struck);
+}
+
+VZ_ROUTINE(tyvask_zap_struck) {
+  VZ_BEGIN(tyvask_zap_struck);
+  proj_struck();
+  rA0 = kTyvaskSounds;
+  hob_ochar_sound();
+  set_proj_z();
+  stop_a8();
+  match_me_with_him();
+  flip_single();
+  move_picture(-128, 0);
+  ani_part(kAniZap, 3);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Tulvek (row 44) ----
+
+VZ_ROUTINE(do_tulvek_zap) {
+  VZ_BEGIN(do_tulvek_zap);
+  rA1 = 0x27;
+  call(a_init_special_act);
+  {
+    get_his_action();
+    const bool falling = static_cast<i16>(rA1) == kActFalling;
+    ani_part(0x11, 1, true);
+    rA0 = (falling ? 2u : 4u) << 16 | 3;
+  }
+  VZ_JSRP(a_animate_a0_frames);
+  sound(9);
+  picture_of(0x13, true);
+  move_a10(-40, -16);
+  list_picture();
+  rA7 = a_tulvek_zap_proc;
+  create_proj_proc();
+  rA1 = 0x23;
+  VZ_JUMP(a_zap_recover_a1);
+}
+
+VZ_ROUTINE(tulvek_zap_proc) {
+  VZ_BEGIN(tulvek_zap_proc);
+  {
+    const u32 hp = proj(rA13).popp_proc;
+    const bool falling = is_process(hp) && fighter(hp).paction == kActFalling;
+    speed(falling ? 0xD0000 : 0xA0000, 3);
+  }
+  rA11 = 0x19;
+  VZ_JSRP(a_proj_flight);
+  sound(0xD);
+  {
+    const DispObj& o = obj(rA8);
+    rA10 = static_cast<u32>(obj_x(o) + ((o.oflags & kFlipX) ? -96 : 96));
+    rA11 = static_cast<u32>(obj_y(o) + 64);
+  }
+  rA0 = kFxExplosion;
+  create_fx();
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Zophira (row 41): standing or in the air; the process makes its own picture ----
+
+VZ_ROUTINE(do_zophira_zap) {
+  VZ_BEGIN(do_zophira_zap);
+  sound(8);
+  am_i_airborn();
+  if (rC) {
+    fighter(rA13).paction = 0x25;
+    call(a_air_init_special);
+    ani_part(20, 2, true);
+    show_next();
+    VZ_SLEEP(5);
+    rA0 = 3;
+    VZ_JSRP(a_mframew);
+    rA10 = rA8;
+    rA11 = 1;  // thrown in the air
+    rA7 = a_zophira_zap_proc;
+    create_proj_proc();
+    VZ_SLEEP(5);
+    rA0 = 3;
+    VZ_JSRP(a_mframew);
+    VZ_JUMP(a_drop_down_land);
+  }
+  rA1 = 0x24;
+  call(a_init_special_act);
+  rA9 = 20;
+  pose2_a9();
+  VZ_SLEEP(7);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  rA10 = rA8;
+  rA11 = 0;
+  rA7 = a_zophira_zap_proc;
+  create_proj_proc();
+  zap_released();
+  VZ_SLEEP(0x25);
+  VZ_RETS;
+}
+
+// rA8 = the thrower's object, rA11 = 1 when thrown in the air.
+VZ_ROUTINE(zophira_zap_proc) {
+  VZ_BEGIN(zophira_zap_proc);
+  {
+    const bool air = rA11 != 0;
+    ani_part(0x15, 1, true);
+    get_proj_obj_m();
+    if (!rA10) VZ_SUCIDE;
+    rA8 = rA10;
+    if (air)
+      move_picture(26, 16);
+    else
+      move_picture(58, 22);
+  }
+  rA0 = rA8;
+  insobj();
+  speed(0xB0000, 4);
+  rA11 = 0x17;
+  VZ_JSRP(a_proj_flight);
+  stop_a8();
+  ani_part(0x15, 2, true);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- the boss Drelmo (row 31): a fireball that falls on an arc ----
+
+VZ_ROUTINE(do_drelmo_zap) {
+  VZ_BEGIN(do_drelmo_zap);
+  call(a_init_special);
+  ani_part(6, 1);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(4);
+  // The next part is the fireball's own script; the thrower goes on from here afterwards.
+  rA11 = rA9;
+  find_part2();
+  get_proj_obj_m();
+  list_picture();
+  sound(5);
+  rA7 = a_drelmo_zap_proc;
+  create_proj_proc();
+  stamp_zap();
+  rA9 = rA11;
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  am_i_joy();
+  if (rC) {
+    zap_released();
+    VZ_SLEEP(32);
+  }
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(drelmo_zap_arc) {
+  VZ_BEGIN(drelmo_zap_arc);
+  obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, 0x5000);
+  VZ_END;
+}
+
+VZ_ROUTINE(drelmo_zap_proc) {
+  VZ_BEGIN(drelmo_zap_proc);
+  speed(0xA0000, 3);
+  rA11 = 3;
+  rA6 = a_drelmo_zap_arc;
+  VZ_JSRP(a_proj_flight_a6);
+  rA11 = 0;
+  zap_explode_fx();
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- the final boss (row 29) ----
+
+VZ_ROUTINE(do_orrug_zap) {
+  VZ_BEGIN(do_orrug_zap);
+  rA1 = 0x0E;
+  call(a_init_special_act);
+  rA9 = 3u << 16 | kAniThrow;
+  VZ_JSRP(a_animate_a9);
+  sound(1);
+  picture_of(0x17);
+  list_picture();
+  move_a10(-20, -6);
+  rA7 = a_orrug_zap_proc;
+  create_proj_proc();
+  VZ_SLEEP(32);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(orrug_zap_proc) {
+  VZ_BEGIN(orrug_zap_proc);
+  speed(0xA0000, 3);
+  rA11 = 4;
+  VZ_JSRP(a_proj_flight);
+  {
+    // The burst lands 96 px beyond the picture in its flight, blocked or not.
+    DispObj& o = obj(rA8);
+    const i32 x = obj_x(o);
+    move_picture(0x60, 0);
+    rA10 = static_cast<u32>(obj_x(o));
+    set_obj_x(o, x);
+    rA11 = static_cast<u32>(obj_y(o) + 64);
+  }
+  rA0 = kFxExplosion;
+  create_fx();
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+}  // namespace vz

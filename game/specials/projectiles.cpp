@@ -1,0 +1,401 @@
+// Projectile dispatch and flight: zap_table, the picture and process of a projectile, the flight
+// loop with its off-screen, reflection and hit tests, and the steps every projectile move shares.
+#include "game/specials/projectiles.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "game/data/vars.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
+#include "game/kernel/proc.h"
+#include "source/machine/fatal.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(jump_up_land_jsrp);
+
+namespace {
+
+// Each row's move by name: rows whose Part names a routine keep that name; the others are
+// called after their fighter, or by row number until they are built.
+constexpr const char* kZapRowNames[kZapRows] = {
+    "do_tavro_zap",   "zap_row_1",  "do_morv_zap1", "zap_row_3",  "zap_row_4",     "zap_row_5",
+    "zap_row_6",      "zap_row_7",  "zap_row_8",    "zap_row_9",  "zap_row_10",    "zap_row_11",
+    "zap_row_12",     "zap_row_13", "zap_row_14",   "zap_row_15", "zap_row_16",    "zap_row_17",
+    "zap_row_18",     "zap_row_19", "zap_row_20",   "zap_row_21", "zap_row_22",    "zap_row_23",
+    "zap_row_24",     "zap_row_25", "zap_row_26",   "zap_row_27", "zap_row_28",    "do_orrug_zap",
+    "zap_row_30",     "do_drelmo_zap", "zap_row_32", "zap_row_33", "zap_row_34",   "zap_row_35",
+    "zap_row_36",     "zap_row_37", "zap_row_38",   "zap_row_39", "zap_row_40",    "do_zophira_zap",
+    "zap_row_42",     "zap_row_43", "do_tulvek_zap", "zap_row_45", "do_tyvask_zap", "do_wep_zap",
+    "zap_row_48",     "zap_row_49", "zap_row_50",   "do_bk_zaplo", "zap_row_52",   "zap_row_53",
+    "zap_row_54",     "do_oldzorr_zap", "zap_row_56", "zap_row_57", "zap_row_58",  "zap_row_59",
+    "do_ot_zap",      "zap_row_61", "zap_row_62",
+};
+
+ProjData& me_proj() { return proj(rA13); }
+
+// The leading edge of the picture in its facing.
+i32 leading_edge() {
+  if (obj(rA8).oflags & kFlipX) {
+    leftmost_mpart();
+    return static_cast<i32>(rA2);
+  }
+  rightmost_mpart();
+  return static_cast<i32>(rA3);
+}
+
+// A picture that never became a projectile: its idle process and the record go.
+void discard_picture(u32 o) {
+  const u32 keeper = static_cast<u32>(obj(o).ograv);
+  if (keeper && keeper != rA13 && is_active_process(keeper) && proc(keeper).pwake == a_multi_dummy_wake.address()) {
+    const u32 s0 = rA0;
+    rA0 = keeper;
+    kill();
+    rA0 = s0;
+  }
+  obj_unlink(objlst.addr(), o);
+  obj_free(o);
+}
+
+// Whether the opponent turns projectiles back and this one would reach him (strike rA11).
+bool reflected_by_him() {
+  const u32 him = me_proj().popp_obj, hp = me_proj().popp_proc;
+  if (!him) return false;
+  if (obj(him).ochar != kReflectingBoss && (!is_process(hp) || fighter(hp).paction != kActReflecting)) return false;
+  rA0 = rA11;
+  call(a_strike_check_a0_test);
+  return rC == 1;
+}
+
+}  // namespace
+
+void projectile_kinds() {
+  declare_kind<FighterData>(kProjIdP1);
+  declare_kind<FighterData>(kProjIdP2);
+}
+
+const char* zap_row_name(u32 row) { return row < kZapRows ? kZapRowNames[row] : ""; }
+
+const GameArray<u32, kZapRows> zap_table{"zap_table", [](u32 a) {
+  for (u32 i = 0; i < kZapRows; ++i) {
+    const u32 at = code_address_named(kZapRowNames[i]);
+    if (!at) fatal_stop("zap_table: row " + std::to_string(i) + ": no routine '" + kZapRowNames[i] + "'");
+    wr32(a + 4 * i, at);
+  }
+}};
+
+VZ_ROUTINE(do_zap) {
+  VZ_BEGIN(do_zap);
+  if (rA0 >= kZapRows) VZ_JUMP(a_reaction_exit);
+  return Flow::to(zap_table.get(rA0), "zap row");
+}
+
+// ---- the picture and the process ----
+
+void get_proj_obj_m() {
+  const u32 thrower = rA8, s0 = rA0;
+  gmo_proc();
+  const u32 o = rA8;
+  rA8 = thrower;
+  rA10 = o;
+  if (!o) {
+    rA0 = s0;
+    return;
+  }
+  DispObj& d = obj(o);
+  d.ograv = static_cast<i32>(rA0);
+  d.ochar = obj(thrower).ochar;
+  anim_fields(rA13).pslave = o;
+  d.ozval = kProjDepth;
+  d.oid = static_cast<i16>(obj(thrower).oid == 1 ? kProjIdP1 : kProjIdP2);
+  rA0 = o;
+  match_ani_points();
+  rA0 = s0;
+}
+
+void get_proj_obj_63() {
+  const u32 s9 = rA9;
+  rA9 = 63;
+  get_char_ani();
+  rA11 = rA9;
+  get_proj_obj_m();
+  rA9 = s9;
+  if (rA10) {
+    const u32 s0 = rA0;
+    rA0 = rA10;
+    insobj();
+    rA0 = s0;
+  }
+}
+
+void create_proj_proc() {
+  const u32 thrower = rA13;
+  anim_fields(thrower).pslave = 0;
+  if (!rA10) {
+    rA0 = 0;
+    return;
+  }
+  rA0 = kProjIds;
+  p1p2_pick();
+  rA1 = rA0;
+  const u32 s8 = rA8;
+  rA8 = rA10;
+  getprc();
+  rA8 = s8;
+  const u32 p = rA0;
+  if (!p) {
+    // No room for the process: nothing is fired, the picture goes (unless it is the thrower).
+    if (rA10 != rA8) discard_picture(rA10);
+    return;
+  }
+  mem.clear(p + kProcDataStart, sizeof(FighterData));
+  ProjData& d = proj(p);
+  d.popp_obj = anim_fields(thrower).popp_obj;
+  d.popp_proc = anim_fields(thrower).popp_proc;
+  d.pstrike_row = 0;
+  rA0 = p;
+}
+
+VZ_ROUTINE(set_proj_vel) {
+  VZ_BEGIN(set_proj_vel);
+  if (rA8) obj(rA8).oxvel = static_cast<i32>(obj(rA8).oflags & kFlipX ? 0u - rA0 : rA0);
+  {
+    const u32 s0 = rA0;
+    rA0 = rA1;
+    init_anirate();
+    rA0 = s0;
+  }
+  VZ_END;
+}
+
+void set_proj_z() {
+  if (rA8) obj(rA8).ozval = kProjDepth;
+}
+
+void proj_onscreen_test() {
+  const DispObj& o = obj(rA8);
+  const i32 x = obj_x(o), left = whole(worldtlx.get());
+  if (o.oxvel < 0) {
+    const i64 reach = x + ((kLeftWidthFactor * o.osizex) >> 16);
+    rC = reach < left ? 0 : 1;
+    return;
+  }
+  rC = x > left + kScreenWidth - 1 ? 0 : 1;
+}
+
+void is_zare_protected() {
+  rC = 0;
+  const u32 her = anim_fields(rA13).popp_obj;
+  if (!her || obj(her).ochar != kProtectedFighter) return;
+  for (u32 p = active.get(); p; p = proc(p).plink)
+    if (static_cast<u16>(proc(p).procid) == kProtectionProcId && proc(p).pa8 == her) {
+      rC = 1;
+      return;
+    }
+}
+
+void proj_strike_check() {
+  is_zare_protected();
+  if (rC) {
+    rC = 0;
+    rB2 = 0;
+    return;
+  }
+  call(a_strike_check_a0);
+}
+
+void proj_box_check() {
+  rC = 0;
+  rB2 = 0;
+  const u32 him = anim_fields(rA13).popp_obj;
+  if (him && obj(him).ochar == kReflectingBoss) return;
+  const u32 s0 = rA0, s1 = rA1, s2 = rA2;
+  is_zare_protected();
+  rA0 = s0, rA1 = s1, rA2 = s2;
+  if (rC) {
+    rC = 0;
+    return;
+  }
+  call(a_strike_check_box);
+}
+
+void proj_reflect() {
+  ProjData& d = me_proj();
+  const u32 hp = d.popp_proc;
+  if (is_process(hp)) {
+    d.popp_obj = anim_fields(hp).popp_obj;
+    d.popp_proc = anim_fields(hp).popp_proc;
+  }
+  const i32 before = leading_edge();
+  flip_single();
+  const i32 after = leading_edge();
+  const i32 shift = std::abs(after - before);
+  leftmost_mpart();
+  rightmost_mpart();
+  const i32 width = std::abs(static_cast<i32>(rA2) - static_cast<i32>(rA3));
+  rA0 = static_cast<u32>(width - shift);
+  rA1 = 0;
+  multi_adjust_xy();
+}
+
+void q_his_react_flag_set() {
+  const u32 hp = anim_fields(rA13).popp_proc;
+  rC = is_process(hp) && (fighter(hp).pflags & kFlagTakenOver) ? 1 : 0;
+}
+
+void set_proj_strike() {
+  const u32 s0 = rA0;
+  call(a_get_char_stk);
+  me_proj().pstrike_row = rA0;
+  rA0 = s0;
+}
+
+void p1p2_pid_stuff() {
+  p1p2_pick();
+  proc(rA13).procid = static_cast<i16>(rA0);
+}
+
+void proj_struck() { anim_fields(rA13).paction = kActProjStruck; }
+void zap_released() { anim_fields(rA13).paction = kActZapReleased; }
+
+void match_him_adjust() {
+  const u32 s0 = rA0, s1 = rA1;
+  match_me_with_him();
+  flip_single();
+  rA0 = s0, rA1 = s1;
+  multi_adjust_xy();
+}
+
+void match_him_keep_y() {
+  rA10 = static_cast<u32>(obj_y(obj(rA8)));
+  match_him_adjust();
+  set_obj_y(obj(rA8), static_cast<i32>(rA10));
+}
+
+void zap_explode_fx() {
+  const DispObj& o = obj(rA8);
+  rA10 = static_cast<u32>(static_cast<u16>(obj_y(o))) << 16 | static_cast<u16>(obj_x(o));
+  if (o.oflags & kFlipX) rA11 = (rA11 & 0xFFFF0000) | static_cast<u16>(0u - (rA11 & 0xFFFF));
+  rA0 = 16;
+  create_fx();
+}
+
+// ---- flight ----
+
+VZ_ROUTINE(proj_flight) {
+  VZ_BEGIN(proj_flight);
+  rA6 = 0;
+  VZ_JUMP(a_proj_flight_a6);
+}
+
+VZ_ROUTINE(proj_flight_a6) {
+  VZ_BEGIN(proj_flight_a6);
+  me_proj().ptickrtn = rA6;
+  rA0 = rA11;
+  set_proj_strike();
+  for (;;) {
+    VZ_SLEEP(1);
+    next_anirate();
+    if (const u32 each = me_proj().ptickrtn) call(each);
+    proj_onscreen_test();
+    if (!rC) VZ_JUMP(a_delete_proj_and_die);
+    if (reflected_by_him()) {
+      proj_reflect();
+      rA0 = static_cast<u32>(std::abs(obj(rA8).oxvel));
+      rA1 = static_cast<u32>(static_cast<i32>(me_proj().panirate));
+      call(a_set_proj_vel);
+      continue;
+    }
+    rA0 = rA11;
+    set_proj_strike();
+    proj_strike_check();
+    if (rC) VZ_RETS;
+  }
+}
+
+// Ends the projectile: its picture's idle process (only while it is still there and still that
+// picture's), the picture, and the running process.
+VZ_ROUTINE(delete_proj_and_die) {
+  VZ_BEGIN(delete_proj_and_die);
+  if (rA8) {
+    const u32 keeper = static_cast<u32>(obj(rA8).ograv);
+    if (keeper && keeper != rA13 && is_active_process(keeper) &&
+        proc(keeper).pwake == a_multi_dummy_wake.address()) {
+      rA0 = keeper;
+      kill();
+    }
+    rA0 = rA8;
+    delobj();
+  }
+  VZ_SUCIDE;
+}
+
+// ---- the thrower ----
+
+VZ_ROUTINE(zap_recover_a1) {
+  VZ_BEGIN(zap_recover_a1);
+  zap_released();
+  VZ_SLEEP(rA1);
+  VZ_RETS;
+}
+
+namespace {
+void release_demorph() {
+  if (demorph_allowed.get() != 0) demorph_allowed.set(demorph_allowed.get() - 1);
+}
+}  // namespace
+
+VZ_ROUTINE(clear_demorph) {
+  VZ_BEGIN(clear_demorph);
+  VZ_SLEEP(0x50);
+  release_demorph();
+  VZ_SUCIDE;
+}
+
+VZ_ROUTINE(clear_demorph2) {
+  VZ_BEGIN(clear_demorph2);
+  VZ_SLEEP(0xB4);
+  release_demorph();
+  VZ_SUCIDE;
+}
+
+VZ_ROUTINE(clear_demorph3) {
+  VZ_BEGIN(clear_demorph3);
+  VZ_SLEEP(0x12C);
+  release_demorph();
+  VZ_SUCIDE;
+}
+
+// The drop: no sideways speed, 1.5 px a tick down, gravity 0.5, the frame held.
+namespace {
+void drop_flight_args() {
+  rA0 = 0;
+  rA1 = 0x18000;
+  rA2 = 0x8000;
+  rA3 = kAniRateHold;
+}
+}  // namespace
+
+VZ_ROUTINE(drop_down_land) {
+  VZ_BEGIN(drop_down_land);
+  drop_flight_args();
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_jump_up_land_jsrp);
+}
+
+VZ_ROUTINE(drop_down_land_jump) {
+  VZ_BEGIN(drop_down_land_jump);
+  drop_flight_args();
+  VZ_JSRP(a_flight);
+  return jsrp(a_jump_up_land_jsrp, a_reaction_exit);
+}
+
+}  // namespace vz
