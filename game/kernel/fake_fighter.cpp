@@ -3,7 +3,7 @@
 // bank: stance, walk, strike, hit); it
 // keeps to its own beat in the right of the view, walks up to a human who comes near and strikes
 // him at a steady rate. A strike goes through the strike check as strike 0 of the striker's list.
-// No combos. The round-end routines stand the winner and lay the loser down.
+// No combos.
 // Replaced wholesale by the fighter code.
 #include <algorithm>
 #include <cstdlib>
@@ -188,30 +188,6 @@ VZ_ROUTINE(drone_begin) {
 VZ_ROUTINE(d_land) {
   VZ_BEGIN(d_land);
   VZ_JUMP(a_reaction_exit);
-}
-
-namespace {
-// The round is decided: the fighter whose bar is empty lies, the other stands.
-Flow round_over() {
-  call(a_stop_me);
-  disable_all_buttons();
-  face_opponent();
-  stand();
-  return Flow::to(a_drone_long_jump);
-}
-}  // namespace
-
-VZ_ROUTINE(player_1_wins) {
-  VZ_BEGIN(player_1_wins);
-  return round_over();
-}
-VZ_ROUTINE(player_2_wins) {
-  VZ_BEGIN(player_2_wins);
-  return round_over();
-}
-VZ_ROUTINE(endurance_trans) {
-  VZ_BEGIN(endurance_trans);
-  return round_over();
 }
 
 // A strike: the arm goes out, lands after a few ticks when he is in reach, and comes back along
