@@ -49,8 +49,9 @@ const GameArray<i16, kCharacters> ochar_collapse_dx{"ochar_collapse_dx", [](u32 
 void round_end_kinds() {
   declare_kind<ColourData>(kColourProcId);
   declare_kind<LightningData>(kLightningProcId);
-  // The replacement and the leaving partners run the fighter services on a fighter's layout.
-  for (u16 id : {kReplacementId, kWings1Id, kWings2Id}) declare_kind<FighterData>(id);
+  // The leaving partners run the fighter services on a fighter's layout (the replacement is
+  // given his when he is made).
+  for (u16 id : {kWings1Id, kWings2Id}) declare_kind<FighterData>(id);
 }
 
 // ---- the winner routines ----

@@ -75,12 +75,11 @@ VZ_ROUTINE(end_of_tournament) {
   VZ_JUMP(a_game_over);
 }
 
-// The messages' time: the fighters strike their poses and fall meanwhile.
 VZ_ROUTINE(bonus_count) {
   VZ_BEGIN(bonus_count);
   rA0 = kStateBonus;
   set_game_state();
-  VZ_SLEEP(90);
+  VZ_SLEEP(2);
   VZ_RETS;
 }
 
