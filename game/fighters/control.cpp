@@ -172,6 +172,8 @@ void noflip_a2() { obj(rA2).oflags2 |= kNoFlip; }
 void check_winner_status() {
   const i16 w = winner_status.get();
   if (w == 0) return;
+  // The winner released in the finish state fights on as usual.
+  if (w == 3 && (my_data().pflags & kFlag2)) return;
   if (w < 0 || w > 4) {
     rB0 = kVzLockBadWinner;
     report_vzlock();

@@ -6,6 +6,7 @@
 
 #include "game/data/vars.h"
 #include "game/frontend/mode_select.h"
+#include "game/frontend/round_end.h"
 #include "game/frontend/score_art.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -494,6 +495,7 @@ void frontend_kinds() {
   declare_kind<BarData>(kOverlayProcId);
   mode_select_kinds();
   select_kinds();
+  round_end_kinds();
 }
 
 }  // namespace vz

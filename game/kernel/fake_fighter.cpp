@@ -1,6 +1,7 @@
-// FAKE: stands in for the round-end and start-up routines of the fighter code that do not exist
-// yet, under the real names and code addresses: the round-end routines stand the winner and lay
-// the loser down (the first frames of the generated art bank: stance, walk, strike, hit).
+// FAKE: stands in for the fighter code that does not exist yet, under the real names and code
+// addresses: the computer's finishing choice (its winner stands for good), the fade fighter's
+// forms, the special moves' start-up calls and a replaced two-on-two loser (the first frames of
+// the generated art bank: stance, hit). Replaced as they land.
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/characters.h"
@@ -53,28 +54,7 @@ void stand() {
   stand_in_pose(player(rA13 == p1_proc.get() ? 0 : 1).bar.get() <= 0 ? kPoseHit : kPoseStance);
 }
 
-// The round is decided: the fighter whose bar is empty lies, the other stands.
-Flow round_over() {
-  call(a_stop_me);
-  disable_all_buttons();
-  face_opponent();
-  stand();
-  return Flow::to(a_drone_long_jump);
-}
 }  // namespace
-
-VZ_ROUTINE(player_1_wins) {
-  VZ_BEGIN(player_1_wins);
-  return round_over();
-}
-VZ_ROUTINE(player_2_wins) {
-  VZ_BEGIN(player_2_wins);
-  return round_over();
-}
-VZ_ROUTINE(endurance_trans) {
-  VZ_BEGIN(endurance_trans);
-  return round_over();
-}
 
 // A computer winner's victory pose (rA0 = 0): he stands for good.
 VZ_ROUTINE(drone_long_jump) {

@@ -103,54 +103,10 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   VZ_JUMP(a_gover_amode_entry);
 }
 
-// A picked fighter on the select screen holds the frame it shows.
-VZ_ROUTINE(psel_victory_animation) {
-  VZ_BEGIN(psel_victory_animation);
-  for (;;) VZ_SLEEP(0x7FFF);
-}
-
-VZ_ROUTINE(victory_animation) {
-  VZ_BEGIN(victory_animation);
-  for (;;) VZ_SLEEP(0x7FFF);
-}
-
-// rA8 the new fighter's object, rA10 the replaced process, rA11 the replaced object: the new
-// fighter takes the side over with a full bar, walks in for 16 ticks and stands.
-VZ_ROUTINE(tot_replacement_proc) {
-  VZ_BEGIN(tot_replacement_proc);
-  {
-    u32 side = rA11 == p1_obj.get() ? 0 : 1;
-    const Player& pl = player(side);
-    pl.obj.set(rA8);
-    pl.proc.set(rA13);
-    (side ? p2_char : p1_char).set(obj(rA8).ochar);
-    pl.bar.set(kBarFull);
-    // The push-apart moves a fighter by his side's recorded velocity: the walk-in's, from now.
-    (side ? p2_xvel : p1_xvel).set(obj(rA8).oxvel);
-    u32 other = player(side ^ 1).proc.get();
-    if (other) {
-      fighter(other).popp_obj = rA8;
-      fighter(other).popp_proc = rA13;
-    }
-  }
-  VZ_SLEEP(16);
-  obj(rA8).oxvel = 0;
-  (rA8 == p1_obj.get() ? p1_xvel : p2_xvel).set(0);
-  for (;;) VZ_SLEEP(1);
-}
-
 VZ_ROUTINE(get_winner_text) {
   VZ_BEGIN(get_winner_text);
   rA8 = s_champion.addr();
   VZ_END;
-}
-
-// The stand-in fighters' loser comes here; the winner fights on.
-VZ_DEFINE_WAKE(dizzy_wake);
-VZ_ROUTINE(finish_phase) {
-  VZ_BEGIN(finish_phase);
-  VZ_WAKE(dizzy_wake);
-  VZ_SLEEP_TO(1, dizzy_wake);
 }
 
 // ---- fighters (the stand-in fighters themselves are in fake_fighter.cpp) ----
@@ -230,40 +186,5 @@ VZ_ROUTINE(lights_on_slam) {
   f_dark.set(56);
   VZ_END;
 }
-
-// The loser's stay-down fall: his own palette, no edge limits, stopped, down for good.
-VZ_ROUTINE(collapse_on_ground) {
-  VZ_BEGIN(collapse_on_ground);
-  fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags | 0x20);
-  call(a_player_normpal);
-  obj(rA8).oflags2 |= kNoEdge;
-  call(a_stop_me);
-  for (;;) VZ_SLEEP(0x7FFF);
-}
-
-// A waiting partner (rA8): stands 32 ticks, then leaves the view at 5 pixels a tick, leftwards
-// from player 1's side, rightwards from player 2's, and is deleted once out of sight.
-namespace {
-constexpr i32 kWingsStand = 32, kWingsSpeed = 5, kWingsGone = 480;
-bool wings_gone() {
-  const i32 x = obj_x(obj(rA8)) - (worldtlx.get() >> 16);
-  return x < -kWingsGone / 4 || x > kWingsGone;
-}
-}  // namespace
-#define VZ_FAKE_WINGS(name, dir)                                                        \
-  VZ_ROUTINE(name) {                                                                    \
-    VZ_BEGIN(name);                                                                     \
-    VZ_SLEEP(kWingsStand);                                                              \
-    while (!wings_gone()) {                                                             \
-      set_obj_x(obj(rA8), obj_x(obj(rA8)) + (dir) * kWingsSpeed);                       \
-      VZ_SLEEP(1);                                                                      \
-    }                                                                                   \
-    rA0 = rA8;                                                                          \
-    delobj();                                                                           \
-    VZ_SUCIDE;                                                                          \
-  }
-VZ_FAKE_WINGS(wings1, -1)
-VZ_FAKE_WINGS(wings2, 1)
-#undef VZ_FAKE_WINGS
 
 }  // namespace vz

@@ -46,6 +46,8 @@ void FlowTrace::fighters(u32 number) {
     now[i].y = static_cast<i16>(o.oyval >> 16);
     now[i].flip = (o.oflags & kFlipX) != 0;
     now[i].action = fighter(procs[i]).paction;
+    now[i].ochar = o.ochar;
+    now[i].shape = o.oshape;
   }
   if (fighters_seen_ && now[0] == last_fighters_[0] && now[1] == last_fighters_[1]) return;
   fighters_seen_ = true;
@@ -59,6 +61,12 @@ void FlowTrace::fighters(u32 number) {
     else
       std::fprintf(out_, " p%d x %d y %d flip %d action 0x%04X bar %d turbo %d", i + 1, f.x, f.y, f.flip ? 1 : 0,
                    static_cast<unsigned>(static_cast<u16>(f.action)), f.bar, f.turbo);
+  }
+  // After both sides, so readers of the fields above need not know it: who shows which frame.
+  std::fprintf(out_, " looks");
+  for (const Fighter& f : now) {
+    if (f.present) std::fprintf(out_, " %d 0x%08X", f.ochar, static_cast<unsigned>(f.shape));
+    else std::fprintf(out_, " - -");
   }
   std::fputc('\n', out_);
   std::fflush(out_);

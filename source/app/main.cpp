@@ -12,7 +12,7 @@
 //   --trace-flow     writes a line to standard error whenever the game state, the round or the
 //                    round wins change, or the round clock runs out (see source/app/flow_trace.h)
 //   --trace-fighters the --trace-flow lines, and a line whenever a fighter's position, facing,
-//                    action word or bars change
+//                    action word, bars, fighter id or frame change
 //   --arena=N        shows arena N (0-43) with the camera sweeping from edge to edge
 //   --arena-hashes[=DIR]  prints a hash of the first frame of every arena (the golden table);
 //                    with DIR, also writes each frame there as arenaN.ppm

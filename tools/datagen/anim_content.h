@@ -104,8 +104,9 @@ enum class Script : int {
   zap_fly_burst,  // flight, burst
   zap_throw,      // thrown standing, thrown in the air, the air throw's end
   boss_throw,     // the wind-up, the follow-through, then the fireball's own flight
+  collapse,
 };
-inline constexpr int kScripts = 45;
+inline constexpr int kScripts = 46;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -178,7 +179,9 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::uppercut:
       return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut), E, p(P::uppercut), E, p(P::uppercut_rise),
                  p(P::stance));
-    case Script::victory: return def(false, p(P::block_raise), p(P::victory));
+    // Three parts: the fist goes up; some fighters punch the air and strike it again, or hold it.
+    case Script::victory:
+      return def(false, p(P::block_raise), p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
     case Script::punch_high:
       return def_back(2, p(P::jab_half), p(P::strike), E, p(P::punch_high_back), E, p(P::strike), E, p(P::jab_half),
                  p(P::stance), E, p(P::jab_half), p(P::stance), E, p(P::punch_low_back), E, p(P::punch_low));
@@ -235,6 +238,8 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::boss_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
+    // The beaten fighter sinks to the floor (the lying frame follows).
+    case Script::collapse: return def(false, p(P::hit_low), p(P::kneel), p(P::sit_up));
   }
   return def(true, p(P::stance));
 }
@@ -284,6 +289,7 @@ constexpr Script slot_script_of(int ch, int slot) {
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
   if (slot == 63 && owner == 15) return slot_script_of(ch, 38);
+  if (slot == 40 && owner == 24) return Script::flip;  // his leap out of the arena
   if (slot == 36 && owner == 5) return slot_script_of(ch, 35);
   if (is_old_version(owner)) {
     if (slot == 70) return slot_script_of(ch, 1);
@@ -327,9 +333,11 @@ constexpr Script slot_script_of(int ch, int slot) {
     // Fighters who throw no projectile with it stand.
     case 36: return owner == 7 || owner == 18 ? Script::stance : Script::push;
     case 37: return Script::dizzy;
+    case 27: return Script::flip;  // also the partner's leap out of the arena
     case 57: return Script::flip;
     case 63: return Script::zap;
     case 70: return Script::run;
+    case 71: return Script::collapse;
     case 72: return Script::frightened;
     default: return Script::stance;
   }
@@ -418,7 +426,7 @@ struct Need {
 };
 inline constexpr Need kNeeds[] = {
     {0, 1, true, 0},   {1, 1, true, 0},   {2, 1, true, 0},   {4, 1, false, 0},  {8, 2, false, 0},
-    {9, 2, false, 0},  {10, 2, false, 0}, {11, 2, false, 0}, {12, 1, false, 0, 0, 2}, {13, 1, false, 0},
+    {9, 2, false, 0},  {10, 2, false, 0}, {11, 2, false, 0}, {12, 1, false, 0, 0, 2}, {13, 3, false, 0},
     {14, 7, false, 0, 2}, {15, 7, false, 0, 2}, {16, 2, false, 0}, {17, 2, false, 0}, {18, 2, false, 0},
     {19, 2, false, 0}, {20, 2, false, 0}, {21, 2, false, 0}, {22, 1, false, 0}, {23, 2, false, 0},
     {24, 2, false, 0}, {25, 2, false, 0}, {26, 1, true, 0},  {30, 2, false, 2}, {33, 1, false, 0},

@@ -82,8 +82,6 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
-    // The gates compare the loser's wake address with this point, which keeps its name.
-    {"game/specials/gates_test.cpp", {"dizzy_wake"}},
     // Move rows name the dispatchers as the content writes them ("do_zap 29"), not as routines.
     {"tools/datagen/move_content_test.cpp", {"do_body_propell"}},
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
@@ -96,7 +94,7 @@ const Allowed kAllowed[] = {
     {"game/kernel/scenery_test.cpp", {"arena_change"}},
     // Not yet given fixtures of their own.
     {"game/kernel/fx_table_test.cpp", {"scream_wake"}},
-    {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text", "dizzy_wake"}},
+    {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text"}},
 };
 
 bool allowed(const std::string& file, const std::string& name) {

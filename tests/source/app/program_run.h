@@ -161,6 +161,8 @@ struct FighterLine {
     bool present = false;
     int x = 0, y = 0, flip = 0, bar = 0, turbo = 0;
     unsigned action = 0;
+    int ochar = -1;       // from the line's "looks" part: the fighter shown
+    unsigned shape = 0;   // and his frame
   } p[2];
 };
 inline std::vector<FighterLine> fighters_of(const std::string& err) {
@@ -181,6 +183,16 @@ inline std::vector<FighterLine> fighters_of(const std::string& err) {
       }
       ok = ok && bool(words);
     }
+    std::string looks;
+    if (ok && words >> looks && looks == "looks")
+      for (auto& s : f.p) {
+        std::string ch, shape;
+        words >> ch >> shape;
+        if (s.present && ch != "-") {
+          s.ochar = std::stoi(ch);
+          s.shape = static_cast<unsigned>(std::stoul(shape, nullptr, 16));
+        }
+      }
     if (ok) lines.push_back(f);
   }
   return lines;
