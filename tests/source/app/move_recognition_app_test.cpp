@@ -46,7 +46,8 @@ Pads round_with_character_3() {
     p.add(0, 20);
   }
   p.add(kHighPunch, 3);
-  p.add(0, 700);
+  for (const PadStep& s : kLadderSteps) p.add(s.bits, s.frames);  // the ladder
+  p.add(0, 700 + kLadderExtraFrames - kLadderPadFrames);
   return p;
 }
 
