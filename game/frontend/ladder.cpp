@@ -5,6 +5,7 @@
 #include "game/data/vars.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
+#include "game/frontend/versus.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
 #include "game/kernel/fighter_state.h"
@@ -131,30 +132,9 @@ u32 chooser_word() { return p1_state.get() == 1 ? switch_word.get() : switch2.ge
 u32 chooser_buttons() { return p1_state.get() == 1 ? kSwAttack1 : kSwAttack2; }
 i16 human_char() { return p1_state.get() == 1 ? p1_char.get() : p2_char.get(); }
 
-// A picture of file 106 at a screen position, not yet in any list -> its object (0: pool empty).
-u32 ladder_picture(u32 ref, i32 x, i32 y, i32 z) {
-  // Without the art loaded (a full heap) the object is a blank one: the screen goes on.
-  rA5 = frame_header_addr(ref) ? ref : 0;
-  gso_dmawnz();
-  if (!rA8) return 0;
-  DispObj& o = obj(rA8);
-  set_obj_x(o, x);
-  set_obj_y(o, y);
-  o.ozval = z;
-  o.opal = 0;
-  set_noscroll();
-  return rA8;
-}
+u32 ladder_picture(u32 ref, i32 x, i32 y, i32 z) { return versus_picture(ref, x, y, z, 0); }
 void into(u32 head, u32 o) {
-  if (!o) return;
-  rA0 = o;
-  rB4 = head;
-  insobj_v();
-}
-void show_frame(u32 o, u32 ref) {
-  if (!o) return;
-  obj(o).oshape = ref;
-  if (const u32 hdr = frame_header_addr(ref)) take_header(obj(o), hdr);
+  if (o) obj_insert(head, o);
 }
 
 // The tower's rung frames, top first (the frames are the list's objects with a portrait link).
@@ -202,7 +182,7 @@ void badge_to(u32 t) {
   const i32 x = kBadgeX + static_cast<i32>(kBadgeStep * t);
   if (u32 b = ladder_badge.get()) set_obj_x(obj(b), x - vc::kBadgeW / 2);
   if (u32 l = ladder_label.get()) {
-    show_frame(l, vc::frame_ref(vc::kFirstTowerLabel + t));
+    versus_show(l, vc::kFirstTowerLabel + t);
     set_obj_x(obj(l), x - vc::kTowerLabelW / 2);
   }
 }
@@ -374,7 +354,7 @@ VZ_ROUTINE(ladder_hook) {
 VZ_ROUTINE(badge_spinner) {
   VZ_BEGIN(badge_spinner);
   for (rA11 = 0; rA11 < vc::kBadgeFrames; ++rA11) {
-    show_frame(rA8, vc::frame_ref(vc::kFirstBadge + rA11));
+    versus_show(rA8, vc::kFirstBadge + rA11);
     VZ_SLEEP(kBadgeTicks);
   }
   VZ_JUMP(a_wait_forever);
@@ -501,7 +481,7 @@ VZ_ROUTINE(vz_ladder) {
   rA0 = kBadgeSpinnerId;
   dallprc();
   for (rA11 = 0; rA11 < kBadgeShowTicks; ++rA11) {
-    show_frame(ladder_badge.get(), vc::frame_ref(vc::kFirstBadge + rA11 % vc::kBadgeFrames));
+    versus_show(ladder_badge.get(), vc::kFirstBadge + rA11 % vc::kBadgeFrames);
     VZ_SLEEP(1);
   }
   for (const GameVar<u32>* o : {&ladder_badge, &ladder_label}) {

@@ -4,6 +4,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/strikes.h"
+#include "game/frontend/mode_select.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/hidden_codes.h"
@@ -54,14 +55,6 @@ const CodeEffect kEffects[kHiddenCodes] = {
     kNone, kNone, kNone, kNone, kNone, kNone, kNone,
 };
 
-void start_code_proc(u32 id, u32 at) {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  rA0 = s0, rA1 = s1, rA7 = s7;
-}
-
 void message_palette(i16 pal) {
   const u32 s8 = rA8, s0 = rA0;
   for (u32 p = objlst2.get(); p; p = obj(p).olink)
@@ -107,17 +100,17 @@ VZ_ROUTINE(do_round_jsrps) {
     if (e.p1_bar != kNoBar || e.p2_bar != kNoBar) {
       const u32 s10 = rA10;
       rA10 = static_cast<u32>(k);
-      start_code_proc(kCodeBarsId, a_code_bars);
+      spawn(kCodeBarsId, a_code_bars);
       rA10 = s10;
     }
-    if (e.dark) start_code_proc(kDarkArenaId, a_dark_arena);
+    if (e.dark) spawn(kDarkArenaId, a_dark_arena);
     rA8 = hidden_code_messages.addr() + kCodeMessageRoom * static_cast<u32>(k);
     rA9 = kCodeMessageY << 16 | kCodeMessageX;
   }
   VZ_JSRP(a_p7_centered);
   for (u32 p = objlst2.get(); p; p = obj(p).olink) obj(p).oid = static_cast<i16>(kCodeMessageId);
-  start_code_proc(kCodeMessageId, a_code_blinker);
-  start_code_proc(kCodeMessageId, a_code_remover);
+  spawn(kCodeMessageId, a_code_blinker);
+  spawn(kCodeMessageId, a_code_remover);
   VZ_RETS;
 }
 

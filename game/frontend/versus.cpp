@@ -29,6 +29,8 @@ namespace vz {
 namespace vc = content::versus;
 namespace mf = data::manifest;
 
+VZ_DECLARE(emblem_play);
+
 namespace {
 
 constexpr u32 kPalCommand = 1, kPalPairCommand = 2;
@@ -64,32 +66,11 @@ const GameArray<u8, kVersusCharacters * kRecordBytes> versus_records{"versus_rec
 const GameArray<u32, 6> code_boxes{"code_boxes"};
 const GameVar<i16>* const kCombo[6] = {&combo_1, &combo_2, &combo_3, &combo_4, &combo_5, &combo_6};
 
-u32 versus_picture(u32 ref, i32 x, i32 y, i32 z, u32 head) {
-  // Without the art loaded (a full heap) the object is a blank one: the screen goes on.
-  rA5 = frame_header_addr(ref) ? ref : 0;
-  gso_dmawnz();
-  if (!rA8) return 0;
-  DispObj& o = obj(rA8);
-  set_obj_x(o, x);
-  set_obj_y(o, y);
-  o.ozval = z;
-  o.opal = 0;
-  set_noscroll();
-  rA0 = rA8;
-  rB4 = head;
-  insobj_v();
-  return rA8;
-}
-void show(u32 o, u32 frame) {
-  if (!o) return;
-  obj(o).oshape = vc::frame_ref(frame);
-  if (const u32 hdr = frame_header_addr(vc::frame_ref(frame))) take_header(obj(o), hdr);
-}
 // A box shows value v: its symbol with the symbol's own palette (the word after its header).
 void show_symbol(u32 box, i16 v) {
   if (!box) return;
   const u32 f = vc::kFirstSymbol + static_cast<u32>(v);
-  show(box, f);
+  versus_show(box, f);
   obj(box).ofiller = v;
   const u32 hdr = frame_header_addr(vc::frame_ref(f));
   obj(box).opal = hdr ? static_cast<i16>(rd16(hdr + kHeaderPaletteOffset)) : 0;
@@ -171,25 +152,42 @@ u32 counter_digits(i32 battles, u32 digits[3]) {
   return k;
 }
 
+u32 versus_picture(u32 ref, i32 x, i32 y, i32 z, u32 head) {
+  // Without the art loaded (a full heap) the object is a blank one: the screen goes on.
+  screen_picture(frame_header_addr(ref) ? ref : 0, x, y, z);
+  const u32 o = rA8;
+  if (!o || head == objlst.addr()) return o;
+  obj_unlink(objlst.addr(), o);
+  obj(o).olink = 0;
+  if (head) obj_insert(head, o);
+  return o;
+}
+
+void versus_show(u32 o, u32 frame) {
+  if (!o) return;
+  obj(o).oshape = vc::frame_ref(frame);
+  if (const u32 hdr = frame_header_addr(vc::frame_ref(frame))) take_header(obj(o), hdr);
+}
+
 void build_huge_left() { build_huge(false); }
 void build_huge_right() { build_huge(true); }
 
-// Emblems: rA8 the emblem, rA11 the frame.
+// The emblems: each plays its animation and ends (rA8 the emblem, rA11 the frame).
 VZ_ROUTINE(vz_bat_signal) {
   VZ_BEGIN(vz_bat_signal);
   rA8 = versus_picture(vc::frame_ref(vc::kFirstEmblem), 8, 16, 1, objlst2.addr());
-  for (rA11 = 0; rA11 < vc::kEmblemFrames; ++rA11) {
-    show(rA8, vc::kFirstEmblem + rA11);
-    VZ_SLEEP(kEmblemTicks);
-  }
-  VZ_SUCIDE;
+  VZ_JUMP(a_emblem_play);
 }
 VZ_ROUTINE(vz_bat_signal_f) {
   VZ_BEGIN(vz_bat_signal_f);
   rA8 = versus_picture(vc::frame_ref(vc::kFirstEmblem), 248, 16, 1, objlst2.addr());
   if (rA8) obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | kFlipX);
+  VZ_JUMP(a_emblem_play);
+}
+VZ_ROUTINE(emblem_play) {
+  VZ_BEGIN(emblem_play);
   for (rA11 = 0; rA11 < vc::kEmblemFrames; ++rA11) {
-    show(rA8, vc::kFirstEmblem + rA11);
+    versus_show(rA8, vc::kFirstEmblem + rA11);
     VZ_SLEEP(kEmblemTicks);
   }
   VZ_SUCIDE;
@@ -212,21 +210,21 @@ VZ_ROUTINE(versus_counter) {
   VZ_SUCIDE;
 }
 
-// rA8 the letter, rA11 its frame.
+// The VS letters one after the other, each played to its end (rA8 the letter, rA10 its first
+// frame, rA11 the frame).
 VZ_ROUTINE(versus_letters) {
   VZ_BEGIN(versus_letters);
   VZ_SLEEP(kLetterDelay);
-  rA8 = versus_picture(vc::frame_ref(vc::kFirstLetterV), 136, 80, kLetterZ, objlst2.addr());
-  if (rA8) obj(rA8).oid = static_cast<i16>(kLadderObjId);
-  for (rA11 = 0; rA11 < vc::kLetterFrames; ++rA11) {
-    show(rA8, vc::kFirstLetterV + rA11);
-    VZ_SLEEP(kLetterTicks);
-  }
-  rA8 = versus_picture(vc::frame_ref(vc::kFirstLetterS), 152, 82, kLetterZ, objlst2.addr());
-  if (rA8) obj(rA8).oid = static_cast<i16>(kLadderObjId);
-  for (rA11 = 0; rA11 < vc::kLetterFrames; ++rA11) {
-    show(rA8, vc::kFirstLetterS + rA11);
-    VZ_SLEEP(kLetterTicks);
+  for (rA10 = vc::kFirstLetterV; rA10 <= vc::kFirstLetterS; rA10 += vc::kLetterFrames) {
+    {
+      const bool s = rA10 == vc::kFirstLetterS;
+      rA8 = versus_picture(vc::frame_ref(rA10), s ? 152 : 136, s ? 82 : 80, kLetterZ, objlst2.addr());
+      if (rA8) obj(rA8).oid = static_cast<i16>(kLadderObjId);
+    }
+    for (rA11 = 0; rA11 < vc::kLetterFrames; ++rA11) {
+      versus_show(rA8, rA10 + rA11);
+      VZ_SLEEP(kLetterTicks);
+    }
   }
   VZ_SUCIDE;
 }

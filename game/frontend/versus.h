@@ -30,6 +30,11 @@ i16 code_box_step(i16 value, i16 step);
 // The battle counter's digits (at most 999): count 1 to 3, most significant first.
 u32 counter_digits(i32 battles, u32 digits[3]);
 
+// A picture of the versus art at a screen position in list `head` (0: in no list) -> its
+// object (0: the pool is empty); a blank one while the art is not loaded.
+u32 versus_picture(u32 ref, i32 x, i32 y, i32 z, u32 head);
+// Object `o` shows frame `frame` of the versus art.
+void versus_show(u32 o, u32 frame);
 void build_huge_left();   // rA10 character id: slides in from the left
 void build_huge_right();  // ... the mirrored twin from the right
 VZ_DECLARE(vz_bat_signal);
