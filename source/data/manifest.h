@@ -324,8 +324,8 @@ constexpr int resident_bank(int id) {
   if (is_background_file(id)) return kBackgroundBank;
   if (id == kFileMisc) return kMiscBank;
   // The front end's screens: no arena is loaded beside them.
-  if (id == kFileSelect || id == kFileLogo) return kBackgroundBank;
-  return kVersusBank;  // the versus screen and the ending pictures
+  if (id == kFileSelect || id == kFileLogo || id == kFileVersus) return kBackgroundBank;
+  return kVersusBank;  // the ending pictures
 }
 
 // Resident frame sizes (8-bit texels): one frame per page from column 64 (the floor of a

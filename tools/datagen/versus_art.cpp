@@ -19,6 +19,7 @@ namespace mf = vz::data::manifest;
 static_assert(mf::kVersusScreenArt.pages8 == vc::kPages && mf::kVersusScreenArt.frames == vc::kFrames &&
                   mf::kVersusScreenArt.palettes == vc::kPalettes,
               "the manifest's versus art and its content disagree");
+static_assert(mf::resident_bank(data::kFileVersus) == int(vc::kSlot), "the versus art's bank is the slot the screens load it into");
 
 // In the select screen's shared colours: 1-4 greys, 5 + 3 h + s hue h shade s, 31 the ink.
 constexpr uint8_t kBack = 1, kGrey = 3, kLight = 4, kInk = 31;
