@@ -94,6 +94,10 @@ void draw(Canvas& c, uint32_t f, const vc::Place& pl) {
     const int half = std::abs(int(std::lround(11 * std::cos(k * 3.14159265358979 / 8))));
     c.rect(u + w / 2 - half, v + 1, 2 * half + 1, h - 2, hue(2, 2));
     c.rect(u + w / 2 - half / 2, v + 6, half + 1, h - 12, kInk);
+    c.ring(u + w / 2, v + h / 2, w / 2, w / 2 - 2, kGrey);
+    // A spark runs round the rim: each frame differs from every other.
+    const double a = k * 40 * 3.14159265358979 / 180;
+    c.disc(u + w / 2 + int(std::lround(9 * std::cos(a))), v + h / 2 + int(std::lround(9 * std::sin(a))), 2, hue(0, 2));
   } else if (f < vc::kHighlight) {
     c.rect(u, v, w, h, kBack);
     c.centred_text(u + w / 2, v + 2, vc::kTowerLabels[f - vc::kFirstTowerLabel], 1, kInk);

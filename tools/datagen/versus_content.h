@@ -54,9 +54,12 @@ constexpr Place place(uint32_t f) {
   if (f < kFirstLetterV) return {2, uint8_t((f - kFirstEmblem) * kEmblemW), 80, kEmblemW, kEmblemH};
   if (f < kRung) return {2, uint8_t((f - kFirstLetterV) * kLetterW), 130, kLetterW, kLetterH};
   if (f == kRung) return {3, 0, 0, kRungW, kRungH};
-  if (f < kFirstTowerLabel) return {3, uint8_t((f - kFirstBadge) * kBadgeW), 80, kBadgeW, kBadgeH};
-  if (f < kHighlight) return {3, uint8_t((f - kFirstTowerLabel) * kTowerLabelW), 108, kTowerLabelW, kTowerLabelH};
-  if (f == kHighlight) return {3, 0, 124, kHighlightW, kHighlightH};
+  if (f < kFirstTowerLabel) {
+    const uint32_t k = f - kFirstBadge;
+    return {3, uint8_t(k % 4 * kBadgeW), uint8_t(80 + k / 4 * kBadgeH), kBadgeW, kBadgeH};
+  }
+  if (f < kHighlight) return {3, uint8_t((f - kFirstTowerLabel) * kTowerLabelW), 156, kTowerLabelW, kTowerLabelH};
+  if (f == kHighlight) return {3, 0, 172, kHighlightW, kHighlightH};
   const uint32_t k = f - kFirstPortrait;
   return {4, uint8_t(k % 8 * kPortraitW), uint8_t(k / 8 * kPortraitH), kPortraitW, kPortraitH};
 }

@@ -339,7 +339,9 @@ TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
   p(kFace, 1, 250);
   p(kFace, 10, 170);                             // the normal game
   p(kDown, 40, 0);                               // fighter select: down to box 18, a punch picks
-  p(0x80, 4, 330);
+  p(0x80, 4, 0);
+  for (const vz::test::PadStep& s : vz::test::kLadderSteps) p(s.bits, static_cast<int>(s.frames), 0);  // the ladder
+  p(0, 330 + vz::test::kLadderExtraFrames - vz::test::kLadderPadFrames, 0);
   p(kLeft, 120, 0);                              // out of the computer's reach
   p(0, 4200, 0);                                 // longer than a timed round
   const Outcome o = play_traced(dir, pads.str());
