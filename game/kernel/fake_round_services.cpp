@@ -1,7 +1,6 @@
 // FAKE: stands in for the front-end screens and the one-button finishing moves that the game
 // flow runs, under their real names and code addresses, until those layers exist. Each screen
-// takes a few ticks and makes the plainest choice: the ladder screen gives a one-player game without
-// a ladder a short stand-in one. A one-button
+// takes a few ticks and makes the plainest choice. A one-button
 // finishing move takes 30 ticks. Replaced wholesale by those layers.
 #include <string>
 
@@ -26,43 +25,11 @@ namespace vz {
 
 namespace {
 
-// Two ladder opponents, then the end.
-const GameArray<i16, 3> stand_in_ladder{"stand_in_ladder", [](u32 a) {
-  wr16(a, 4);
-  wr16(a + 2, 6);
-  wr16(a + 4, 0xFFFF);
-}};
 const GameString s_champion{"s_champion", "CHAMPION"};
 
 }  // namespace
 
 // ---- front-end screens ----
-
-VZ_ROUTINE(vs_or_ladder) {
-  VZ_BEGIN(vs_or_ladder);
-  gstate.set(kStateVersus);
-  f_inchoose.set(0);
-  // The ladder of a normal one-player game: on its first visit it chooses a ladder (the
-  // stand-in one), then shows the next opponent, loaded with the human's fighter in the arena
-  // that opponent may force.
-  count_active_players();
-  if (rA0 == 1 && mode_of_play.get() == 0) {
-    if (!map_start.get()) {
-      map_start.set(stand_in_ladder.addr());
-      map_position.set(0);
-    }
-    set_drone_ochar();
-    ochar_force_curback();
-    // The human's fighter and the opponent's are the ones loaded.
-    morphs_for_both();
-    call(a_adjust_morph_list);
-  }
-  // The versus screen loads the next arena's file while it shows; the round set-up processes it.
-  rA2 = static_cast<u32>(curback.get());
-  host().LoadBackgroundNoProcess();
-  VZ_SLEEP(2);
-  VZ_RETS;
-}
 
 VZ_ROUTINE(tournament_tree) {
   VZ_BEGIN(tournament_tree);
@@ -80,11 +47,6 @@ VZ_ROUTINE(bonus_count) {
   rA0 = kStateBonus;
   set_game_state();
   VZ_SLEEP(2);
-  VZ_RETS;
-}
-
-VZ_ROUTINE(do_round_jsrps) {
-  VZ_BEGIN(do_round_jsrps);
   VZ_RETS;
 }
 
@@ -173,18 +135,6 @@ VZ_ROUTINE(r_rodav_teledeth) {
   VZ_BEGIN(r_rodav_teledeth);
   VZ_SLEEP(30);
   VZ_JUMP(a_reaction_exit);
-}
-
-// A darkened arena lit by a hit for 24 ticks, by a throw for 56.
-VZ_ROUTINE(lights_on_hit) {
-  VZ_BEGIN(lights_on_hit);
-  f_dark.set(24);
-  VZ_END;
-}
-VZ_ROUTINE(lights_on_slam) {
-  VZ_BEGIN(lights_on_slam);
-  f_dark.set(56);
-  VZ_END;
 }
 
 }  // namespace vz

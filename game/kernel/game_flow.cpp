@@ -1,5 +1,6 @@
 #include "game/kernel/game_flow.h"
 
+#include <array>
 #include <string>
 
 #include "game/data/vars.h"
@@ -23,8 +24,11 @@
 #include "game/kernel/round_services.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
+#include "tools/datagen/versus_content.h"
 
 namespace vz {
+
+namespace vc = content::versus;
 
 const GameVar<i16> round_num{"round_num"}, battle_num{"battle_num"}, c_three{"c_three"},
     winner_status{"winner_status"};
@@ -71,20 +75,19 @@ const GameArray<i16, 5> boss_arena_pairs{"boss_arena_pairs", [](u32 a) {
 }};
 
 namespace {
-// The endurance groups of the ladders: two fighters, then three.
-const GameArray<i16, 3> endurance_group_0{"endurance_group_0", [](u32 a) {
-  const u16 g[3] = {9, 10, 0xFFFF};
-  for (u32 i = 0; i < 3; ++i) wr16(a + 2 * i, g[i]);
-}};
-const GameArray<i16, 4> endurance_group_1{"endurance_group_1", [](u32 a) {
-  const u16 g[4] = {12, 13, 14, 0xFFFF};
-  for (u32 i = 0; i < 4; ++i) wr16(a + 2 * i, g[i]);
+constexpr u32 kEnduranceStride = 9;
+const GameArray<i16, vc::kEnduranceGroups * kEnduranceStride> endurance_members{"endurance_members", [](u32 a) {
+  for (u32 g = 0; g < vc::kEnduranceGroups; ++g) {
+    // Entries after a list's end stay -1: a walk past the end meets the end again.
+    for (u32 i = 0; i < kEnduranceStride; ++i) wr16(a + 2 * (kEnduranceStride * g + i), 0xFFFF);
+    for (u32 i = 0; i < kEnduranceStride && vc::kEnduranceMembers[g][i] != -1; ++i)
+      wr16(a + 2 * (kEnduranceStride * g + i), static_cast<u16>(vc::kEnduranceMembers[g][i]));
+  }
 }};
 }  // namespace
 
-const GameArray<u32, 4> endurance_tables{"endurance_tables", [](u32 a) {
-  wr32(a, endurance_group_0.addr());
-  wr32(a + 4, endurance_group_1.addr());
+const GameArray<u32, vc::kEnduranceGroups> endurance_tables{"endurance_tables", [](u32 a) {
+  for (u32 g = 0; g < vc::kEnduranceGroups; ++g) wr32(a + 4 * g, endurance_members.addr_of(kEnduranceStride * g));
 }};
 
 namespace {

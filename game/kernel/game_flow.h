@@ -78,7 +78,7 @@ extern const GameArray<u32, 2 * kTournamentMatches> tournament_pairings;
 // Pairs (fighter id, arena), ending in 0.
 extern const GameArray<i16, 5> boss_arena_pairs;
 // Addresses of endurance groups: i16 fighter ids ending in a negative value.
-extern const GameArray<u32, 4> endurance_tables;
+extern const GameArray<u32, 25> endurance_tables;
 
 // Process entries started by the front end's start-button check.
 VZ_DECLARE(p1_start_button);

@@ -251,8 +251,12 @@ void display() {
   for (u32 n = 0; n <= kPlanes; ++n) add_i32(worldtlx_addr(n), scrollx_addr(n));
   worldtly.set(add_wrap(worldtly.get(), scrolly.get()));
 
-  u32 set = dlists.get();
-  if (!set || f_novel.get()) return;
+  if (f_novel.get()) return;
+  move_listed_objects(dlists.get());
+}
+
+void move_listed_objects(u32 set) {
+  if (!set) return;
   for (u32 row = set; u32 head = rd32(row); row += 8) {
     if (head == kDlistMarker) continue;
     for (u32 p = rd32(head); p; p = obj(p).olink) {

@@ -127,6 +127,7 @@ void existobj();      // rA0 id, rA1 mask -> rA0 first match in objlst then objl
 void stop_a8();       // rA8: both velocities 0
 void yzsort();        // one sorting pass over objlst, objlst2, objlst3
 void display();       // the display pass
+void move_listed_objects(u32 set);  // every object of the set's lists by its velocities
 void stop_scrolling();  // rB0 and the nine x speeds to 0
 
 // Direct forms for C++ callers.

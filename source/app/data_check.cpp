@@ -24,6 +24,8 @@
 #include "source/startup/pacing.h"
 #include "source/window/gm.h"
 
+#include "tools/datagen/versus_content.h"
+
 namespace vz::app {
 namespace {
 
@@ -113,10 +115,12 @@ class Check {
   }
 
   // The resident frames of a bank (the headers follow the block's three words).
-  void draw_resident(const std::string& what, int bank, int frames) {
+  void draw_resident(const std::string& what, int id, int bank, int frames) {
     const u32 base = apVRAMIDBase.get(u32(bank));
     for (int f = 0; f < frames; ++f) {
-      const u32 hdr = base + mf::kResidentHeadersAt + mf::kFrameHeaderSize * u32(f);
+      // The versus art's symbols carry a palette word after their headers.
+      const u32 hdr = base + (id == data::kFileVersus ? content::versus::header_offset(u32(f))
+                                                      : mf::kResidentHeadersAt + mf::kFrameHeaderSize * u32(f));
       // Two a row, two rows, over again from the top (mode select's tiles and cursor).
       draw(what + " frame " + std::to_string(f), hdr, 0, 0, f % 2 * 160, f / 2 % 2 * 120);
     }
@@ -294,7 +298,7 @@ int run_data_check(int hold) {
     loaders::LoadVRAMData();
     mf::ResidentArt art{};
     mf::resident_art(id, art);
-    c.draw_resident(std::string(data::file_path(id)), mf::resident_bank(id), art.frames);
+    c.draw_resident(std::string(data::file_path(id)), id, mf::resident_bank(id), art.frames);
     c.show();
     ++screens;
   }

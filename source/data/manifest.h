@@ -226,7 +226,8 @@ inline constexpr DecodedArt kFighterArt = {
 // its own normal palette (palette = bank - 1).
 inline constexpr DecodedArt kStanceArt = {
     Codec::rle, {{{56, 88, kArtSlotCount, 2}, {56, 88, kArtSlotCount, 2}}}, 2, kArtSlotCount, 48, {0, 0, 0, 0}};
-inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 1, 48, {0, 0, 0, 0}};
+// A versus picture: one frame in two palettes (the second for the right side of a mirror match).
+inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 2, 48, {0, 0, 0, 0}};
 // The options screen's picture set: five block icons, three frames of each block's emblem, the
 // two volume frames (tools/datagen/mode_content.h).
 inline constexpr DecodedArt kOptionsArt = {
@@ -288,6 +289,9 @@ inline constexpr ResidentArt kFloorlessBackground = {5, 0, 0, 2};
 // (score_content.h).
 inline constexpr ResidentArt kMiscArt = {1, 2, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
+// The versus screen's and the ladder's art: backdrop quarters, code boxes, counter, emblem,
+// letters, rungs, badge, tower labels and portraits (tools/datagen/versus_content.h).
+inline constexpr ResidentArt kVersusScreenArt = {5, 0, 107, 11};
 // Mode select's picture: four tiles and the cursor (tools/datagen/mode_content.h); the cursor
 // blinks between its palettes 1 and 3.
 // The title picture's four quarters follow on two pages of their own
@@ -308,8 +312,9 @@ constexpr bool resident_art(int id, ResidentArt& art) {
     art = kLogoArt;
   } else if (id == kFileSelect) {
     art = kSelectArt;
-  } else if (id == kFileVersus ||
-             (id >= kFileEnding && id < kFileSound)) {
+  } else if (id == kFileVersus) {
+    art = kVersusScreenArt;
+  } else if (id >= kFileEnding && id < kFileSound) {
     art = kScreenArt;
   } else {
     return false;
@@ -322,8 +327,8 @@ constexpr int resident_bank(int id) {
   if (is_background_file(id)) return kBackgroundBank;
   if (id == kFileMisc) return kMiscBank;
   // The front end's screens: no arena is loaded beside them.
-  if (id == kFileSelect || id == kFileLogo) return kBackgroundBank;
-  return kVersusBank;  // the versus screen and the ending pictures
+  if (id == kFileSelect || id == kFileLogo || id == kFileVersus) return kBackgroundBank;
+  return kVersusBank;  // the ending pictures
 }
 
 // Resident frame sizes (8-bit texels): one frame per page from column 64 (the floor of a

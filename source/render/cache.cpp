@@ -27,7 +27,8 @@ constexpr u32 kBoxRef = 0xA5A5A5A5;
 
 struct Lists {
   RegionList fighter[2][kLastFighterBank + 1];
-  RegionList select, versus, options, text;
+  // The versus pictures: a list per player, so that each side's picture keeps a region of its own.
+  RegionList select, versus[2], options, text;
 };
 Lists& lists() {
   static Lists l;
@@ -44,7 +45,7 @@ void link_lists() {
     for (int b = 0; b < kBanks; ++b) apCharTPageInfo[p][b] = nullptr;
     for (int b = kFirstFighterBank; b <= kLastFighterBank; ++b) apCharTPageInfo[p][b] = &l.fighter[p][b];
     apCharTPageInfo[p][kSelectBank] = &l.select;
-    apCharTPageInfo[p][kVersusBank] = &l.versus;
+    apCharTPageInfo[p][kVersusBank] = &l.versus[p];
     apCharTPageInfo[p][kOptionsBank] = &l.options;
     apCharTPageInfo[p][kTextBank] = &l.text;
   }
@@ -130,7 +131,10 @@ void set_region_list(int player, int bank, RegionList list) {
   Lists& l = lists();
   switch (bank) {
     case kSelectBank: l.select = std::move(list); break;
-    case kVersusBank: l.versus = std::move(list); break;
+    case kVersusBank:
+      l.versus[0] = list;
+      l.versus[1] = std::move(list);
+      break;
     case kOptionsBank: l.options = std::move(list); break;
     case kTextBank: l.text = std::move(list); break;
     default:
@@ -179,7 +183,7 @@ void InitPlayerVRAM() {
   Lists& l = lists();
   for (auto& side : l.fighter)
     for (auto& list : side) forget(&list);
-  for (RegionList* list : {&l.select, &l.versus, &l.options, &l.text}) forget(list);
+  for (RegionList* list : {&l.select, &l.versus[0], &l.versus[1], &l.options, &l.text}) forget(list);
 }
 
 // The lists in use this frame: both players' and the text's (whose letters claim regions like
@@ -413,7 +417,7 @@ void ResetCacheState() {
   Lists& l = lists();
   for (auto& side : l.fighter)
     for (auto& list : side) list = default_fighter_regions();
-  l.select = l.versus = l.options = default_fighter_regions();
+  l.select = l.versus[0] = l.versus[1] = l.options = default_fighter_regions();
   l.text = single_region();
   link_lists();
   for (auto& b : as8TPageXref) std::fill(std::begin(b), std::end(b), 0);

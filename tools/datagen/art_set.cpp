@@ -20,6 +20,7 @@
 #include "tools/datagen/fx_art.h"
 #include "tools/datagen/score_art.h"
 #include "tools/datagen/select_art.h"
+#include "tools/datagen/versus_art.h"
 #include "tools/datagen/select_content.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
@@ -415,7 +416,8 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
   u32le(block, 0);  // the page-data offset, below
   const int first_frame_page = floored ? 1 : 0;
   if (id == data::kFileSelect) append_select_headers(block, bank);
-  for (int f = 0; f < art.frames && id != data::kFileSelect; ++f) {
+  if (id == data::kFileVersus) append_versus_headers(block, bank);
+  for (int f = 0; f < art.frames && id != data::kFileSelect && id != data::kFileVersus; ++f) {
     if (id == data::kFileLogo) {
       // Mode select's picture and cursor, then the title picture's quarters.
       content::modes::Place pl{};
@@ -452,6 +454,7 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
     const std::vector<uint8_t> page = fx_pages                  ? fx_page(p)
                                       : id == data::kFileLogo    ? (p < int(content::select::kTitleFirstPage) ? logo_page(p) : title_page(p))
                                       : id == data::kFileSelect  ? select_page(p)
+                                      : id == data::kFileVersus  ? versus_page(p)
                                       : art_page ? resident_page(id, bank, p - first_frame_page)
                                                  : std::vector<uint8_t>(65536, 0);
     block.insert(block.end(), page.begin(), page.end());
@@ -488,6 +491,7 @@ std::vector<uint8_t> resident_file(int id) {
   for (int p = 0; p < art.palettes; ++p) palettes.push_back(bank_palette(bank * 7 + id, p, 32));
   if (id == data::kFileLogo) palettes = logo_palettes();
   if (id == data::kFileSelect) palettes = select_palettes();
+  if (id == data::kFileVersus) palettes = versus_palettes();
   if (id == data::kFileMisc) {
     for (std::vector<uint16_t>& p : fx_palettes()) palettes.push_back(std::move(p));
     for (std::vector<uint16_t>& p : score_palettes()) palettes.push_back(std::move(p));

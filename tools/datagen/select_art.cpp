@@ -84,6 +84,8 @@ uint8_t nearest(uint16_t file) {
   return uint8_t(best);
 }
 
+}  // namespace
+
 // A face: the head and shoulders of the character's own stance figure, halved, on a dark box.
 void draw_face(Canvas& c, int u, int v, int ch) {
   c.rect(u, v, sc::kFaceW, sc::kFaceH, uint8_t(1 + kGreys + (ch % kHues) * kShades));
@@ -110,6 +112,8 @@ void draw_face(Canvas& c, int u, int v, int ch) {
   c.text(u + 2, v + sc::kFaceH - 9, std::to_string(ch), 1, kCursorColour);
   c.frame(u, v, sc::kFaceW, sc::kFaceH, 1, kFrameColour);
 }
+
+namespace {
 
 // The opening's pictures: title panels (a word each on a hue of its own), backdrops (bands of
 // dark hues, a horizon of pillars) and the pedestals (stone steps).
@@ -210,12 +214,17 @@ std::vector<uint8_t> select_page(int p) {
   return page;
 }
 
-std::vector<std::vector<uint16_t>> select_palettes() {
+std::vector<uint16_t> select_shared_palette() {
   const std::array<Rgb, 32> base = shared_colours();
+  std::vector<uint16_t> c(32, 0);
+  for (size_t i = 1; i < 32; ++i) c[i] = file_rgb(base[i]);
+  return c;
+}
+
+std::vector<std::vector<uint16_t>> select_palettes() {
   std::vector<std::vector<uint16_t>> out;
   for (uint32_t p = 0; p < sc::kPalettes; ++p) {
-    std::vector<uint16_t> c(32, 0);
-    for (size_t i = 1; i < 32; ++i) c[i] = file_rgb(base[i]);
+    std::vector<uint16_t> c = select_shared_palette();
     // Each blink number its own shade of the cursors' colour; even and odd differ in brightness.
     if (p) c[kCursorColour] = file_rgb(hue_rgb(int(p * 47 % 360), p % 2 ? 255 : 150));
     out.push_back(std::move(c));

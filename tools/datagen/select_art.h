@@ -7,6 +7,12 @@
 
 namespace vz::tools::datagen {
 
+class Canvas;
+// A character's face (32 x 36, in the select palette's shared colours) at (u, v).
+void draw_face(Canvas& c, int u, int v, int ch);
+// The select palette's first 31 colours; 31 is the cursors' colour, which other palettes change.
+std::vector<uint16_t> select_shared_palette();
+
 // The frame headers of the file's pictures, appended to a resident block (bank `bank`).
 void append_select_headers(std::vector<uint8_t>& block, int bank);
 // 8-bit page `p`: the faces (0), the box frames (1), the cursors and the two signs (2).

@@ -1,5 +1,7 @@
 #include "tools/datagen/validate.h"
 
+#include "tools/datagen/versus_content.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -296,7 +298,9 @@ ResidentInfo check_resident(Checker& c, int id) {
   info.kept = r.page_data;
   const bool floored = mf::is_background_file(id) && mf::file_kind(id) != mf::BgKind::floorless;
   for (int f = 0; f < art.frames; ++f) {
-    const uint32_t at = r.block.offset + mf::kResidentHeadersAt + mf::kFrameHeaderSize * uint32_t(f);
+    // The versus art's symbols carry a palette word after their headers.
+    const uint32_t at = r.block.offset + (id == data::kFileVersus ? content::versus::header_offset(uint32_t(f))
+                                                                 : mf::kResidentHeadersAt + mf::kFrameHeaderSize * uint32_t(f));
     if (at + mf::kFrameHeaderSize > r.page_data) {
       c.fail(id, "frame " + std::to_string(f) + " has no header");
       continue;
@@ -309,6 +313,10 @@ ResidentInfo check_resident(Checker& c, int id) {
     }
     if (page >= r.pages8 || u + w > 256 || v + h > 256) c.fail(id, "frame " + std::to_string(f) + " leaves its page");
     if (floored && page == 0) c.fail(id, "frame " + std::to_string(f) + " lies on the floor's page");
+    if (id == data::kFileVersus && content::versus::has_palette_word(uint32_t(f)) &&
+        (at + mf::kFrameHeaderSize + 2 > r.page_data ||
+         (file[at + mf::kFrameHeaderSize] | file[at + mf::kFrameHeaderSize + 1] << 8) >= art.palettes))
+      c.fail(id, "symbol frame " + std::to_string(f) + " has no palette word naming one of its palettes");
   }
   palette_sizes(FileBytes(file).subspan(r.palettes.offset, r.palettes.size), info.palettes);
   return info;

@@ -277,14 +277,14 @@ TEST_F(Setup, OneOnOneWithoutAnEnduranceRoundAddsNoPartner) {
 }
 
 TEST_F(Setup, AnEnduranceRoundShowsTheNextMemberWaitingOnTheComputersSide) {
-  // Ladder entry 0x81: group 1 (12, 13, 14); the flow has brought in `brought` members.
+  // Ladder entry 0x86: group 6 (18, 20, 26); the flow has brought in `brought` members.
   struct Case { bool human1; i16 brought; i16 partner; };  // partner -1: none left to wait
-  const Case cases[] = {{true, 0, 13}, {true, 1, 14}, {false, 0, 13}, {true, 2, -1}};
+  const Case cases[] = {{true, 0, 20}, {true, 1, 26}, {false, 0, 20}, {true, 2, -1}};
   for (const Case& c : cases) {
     fresh(0, 5, c.human1 ? 1 : 0, c.human1 ? 0 : 1, 0);
-    for (u32 ch : {13u, 14u}) test::load_generated_bank(id_table.get(ch));
+    for (u32 ch : {20u, 26u}) test::load_generated_bank(id_table.get(ch));
     const u32 ladder = mem.reserve("ladder", 4, 4);
-    wr16(ladder, 0x81), wr16(ladder + 2, static_cast<u16>(kLadderEnd));
+    wr16(ladder, 0x86), wr16(ladder + 2, static_cast<u16>(kLadderEnd));
     map_start.set(ladder), map_position.set(0);
     pdata<GameProcData>(game_).endurance = c.brought;
     p3_obj.set(0), p4_obj.set(0);

@@ -10,6 +10,7 @@
 
 #include "game/data/vars.h"
 #include "game/frontend/fighter_select.h"
+#include "game/frontend/ladder.h"
 #include "game/frontend/mode_select.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frame.h"
@@ -78,6 +79,7 @@ class FlowFixture : public MachineTest {
       note_texts();
       choose_mode();
       choose_fighters();
+      choosing_tower();
       if (script) script();
       if (stop || fake_host.frames >= frames) exit_to_dos.set(1);
     };
@@ -153,6 +155,16 @@ class FlowFixture : public MachineTest {
       const u32 bit = dir == 'R' ? 0x2000u : dir == 'L' ? 0x8000u : dir == 'U' ? 0x1000u : dir == 'D' ? 0x4000u : 0x80u;
       PadData.set(PadData.get() | (side ? bit << 16 : bit));
     }
+  }
+
+  // The tower a one-player game's ladder chooses: the badge is steered there, then an attack
+  // button chooses (-1: the pads stay as scripted, and the choice runs out after its time).
+  i16 tower_choice = 0;
+  void choosing_tower() {
+    if (tower_choice < 0 || map_start.get() || call_every_tick.get() != a_ladder_hook) return;
+    const i16 at = ladder_cursor.get();
+    const u32 bit = at < tower_choice ? 0x2000u : at > tower_choice ? 0x8000u : 0x80u;
+    PadData.set(PadData.get() | (p1_state.get() == 1 ? bit : bit << 16));
   }
 
   bool fighting() const { return gstate.get() == kStateFighting && f_start.get(); }

@@ -616,7 +616,7 @@ TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {
   i16 chosen = -1;
   script = [&, ko = script] {
     if (gstate.get() == kStateModeSelect) {
-      wr16(at, 0x80);  // endurance group 0: fighters 9 and 10
+      wr16(at, 0x80);  // endurance group 0: fighters 15 and 16
       wr16(at + 2, 0xFFFF);
       map_start.set(at);
     }
@@ -626,7 +626,7 @@ TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {
   };
   run(20000);
   ASSERT_TRUE(stop);
-  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{chosen, 9}, {chosen, 10}, {chosen, 9}, {chosen, 10}}));
+  EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{chosen, 15}, {chosen, 16}, {chosen, 15}, {chosen, 16}}));
   EXPECT_EQ(p1_rwon.get(), 2);
   EXPECT_EQ(phases[phases.size() - 3], kStateGameOver);  // the ladder was won
 }

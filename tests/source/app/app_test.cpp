@@ -264,7 +264,7 @@ TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";  // a face button chooses the normal game
   pads << "00004000 x40\n00000080 x4\n";    // fighter select: down to box 18 (fighter 3), a punch picks
-  pads << "00000000 x330\n";                // the pick's flashes and name; the fight begins
+  pads << vz::test::ladder_then_idle(330);  // the pick's flashes, the ladder; the fight begins
   pads << "00002000 x50\n";                                 // right, up to the computer
   for (int i = 0; i < 12; ++i) pads << "00000080 x4\n00000000 x20\n";  // high punches
   pads << "00008000 x120\n";                                // left, out of its reach
@@ -342,7 +342,9 @@ TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
   p(kFace, 1, 250);
   p(kFace, 10, 170);                             // the normal game
   p(kDown, 40, 0);                               // fighter select: down to box 18, a punch picks
-  p(0x80, 4, 330);
+  p(0x80, 4, 0);
+  for (const vz::test::PadStep& s : vz::test::kLadderSteps) p(s.bits, static_cast<int>(s.frames), 0);  // the ladder
+  p(0, 330 + vz::test::kLadderExtraFrames - vz::test::kLadderPadFrames, 0);
   p(kLeft, 120, 0);                              // out of the computer's reach
   p(0, 4200, 0);                                 // longer than a timed round
   const Outcome o = play_traced(dir, pads.str());

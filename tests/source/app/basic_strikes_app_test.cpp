@@ -26,7 +26,7 @@ std::string exchange() {
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
-  pads << "00000000 x330\n";                               // to the fight
+  pads << vz::test::ladder_then_idle(330);                 // the ladder, to the fight
   pads << "00002000 x20\n";                                // right, towards the computer
   for (int i = 0; i < 3; ++i) pads << "00000080 x2\n00000000 x3\n";  // a chain of high punches
   pads << "00000040 x2\n00000000 x40\n";                   // and a low one

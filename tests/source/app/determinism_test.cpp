@@ -226,10 +226,10 @@ TEST_F(Determinism, ARunPartsAtTheFirstDifferentInput) {
 }
 
 // A recorded scenario whose last hash is checked in: attract mode, Start on player 1, then
-// both players fight with scripted pads. Code addresses come from routine names, so only a change
+// both players fight with scripted pads (the ladder chosen on the way). Code addresses come from routine names, so only a change
 // in what the game does moves it.
 app::Recording attract_into_round() {
-  app::Recording r = test::attract_then_fight(1100);
+  app::Recording r = test::attract_then_fight(1600);  // the ladder before the round
   r.seed_a = 0x2468ACE1;
   r.seed_b = 0x13579BDF;
   return r;

@@ -36,7 +36,7 @@ TEST_F(App, PlayerOnesFighterWalksRunsJumpsFlipsDucksBlocksAndPushesFrameByFrame
   p.hold(0x0010, 4);        // mode select: the normal game
   p.hold(0, 200);
   p.hold(0x00800080, 4);    // both pick their start boxes at once (fighters 23 and 26)
-  p.hold(0, 322);           // the round is live
+  p.hold(0, 322 + vz::test::kVersusExtraFrames);  // the versus screen; the round is live
   const unsigned walk = p.hold(kRight, 20);
   p.hold(0, 20);
   const unsigned back = p.hold(kLeft, 20);

@@ -30,7 +30,8 @@ Pads round_with_character_3() {
     p.hold(0, 20);
   }
   p.hold(kHighPunch, 3);
-  p.hold(0, 700);
+  for (const PadStep& s : kLadderSteps) p.hold(s.bits, s.frames);  // the ladder
+  p.hold(0, 700 + kLadderExtraFrames - kLadderPadFrames);
   return p;
 }
 

@@ -142,6 +142,29 @@ inline Outcome play_traced(const std::filesystem::path& dir, const std::string& 
   return o;
 }
 
+// A one-player game meets the ladder's tower choice after fighter select. From the frame after
+// the pick these pads choose tower 0 with a high punch, then hold one to cut the first climb
+// short; the way from the pick into the round is then kLadderExtraFrames longer than it was
+// without the ladder (two players: kVersusExtraFrames, the versus screen).
+struct PadStep {
+  unsigned bits, frames;
+};
+inline constexpr PadStep kLadderSteps[] = {{0, 130}, {0x80, 2}, {0, 250}, {0x80, 20}};
+inline constexpr unsigned kLadderPadFrames = 402, kLadderExtraFrames = 318, kVersusExtraFrames = 328;
+inline std::string ladder_pads() {
+  std::string out;
+  for (const PadStep& s : kLadderSteps) {
+    char line[32];
+    std::snprintf(line, sizeof line, "%08X x%u\n", s.bits, s.frames);
+    out += line;
+  }
+  return out;
+}
+// The pads after a one-player pick that reach the round where `idle` frames of nothing did before.
+inline std::string ladder_then_idle(unsigned idle) {
+  return ladder_pads() + "00000000 x" + std::to_string(idle + kLadderExtraFrames - kLadderPadFrames) + "\n";
+}
+
 class App : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -25,7 +25,7 @@ TEST_F(StrikeApp, AScriptedRoundTakesBothBarsDownAndTheStruckFighterReactsAndRec
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
-  pads << "00000000 x330\n";                               // the fight begins
+  pads << vz::test::ladder_then_idle(330);                 // the ladder; the fight begins
   // Right, up to the computer, with a high punch every 24 frames: the first that reaches him lands.
   // (A punch pressed within the chain's window would be the chain's next one and hold him still.)
   for (int i = 0; i < 25; ++i) pads << "000020A0 x1\n00002000 x23\n";

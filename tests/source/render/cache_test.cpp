@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "source/render/cache.h"
+#include "source/render/cells.h"
 #include "source/render/vram.h"
 #include "tests/source/render/render_fixture.h"
 
@@ -112,6 +113,29 @@ TEST_F(Cache, RegionsAreSharedClaimedAndReclaimed) {
   for (const Step& st : steps) EXPECT_EQ(run(st.objs), st.results) << st.name;
   // a keeps its region; c's was b's and is decoded for c's frame.
   EXPECT_EQ(FindTPageInfo(0, c)->lCurrShape, obj(c).oshape);
+}
+
+// On the versus screen each side's large picture draws from its player's regions: the left
+// one's region is not the right one's.
+TEST_F(Cache, EachSideKeepsARegionForItsVersusPicture) {
+  set_region_list(0, kVersusBank, {{0, 0, 0, 0, 0, 0, 0}});
+  wr16(cells().f_inversus, 1);
+  const u32 left = new_obj(ref(scene_art().rle, 1, 1), 40, 30, 0, 0);
+  const u32 right = new_obj(ref(scene_art().rle, 1, 1), 40, 30, 100, 0);
+  obj(right).oshape += 1;
+  obj(left).oid = 1;
+  obj(right).oid = 2;
+  GsSPRITE s;
+  GsBOXF box;
+  InitUsedPlayerTPages();
+  EXPECT_EQ(ProcessSprite(left, 0, 0, s, box), kPlain);
+  EXPECT_EQ(ProcessSprite(right, 0, 0, s, box), kPlain);
+  CleanupPlayerTPages();
+  ASSERT_NE(FindTPageInfo(0, left), nullptr);
+  ASSERT_NE(FindTPageInfo(1, right), nullptr);
+  EXPECT_EQ(FindTPageInfo(0, left)->lCurrShape, obj(left).oshape);
+  EXPECT_EQ(FindTPageInfo(1, right)->lCurrShape, obj(right).oshape);
+  wr16(cells().f_inversus, 0);
 }
 
 TEST_F(Cache, ObjectNotDrawnForAFrameIsDecodedAgain) {
