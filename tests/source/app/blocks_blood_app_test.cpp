@@ -34,7 +34,7 @@ void bb_start_fight(vz::test::PadScript& p) {
   p.hold(0x0010, 4);          // mode select: the normal game
   p.hold(0, 200);
   p.hold(two(0x80, 0x80), 4); // both pick their start boxes
-  p.hold(0, 322);             // the round is live
+  p.hold(0, 322 + vz::test::kVersusExtraFrames);  // the versus screen; the round is live
 }
 
 struct BbFight {

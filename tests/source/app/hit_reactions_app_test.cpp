@@ -27,7 +27,7 @@ std::ostringstream hit_reactions_start() {
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
-  pads << "00000000 x330\n";                               // to the fight
+  pads << vz::test::ladder_then_idle(330);                 // the ladder, to the fight
   return pads;
 }
 

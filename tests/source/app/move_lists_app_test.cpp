@@ -32,8 +32,8 @@ std::string one_player_start(unsigned downs, unsigned rights, unsigned& frames) 
   frames = 768;
   for (unsigned i = 0; i < downs; ++i, frames += 23) pads << "00004000 x3\n00000000 x20\n";
   for (unsigned i = 0; i < rights; ++i, frames += 23) pads << "00002000 x3\n00000000 x20\n";
-  pads << "00000080 x3\n00000000 x700\n";  // the pick, to the fight
-  frames += 703;
+  pads << "00000080 x3\n" << vz::test::ladder_then_idle(700);  // the pick, the ladder, to the fight
+  frames += 703 + vz::test::kLadderExtraFrames;
   return pads.str();
 }
 

@@ -33,7 +33,8 @@ ZapPads one_player_start(unsigned downs) {
     p.hold(0, 20);
   }
   p.hold(kHighPunch, 3);
-  p.hold(0, 700);
+  for (const vz::test::PadStep& s : vz::test::kLadderSteps) p.hold(s.bits, s.frames);  // the ladder
+  p.hold(0, 700 + vz::test::kLadderExtraFrames - vz::test::kLadderPadFrames);
   return p;
 }
 

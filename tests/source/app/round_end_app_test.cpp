@@ -22,7 +22,7 @@ void round_end_one_player_start(std::ostringstream& pads) {
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
-  pads << "00000000 x330\n";                               // the fight begins
+  pads << vz::test::ladder_then_idle(330);                 // the ladder; the fight begins
 }
 
 class RoundEndApp : public vz::test::App {};
