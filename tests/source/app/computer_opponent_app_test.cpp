@@ -33,7 +33,8 @@ using vz::test::FlowLine;
 using vz::test::Outcome;
 using vz::test::play_traced;
 
-// The human walks up and strikes, stands still, walks off and comes back again.
+// The human walks up and strikes, stands his ground with uppercuts (the computer jumps in at
+// him, and one caught in the air is knocked down), walks off and comes back again.
 std::string computer_round() {
   std::ostringstream pads;
   pads << computer_fight_start();
@@ -41,7 +42,9 @@ std::string computer_round() {
     pads << "00002000 x40\n";                                          // right, to the computer
     for (int i = 0; i < 4; ++i) pads << "00000080 x3\n00000000 x12\n";  // high punches
     pads << "00000010 x3\n00000000 x30\n";                             // a high kick
-    pads << "00000000 x120\n";                                          // stand and take it
+    for (int i = 0; i < 3; ++i)                                         // duck + high punch
+      pads << "00004000 x6\n00004080 x3\n00004000 x2\n00000000 x30\n";
+    pads << "00000000 x30\n";                                           // stand and take it
     pads << "00008000 x60\n00000000 x60\n";                            // off to the left
   }
   pads << "00000000 x1500\n";

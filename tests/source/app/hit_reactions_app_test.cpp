@@ -1,6 +1,8 @@
 // Hit reactions in the program itself, headless with scripted pads: player 1's high kick knocks
-// the computer back with friction, his sweep takes the computer's feet away, his uppercut launches
-// him high, and each knock-down ends with the computer getting up; two runs trace the same frames.
+// the fighter opposite back with friction, his sweep takes that fighter's feet away, his uppercut
+// launches him high, and each knock-down ends with him getting up; two runs trace the same frames.
+// The fighter opposite is an idle player 2, not the computer, whose own fight would decide where
+// the blows fall.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,27 +22,30 @@ using vz::test::fighters_of;
 using vz::test::Outcome;
 using vz::test::play_traced;
 
-// Pads from power-on to the start of a one-player fight as fighter 3.
+// Pads from power-on to the live round of a two-player game whose player 2 never touches his
+// pads: the fighter on the right only takes the blows, so no strike or block of his (nor a step
+// back) puts the reactions out of reach.
 std::ostringstream hit_reactions_start() {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
-  pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
-  pads << "00000010 x10\n00000000 x170\n";                 // the normal game
-  pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
-  pads << vz::test::ladder_then_idle(330);                 // the ladder, to the fight
+  pads << "00000000 x400\n00000800 x4\n00000000 x10\n";  // player 1's Start
+  pads << "08000000 x4\n00000000 x50\n";                  // player 2 joins
+  pads << "00000010 x4\n00000000 x200\n";                 // the normal game
+  pads << "00800080 x4\n";                                 // both pick their start boxes
+  pads << "00000000 x" << 322 + vz::test::kVersusExtraFrames << "\n";  // the versus screen, to the fight
   return pads;
 }
 
-// The fight: walking in with high kicks as the computer comes up, then uppercuts and sweeps,
-// each after a block has taken the computer's strike (he rests after one).
+// The fight: walking in with high kicks, then uppercuts, then sweeps (away held before the low
+// kick), each from a step closer; few enough that the round is not won before the last.
 std::string exchanges() {
   std::ostringstream pads = hit_reactions_start();
   pads << "00002000 x60\n";
-  for (int i = 0; i < 6; ++i) pads << "00002010 x1\n00002000 x30\n";  // right + high kick
-  for (int i = 0; i < 3; ++i)  // duck + high punch
-    pads << "00002000 x20\n00000008 x60\n00004000 x6\n00004080 x3\n00004000 x2\n00000000 x120\n";
-  for (int i = 0; i < 4; ++i)  // away + low kick
-    pads << "00002000 x20\n00000008 x60\n00000000 x10\n00008020 x3\n00008000 x2\n00000000 x60\n";
+  for (int i = 0; i < 3; ++i) pads << "00002010 x1\n00002000 x30\n";  // right + high kick
+  for (int i = 0; i < 2; ++i)  // duck + high punch
+    pads << "00002000 x20\n00000000 x10\n00004000 x6\n00004080 x3\n00004000 x2\n00000000 x120\n";
+  for (int i = 0; i < 3; ++i)  // away + low kick
+    pads << "00002000 x20\n00000000 x10\n00008000 x4\n00008020 x3\n00008000 x2\n00000000 x60\n";
   return pads.str();
 }
 
@@ -51,7 +56,7 @@ struct Seen {
   bool knocked_back = false, swept = false, launched = false, got_up = false;
 };
 
-// What the computer (player 2) went through, from the trace's lines (one at each change): a
+// What player 2 went through, from the trace's lines (one at each change): a
 // slide of 20 px on the floor in a reaction that began at 4 px a frame or more; a reaction on the
 // floor of 12 frames or more that began during player 1's sweep; a reaction 80 px or more above
 // the floor; standing or walking on the floor again after a reaction off it.

@@ -34,7 +34,9 @@ ZapPads one_player_start(unsigned downs) {
   }
   p.hold(kHighPunch, 3);
   for (const vz::test::PadStep& s : vz::test::kLadderSteps) p.hold(s.bits, s.frames);  // the ladder
-  p.hold(0, 700 + vz::test::kLadderExtraFrames - vz::test::kLadderPadFrames);
+  // Into the round, the fight a few frames old: the computer has not yet come at Tavro (later he
+  // jumps in or over, and the two are no longer far apart).
+  p.hold(0, 234 + vz::test::kLadderExtraFrames - vz::test::kLadderPadFrames);
   return p;
 }
 
