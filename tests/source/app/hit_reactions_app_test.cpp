@@ -96,7 +96,7 @@ Seen seen_in(const std::vector<FighterLine>& lines) {
   return s;
 }
 
-TEST_F(App, KicksSweepsAndUppercutsKnockTheComputerBackOffHisFeetAndUpAndHeGetsUp) {
+TEST_F(App, KicksSweepsAndUppercutsKnockTheOtherFighterBackOffHisFeetAndUpAndHeGetsUp) {
   const Outcome o = play_traced(dir, exchanges(), "--trace-fighters");
   const std::vector<FighterLine> lines = fighters_of(o.err);
   ASSERT_FALSE(lines.empty()) << o.err;
