@@ -1,7 +1,7 @@
 // Special moves in the real program: player 1 picks character 3 on the select grid (three boxes
-// down from the start box) against an idle player 2, then down, right, high punch within the move's window starts his
-// rising axe, a special move (category 6 in the action word's high byte), while a high punch
-// alone stays the plain punch.
+// down from the start box) against an idle player 2, then down, right, high punch within the
+// move's window starts his rising axe, a special move (category 6 in the action word's high
+// byte), while a high punch alone stays the plain punch.
 #include <gtest/gtest.h>
 
 #include <string>
