@@ -1,7 +1,7 @@
 // Special moves in the real program: player 1 picks character 3 on the select grid (three boxes
-// down from the start box), then down, right, high punch within the move's window starts his
-// rising axe, a special move (category 6 in the action word's high byte), while a high punch
-// alone stays the plain punch.
+// down from the start box) against an idle player 2, then down, right, high punch within the
+// move's window starts his rising axe, a special move (category 6 in the action word's high
+// byte), while a high punch alone stays the plain punch.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,21 +17,23 @@ constexpr unsigned kDown = 0x4000, kRight = 0x2000, kHighPunch = 0x0080, kStart 
 
 using Pads = PadScript;
 
-// Into the round with character 3, then `moves` from frame `at` on.
+// Into the round with character 3, then `moves` from frame `at` on. Player 2 joins and stands
+// idle at his start: a computer opponent would walk in and turn a close high punch into an elbow.
 Pads round_with_character_3() {
   Pads p;
   p.hold(0, 400);
   p.hold(kStart, 4);
-  p.hold(0, 60);
+  p.hold(0, 10);
+  p.hold(kStart << 16, 4);  // player 2 joins
+  p.hold(0, 46);
   p.hold(kConfirm, 4);
   p.hold(0, 300);
   for (int i = 0; i < 3; ++i) {
     p.hold(kDown, 3);
     p.hold(0, 20);
   }
-  p.hold(kHighPunch, 3);
-  for (const PadStep& s : kLadderSteps) p.hold(s.bits, s.frames);  // the ladder
-  p.hold(0, 700 + kLadderExtraFrames - kLadderPadFrames);
+  p.hold(kHighPunch | kHighPunch << 16, 3);  // both pick; player 2 his start box
+  p.hold(0, 700 + kVersusExtraFrames);        // the versus screen, to the fight
   return p;
 }
 
@@ -85,7 +87,11 @@ TEST_F(App, TheSameSequenceTooSlowlyIsAPlainPunch) {
   p.hold(kHighPunch, 3);
   p.hold(0, 60);
   Outcome o = play_traced(dir, p.file(), "--trace-fighters");
-  EXPECT_FALSE(has_special(actions_from(o.err, move_at)));
+  const std::vector<unsigned> seen = actions_from(o.err, move_at);
+  EXPECT_FALSE(has_special(seen)) << ::testing::PrintToString(seen);
+  bool punched = false;  // the punch itself: a basic strike (category 1)
+  for (unsigned a : seen) punched |= (a >> 8) == 1;
+  EXPECT_TRUE(punched) << ::testing::PrintToString(seen);
 }
 
 }  // namespace move_recognition
