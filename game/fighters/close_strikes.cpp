@@ -20,7 +20,8 @@ const GameArray<u16, kCharacters> elbow_anis{"elbow_anis", [](u32 a) {
                                                  if (ch == 19) ani = 0x80;
                                                  if (ch == 20 || ch == 21) ani = 0x83;
                                                  if (ch == 23 || ch == 26) ani = 0x9A;
-                                                 if (ch == 24) ani = 0;
+                                                 // Drelmo's elbow is his own slot 16: slot 0 is the
+                                                 // looping stance, which held him in the elbow for good.
                                                  wr16(a + 2 * ch, ani);
                                                }
                                              }};

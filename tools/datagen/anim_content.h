@@ -356,8 +356,11 @@ constexpr Script slot_script(int ch, int slot) {
 }
 
 // Entry `entry` of character `ch`'s second table: the stance, or none where he has no such
-// animation.
+// animation. The entries the close elbow of 17, 19, 20, 21, 23 and 26 names play the elbow: the
+// strike waits for its script's end, and the looping stance has none.
 constexpr Script second_script(int ch, int entry) {
+  if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
+  if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;
   switch (set_owner(ch)) {
     case 6: return entry == 9 || entry == 11 ? Script::none : Script::stance;
     case 7: return entry == 12 ? Script::none : Script::stance;

@@ -164,12 +164,12 @@ constexpr int boss_slot(int ch, int s) {
 }
 
 // Rows in each character's list. The bosses' lists are short; id 30's big strike asks for strike
-// 8, so his list runs to 8. The set of 18-23, 26 and 27 holds 36.
+// 8 and his close elbow for strike 9, so his list runs to 9. The set of 18-23, 26 and 27 holds 36.
 constexpr int list_length(int ch) {
   switch (ch) {
     case 24: return 8;
     case 25: return 11;
-    case 30: return 9;
+    case 30: return 10;
     case 32: return 10;
     default: return vz::content::anims::set_owner(ch) == 18 ? 36 : 33;
   }

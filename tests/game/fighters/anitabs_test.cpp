@@ -8,6 +8,7 @@
 
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
+#include "game/fighters/close_strikes.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
@@ -65,6 +66,23 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
   }
   EXPECT_NE(lookup(0, 0), lookup(36, 0));
   EXPECT_EQ(lookup(25, 5, true), lookup(25, 5));  // one table serves as both
+}
+
+// The close elbow waits for its script's end word: every fighter's elbow, from either table,
+// reaches one before any jump back (a looping script held the fighter in the elbow for good).
+TEST_F(Anitabs, EveryFightersElbowEnds) {
+  for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch) {
+    const u16 ani = elbow_anis.get(static_cast<u32>(ch));
+    const u32 script = lookup(ch, ani & ~kSecondTableBit, (ani & kSecondTableBit) != 0);
+    ASSERT_NE(script, 0u) << ch;
+    bool ended = false;
+    for (u32 k = 0; k < 64 && !ended; ++k) {
+      const u32 word = rd32(script + 4 * k);
+      if (word == kAniJump) break;
+      ended = word == 0;
+    }
+    EXPECT_TRUE(ended) << "fighter " << ch << " elbow " << std::hex << ani;
+  }
 }
 
 // On the generated art the code measures a fighter in a crouching frame at most 96 above the

@@ -241,10 +241,10 @@ TEST_F(StrikeCheck, TheLowEnergyWarningStartsOncePerPlayer) {
 TEST_F(StrikeCheck, AStrikeBeyondHisListOrAnEmptySlotStopsWithANamedReport) {
   od(0).ochar = 30;
   try {
-    strike_number(0, 9);
+    strike_number(0, 10);
     ADD_FAILURE() << "no stop";
   } catch (const FatalStop&) {
-    EXPECT_NE(last_code_fault().find("character 30 has no strike 9"), std::string::npos) << last_code_fault();
+    EXPECT_NE(last_code_fault().find("character 30 has no strike 10"), std::string::npos) << last_code_fault();
   }
   fresh();
   try {
@@ -258,7 +258,7 @@ TEST_F(StrikeCheck, AStrikeBeyondHisListOrAnEmptySlotStopsWithANamedReport) {
 TEST_F(StrikeCheck, EveryListHoldsTheRowsTheCallersUseAndNoRowNamesAnEmptySlot) {
   for (u32 ch = 0; ch < kCharacters; ++ch) {
     const i16 n = char_strike_counts.get(ch);
-    EXPECT_GE(n, ch == 24 ? 8 : ch == 25 ? 11 : ch == 30 ? 9 : ch == 32 ? 10 : 33) << ch;
+    EXPECT_GE(n, ch == 24 ? 8 : ch == 25 ? 11 : ch == 30 ? 10 : ch == 32 ? 10 : 33) << ch;
     for (i16 s = 0; s < n; ++s) {
       const StrikeRow r = read_strike_row(rd32(char_strike_table.get(ch) + 4 * static_cast<u32>(s)));
       EXPECT_NE(reaction_slot(r.reactions >> 8), 0u) << ch << " strike " << s;

@@ -9,9 +9,11 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/round.h"
+#include "game/kernel/round_services.h"
 #include "game/specials/moves.h"
 #include "source/input/input.h"
 #include "tests/game/fight_fixture.h"
+#include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 namespace {
@@ -44,8 +46,11 @@ TEST_F(MercyInGame, TheWinnersRunDownDownReleaseGivesTheLoserASecondChance) {
         stage = kWindow;
         return;
       case kWindow:
+        // The window opens at once, but the computer may still be in the air when his bar
+        // empties: he staggers only once he has landed, and only then is there a place to stand
+        // off from.
         q_loser_waiting();
-        if (!rC) return;
+        if (!rC || !test::waits_at(player(1).proc.get(), dizzy_wake)) return;
         // Far enough off: the winner stands 200 pixels from the loser.
         {
           DispObj& me = obj(object_of(0));
