@@ -439,9 +439,9 @@ TEST_F(RoundEnd, AReplacementJumpsInAndTakesTheSlotOver) {
     EXPECT_EQ(p2_obj.get(), fresh_obj);
     EXPECT_EQ(p2_proc.get(), np);
     EXPECT_EQ(proc(np).procid, 2);
-    EXPECT_EQ(fd(0).popp_obj, fresh_obj);
-    EXPECT_EQ(fd(0).popp_proc, np);
-    EXPECT_EQ(fighter(np).popp_obj, o(0));
+    EXPECT_EQ(static_cast<u32>(fd(0).popp_obj), fresh_obj);
+    EXPECT_EQ(static_cast<u32>(fd(0).popp_proc), np);
+    EXPECT_EQ(static_cast<u32>(fighter(np).popp_obj), o(0));
     EXPECT_EQ(p2_char.get(), c.mine);
     EXPECT_EQ(p2_bar.get(), kBarFull);
     EXPECT_EQ(p2_bar_view.get(), kBarFull);

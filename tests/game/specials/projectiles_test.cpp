@@ -217,9 +217,9 @@ TEST_F(Zaps, TavroThrowsAPictureThatFliesEightPixelsATickAndBurstsOnContact) {
   const u32 keeper = static_cast<u32>(obj(pic).ograv);
   ASSERT_TRUE(is_active_process(keeper));
   EXPECT_EQ(proc(keeper).procid, static_cast<i16>(kMultiKeeperId));
-  EXPECT_EQ(fd(0).pslave, 0u) << "the picture is the projectile's now";
-  EXPECT_EQ(proj(pp).popp_obj, o(1));
-  EXPECT_EQ(proj(pp).popp_proc, p(1));
+  EXPECT_EQ(+fd(0).pslave, 0u) << "the picture is the projectile's now";
+  EXPECT_EQ(+proj(pp).popp_obj, o(1));
+  EXPECT_EQ(+proj(pp).popp_proc, p(1));
   frame();  // it first flies
   EXPECT_EQ(obj(pic).oxvel, 0x80000);
   EXPECT_EQ(proj(pp).pstrike_row, strike_row(0, 0x15));
@@ -377,10 +377,10 @@ TEST_F(Zaps, AReflectingOpponentTurnsItBackKeepingSpeedRateStrikeAndTickRoutine)
     EXPECT_EQ(obj(pic).oxvel, -0x80000);
     EXPECT_TRUE(obj(pic).oflags & kFlipX);
     EXPECT_EQ(proj(pp).panirate, rate);
-    EXPECT_EQ(proj(pp).ptickrtn, routine);
+    EXPECT_EQ(+proj(pp).ptickrtn, routine);
     EXPECT_EQ(proj(pp).pstrike_row, row);
-    EXPECT_EQ(proj(pp).popp_obj, o(0)) << "the thrower is the target now";
-    EXPECT_EQ(proj(pp).popp_proc, p(0));
+    EXPECT_EQ(+proj(pp).popp_obj, o(0)) << "the thrower is the target now";
+    EXPECT_EQ(+proj(pp).popp_proc, p(0));
     // Now it strikes its own thrower.
     const size_t before = strikes().calls.size();
     frame();
@@ -403,10 +403,10 @@ TEST_F(Zaps, AThrowerWhoAlsoReflectsSendsItBackAgain) {
   fd(0).paction = kActReflecting;
   strikes().range = 1000;
   frame();
-  EXPECT_EQ(proj(pp).popp_obj, o(0));
+  EXPECT_EQ(+proj(pp).popp_obj, o(0));
   EXPECT_LT(obj(pic).oxvel, 0);
   frame();
-  EXPECT_EQ(proj(pp).popp_obj, o(1));
+  EXPECT_EQ(+proj(pp).popp_obj, o(1));
   EXPECT_GT(obj(pic).oxvel, 0);
   EXPECT_EQ(proj(pp).paction, 0);
 }
@@ -433,7 +433,7 @@ TEST_F(Zaps, ReflectionGeometryInBothFacings) {
     proj(rA13).popp_proc = p(1);
     proj_reflect();
     EXPECT_NE(static_cast<bool>(obj(rA8).oflags & kFlipX), mirrored);
-    EXPECT_EQ(proj(rA13).popp_obj, o(0));
+    EXPECT_EQ(+proj(rA13).popp_obj, o(0));
     // 40 texels are 50 px, the anchor 10 texels in: the edges 12 and 38 px from x. The leading
     // edge moves 76 px; the picture steps 50 - 76 px in its new facing.
     EXPECT_EQ(obj_x(d), mirrored ? 174 : 226);
@@ -688,7 +688,7 @@ TEST_F(Zaps, AFullPoolFiresNothingAndLeaksNothing) {
     frames(60);
     EXPECT_EQ(count_id(kProjIdP1), 0u);
     EXPECT_EQ(count_id(kMultiKeeperId), 0u);
-    EXPECT_EQ(fd(0).pslave, 0u);
+    EXPECT_EQ(+fd(0).pslave, 0u);
     EXPECT_TRUE(zap_returned) << "he recovers as usual";
     for (const u32 h : held) {
       if (objects) {
