@@ -407,6 +407,7 @@ VZ_ROUTINE(d_turnaround) {
   call(a_stop_me);
   rA9 = kAniTurnAround;
   get_char_ani();
+  turn_at_once_if_empty();
   rA0 = ta_speeds.addr();
   get_char_long();
   rA0 &= 0xFFFF;

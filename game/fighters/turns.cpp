@@ -5,8 +5,10 @@
 #include "game/fighters/buttons.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
+#include "game/kernel/motion.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "source/machine/memory.h"
 #include "source/machine/regs.h"
 #include "tools/datagen/fighter_timing_content.h"
 
@@ -33,6 +35,10 @@ void block_frame_from_end(u32 back) {
 }
 
 }  // namespace
+
+void turn_at_once_if_empty() {
+  if (!mem.valid(rA9, 4) || rd32(rA9) == 0) face_opponent();
+}
 
 VZ_ROUTINE(do_block_hi) {
   VZ_BEGIN(do_block_hi);
@@ -66,6 +72,7 @@ VZ_ROUTINE(turn_around) {
   rA0 &= 0xFFFF;
   rA9 = kAniTurnAround;
   get_char_ani();
+  turn_at_once_if_empty();
   VZ_JSRP(a_mframew);
   rA0 = pop();
   if (rA0) VZ_SLEEP(rA0);

@@ -27,6 +27,9 @@ VZ_DECLARE(do_unblock_hi);
 // Stops the fighter, turns its buttons off (the caller's loop turns them back on) and plays the
 // turn animation at the fighter's pace.
 VZ_DECLARE(turn_around);
+// rA9 the fighter's turn script: a script that shows no frame turns him at once, so a stance
+// loop that turns whenever he is not facing the other cannot turn again and again in one tick.
+void turn_at_once_if_empty();
 // The ducking turn, 2 ticks a frame; neither stops the fighter nor touches the buttons.
 VZ_DECLARE(duck_turnaround);
 
