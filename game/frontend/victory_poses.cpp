@@ -138,7 +138,7 @@ VZ_ROUTINE(victory_sound_frame) {
   VZ_JUMP(a_wait_forever);
 }
 
-// Part 2 three times over (rA10 its start, rA11 the count), then his slave goes.
+// The pose's second part three times over (rA10 its start, rA11 the count), then his slave goes.
 VZ_ROUTINE(victory_repeats) {
   VZ_BEGIN(victory_repeats);
   victory_script();
@@ -180,7 +180,7 @@ VZ_ROUTINE(victory_hover) {
   }
 }
 
-// Part 1; outside the select screen the lightning and six flashes of his frozen palette (rA11).
+// The pose's first part; outside the select screen the lightning and six flashes of his frozen palette (rA11).
 VZ_ROUTINE(victory_lightning_pose) {
   VZ_BEGIN(victory_lightning_pose);
   victory_script();
