@@ -57,13 +57,6 @@ bool boss() {
   rC = s;
   return b;
 }
-bool facing() {
-  const u32 s = rC;
-  am_i_facing_him();
-  const bool f = rC;
-  rC = s;
-  return f;
-}
 bool block_held() {
   call(a_check_block_bit);
   return rC;
@@ -259,7 +252,7 @@ VZ_ROUTINE(joy_entry) {
   }
   call(a_stance_setup);
   for (;;) {
-    if (!facing()) return jsrp(a_turn_around, a_reaction_exit);
+    if (!facing_him()) return jsrp(a_turn_around, a_reaction_exit);
     check_winner_status();
     if (!f_start.get()) return jsrp(a_wait_for_start, a_joy_entry);
     VZ_WAKE(joy_stance_wake);
@@ -320,7 +313,7 @@ VZ_ROUTINE(joy_walk) {
       if (rC) VZ_JUMP(a_joy_run);
     }
     walk_flip_check();
-    if (!facing()) return jsrp(a_turn_around, a_reaction_exit);
+    if (!facing_him()) return jsrp(a_turn_around, a_reaction_exit);
     next_anirate();
     if (!stick_held(my_data().pwalk_dir)) {
       call(a_stop_me);
@@ -499,7 +492,7 @@ VZ_ROUTINE(joy_getup_entry) {
     my_data().paction = kActionDuck;
     VZ_WAKE(joy_duck_wake);
     VZ_SLEEP(1);
-    if (!facing()) return jsrp(a_duck_turnaround, a_joy_getup_entry);
+    if (!facing_him()) return jsrp(a_duck_turnaround, a_joy_getup_entry);
     if (block_held()) VZ_JUMP(a_joy_duck_block);
     check_winner_status();
     if (!stick_held(kStickDown)) return stand_up();
@@ -535,7 +528,7 @@ VZ_ROUTINE(joy_duck_block_loop) {
   VZ_BEGIN(joy_duck_block_loop);
   for (;;) {
     VZ_SLEEP(1);
-    if (!facing()) return jsrp(a_duck_turnaround, a_joy_duck_block);
+    if (!facing_him()) return jsrp(a_duck_turnaround, a_joy_duck_block);
     if (!stick_held(kStickDown)) return stand_up();
     check_winner_status();
     my_data().paction = kActionDuckBlock;
@@ -617,7 +610,7 @@ VZ_ROUTINE(joy_block_loop) {
   for (;;) {
     VZ_SLEEP(1);
     if (!boss() && stick_held(kStickDown)) VZ_JUMP(a_joy_down);
-    if (!facing()) return jsrp(a_turn_around, a_reaction_exit);
+    if (!facing_him()) return jsrp(a_turn_around, a_reaction_exit);
     if (!block_held()) return jsrp(a_do_unblock_hi, a_reaction_exit);
   }
 }
@@ -645,7 +638,7 @@ VZ_ROUTINE(endurance_wake) {
   call(a_stance_setup);
   for (;;) {
     if (f_start.get()) VZ_JUMP(a_joy_proc);
-    if (!facing()) {
+    if (!facing_him()) {
       VZ_JSRP(a_turn_around);
       call(a_stance_setup);
     }

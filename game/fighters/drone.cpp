@@ -103,13 +103,6 @@ bool roll(u32 per_mille) {
   rA0 = s0;
   return rC;
 }
-bool facing() {
-  const u32 s = rC;
-  am_i_facing_him();
-  const bool f = rC;
-  rC = s;
-  return f;
-}
 bool airborne_him() { return ask(a_q_is_he_airborn); }
 bool short_him() {
   const u32 s = rC;
@@ -310,7 +303,7 @@ VZ_ROUTINE(drone_entry) {
   check_winner_status();
   VZ_JSRP(a_d_beware);
   call(a_stance_setup);
-  if (!facing()) VZ_JUMP(a_d_turnaround);
+  if (!facing_him()) VZ_JUMP(a_d_turnaround);
   boss_branch(kBossFightOn);
   VZ_JUMP(a_drone_fights_on);
 }
@@ -433,7 +426,7 @@ VZ_ROUTINE(d_keep_away_back) {
   VZ_BEGIN(d_keep_away_back);
   d_walkb_setup();
   for (;;) {
-    if (!facing()) VZ_JUMP(a_d_turnaround);
+    if (!facing_him()) VZ_JUMP(a_d_turnaround);
     VZ_SLEEP(1);
     next_anirate();
     VZ_JSRP(a_d_beware);

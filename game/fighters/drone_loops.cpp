@@ -28,13 +28,6 @@ constexpr i16 kActionGetup = 0x309, kActionDuckHold = 0x302, kActionBlockLow = 0
 constexpr u32 kLandTicks = 2, kDuckHoldTicks = 1, kBlockLowTicks = 3, kPostBlockTicks = 3;
 
 FighterData& me() { return fighter(rA13); }
-bool facing() {
-  const u32 s = rC;
-  am_i_facing_him();
-  const bool f = rC;
-  rC = s;
-  return f;
-}
 u32 dist() {
   const u32 s3 = rA3, s4 = rA4;
   get_x_dist();
@@ -102,7 +95,7 @@ VZ_ROUTINE(d_stalk_a11) {
   face_opponent();
   d_walkf_setup();
   for (;;) {
-    if (!facing()) VZ_JUMP(a_d_turnaround);
+    if (!facing_him()) VZ_JUMP(a_d_turnaround);
     VZ_SLEEP(1);
     check_winner_status();
     next_anirate();
@@ -117,7 +110,7 @@ VZ_ROUTINE(d_run_a11) {
   face_opponent();
   run_or_walk();
   for (;;) {
-    if (!facing()) VZ_JUMP(a_d_turnaround);
+    if (!facing_him()) VZ_JUMP(a_d_turnaround);
     VZ_SLEEP(1);
     check_winner_status();
     next_anirate();
@@ -148,7 +141,7 @@ VZ_ROUTINE(d_retreat_a11) {
   face_opponent();
   d_walkb_setup();
   for (;;) {
-    if (!facing()) VZ_JUMP(a_d_turnaround);
+    if (!facing_him()) VZ_JUMP(a_d_turnaround);
     VZ_SLEEP(1);
     next_anirate();
     VZ_JSRP(a_d_beware);
@@ -163,7 +156,7 @@ VZ_ROUTINE(d_walk_until) {
   face_opponent();
   d_walkf_setup();
   for (;;) {
-    if (!facing()) VZ_JUMP(a_d_turnaround);
+    if (!facing_him()) VZ_JUMP(a_d_turnaround);
     VZ_SLEEP(1);
     check_winner_status();
     next_anirate();
@@ -178,7 +171,7 @@ VZ_ROUTINE(d_retreat_until) {
   face_opponent();
   d_walkb_setup();
   for (;;) {
-    if (!facing()) VZ_JUMP(a_d_turnaround);
+    if (!facing_him()) VZ_JUMP(a_d_turnaround);
     VZ_SLEEP(1);
     next_anirate();
     VZ_JSRP(a_d_beware);
@@ -195,7 +188,7 @@ VZ_ROUTINE(stance_wait_yes) {
   VZ_BEGIN(stance_wait_yes);
   d_stance_keep();
   for (;;) {
-    if (!facing()) VZ_JUMP(a_d_turnaround);
+    if (!facing_him()) VZ_JUMP(a_d_turnaround);
     next_anirate();
     VZ_JSRP(a_d_beware);
     if (predicate()) {
@@ -215,7 +208,7 @@ VZ_ROUTINE(stance_wait_no) {
   VZ_BEGIN(stance_wait_no);
   d_stance_keep();
   for (;;) {
-    if (!facing()) VZ_JUMP(a_d_turnaround);
+    if (!facing_him()) VZ_JUMP(a_d_turnaround);
     next_anirate();
     VZ_JSRP(a_d_beware);
     if (!predicate()) {
@@ -244,7 +237,7 @@ VZ_ROUTINE(d_stance_pause) {
   VZ_BEGIN(d_stance_pause);
   d_stance_keep();
   for (;;) {
-    if (!facing()) VZ_JUMP(a_d_turnaround);
+    if (!facing_him()) VZ_JUMP(a_d_turnaround);
     VZ_SLEEP(1);
     check_winner_status();
     next_anirate();
@@ -403,7 +396,7 @@ VZ_ROUTINE(drone_post_duck_hit) {
 VZ_ROUTINE(d_turnaround) {
   VZ_BEGIN(d_turnaround);
   reset_proc_stack();
-  if (facing()) VZ_JUMP(a_reaction_exit);
+  if (facing_him()) VZ_JUMP(a_reaction_exit);
   call(a_stop_me);
   rA9 = kAniTurnAround;
   get_char_ani();

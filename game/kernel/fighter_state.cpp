@@ -496,4 +496,12 @@ void set_game_state() {
   gstate.set(static_cast<i16>(rA0));
 }
 
+bool facing_him() {
+  const u32 s = rC;
+  am_i_facing_him();
+  const bool f = rC;
+  rC = s;
+  return f;
+}
+
 }  // namespace vz

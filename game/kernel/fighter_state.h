@@ -91,6 +91,8 @@ void am_i_airborn();
 void is_he_joy();            // also rA0 = his process
 void am_i_joy();
 void am_i_facing_him();
+// am_i_facing_him as a plain answer, rC kept.
+bool facing_him();
 void is_he_facing_me();
 void am_i_short();
 void is_he_short();
