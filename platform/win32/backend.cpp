@@ -36,24 +36,25 @@ class HeadlessBackend final : public Backend {
   headless::Screen screen() override { return screen_; }
   bool unattended() override { return input_exhausted(); }
 
+  // Keeps the picture's bytes as they came, in a buffer reused frame after frame: a test looks
+  // at few of the frames a program presents, so the conversion to 0x00RRGGBB waits for a look.
   void present(Window& w, const void* pixels, int width, int height, int pitch,
                const PixelFormat& format) override {
-    headless::Frame f{&w, width, height, {}, platform::clock::now_ms(), w.fullscreen};
-    f.xrgb.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    Captured& c = last[&w];
+    c.frame.hwnd = &w;
+    c.frame.width = width;
+    c.frame.height = height;
+    c.frame.time = platform::clock::now_ms();
+    c.frame.fullscreen = w.fullscreen;
+    c.format = format;
+    c.converted = false;
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(format.bits / 8);
+    c.raw.resize(row_bytes * static_cast<std::size_t>(height));
     const auto* base = static_cast<const std::uint8_t*>(pixels);
-    int bytes = format.bits / 8;
-    const XrgbConverter& xrgb = converter_for(format);
-    for (int y = 0; y < height; ++y) {
-      const std::uint8_t* row = base + static_cast<std::ptrdiff_t>(y) * pitch;
-      std::uint32_t* out = f.xrgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-      for (int x = 0; x < width; ++x) {
-        std::uint32_t p = 0;
-        std::memcpy(&p, row + x * bytes, static_cast<std::size_t>(bytes));  // little-endian
-        out[x] = xrgb(p);
-      }
-    }
+    for (int y = 0; y < height; ++y)
+      std::memcpy(c.raw.data() + static_cast<std::size_t>(y) * row_bytes,
+                  base + static_cast<std::ptrdiff_t>(y) * pitch, row_bytes);
     ++frames;
-    last[&w] = f;
     latest = &w;
     // VZ_PRESENT_MS=N: on the fake clock each presented frame takes N ms, as on a machine too
     // slow for the frame rate, so that runs can show that skipped drawing changes nothing else.
@@ -83,7 +84,30 @@ class HeadlessBackend final : public Backend {
   std::vector<headless::MessageBoxRecord> boxes;
   bool echo = true;
   std::size_t frames = 0;
-  std::map<HWND, headless::Frame> last;
+  struct Captured {
+    headless::Frame frame{};
+    std::vector<std::uint8_t> raw;  // the presented rows, packed
+    PixelFormat format{};
+    bool converted = false;
+  };
+  std::map<HWND, Captured> last;
+
+  const headless::Frame& look(Captured& c) {
+    if (c.converted) return c.frame;
+    headless::Frame& f = c.frame;
+    f.xrgb.resize(static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height));
+    const int bytes = c.format.bits / 8;
+    const XrgbConverter& xrgb = converter_for(c.format);
+    const std::uint8_t* in = c.raw.data();
+    for (std::uint32_t& out : f.xrgb) {
+      std::uint32_t p = 0;
+      std::memcpy(&p, in, static_cast<std::size_t>(bytes));  // little-endian
+      out = xrgb(p);
+      in += bytes;
+    }
+    c.converted = true;
+    return f;
+  }
   HWND latest = nullptr;
   int present_ms = -1;  // -1 until read from the environment
 };
@@ -243,7 +267,7 @@ const Frame* last_frame(HWND hwnd) {
   auto& h = detail::the_headless();
   if (!hwnd) hwnd = h.latest;
   auto it = h.last.find(hwnd);
-  return it == h.last.end() ? nullptr : &it->second;
+  return it == h.last.end() ? nullptr : &h.look(it->second);
 }
 
 }  // namespace vz::platform::win32::headless
