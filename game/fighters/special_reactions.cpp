@@ -283,7 +283,7 @@ VZ_ROUTINE(r_bite_test) {
   VZ_BEGIN(r_bite_test);
   if (fighter(his_process()).pstrike == kBiteStrike) {
     call(a_get_his_proj_proc);
-    if (!rZ) {
+    if (!rZ && proc(rA0).pa8) {
       const i32 h = height_of(proc(rA0).pa8);
       if (h >= 104 && h <= 118) {
         f_death.set(1);
