@@ -220,7 +220,7 @@ constexpr Recipe kRecipes[] = {
      .a = 0x20000, .b = 0xC0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
      .ending = Ending::land},
     {.slot = 61, .before = {group(2), big, shake_of(0x60006), zero_turbo, last_hit(0x208)}, .variant = Variant::none,
-     .branch = 4, .computer_branch = false, .hook = Hook::none, .after = {{Op::action, 0x616}},
+     .branch = 4, .computer_branch = false, .hook = Hook::none, .after = {{{Op::action, 0x616}}},
      .motion = Motion::flight, .a = 0x10000, .b = 0xB0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0,
      .heavy = false, .stop = false, .ending = Ending::land},
     // Slot 36's shake starts from the victim's process, so it is handed his object.

@@ -48,26 +48,11 @@ bool human() { return me().pflags & kFlagHuman; }
 u32 side() { return rA8 == p1_obj.get() ? 0 : 1; }
 i16 his_action() { return fighter(his_process()).paction; }
 
-void start_with(u32 variant, u32 branch, u32 hook) {
-  rA5 = variant;
-  rA6 = branch;
-  rA7 = hook;
-  call(a_begin_reaction);
-}
+void start_with(u32 variant, u32 branch, u32 hook) { reaction_start(variant, branch, hook); }
 void voice(u32 group) { reaction_voice(group); }
 void shake(u32 word) { reaction_shake(word); }
-void his_voice(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  his_ochar_sound();
-  rA0 = s0;
-}
-void effect(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  create_fx();
-  rA0 = s0;
-}
+void his_voice(u32 n) { reaction_his_voice(n); }
+void effect(u32 n) { reaction_fx(n); }
 void triple(u32 n) {
   const u32 s0 = rA0;
   rA0 = n;
@@ -662,9 +647,14 @@ VZ_ROUTINE(frozen_shiver) {
   VZ_RETS;
 }
 
+// rA10: 3 px/tick away (0) or towards him (1).
 VZ_DECLARE(frozen_hold);
 VZ_ROUTINE(frozen_hold) {
   VZ_BEGIN(frozen_hold);
+  me().plasthit = 0x28;
+  start_with(a_air_med_fall, 0, 0);
+  if (rA10) speed_towards(0x30000);
+  else speed_away(0x30000);
   voice(2);
   VZ_JSRP(a_frozen_shiver);
   VZ_JSRP(a_frozen_shiver);
@@ -674,18 +664,14 @@ VZ_ROUTINE(frozen_hold) {
 VZ_DECLARE(r_frozen);
 VZ_ROUTINE(r_frozen) {
   VZ_BEGIN(r_frozen);
-  me().plasthit = 0x28;
-  start_with(a_air_med_fall, 0, 0);
-  speed_away(0x30000);
+  rA10 = 0;
   VZ_JUMP(a_frozen_hold);
 }
 
 VZ_DECLARE(r_frozen_pull);
 VZ_ROUTINE(r_frozen_pull) {
   VZ_BEGIN(r_frozen_pull);
-  me().plasthit = 0x28;
-  start_with(a_air_med_fall, 0, 0);
-  speed_towards(0x30000);
+  rA10 = 1;
   VZ_JUMP(a_frozen_hold);
 }
 
