@@ -72,18 +72,20 @@ const GameVar<i32>& my_x_record() { return rA8 == p1_obj.get() ? p1_xvel : p2_xv
 // ---- the recipes ----
 
 enum class Op : u8 { end, blood, group, big_smack, med_smack, smack, body_hit, stab, klang, shake, his_voice, triple,
-                     tally, half_damage, no_block, dec_hit, action, fx };
+                     tally, half_damage, no_block, dec_hit, action, fx,
+                     damage_by_attacker, zero_his_turbo, last_hit, turn_away };
 struct Step {
   Op op = Op::end;
   u32 arg = 0;
 };
 using Steps = std::array<Step, 6>;
 enum class Variant : u8 { none, knockback, quiet, big, corner1, corner3, turbo };
-enum class Hook : u8 { none, corner1, repeat_a, repeat_b };
+// corner1_unmarked: corner_hook_1 unless the saved rA10 holds the stage-finisher marker.
+enum class Hook : u8 { none, corner1, repeat_a, repeat_b, corner1_unmarked };
 enum class Motion : u8 { none, away, flight, friction };
 // The animation picked for a low victim: none, animation 7 when short, animation 7 when low.
 enum class Pick : u8 { none, short7, low7 };
-enum class Ending : u8 { exit, land_on_back, duck_hit };
+enum class Ending : u8 { exit, land_on_back, duck_hit, land };
 
 struct Recipe {
   u16 slot;
@@ -107,7 +109,9 @@ constexpr Step blood(u32 t) { return {Op::blood, t}; }
 constexpr Step group(u32 g) { return {Op::group, g}; }
 constexpr Step shake_of(u32 w) { return {Op::shake, w}; }
 constexpr Step big{Op::big_smack}, med{Op::med_smack}, smack{Op::smack}, body{Op::body_hit}, stab{Op::stab},
-    klang{Op::klang}, tally{Op::tally}, half{Op::half_damage}, no_block{Op::no_block}, dec_hit{Op::dec_hit};
+    klang{Op::klang}, tally{Op::tally}, half{Op::half_damage}, no_block{Op::no_block}, dec_hit{Op::dec_hit},
+    by_attacker{Op::damage_by_attacker}, zero_turbo{Op::zero_his_turbo}, turn_away{Op::turn_away};
+constexpr Step last_hit(u32 w) { return {Op::last_hit, w}; }
 
 constexpr i32 kHalf = 0x8000;
 constexpr Recipe kRecipes[] = {
@@ -202,6 +206,37 @@ constexpr Recipe kRecipes[] = {
      .hook = Hook::corner1, .after = {no_block, blood(4), group(2), big, {Op::fx, kFxUppercut}, shake_of(0xA000A)},
      .motion = Motion::flight, .a = 0xA0000, .b = 0x80000, .g = kHalf, .ani = 0, .pick = Pick::none, .rate = 0,
      .heavy = false, .stop = false, .ending = Ending::land_on_back},
+    // The launches that come down with the 4-tick landing.
+    {.slot = 21, .before = {by_attacker}, .variant = Variant::none, .branch = 4, .computer_branch = true,
+     .hook = Hook::corner1_unmarked, .after = {blood(1), shake_of(0x60006), big, group(2), {Op::fx, kFxUppercut}},
+     .motion = Motion::flight, .a = 0x20000, .b = 0xC0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0,
+     .heavy = false, .stop = false, .ending = Ending::land},
+    {.slot = 23, .before = {half}, .variant = Variant::none, .branch = 4, .computer_branch = true,
+     .hook = Hook::corner1, .after = {blood(1), shake_of(0x60006), big, group(2), {Op::fx, kFxUppercut}},
+     .motion = Motion::flight, .a = 0x10000, .b = 0xC0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0,
+     .heavy = false, .stop = false, .ending = Ending::land},
+    {.slot = 71, .before = {}, .variant = Variant::none, .branch = 4, .computer_branch = false, .hook = Hook::none,
+     .after = {half, {Op::action, 0x62B}, blood(1), shake_of(0x60006), big, group(2)}, .motion = Motion::flight,
+     .a = 0x20000, .b = 0xC0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
+     .ending = Ending::land},
+    {.slot = 61, .before = {group(2), big, shake_of(0x60006), zero_turbo, last_hit(0x208)}, .variant = Variant::none,
+     .branch = 4, .computer_branch = false, .hook = Hook::none, .after = {{{Op::action, 0x616}}},
+     .motion = Motion::flight, .a = 0x10000, .b = 0xB0000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0,
+     .heavy = false, .stop = false, .ending = Ending::land},
+    // Slot 36's shake starts from the victim's process, so it is handed his object.
+    {.slot = 36, .before = {}, .variant = Variant::none, .branch = 2, .computer_branch = true, .hook = Hook::none,
+     .after = {group(2), big, shake_of(0x60006)}, .motion = Motion::flight, .a = 0x80000, .b = 0x60000, .g = 0x6000,
+     .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land},
+    {.slot = 43, .before = {blood(1), {Op::his_voice, 9}, half}, .variant = Variant::none, .branch = 1,
+     .computer_branch = false, .hook = Hook::corner1, .after = {group(2)}, .motion = Motion::flight, .a = 0x10000,
+     .b = 0x80000, .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false,
+     .ending = Ending::land},
+    {.slot = 80, .before = {}, .variant = Variant::none, .branch = 1, .computer_branch = false, .hook = Hook::none,
+     .after = {group(2), turn_away}, .motion = Motion::flight, .a = -0x30000, .b = 0x90000, .g = 0x6000, .ani = 0,
+     .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land},
+    {.slot = 62, .before = {}, .variant = Variant::none, .branch = 1, .computer_branch = false, .hook = Hook::none,
+     .after = {group(2), shake_of(0x60006), turn_away}, .motion = Motion::flight, .a = -0x30000, .b = 0xC0000,
+     .g = 0x6000, .ani = 0, .pick = Pick::none, .rate = 0, .heavy = false, .stop = false, .ending = Ending::land},
 };
 constexpr u32 kRecipeCount = sizeof(kRecipes) / sizeof(kRecipes[0]);
 constexpr u32 kRoundhouseRow = 11;
@@ -243,6 +278,17 @@ void run_steps(const Steps& steps) {
       case Op::dec_hit: dec_my_p_hit(); break;
       case Op::action: me().paction = static_cast<i16>(s.arg); break;
       case Op::fx: effect(s.arg); break;
+      // A quarter of the damage from fighter 13, half from anyone else.
+      case Op::damage_by_attacker:
+        if (obj(his_object()).ochar == 13) set_quarter_damage();
+        else set_half_damage();
+        break;
+      case Op::zero_his_turbo: as_him([] { zero_turbo_bar(); }); break;
+      case Op::last_hit: me().plasthit = static_cast<i16>(s.arg); break;
+      case Op::turn_away:
+        face_opponent();
+        flip_multi();
+        break;
     }
   }
 }
@@ -266,6 +312,7 @@ u32 hook_address(Hook h) {
     case Hook::corner1: return a_corner_hook_1;
     case Hook::repeat_a: return a_repeat_hit_hook_a;
     case Hook::repeat_b: return a_repeat_hit_hook_b;
+    case Hook::corner1_unmarked: return rA10 == kStageFinisherMarker ? 0 : a_corner_hook_1.address();
   }
   return 0;
 }
@@ -290,6 +337,7 @@ u32 ending_address(const Recipe& r) {
     case Ending::exit: return a_reaction_exit;
     case Ending::land_on_back: return a_land_on_my_back;
     case Ending::duck_hit: return human() ? a_reaction_exit : a_drone_post_duck_hit;
+    case Ending::land: return a_reaction_land;
   }
   return a_reaction_exit;
 }
@@ -546,8 +594,16 @@ VZ_RECIPE_REACTION(r_launch, 21)
 VZ_RECIPE_REACTION(r_launch_short, 22)
 VZ_RECIPE_REACTION(r_launch_far, 23)
 VZ_RECIPE_REACTION(r_launch_far_bloody, 24)
+VZ_RECIPE_REACTION(r_uppercut_light, 25)
+VZ_RECIPE_REACTION(r_uppercut_half, 26)
+VZ_RECIPE_REACTION(r_uppercut_plain, 27)
+VZ_RECIPE_REACTION(r_launch_turbo, 28)
+VZ_RECIPE_REACTION(r_launch_far_high, 29)
+VZ_RECIPE_REACTION(r_launch_steep, 30)
+VZ_RECIPE_REACTION(r_turned_over, 31)
+VZ_RECIPE_REACTION(r_turned_over_high, 32)
 #undef VZ_RECIPE_REACTION
-static_assert(kRecipeCount == 25);
+static_assert(kRecipeCount == 33);
 
 // ---- the reactions that do not fit a recipe ----
 
@@ -806,6 +862,14 @@ u32 hit_reaction_slot(u32 n) {
     case 99: return a_r_smash_stun;
     case 97: return a_r_smash_down;
     case 101: return a_r_smash_down_slow;
+    case 21: return a_r_uppercut_light;
+    case 23: return a_r_uppercut_half;
+    case 71: case 72: return a_r_uppercut_plain;
+    case 61: return a_r_launch_turbo;
+    case 36: return a_r_launch_far_high;
+    case 43: return a_r_launch_steep;
+    case 80: return a_r_turned_over;
+    case 62: return a_r_turned_over_high;
     default: return 0;
   }
 }

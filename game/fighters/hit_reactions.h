@@ -78,6 +78,14 @@ VZ_DECLARE(r_smash_stun);
 VZ_DECLARE(r_smash_down);
 VZ_DECLARE(r_smash_down_slow);
 VZ_DECLARE(r_uppercut);
+VZ_DECLARE(r_uppercut_light);
+VZ_DECLARE(r_uppercut_half);
+VZ_DECLARE(r_uppercut_plain);
+VZ_DECLARE(r_launch_turbo);
+VZ_DECLARE(r_launch_far_high);
+VZ_DECLARE(r_launch_steep);
+VZ_DECLARE(r_turned_over);
+VZ_DECLARE(r_turned_over_high);
 
 // The routine reaction_table holds for slot n of the ordinary strikes and the uppercut, or 0 when
 // the slot is not one of them.

@@ -105,6 +105,27 @@ void reaction_voice(u32 group) {
   rA0 = s0;
 }
 
+void reaction_his_voice(u32 n) {
+  const u32 s0 = rA0;
+  rA0 = n;
+  his_ochar_sound();
+  rA0 = s0;
+}
+
+void reaction_fx(u32 n) {
+  const u32 s0 = rA0;
+  rA0 = n;
+  create_fx();
+  rA0 = s0;
+}
+
+void reaction_start(u32 variant, u32 branch, u32 hook) {
+  rA5 = variant;
+  rA6 = branch;
+  rA7 = hook;
+  call(a_begin_reaction);
+}
+
 // ---- counters and the queue ----
 
 void inc_p_hit() { me().phitcnt = static_cast<u8>(me().phitcnt + 1); }

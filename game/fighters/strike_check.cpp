@@ -9,6 +9,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/special_reactions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -393,10 +394,8 @@ VZ_ROUTINE(striker_loop) {
 namespace {
 u32 slot_routine(u32 n) {
   if (const u32 r = hit_reaction_slot(n)) return r;
+  if (const u32 r = special_reaction_slot(n)) return r;
   switch (n) {
-    case 54: return a_r_scream;
-    case 121: return a_r_post_dived;
-    case 135: return a_r_wep_fireball;
     case 142: return a_r_rodav_teledeth;
     case 13: return a_wait_forever;
     case 27: case 92: return a_r_stumble_his_sound2;

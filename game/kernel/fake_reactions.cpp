@@ -27,16 +27,6 @@ VZ_ROUTINE(first_share_reaction) {
   VZ_JUMP(a_air_med_fall);
 }
 
-#define VZ_STAND_IN_REACTION(name)         \
-  VZ_ROUTINE(name) {                       \
-    VZ_BEGIN(name);                        \
-    VZ_JUMP(a_first_share_reaction);       \
-  }
-VZ_STAND_IN_REACTION(r_scream)
-VZ_STAND_IN_REACTION(r_post_dived)
-VZ_STAND_IN_REACTION(r_wep_fireball)
-#undef VZ_STAND_IN_REACTION
-
 VZ_ROUTINE(unused_reaction) {
   VZ_BEGIN(unused_reaction);
   VZ_JUMP(a_wait_forever);

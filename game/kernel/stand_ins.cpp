@@ -4,6 +4,7 @@
 #include "game/fighters/block_reactions.h"
 #include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/special_reactions.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frontend_services.h"
@@ -14,6 +15,7 @@ namespace vz {
 
 // The stand-ins no service header names.
 VZ_DECLARE(stationary_row_unbuilt);
+VZ_DECLARE(do_zorrin_dive);
 VZ_DECLARE(stand_in_move);
 VZ_DECLARE(do_body_propell);
 VZ_DECLARE(do_air_slam);
@@ -94,11 +96,13 @@ const StandIn kStandIns[] = {
     {"drone_long_jump", "fake_fighter.cpp", "the computer opponent's finishing moves", &a_drone_long_jump, nullptr},
     {"get_rarazerad_id", "fake_fighter.cpp", "the stationary special moves", &a_get_rarazerad_id, nullptr},
     {"ochar_begin_calls", "fake_fighter.cpp", "the stationary special moves", &a_ochar_begin_calls, nullptr},
+    // fake_special_reaction_services.cpp
+    {"get_his_proj_proc", "fake_special_reaction_services.cpp", "the computer's projectile watch", &a_get_his_proj_proc, nullptr},
+    {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
+    {"r_bat_bite", "fake_special_reaction_services.cpp", "the bite finishing move", &a_r_bat_bite, nullptr},
+    {"do_zorrin_dive", "fake_special_reaction_services.cpp", "the leaps, dives and carries", &a_do_zorrin_dive, nullptr},
     // fake_reactions.cpp
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
-    {"r_scream", "fake_reactions.cpp", "hit and block reactions", &a_r_scream, nullptr},
-    {"r_post_dived", "fake_reactions.cpp", "hit and block reactions", &a_r_post_dived, nullptr},
-    {"r_wep_fireball", "fake_reactions.cpp", "hit and block reactions", &a_r_wep_fireball, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
     {"drelmo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},

@@ -105,8 +105,10 @@ enum class Script : int {
   zap_throw,      // thrown standing, thrown in the air, the air throw's end
   boss_throw,     // the wind-up, the follow-through, then the fireball's own flight
   collapse,
+  thrown_back,
+  lifted,
 };
-inline constexpr int kScripts = 46;
+inline constexpr int kScripts = 48;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -240,6 +242,10 @@ constexpr ScriptDef script_def_of(Script s) {
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
     // The beaten fighter sinks to the floor (the lying frame follows).
     case Script::collapse: return def(false, p(P::hit_low), p(P::kneel), p(P::sit_up));
+    // Thrown back over the head: flung, tumbling, feet first.
+    case Script::thrown_back: return def(false, p(P::knocked_air), p(P::hit), p(P::knocked_air), p(P::jump_tuck));
+    // Held up in the air, kicking.
+    case Script::lifted: return def(true, p(P::hit_low), p(P::frightened), p(P::hit), p(P::frightened));
   }
   return def(true, p(P::stance));
 }
@@ -291,6 +297,8 @@ constexpr Script slot_script_of(int ch, int slot) {
   if (slot == 63 && owner == 15) return slot_script_of(ch, 38);
   if (slot == 40 && owner == 24) return Script::flip;  // his leap out of the arena
   if (slot == 36 && owner == 5) return slot_script_of(ch, 35);
+  // A boss lifted off the floor takes a slot of his own short table.
+  if (is_boss(owner) && slot == 39) return Script::lifted;
   if (is_old_version(owner)) {
     if (slot == 70) return slot_script_of(ch, 1);
     if (slot == 71) return slot_script_of(ch, 30);
@@ -339,6 +347,8 @@ constexpr Script slot_script_of(int ch, int slot) {
     case 70: return Script::run;
     case 71: return Script::collapse;
     case 72: return Script::frightened;
+    case 67: return Script::thrown_back;
+    case 69: return Script::lifted;
     default: return Script::stance;
   }
 }

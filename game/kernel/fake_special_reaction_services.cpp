@@ -1,0 +1,54 @@
+// FAKE: stands in, under their real names, for what the special-attack reactions use of parts
+// not built yet: the computer's projectile finder, the flashed attacker's shadow clone, the bite
+// finishing move's victim side, and the dive that drags its victim (only its drag's wake point:
+// a one-tick hold). Replaced as those parts land.
+#include "game/data/vars.h"
+#include "game/fighters/reactions.h"
+#include "game/fighters/special_reactions.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(do_zorrin_dive);
+
+namespace {
+constexpr u32 kProjMask = 0xFF00, kProjP1 = 0x0700, kProjP2 = 0x0800;
+}  // namespace
+
+// rA0 := the opponent's projectile process (id 0x07xx when he is player 1, 0x08xx for player
+// 2), rZ = 1 when he has none.
+VZ_ROUTINE(get_his_proj_proc) {
+  VZ_BEGIN(get_his_proj_proc);
+  rA0 = his_object() == p1_obj.get() ? kProjP1 : kProjP2;
+  rA1 = kProjMask;
+  existp();
+  VZ_END;
+}
+
+// The clone ends at once.
+VZ_ROUTINE(grisk_ghost_reform) {
+  VZ_BEGIN(grisk_ghost_reform);
+  VZ_SUCIDE;
+}
+
+// No bite finish yet: the bitten victim is knocked down.
+VZ_ROUTINE(r_bat_bite) {
+  VZ_BEGIN(r_bat_bite);
+  f_death.set(0);
+  VZ_JUMP(a_first_share_reaction);
+}
+
+// The drag held for one tick.
+VZ_ROUTINE(do_zorrin_dive) {
+  VZ_BEGIN(do_zorrin_dive);
+  rA10 = 1;
+  VZ_WAKE(zorrin_dragging);
+  if (rA10--) VZ_SLEEP_TO(1, zorrin_dragging);
+  VZ_RETS;
+}
+
+}  // namespace vz
