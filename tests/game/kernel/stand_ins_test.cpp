@@ -39,7 +39,7 @@ TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_fighter.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp",
                                "fake_special_moves.cpp", "fake_hit_services.cpp", "fake_drone_services.cpp",
-                               "fake_projectile_services.cpp"};
+                               "fake_projectile_services.cpp", "fake_finishing_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -94,7 +94,7 @@ const Allowed kAllowed[] = {
     {"game/kernel/scenery_test.cpp", {"arena_change"}},
     // Not yet given fixtures of their own.
     {"game/kernel/fx_table_test.cpp", {"scream_wake"}},
-    {"game/kernel/game_flow_test.cpp", {"tournament_tree", "get_winner_text"}},
+    {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };
 
 bool allowed(const std::string& file, const std::string& name) {
