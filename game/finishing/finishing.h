@@ -61,4 +61,9 @@ VZ_DECLARE(cutup_correct_pal);
 // The victim onto the winner's animation points, facing him, moved by rA0, rA1.
 void his_face_and_place();
 
+// Victim routines (victims.cpp), handed to the loser with takeover_him: the spin in the
+// winner's art that ends with the victim gone.
+VZ_DECLARE(hair_spun);
+VZ_DECLARE(fem_ninja_spun);
+
 }  // namespace vz

@@ -9,23 +9,12 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
-#include "game/kernel/sound_req.h"
 #include "source/machine/regs.h"
 
 namespace vz {
 
-VZ_DECLARE(pit_uppercut);
-
 namespace {
-
 constexpr u32 kPitPauseTicks = 8, kRecoveryRate = 5;
-
-const BasicStrike& uppercut_row() {
-  for (const BasicStrike& s : kBasicStrikeTable)
-    if (s.row == kRowUppercut) return s;
-  return kBasicStrikeTable[0];
-}
-
 }  // namespace
 
 VZ_ROUTINE(do_pit_grimtide) {
@@ -38,35 +27,13 @@ VZ_ROUTINE(do_pit_grimtide) {
   if (const u32 him = fighter(rA13).popp_proc) proc(him).pa10 = kStageFinishMark;
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(kPitPauseTicks);
-  VZ_JSRP(a_pit_uppercut);
+  VZ_JSRP(a_uppercut_rise);
   rA9 = kAniUppercut;
   get_char_ani();
   find_part2();
   rA0 = kRecoveryRate;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_victory_animation);
-}
-
-// The uppercut's rise and strike, coming back to its caller (the fighter's own uppercut goes
-// back to his control instead).
-VZ_ROUTINE(pit_uppercut) {
-  VZ_BEGIN(pit_uppercut);
-  rsnd_big_whoosh();
-  rA9 = kAniUppercut;
-  get_char_ani();
-  do_next_a9_frame();
-  VZ_SLEEP(1);
-  do_next_a9_frame();
-  VZ_SLEEP(1);
-  {
-    const BasicStrike& s = uppercut_row();
-    rA0 = s.rate;
-    rA1 = static_cast<u16>(s.action);
-    rA10 = s.test_ticks;
-    rA11 = s.strike;
-    fighter(rA13).pstrike = static_cast<i16>(s.strike);
-  }
-  VZ_JUMP(a_upcut_striker);
 }
 
 }  // namespace vz

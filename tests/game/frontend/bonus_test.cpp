@@ -55,7 +55,7 @@ struct BonusRound {
   bool cleaned;
 };
 
-constexpr u32 kPause = 211, kLongPause = 390;
+constexpr u32 kBonusTestPause = 211, kBonusTestLongPause = 390;
 
 class BonusCount : public test::DuelTest {
  protected:
@@ -122,27 +122,27 @@ TEST_F(BonusCount, Rounds) {
   const BonusRound rounds[] = {
       {"a draw", 80, 80, 1, 1, 0, 3, 5, 0, 0, 0, 0, 0, {"DRAW"}, {}, 0, 0, 0, 64, true},
       {"a human's untouched win", 166, 0, 1, 1, 0, 3, 5, 0, 0, 0, 0, 0,
-       {"ASH TEL WINS", "SPOTLESS VICTORY"}, {66, 114, 97}, 0, 1, -1, win + 2 * kPause, true},
+       {"ASH TEL WINS", "SPOTLESS VICTORY"}, {66, 114, 97}, 0, 1, -1, win + 2 * kBonusTestPause, true},
       {"a human's win with damage", 100, 0, 1, 1, 0, 4, 5, 0, 0, 0, 0, 0,
-       {"HAL-VOR WINS"}, {67}, 0, 0, -1, win + kPause, true},
+       {"HAL-VOR WINS"}, {67}, 0, 0, -1, win + kBonusTestPause, true},
       {"a computer's untouched win", 0, 166, 2, 1, 0, 3, 30, 0, 0, 0, 0, 0,
-       {"WEPURU WINS"}, {93, 114}, 0, 0, 0, win + kPause, true},
+       {"WEPURU WINS"}, {93, 114}, 0, 0, 0, win + kBonusTestPause, true},
       {"a late fighter's call", 0, 120, 2, 0, 0, 3, 31, 0, 0, 0, 0, 0,
-       {"BRAM ZAVO WINS"}, {210}, 0, 0, 0, win + kPause, true},
+       {"BRAM ZAVO WINS"}, {210}, 0, 0, 0, win + kBonusTestPause, true},
       {"the final boss names himself", 0, 120, 2, 0, 0, 3, 25, 0, 0, 0, 0, 0,
-       {"VETRA ORRUG WINS"}, {}, 0, 0, 0, win + kPause, true},
+       {"VETRA ORRUG WINS"}, {}, 0, 0, 0, win + kBonusTestPause, true},
       {"two on two names the team", 0, 120, 2, 0, 0, 3, 7, 1, 0, 0, 0, 0,
-       {"TEAM 2 WINS"}, {70}, 0, 0, 0, win + kPause, true},
+       {"TEAM 2 WINS"}, {70}, 0, 0, 0, win + kBonusTestPause, true},
       {"a finishing move of kind 0 shows kind 1's caption", 120, 0, 1, 0, 0, 3, 5, 0, -1, 0, 2, 0,
-       {"ASH TEL WINS"}, {66}, 22, 0, 0, win + 2 + 2 * kPause, false},
+       {"ASH TEL WINS"}, {66}, 22, 0, 0, win + 2 + 2 * kBonusTestPause, false},
       {"an Amicade's caption", 120, 0, 1, 0, 0, 3, 5, 0, -1, 4, 2, 0,
-       {"ASH TEL WINS"}, {66}, 42, 0, 0, win + 2 + 2 * kPause, false},
+       {"ASH TEL WINS"}, {66}, 42, 0, 0, win + 2 + 2 * kBonusTestPause, false},
       {"a Ravagix's caption", 120, 0, 1, 0, 0, 3, 5, 0, -1, 6, 2, 0,
-       {"ASH TEL WINS"}, {66}, 60, 0, 0, win + 2 + 2 * kPause, false},
+       {"ASH TEL WINS"}, {66}, 60, 0, 0, win + 2 + 2 * kBonusTestPause, false},
       {"a track playing stretches the pause to its end", 120, 0, 1, 0, 0, 3, 5, 0, 0, 0, 0, win + 250,
        {"ASH TEL WINS"}, {66}, 0, 0, 0, win + 250, true},
       {"a track playing on is cut at the longest pause", 120, 0, 1, 0, 0, 3, 5, 0, 0, 0, 0, 5000,
-       {"ASH TEL WINS"}, {66}, 0, 0, 0, win + kLongPause, true},
+       {"ASH TEL WINS"}, {66}, 0, 0, 0, win + kBonusTestLongPause, true},
   };
   for (const BonusRound& r : rounds) {
     SCOPED_TRACE(r.name);
