@@ -238,8 +238,6 @@ const StandIn kStandIns[] = {
      &a_drone_grimtide1, nullptr},
     {"drone_grimtide2", "fake_round_services.cpp", "the finishing moves: one-button finishes",
      &a_drone_grimtide2, nullptr},
-    {"s_champion", "fake_round_services.cpp", "the front end: round-end messages",
-     nullptr, nullptr},
     // fake_drone_services.cpp
     {"d_beware", "fake_drone_services.cpp", "the computer opponent's watch", &a_d_beware, nullptr},
     {"q_his_proj_gone", "fake_drone_services.cpp", "the computer opponent's watch", &a_q_his_proj_gone, nullptr},

@@ -76,12 +76,15 @@ class FinishFrame : public test::DuelTest {
 
 bool no_script_first(u32 ch) { return ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch == 32; }
 
-TEST_F(FinishFrame, TablesSendFightersWithoutAScriptToTheNonViolentFinish) {
+// The bosses, Vudevuvoz and (second table) the old versions share one row, apart from every
+// fighter with a script of his own.
+TEST_F(FinishFrame, TablesShareOneRowForFightersWithoutAScript) {
+  const u32 none = grimtide_1_table.get(24);
   u32 first = 0, second = 0;
   for (u32 ch = 0; ch < 37; ++ch) {
     SCOPED_TRACE(ch);
-    const bool none1 = grimtide_1_table.get(ch) == a_non_violent_finish.address();
-    const bool none2 = grimtide_2_table.get(ch) == a_non_violent_finish.address();
+    const bool none1 = grimtide_1_table.get(ch) == none;
+    const bool none2 = grimtide_2_table.get(ch) == none;
     EXPECT_EQ(none1, no_script_first(ch));
     EXPECT_EQ(none2, no_script_first(ch) || ch >= 33);
     first += none1;

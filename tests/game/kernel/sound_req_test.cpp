@@ -138,7 +138,8 @@ TEST_F(SoundRequests, TheCommonTable) {
   EXPECT_EQ(sound_kind(triple_sndtab.get(0x17)), kKindEffect);
   u32 nonzero = 0;
   for (u32 i = 0; i < kTripleSndtabSize; ++i) nonzero += triple_sndtab.get(i) != 0;
-  EXPECT_EQ(nonzero, 159u);  // with the options screen's two rows and fighter select's two past 145
+  EXPECT_EQ(nonzero, 165u);  // with the options screen's two rows, fighter select's two past 145 and the
+                             // announcer's six late winner calls
 }
 
 TEST_F(SoundRequests, VoiceGroupsByFightersVoiceSet) {
