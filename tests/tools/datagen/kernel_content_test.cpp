@@ -98,7 +98,9 @@ TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
   for (uint32_t i : {0x10u, 0x17u, 11u, 116u, 117u, 123u, 124u}) EXPECT_EQ(t[i] >> 30, 1u) << i;
   uint32_t nonzero = 0;
   for (uint32_t w : t) nonzero += w != 0;
-  EXPECT_EQ(nonzero, 159u);  // with the options screen's two rows and fighter select's two past 145
+  EXPECT_EQ(nonzero, 165u);  // with the options screen's two rows, fighter select's two past 145 and
+                             // the announcer's six late winner calls
+  for (uint32_t i = 210; i <= 215; ++i) EXPECT_EQ(t[i] >> 30, 1u) << i;  // heard in a round
   // The front-end screens' rows play from the bank those screens load.
   for (uint32_t i : {3u, 4u, 0x6Eu, 0x6Fu, 0xB1u, 0xB2u}) EXPECT_EQ(t[i] >> 23 & 63, content::kScreenBank) << i;
   for (uint32_t i : {0x0Cu, 0x0Du, 0x0Eu, 0x0Fu, 0xCFu, 0xD8u}) EXPECT_EQ(t[i] >> 23 & 63, content::kSelectBank) << i;
