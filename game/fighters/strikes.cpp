@@ -172,9 +172,8 @@ bool victim_still_up() {
 }
 }  // namespace
 
-VZ_ROUTINE(stat_uppercut) {
-  VZ_BEGIN(stat_uppercut);
-  call(a_init_special);
+VZ_ROUTINE(uppercut_rise) {
+  VZ_BEGIN(uppercut_rise);
   strike_sounds(strike_of(kUppercut).sounds);
   rA9 = kAniUppercut;
   get_char_ani();
@@ -183,7 +182,13 @@ VZ_ROUTINE(stat_uppercut) {
   do_next_a9_frame();
   VZ_SLEEP(1);
   load_strike(kUppercut);
-  VZ_JSRP(a_upcut_striker);
+  VZ_JUMP(a_upcut_striker);
+}
+
+VZ_ROUTINE(stat_uppercut) {
+  VZ_BEGIN(stat_uppercut);
+  call(a_init_special);
+  VZ_JSRP(a_uppercut_rise);
   me().paction = kActUppercutBack;
   if (!rC) {
     VZ_SLEEP(kUpcutMissPause);

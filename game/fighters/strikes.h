@@ -71,6 +71,8 @@ VZ_DECLARE(stat_duck_punch);
 VZ_DECLARE(stat_duck_kickh);
 VZ_DECLARE(stat_duck_kickl);
 VZ_DECLARE(stat_uppercut);
+// jsrp: the uppercut's rise and strike, back to the caller with the strike's rC and rB2.
+VZ_DECLARE(uppercut_rise);
 VZ_DECLARE(stat_do_roundhouse);
 VZ_DECLARE(stat_flurry_run);
 VZ_DECLARE(stat_flurry_block);

@@ -30,7 +30,7 @@ VZ_DECLARE(powerbar1_proc);
 VZ_DECLARE(powerbar2_proc);
 VZ_DECLARE(tot_replacement_proc);  // id 0x26: walks a replacement fighter in
 // Plain calls.
-VZ_DECLARE(get_winner_text);    // -> rA8 the champion's text
+VZ_DECLARE(get_winner_text);    // -> rA8 the round winner's text
 VZ_DECLARE(calculate_fighter_ids);
 VZ_DECLARE(adjust_morph_list);
 VZ_DECLARE(add_new_morphs);     // rA0 fighter id
@@ -77,7 +77,7 @@ VZ_DECLARE(do_feralux);
 VZ_DECLARE(do_amicade);
 VZ_DECLARE(do_tottlex);
 VZ_DECLARE(do_pit_grimtide);    // the arena's stage finishing move
-VZ_DECLARE(death_blow_complete);  // jump: f_death -1, rA3 the game flow's follow-up
+VZ_DECLARE(death_blow_complete);  // plain call: f_death -1, the finishing move is over
 VZ_DECLARE(wfe_him);            // plain call: parks the opponent's process for good
 VZ_DECLARE(death_scream);       // plain call
 VZ_DECLARE(r_rodav_teledeth);   // a hit reaction

@@ -5,6 +5,7 @@
 #include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
+#include "game/finishing/finishing.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frontend_services.h"
@@ -213,28 +214,22 @@ const StandIn kStandIns[] = {
     {"s_amode_title", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     {"s_amode_press_start", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     // fake_round_services.cpp
-    {"do_grimtide_1", "fake_round_services.cpp", "the finishing moves", &a_do_grimtide_1, nullptr},
-    {"do_grimtide_2", "fake_round_services.cpp", "the finishing moves", &a_do_grimtide_2, nullptr},
     {"do_feralux", "fake_round_services.cpp", "the finishing moves", &a_do_feralux, nullptr},
     {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
     {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},
-    {"do_pit_grimtide", "fake_round_services.cpp", "the finishing moves", &a_do_pit_grimtide, nullptr},
-    {"death_blow_complete", "fake_round_services.cpp", "the finishing moves", &a_death_blow_complete, nullptr},
-    {"wfe_him", "fake_round_services.cpp", "the finishing moves", &a_wfe_him, nullptr},
-    {"death_scream", "fake_round_services.cpp", "the finishing moves", &a_death_scream, nullptr},
     {"r_rodav_teledeth", "fake_round_services.cpp", "the finishing moves", &a_r_rodav_teledeth, nullptr},
+    // fake_finishing_services.cpp
+    {"grimtide_unbuilt", "fake_finishing_services.cpp", "the finishing scripts", &a_grimtide_unbuilt, nullptr},
+    {"non_violent_finish", "fake_finishing_services.cpp", "the computer's finishing moves",
+     &a_non_violent_finish, nullptr},
     {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",
      &a_tournament_tree, nullptr},
     {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",
      &a_end_of_tournament, nullptr},
-    {"bonus_count", "fake_round_services.cpp", "the front end: round-end messages",
-     &a_bonus_count, nullptr},
     {"gover_amode_entry", "fake_round_services.cpp", "the front end: attract mode",
      &a_gover_amode_entry, nullptr},
     {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
      &a_vetra_orrug_death_fx, nullptr},
-    {"get_winner_text", "fake_round_services.cpp", "the front end: round-end messages",
-     &a_get_winner_text, nullptr},
     {"drone_ravagix", "fake_round_services.cpp", "the finishing moves: one-button finishes",
      &a_drone_ravagix, nullptr},
     {"drone_tottlex", "fake_round_services.cpp", "the finishing moves: one-button finishes",
@@ -247,8 +242,6 @@ const StandIn kStandIns[] = {
      &a_drone_grimtide1, nullptr},
     {"drone_grimtide2", "fake_round_services.cpp", "the finishing moves: one-button finishes",
      &a_drone_grimtide2, nullptr},
-    {"s_champion", "fake_round_services.cpp", "the front end: round-end messages",
-     nullptr, nullptr},
     // fake_drone_services.cpp
     {"d_beware", "fake_drone_services.cpp", "the computer opponent's watch", &a_d_beware, nullptr},
     {"q_his_proj_gone", "fake_drone_services.cpp", "the computer opponent's watch", &a_q_his_proj_gone, nullptr},

@@ -62,6 +62,10 @@ class FakeHost : public HostServices {
   void LoadAllFighters() override { calls.push_back("LoadAllFighters"); }
   void LoadFighter() override { calls.push_back("LoadFighter"); }
   void LoadTreasureFighters() override { calls.push_back("LoadTreasureFighters"); }
+  // The finishing art's reload: "LoadGrimtides 3 5 0" (both character ids, the palette flag).
+  void LoadGrimtides() override {
+    calls.push_back("LoadGrimtides " + std::to_string(rA2) + " " + std::to_string(rA3) + " " + std::to_string(rA4));
+  }
   void LoadCommonSounds() override { calls.push_back("LoadCommonSounds"); }
   void LoadBackground() override { calls.push_back("LoadBackground"); }
   void ProcessBackground() override { calls.push_back("ProcessBackground"); }

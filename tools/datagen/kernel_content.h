@@ -76,11 +76,11 @@ inline constexpr SoundRow kNamedSounds[] = {
 
 // Every other row of these ranges plays the common bank's sample of the same number (modulo the
 // bank's size); the rest are silent. Rows 40-62 and 196-205 are the fighters' names that the
-// announcer calls.
+// announcer calls; rows 63-93 and 210-215 his call of a round's winner.
 struct RowRange {
   uint32_t first, last;
 };
-inline constexpr RowRange kSoundRows[] = {{1, 145}, {196, 205}};
+inline constexpr RowRange kSoundRows[] = {{1, 145}, {196, 205}, {210, 215}};
 constexpr uint32_t kCommonSamples = 127;
 
 // The common table's row of the announcer calling a fighter's name, by Character id.

@@ -138,7 +138,9 @@ TEST_F(SoundRequests, TheCommonTable) {
   EXPECT_EQ(sound_kind(triple_sndtab.get(0x17)), kKindEffect);
   u32 nonzero = 0;
   for (u32 i = 0; i < kTripleSndtabSize; ++i) nonzero += triple_sndtab.get(i) != 0;
-  EXPECT_EQ(nonzero, 159u);  // with the options screen's two rows and fighter select's two past 145
+  // With the options screen's two rows, the ladder's and versus screen's seven, fighter select's
+  // two past 145 and the announcer's six late winner calls.
+  EXPECT_EQ(nonzero, 172u);
 }
 
 TEST_F(SoundRequests, VoiceGroupsByFightersVoiceSet) {

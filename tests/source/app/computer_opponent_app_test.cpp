@@ -38,6 +38,7 @@ using vz::test::play_traced;
 std::string computer_round() {
   std::ostringstream pads;
   pads << computer_fight_start();
+  pads << "00000000 x10\n";  // the first approach meets the computer mid-stride
   for (int round = 0; round < 6; ++round) {
     pads << "00002000 x40\n";                                          // right, to the computer
     for (int i = 0; i < 4; ++i) pads << "00000080 x3\n00000000 x12\n";  // high punches

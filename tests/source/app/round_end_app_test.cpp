@@ -1,7 +1,7 @@
-// The round end in the program itself: a one-player match in which the player wins the first
-// round and loses the next two. When the match is decided he staggers in the finish state for
-// the whole finishing window. (The pose and the collapse that follow need the round-end messages'
-// time, which their stand-in does not give yet.)
+// The round end in the program itself: a one-player match that the computer wins two rounds to
+// none. After the first round the loser lies where he fell while the winner strikes his pose
+// through the round's messages; when the match is decided the loser staggers in the finish state
+// for the whole finishing window, then collapses and stays down.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -31,8 +31,8 @@ TEST_F(RoundEndApp, TheDecidedLoserStaggersThroughTheFinishingWindow) {
   std::ostringstream pads;
   round_end_one_player_start(pads);
   // Walking right with a high punch every 24 frames.
-  for (int i = 0; i < 400; ++i) pads << "000020A0 x1\n00002000 x23\n";
-  pads << "00000000 x900\n";
+  for (int i = 0; i < 60; ++i) pads << "000020A0 x1\n00002000 x23\n";
+  pads << "00000000 x1300\n";
   const vz::test::Outcome o = vz::test::play_traced(dir, pads.str(), "--trace-fighters");
   const std::vector<FlowLine> flow = vz::test::flow_of(o.err);
   const std::vector<FighterLine> lines = vz::test::fighters_of(o.err);
@@ -56,6 +56,32 @@ TEST_F(RoundEndApp, TheDecidedLoserStaggersThroughTheFinishingWindow) {
   ASSERT_NE(first, 0u) << "the loser staggers";
   EXPECT_GT(last - first, 200u) << "through the finishing window (120 + 128 ticks)";
   EXPECT_GT(shapes.size(), 10u) << "his dizzy loop plays";
+
+  // Through each round's messages: how often the loser's frame changes once he has had time to
+  // fall (the trace has a line only when something changed), and the winner's from their start.
+  auto during_messages = [&](int wins2, unsigned& loser_changes, unsigned& winner_changes) {
+    unsigned from = 0, to = 0;
+    for (const FlowLine& f : flow) {
+      if (!from && f.state == 5 && f.wins2 == wins2) from = f.frame;
+      if (from && !to && f.state != 5) to = f.frame;
+    }
+    ASSERT_NE(from, 0u);
+    unsigned loser = 0, winner = 0;
+    loser_changes = winner_changes = 0;
+    for (const FighterLine& l : lines) {
+      if ((to && l.frame >= to) || !l.p[0].present || !l.p[1].present) continue;
+      if (l.frame >= from + 20 && l.p[0].shape != loser) ++loser_changes;
+      if (l.frame >= from && l.p[1].shape != winner) ++winner_changes;
+      loser = l.p[0].shape;
+      winner = l.p[1].shape;
+    }
+  };
+  unsigned loser_changes = 0, winner_changes = 0;
+  during_messages(1, loser_changes, winner_changes);
+  EXPECT_EQ(loser_changes, 0u) << "the first round's loser lies where he fell";
+  EXPECT_GT(winner_changes, 1u) << "the first round's winner strikes his pose";
+  during_messages(2, loser_changes, winner_changes);
+  EXPECT_EQ(loser_changes, 0u) << "after the window the match's loser collapses and stays down";
 }
 
 }  // namespace

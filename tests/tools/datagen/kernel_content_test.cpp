@@ -98,9 +98,10 @@ TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
   for (uint32_t i : {0x10u, 0x17u, 11u, 116u, 117u, 123u, 124u}) EXPECT_EQ(t[i] >> 30, 1u) << i;
   uint32_t nonzero = 0;
   for (uint32_t w : t) nonzero += w != 0;
-  // With the options screen's two rows, the ladder's and versus screen's seven and fighter
-  // select's two past 145.
-  EXPECT_EQ(nonzero, 166u);
+  // With the options screen's two rows, the ladder's and versus screen's seven, fighter select's
+  // two past 145 and the announcer's six late winner calls.
+  EXPECT_EQ(nonzero, 172u);
+  for (uint32_t i = 210; i <= 215; ++i) EXPECT_EQ(t[i] >> 30, 1u) << i;  // heard in a round
   // The front-end screens' rows play from the bank those screens load (the ladder and the
   // versus screen play 0xB0-0xB4 and 0xBA-0xBD).
   for (uint32_t i : {3u, 4u, 0x6Eu, 0x6Fu, 0xB0u, 0xB1u, 0xB2u, 0xB3u, 0xB4u, 0xBAu, 0xBBu, 0xBCu, 0xBDu})

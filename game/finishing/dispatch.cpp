@@ -1,0 +1,45 @@
+// The two finishing moves of each fighter: a table per move, one script per character id. The
+// bosses, Vudevuvoz and (for the second move) the old versions have none: their rows finish
+// without violence.
+#include "game/finishing/finishing.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/round_services.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+
+// Characters without a script of their own, per table.
+constexpr bool no_first(u32 ch) { return ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch == 32; }
+constexpr bool no_second(u32 ch) { return no_first(ch) || (ch >= 33 && ch <= 36); }
+
+// Rows whose script is not written yet run the common unbuilt script.
+GameSym::Init fill_grimtides(bool (*none)(u32)) {
+  return [none](u32 a) {
+    for (u32 ch = 0; ch < kCharacters; ++ch)
+      wr32(a + 4 * ch, none(ch) ? a_non_violent_finish.address() : a_grimtide_unbuilt.address());
+  };
+}
+
+}  // namespace
+
+const GameArray<u32, 37> grimtide_1_table{"grimtide_1_table", fill_grimtides(+[](u32 ch) { return no_first(ch); })};
+const GameArray<u32, 37> grimtide_2_table{"grimtide_2_table", fill_grimtides(+[](u32 ch) { return no_second(ch); })};
+
+VZ_ROUTINE(do_grimtide_1) {
+  VZ_BEGIN(do_grimtide_1);
+  call(a_init_special);
+  rA0 = grimtide_1_table.addr();
+  ochar_jump();
+}
+
+VZ_ROUTINE(do_grimtide_2) {
+  VZ_BEGIN(do_grimtide_2);
+  call(a_init_special);
+  rA0 = grimtide_2_table.addr();
+  ochar_jump();
+}
+
+}  // namespace vz

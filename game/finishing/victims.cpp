@@ -1,0 +1,97 @@
+// Victim routines several finishing scripts hand the loser: they run in his own process after
+// the takeover, "him" being the winner.
+#include "game/finishing/finishing.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(spun_body);
+
+namespace {
+
+constexpr u32 kSpinShake = 0x50020;  // amplitude 5, 32 swings
+constexpr u32 kSpinEffect = 37;
+constexpr u32 kSpinSteps = 48, kSpinStepTicks = 2, kSpinPart2Rate = 4;
+constexpr i16 kVaelis = 6;
+constexpr u32 kVaelisSpin = 8, kHairSpin = 39, kFemNinjaSpin = 27;
+
+void his_sound(u32 n) {
+  as_him([n] {
+    rA0 = n;
+    ochar_sound();
+  });
+}
+
+// The spins' opening: the scream, the camera on the victim, the winner's two sounds, the shake
+// and the effect.
+void spin_opening(u32 second_sound) {
+  call(a_death_scream);
+  center_around_me();
+  his_sound(7);
+  his_sound(second_sound);
+  rA11 = kSpinShake;
+  shake_a11();
+  rA0 = kSpinEffect;
+  create_fx();
+}
+
+}  // namespace
+
+VZ_ROUTINE(hair_spun) {
+  VZ_BEGIN(hair_spun);
+  spin_opening(8);
+  obj(rA8).ochar = obj(his_object()).ochar;
+  rA9 = obj(rA8).ochar == kVaelis ? kVaelisSpin : kHairSpin;
+  VZ_JUMP(a_spun_body);
+}
+
+VZ_ROUTINE(fem_ninja_spun) {
+  VZ_BEGIN(fem_ninja_spun);
+  spin_opening(14);
+  obj(rA8).ochar = obj(his_object()).ochar;
+  obj(rA8).oid = obj(his_object()).oid;
+  rA9 = kFemNinjaSpin;
+  VZ_JUMP(a_spun_body);
+}
+
+// rA9 the spin's animation in the second table of the fighter the victim now shows: its frames
+// in his palette, 48 steps at 2 ticks, then its second part at 4; gone, parked.
+VZ_ROUTINE(spun_body) {
+  VZ_BEGIN(spun_body);
+  get_char_ani2();
+  rA11 = rA9;
+  {
+    const u32 hdr = frame_header_addr(rd32(rA9));
+    if (is_header(hdr)) {
+      rA0 = sext16(rd16(hdr + kHeaderPaletteOffset));
+      swpal();
+    }
+  }
+  do_next_a9_frame();
+  rA10 = 0;
+  while (rA10 < kSpinSteps) {
+    VZ_SLEEP(kSpinStepTicks);
+    do_next_a9_frame();
+    ++rA10;
+  }
+  rA9 = rA11;
+  find_part2();
+  rA0 = kSpinPart2Rate;
+  VZ_JSRP(a_mframew);
+  set_inviso();
+  VZ_JUMP(a_wait_forever);
+}
+
+}  // namespace vz

@@ -1,0 +1,34 @@
+// FAKE: stands in for the finishing scripts not written yet and for the computer's finishing
+// services, under their real names, until those land. A fighter without a script finishes by
+// the common frame: the prologue, the victim falls, 64 ticks, the completion and the pose.
+#include "game/finishing/finishing.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+constexpr u32 kUnbuiltScriptTicks = 64;
+}  // namespace
+
+VZ_ROUTINE(grimtide_unbuilt) {
+  VZ_BEGIN(grimtide_unbuilt);
+  VZ_JSRP(a_grimtide_start);
+  rA7 = a_collapse_on_ground;
+  takeover_him();
+  VZ_SLEEP(kUnbuiltScriptTicks);
+  call(a_death_blow_complete);
+  VZ_JUMP(a_victory_animation);
+}
+
+// No finishing move for this fighter: no kind is recorded; he stands, then fights on.
+VZ_ROUTINE(non_violent_finish) {
+  VZ_BEGIN(non_violent_finish);
+  VZ_SLEEP(kUnbuiltScriptTicks);
+  VZ_JUMP(a_reaction_exit);
+}
+
+}  // namespace vz
