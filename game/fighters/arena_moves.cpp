@@ -491,7 +491,8 @@ VZ_ROUTINE(train_stage_finisher) {
   VZ_JSRP(a_knockout_start);
   {
     DispObj& o = obj(rA8);
-    set_obj_x(o, plane_left(6) + 199);
+    // In the plane's own scale, as the train's cars are placed: they share the list.
+    set_obj_x(o, static_cast<i32>((static_cast<i64>(plane_left(6)) * 0xCCCC) >> 16) + 199);
     set_obj_y(o, 0);
     rA0 = rA8;
     rB4 = baklst6.addr();
