@@ -51,6 +51,22 @@ constexpr i16 kLavaSplashId = 0x5A5;
 
 i32 plane_left(u32 n) { return whole(static_cast<i32>(rd32(worldtlx_addr(n)))); }
 
+// A background plane's x for screen x `x` (the planes move at 0.8 of the camera).
+i32 plane_scaled(i32 x) { return static_cast<i32>((static_cast<i64>(x) * 0xCCCC) >> 16); }
+
+// The far-away picture (rA8) drops into background list `head` from the top at x.
+void drop_far_picture(i32 x, u32 head, i32 yvel) {
+  DispObj& o = obj(rA8);
+  set_obj_x(o, x);
+  set_obj_y(o, 0);
+  rA0 = rA8;
+  rB4 = head;
+  insobj_v();
+  reaction_voice(2);
+  o.oyvel = yvel;
+  o.ograv = 0x6000;
+}
+
 void effect(u32 n) {
   const u32 s0 = rA0;
   rA0 = n;
@@ -423,16 +439,8 @@ VZ_ROUTINE(lava_stage_finisher) {
     const i32 his_x = him ? obj_x(obj(him)) - whole(worldtlx.get()) : 0;
     i32 x = his_x >= kReturnSplitX ? his_x - 128 : his_x + 128;
     if (x < 128) x = 128;
-    DispObj& o = obj(rA8);
-    set_obj_x(o, static_cast<i32>((static_cast<i64>(x) * 0xCCCC) >> 16));
-    set_obj_y(o, 0);
     set_noscroll();
-    rA0 = rA8;
-    rB4 = baklst7.addr();
-    insobj_v();
-    reaction_voice(2);
-    o.oyvel = 0x20000;
-    o.ograv = 0x6000;
+    drop_far_picture(plane_scaled(x), baklst7.addr(), 0x20000);
   }
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 178);
@@ -490,16 +498,8 @@ VZ_ROUTINE(train_stage_finisher) {
   VZ_BEGIN(train_stage_finisher);
   VZ_JSRP(a_knockout_start);
   {
-    DispObj& o = obj(rA8);
     // In the plane's own scale, as the train's cars are placed: they share the list.
-    set_obj_x(o, static_cast<i32>((static_cast<i64>(plane_left(6)) * 0xCCCC) >> 16) + 199);
-    set_obj_y(o, 0);
-    rA0 = rA8;
-    rB4 = baklst6.addr();
-    insobj_v();
-    reaction_voice(2);
-    o.oyvel = 0x30000;
-    o.ograv = 0x6000;
+    drop_far_picture(plane_scaled(plane_left(6)) + 199, baklst6.addr(), 0x30000);
     start_proc(kSceneryProcId, a_train_sound_proc);
   }
   do VZ_SLEEP(1);
