@@ -67,6 +67,12 @@ void drop_far_picture(i32 x, u32 head, i32 yvel) {
   o.ograv = 0x6000;
 }
 
+// Stops the object for good: no speed and no gravity pulling it on.
+void halt() {
+  stop_a8();
+  obj(rA8).ograv = 0;
+}
+
 void effect(u32 n) {
   const u32 s0 = rA0;
   rA0 = n;
@@ -446,7 +452,7 @@ VZ_ROUTINE(lava_stage_finisher) {
   while (obj_y(obj(rA8)) < 178);
   reaction_shake(0x40006);
   sound(0x5F);
-  stop_a8();
+  halt();
   {
     const u32 pic = rA8;
     rA5 = scenery_frame(sc::Set::hell, sc::Pic::lava_splash);
@@ -505,14 +511,14 @@ VZ_ROUTINE(train_stage_finisher) {
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 144);
   shake_n_sound();
-  stop_a8();
+  halt();
   VZ_SLEEP(24);
   rA1 = ochar_mini_stunned.get(static_cast<u32>(obj(rA8).ochar) % kCharacters);
   ani_flag();
   set_obj_y(obj(rA8), 208);
   obj(rA8).oyvel = -0x30000;
   VZ_SLEEP(21);
-  stop_a8();
+  halt();
   start_proc(kSceneryProcId, a_train_proc);
   VZ_SLEEP(32);
   reaction_voice(9);

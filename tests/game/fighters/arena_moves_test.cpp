@@ -274,3 +274,24 @@ TEST_F(ArenaMoves, EverySequenceEndsTheFinishingMoveAndLeavesTheVictimWaitingFor
 
 }  // namespace
 }  // namespace vz
+
+namespace vz {
+namespace {
+
+TEST_F(ArenaMoves, TheTrainsFarAwayVictimStopsOnItsLineAndStaysThere) {
+  curback.set(0);
+  f_death.set(2);
+  proc(p(1)).pa10 = kStageFinisherMarker;
+  const u32 big = o(1);
+  hit(a_r_uppercut);
+  int n = 0;
+  for (; n < 600 && !(o(1) != big && obj_y(od(1)) >= 144 && od(1).oyvel == 0); ++n) frame();
+  ASSERT_LT(n, 600) << "the far-away picture never reached its line";
+  const i32 y = obj_y(od(1));
+  frames(20);
+  EXPECT_EQ(obj_y(od(1)), y);
+  EXPECT_EQ(od(1).ochar, obj(big).ochar);
+}
+
+}  // namespace
+}  // namespace vz
