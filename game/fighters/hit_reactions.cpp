@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/data/vars.h"
+#include "game/fighters/arena_moves.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
@@ -797,24 +798,30 @@ void arena_change_test() {
     rA13 = s13;
     if (!rZ) return;
   }
-  const i16 arenas[] = {6, 0x0C, 0x0F, 0};
-  for (u32 i = 0; i < 4; ++i)
-    if (curback.get() == arenas[i]) {
-      rA0 = i;
-      rC = 1;
-      return;
-    }
+  if (const ArenaChangeRow* row = arena_change_row(curback.get())) {
+    rA0 = static_cast<u32>(row - arena_change_row(6));
+    rC = 1;
+  }
 }
+
+// The marker counts only with the finishing move's own f_death beside it: the take-over leaves
+// the saved rA10 as it was, so a stale value alone must not end the round.
+bool stage_finisher_marked() { return rA10 == kStageFinisherMarker && f_death.get() == 2; }
 }  // namespace
 
 VZ_ROUTINE(r_uppercut) {
   VZ_BEGIN(r_uppercut);
   if (curback.get() == kFinisherArena && !f_no_blood.get() && winner_status.get() == 3) VZ_JUMP(a_stage_finisher);
-  start_with(0, 4, rA10 == kStageFinisherMarker ? 0 : a_corner_hook_1.address());
+  start_with(0, 4, stage_finisher_marked() ? 0 : a_corner_hook_1.address());
   spray_blood(1);
   shake(kGroundShake);
   rsnd_big_smack();
-  if (rA10 == kStageFinisherMarker) VZ_JUMP(a_stage_finisher);
+  if (stage_finisher_marked()) VZ_JUMP(a_stage_finisher);
+  VZ_JUMP(a_uppercut_flies);
+}
+
+VZ_ROUTINE(uppercut_flies) {
+  VZ_BEGIN(uppercut_flies);
   voice(2);
   arena_change_test();
   if (rC) VZ_JUMP(a_arena_change);

@@ -1,5 +1,6 @@
 #include "game/kernel/stand_ins.h"
 
+#include "game/fighters/arena_moves.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/block_reactions.h"
 #include "game/fighters/drone.h"
@@ -29,7 +30,6 @@ VZ_DECLARE(xerin_morph);
 VZ_DECLARE(air_homing);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
-VZ_DECLARE(stand_in_uppercut_flight);
 VZ_DECLARE(boss_fights_on);
 VZ_DECLARE(boss_strikes);
 VZ_DECLARE(zap_row_unbuilt);
@@ -108,11 +108,11 @@ const StandIn kStandIns[] = {
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
     {"drelmo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
     {"vo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
-    // fake_hit_services.cpp
-    {"stand_in_uppercut_flight", "fake_hit_services.cpp", "stage finishers and arena change",
-     &a_stand_in_uppercut_flight, nullptr},
-    {"stage_finisher", "fake_hit_services.cpp", "stage finishers", &a_stage_finisher, nullptr},
-    {"arena_change", "fake_hit_services.cpp", "arena change", &a_arena_change, nullptr},
+    // fake_arena_services.cpp
+    {"pool_stage_finisher", "fake_arena_services.cpp", "the pool and ceiling arenas' falls",
+     &a_pool_stage_finisher, nullptr},
+    {"ceiling_stage_finisher", "fake_arena_services.cpp", "the pool and ceiling arenas' falls",
+     &a_ceiling_stage_finisher, nullptr},
     // fake_stationary.cpp
     {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
     // fake_throws.cpp

@@ -444,6 +444,17 @@ void draw(Pen& p, Pic pic, int f, int frames) {
              H / 2 + int(std::lround((r - 9) * std::sin(turn * 8))), 2, kDarkRed);
       break;
     }
+    case Pic::lava_splash: {
+      // A column of molten rock thrown up and falling back: rises for four frames, then sinks.
+      const int h = (f < 4 ? f + 1 : 8 - f) * (H - 8) / 4;
+      p.oval(W / 2, H - 4, W / 2 - 2, 4, kOrange);
+      for (int k = -2; k <= 2; ++k) {
+        const int x = W / 2 + k * 7, top = H - 4 - h * (3 - (k < 0 ? -k : k)) / 3;
+        p.thick(x, H - 4, x + k * f / 2, top, 4, k == 0 ? kYellow : kRed);
+        c.disc(x + k * f / 2, top, 3, kOrange);
+      }
+      break;
+    }
     case Pic::spikes:
       c.rect(0, H - 6, W, 6, kDarkGrey);
       for (int x = 0; x < W; x += 8)

@@ -21,7 +21,7 @@ enum class Pic : uint8_t {
   beacon, candle, candle_flame, torch, chimney, antenna, smoke, platform_lamp, car_lit,
   car_dark, train_car, ceiling_row, ceiling_left, ceiling_right, banner, overseer, crowd, eyes,
   float_lantern, pillar, crystal, flash, walker_a, walker_b, cloud_a, cloud_b, balloon,
-  waterfall, wheel, saw_a, saw_b, spikes,
+  waterfall, wheel, saw_a, saw_b, spikes, lava_splash,
 };
 
 struct Strip {
@@ -40,7 +40,8 @@ enum class Set : uint8_t {
 // The strips of each set, in header order. Ceiling pieces come as row, left edge, right edge.
 inline constexpr Strip kDesert[] = {{Pic::campfire, 24, 32, 4}};
 inline constexpr Strip kHell[] = {{Pic::hellfire, 32, 48, 6}, {Pic::ceiling_row, 64, 32, 1},
-                                  {Pic::ceiling_left, 32, 32, 1}, {Pic::ceiling_right, 32, 32, 1}};
+                                  {Pic::ceiling_left, 32, 32, 1}, {Pic::ceiling_right, 32, 32, 1},
+                                  {Pic::lava_splash, 48, 48, 8}};
 inline constexpr Strip kWater[] = {{Pic::water_a, 64, 16, 8}, {Pic::water_b, 64, 16, 8},
                                    {Pic::water_c, 64, 16, 8}, {Pic::water_d, 64, 16, 8}};
 inline constexpr Strip kSoul[] = {{Pic::soul_orb, 32, 32, 12}, {Pic::ceiling_row, 64, 32, 1},

@@ -15,6 +15,7 @@
 #include "game/fighters/strike_check.h"
 #include "game/kernel/explode.h"
 #include "game/kernel/fx_table.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/options.h"
@@ -51,6 +52,12 @@ class HitReactions : public test::StrikeDuel {
     hr_uppercut_fx = 0;
     fx_table.set(kFxUppercut, a_hr_test_fx);
     fake_host.calls.clear();
+    // The game process an arena change spares.
+    rA13 = active.addr();
+    rA1 = kGameProcId;
+    rA7 = a_wait_forever;
+    rA8 = rA9 = rA10 = rA11 = 0;
+    getprc();
   }
   static void computer(u32 side) { fd(side).pflags = static_cast<i16>(fd(side).pflags & ~kFlagHuman); }
   // Player 2 restarts at `at` and the dispatch pass runs once (nothing has moved yet); then() ends
@@ -364,7 +371,7 @@ TEST_F(HitReactions, TheUppercutFliesItsVictimOrHandsHimToTheFinisherOrTheArenaC
       {"finish-him on the finisher arena", kFinisherArena, 3, kStateFighting, false, false, false, 0, false},
       {"the finisher arena without blood", kFinisherArena, 3, kStateFighting, true, false, false, 0, true},
       {"the finisher arena while fought", kFinisherArena, 0, kStateFighting, false, false, false, 0, true},
-      {"the marker", 3, 0, kStateFighting, false, true, false, 0, false},
+      {"the marker", 0x0A, 0, kStateFighting, false, true, false, 0, false},
       {"changing arena", 6, 0, kStateFighting, false, false, false, 0, false},
       {"arena 0", 0, 0, kStateFighting, false, false, false, 0, false},
       {"arena change in attract mode", 0x0C, 0, kStateAttract, false, false, false, 0, true},
@@ -387,7 +394,10 @@ TEST_F(HitReactions, TheUppercutFliesItsVictimOrHandsHimToTheFinisherOrTheArenaC
       rA8 = rA9 = rA10 = rA11 = 0;
       getprc();
     }
-    if (c.marker) proc(p(1)).pa10 = kStageFinisherMarker;
+    if (c.marker) {
+      proc(p(1)).pa10 = kStageFinisherMarker;
+      f_death.set(2);
+    }
     hit(a_r_uppercut);
     EXPECT_EQ(hr_uppercut_fx == 1, c.ordinary);
     if (c.ordinary) {
@@ -404,7 +414,10 @@ TEST_F(HitReactions, TheUppercutsCornerHookGoesWithTheMarker) {
     cornered();
     curback.set(3);
     fd(1).phitcnt = 1;
-    if (marker) proc(p(1)).pa10 = kStageFinisherMarker;
+    if (marker) {
+      proc(p(1)).pa10 = kStageFinisherMarker;
+      f_death.set(2);
+    }
     hit(a_r_uppercut);
     EXPECT_EQ(wake(0).rfind("push_attacker_away", 0) == 0, !marker) << wake(0);
   }

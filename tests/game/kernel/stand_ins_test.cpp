@@ -38,7 +38,7 @@ std::set<std::string> defined_in(const std::string& file) {
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_fighter.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp",
-                               "fake_special_moves.cpp", "fake_hit_services.cpp", "fake_drone_services.cpp",
+                               "fake_special_moves.cpp", "fake_arena_services.cpp", "fake_drone_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
                                "fake_finishing_services.cpp"};
   for (const char* file : files) {
@@ -90,9 +90,6 @@ const Allowed kAllowed[] = {
     {"game/specials/move_lists_test.cpp",
      {"do_body_propell", "do_air_slam", "do_om_backsnap", "do_amicade", "do_feralux",
       "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam", "air_grab_sleep"}},
-    // The arena-change scenes' header is named as the routine is.
-    {"game/kernel/arena_change_test.cpp", {"arena_change"}},
-    {"game/kernel/scenery_test.cpp", {"arena_change"}},
     // Not yet given fixtures of their own.
     {"game/kernel/fx_table_test.cpp", {"scream_wake"}},
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},

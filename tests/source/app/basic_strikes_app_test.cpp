@@ -23,12 +23,7 @@ using vz::test::play_traced;
 // would walk in and knock player 1 out of his strikes), then the exchange.
 std::string exchange() {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
-  pads << "00000000 x300\n00000800 x10\n00000000 x10\n";  // Start
-  pads << "08000000 x4\n00000000 x46\n";                   // player 2 joins
-  pads << "00000010 x10\n00000000 x170\n";                 // the normal game
-  pads << "00004000 x40\n00800080 x4\n";                   // fighter select: a punch picks, both
-  pads << "00000000 x" << 330 + vz::test::kVersusExtraFrames << "\n";  // the versus screen, to the fight
+  pads << vz::test::two_player_round_pads();
   pads << "00002000 x20\n";                                // right, towards the computer
   for (int i = 0; i < 3; ++i) pads << "00000080 x2\n00000000 x3\n";  // a chain of high punches
   pads << "00000040 x2\n00000000 x40\n";                   // and a low one

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "source/app/recording.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -151,6 +153,16 @@ struct PadStep {
 };
 inline constexpr PadStep kLadderSteps[] = {{0, 130}, {0x80, 2}, {0, 250}, {0x80, 20}};
 inline constexpr unsigned kLadderPadFrames = 402, kLadderExtraFrames = 318, kVersusExtraFrames = 328;
+// Pads from power-on into the first round of a two-player game in which player 2 only joins:
+// Start after `attract` frames of attract mode (its timing draws the arena), player 2's Start,
+// the normal game, fighter 3 against the first pick, the versus screen.
+inline std::string two_player_round_pads(unsigned attract = 300) {
+  std::string out = std::string(app::kRecordingHeaderWithoutEnd) + "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+  out += "00000000 x" + std::to_string(attract) + "\n00000800 x10\n00000000 x10\n";
+  out += "08000000 x4\n00000000 x46\n00000010 x10\n00000000 x170\n00004000 x40\n00800080 x4\n";
+  out += "00000000 x" + std::to_string(330 + kVersusExtraFrames) + "\n";
+  return out;
+}
 inline std::string ladder_pads() {
   std::string out;
   for (const PadStep& s : kLadderSteps) {

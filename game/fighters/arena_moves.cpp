@@ -1,0 +1,540 @@
+// The arena change (the victim through the ceiling, the attacker after him) and the stage
+// finishers of the pits, the lava and the train, on the victim's side.
+#include "game/fighters/arena_moves.h"
+
+#include "game/data/vars.h"
+#include "game/fighters/falls.h"
+#include "game/fighters/hit_reactions.h"
+#include "game/fighters/reactions.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/arena_change.h"
+#include "game/kernel/arenas.h"
+#include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/scenery.h"
+#include "game/kernel/sound_req.h"
+#include "game/kernel/switches.h"
+#include "source/data/manifest.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(jump_up_land_jsrp);
+
+namespace {
+
+namespace sc = content::scenery;
+
+FighterData& me() { return fighter(rA13); }
+
+constexpr ArenaChangeRow kRows[kArenaChangeRows] = {
+    {6, "tower_mod", &dlists_soul_to_tower, 4, 0x125},
+    {0x0C, "cave_mod", &dlists_hell_to_cave, 0x0D, 0x125},
+    {0x0F, "roof_mod", &dlists_bank_to_roof, 3, 0x125},
+    {0, "street_mod", &dlists_subway_to_street, 1, 0xFD},
+};
+
+constexpr u32 kFxStageSplat = 0x1A, kFxKnockout = 0x29, kFxLavaExtra = 0x34;
+constexpr u32 kAniJumpUp = 22;
+constexpr i32 kKnockoutRise = 256;
+constexpr i16 kLavaSplashId = 0x5A5;
+
+i32 plane_left(u32 n) { return whole(static_cast<i32>(rd32(worldtlx_addr(n)))); }
+
+// A background plane's x for screen x `x` (the planes move at 0.8 of the camera).
+i32 plane_scaled(i32 x) { return static_cast<i32>((static_cast<i64>(x) * 0xCCCC) >> 16); }
+
+// The far-away picture (rA8) drops into background list `head` from the top at x.
+void drop_far_picture(i32 x, u32 head, i32 yvel) {
+  DispObj& o = obj(rA8);
+  set_obj_x(o, x);
+  set_obj_y(o, 0);
+  rA0 = rA8;
+  rB4 = head;
+  insobj_v();
+  reaction_voice(2);
+  o.oyvel = yvel;
+  o.ograv = 0x6000;
+}
+
+// Stops the object for good: no speed and no gravity pulling it on.
+void halt() {
+  stop_a8();
+  obj(rA8).ograv = 0;
+}
+
+void effect(u32 n) {
+  const u32 s0 = rA0;
+  rA0 = n;
+  create_fx();
+  rA0 = s0;
+}
+
+void sound(u32 n) {
+  const u32 s0 = rA0;
+  rA0 = n;
+  triple_sound();
+  rA0 = s0;
+}
+
+void kill_procs(u16 id) {
+  const u32 s0 = rA0;
+  rA0 = id;
+  dallprc();
+  rA0 = s0;
+}
+
+// Starts a process with rA8..rA11 as given; the caller's registers are kept.
+void start_proc(u16 id, u32 at, u32 a9 = 0, u32 a10 = 0, u32 a11 = 0) {
+  const u32 s0 = rA0, s1 = rA1, s7 = rA7, s9 = rA9, s10 = rA10, s11 = rA11;
+  rA1 = id;
+  rA7 = at;
+  rA9 = a9, rA10 = a10, rA11 = a11;
+  getprc();
+  rA0 = s0, rA1 = s1, rA7 = s7, rA9 = s9, rA10 = s10, rA11 = s11;
+}
+
+// The x velocity record of the running fighter (push-apart moves fighters by it).
+const GameVar<i32>& my_xvel() { return rA13 == p1_proc.get() ? p1_xvel : p2_xvel; }
+
+void first_lying_frame() {
+  rA9 = kAniKnockdown;
+  find_ani_part2();
+  do_next_a9_frame();
+}
+
+// The camera process (id 6) re-pointed at `at`; answers it (0: none).
+u32 camera_to(u32 at) {
+  rA0 = kScrollProcId;
+  exprc();
+  const u32 cam = rZ ? 0 : rA0;
+  if (cam) {
+    repoint(cam, at);
+    proc(cam).pa11 = rA8;
+    proc(cam).pa9 = rA13;
+  }
+  return cam;
+}
+
+// The flight into a pit: `depth` added to the floor, the sideways speed by where he falls.
+void pit_flight_args(i32 depth) {
+  me().pground = static_cast<i16>(me().pground + depth);
+  rA0 = static_cast<u32>(pit_fall_speed(obj_x(obj(rA8))));
+  rA1 = static_cast<u32>(-0xC0000);
+  rA2 = 0x6000;
+  rA3 = 5;
+  rA9 = kAniKnockdown;
+  rA6 = a_pit_fall_cap;
+}
+}  // namespace
+
+// The small far-away pictures of each fighter: falling, and stunned.
+namespace {
+u32 far_picture(u32 ch, int k) {
+  namespace mf = data::manifest;
+  return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[ch], mf::kSmallGroup, k);
+}
+}  // namespace
+const GameArray<u32, kCharacters> ochar_mini_falls{"ochar_mini_falls", [](u32 a) {
+  for (u32 c = 0; c < kCharacters; ++c) wr32(a + 4 * c, far_picture(c, 0));
+}};
+const GameArray<u32, kCharacters> ochar_mini_stunned{"ochar_mini_stunned", [](u32 a) {
+  for (u32 c = 0; c < kCharacters; ++c) wr32(a + 4 * c, far_picture(c, 1));
+}};
+
+// The lava splash: eight frames and the end word.
+const GameArray<u32, 9> a_lava_splash{"a_lava_splash", [](u32 a) {
+  for (int f = 0; f < 8; ++f) wr32(a + 4 * static_cast<u32>(f), scenery_frame(sc::Set::hell, sc::Pic::lava_splash, f));
+  wr32(a + 32, 0);
+}};
+
+const ArenaChangeRow* arena_change_row(i16 curback) {
+  for (const ArenaChangeRow& r : kRows)
+    if (r.from == curback) return &r;
+  return nullptr;
+}
+
+StageSequence stage_sequence(i16 curback) {
+  switch (curback) {
+    case 0x0A: return StageSequence::saw_pit;
+    case 7: return StageSequence::bell;
+    case 0: case 0x25: return StageSequence::train;
+    case 0x0C: case 0x23: return StageSequence::lava;
+    case 0x18: return StageSequence::pool;
+    case 0x16: return StageSequence::ceiling;
+    case 0x1C: return StageSequence::old_pit;
+    default: return StageSequence::none;
+  }
+}
+
+i32 pit_fall_speed(i32 x) { return x >= 451 && x <= 752 ? 0x20000 : 0x8000; }
+
+bool lava_both_run() { return !(switch_word.get() & 0x40000) && !(switch2.get() & 0x400000); }
+bool lava_both_high_punch() { return !(switch_word.get() & 0x10) && !(switch2.get() & 0x1000); }
+
+void arena_change_fx() {
+  const i16 c = obj(rA8).ochar;
+  if (c == 0x16 || c == 0x0E) effect(kFxArenaChange);
+}
+
+// ---- the arena change ----
+
+VZ_ROUTINE(arena_change) {
+  VZ_BEGIN(arena_change);
+  {
+    const ArenaChangeRow& row = kRows[rA0 < kArenaChangeRows ? rA0 : 0];
+    l_norb_flash.set(0, 0);
+    l_norb_flash.set(1, 0);
+    f_agg_delay.set(1);
+    rA4 = row.yoff;
+    rA5 = arena_mod(row.module);
+    rA6 = row.dlists->addr();
+    rA7 = static_cast<u32>(row.to);
+    blast_init();
+    rA0 = me().popp_proc;
+    rA7 = a_wait_forever;
+    if (rA0) fastxfer();
+    no_edge_limits();
+    rA0 = 0x10000;
+    away_x_vel();
+    DispObj& o = obj(rA8);
+    o.oyvel = kChangeRise;
+    o.ograv = kChangeGravity;
+    rA9 = kAniKnockdown;
+    get_char_ani();
+    rA0 = kChangeRiseTicks;
+    init_anirate();
+  }
+  do {
+    VZ_SLEEP(1);
+    next_anirate();
+  } while (obj(rA8).oyvel < 0);
+  f_agg_delay.set(0);
+  rA0 = rA1 = kFlightKeep;
+  rA2 = kChangeFall;
+  rA3 = 5;
+  VZ_JSRP(a_flight);
+  call(a_ground_ochar);
+  me().pground = static_cast<i16>(obj_y(obj(rA8)));
+  rA0 = me().popp_proc;
+  rA7 = a_back_to_the_fight;
+  if (rA0) fastxfer();
+  shake_n_sound();
+  rA0 = 4;
+  rA10 = 1;
+  VZ_JSRP(a_shake_on_my_back);
+  VZ_SLEEP(kChangeLieTicks);
+  arena_change_fx();
+  VZ_JUMP(a_getup_reaction_exit);
+}
+
+VZ_ROUTINE(back_to_the_fight) {
+  VZ_BEGIN(back_to_the_fight);
+  {
+    const u32 him = me().popp_obj;
+    const i32 his_x = him ? obj_x(obj(him)) - whole(worldtlx.get()) : 0;
+    DispObj& o = obj(rA8);
+    set_obj_x(o, (his_x > kReturnSplitX ? kReturnLeftX : kReturnRightX) + whole(worldtlx.get()));
+    set_obj_y(o, kReturnY + whole(worldtly.get()));
+    rA0 = 0;
+    away_x_vel();
+    rA9 = kAniJumpUp;
+    get_char_ani();
+    rA9 += 4;  // from its second frame
+    do_next_a9_frame();
+    face_opponent();
+    obj(rA8).ograv = 0;
+    obj(rA8).oyvel = kReturnRise;
+  }
+  while (obj_y(obj(rA8)) > me().pground) VZ_SLEEP(1);
+  rA0 = 0;
+  rA1 = kFlightKeep;
+  rA2 = static_cast<u32>(kReturnGravity);
+  rA3 = kAniRateHold;
+  VZ_JSRP(a_flight);
+  call(a_ground_ochar);
+  me().pground = static_cast<i16>(obj_y(obj(rA8)));
+  clear_nocol();
+  arena_change_fx();
+  return jsrp(a_jump_up_land_jsrp, a_reaction_exit);
+}
+
+// ---- the stage finishers ----
+
+VZ_ROUTINE(stage_finisher) {
+  VZ_BEGIN(stage_finisher);
+  gstate.set(kStageGstate);
+  switch (stage_sequence(curback.get())) {
+    case StageSequence::old_pit: VZ_JUMP(a_fall_down_vz1pit);
+    case StageSequence::saw_pit: VZ_JUMP(a_fall_down_saw_pit);
+    case StageSequence::lava: VZ_JUMP(a_lava_stage_finisher);
+    case StageSequence::train: VZ_JUMP(a_train_stage_finisher);
+    case StageSequence::pool: VZ_JUMP(a_pool_stage_finisher);
+    case StageSequence::ceiling: VZ_JUMP(a_ceiling_stage_finisher);
+    // The bell tower's descent is not built: its uppercut is an ordinary one.
+    case StageSequence::bell:
+    case StageSequence::none: break;
+  }
+  VZ_JUMP(a_uppercut_flies);
+}
+
+// Flight tick routine of the pit falls: the fall speed stops growing at 19; the sideways speed is
+// kept for after the landing.
+VZ_ROUTINE(pit_fall_cap) {
+  VZ_BEGIN(pit_fall_cap);
+  if (obj(rA8).oyvel >= static_cast<i32>(kPitFallCap)) {
+    obj(rA8).oyvel = static_cast<i32>(kPitFallCap);
+    obj(rA8).ograv = 0;
+  }
+  me().pweapon = static_cast<u32>(my_xvel().get());
+  VZ_END;
+}
+
+VZ_ROUTINE(fall_down_vz1pit) {
+  VZ_BEGIN(fall_down_vz1pit);
+  reaction_voice(9);
+  camera_to(a_vz1pit_scroll_proc);
+  pit_flight_args(kOldPitDepth);
+  VZ_JSRP(a_flight_call);
+  me().ptickrtn = 0;
+  sound(0xC0);
+  call(a_death_scream);
+  VZ_SLEEP(1);
+  me().pground = static_cast<i16>(me().pground + 32);
+  ground_y.set(static_cast<i16>(me().pground + 120));
+  first_lying_frame();
+  obj(rA8).oyvel = 0xA0000;
+  VZ_SLEEP(1);
+  while (obj(rA8).oyvel > 0x10000) {
+    obj(rA8).oyvel >>= 4;
+    VZ_SLEEP(1);
+  }
+  stop_a8();
+  spray_blood(0x0A);
+  VZ_SLEEP(10);
+  stop_a8();
+  VZ_JSRP(a_death_blow_complete);
+  VZ_JUMP(a_wait_forever);
+}
+
+VZ_ROUTINE(fall_down_saw_pit) {
+  VZ_BEGIN(fall_down_saw_pit);
+  reaction_voice(9);
+  camera_to(a_pit_scroll_proc);
+  pit_flight_args(kSawPitDepth);
+  VZ_JSRP(a_flight_call);
+  me().ptickrtn = 0;
+  me().pground = static_cast<i16>(me().pground + kSawPitFloor);
+  call(a_build_pit_saw);
+  obj(rA8).oyvel = static_cast<i32>(kPitFallCap);
+  my_xvel().set(static_cast<i32>(me().pweapon));
+  for (;;) {
+    {
+      rA0 = kScrollProcId;
+      exprc();
+      if (rZ || proc(rA0).pwake == a_pit_scroll_stopped) break;
+    }
+    VZ_SLEEP(1);
+  }
+  set_inviso();
+  stop_a8();
+  my_xvel().set(0);
+  VZ_SLEEP(32);
+  clear_inviso();
+  my_xvel().set(static_cast<i32>(me().pweapon));
+  rA0 = kFlightKeep;
+  rA1 = kPitFallCap;
+  rA2 = 0x6000;
+  rA3 = 5;
+  rA9 = kAniKnockdown;
+  VZ_JSRP(a_flight);
+  effect(kFxStageSplat);
+  ground_y.set(static_cast<i16>(obj_y(obj(rA8)) + 80));
+  start_proc(kFxId, a_stage_sound_proc, 12, 0x22, 6);
+  start_proc(kFxId, a_stage_sound_proc, 16, 0x23, 3);
+  rA0 = 5;
+  rA1 = 3;
+  rA2 = 3;
+  VZ_JSRP(a_shake_a8_up);
+  set_inviso();
+  VZ_SLEEP(96);
+  VZ_JSRP(a_death_blow_complete);
+  VZ_JUMP(a_wait_forever);
+}
+
+// A sound process: sound rA10, rA11 times, rA9 ticks apart.
+VZ_ROUTINE(stage_sound_proc) {
+  VZ_BEGIN(stage_sound_proc);
+  while (rA11) {
+    sound(rA10);
+    --rA11;
+    VZ_SLEEP(rA9);
+  }
+  VZ_SUCIDE;
+}
+
+VZ_ROUTINE(train_sound_proc) {
+  VZ_BEGIN(train_sound_proc);
+  sound(0x84);
+  VZ_SLEEP(16);
+  for (rA11 = 3; rA11; --rA11) {
+    sound(0x85);
+    VZ_SLEEP(56);
+  }
+  sound(0x86);
+  VZ_SUCIDE;
+}
+
+// The victim flies off the top; a small picture of him (made the player's object, in rA8 and
+// the process's pointer cell) takes over.
+VZ_ROUTINE(knockout_start) {
+  VZ_BEGIN(knockout_start);
+  me().pcell8 = static_cast<u32>(obj_x(obj(rA8)));
+  reaction_voice(9);
+  kill_procs(kScrollProcId);
+  kill_procs(9);
+  obj(rA8).oyvel = -0x100000;
+  obj(rA8).ograv = 0;
+  rA9 = kAniKnockdown;
+  get_char_ani();
+  rA0 = 6;
+  init_anirate();
+  do {
+    VZ_SLEEP(1);
+    next_anirate();
+  } while (me().pground - obj_y(obj(rA8)) < kKnockoutRise);
+  stop_a8();
+  clear_shadow_bit();
+  effect(kFxKnockout);
+  VZ_SLEEP(80);
+  {
+    const u32 big = rA8;
+    rA5 = ochar_mini_falls.get(static_cast<u32>(obj(big).ochar) % kCharacters);
+    gso_dmawnz();
+    if (rZ) obj_required();
+    DispObj& small = obj(rA8);
+    small.ochar = obj(big).ochar;
+    small.oid = obj(big).oid;
+    small.opal = obj(big).opal;
+    (rA13 == p1_proc.get() ? p1_obj : p2_obj).set(rA8);
+    me().pcell9 = rA8;
+    const u32 s8 = rA8;
+    rA8 = big;
+    set_inviso();
+    rA8 = s8;
+  }
+  VZ_RETS;
+}
+
+VZ_ROUTINE(lava_stage_finisher) {
+  VZ_BEGIN(lava_stage_finisher);
+  f_shadows.set(0);
+  VZ_JSRP(a_knockout_start);
+  {
+    const u32 him = me().popp_obj;
+    const i32 his_x = him ? obj_x(obj(him)) - whole(worldtlx.get()) : 0;
+    i32 x = his_x >= kReturnSplitX ? his_x - 128 : his_x + 128;
+    if (x < 128) x = 128;
+    set_noscroll();
+    drop_far_picture(plane_scaled(x), baklst7.addr(), 0x20000);
+  }
+  do VZ_SLEEP(1);
+  while (obj_y(obj(rA8)) < 178);
+  reaction_shake(0x40006);
+  sound(0x5F);
+  halt();
+  {
+    const u32 pic = rA8;
+    rA5 = scenery_frame(sc::Set::hell, sc::Pic::lava_splash);
+    gso_dmawnz();
+    if (!rZ) {
+      DispObj& s = obj(rA8);
+      s.oid = kLavaSplashId;
+      s.oxval = obj(pic).oxval;
+      s.oyval = obj(pic).oyval;
+      set_noscroll();
+      rA0 = rA8;
+      rB4 = baklst7.addr();
+      insobj_v();
+      start_proc(kSceneryProcId, a_stage_splash_proc, a_lava_splash.addr(), 5);
+    }
+    rA8 = pic;
+    set_obj_y(obj(rA8), 0xF00);
+  }
+  VZ_SLEEP(32);
+  if (lava_both_run()) {
+    sound(0x66);
+    VZ_SLEEP(64);
+  }
+  if (lava_both_high_punch()) {
+    {
+      const u32 s11 = rA11;
+      rA11 = 0x1D;
+      effect(kFxLavaExtra);
+      rA11 = s11;
+    }
+    VZ_SLEEP(72);
+  }
+  VZ_JSRP(a_death_blow_complete);
+  VZ_JUMP(a_wait_forever);
+}
+
+// Plays the script rA9 once on rA8 at rA10 ticks a frame, then takes the object away.
+VZ_ROUTINE(stage_splash_proc) {
+  VZ_BEGIN(stage_splash_proc);
+  rA0 = rA10;
+  VZ_JSRP(a_mframew);
+  rA0 = rA8;
+  rA4 = baklst7.addr();
+  delobj_lista4();
+  VZ_SUCIDE;
+}
+
+VZ_ROUTINE(train_stage_finisher) {
+  VZ_BEGIN(train_stage_finisher);
+  VZ_JSRP(a_knockout_start);
+  {
+    // In the plane's own scale, as the train's cars are placed: they share the list.
+    drop_far_picture(plane_scaled(plane_left(6)) + 199, baklst6.addr(), 0x30000);
+    start_proc(kSceneryProcId, a_train_sound_proc);
+  }
+  do VZ_SLEEP(1);
+  while (obj_y(obj(rA8)) < 144);
+  shake_n_sound();
+  halt();
+  VZ_SLEEP(24);
+  rA1 = ochar_mini_stunned.get(static_cast<u32>(obj(rA8).ochar) % kCharacters);
+  ani_flag();
+  set_obj_y(obj(rA8), 208);
+  obj(rA8).oyvel = -0x30000;
+  VZ_SLEEP(21);
+  halt();
+  start_proc(kSceneryProcId, a_train_proc);
+  VZ_SLEEP(32);
+  reaction_voice(9);
+  sound(0x83);
+  rA1 = ochar_mini_falls.get(static_cast<u32>(obj(rA8).ochar) % kCharacters);
+  ani_flag();
+  flip_single();
+  set_obj_y(obj(rA8), obj_y(obj(rA8)) + 32);
+  obj(rA8).oxvel = 0x80000;
+  obj(rA8).oyvel = -0x20000;
+  obj(rA8).ograv = 0x3000;
+  reaction_shake(0x50005);
+  VZ_SLEEP(48);
+  VZ_JSRP(a_death_blow_complete);
+  VZ_SLEEP(32);
+  VZ_JUMP(a_wait_forever);
+}
+
+}  // namespace vz
