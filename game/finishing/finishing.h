@@ -24,8 +24,6 @@ enum FinishKind : i16 {
 // Process ids of the frame: the tone shares the effects' id; the fader and its sky fade one of
 // their own; the arena's palette cycles are killed by the fader.
 constexpr u16 kToneProcId = 0x100, kFaderProcId = 0x101, kArenaCycleProcId = 0x12;
-// The stage finisher's mark in the victim's saved rA10: his uppercut reaction takes it.
-constexpr u32 kStageFinishMark = 0xEDB00;
 // The game flow waits this long for a started finishing move to complete.
 constexpr u32 kFinishContractTicks = 512;
 

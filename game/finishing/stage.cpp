@@ -2,6 +2,7 @@
 // arena's death is the victim's uppercut reaction, which completes the move. The arena stays lit.
 #include "game/finishing/finishing.h"
 #include "game/fighters/control.h"
+#include "game/fighters/hit_reactions.h"
 #include "game/fighters/strikes.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
@@ -24,7 +25,7 @@ VZ_ROUTINE(do_pit_grimtide) {
   rA7 = a_make_db_tone;
   getprc();
   f_death.set(kFinishStage);
-  if (const u32 him = fighter(rA13).popp_proc) proc(him).pa10 = kStageFinishMark;
+  if (const u32 him = fighter(rA13).popp_proc) proc(him).pa10 = kStageFinisherMarker;
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(kPitPauseTicks);
   VZ_JSRP(a_uppercut_rise);

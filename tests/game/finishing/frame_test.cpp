@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/fighters/hit_reactions.h"
 #include "game/finishing/finishing.h"
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_state.h"
@@ -265,7 +266,7 @@ TEST_F(FinishFrame, StageFinisherMarksTheVictimAndLeavesTheArenaLit) {
   frame();
   EXPECT_EQ(f_death.get(), kFinishStage);
   EXPECT_EQ(f_final_act.get(), 0);
-  EXPECT_EQ(proc(p(1)).pa10, kStageFinishMark);
+  EXPECT_EQ(proc(p(1)).pa10, kStageFinisherMarker);
   EXPECT_EQ(count_id(kToneProcId), 1u);
   frames(10);
   EXPECT_EQ(count_id(kFaderProcId), 0u);
