@@ -73,23 +73,6 @@ VZ_ROUTINE(get_winner_text) {
 
 // ---- fighters (the stand-in fighters themselves are in fake_fighter.cpp) ----
 
-// A one-button finishing move: runs for 30 ticks, then the fighter stands.
-#define VZ_FAKE_FINISH(name)  \
-  VZ_ROUTINE(name) {          \
-    VZ_BEGIN(name);           \
-    f_death.set(1);           \
-    VZ_SLEEP(30);             \
-    f_death.set(-1);          \
-    for (;;) VZ_SLEEP(1);     \
-  }
-VZ_FAKE_FINISH(drone_ravagix)
-VZ_FAKE_FINISH(drone_tottlex)
-VZ_FAKE_FINISH(drone_amicade)
-VZ_FAKE_FINISH(drone_feralux)
-VZ_FAKE_FINISH(drone_grimtide1)
-VZ_FAKE_FINISH(drone_grimtide2)
-#undef VZ_FAKE_FINISH
-
 // The finishing moves of a fighter's own process: each marks its kind, takes 30 ticks and ends
 // the way every finishing move ends.
 #define VZ_FAKE_FINISHING_MOVE(name, kind) \

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/drone.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/proc.h"
@@ -35,6 +36,15 @@ VZ_ROUTINE(ff_strike) {
   VZ_JUMP(a_reaction_exit);
 }
 
+// The computer keeps its ground in its own stance pause (watching, turning to face him) for the
+// cases about player 1's own moves.
+VZ_ROUTINE(ff_computer_holds) {
+  VZ_BEGIN(ff_computer_holds);
+  rA10 = 0x7D00;
+  VZ_JSRP(a_d_stance_pause);
+  VZ_JUMP(a_reaction_exit);
+}
+
 VZ_ROUTINE(ff_labelled_sweep) {
   VZ_BEGIN(ff_labelled_sweep);
   rA9 = 61 | 3u << 16;
@@ -59,12 +69,15 @@ class StandIns : public test::FightFixture {
     const u32 him = player(1).proc.get();
     if (him && fighter(him).paction == 0x303) repoint(him, a_wait_forever);
   }
+  // Puts the real computer into a long stance pause once, on the fight's first frame.
+  static void computer_holds(u32 f) {
+    const u32 him = player(1).proc.get();
+    if (f == 0 && him) repoint(him, a_ff_computer_holds);
+  }
 };
 
-// Written against the stand-in computer, which kept to its beat and never came over the walker;
-// the real computer opponent jumps in, flips over and knocks the walker down, so this case is
-// being rewritten around a computer that really fights.
-TEST_F(StandIns, DISABLED_TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
+// The computer holds its ground in its stance pause, so the walk is the stick's alone.
+TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
   struct Case {
     const char* what;
     u32 bits, frames;
@@ -81,6 +94,7 @@ TEST_F(StandIns, DISABLED_TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
     i32 from = 0, closest = 1000, widest = 0, inside = 1000, speed = 0;
     bool walked_pose = false;
     fight(c.frames + 20, [&](u32 f) {
+      computer_holds(f);
       if (f == 0) {
         from = x_of(0);
         hold(1, 1 + c.frames, c.bits);
@@ -162,10 +176,7 @@ TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
   }
 }
 
-// Written against the stand-in computer, which kept to its beat and never came over the walker;
-// the real computer opponent jumps in, flips over and knocks the walker down, so this case is
-// being rewritten around a computer that really fights.
-TEST_F(StandIns, DISABLED_TheComputerFightsAHumanWhetherHeComesNearOrNot) {
+TEST_F(StandIns, TheComputerFightsAHumanWhetherHeComesNearOrNot) {
   struct Case {
     const char* what;
     bool close_in;
@@ -249,10 +260,8 @@ TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
 // Button names through the switch pipeline, and labelled animations through the fighter's
 // tables: high punch and high kick strike (a test strike), low punch and low kick play test
 // animations 60 and 61 (labelled per frame), block does neither.
-// Written against the stand-in computer, which kept to its beat and never came over the walker;
-// the real computer opponent jumps in, flips over and knocks the walker down, so this case is
-// being rewritten around a computer that really fights.
-TEST_F(StandIns, DISABLED_ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
+// The computer holds its ground in its stance pause; the walks and strikes are player 1's.
+TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
   struct Case {
     const char* buttons;
     u32 strikes;
@@ -275,7 +284,7 @@ TEST_F(StandIns, DISABLED_ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames)
     u32 end = 0;
     i32 from = 0;
     fight(200, [&](u32 f) {
-      computer_stands();
+      computer_holds(f);
       if (f != 0) return;
       from = x_of(0);
       // The stance buttons, with low punch and low kick given the labelled moves.
