@@ -22,7 +22,6 @@
 
 namespace vz {
 
-VZ_DECLARE(do_body_propell);
 VZ_DECLARE(do_jump_up);
 
 namespace test {
@@ -159,7 +158,7 @@ class DroneWatch : public test::StrikeDuel {
     watch({a_d_block, a_d_block_proj, a_d_block_low, a_d_duck_under, a_d_duck_hold_proj, a_d_jump_proj, a_d_duck_wait,
            a_d_duck_upper, a_d_wait_attack, a_d_flip_kick_in, a_d_flip_punch_in, a_d_flip_out, a_d_walk_flip_over_flip,
            a_d_jump_kick_up, a_d_approach, a_d_close_in, a_d_keep_away, a_d_zap, a_d_propell, a_d_sweep, a_d_throw_try,
-           a_d_run_until, a_d_run_a11, a_d_stalk_a11, a_d_retreat_until, a_d_walk_until, a_do_zap, a_do_body_propell,
+           a_d_run_until, a_d_run_a11, a_d_stalk_a11, a_d_retreat_until, a_d_walk_until, a_do_zap,
            a_do_stationary, a_do_uppercut, a_do_hi_kick, a_do_jump_up, a_do_lo_kick, a_d_forget});
   }
   // The drone in its loop, the opponent starting `word` on the next tick.

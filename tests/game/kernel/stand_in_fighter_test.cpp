@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/fighters/drone.h"
+#include "game/fighters/drone_watch.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/proc.h"
@@ -36,10 +37,20 @@ VZ_ROUTINE(ff_strike) {
   VZ_JUMP(a_reaction_exit);
 }
 
-// The computer keeps its ground in its own stance pause (watching, turning to face him) for the
-// cases about player 1's own moves.
+// The computer keeps its ground and its pose in its own hold (until a projectile of his comes
+// out, which none does here) for the cases about player 1's own moves.
 VZ_ROUTINE(ff_computer_holds) {
   VZ_BEGIN(ff_computer_holds);
+  call(a_stop_me);
+  rA10 = 0x7D00;
+  rA11 = a_q_his_proj_out;
+  VZ_JSRP(a_d_hold_until);
+  VZ_JUMP(a_reaction_exit);
+}
+
+// The computer stands in its own stance pause (watching him, facing him) for the walks.
+VZ_ROUTINE(ff_computer_pauses) {
+  VZ_BEGIN(ff_computer_pauses);
   rA10 = 0x7D00;
   VZ_JSRP(a_d_stance_pause);
   VZ_JUMP(a_reaction_exit);
@@ -69,14 +80,14 @@ class StandIns : public test::FightFixture {
     const u32 him = player(1).proc.get();
     if (him && fighter(him).paction == 0x303) repoint(him, a_wait_forever);
   }
-  // Puts the real computer into a long stance pause once, on the fight's first frame.
-  static void computer_holds(u32 f) {
+  // Puts the real computer into one of its own waits once, on the fight's first frame.
+  static void computer_waits(u32 f, u32 wait) {
     const u32 him = player(1).proc.get();
-    if (f == 0 && him) repoint(him, a_ff_computer_holds);
+    if (f == 0 && him) repoint(him, wait);
   }
 };
 
-// The computer holds its ground in its stance pause, so the walk is the stick's alone.
+// The computer stands in its own stance pause, so the walk is the stick's alone.
 TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
   struct Case {
     const char* what;
@@ -94,7 +105,7 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
     i32 from = 0, closest = 1000, widest = 0, inside = 1000, speed = 0;
     bool walked_pose = false;
     fight(c.frames + 20, [&](u32 f) {
-      computer_holds(f);
+      computer_waits(f, a_ff_computer_pauses);
       if (f == 0) {
         from = x_of(0);
         hold(1, 1 + c.frames, c.bits);
@@ -260,7 +271,7 @@ TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
 // Button names through the switch pipeline, and labelled animations through the fighter's
 // tables: high punch and high kick strike (a test strike), low punch and low kick play test
 // animations 60 and 61 (labelled per frame), block does neither.
-// The computer holds its ground in its stance pause; the walks and strikes are player 1's.
+// The computer holds its ground in its own hold; the walks and strikes are player 1's.
 TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
   struct Case {
     const char* buttons;
@@ -284,7 +295,7 @@ TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
     u32 end = 0;
     i32 from = 0;
     fight(200, [&](u32 f) {
-      computer_holds(f);
+      computer_waits(f, a_ff_computer_holds);
       if (f != 0) return;
       from = x_of(0);
       // The stance buttons, with low punch and low kick given the labelled moves.
