@@ -204,6 +204,17 @@ Flow throw_try() { return Flow::to(a_d_throw_try); }
 
 }  // namespace
 
+u32 drone_dist() { return dist(); }
+bool drone_chance(const GameArray<i16, kDiffLevels>& table) { return chance(table); }
+bool drone_roll(u32 per_mille) { return roll(per_mille); }
+bool drone_asks(u32 predicate) { return ask(predicate); }
+bool drone_lowkick_punish() { return lowkick_punish(); }
+Flow drone_loop(u32 routine, u32 budget, u32 arg, u32 ret) { return loop(routine, budget, arg, ret); }
+Flow drone_flip(bool forward, u32 in_flight, u32 ret) { return flip(forward, in_flight, ret); }
+void drone_air_attack(u32 attack) { air_attack(attack); }
+void drone_boss_branch(u32 index) { boss_branch(index); }
+void drone_fill_words(u32 a, std::initializer_list<i16> words) { fill(a, words); }
+
 // ---- difficulty ----
 
 void ask_mr_diff() {

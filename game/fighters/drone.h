@@ -127,4 +127,21 @@ Flow random_do(std::initializer_list<u32> routines);
 // When the strike (0, 4 or 8) would land now: the high kick, the sweep or the uppercut.
 bool d_strike_if_hits(u32 strike, Flow& to);
 
+// The questions and starts the watch and the finish share with the decision (registers kept).
+u32 drone_dist();
+bool drone_chance(const GameArray<i16, kDiffLevels>& table);
+bool drone_roll(u32 per_mille);
+bool drone_asks(u32 predicate);
+bool drone_lowkick_punish();
+// A walk or wait: rA10 the budget, rA11 the distance or predicate, then `ret`.
+Flow drone_loop(u32 routine, u32 budget, u32 arg, u32 ret);
+// The flip towards him (backward: away) with its in-flight routine, then `ret`.
+Flow drone_flip(bool forward, u32 in_flight, u32 ret);
+// An in-flight routine fires: the flight is dropped for `attack` (rA0 its argument).
+[[noreturn]] void drone_air_attack(u32 attack);
+// Writes a table of i16 words at `a`.
+void drone_fill_words(u32 a, std::initializer_list<i16> words);
+// A boss leaves through slot `index` of his branch table; anyone else returns.
+void drone_boss_branch(u32 index);
+
 }  // namespace vz

@@ -1,9 +1,7 @@
 // FAKE: stands in for what the computer opponent calls that does not exist yet, under the real
-// names: its watch on the opponent answers only a new ground strike that would reach it now, by
-// blocking half the time, and otherwise returns at once; no projectile of the opponent is ever out,
-// and the bosses' branch tables send a boss's fight (16) to a walk up and a pause, its
-// finish (17) to the victory pose and its collapse (18) to lying still. Replaced by the watch,
-// the projectiles and the bosses as they land.
+// names: the bosses' branch tables send a boss's fight (16) to a walk up and a pause, its
+// finish (17) to the victory pose and its collapse (18) to lying still. Replaced by the bosses
+// as they land.
 #include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
 #include "game/data/vars.h"
@@ -16,31 +14,6 @@
 #include "source/machine/regs.h"
 
 namespace vz {
-
-VZ_ROUTINE(d_beware) {
-  VZ_BEGIN(d_beware);
-  if (winner_status.get() || !his_process()) VZ_RETS;
-  {
-    FighterData& f = fighter(rA13);
-    const u16 w = static_cast<u16>(fighter(his_process()).paction);
-    if (w == 0 || w == f.pans_action) VZ_RETS;
-    f.pans_action = w;
-    if ((w >> 8) != 1) VZ_RETS;
-    call(a_q_will_he_reach_me);
-    if (!rC) VZ_RETS;
-    rA0 = 500;
-    randper();
-    if (!rC) VZ_RETS;
-  }
-  reset_proc_stack();
-  VZ_JUMP(a_d_block);
-}
-
-VZ_ROUTINE(q_his_proj_gone) {
-  VZ_BEGIN(q_his_proj_gone);
-  rC = 1;
-  VZ_END;
-}
 
 VZ_DECLARE(boss_fights_on);
 VZ_DECLARE(boss_strikes);

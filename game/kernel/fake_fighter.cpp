@@ -33,7 +33,7 @@ namespace {
 namespace mf = data::manifest;
 
 // The first frames of a generated fighter bank.
-enum StandInPose : u32 { kPoseStance = 0, kPoseHit = 3 };
+enum StandInPose : u32 { kPoseHit = 3 };
 
 // Shows stand-in pose `pose` of the fighter's bank on the object in rA8.
 void stand_in_pose(u32 pose) {
@@ -48,20 +48,7 @@ void stand_in_pose(u32 pose) {
   rA1 = s1;
 }
 
-// Stands facing him; a fighter whose bar is empty shows the hit pose.
-void stand() {
-  face_opponent();
-  stand_in_pose(player(rA13 == p1_proc.get() ? 0 : 1).bar.get() <= 0 ? kPoseHit : kPoseStance);
-}
-
 }  // namespace
-
-// A computer winner's victory pose (rA0 = 0): he stands for good.
-VZ_ROUTINE(drone_long_jump) {
-  VZ_BEGIN(drone_long_jump);
-  stand();
-  for (;;) VZ_SLEEP(0x7FFF);
-}
 
 // rA0 = one of the fade fighter's forms (18-23, 26) other than the object's current one.
 VZ_ROUTINE(get_rarazerad_id) {

@@ -54,23 +54,6 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
 
 // ---- fighters (the stand-in fighters themselves are in fake_fighter.cpp) ----
 
-// A one-button finishing move: runs for 30 ticks, then the fighter stands.
-#define VZ_FAKE_FINISH(name)  \
-  VZ_ROUTINE(name) {          \
-    VZ_BEGIN(name);           \
-    f_death.set(1);           \
-    VZ_SLEEP(30);             \
-    f_death.set(-1);          \
-    for (;;) VZ_SLEEP(1);     \
-  }
-VZ_FAKE_FINISH(drone_ravagix)
-VZ_FAKE_FINISH(drone_tottlex)
-VZ_FAKE_FINISH(drone_amicade)
-VZ_FAKE_FINISH(drone_feralux)
-VZ_FAKE_FINISH(drone_grimtide1)
-VZ_FAKE_FINISH(drone_grimtide2)
-#undef VZ_FAKE_FINISH
-
 // The finishing moves of a fighter's own process not built yet: each enters the common frame
 // with its kind, the victim falls, and after 64 ticks the move completes and the winner poses.
 #define VZ_FAKE_FINISHING_MOVE(name, kind) \

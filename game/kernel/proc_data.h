@@ -91,7 +91,7 @@ struct FighterData : ProcData<FighterData, 64> {
   u16 pcount_word;   // 86: move cell 5: follow-up window
   u16 pwalk_ani;     // 88: the walk's animation (1 forward, 2 backward)
   u16 pwalk_dir;     // 90: move cell 6: the stick bit that started the walk or run (4, 8)
-  u16 pad92;
+  u16 pcell6_hi;     // 92: move cell 6's high half (a computer fighter: its saved rA11 with 90)
   u32 pweapon;       // 94: move cell 7: some fighters' weapon or projectile state
   u32 pcell8;        // 98: move cell 8
   u32 pcell9;        // 102: move cell 9

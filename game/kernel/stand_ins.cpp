@@ -94,7 +94,6 @@ namespace {
 const StandIn kStandIns[] = {
     // fake_fighter.cpp
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
-    {"drone_long_jump", "fake_fighter.cpp", "the computer opponent's finishing moves", &a_drone_long_jump, nullptr},
     {"get_rarazerad_id", "fake_fighter.cpp", "the stationary special moves", &a_get_rarazerad_id, nullptr},
     {"ochar_begin_calls", "fake_fighter.cpp", "the stationary special moves", &a_ochar_begin_calls, nullptr},
     // fake_special_reaction_services.cpp
@@ -230,25 +229,14 @@ const StandIn kStandIns[] = {
      &a_gover_amode_entry, nullptr},
     {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
      &a_vetra_orrug_death_fx, nullptr},
-    {"drone_ravagix", "fake_round_services.cpp", "the finishing moves: one-button finishes",
-     &a_drone_ravagix, nullptr},
-    {"drone_tottlex", "fake_round_services.cpp", "the finishing moves: one-button finishes",
-     &a_drone_tottlex, nullptr},
-    {"drone_amicade", "fake_round_services.cpp", "the finishing moves: one-button finishes",
-     &a_drone_amicade, nullptr},
-    {"drone_feralux", "fake_round_services.cpp", "the finishing moves: one-button finishes",
-     &a_drone_feralux, nullptr},
-    {"drone_grimtide1", "fake_round_services.cpp", "the finishing moves: one-button finishes",
-     &a_drone_grimtide1, nullptr},
-    {"drone_grimtide2", "fake_round_services.cpp", "the finishing moves: one-button finishes",
-     &a_drone_grimtide2, nullptr},
     // fake_drone_services.cpp
-    {"d_beware", "fake_drone_services.cpp", "the computer opponent's watch", &a_d_beware, nullptr},
-    {"q_his_proj_gone", "fake_drone_services.cpp", "the computer opponent's watch", &a_q_his_proj_gone, nullptr},
     {"boss_fights_on", "fake_drone_services.cpp", "the bosses", &a_boss_fights_on, nullptr},
     {"boss_strikes", "fake_drone_services.cpp", "the bosses", &a_boss_strikes, nullptr},
     {"wepuru_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
     {"vorth_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
+    // fake_drone_watch_services.cpp
+    {"drelmo_catagory_table", "fake_drone_watch_services.cpp", "the bosses' counter-moves", nullptr, nullptr},
+    {"vo_catagory_table", "fake_drone_watch_services.cpp", "the bosses' counter-moves", nullptr, nullptr},
 };
 
 }  // namespace

@@ -476,6 +476,7 @@ TEST_F(GameFlow, MercyReentersTheRoundAtItsResultPath) {
 // The finishing window with a dizzy loser: a one-button finish starts for the winner only
 // while the loser stands dizzy.
 TEST_F(GameFlow, OneButtonFinishInTheWindowWaitsForTheFinishingMove) {
+  constexpr u32 kPadHighKick1 = 0x10;
   struct Case {
     bool dizzy;
     bool finished;
@@ -498,7 +499,8 @@ TEST_F(GameFlow, OneButtonFinishInTheWindowWaitsForTheFinishingMove) {
         open_at = fake_host.frames;
         f_1buttfat.set(1);
         if (!c.dizzy) repoint(p2_proc.get(), a_test_stands_up);
-        for (u32 f = open_at; f < open_at + 200; ++f) press_start(f, test::kPadHighPunch1);
+        // High kick: the first grimtide, whose finishing move marks the death (f_death 1).
+        for (u32 f = open_at; f < open_at + 200; ++f) press_start(f, kPadHighKick1);
       }
       if (opened && test::waits_at(p2_proc.get(), dizzy_wake)) went_dizzy = true;
       if (f_death.get() == 1) saw_death = true;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/drone.h"
+#include "game/fighters/drone_watch.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/proc.h"
@@ -35,6 +37,25 @@ VZ_ROUTINE(ff_strike) {
   VZ_JUMP(a_reaction_exit);
 }
 
+// The computer keeps its ground and its pose in its own hold (until a projectile of his comes
+// out, which none does here) for the cases about player 1's own moves.
+VZ_ROUTINE(ff_computer_holds) {
+  VZ_BEGIN(ff_computer_holds);
+  call(a_stop_me);
+  rA10 = 0x7D00;
+  rA11 = a_q_his_proj_out;
+  VZ_JSRP(a_d_hold_until);
+  VZ_JUMP(a_reaction_exit);
+}
+
+// The computer stands in its own stance pause (watching him, facing him) for the walks.
+VZ_ROUTINE(ff_computer_pauses) {
+  VZ_BEGIN(ff_computer_pauses);
+  rA10 = 0x7D00;
+  VZ_JSRP(a_d_stance_pause);
+  VZ_JUMP(a_reaction_exit);
+}
+
 VZ_ROUTINE(ff_labelled_sweep) {
   VZ_BEGIN(ff_labelled_sweep);
   rA9 = 61 | 3u << 16;
@@ -59,12 +80,15 @@ class StandIns : public test::FightFixture {
     const u32 him = player(1).proc.get();
     if (him && fighter(him).paction == 0x303) repoint(him, a_wait_forever);
   }
+  // Puts the real computer into one of its own waits once, on the fight's first frame.
+  static void computer_waits(u32 f, u32 wait) {
+    const u32 him = player(1).proc.get();
+    if (f == 0 && him) repoint(him, wait);
+  }
 };
 
-// Written against the stand-in computer, which kept to its beat and never came over the walker;
-// the real computer opponent jumps in, flips over and knocks the walker down, so this case is
-// being rewritten around a computer that really fights.
-TEST_F(StandIns, DISABLED_TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
+// The computer stands in its own stance pause, so the walk is the stick's alone.
+TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
   struct Case {
     const char* what;
     u32 bits, frames;
@@ -81,6 +105,7 @@ TEST_F(StandIns, DISABLED_TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
     i32 from = 0, closest = 1000, widest = 0, inside = 1000, speed = 0;
     bool walked_pose = false;
     fight(c.frames + 20, [&](u32 f) {
+      computer_waits(f, a_ff_computer_pauses);
       if (f == 0) {
         from = x_of(0);
         hold(1, 1 + c.frames, c.bits);
@@ -162,10 +187,7 @@ TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
   }
 }
 
-// Written against the stand-in computer, which kept to its beat and never came over the walker;
-// the real computer opponent jumps in, flips over and knocks the walker down, so this case is
-// being rewritten around a computer that really fights.
-TEST_F(StandIns, DISABLED_TheComputerFightsAHumanWhetherHeComesNearOrNot) {
+TEST_F(StandIns, TheComputerFightsAHumanWhetherHeComesNearOrNot) {
   struct Case {
     const char* what;
     bool close_in;
@@ -249,10 +271,8 @@ TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
 // Button names through the switch pipeline, and labelled animations through the fighter's
 // tables: high punch and high kick strike (a test strike), low punch and low kick play test
 // animations 60 and 61 (labelled per frame), block does neither.
-// Written against the stand-in computer, which kept to its beat and never came over the walker;
-// the real computer opponent jumps in, flips over and knocks the walker down, so this case is
-// being rewritten around a computer that really fights.
-TEST_F(StandIns, DISABLED_ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
+// The computer holds its ground in its own hold; the walks and strikes are player 1's.
+TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
   struct Case {
     const char* buttons;
     u32 strikes;
@@ -275,7 +295,7 @@ TEST_F(StandIns, DISABLED_ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames)
     u32 end = 0;
     i32 from = 0;
     fight(200, [&](u32 f) {
-      computer_stands();
+      computer_waits(f, a_ff_computer_holds);
       if (f != 0) return;
       from = x_of(0);
       // The stance buttons, with low punch and low kick given the labelled moves.

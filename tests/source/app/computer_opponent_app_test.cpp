@@ -33,8 +33,8 @@ using vz::test::FlowLine;
 using vz::test::Outcome;
 using vz::test::play_traced;
 
-// The human walks up and strikes, stands his ground with uppercuts (the computer jumps in at
-// him, and one caught in the air is knocked down), walks off and comes back again.
+// The human walks up and strikes, stands his ground with uppercuts, sweeps the computer off its
+// feet, walks off and comes back again.
 std::string computer_round() {
   std::ostringstream pads;
   pads << computer_fight_start();
@@ -45,6 +45,9 @@ std::string computer_round() {
     pads << "00000010 x3\n00000000 x30\n";                             // a high kick
     for (int i = 0; i < 3; ++i)                                         // duck + high punch
       pads << "00004000 x6\n00004080 x3\n00004000 x2\n00000000 x30\n";
+    // Sweeps (a step in, away + low kick): the computer now ducks and blocks the uppercuts it
+    // has seen, and a sweep takes its feet away.
+    for (int i = 0; i < 3; ++i) pads << "00002000 x10\n00008000 x4\n00008020 x3\n00008000 x2\n00000000 x30\n";
     pads << "00000000 x30\n";                                           // stand and take it
     pads << "00008000 x60\n00000000 x60\n";                            // off to the left
   }

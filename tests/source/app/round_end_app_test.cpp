@@ -1,9 +1,10 @@
 // The round end in the program itself: a one-player match that the computer wins two rounds to
 // none. After the first round the loser lies where he fell while the winner strikes his pose
 // through the round's messages; when the match is decided the loser staggers in the finish state
-// for the whole finishing window, then collapses and stays down.
+// until the computer's finish reaches him, and after the window he stays down.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ void round_end_one_player_start(std::ostringstream& pads) {
 
 class RoundEndApp : public vz::test::App {};
 
-TEST_F(RoundEndApp, TheDecidedLoserStaggersThroughTheFinishingWindow) {
+TEST_F(RoundEndApp, TheDecidedLoserStaggersUntilTheComputersFinishReachesHim) {
   std::ostringstream pads;
   round_end_one_player_start(pads);
   // Walking right with a high punch every 24 frames.
@@ -42,20 +43,22 @@ TEST_F(RoundEndApp, TheDecidedLoserStaggersThroughTheFinishingWindow) {
   for (const FlowLine& f : flow)
     if (f.state == 5 && f.wins2 == 2 && !decided) decided = f.frame;
   ASSERT_NE(decided, 0u) << "the computer wins the match";
-  // From his knock-out to the window's close he staggers on the spot (action 0x400), showing
-  // his dizzy frames in turn.
-  unsigned first = 0, last = 0;
-  std::vector<unsigned> shapes;
+  // From his knock-out he staggers on the spot (action 0x400) until the computer's finish
+  // reaches him within the window (120 + 128 ticks): a strike at the dizzy loser.
+  unsigned first = 0, reached = 0;
+  int gap_then = 0;
   for (const FighterLine& l : lines) {
-    if (!l.p[0].present || l.p[0].bar != 0 || l.frame > decided) continue;
-    if (l.p[0].action != 0x400) continue;
-    if (!first) first = l.frame;
-    last = l.frame;
-    if (shapes.empty() || shapes.back() != l.p[0].shape) shapes.push_back(l.p[0].shape);
+    if (!l.p[0].present || !l.p[1].present || l.p[0].bar != 0) continue;
+    if (!first && l.p[0].action == 0x400) first = l.frame;
+    if (first && !reached && (l.p[0].action & 0xFF00) == 0x500) {
+      reached = l.frame;
+      gap_then = std::abs(l.p[0].x - l.p[1].x);
+    }
   }
   ASSERT_NE(first, 0u) << "the loser staggers";
-  EXPECT_GT(last - first, 200u) << "through the finishing window (120 + 128 ticks)";
-  EXPECT_GT(shapes.size(), 10u) << "his dizzy loop plays";
+  ASSERT_NE(reached, 0u) << "the computer's finish reaches him";
+  EXPECT_LE(reached - first, 248u) << "within the finishing window";
+  EXPECT_LT(gap_then, 100) << "struck from up close";
 
   // Through each round's messages: how often the loser's frame changes once he has had time to
   // fall (the trace has a line only when something changed), and the winner's from their start.

@@ -26,9 +26,10 @@ TEST_F(StrikeApp, AScriptedRoundTakesBothBarsDownAndTheStruckFighterReactsAndRec
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
   pads << vz::test::ladder_then_idle(330);                 // the ladder; the fight begins
-  // Right, up to the computer, with a high punch every 24 frames: the first that reaches him lands.
+  // Right, up to the computer, with a high punch and a high kick in turn every 24 frames (the
+  // computer answers a strike it has seen again): the first that reaches him lands.
   // (A punch pressed within the chain's window would be the chain's next one and hold him still.)
-  for (int i = 0; i < 25; ++i) pads << "000020A0 x1\n00002000 x23\n";
+  for (int i = 0; i < 25; ++i) pads << (i % 2 ? "00002010 x1\n00002000 x23\n" : "000020A0 x1\n00002000 x23\n");
   pads << "00000000 x300\n";
   const vz::test::Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
   const std::vector<FighterLine> lines = fighters_of(o.err);
