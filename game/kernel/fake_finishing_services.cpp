@@ -1,5 +1,5 @@
-// FAKE: stands in for the finishing scripts not written yet and for the computer's finishing
-// services, under their real names, until those land. A fighter without a script finishes by
+// FAKE: stands in for the finishing scripts not written yet, under their real names, until
+// those land. A fighter without a script finishes by
 // the common frame: the prologue, the victim falls, 64 ticks, the completion and the pose.
 #include "game/finishing/finishing.h"
 #include "game/kernel/fighter_services.h"
@@ -22,13 +22,6 @@ VZ_ROUTINE(grimtide_unbuilt) {
   VZ_SLEEP(kUnbuiltScriptTicks);
   call(a_death_blow_complete);
   VZ_JUMP(a_victory_animation);
-}
-
-// No finishing move for this fighter: no kind is recorded; he stands, then fights on.
-VZ_ROUTINE(non_violent_finish) {
-  VZ_BEGIN(non_violent_finish);
-  VZ_SLEEP(kUnbuiltScriptTicks);
-  VZ_JUMP(a_reaction_exit);
 }
 
 }  // namespace vz

@@ -219,8 +219,6 @@ const StandIn kStandIns[] = {
     {"r_rodav_teledeth", "fake_round_services.cpp", "the finishing moves", &a_r_rodav_teledeth, nullptr},
     // fake_finishing_services.cpp
     {"grimtide_unbuilt", "fake_finishing_services.cpp", "the finishing scripts", &a_grimtide_unbuilt, nullptr},
-    {"non_violent_finish", "fake_finishing_services.cpp", "the computer's finishing moves",
-     &a_non_violent_finish, nullptr},
     {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",
      &a_tournament_tree, nullptr},
     {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",
