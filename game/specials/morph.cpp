@@ -225,7 +225,7 @@ VZ_ROUTINE(xerin_morph) {
     if (rA10 == 0) VZ_RETS;
     VZ_SLEEP(1);
   }
-  if (rA9 >= kCharacters || avail_morph_list.get(rA9) == 0) VZ_RETS;
+  if (rA9 >= kCharacters || avail_morph_list.get(rA9) == 0 || morph_animations.get(rA9) == 0) VZ_RETS;
   morph_in_progress.set(1);
   {
     const u32 s0 = rA0, s1 = rA1, s7 = rA7;

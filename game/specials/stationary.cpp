@@ -74,18 +74,27 @@ void shake(u32 amplitude, u32 swings) {
   rA11 = s11;
 }
 void action(i16 a) { me().paction = a; }
+// The next frame of rA9, held on the last one at the end of the script's last part.
+void step_frame() {
+  do_next_a9_frame();
+  if (rZ && rd32(rA9) == 0) rA9 -= 4;
+}
 
-// A boss (or the boss fighter 24) never takes these grabs and pounds.
-bool he_is_spared() {
+// Who a strike is never tested against: nobody, fighter 24 only, or any boss.
+enum Spare { kSpareNone, kSpareDrelmo, kSpareBosses };
+bool he_is_spared(Spare who = kSpareBosses) {
+  if (who == kSpareNone) return false;
+  if (obj(his_object()).ochar == kDrelmo) return true;
+  if (who == kSpareDrelmo) return false;
   const u32 sc = rC;
   call(a_q_is_he_a_boss);
-  const bool boss = rC || obj(his_object()).ochar == kDrelmo;
+  const bool boss = rC;
   rC = sc;
   return boss;
 }
-// One test of strike `row`, a boss counting as a miss when `spare_bosses`.
-void test_strike(u32 row, bool spare_bosses) {
-  if (spare_bosses && he_is_spared()) {
+// One test of strike `row`; a fighter it spares counts as a miss.
+void test_strike(u32 row, Spare who) {
+  if (he_is_spared(who)) {
     rC = rB2 = 0;
     return;
   }
@@ -232,7 +241,7 @@ VZ_ROUTINE(stat_scream) {
       getprc();
     }
     if (!(rA10 & 0x10000)) {
-      test_strike(17, false);
+      test_strike(17, kSpareNone);
       if (rC) {
         rA10 |= 0x10000;
         if (rB2) {
@@ -304,7 +313,7 @@ VZ_ROUTINE(axe_body) {
   // rA10's high half: it hit.
   for (;;) {
     if (!(rA10 >> 16)) {
-      test_strike(21, false);
+      test_strike(21, kSpareNone);
       if (rC) rA10 |= 0x10000;
     }
     VZ_SLEEP(1);
@@ -315,6 +324,7 @@ VZ_ROUTINE(axe_body) {
   me().pstrguard = 0;
   VZ_SLEEP(rA11);
   delete_slave();
+  find_part2();
   rA0 = 2;
   rA1 = 0x61C;
   VZ_JUMP(a_retract_strike_act);
@@ -350,7 +360,7 @@ VZ_ROUTINE(stat_squeeze) {
   rA0 = 3;
   VZ_JSRP(a_mframew);
   for (rA10 = 6; rA10; --rA10) {
-    test_strike(16, true);
+    test_strike(16, kSpareBosses);
     if (rC) break;
     VZ_SLEEP(1);
   }
@@ -375,11 +385,11 @@ VZ_ROUTINE(stat_squeeze) {
   }
   for (rA10 = 4; rA10; --rA10) {
     his_damage(8, true);
-    do_next_a9_frame();
+    step_frame();
     VZ_SLEEP(6);
   }
   for (rA10 = 3; rA10; --rA10) {
-    do_next_a9_frame();
+    step_frame();
     VZ_SLEEP(3);
   }
   action(0x60F);  // lets him go
@@ -537,7 +547,7 @@ VZ_ROUTINE(stat_leg_grab) {
   second_ani(0);
   rA0 = 3;
   VZ_JSRP(a_mframew);
-  test_strike(16, true);
+  test_strike(16, kSpareBosses);
   if (!rC) {
     VZ_SLEEP(16);
   } else if (rB2) {
@@ -574,7 +584,7 @@ VZ_ROUTINE(stat_guard_strike) {
   second_ani(1);
   rA0 = 2;
   VZ_JSRP(a_mframew);
-  test_strike(18, false);
+  test_strike(18, kSpareNone);
   action(0x618);
   rA0 = 4;
   VZ_JSRP(a_mframew);
@@ -600,7 +610,7 @@ VZ_ROUTINE(stat_swat_gun) {
   rA11 = 0;
   for (rA10 = 32; rA10; --rA10) {
     if (!rA11) {
-      test_strike(24, obj(his_object()).ochar == kDrelmo);
+      test_strike(24, kSpareDrelmo);
       if (rC) {
         rA11 = 1;
         action(0x629);
@@ -642,7 +652,7 @@ VZ_ROUTINE(do_wep_grab) {
   rA1 = 0x112;
   VZ_JSRP(a_act_mframew);
   for (rA10 = 6; rA10; --rA10) {
-    test_strike(7, true);
+    test_strike(7, kSpareDrelmo);
     if (rC) break;
     VZ_SLEEP(1);
   }
@@ -684,9 +694,11 @@ VZ_ROUTINE(do_wep_grab) {
   rA2 = 4;
   VZ_JSRP(a_shake_him_up);
   send_him(a_r_grab_dropped);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  test_strike(0, false);
+  // The third part: its first frame at 2 ticks with the one test, the rest at 5.
+  find_part2();
+  do_next_a9_frame();
+  VZ_SLEEP(2);
+  test_strike(0, kSpareNone);
   rA0 = 5;
   VZ_JSRP(a_mframew);
   back_to_normal();
@@ -750,7 +762,7 @@ VZ_ROUTINE(vezi_bolt) {
     if (!rA11) VZ_SUCIDE;
     DispObj& b = obj(rA11);
     const bool left = obj(f).oflags & kFlipX;
-    set_obj_x(b, obj_x(obj(f)) + (left ? 80 : -80) * -1);
+    set_obj_x(b, obj_x(obj(f)) + (left ? -80 : 80));
     set_obj_y(b, obj_y(obj(f)) + 28);
     b.oflags = static_cast<i16>(b.oflags | (obj(f).oflags & kFlipX));
     rA0 = rA11;
@@ -765,7 +777,7 @@ VZ_ROUTINE(vezi_bolt) {
       rA8 = s8;
       if (end) break;
       rA13 = rA10;
-      test_strike(31, true);
+      test_strike(31, kSpareBosses);
       rA13 = s13;
     }
     VZ_SLEEP(4);
@@ -797,7 +809,7 @@ VZ_ROUTINE(stat_do_fan_lift) {
       getprc();
     }
     if (!(rA11 & 0x10000)) {
-      test_strike(18, false);
+      test_strike(18, kSpareNone);
       if (rC) {
         rA11 |= 0x10000;
         rA10 = rB2 ? 80 : 16;
@@ -896,7 +908,7 @@ VZ_ROUTINE(stat_spin) {
   rA0 = 2;
   init_anirate();
   for (rA10 = 16; rA10; --rA10) {
-    test_strike(26, true);
+    test_strike(26, kSpareBosses);
     if (rC) break;
     VZ_SLEEP(1);
     next_anirate();
@@ -905,6 +917,7 @@ VZ_ROUTINE(stat_spin) {
     action(0x62A);
     VZ_SLEEP(48);
   }
+  find_part2();
   rA0 = 2;
   VZ_JUMP(a_retract_strike);
 }
@@ -995,7 +1008,7 @@ VZ_ROUTINE(stat_drill) {
   rA11 = 0;
   for (rA10 = 128; rA10; --rA10) {
     if ((rA11 & 0xFFFF) % 7 == 0) say(8 + (rA11 & 0xFFFF) / 7 % 3);
-    test_strike(20, false);
+    test_strike(20, kSpareNone);
     if (rC) {
       rA11 = rB2 ? 0x30000 : 0x10000;
       if (!rB2) spray_blood(13);
@@ -1126,7 +1139,7 @@ VZ_ROUTINE(do_zv_grab) {
   rA1 = 0x112;
   VZ_JSRP(a_act_mframew);
   for (rA10 = 6; rA10; --rA10) {
-    test_strike(7, true);
+    test_strike(7, kSpareBosses);
     if (rC) break;
     VZ_SLEEP(1);
   }
@@ -1144,7 +1157,7 @@ VZ_ROUTINE(do_zv_grab) {
   VZ_JSRP(a_shake_him_up);
   for (rA10 = 4; rA10; --rA10) {
     f_norepell.set(64);
-    do_next_a9_frame();
+    step_frame();
     his_damage(10, false);
     as_him([] { spray_blood(1); });
     rsnd_big_smack();
@@ -1238,7 +1251,7 @@ VZ_ROUTINE(flurry_fx_body) {
       rA10 = s10;
     }
     if (since_press(me().pcell9 >> 16) > 14) break;
-    test_strike(me().pcell9 & 0xFFFF, false);
+    test_strike(me().pcell9 & 0xFFFF, kSpareNone);
     if (rC) {
       if (rB2) {
         as_him([] { set_no_block(); });
