@@ -108,7 +108,7 @@ enum class Script : int {
   // The standing special moves of the second tables: the wind-up to the move's frame, the move
   // held, the recovery.
   special_move,
-  special_low,  // the same crouched (the sub-bosses' ducking slots)
+  special_low,  // the same crouched: the sub-bosses' duck and ducking block (three frames down first)
 };
 inline constexpr int kScripts = 48;
 
@@ -248,7 +248,8 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::block_raise), p(P::jab_half), E, p(P::strike), p(P::uppercut), E, p(P::jab_half),
                  p(P::stance));
     case Script::special_low:
-      return def(false, p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::duck_kick_high), E, p(P::duck), p(P::duck));
+      return def(false, p(P::duck), p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::duck_kick_high), E, p(P::duck),
+                 p(P::duck));
   }
   return def(true, p(P::stance));
 }
