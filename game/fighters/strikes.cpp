@@ -1,6 +1,7 @@
 #include "game/fighters/strikes.h"
 
 #include <string>
+#include <utility>
 
 #include "game/fighters/control.h"
 #include "game/kernel/anim.h"
@@ -34,6 +35,36 @@ constexpr u32 kQuickRoundhouseRow = 34, kQuickRoundhouseRetract = 3;
 
 // The rows of other moves, until they are built.
 VZ_DECLARE(stationary_row_unbuilt);
+// The special rows (game/specials/stationary.cpp).
+VZ_DECLARE(stat_scream);
+VZ_DECLARE(stat_axe_up);
+VZ_DECLARE(stat_fast_axe_up);
+VZ_DECLARE(stat_reflect);
+VZ_DECLARE(stat_squeeze);
+VZ_DECLARE(stat_quake);
+VZ_DECLARE(stat_inviso_toggle);
+VZ_DECLARE(stat_leg_grab);
+VZ_DECLARE(stat_guard_strike);
+VZ_DECLARE(stat_swat_gun);
+VZ_DECLARE(do_wep_grab);
+VZ_DECLARE(stat_strike_2);
+VZ_DECLARE(stat_pound);
+VZ_DECLARE(do_vezi_lightning);
+VZ_DECLARE(do_tottlex);
+VZ_DECLARE(stat_do_fan_lift);
+VZ_DECLARE(stat_flash);
+VZ_DECLARE(stat_vanish);
+VZ_DECLARE(stat_spin);
+VZ_DECLARE(zr_shocker_shaker);
+VZ_DECLARE(stat_drill);
+VZ_DECLARE(stat_boss_kick);
+VZ_DECLARE(stat_boss_kick2);
+VZ_DECLARE(stat_boss_uppercut);
+VZ_DECLARE(do_wep_roar);
+VZ_DECLARE(do_zv_grab);
+VZ_DECLARE(stat_flurry_fx);
+VZ_DECLARE(stat_pound_two);
+VZ_DECLARE(stat_twirl);
 
 const BasicStrike kBasicStrikeTable[kBasicStrikes] = {
     // row, ani, rate, action, strike, test, sounds, primitive, hit pause, retract hit/miss, action
@@ -350,6 +381,18 @@ void fill_stationary(u32 a) {
   wr32(a + 4 * kRowUppercut, a_stat_uppercut);
   wr32(a + 4 * kRowRoundhouse, a_stat_do_roundhouse);
   wr32(a + 4 * kRowFlurryBlock, a_stat_flurry_block);
+  // The single fighters' and bosses' special rows.
+  const std::pair<u32, u32> specials[] = {
+      {1, a_stat_scream},       {2, a_stat_axe_up},        {3, a_stat_fast_axe_up},   {4, a_stat_reflect},
+      {5, a_stat_squeeze},      {7, a_stat_quake},         {8, a_stat_inviso_toggle}, {9, a_stat_leg_grab},
+      {10, a_stat_guard_strike}, {11, a_stat_swat_gun},    {12, a_do_wep_grab},       {13, a_stat_strike_2},
+      {14, a_stat_pound},       {15, a_do_vezi_lightning}, {24, a_do_tottlex},        {25, a_stat_do_fan_lift},
+      {26, a_stat_flash},       {27, a_stat_vanish},       {28, a_stat_spin},         {29, a_zr_shocker_shaker},
+      {30, a_stat_drill},       {31, a_stat_boss_kick},    {32, a_stat_boss_kick2},   {33, a_stat_boss_uppercut},
+      {34, a_do_wep_roar},      {35, a_do_zv_grab},        {37, a_stat_flurry_fx},    {38, a_stat_pound_two},
+      {40, a_stat_twirl},
+  };
+  for (const auto& [row, routine] : specials) wr32(a + 4 * row, routine);
 }
 }  // namespace
 

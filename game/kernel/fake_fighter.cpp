@@ -1,7 +1,6 @@
 // FAKE: stands in for the fighter code that does not exist yet, under the real names and code
-// addresses: the computer's finishing choice (its winner stands for good), the fade fighter's
-// forms, the special moves' start-up calls and a replaced two-on-two loser (the first frames of
-// the generated art bank: stance, hit). Replaced as they land.
+// addresses: a replaced two-on-two loser (the generated art bank's hit frame). Replaced as it
+// lands.
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/characters.h"
@@ -17,7 +16,6 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "source/data/manifest.h"
@@ -49,25 +47,6 @@ void stand_in_pose(u32 pose) {
 }
 
 }  // namespace
-
-// rA0 = one of the fade fighter's forms (18-23, 26) other than the object's current one.
-VZ_ROUTINE(get_rarazerad_id) {
-  VZ_BEGIN(get_rarazerad_id);
-  {
-    constexpr i16 kForms[] = {18, 19, 20, 21, 22, 23, 26};
-    const i16 now = obj(rA8).ochar;
-    i16 pick = now;
-    while (pick == now) pick = kForms[randu_of(7) - 1];
-    rA0 = static_cast<u32>(pick);
-  }
-  VZ_END;
-}
-
-// The per-character start-up calls of a fighter's special moves: none yet.
-VZ_ROUTINE(ochar_begin_calls) {
-  VZ_BEGIN(ochar_begin_calls);
-  VZ_END;
-}
 
 // A replaced loser lies where he fell.
 VZ_ROUTINE(r_ex2on2) {

@@ -1,7 +1,7 @@
 // FAKE: stands in for the special moves' dispatchers and throws that do not exist yet, under the
 // real names and code addresses. A move shows the first strike frame of the fighter's bank for
 // 16 ticks, with an action word that says which dispatcher row started, and returns along the
-// process stack. The shape-shifter's morph returns at once. Replaced by the special moves.
+// process stack. Replaced by the special moves.
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/anim.h"
@@ -65,10 +65,5 @@ VZ_STAND_IN_THROW(vo_slam, 3)
 VZ_STAND_IN_THROW(wepuru_slam, 4)
 VZ_STAND_IN_THROW(vorth_slam, 5)
 #undef VZ_STAND_IN_THROW
-
-VZ_ROUTINE(xerin_morph) {
-  VZ_BEGIN(xerin_morph);
-  VZ_RETS;
-}
 
 }  // namespace vz

@@ -11,6 +11,7 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/round_services.h"
+#include "game/kernel/stationary_services.h"
 #include "game/specials/move_lists.h"
 
 namespace vz {
@@ -26,7 +27,6 @@ VZ_DECLARE(drelmo_slam);
 VZ_DECLARE(vo_slam);
 VZ_DECLARE(wepuru_slam);
 VZ_DECLARE(vorth_slam);
-VZ_DECLARE(xerin_morph);
 VZ_DECLARE(air_homing);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
@@ -94,8 +94,6 @@ namespace {
 const StandIn kStandIns[] = {
     // fake_fighter.cpp
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
-    {"get_rarazerad_id", "fake_fighter.cpp", "the stationary special moves", &a_get_rarazerad_id, nullptr},
-    {"ochar_begin_calls", "fake_fighter.cpp", "the stationary special moves", &a_ochar_begin_calls, nullptr},
     // fake_special_reaction_services.cpp
     {"get_his_proj_proc", "fake_special_reaction_services.cpp", "the computer's projectile watch", &a_get_his_proj_proc, nullptr},
     {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
@@ -114,10 +112,15 @@ const StandIn kStandIns[] = {
      &a_ceiling_stage_finisher, nullptr},
     // fake_stationary.cpp
     {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
+    // fake_stationary_services.cpp
+    {"flipped_pause", "fake_stationary_services.cpp", "the propelled moves", &a_flipped_pause, nullptr},
+    {"xfer_him_to_flipped_pause", "fake_stationary_services.cpp", "the propelled moves", &a_xfer_him_to_flipped_pause,
+     nullptr},
+    {"vorth_edge_of_world_lineup", "fake_stationary_services.cpp", "the throws", &a_vorth_edge_of_world_lineup, nullptr},
+    {"noogy_suspended", "fake_stationary_services.cpp", "the grabs", &a_noogy_suspended, nullptr},
     // fake_throws.cpp
     {"do_body_slam", "fake_throws.cpp", "the throws", &a_do_body_slam, nullptr},
     // fake_moves.cpp
-    {"scream_wake", "fake_stationary.cpp", "the stationary special moves", nullptr, &scream_wake},
     {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
     {"do_body_propell", "fake_moves.cpp", "body-propelled moves", &a_do_body_propell, nullptr},
     {"do_air_slam", "fake_moves.cpp", "throws", &a_do_air_slam, nullptr},
@@ -126,7 +129,6 @@ const StandIn kStandIns[] = {
     {"vo_slam", "fake_moves.cpp", "throws", &a_vo_slam, nullptr},
     {"wepuru_slam", "fake_moves.cpp", "throws", &a_wepuru_slam, nullptr},
     {"vorth_slam", "fake_moves.cpp", "throws", &a_vorth_slam, nullptr},
-    {"xerin_morph", "fake_moves.cpp", "the stationary special moves", &a_xerin_morph, nullptr},
     // fake_special_moves.cpp
     {"drelmo_joy_zap", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_joy_zap, nullptr},
     {"drelmo_tele", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_tele, nullptr},
@@ -142,7 +144,6 @@ const StandIn kStandIns[] = {
     {"vo_kick", "fake_special_moves.cpp", "the bosses' moves", &a_vo_kick, nullptr},
     {"vo_laugh", "fake_special_moves.cpp", "the bosses' moves", &a_vo_laugh, nullptr},
     {"vo_taunt", "fake_special_moves.cpp", "the bosses' moves", &a_vo_taunt, nullptr},
-    {"do_wep_roar", "fake_special_moves.cpp", "the bosses' moves", &a_do_wep_roar, nullptr},
     {"do_zv_spin", "fake_special_moves.cpp", "the bosses' moves", &a_do_zv_spin, nullptr},
     {"air_homing", "fake_special_moves.cpp", "body-propelled moves", &a_air_homing, nullptr},
     {"air_grab_sleep", "fake_special_moves.cpp", "body-propelled moves", nullptr, &air_grab_sleep},

@@ -107,8 +107,12 @@ enum class Script : int {
   collapse,
   thrown_back,
   lifted,
+  // The standing special moves of the second tables: the wind-up to the move's frame, the move
+  // held, the recovery.
+  special_move,
+  special_low,  // the same crouched: the sub-bosses' duck and ducking block (three frames down first)
 };
-inline constexpr int kScripts = 48;
+inline constexpr int kScripts = 50;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -246,6 +250,12 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::thrown_back: return def(false, p(P::knocked_air), p(P::hit), p(P::knocked_air), p(P::jump_tuck));
     // Held up in the air, kicking.
     case Script::lifted: return def(true, p(P::hit_low), p(P::frightened), p(P::hit), p(P::frightened));
+    case Script::special_move:
+      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::strike), p(P::uppercut), E, p(P::jab_half),
+                 p(P::stance));
+    case Script::special_low:
+      return def(false, p(P::duck), p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::duck_kick_high), E, p(P::duck),
+                 p(P::duck));
   }
   return def(true, p(P::stance));
 }
@@ -291,6 +301,9 @@ constexpr Script slot_script_of(int ch, int slot) {
   if (owner == 24 && slot == 6) return Script::boss_throw;
   if (owner == 25 && slot == 0x17) return Script::zap;
   if ((owner == 30 || owner == 32) && slot == 15) return Script::zap_fly;
+  // The sub-bosses' own standing attacks.
+  if ((owner == 30 || owner == 32) && slot >= 4 && slot <= 9 && slot != 7)
+    return slot == 4 || slot == 6 ? Script::special_low : Script::special_move;
   if ((owner == 30 || owner == 32) && slot == 19) return Script::zap_burst;
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
@@ -368,7 +381,9 @@ constexpr Script slot_script(int ch, int slot) {
 // Entry `entry` of character `ch`'s second table: the stance, or none where he has no such
 // animation. The entries the close elbow of 17, 19, 20, 21, 23 and 26 names play the elbow: the
 // strike waits for its script's end, and the looping stance has none.
+constexpr bool is_special_move_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
+  if (is_special_move_entry(ch, entry)) return Script::special_move;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
   if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;
   switch (set_owner(ch)) {
@@ -388,6 +403,20 @@ constexpr Script second_script(int ch, int entry) {
     case 35: return entry == 2 || entry == 3 ? Script::none : Script::stance;
     default: return Script::stance;
   }
+}
+
+// The second-table entries the standing special moves play part by part (a looping stance would
+// never end their wind-up), by the owner of the set.
+constexpr bool is_special_move_entry(int ch, int entry) {
+  struct Entry {
+    int owner, entry;
+  };
+  constexpr Entry kEntries[] = {{0, 1},  {0, 2},  {1, 0},  {2, 0},  {2, 4},  {3, 2},  {3, 3},  {5, 5},
+                                {6, 0},  {7, 11}, {15, 1}, {18, 1}, {18, 12}, {18, 24}, {28, 0}, {29, 0},
+                                {29, 1}, {33, 1}, {33, 2}, {34, 0}, {34, 3}, {36, 0}};
+  for (const Entry& e : kEntries)
+    if (e.owner == set_owner(ch) && e.entry == entry) return true;
+  return false;
 }
 
 // Frame `pose` of the character's bank (its first group holds the poses).

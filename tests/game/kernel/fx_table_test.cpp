@@ -10,6 +10,7 @@
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
+#include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/waits_at.h"
@@ -96,8 +97,14 @@ TEST_F(Effects, AnEffectThatNeedsTheFightersAnimationsStopsTheGameWithoutThem) {
 
 TEST_F(Effects, ValuesWrittenIntoTheRecordBeforeItRunsAreWhatItSees) {
   // The scream shake follows the process in its rA10: handed over after the request.
+  // The scream's own animation left empty: at once to its 80 ticks at scream_wake.
+  test::TestAnitab empty;
+  empty.use_for_all(true);
   run_at(1, a_do_vae_scream);
   dispatch_checked();
+  // The row's own shake aside: this one is handed its screamer after the request.
+  rA0 = kFxId;
+  dallprc();
   ASSERT_TRUE(test::waits_at(p(1), scream_wake)) << test::wake_name(p(1));
   u32 fx = request(6);
   proc(fx).pa10 = p(1);
@@ -107,7 +114,7 @@ TEST_F(Effects, ValuesWrittenIntoTheRecordBeforeItRunsAreWhatItSees) {
     dispatch_checked();
     camera.push_back(whole(worldtly.get()));
   }
-  // Bounces every 3 ticks while he screams (his 30 ticks), so it is still running.
+  // Bounces every 3 ticks while he screams (his 80 ticks), so it is still running.
   EXPECT_EQ(camera, (std::vector<i32>{-6, -6, -6, 0, 0, 0, -6, -6, -6, 0, 0, 0}));
   EXPECT_EQ(count_id(kFxId), 1u);
 }

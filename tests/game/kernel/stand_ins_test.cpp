@@ -40,7 +40,8 @@ TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp",
                                "fake_special_moves.cpp", "fake_arena_services.cpp", "fake_drone_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
-                               "fake_finishing_services.cpp", "fake_drone_watch_services.cpp"};
+                               "fake_finishing_services.cpp", "fake_drone_watch_services.cpp",
+                               "fake_stationary_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -91,7 +92,6 @@ const Allowed kAllowed[] = {
      {"do_body_propell", "do_air_slam", "do_om_backsnap", "do_amicade", "do_feralux",
       "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam", "air_grab_sleep"}},
     // Not yet given fixtures of their own.
-    {"game/kernel/fx_table_test.cpp", {"scream_wake"}},
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };
 

@@ -58,15 +58,15 @@ TEST_F(MovesInGame, RowsOfFighters0And3StartTheirMovesAndNothingElse) {
     u32 gap;
     u16 move;  // the action word the started move shows (a stand-in's: its dispatcher's base plus its row), or 0
   } const cases[] = {
-      {kBoxOfFighter3, "D,F,HP", 2, 0x602},  // the rising axe, stationary move 2
+      {kBoxOfFighter3, "D,F,HP", 2, 0x115},  // the rising axe, stationary move 2
       {kBoxOfFighter3, "HP", 2, 0},
       {kBoxOfFighter3, "D,F,HP", 14, 0},  // 32 ticks from the down press: outside 24
       {kBoxOfFighter3, "D,B,HP", 2, 0},
       {kBoxOfFighter3, "D,U,F,HP", 2, 0},  // an extra stick press between
       {kBoxOfFighter3, "LP", 2, 0},
-      {kBoxOfFighter0, "D,F,HP", 2, 0x60A},    // stationary move 10
+      {kBoxOfFighter0, "D,F,HP", 2, 0x117},    // stationary move 10
       {kBoxOfFighter0, "D,B,HP", 2, 0x001},    // projectile 0: Tavro's throw
-      {kBoxOfFighter0, "B,F,LP", 2, 0x605},    // stationary move 5
+      {kBoxOfFighter0, "B,F,LP", 2, 0x111},    // stationary move 5: the grab
       {kBoxOfFighter0, "B,D,F,LK", 2, 0x66C},  // body-propelled move 44
       {kBoxOfFighter0, "B,F,HK", 2, 0x65C},    // body-propelled move 28
       {kBoxOfFighter0, "F,B,LP", 2, 0},

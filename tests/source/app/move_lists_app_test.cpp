@@ -64,7 +64,7 @@ TEST_F(App, OneSpecialMoveOfEachOfSeveralFightersStartsFromItsSequence) {
       {"3: back, back, low punch: projectile 4", 3, 0, {kLeft, kLeft, kLowPunch}, {0x05, kReleased}},
       {"5: down, down, high punch: projectile 62", 3, 4, {kDown, kDown, kHighPunch}, {0x18, kReleased}},
       {"13: forward, forward, down, high punch: projectile 22", 2, 1, {kRight, kRight, kDown, kHighPunch}, {0x13, kReleased}},
-      {"19: down, forward, high kick: stationary 27", 1, 4, {kDown, kRight, kHighKick}, {0x61B}},
+      {"19: down, forward, high kick: stationary 27", 1, 4, {kDown, kRight, kHighKick}, {0x30C}},  // he vanishes
       {"16: back, down, low kick: projectile 38", 2, 2, {kLeft, kDown, kLowKick}, {0x20, kReleased}},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,1297 @@
+#include "game/specials/stationary.h"
+
+#include "game/data/vars.h"
+#include "game/fighters/characters.h"
+#include "game/fighters/control.h"
+#include "game/fighters/falls.h"
+#include "game/fighters/hit_reactions.h"
+#include "game/fighters/reactions.h"
+#include "game/fighters/strikes.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "game/kernel/stationary_services.h"
+#include "game/kernel/switches.h"
+#include "game/specials/conditions.h"
+#include "game/specials/move_lists.h"
+#include "tools/datagen/stationary_content.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+const GameArray<u32, kCharacters> shocker_offsets{"shocker_offsets", [](u32 a) {
+                                                    for (u32 ch = 0; ch < kCharacters; ++ch)
+                                                      wr32(a + 4 * ch, ::content::stationary::shocker_word(static_cast<int>(ch)));
+                                                  }};
+
+namespace {
+
+FighterData& me() { return fighter(rA13); }
+
+constexpr u32 kScreamFx = 6, kVanishFx = 30;
+constexpr u32 kEffortVoice = 0, kHitVoice = 2;
+constexpr i16 kDrelmo = 24;
+constexpr u32 kBodyShake = 0x60006;
+constexpr u32 kLegSlamDamage = 12;
+
+// rA9 := the fighter's second-table animation `n`.
+void second_ani(u32 n) {
+  rA9 = n;
+  get_char_ani2();
+}
+
+void say(u32 sound) {
+  const u32 s0 = rA0;
+  rA0 = sound;
+  ochar_sound();
+  rA0 = s0;
+}
+void voice(u32 group) {
+  const u32 s0 = rA0;
+  rA0 = group;
+  group_sound();
+  rA0 = s0;
+}
+void shared_sound(u32 n) {
+  const u32 s0 = rA0;
+  rA0 = n;
+  triple_sound();
+  rA0 = s0;
+}
+void shake(u32 amplitude, u32 swings) {
+  const u32 s11 = rA11;
+  rA11 = amplitude << 16 | swings;
+  shake_a11();
+  rA11 = s11;
+}
+void action(i16 a) { me().paction = a; }
+// The next frame of rA9, held on the last one at the end of the script's last part.
+void step_frame() {
+  do_next_a9_frame();
+  if (rZ && rd32(rA9) == 0) rA9 -= 4;
+}
+
+// Who a strike is never tested against: nobody, fighter 24 only, or any boss.
+enum Spare { kSpareNone, kSpareDrelmo, kSpareBosses };
+bool he_is_spared(Spare who = kSpareBosses) {
+  if (who == kSpareNone) return false;
+  if (obj(his_object()).ochar == kDrelmo) return true;
+  if (who == kSpareDrelmo) return false;
+  const u32 sc = rC;
+  call(a_q_is_he_a_boss);
+  const bool boss = rC;
+  rC = sc;
+  return boss;
+}
+// One test of strike `row`; a fighter it spares counts as a miss.
+void test_strike(u32 row, Spare who) {
+  if (he_is_spared(who)) {
+    rC = rB2 = 0;
+    return;
+  }
+  const u32 s0 = rA0;
+  rA0 = row;
+  call(a_strike_check_a0);
+  rA0 = s0;
+}
+bool he_is_airborne() {
+  const u32 sc = rC;
+  is_he_airborn();
+  const bool up = rC;
+  rC = sc;
+  return up;
+}
+void his_damage(u32 amount, bool credit) {
+  const u32 s0 = rA0;
+  rA0 = amount;
+  credit ? damage_to_him() : damage_to_him_no_aggr();
+  rA0 = s0;
+}
+// Hands his process to `routine` (he is held: stopped, buttons off, taken over).
+void hold_him(u32 routine) {
+  const u32 s7 = rA7;
+  rA7 = routine;
+  takeover_him();
+  rA7 = s7;
+}
+void send_him(u32 routine) {
+  const u32 s7 = rA7;
+  rA7 = routine;
+  xfer_otherguy();
+  rA7 = s7;
+}
+void pose_him(u32 ani) {
+  const u32 s0 = rA0;
+  rA0 = ani;
+  pose_him_a0();
+  rA0 = s0;
+}
+
+}  // namespace
+
+// ---- the victims' sides ----
+
+// Held by a grab: his process waits for the grabber to move him on.
+VZ_ROUTINE(held_by_grab) {
+  VZ_BEGIN(held_by_grab);
+  VZ_JUMP(a_wait_forever);
+}
+
+// Squeezed: he waits while the grabber squeezes, then drops onto his back.
+VZ_ROUTINE(squeeze_victim) {
+  VZ_BEGIN(squeeze_victim);
+  while (fighter(his_process()).paction == 0x111) VZ_SLEEP(1);
+  action(0x506);
+  rA0 = 0x20000;
+  rA1 = static_cast<u32>(-0x40000);
+  rA2 = 0x8000;
+  rA3 = 5;
+  rA9 = kAniKnockdown;
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_land_on_my_back);
+}
+
+// Slammed from a leg grab: a flight onto his back.
+VZ_ROUTINE(r_leg_slammed) {
+  VZ_BEGIN(r_leg_slammed);
+  action(0x506);
+  voice(kHitVoice);
+  rA10 = kLegSlamDamage;
+  damage_to_me();
+  rA0 = 0x30000;
+  rA1 = static_cast<u32>(-0x60000);
+  rA2 = 0x8000;
+  rA3 = 5;
+  rA9 = kAniKnockdown;
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_land_on_my_back);
+}
+
+// Shocked: he falls on his back.
+VZ_ROUTINE(r_shock_fall) {
+  VZ_BEGIN(r_shock_fall);
+  action(0x631);
+  rA0 = 0x20000;
+  rA1 = static_cast<u32>(-0x40000);
+  rA2 = 0x6000;
+  rA3 = 5;
+  rA9 = kAniKnockdown;
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_land_on_my_back);
+}
+
+// Dropped from the sub-boss's grab: he moves away and lands.
+VZ_ROUTINE(r_grab_dropped) {
+  VZ_BEGIN(r_grab_dropped);
+  rA0 = 0x20000;
+  rA1 = 0;
+  rA2 = 0x8000;
+  rA3 = 5;
+  rA9 = kAniKnockdown;
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_land_on_my_back);
+}
+
+// ---- row 1: the scream ----
+
+// rA11 ticks left, rA10 ticks run (bit 16: it connected). The scream shake (effect 6) watches
+// this process sleep at scream_wake.
+VZ_DEFINE_WAKE(scream_wake);
+
+VZ_ROUTINE(stat_scream) {
+  VZ_BEGIN(stat_scream);
+  if (fighter(his_process()).paction == kActScreamed) VZ_JUMP(a_r_scream);
+  rA1 = static_cast<u16>(kActScream);
+  call(a_init_special_act);
+  second_ani(0);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  rA0 = 3;
+  init_anirate();
+  rA0 = kScreamFx;
+  rA10 = rA13;
+  create_fx();
+  rA10 = 0;
+  rA11 = kScreamTicks;
+  VZ_WAKE(scream_wake);
+  if (rA11 == 0) {
+    // The third part.
+    find_part2();
+    rA0 = 3;
+    VZ_JSRP(a_mframew);
+    back_to_normal();
+    VZ_RETS;
+  }
+  --rA11;
+  {
+    const u32 ran = rA10 & 0xFFFF;
+    if (ran % 88 == 0) say(1);
+    if (ran % 16 == 0) {
+      rA7 = a_scream_wave;
+      rA1 = 0x201;
+      getprc();
+    }
+    if (!(rA10 & 0x10000)) {
+      test_strike(17, kSpareNone);
+      if (rC) {
+        rA10 |= 0x10000;
+        if (rB2) {
+          rA11 = kScreamAfterBlock;
+          as_him([] { set_no_block(); });
+        } else if (rA11 > kScreamAfterHit) {
+          rA11 = kScreamAfterHit;
+        }
+      }
+    }
+    rA10 = (rA10 & 0xFFFF0000) | ((rA10 + 1) & 0xFFFF);
+  }
+  next_anirate();
+  VZ_SLEEP_TO(1, scream_wake);
+}
+
+// A wave travels from the screamer's mouth for 24 ticks.
+VZ_ROUTINE(scream_wave) {
+  VZ_BEGIN(scream_wave);
+  {
+    const u32 fighter_obj = rA8;
+    rA0 = ::content::stationary::move_colour(static_cast<u16>(obj(fighter_obj).ochar));
+    rA3 = 24u << 16 | 6;
+    make_solid_object();
+    if (!rA8) VZ_SUCIDE;
+    DispObj& o = obj(rA8);
+    const DispObj& f = obj(fighter_obj);
+    const bool left = f.oflags & kFlipX;
+    set_obj_x(o, obj_x(f) + (left ? -40 : 40));
+    set_obj_y(o, obj_y(f) + 24);
+    o.oxvel = left ? -0x60000 : 0x60000;
+    rA0 = rA8;
+    insobj();
+  }
+  VZ_SLEEP(24);
+  rA0 = rA8;
+  delobj();
+  VZ_SUCIDE;
+}
+
+// ---- rows 2, 3: the rising axe ----
+
+// rA10 the first part's rate, rA11 the pause after it.
+VZ_DECLARE(axe_body);
+VZ_ROUTINE(stat_axe_up) {
+  VZ_BEGIN(stat_axe_up);
+  rA10 = 3;
+  rA11 = 10;
+  VZ_JUMP(a_axe_body);
+}
+VZ_ROUTINE(stat_fast_axe_up) {
+  VZ_BEGIN(stat_fast_axe_up);
+  as_him([] { set_half_damage(); });
+  rA10 = 2;
+  rA11 = 4;
+  VZ_JUMP(a_axe_body);
+}
+VZ_ROUTINE(axe_body) {
+  VZ_BEGIN(axe_body);
+  rA1 = 0x115;
+  call(a_init_special_act);
+  say(5);
+  me().pstrguard = 4;
+  second_ani(2);
+  rA0 = rA10;
+  VZ_JSRP(a_mframew);
+  rA0 = 3;
+  init_anirate();
+  // rA10's high half: it hit.
+  for (;;) {
+    if (!(rA10 >> 16)) {
+      test_strike(21, kSpareNone);
+      if (rC) rA10 |= 0x10000;
+    }
+    VZ_SLEEP(1);
+    next_anirate();
+    if (rZ) break;
+  }
+  action(0x61C);
+  me().pstrguard = 0;
+  VZ_SLEEP(rA11);
+  delete_slave();
+  find_part2();
+  rA0 = 2;
+  rA1 = 0x61C;
+  VZ_JUMP(a_retract_strike_act);
+}
+
+// ---- row 4: the reflecting stance ----
+
+VZ_ROUTINE(stat_reflect) {
+  VZ_BEGIN(stat_reflect);
+  rA1 = static_cast<u16>(kActReflect);
+  call(a_init_special_act);
+  say(7);
+  second_ani(3);
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  action(0x60E);
+  delete_slave();
+  rA0 = 4;
+  rA1 = 0x60E;
+  VZ_JUMP(a_retract_strike_act);
+}
+
+// ---- row 5: grab and squeeze ----
+
+VZ_ROUTINE(stat_squeeze) {
+  VZ_BEGIN(stat_squeeze);
+  rA1 = 0x111;
+  call(a_init_special_act);
+  me().pstrike = 16;
+  second_ani(2);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  for (rA10 = 6; rA10; --rA10) {
+    test_strike(16, kSpareBosses);
+    if (rC) break;
+    VZ_SLEEP(1);
+  }
+  if (!rC || rB2) {
+    VZ_SLEEP(10);
+    second_ani(2);
+    rA0 = 5;
+    VZ_JSRP(a_backwards_ani);
+    back_to_normal();
+    VZ_RETS;
+  }
+  call(a_lights_on_hit);
+  hold_him(a_squeeze_victim);
+  match_him_with_me_f();
+  pose_him(64);
+  {
+    const u32 s0 = rA0;
+    rA0 = 8;
+    his_group_sound();
+    group_sound();
+    rA0 = s0;
+  }
+  for (rA10 = 4; rA10; --rA10) {
+    his_damage(8, true);
+    step_frame();
+    VZ_SLEEP(6);
+  }
+  for (rA10 = 3; rA10; --rA10) {
+    step_frame();
+    VZ_SLEEP(3);
+  }
+  action(0x60F);  // lets him go
+  VZ_SLEEP(8);
+  second_ani(2);
+  rA0 = 2;
+  VZ_JSRP(a_backwards_ani);
+  back_to_normal();
+  VZ_RETS;
+}
+
+// ---- rows 7, 14, 38: ground pounds ----
+
+// rA10: the animation (low), the rate of its first part (bits 16-23), its retraction's rate
+// (bits 24-31); rA11: ticks after the pound (low), sounds before it (bit 16), the companion
+// object (bit 17), the swings of the shake (bits 24-31).
+VZ_DECLARE(pound_body);
+VZ_ROUTINE(stat_quake) {
+  VZ_BEGIN(stat_quake);
+  rA10 = 0 | 4u << 16 | 3u << 24;
+  rA11 = 0 | 1u << 16 | 14u << 24;
+  VZ_JUMP(a_pound_body);
+}
+VZ_ROUTINE(stat_pound) {
+  VZ_BEGIN(stat_pound);
+  rA10 = 4 | 4u << 16 | 5u << 24;
+  rA11 = 20 | 14u << 24;
+  VZ_JUMP(a_pound_body);
+}
+VZ_ROUTINE(stat_pound_two) {
+  VZ_BEGIN(stat_pound_two);
+  rA10 = 3 | 2u << 16 | 6u << 24;
+  rA11 = 0 | 1u << 17 | 8u << 24;
+  VZ_JUMP(a_pound_body);
+}
+VZ_ROUTINE(pound_body) {
+  VZ_BEGIN(pound_body);
+  rA1 = 0x113;
+  call(a_init_special_act);
+  if (rA11 & (1u << 17)) {
+    // The companion object plays the second-table animation 0 alongside.
+    VZ_SLEEP(10);
+    second_ani(0);
+    me().pcell8 = rA9;
+    {
+      const u32 s8 = rA8;
+      rA5 = rd32(rA9);
+      gso_dmawnz();
+      if (rA8) {
+        obj(rA8).oxval = obj(s8).oxval;
+        obj(rA8).oyval = obj(s8).oyval;
+        obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | (obj(s8).oflags & kFlipX));
+        rA0 = rA8;
+        insobj();
+      }
+      me().pslave = rA8;
+      rA8 = s8;
+    }
+    voice(kEffortVoice);
+  }
+  second_ani(rA10 & 0xFFFF);
+  rA0 = (rA10 >> 16) & 0xFF;
+  for (;;) {
+    {
+      do_next_a9_frame();
+      const bool end = rZ;
+      const u32 slave = me().pslave;
+      if (slave && (rA11 & (1u << 17)) && !end) {
+        const u32 s8 = rA8, s9 = rA9;
+        rA8 = slave;
+        rA9 = me().pcell8;
+        frame_a9();
+        me().pcell8 = rZ ? me().pcell8 : rA9;
+        rA8 = s8;
+        rA9 = s9;
+      }
+      if (end) break;
+    }
+    VZ_SLEEP((rA10 >> 16) & 0xFF);
+  }
+  if (rA11 & (1u << 16)) {
+    VZ_SLEEP(6);
+    shared_sound(2);
+    voice(kEffortVoice);
+    rA0 = 3;
+    VZ_JSRP(a_mframew);
+  }
+  // The pound.
+  if (!he_is_airborne() && !he_is_spared()) {
+    his_damage(21, true);
+    rA7 = a_r_quake;
+    call(a_react_xfer_him);
+  }
+  shake(9, rA11 >> 24);
+  say(4);
+  action(0x604);
+  if (rA11 & 0xFFFF) VZ_SLEEP(rA11 & 0xFFFF);
+  rA0 = rA10 >> 24;
+  VZ_JSRP(a_mframew);
+  delete_slave();
+  if (rA11 & (1u << 17)) {
+    back_to_normal();
+    VZ_RETS;
+  }
+  VZ_JSRP(a_do_backup);
+  back_to_normal();
+  VZ_RETS;
+}
+
+// ---- rows 8, 27: invisibility ----
+
+VZ_ROUTINE(stat_inviso_toggle) {
+  VZ_BEGIN(stat_inviso_toggle);
+  call(a_init_special);
+  second_ani(11);
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  rA0 = kVanishFx;
+  create_fx();
+  VZ_SLEEP(6);
+  if (obj(rA8).oflags2 & kInviso) {
+    clear_inviso();
+    set_shadow_bit();
+  } else {
+    set_inviso();
+  }
+  back_to_normal();
+  VZ_RETS;
+}
+
+VZ_ROUTINE(stat_vanish) {
+  VZ_BEGIN(stat_vanish);
+  rA1 = 0x30C;
+  call(a_init_special_act);
+  second_ani(1);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  rA0 = kVanishFx;
+  create_fx();
+  say(9);
+  VZ_SLEEP(10);
+  set_inviso();
+  back_to_normal();
+  VZ_RETS;
+}
+
+// ---- row 9: leg grab and slam ----
+
+VZ_ROUTINE(stat_leg_grab) {
+  VZ_BEGIN(stat_leg_grab);
+  rA1 = 0x110;
+  call(a_init_special_act);
+  rsnd_big_whoosh();
+  me().pstrike = 16;
+  second_ani(0);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  test_strike(16, kSpareBosses);
+  if (!rC) {
+    VZ_SLEEP(16);
+  } else if (rB2) {
+    rsnd_big_block();
+    VZ_SLEEP(24);
+  } else {
+    action(0x608);
+    rA7 = 0x110;
+    update_his_hit_queue();
+    f_norepell.set(96);
+    call(a_xfer_him_to_flipped_pause);
+    pose_him(62);
+    rA0 = 0x00000003;
+    rA1 = 2;
+    rA2 = 4;
+    VZ_JSRP(a_shake_him_up);
+    send_him(a_r_leg_slammed);
+  }
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  back_to_normal();
+  VZ_RETS;
+}
+
+// ---- row 10: the guarded strike ----
+
+VZ_ROUTINE(stat_guard_strike) {
+  VZ_BEGIN(stat_guard_strike);
+  rA1 = 0x117;
+  call(a_init_special_act);
+  say(0);
+  me().pstrguard = 4;
+  me().pstrike = 18;
+  second_ani(1);
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  test_strike(18, kSpareNone);
+  action(0x618);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  me().pstrguard = 0;
+  VZ_SLEEP(8);
+  rA0 = 4;
+  rA1 = 0x618;
+  VZ_JUMP(a_retract_strike_act);
+}
+
+// ---- row 11: the gun ----
+
+// rA10 ticks left, rA11 1 once it hit.
+VZ_ROUTINE(stat_swat_gun) {
+  VZ_BEGIN(stat_swat_gun);
+  rA1 = 0x11C;
+  call(a_init_special_act);
+  second_ani(5);
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  rA0 = 2;
+  init_anirate();
+  rA11 = 0;
+  for (rA10 = 32; rA10; --rA10) {
+    if (!rA11) {
+      test_strike(24, kSpareDrelmo);
+      if (rC) {
+        rA11 = 1;
+        action(0x629);
+        rA10 = he_is_airborne() ? 8 : 32;
+      }
+    }
+    VZ_SLEEP(1);
+    next_anirate();
+  }
+  delete_slave();
+  rA0 = l_swat_gun.addr();
+  update_tsl();
+  find_part2();
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  back_to_normal();
+  VZ_RETS;
+}
+
+// ---- row 12: the sub-boss's grab ----
+
+// rA0 dx, rA1 dy: move him, show his next frame, 6 ticks.
+VZ_ROUTINE(grab_ani) {
+  VZ_BEGIN(grab_ani);
+  adjust_him_xy();
+  do_next_a9_frame();
+  VZ_SLEEP(6);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(do_wep_grab) {
+  VZ_BEGIN(do_wep_grab);
+  call(a_init_special);
+  say(1);
+  me_in_back();
+  rA9 = 9;
+  get_char_ani();
+  rA0 = 3;
+  rA1 = 0x112;
+  VZ_JSRP(a_act_mframew);
+  for (rA10 = 6; rA10; --rA10) {
+    test_strike(7, kSpareDrelmo);
+    if (rC) break;
+    VZ_SLEEP(1);
+  }
+  if (!rC || rB2) {
+    if (rC) rsnd_big_block();
+    VZ_SLEEP(13);
+    rA9 = 9;
+    rA0 = 4;
+    VZ_JSRP(a_backwards_ani);
+    back_to_normal();
+    VZ_RETS;
+  }
+  hold_him(a_noogy_suspended);
+  pose_him(32);
+  {
+    const u32 s5 = rA5, s6 = rA6;
+    get_his_dfe();
+    const bool cornered = rA5 < 64 || rA6 < 64;
+    rA5 = s5;
+    rA6 = s6;
+    rA10 = cornered ? 6 : 0;
+  }
+  for (; rA10; --rA10) {
+    set_obj_x(obj(rA8), obj_x(obj(rA8)) + (obj(rA8).oflags & kFlipX ? 3 : -3));
+    rA0 = static_cast<u32>(-86);
+    rA1 = 8;
+    match_him_with_me_f();
+    adjust_him_xy();
+    VZ_SLEEP(1);
+  }
+  rA0 = 16;
+  rA1 = static_cast<u32>(-4);
+  VZ_JSRP(a_grab_ani);
+  rA0 = 18;
+  rA1 = static_cast<u32>(-4);
+  VZ_JSRP(a_grab_ani);
+  rA0 = 0x00000003;
+  rA1 = 2;
+  rA2 = 4;
+  VZ_JSRP(a_shake_him_up);
+  send_him(a_r_grab_dropped);
+  // The third part: its first frame at 2 ticks with the one test, the rest at 5.
+  find_part2();
+  do_next_a9_frame();
+  VZ_SLEEP(2);
+  test_strike(0, kSpareNone);
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  back_to_normal();
+  VZ_JUMP(a_reaction_exit);
+}
+
+// ---- row 13 ----
+
+VZ_ROUTINE(stat_strike_2) {
+  VZ_BEGIN(stat_strike_2);
+  voice(kEffortVoice);
+  say(8);
+  me().pstrike = 18;
+  rA9 = 1;
+  rA0 = 3;
+  rA1 = 0x11F;
+  rA10 = 4;
+  rA11 = 18;
+  VZ_JSRP(a_striker_2);
+  if (rC) VZ_SLEEP(10);
+  rA0 = 4;
+  VZ_JUMP(a_retract_strike);
+}
+
+// ---- row 15: lightning ----
+
+VZ_ROUTINE(do_vezi_lightning) {
+  VZ_BEGIN(do_vezi_lightning);
+  rA1 = 0x120;
+  call(a_init_special_act);
+  rA0 = l_litening.addr();
+  update_tsl();
+  shake(2, 16);
+  second_ani(12);
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  say(5);
+  rA10 = rA13;
+  rA7 = a_vezi_bolt;
+  rA1 = 0x201;
+  getprc();
+  VZ_SLEEP(10);
+  second_ani(12);
+  rA0 = 2;
+  VZ_JSRP(a_backwards_ani2);
+  back_to_normal();
+  VZ_RETS;
+}
+
+// rA8 the fighter, rA10 his process. The bolt (second-table animation 24) strikes while it
+// plays at 4 ticks a frame; rA9 its script, rA11 the bolt object.
+VZ_ROUTINE(vezi_bolt) {
+  VZ_BEGIN(vezi_bolt);
+  second_ani(24);
+  {
+    const u32 f = rA8;
+    rA5 = rd32(rA9);
+    gso_dmawnz();
+    rA11 = rA8;
+    rA8 = f;
+    if (!rA11) VZ_SUCIDE;
+    DispObj& b = obj(rA11);
+    const bool left = obj(f).oflags & kFlipX;
+    set_obj_x(b, obj_x(obj(f)) + (left ? -80 : 80));
+    set_obj_y(b, obj_y(obj(f)) + 28);
+    b.oflags = static_cast<i16>(b.oflags | (obj(f).oflags & kFlipX));
+    rA0 = rA11;
+    insobj();
+  }
+  for (;;) {
+    {
+      const u32 s8 = rA8, s13 = rA13;
+      rA8 = rA11;
+      frame_a9();
+      const bool end = rZ;
+      rA8 = s8;
+      if (end) break;
+      rA13 = rA10;
+      test_strike(31, kSpareBosses);
+      rA13 = s13;
+    }
+    VZ_SLEEP(4);
+  }
+  shake(12, 6);
+  rA0 = rA11;
+  delobj();
+  VZ_SUCIDE;
+}
+
+// ---- row 25: the fan lift ----
+
+// rA10 ticks left, rA11 ticks run | 0x10000 once it connected.
+VZ_ROUTINE(stat_do_fan_lift) {
+  VZ_BEGIN(stat_do_fan_lift);
+  rA1 = 0x11B;
+  call(a_init_special_act);
+  second_ani(1);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  say(2);
+  rA0 = 4;
+  init_anirate();
+  rA11 = 0;
+  for (rA10 = 192; rA10; --rA10) {
+    if ((rA11 & 0xFFFF) % 12 == 0) {
+      rA7 = a_fan_gust;
+      rA1 = 0x201;
+      getprc();
+    }
+    if (!(rA11 & 0x10000)) {
+      test_strike(18, kSpareNone);
+      if (rC) {
+        rA11 |= 0x10000;
+        rA10 = rB2 ? 80 : 16;
+      }
+    }
+    ++rA11;
+    VZ_SLEEP(1);
+    next_anirate();
+  }
+  find_part2();
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  back_to_normal();
+  VZ_RETS;
+}
+
+// A gust blows from the fan towards him for 16 ticks.
+VZ_ROUTINE(fan_gust) {
+  VZ_BEGIN(fan_gust);
+  {
+    const u32 f = rA8;
+    rA0 = ::content::stationary::move_colour(static_cast<u16>(obj(f).ochar));
+    rA3 = 4u << 16 | 20;
+    make_solid_object();
+    if (!rA8) VZ_SUCIDE;
+    DispObj& o = obj(rA8);
+    const bool left = obj(f).oflags & kFlipX;
+    set_obj_x(o, obj_x(obj(f)) + (left ? -30 : 30));
+    set_obj_y(o, obj_y(obj(f)) + 30);
+    o.oxvel = left ? -0x80000 : 0x80000;
+    o.oyvel = -0x10000;
+    rA0 = rA8;
+    insobj();
+  }
+  VZ_SLEEP(16);
+  rA0 = rA8;
+  delobj();
+  VZ_SUCIDE;
+}
+
+// ---- row 26: the flash ----
+
+VZ_ROUTINE(stat_flash) {
+  VZ_BEGIN(stat_flash);
+  rA0 = l_flash.addr();
+  update_tsl();
+  rA10 = rA13;
+  rA7 = a_flash_proc;
+  rA1 = 0x11F;
+  getprc();
+  VZ_RETS;
+}
+
+// rA10 the fighter's process, rA11 flashes left.
+VZ_ROUTINE(flash_proc) {
+  VZ_BEGIN(flash_proc);
+  for (rA11 = 10; rA11; --rA11) {
+    if (fighter(rA10).pflags & kFlagTakenOver) break;
+    {
+      const u32 s13 = rA13;
+      rA13 = rA10;
+      rA0 = static_cast<u32>(static_cast<i32>(character_whites.get(static_cast<u16>(obj(rA8).ochar) % kCharacters)));
+      call(a_player_swpal);
+      say(12);
+      rA13 = s13;
+    }
+    VZ_SLEEP(3);
+    {
+      const u32 s13 = rA13;
+      rA13 = rA10;
+      call(a_player_normpal);
+      rA13 = s13;
+    }
+    VZ_SLEEP(3);
+  }
+  {
+    const u32 s13 = rA13;
+    rA13 = rA10;
+    call(a_player_normpal);
+    rA13 = s13;
+  }
+  VZ_SUCIDE;
+}
+
+// ---- row 28 ----
+
+VZ_ROUTINE(stat_spin) {
+  VZ_BEGIN(stat_spin);
+  rA1 = 0x11D;
+  call(a_init_special_act);
+  second_ani(12);
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  say(15);
+  shake(kBodyShake >> 16, kBodyShake & 0xFFFF);
+  rA0 = 2;
+  init_anirate();
+  for (rA10 = 16; rA10; --rA10) {
+    test_strike(26, kSpareBosses);
+    if (rC) break;
+    VZ_SLEEP(1);
+    next_anirate();
+  }
+  if (rC) {
+    action(0x62A);
+    VZ_SLEEP(48);
+  }
+  find_part2();
+  rA0 = 2;
+  VZ_JUMP(a_retract_strike);
+}
+
+// ---- row 29: the shock grab ----
+
+// Poses him and puts him at his entry of shocker_offsets from me.
+VZ_ROUTINE(shocker_lineup) {
+  VZ_BEGIN(shocker_lineup);
+  pose_him(28);
+  match_him_with_me_f();
+  {
+    const u32 off = shocker_offsets.get(static_cast<u16>(obj(his_object()).ochar) % kCharacters);
+    rA0 = static_cast<u32>(static_cast<i32>(static_cast<i16>(off & 0xFFFF)));
+    rA1 = static_cast<u32>(static_cast<i32>(static_cast<i16>(off >> 16)));
+    adjust_him_xy();
+  }
+  VZ_RETS;
+}
+
+VZ_ROUTINE(zr_shocker_shaker) {
+  VZ_BEGIN(zr_shocker_shaker);
+  call(a_init_special);
+  {
+    const u32 s3 = rA3, s4 = rA4, s5 = rA5;
+    get_x_dist();
+    const bool far = rA3 > 68;
+    rA5 = 0;
+    is_he_blocking();
+    const bool blocking = rC;
+    rA3 = s3;
+    rA4 = s4;
+    rA5 = s5;
+    rC = (far || blocking || he_is_airborne()) ? 0 : 1;
+  }
+  second_ani(0);
+  if (!rC) {
+    rA0 = 3;
+    rA1 = 0x632;
+    VZ_JSRP(a_act_mframew);
+    back_to_normal();
+    VZ_RETS;
+  }
+  action(0x123);
+  voice(9);
+  say(5);
+  his_damage(32, true);
+  hold_him(a_held_by_grab);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JSRP(a_shocker_lineup);
+  for (rA10 = 8; rA10; --rA10) {
+    call(a_lights_on_hit);
+    {
+      const u32 s13 = rA13, s8 = rA8;
+      rA8 = his_object();
+      rA13 = his_process();
+      if (rA10 & 1) call(a_player_normpal);
+      else call(a_player_froze_pal);
+      rA8 = s8;
+      rA13 = s13;
+    }
+    rA0 = 0x00000002;
+    rA1 = 2;
+    rA2 = 1;
+    VZ_JSRP(a_shake_him_up);
+  }
+  send_him(a_r_shock_fall);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  back_to_normal();
+  VZ_RETS;
+}
+
+// ---- row 30: the drill ----
+
+// rA10 ticks left, rA11 ticks run | 0x10000 hit | 0x20000 blocked.
+VZ_ROUTINE(stat_drill) {
+  VZ_BEGIN(stat_drill);
+  call(a_init_special);
+  second_ani(0);
+  rA0 = 4;
+  rA1 = 0x11E;
+  VZ_JSRP(a_act_mframew);
+  me().pstrike = 20;
+  rA0 = 2;
+  init_anirate();
+  rA11 = 0;
+  for (rA10 = 128; rA10; --rA10) {
+    if ((rA11 & 0xFFFF) % 7 == 0) say(8 + (rA11 & 0xFFFF) / 7 % 3);
+    test_strike(20, kSpareNone);
+    if (rC) {
+      rA11 = rB2 ? 0x30000 : 0x10000;
+      if (!rB2) spray_blood(13);
+      break;
+    }
+    ++rA11;
+    VZ_SLEEP(1);
+    next_anirate();
+  }
+  if (rA11 & 0x10000) {
+    for (rA10 = 0; rA10 < 48; ++rA10) {
+      if (rA10 % 5 == 0) say(5 + rA10 / 5 % 3);
+      VZ_SLEEP(1);
+      next_anirate();
+    }
+    action(0);
+    {
+      const u32 s5 = rA5, s6 = rA6;
+      get_his_dfe();
+      rC = (rA5 < 64 || rA6 < 64) ? 1 : 0;
+      rA5 = s5;
+      rA6 = s6;
+    }
+    if (rC) {
+      // The recoil.
+      am_i_airborn();
+      if (rC) {
+        rA0 = 0x38000;
+        rA1 = static_cast<u32>(-0x60000);
+        rA2 = 0x8000;
+        rA3 = 5;
+        rA9 = kAniKnockdown;
+        VZ_JSRP(a_flight);
+        VZ_JUMP(a_land_on_my_back);
+      }
+      for (rA10 = 0x70000; rA10 >= 0x1000; rA10 >>= 1) {
+        rA0 = rA10;
+        away_x_vel();
+        VZ_SLEEP(1);
+      }
+      call(a_stop_me);
+      for (;;) {
+        get_his_dog();
+        if (static_cast<i32>(rA0) <= 80) break;
+        VZ_SLEEP(1);
+      }
+      back_to_normal();
+      VZ_RETS;
+    }
+  }
+  second_ani(0);
+  do_next_a9_frame();
+  VZ_SLEEP(6);
+  back_to_normal();
+  VZ_RETS;
+}
+
+// ---- rows 31-33: the bosses' strikes ----
+
+// rA9 the animation, rA10 test ticks, rA11 strike row (the action word's high bits: row 33's
+// own and its recovery word).
+VZ_DECLARE(boss_strike);
+VZ_ROUTINE(stat_boss_kick) {
+  VZ_BEGIN(stat_boss_kick);
+  rsnd_big_whoosh();
+  rA9 = 4;
+  rA10 = 3;
+  rA11 = 0;
+  VZ_JUMP(a_boss_strike);
+}
+VZ_ROUTINE(stat_boss_kick2) {
+  VZ_BEGIN(stat_boss_kick2);
+  rA9 = 5;
+  rA10 = 4;
+  rA11 = 1;
+  VZ_JUMP(a_boss_strike);
+}
+VZ_ROUTINE(stat_boss_uppercut) {
+  VZ_BEGIN(stat_boss_uppercut);
+  rA9 = 6;
+  rA10 = 3;
+  rA11 = 2 | 0x10E0000;
+  VZ_JUMP(a_boss_strike);
+}
+VZ_ROUTINE(boss_strike) {
+  VZ_BEGIN(boss_strike);
+  say(3);
+  push(rA11 >> 16);
+  rA1 = rA11 >> 16;
+  rA11 &= 0xFFFF;
+  rA0 = 3;
+  VZ_JSRP(a_striker);
+  if (pop()) {
+    action(0x603);
+    VZ_SLEEP(rC ? 29 : 16);
+  } else {
+    VZ_SLEEP(rC ? 18 : 8);
+  }
+  rA0 = 4;
+  rA1 = 0x60B;
+  VZ_JUMP(a_retract_strike_act);
+}
+
+// ---- row 34: the sub-boss's roar ----
+
+VZ_ROUTINE(do_wep_roar) {
+  VZ_BEGIN(do_wep_roar);
+  call(a_init_special);
+  say(2);
+  rA9 = 8;
+  get_char_ani();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(10);
+  rA0 = 3;
+  VZ_JUMP(a_retract_strike);
+}
+
+// ---- row 35: Vorth's grab and pound ----
+
+VZ_ROUTINE(do_zv_grab) {
+  VZ_BEGIN(do_zv_grab);
+  call(a_init_special);
+  say(1);
+  rA9 = 9;
+  get_char_ani();
+  rA0 = 3;
+  rA1 = 0x112;
+  VZ_JSRP(a_act_mframew);
+  for (rA10 = 6; rA10; --rA10) {
+    test_strike(7, kSpareBosses);
+    if (rC) break;
+    VZ_SLEEP(1);
+  }
+  if (!rC || rB2) {
+    if (rC) rsnd_big_block();
+    VZ_SLEEP(32);
+    back_to_normal();
+    VZ_RETS;
+  }
+  call(a_xfer_him_to_flipped_pause);
+  call(a_vorth_edge_of_world_lineup);
+  rA0 = 0x00000003;
+  rA1 = 2;
+  rA2 = 3;
+  VZ_JSRP(a_shake_him_up);
+  for (rA10 = 4; rA10; --rA10) {
+    f_norepell.set(64);
+    step_frame();
+    his_damage(10, false);
+    as_him([] { spray_blood(1); });
+    rsnd_big_smack();
+    VZ_SLEEP(8);
+  }
+  send_him(a_r_roundhouse_hit);
+  rA0 = 4;
+  VZ_JUMP(a_retract_strike);
+}
+
+// ---- rows 37, 40: flurries with their own ends ----
+
+// In the process: pcell8 the animation (low) and rate, pcell9 the strike row (low) and the
+// watched switch code, pweapon 1 for the effects' flurry. rA10 ticks run, rA11 the end's ticks.
+VZ_DECLARE(flurry_fx_body);
+VZ_ROUTINE(stat_flurry_fx) {
+  VZ_BEGIN(stat_flurry_fx);
+  me().pcell8 = 1 | 2u << 16;
+  me().pcell9 = 17 | static_cast<u32>(kLowKick) << 16;
+  me().pweapon = 1;
+  rA1 = 0x121;
+  VZ_JUMP(a_flurry_fx_body);
+}
+VZ_ROUTINE(stat_twirl) {
+  VZ_BEGIN(stat_twirl);
+  me().pcell8 = 0 | 6u << 16;
+  me().pcell9 = 20 | static_cast<u32>(kHighPunch) << 16;
+  me().pweapon = 0;
+  rA1 = 0x119;
+  VZ_JUMP(a_flurry_fx_body);
+}
+
+VZ_DECLARE(flurry_effect);
+
+namespace {
+u32 since_press(u32 code) {
+  const u32 s0 = rA0, s1 = rA1;
+  rA0 = last_switch_ram.get(2 * (code % kSwitchCodes));
+  get_tsl();
+  const u32 t = rA1;
+  rA0 = s0;
+  rA1 = s1;
+  return t;
+}
+// A pair of mirrored effect objects either side of the fighter.
+void flurry_effects() {
+  const u32 s8 = rA8, s9 = rA9;
+  second_ani(2);
+  const u32 frame = rd32(rA9);
+  for (i32 side : {-1, 1}) {
+    rA5 = frame;
+    gso_dmawnz();
+    if (!rA8) break;
+    set_obj_x(obj(rA8), obj_x(obj(s8)) + 40 * side);
+    set_obj_y(obj(rA8), obj_y(obj(s8)));
+    if (side < 0) obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | kFlipX);
+    rA0 = rA8;
+    insobj();
+    const u32 o = rA8;
+    rA8 = s8;
+    rA0 = o;
+    rA10 = o;
+    rA7 = a_flurry_effect;
+    rA1 = 0x201;
+    getprc();
+  }
+  rA8 = s8;
+  rA9 = s9;
+}
+}  // namespace
+
+VZ_ROUTINE(flurry_fx_body) {
+  VZ_BEGIN(flurry_fx_body);
+  call(a_init_special_act);
+  rA9 = me().pcell8 & 0xFFFF;
+  get_char_ani2();
+  rA0 = me().pcell8 >> 16;
+  init_anirate();
+  for (rA10 = me().pweapon ? 20 : 6; rA10; --rA10) {
+    VZ_SLEEP(1);
+    next_anirate();
+  }
+  rA11 = 32;
+  for (rA10 = 0;; ++rA10) {
+    VZ_SLEEP(1);
+    next_anirate();
+    if (me().pweapon && rA10 % 20 == 0) {
+      say(9);
+      const u32 s10 = rA10;
+      flurry_effects();
+      rA10 = s10;
+    }
+    if (since_press(me().pcell9 >> 16) > 14) break;
+    test_strike(me().pcell9 & 0xFFFF, kSpareNone);
+    if (rC) {
+      if (rB2) {
+        as_him([] { set_no_block(); });
+        rA11 = 48;
+      }
+      break;
+    }
+  }
+  if (!me().pweapon && rA11 == 32) {
+    // The twirl slides away from an opponent near an edge.
+    const u32 s5 = rA5, s6 = rA6;
+    get_his_dfe();
+    const bool near_edge = rA5 < 64 || rA6 < 64;
+    rA5 = s5;
+    rA6 = s6;
+    if (near_edge) rA11 = 48 | 0x10000;
+  }
+  rA0 = 3;
+  init_anirate();
+  for (rA10 = 0; rA10 < (rA11 & 0xFFFF); ++rA10) {
+    if ((rA11 & 0x10000) && rA10 < 24) {
+      rA0 = 0x60000;
+      away_x_vel();
+    } else if (rA11 & 0x10000) {
+      call(a_stop_me);
+    }
+    VZ_SLEEP(1);
+    next_anirate();
+  }
+  call(a_stop_me);
+  VZ_JUMP(a_reaction_exit);
+}
+
+// rA10 the effect object: it shows its frame 20 ticks.
+VZ_ROUTINE(flurry_effect) {
+  VZ_BEGIN(flurry_effect);
+  VZ_SLEEP(20);
+  rA0 = rA10;
+  delobj();
+  VZ_SUCIDE;
+}
+
+}  // namespace vz

@@ -1,0 +1,334 @@
+// The single fighters' and bosses' standing special moves through the dispatch, with synthetic
+// animations and a scripted strike check: action words, strike rows and their test counts,
+// damage, durations, boss refusals and what each row leaves behind; the scream's shake; the fade
+// ninja's transformation and looks; the shape-shifter's morph.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/data/vars.h"
+#include "game/fighters/strikes.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/palcycle.h"
+#include "game/kernel/shake.h"
+#include "game/fighters/fade.h"
+#include "game/kernel/random.h"
+#include "game/specials/morph.h"
+#include "game/specials/moves.h"
+#include "game/specials/stationary.h"
+#include "tests/game/fighters/strike_duel.h"
+
+namespace vz {
+
+VZ_DECLARE(do_xm_2_ind);
+VZ_DECLARE(do_xm_2_5);
+VZ_DECLARE(do_xm_2_24);
+
+namespace {
+
+using test::Strike;
+
+class StationaryRows : public test::StrikeDuel {
+ protected:
+  void SetUp() override {
+    StrikeDuel::SetUp();
+    art();
+  }
+  void art() {
+    for (u32 n : {0u, 1u, 2u, 3u, 4u, 5u, 11u, 12u, 24u}) animation(n, {2, 2, 2}, true);
+    for (u32 n : {4u, 5u, 6u, 8u, 9u, 30u, 62u, 64u}) animation(n, {2, 2, 2});
+  }
+  static u32 processes() {
+    u32 n = 0;
+    for (u32 a = active.get(); a; a = proc(a).plink) ++n;
+    return n;
+  }
+  static u32 objects() {
+    u32 n = 0;
+    for (u32 a = objlst.get(); a; a = obj(a).olink) ++n;
+    return n;
+  }
+  static int first_action(const std::vector<test::StrikePass>& t, i16 a) {
+    for (size_t n = 0; n < t.size(); ++n)
+      if (t[n].action == a) return static_cast<int>(n);
+    return -1;
+  }
+};
+
+TEST_F(StationaryRows, EachRowShowsItsWordsTestsItsStrikeRowAndLeavesNothingBehind) {
+  struct Case {
+    const char* what;
+    u32 row;
+    i16 ch, his_ch;
+    std::vector<Strike> answers;
+    i16 first_word;     // the action word the row shows first
+    i16 later_word;     // a word it shows afterwards (0: none to look for)
+    u32 strike, tests;  // the strike row tested and how often
+    int damage;         // off his bar
+  } const cases[] = {
+      {"rising axe, miss", kRowAxeUp, 3, 5, {}, 0x115, 0x61C, 21, 7, 0},
+      {"rising axe, hit once", kRowAxeUp, 3, 5, {Strike::kHit}, 0x115, 0x61C, 21, 1, 0},
+      {"reflecting stance", kRowReflect, 3, 5, {}, kActReflect, 0x60E, 0, 0, 0},
+      {"squeeze, caught", kRowSqueeze, 0, 5, {Strike::kHit}, 0x111, 0x60F, 16, 1, 32},
+      {"squeeze, missed", kRowSqueeze, 0, 5, {}, 0x111, 0, 16, 6, 0},
+      {"squeeze against a boss", kRowSqueeze, 0, 30, {Strike::kHit}, 0x111, 0, 0, 0, 0},
+      {"quake", kRowQuake, 2, 5, {}, 0x113, 0x604, 0, 0, 21},
+      {"quake against a boss", kRowQuake, 2, 24, {}, 0x113, 0x604, 0, 0, 0},
+      {"leg grab, caught", kRowLegGrab, 1, 5, {Strike::kHit}, 0x110, 0x608, 16, 1, 12},
+      {"guarded strike", kRowGuardStrike, 0, 5, {}, 0x117, 0x618, 18, 1, 0},
+      {"gun, miss", kRowGun, 5, 3, {}, 0x11C, 0, 24, 32, 0},
+      {"gun, hit", kRowGun, 5, 3, {Strike::kHit}, 0x11C, 0x629, 24, 1, 0},
+      {"gun against fighter 24", kRowGun, 5, 24, {Strike::kHit}, 0x11C, 0, 0, 0, 0},
+      {"strike 13", kRowStrike29, 29, 5, {Strike::kHit}, 0x11F, 0, 18, 1, 0},
+      {"fan, miss", kRowFanLift, 15, 5, {}, 0x11B, 0, 18, 192, 0},
+      {"row 28, hit", kRowSpin, 20, 5, {Strike::kHit}, 0x11D, 0x62A, 26, 1, 0},
+      {"shock grab", kRowShockGrab, 28, 5, {}, 0x123, 0, 0, 0, 32},
+      {"drill, miss", kRowDrill, 29, 5, {}, 0x11E, 0, 20, 128, 0},
+      {"boss uppercut", kRowBossUppercut, 30, 5, {}, 0x10E, 0x603, 2, 3, 0},
+      {"Vorth's grab", kRowZvGrab, 32, 5, {Strike::kHit}, 0x112, 0, 7, 1, 40},
+      {"sub-boss grab, miss", kRowWepGrab, 30, 5, {}, 0x112, 0, 7, 6, 0},
+      {"roar", kRowWepRoar, 30, 5, {}, 0, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    art();
+    apart(60);
+    od(0).ochar = c.ch;
+    od(1).ochar = c.his_ch;
+    const u32 procs = processes(), objs = objects();
+    const i16 bar = player(1).bar.get();
+    test::ScriptedStrikes script(c.answers);
+    const auto t = run(a_do_stationary, c.row, 400);
+    EXPECT_GE(returned_at(t), 0);
+    EXPECT_EQ(first_action(t, c.first_word), c.first_word ? 0 : first_action(t, 0));
+    if (c.later_word) {
+      EXPECT_GT(first_action(t, c.later_word), 0);
+    }
+    EXPECT_EQ(script.calls().size(), c.tests);
+    for (const test::StrikeCall& call : script.calls()) EXPECT_EQ(call.row, c.strike);
+    EXPECT_EQ(bar - player(1).bar.get(), c.damage);
+    EXPECT_EQ(fd(0).paction, 0);
+    EXPECT_EQ(fd(0).pstrguard, 0);
+    // Everything the row made has gone (a victim still on his back keeps his process).
+    for (int k = 0; k < 200; ++k) frame();
+    EXPECT_EQ(objects(), objs);
+    EXPECT_EQ(processes(), procs);
+  }
+}
+
+TEST_F(StationaryRows, TheScreamLastsEightyTicksOrIsCutByAHitAndShakesWhileItWaits) {
+  struct Case {
+    std::vector<Strike> answers;
+    int ticks;  // at scream_wake: 80, or the connecting tick and then the rest
+    bool he_can_block;
+  } const cases[] = {{{}, 80, true}, {{Strike::kHit}, 1 + 32, true}, {{Strike::kBlocked}, 1 + 40, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ticks);
+    fresh();
+    art();
+    od(0).ochar = 6;
+    test::ScriptedStrikes script(c.answers);
+    int shaking = 0, waiting = 0;
+    const auto t = run(a_do_stationary, kRowScream, 200, [&](u32) {
+      for (u32 a = active.get(); a; a = proc(a).plink)
+        if (code_name(proc(a).pwake).find("fx_scream_shake") == 0) ++shaking;
+    });
+    for (const test::StrikePass& s : t) waiting += s.wake.find("scream_wake") != std::string::npos;
+    EXPECT_EQ(waiting, c.ticks);
+    EXPECT_GT(shaking, 0);
+    EXPECT_EQ(script.calls().size(), c.answers.empty() ? 80u : 1u);
+    EXPECT_EQ((od(1).oflags2 & kNoBlock) == 0, c.he_can_block);
+    EXPECT_GE(returned_at(t), 0);
+    // The shake ended with the scream.
+    for (int k = 0; k < 10; ++k) frame();
+    for (u32 a = active.get(); a; a = proc(a).plink)
+      EXPECT_EQ(code_name(proc(a).pwake).find("fx_scream_shake"), std::string::npos);
+  }
+}
+
+TEST_F(StationaryRows, TheGunAndTheFanRunOnAfterAHitByWhatHeIsDoing) {
+  struct Case {
+    u32 row;
+    i16 ch;
+    Strike answer;
+    bool he_is_up;
+    int after;  // passes from the connecting check to the last part's first frame
+  } const cases[] = {
+      {kRowGun, 5, Strike::kHit, false, 32},  {kRowGun, 5, Strike::kHit, true, 8},
+      {kRowFanLift, 15, Strike::kHit, false, 16}, {kRowFanLift, 15, Strike::kBlocked, false, 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + (c.he_is_up ? " up" : "") + std::to_string(c.after));
+    fresh();
+    art();
+    od(0).ochar = c.ch;
+    if (c.he_is_up) set_obj_y(od(1), kGround - 60);
+    test::ScriptedStrikes script({c.answer});
+    const auto t = run(a_do_stationary, c.row, 200);
+    const int hit = first_check(t);
+    const int last = first_shown(t, c.row == kRowGun ? "s5.3a" : "s1.3a");
+    ASSERT_GE(hit, 0);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(last - hit, c.after);
+  }
+}
+
+// ---- the fade ninja ----
+
+class FadeNinja : public StationaryRows {
+ protected:
+  void start_hooks(i16 ch, bool human) {
+    od(0).ochar = ch;
+    fd(0).pflags = human ? kFlagHuman : 0;
+    as(0);
+    call(a_ochar_begin_calls);
+  }
+  static u32 count_id(u16 id) {
+    u32 n = 0;
+    for (u32 a = active.get(); a; a = proc(a).plink) n += static_cast<u16>(proc(a).procid) == id;
+    return n;
+  }
+  static constexpr u32 kBoth = 0x10 | 0x10000;
+};
+
+TEST_F(FadeNinja, HeldBeforeTheStartTheButtonsTurnTheNinjaIntoRarazerad) {
+  struct Case {
+    const char* what;
+    int release_at;  // tick a button is let go for one tick (-1: never)
+    bool started;    // the round started before the 32 ticks ran out
+    bool turns;
+  } const cases[] = {
+      {"held 32 ticks", -1, false, true},
+      {"released once", 20, false, false},
+      {"after the start", -1, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    art();
+    f_start.set(0);
+    start_hooks(20, true);
+    EXPECT_EQ(count_id(kRarazeradWatchId), 1u);
+    for (int k = 0; k < 140; ++k) {
+      switch_word.set(k == c.release_at ? ~0u : ~kBoth);
+      if (c.started && k == 10) f_start.set(1);
+      frame();
+    }
+    EXPECT_EQ(p1_char.get() == kRarazerad, c.turns);
+    EXPECT_EQ((fd(0).pflags & kFlagRarazerad) != 0, c.turns);
+    EXPECT_EQ((od(0).oflags & kActRarazeradLookFlag) != 0, c.turns);
+    if (c.turns) {
+      EXPECT_EQ(count_id(kRarazeradFadeId), 1u);
+      bool a_look = false;
+      for (u32 k = 0; k < kRarazeradLooks; ++k) a_look |= rarazerad_ids.get(k) == od(0).ochar;
+      EXPECT_TRUE(a_look) << od(0).ochar;
+    }
+    EXPECT_EQ(count_id(kRarazeradWatchId), 0u);
+  }
+}
+
+TEST_F(FadeNinja, AComputerNinjaGetsHisEffectButNoWatcherAndOnlyHooksRun) {
+  start_hooks(20, false);
+  EXPECT_EQ(count_id(kRarazeradWatchId), 0u);
+  EXPECT_EQ(count_id(0x100), 1u);  // the effect
+  fresh();
+  start_hooks(12, true);
+  EXPECT_NE(fd(0).pflags & kFlagShapeShifter, 0);
+  EXPECT_EQ(count_id(0x100), 0u);
+  fresh();
+  start_hooks(3, true);
+  EXPECT_EQ(count_id(0x100), 0u);
+  EXPECT_EQ(fd(0).pflags, kFlagHuman);
+}
+
+TEST_F(FadeNinja, ANewLookIsNeverTheCurrentOneEvenWhenEveryDrawIsTheSame) {
+  for (u32 k = 0; k < kRarazeradLooks; ++k) {
+    const i16 now = rarazerad_ids.get(k);
+    for (u32 seed : {0u, 1u, 0x12345u, 0xFFFFFFFFu}) {
+      SetRand(seed);
+      od(0).ochar = now;
+      as(0);
+      rA1 = 0x55;
+      call(a_get_rarazerad_id);
+      EXPECT_NE(static_cast<i16>(rA0), now);
+      EXPECT_EQ(rA1, 0x55u);
+      bool listed = false;
+      for (u32 j = 0; j < kRarazeradLooks; ++j) listed |= rarazerad_ids.get(j) == static_cast<i16>(rA0);
+      EXPECT_TRUE(listed);
+    }
+  }
+}
+
+// ---- the shape-shifter's morph ----
+
+class Morph : public StationaryRows {
+ protected:
+  void SetUp() override {
+    StationaryRows::SetUp();
+    ready();
+  }
+  void ready() {
+    od(0).ochar = kCharShapeShifter;
+    clear_avail_morph();
+    avail_morph_list.set(3, 1);
+    avail_morph_list.set(kDrelmoId, 1);
+    morph_in_progress.set(0);
+    demorph_in_progress.set(0);
+  }
+  static constexpr u32 kDrelmoId = 24;
+};
+
+TEST_F(Morph, RefusalsAndSuccess) {
+  struct Case {
+    const char* what;
+    u32 target;
+    bool projectile_out, stale_demorph;
+    bool morphs;
+  } const cases[] = {
+      {"into an available fighter", 3, false, false, true},
+      {"into one not available", 5, false, false, false},
+      {"with a projectile out", 3, true, false, false},
+      {"after a change back left its flag set", 3, false, true, false},
+      {"into the boss", kDrelmoId, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    art();
+    ready();
+    if (c.stale_demorph) demorph_in_progress.set(1);
+    u32 extra = 0;
+    if (c.projectile_out) {
+      extra = obj_take();
+      obj(extra).ochar = od(0).ochar;
+      obj(extra).oid = 0x700;  // his projectile
+      obj_insert(objlst.addr(), extra);
+    }
+    l_morph.set(0, 0);
+    const u32 stub = c.target == 3 ? a_do_xm_2_ind : c.target == 5 ? a_do_xm_2_5 : a_do_xm_2_24;
+    const auto t = run(stub, 0, 120);
+    const int done = returned_at(t);
+    ASSERT_GE(done, 0);
+    EXPECT_EQ(od(0).ochar == static_cast<i16>(c.target), c.morphs);
+    if (c.stale_demorph) {
+      EXPECT_EQ(done, 16);
+    }
+    if (c.morphs) {
+      EXPECT_EQ(p1_shadadj.get(), ochar_shadow_adjusts.get(c.target));
+      if (c.target == kDrelmoId) {
+        EXPECT_NE(l_morph.get(0), 0);
+      }
+    }
+    if (!c.morphs) {
+      EXPECT_LE(done, 16);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vz
