@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/fighters/control.h"
+#include "game/fighters/grabs.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
@@ -345,6 +346,10 @@ void fill_stationary(u32 a) {
   wr32(a + 4 * kRowUppercut, a_stat_uppercut);
   wr32(a + 4 * kRowRoundhouse, a_stat_do_roundhouse);
   wr32(a + 4 * kRowFlurryBlock, a_stat_flurry_block);
+  // The grab-and-punch family.
+  wr32(a + 4 * kRowGrabPunch, a_do_grab_n_punch);
+  wr32(a + 4 * kRowGrabPunch2, a_do_grab_n_punch_2);
+  wr32(a + 4 * kRowVetraGrabPunch, a_do_vetra_grab_n_punch);
 }
 }  // namespace
 

@@ -14,6 +14,8 @@ namespace vz {
 
 // The stand-ins no service header names.
 VZ_DECLARE(stationary_row_unbuilt);
+VZ_DECLARE(ravagix_start_pause);
+VZ_DECLARE(do_zorrin_dive);
 VZ_DECLARE(stand_in_move);
 VZ_DECLARE(do_body_propell);
 VZ_DECLARE(do_air_slam);
@@ -252,6 +254,9 @@ const StandIn kStandIns[] = {
     {"boss_strikes", "fake_drone_services.cpp", "the bosses", &a_boss_strikes, nullptr},
     {"wepuru_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
     {"vorth_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
+    // fake_combo_services.cpp
+    {"ravagix_start_pause", "fake_combo_services.cpp", "the finishing moves", &a_ravagix_start_pause, nullptr},
+    {"do_zorrin_dive", "fake_combo_services.cpp", "the leaps, dives and carries", &a_do_zorrin_dive, nullptr},
 };
 
 }  // namespace

@@ -188,7 +188,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::punch_low:
       return def_back(2, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), E, p(P::punch_low), E, p(P::jab_half),
                  p(P::stance), E, p(P::jab_half), p(P::stance), E, p(P::punch_high_back), E, p(P::strike));
-    case Script::elbow: return def(false, p(P::jab_half), p(P::elbow), E, p(P::jab_half), p(P::stance));
+    // Parts 3 and 4: a low elbow and its retraction, a combo's follow-up.
+    case Script::elbow:
+      return def(false, p(P::jab_half), p(P::elbow), E, p(P::jab_half), p(P::stance), E, p(P::duck_half), p(P::elbow), E,
+                 p(P::duck_half), p(P::stance));
     case Script::kick_high:
       return def(false, p(P::kick_chamber), p(P::kick_high), E, p(P::kick_chamber), p(P::stance));
     case Script::kick_low: return def(false, p(P::kick_chamber), p(P::kick_low), E, p(P::kick_chamber), p(P::stance));

@@ -39,7 +39,7 @@ TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_fighter.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp",
                                "fake_special_moves.cpp", "fake_hit_services.cpp", "fake_drone_services.cpp",
-                               "fake_projectile_services.cpp"};
+                               "fake_projectile_services.cpp", "fake_combo_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
