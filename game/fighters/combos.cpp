@@ -66,7 +66,6 @@ const GameArray<u16, 1 + 2 * kSequenceMax> axe_up_look{"axe_up_look"};
 bool stick_sequence_axe_up() {
   const u32 seq = bare_sequence_named("scom_axe_up");
   if (!seq) return false;
-  get_x_dist();
   const bool he_is_right = static_cast<i32>(obj_x(obj(his_object()))) >= static_cast<i32>(obj_x(obj(rA8)));
   const u32 from = seq + 2 + (he_is_right ? 0 : 2 * kSequenceMax);
   axe_up_look.set(0, rd16(seq));
@@ -170,6 +169,17 @@ void combo_button_test() {
   rC = 0;
 }
 
+void combo_take(u32 button_field) {
+  is_he_airborn();
+  if (!rC) {
+    const u32 s10 = rA10;
+    stop_him();
+    rA10 = s10;
+  }
+  clear_combo_butn();
+  rA10 = rd16(rA11 + button_field) & 0xFF;
+}
+
 void a9_combo_ani() {
   const u32 word = rA9 & 0xFFFF;
   rA14 = word & 0xFF;
@@ -203,14 +213,7 @@ group:
   goto miss;
 take:
   {
-    is_he_airborn();
-    if (!rC) {
-      const u32 s10 = rA10;
-      stop_him();
-      rA10 = s10;
-    }
-    clear_combo_butn();
-    rA10 = rd16(rA11 + kLinkButton) & 0xFF;
+    combo_take(kLinkButton);
     if (rd16(rA11 + kLinkAni) == kRoutineLinkWord) {
       const u32 to = rd32(rA11 + kLinkNext);
       if (to != a_do_fast_axe_up && to != a_do_roundhouse && to != a_do_zorrin_dive)

@@ -38,6 +38,9 @@ VZ_DECLARE(combo_engine);
 // rA11 group, rA10 the previous link's switch code -> rC = 1 with rA11 the link and rA14 its
 // switch code, or rC = 0 with rA11 the group.
 void combo_button_test();
+// Taking the link or step at rA11: the victim stopped unless airborne, the press words cleared,
+// rA10 := its button (the word at `button_field`).
+void combo_take(u32 button_field);
 // rA9 an animation word -> rA9 the script of that part.
 void a9_combo_ani();
 // The five buttons' press words for the player of rA8: whether `code`'s is set, and how many are

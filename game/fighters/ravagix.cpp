@@ -81,14 +81,7 @@ step:
   goto fail;
 take:
   {
-    is_he_airborn();
-    if (!rC) {
-      const u32 s10 = rA10;
-      stop_him();
-      rA10 = s10;
-    }
-    clear_combo_butn();
-    rA10 = rd16(rA11 + kStepButton) & 0xFF;
+    combo_take(kStepButton);
     rA9 = rd16(rA11 + kStepAni);
     a9_combo_ani();
     const u32 rate = rd16(rA11 + kStepButton) >> 8;

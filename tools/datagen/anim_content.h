@@ -105,8 +105,9 @@ enum class Script : int {
   zap_throw,      // thrown standing, thrown in the air, the air throw's end
   boss_throw,     // the wind-up, the follow-through, then the fireball's own flight
   collapse,
+  grab_punch,     // the grab, two placing frames, five punches, the release
 };
-inline constexpr int kScripts = 46;
+inline constexpr int kScripts = 47;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -243,6 +244,12 @@ constexpr ScriptDef script_def_of(Script s) {
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
     // The beaten fighter sinks to the floor (the lying frame follows).
     case Script::collapse: return def(false, p(P::hit_low), p(P::kneel), p(P::sit_up));
+    // The grab reaches out and closes; the frames after it place the held victim one by one, each
+    // punch is a part of its own, then he lets go.
+    case Script::grab_punch:
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::punch_high_back), p(P::strike), E,
+                 p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back),
+                 p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
   }
   return def(true, p(P::stance));
 }
@@ -289,6 +296,7 @@ constexpr Script slot_script_of(int ch, int slot) {
   if (owner == 25 && slot == 0x17) return Script::zap;
   if ((owner == 30 || owner == 32) && slot == 15) return Script::zap_fly;
   if ((owner == 30 || owner == 32) && slot == 19) return Script::zap_burst;
+  if (owner == 25 && slot == 38) return Script::grab_punch;  // the final boss's grab and punch
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
   if (slot == 63 && owner == 15) return slot_script_of(ch, 38);
@@ -362,6 +370,7 @@ constexpr Script slot_script(int ch, int slot) {
 // animation. The entries the close elbow of 17, 19, 20, 21, 23 and 26 names play the elbow: the
 // strike waits for its script's end, and the looping stance has none.
 constexpr Script second_script(int ch, int entry) {
+  if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
   if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;
   switch (set_owner(ch)) {
