@@ -1,5 +1,7 @@
 #include "game/fighters/close_strikes.h"
 
+#include "game/fighters/combos.h"
+#include "game/fighters/ravagix.h"
 #include "game/fighters/strikes.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
@@ -39,10 +41,7 @@ bool boss_elbow() {
   return ch == 25 || ch == 30;
 }
 
-// The fighter's combo tree after a knee or an elbow hit, and his finish-phase chain after an
-// elbow: none until the combo engine exists, so a hit with combos on takes the no-tree recovery.
-bool combo_tree(bool) { return false; }
-bool finish_chain() { return false; }
+u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }
 
 }  // namespace
 
@@ -80,7 +79,8 @@ VZ_ROUTINE(do_knee) {
     VZ_JUMP(a_retract_strike);
   }
   if (!combos_on()) VZ_JUMP(a_close_hit_no_combos);
-  if (combo_tree(true)) VZ_RETS;  // the combo engine's hand-off
+  rA11 = knee_combo_trees.get(my_char());
+  if (rA11) VZ_JUMP(a_combo_engine);
   me().paction = kActKneeNoTree;
   VZ_SLEEP(kKneeNoTreePause);
   rA0 = kKneeNoTreeRetract;
@@ -91,7 +91,7 @@ VZ_ROUTINE(do_elbow) {
   VZ_BEGIN(do_elbow);
   call(a_init_special);
   {
-    const u16 ani = elbow_anis.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
+    const u16 ani = elbow_anis.get(my_char());
     rA9 = ani & ~kSecondTableBit;
     if (ani & kSecondTableBit) get_char_ani2();
   }
@@ -102,9 +102,15 @@ VZ_ROUTINE(do_elbow) {
   rA10 = kElbowTest;
   VZ_JSRP(a_striker);
   if (!rC) goto back;
-  if (winner_status.get() == kWinnerDecided && !f_no_blood.get() && finish_chain()) VZ_RETS;  // the chain's hand-off
+  if (winner_status.get() == kWinnerDecided && !f_no_blood.get()) {
+    rA11 = ravagix_chains.get(my_char());
+    if (rA11) VZ_JUMP(a_process_ravagix_table);
+    goto no_tree;
+  }
   if (!combos_on()) VZ_JUMP(a_close_hit_no_combos);
-  if (combo_tree(false)) VZ_RETS;  // the combo engine's hand-off
+  rA11 = combo_trees.get(my_char());
+  if (rA11) VZ_JUMP(a_combo_engine);
+no_tree:
   me().paction = kActElbowBack;
   VZ_SLEEP(kElbowNoTreePause);
 back:

@@ -1,7 +1,7 @@
 // The close strikes: the elbow (high punch) and the knee (high kick) next to a grounded
 // opponent, with their recoveries after a miss, a hit with the player's combo option off, and a
-// hit with it on where the fighter has no combo tree (the combo engine and the finish-phase
-// chain take over there once they exist).
+// hit with it on where the fighter has no combo tree; a hit otherwise opens his combo tree, or in
+// the finish phase his Ravagix chain.
 #pragma once
 
 #include "source/machine/code.h"

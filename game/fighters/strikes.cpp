@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/fighters/control.h"
+#include "game/fighters/grabs.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
@@ -393,6 +394,10 @@ void fill_stationary(u32 a) {
       {40, a_stat_twirl},
   };
   for (const auto& [row, routine] : specials) wr32(a + 4 * row, routine);
+  // The grab-and-punch family.
+  wr32(a + 4 * kRowGrabPunch, a_do_grab_n_punch);
+  wr32(a + 4 * kRowGrabPunch2, a_do_grab_n_punch_2);
+  wr32(a + 4 * kRowVetraGrabPunch, a_do_vetra_grab_n_punch);
 }
 }  // namespace
 

@@ -1,10 +1,11 @@
 // FAKE: stands in, under their real names, for what the special-attack reactions use of parts
 // not built yet: the computer's projectile finder, the flashed attacker's shadow clone, the bite
-// finishing move's victim side, and the dive that drags its victim (only its drag's wake point:
-// a one-tick hold). Replaced as those parts land.
+// finishing move's victim side, and the dive that drags its victim (the diver stops and holds
+// the drag's wake point a moment). Replaced as those parts land.
 #include "game/data/vars.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
@@ -42,10 +43,12 @@ VZ_ROUTINE(r_bat_bite) {
   VZ_JUMP(a_first_share_reaction);
 }
 
-// The drag held for one tick.
+// The dive that a combo link jumps to: the diver stops and holds the drag a moment, then goes
+// back to the combo's starter.
 VZ_ROUTINE(do_zorrin_dive) {
   VZ_BEGIN(do_zorrin_dive);
-  rA10 = 1;
+  call(a_stop_me);
+  rA10 = 12;
   VZ_WAKE(zorrin_dragging);
   if (rA10--) VZ_SLEEP_TO(1, zorrin_dragging);
   VZ_RETS;

@@ -106,6 +106,7 @@ const char* lockup_meaning(u32 code) {
     case kLockBadTableEntry: return "a number beyond its table, or an empty slot";
     case kLockDispatchRow: return "dispatch row out of range";
     case kLockBadMoveType: return "move row action type outside the gate table";
+    case kLockBadComboLink: return "combo link or chain step past its tables";
     default: return "";
   }
 }

@@ -57,6 +57,7 @@ enum LockupCode : u32 {
   kLockBadTableEntry = 22,      // a strike or reaction number beyond its table, or an empty slot
   kLockDispatchRow = 23,        // a numbered dispatch given a row past the end of its table
   kLockBadMoveType = 24,        // a move row's action type outside the gate table
+  kLockBadComboLink = 25,       // a combo link or chain step with a strike, stick test or routine past its table
 };
 // "VZ LOCK - %d" (the game's report_vzlock, code in rB0): 1 both players playing where one was
 // expected, 2 an impossible round result, 3 an object that must exist is missing, 4 a process

@@ -111,8 +111,9 @@ enum class Script : int {
   // held, the recovery.
   special_move,
   special_low,  // the same crouched: the sub-bosses' duck and ducking block (three frames down first)
+  grab_punch,     // the grab, two placing frames, five punches, the release
 };
-inline constexpr int kScripts = 50;
+inline constexpr int kScripts = 51;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -194,7 +195,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::punch_low:
       return def_back(2, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), E, p(P::punch_low), E, p(P::jab_half),
                  p(P::stance), E, p(P::jab_half), p(P::stance), E, p(P::punch_high_back), E, p(P::strike));
-    case Script::elbow: return def(false, p(P::jab_half), p(P::elbow), E, p(P::jab_half), p(P::stance));
+    // Parts 3 and 4: a low elbow and its retraction, a combo's follow-up.
+    case Script::elbow:
+      return def(false, p(P::jab_half), p(P::elbow), E, p(P::jab_half), p(P::stance), E, p(P::duck_half), p(P::elbow), E,
+                 p(P::duck_half), p(P::stance));
     case Script::kick_high:
       return def(false, p(P::kick_chamber), p(P::kick_high), E, p(P::kick_chamber), p(P::stance));
     case Script::kick_low: return def(false, p(P::kick_chamber), p(P::kick_low), E, p(P::kick_chamber), p(P::stance));
@@ -256,6 +260,12 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::special_low:
       return def(false, p(P::duck), p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::duck_kick_high), E, p(P::duck),
                  p(P::duck));
+    // The grab reaches out and closes; the frames after it place the held victim one by one, each
+    // punch is a part of its own, then he lets go.
+    case Script::grab_punch:
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::punch_high_back), p(P::strike), E,
+                 p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back),
+                 p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
   }
   return def(true, p(P::stance));
 }
@@ -305,6 +315,7 @@ constexpr Script slot_script_of(int ch, int slot) {
   if ((owner == 30 || owner == 32) && slot >= 4 && slot <= 9 && slot != 7)
     return slot == 4 || slot == 6 ? Script::special_low : Script::special_move;
   if ((owner == 30 || owner == 32) && slot == 19) return Script::zap_burst;
+  if (owner == 25 && slot == 38) return Script::grab_punch;  // the final boss's grab and punch
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
   if (slot == 63 && owner == 15) return slot_script_of(ch, 38);
@@ -383,6 +394,7 @@ constexpr Script slot_script(int ch, int slot) {
 // strike waits for its script's end, and the looping stance has none.
 constexpr bool is_special_move_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
+  if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (is_special_move_entry(ch, entry)) return Script::special_move;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
   if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;

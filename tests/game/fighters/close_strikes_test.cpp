@@ -54,6 +54,7 @@ TEST_F(CloseStrikes, TheKneeAndTheElbowRecoverByOutcomeAndComboOption) {
     SCOPED_TRACE(c.what);
     fresh();
     close_animations();
+    od(0).ochar = 27;  // a fighter without combo trees
     f_combo1.set(c.combos);
     test::ScriptedStrikes script({c.answer});
     const auto t = run(c.routine, 0, 60);

@@ -40,7 +40,8 @@ std::ostringstream hit_reactions_start() {
 // kick), each from a step closer; few enough that the round is not won before the last.
 std::string exchanges() {
   std::ostringstream pads = hit_reactions_start();
-  pads << "00002000 x60\n";
+  // Short of the close strikes' reach: a close high kick is a knee, which opens a combo tree.
+  pads << "00002000 x25\n";
   for (int i = 0; i < 3; ++i) pads << "00002010 x1\n00002000 x30\n";  // right + high kick
   for (int i = 0; i < 2; ++i)  // duck + high punch
     pads << "00002000 x20\n00000000 x10\n00004000 x6\n00004080 x3\n00004000 x2\n00000000 x120\n";

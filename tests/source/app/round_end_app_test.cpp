@@ -31,8 +31,9 @@ class RoundEndApp : public vz::test::App {};
 TEST_F(RoundEndApp, TheDecidedLoserStaggersUntilTheComputersFinishReachesHim) {
   std::ostringstream pads;
   round_end_one_player_start(pads);
-  // Walking right with a high punch every 24 frames.
-  for (int i = 0; i < 60; ++i) pads << "000020A0 x1\n00002000 x23\n";
+  // Walking right with a high punch every 28 frames (close in, an elbow whose combo tree is not
+  // followed).
+  for (int i = 0; i < 60; ++i) pads << "000020A0 x1\n00002000 x27\n";
   pads << "00000000 x1300\n";
   const vz::test::Outcome o = vz::test::play_traced(dir, pads.str(), "--trace-fighters");
   const std::vector<FlowLine> flow = vz::test::flow_of(o.err);

@@ -1,0 +1,345 @@
+#include "game/fighters/grabs.h"
+
+#include "game/fighters/control.h"
+#include "game/fighters/reactions.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "game/kernel/switches.h"
+#include "source/machine/regs.h"
+#include "tools/datagen/combo_content.h"
+
+namespace vz {
+
+namespace {
+
+namespace cc = content::combos;
+
+FighterData& me() { return fighter(rA13); }
+
+u32 packed(cc::Offset o) { return static_cast<u32>(static_cast<u16>(o.y)) << 16 | static_cast<u16>(o.x); }
+
+// What the three members do differently.
+enum Member : u32 { kGrab6, kGrab36, kGrab39 };
+struct GrabMember {
+  u32 strike;          // the grab's strike number
+  bool jump_voice;     // the start sound
+  u32 ani;             // the grab animation (bit 7: second table)
+  bool missed_pause;   // a missed grab holds action 0x61B for 13 ticks first
+  u32 shakes;          // the shakes once he is held
+};
+constexpr GrabMember kMembers[] = {
+    {20, true, 0x81, true, 3},
+    {16, false, 0x81, false, 2},
+    {7, true, 38, true, 3},
+};
+constexpr u32 kGrabRate = 3, kGrabTest = 6, kMissedPause = 13, kMissedFrame = 6;
+constexpr u32 kHeldAni = 28, kSoundGrab = 6, kSoundPunch = 12, kVoiceJump = 1, kVoiceHit = 2;
+constexpr u32 kShakeOffset = 0x30003, kShakeTicks = 3;
+constexpr u32 kPunchRate = 3, kEndWait = 16, kEndFrames = 4, kEndRate = 4, kEndRate36 = 5;
+constexpr u32 kHeldRate = 2, kTapChecks = 3, kTapCheckGap36 = 4, kPunchShakeAmp = 9, kPunchShakeSwings = 6;
+constexpr u32 kVictimShake = 5, kVictimShakes = 4;
+// The final boss's single punch.
+constexpr u32 kVetraPunchStrike = 6, kVetraPunchRate = 4, kVetraPunchWait = 20, kVetraLower = 32;
+constexpr i16 kNoGrabVictim = 24;
+
+const GrabMember& member() { return kMembers[me().pcell9 % 3]; }
+Member which() { return static_cast<Member>(me().pcell9 % 3); }
+
+// rA9 := the grab animation's frame `k` posed on the attacker.
+void pose_grab(u32 k) {
+  const u32 ani = member().ani;
+  rA9 = (ani & 0x7F) | k << 16;
+  if (ani & 0x80) pose2_a9();
+  else pose_a9();
+}
+
+// The line-up routine in rA10, which it may not keep.
+void line_up() {
+  const u32 s10 = rA10, s11 = rA11;
+  call(rA10);
+  rA10 = s10;
+  rA11 = s11;
+}
+
+void tap_check() {
+  rA0 = l_lp.addr();
+  get_tsl();
+  if (rA1 > kTapTicks) me().pstrike_time = 1;
+}
+
+void punch_effects(bool blood_and_shake) {
+  if (blood_and_shake) {
+    const u32 s8 = rA8;
+    rA8 = his_object();
+    spray_blood(1);
+    rA8 = s8;
+    const u32 s1 = rA1, s7 = rA7;
+    rA8 = his_object();
+    rA1 = kGrabShakeId;
+    rA7 = a_grab_shake_proc;
+    getprc();
+    rA8 = s8;
+    rA1 = s1;
+    rA7 = s7;
+  }
+}
+
+}  // namespace
+
+const GameArray<u32, kCharacters> grab_offsets{"grab_offsets", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, packed(cc::grab_offset(static_cast<int>(ch))));
+}};
+const GameArray<u32, kCharacters> vetra_grab_offsets{"vetra_grab_offsets", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, packed(cc::vetra_grab_offset(static_cast<int>(ch))));
+}};
+
+VZ_DECLARE(grab_n_punch);
+
+VZ_ROUTINE(do_grab_n_punch) {
+  VZ_BEGIN(do_grab_n_punch);
+  me().pcell9 = kGrab6;
+  VZ_JUMP(a_grab_n_punch);
+}
+VZ_ROUTINE(do_grab_n_punch_2) {
+  VZ_BEGIN(do_grab_n_punch_2);
+  me().pcell9 = kGrab36;
+  VZ_JUMP(a_grab_n_punch);
+}
+VZ_ROUTINE(do_vetra_grab_n_punch) {
+  VZ_BEGIN(do_vetra_grab_n_punch);
+  me().pcell9 = kGrab39;
+  VZ_JUMP(a_grab_n_punch);
+}
+
+VZ_ROUTINE(grab_n_punch) {
+  VZ_BEGIN(grab_n_punch);
+  call(a_init_special);
+  me().pstrike = static_cast<i16>(member().strike);
+  if (member().jump_voice) {
+    rA0 = kVoiceJump;
+    group_sound();
+  }
+  rA9 = member().ani & 0x7F;
+  if (member().ani & 0x80) get_char_ani2();
+  rA0 = kGrabRate;
+  rA1 = static_cast<u16>(kActHold);
+  // The final boss does not try to grab the bigger boss at all.
+  rA10 = which() == kGrab39 && obj(his_object()).ochar == kNoGrabVictim ? 1 : kGrabTest;
+  rA11 = member().strike;
+  VZ_JSRP(a_striker);
+  if (!rC || rB2 || (which() == kGrab39 && obj(his_object()).ochar == kNoGrabVictim)) goto missed;
+  call(a_lights_on_hit);
+  rA0 = kSoundGrab;
+  ochar_sound();
+  me_in_front();
+  {
+    const u32 s9 = rA9;
+    rA7 = a_noogy_suspended;
+    takeover_him();
+    rA9 = kHeldAni | 1 << 16;
+    pose_him_a9();
+    rA9 = s9;
+  }
+  rA10 = which() == kGrab6 ? a_grab_lineup : which() == kGrab36 ? a_grab_lineup_2 : a_vonoog_lineup_1;
+  VZ_JSRP(a_edge_of_world_lineup);
+  if (which() == kGrab39) {
+    rA0 = 0;
+    rA1 = kVetraLower;
+    adjust_him_xy();
+  }
+  rA0 = kShakeOffset;
+  rA1 = kShakeTicks;
+  rA2 = member().shakes;
+  VZ_JSRP(a_shake_him_up);
+  switch (which()) {
+    case kGrab6:
+      rA0 = 16;
+      adjust_him_x();
+      do_next_a9_frame();
+      VZ_SLEEP(4);
+      rA0 = 16;
+      rA1 = 5;
+      adjust_him_xy();
+      do_next_a9_frame();
+      VZ_SLEEP(4);
+      rA0 = kHeldAni;
+      pose_him_a0();
+      do_next_a9_frame();
+      VZ_SLEEP(4);
+      break;
+    case kGrab36:
+      VZ_SLEEP(2);
+      do_next_a9_frame();
+      rA0 = 53;
+      rA1 = 8;
+      adjust_him_xy();
+      VZ_SLEEP(10);
+      break;
+    case kGrab39:
+      rA0 = 16;
+      rA1 = static_cast<u32>(-14);
+      adjust_him_xy();
+      do_next_a9_frame();
+      VZ_SLEEP(4);
+      rA0 = 22;
+      rA1 = static_cast<u32>(-24);
+      adjust_him_xy();
+      do_next_a9_frame();
+      VZ_SLEEP(15);
+      // One punch; the strike's own reaction lets him go.
+      rA0 = kVetraPunchRate;
+      VZ_JSRP(a_mframew);
+      rA0 = kVetraPunchStrike;
+      call(a_strike_check_a0);
+      VZ_SLEEP(kVetraPunchWait);
+      rA0 = kVetraPunchRate;
+      VZ_JSRP(a_mframew);
+      VZ_RETS;
+  }
+  me().pstrike_time = 0;
+  me().pcount_word = kGrabPunches;
+punch:
+  rA0 = kPunchRate;
+  VZ_JSRP(a_mframew);
+  {
+    rA0 = static_cast<u32>(kGrabPunchDamage);
+    damage_to_him();
+    rA14 = static_cast<u32>(kGrabPunchDamage);
+    add_combo_damage();
+    inc_his_p_hit();
+    const bool last = me().pcount_word == 1 || me().pstrike_time;
+    if (which() == kGrab36) {
+      rsnd_big_smack();
+      rA0 = kVoiceHit;
+      his_group_sound();
+      punch_effects(!last);
+    } else {
+      rA0 = kVoiceHit;
+      his_group_sound();
+      rA0 = kSoundPunch;
+      ochar_sound();
+      punch_effects(true);
+    }
+    if (last) {
+      rA7 = a_r_last_noogy;
+      xfer_otherguy();
+      dec_his_p_hit();
+    }
+  }
+  if (me().pcount_word == 1 || me().pstrike_time) {
+    VZ_SLEEP(kEndWait);
+    if (which() == kGrab36) {
+      rA0 = kEndRate36;
+      VZ_JSRP(a_mframew);
+      VZ_RETS;
+    }
+    rA0 = kEndFrames | kEndRate << 16;
+    VZ_JSRP(a_animate_a0_frames);
+    VZ_RETS;
+  }
+  if (which() == kGrab36) {
+    for (me().pcell8 = 0; me().pcell8 < kTapChecks; ++me().pcell8) {
+      VZ_SLEEP(kTapCheckGap36);
+      tap_check();
+    }
+  } else {
+    rA11 = kHeldAni;
+    get_his_a11_ani();
+    for (me().pcell8 = 0; me().pcell8 < kTapChecks; ++me().pcell8) {
+      do_next_a11_for_a10();
+      VZ_SLEEP(kHeldRate);
+      tap_check();
+    }
+  }
+  me().pcount_word = static_cast<u16>(me().pcount_word - 1);
+  goto punch;
+missed:
+  if (member().missed_pause) {
+    me().paction = kActGrabMissed;
+    VZ_SLEEP(kMissedPause);
+  }
+  if (which() == kGrab39) as_him([] { clear_inviso(); });
+  pose_grab(1);
+  VZ_SLEEP(kMissedFrame);
+  pose_grab(0);
+  VZ_SLEEP(kMissedFrame);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(noogy_suspended) {
+  VZ_BEGIN(noogy_suspended);
+  f_norepell.set(4);
+  get_his_action();
+  if (static_cast<i16>(rA1) == kActHold) VZ_SLEEP_TO(2, a_noogy_suspended);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(edge_of_world_lineup) {
+  VZ_BEGIN(edge_of_world_lineup);
+  line_up();
+  get_his_dfe();
+  if (rA5 >= kEdgeRoom && rA6 > kEdgeRoom) VZ_RETS;
+  {
+    // Recorded for the push-apart and given to the object, which moves with it either way.
+    is_he_right();
+    const i32 v = rC ? -kEdgeSlideSpeed : kEdgeSlideSpeed;
+    obj(rA8).oxvel = v;
+    rA0 = static_cast<u32>(v);
+    call(a_set_x_vel);
+  }
+  for (me().pcell8 = 0; me().pcell8 < kEdgeSlideTicks; ++me().pcell8) {
+    VZ_SLEEP(1);
+    line_up();
+  }
+  call(a_stop_me);
+  line_up();
+  VZ_RETS;
+}
+
+VZ_ROUTINE(grab_lineup) {
+  VZ_BEGIN(grab_lineup);
+  match_him_with_me_f();
+  rA0 = grab_offsets.addr();
+  adjust_him_tbl();
+  VZ_END;
+}
+
+VZ_ROUTINE(vonoog_lineup_1) {
+  VZ_BEGIN(vonoog_lineup_1);
+  match_him_with_me_f();
+  rA0 = vetra_grab_offsets.addr();
+  adjust_him_tbl();
+  VZ_END;
+}
+
+VZ_ROUTINE(grab_lineup_2) {
+  VZ_BEGIN(grab_lineup_2);
+  match_him_with_me_f();
+  rA0 = static_cast<u32>(-96);
+  rA1 = static_cast<u32>(-16);
+  adjust_him_xy();
+  VZ_END;
+}
+
+// The screen and the victim shake with a punch.
+VZ_ROUTINE(grab_shake_proc) {
+  VZ_BEGIN(grab_shake_proc);
+  rA11 = kPunchShakeAmp << 16 | kPunchShakeSwings;
+  shake_a11();
+  rA0 = kVictimShake;
+  rA1 = kShakeTicks;
+  rA2 = kVictimShakes;
+  VZ_JSRP(a_shake_a8_up);
+  VZ_SUCIDE;
+}
+
+}  // namespace vz

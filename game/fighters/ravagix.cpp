@@ -1,0 +1,156 @@
+#include "game/fighters/ravagix.h"
+
+#include "game/fighters/close_strikes.h"
+#include "game/fighters/combos.h"
+#include "game/fighters/control.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "game/kernel/round.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
+#include "source/machine/regs.h"
+#include "tools/datagen/combo_content.h"
+
+namespace vz {
+
+namespace {
+
+namespace cc = content::combos;
+
+constexpr u32 kChainWords = 3 * (cc::kChainSteps + 1);
+
+FighterData& me() { return fighter(rA13); }
+
+const GameArray<u16, kChainWords * cc::kChains.size()> ravagix_steps{"ravagix_steps", [](u32 a) {
+  for (size_t c = 0; c < cc::kChains.size(); ++c) {
+    const u32 at = a + 2 * kChainWords * static_cast<u32>(c);
+    for (u32 k = 0; k < cc::kChainSteps; ++k) {
+      const cc::Step& s = cc::kChains[c].steps[k];
+      wr16(at + kStepSize * k + kStepAni, s.ani);
+      wr16(at + kStepSize * k + kStepButton, static_cast<u32>(s.button) | static_cast<u32>(s.rate) << 8);
+      wr16(at + kStepSize * k + kStepStrike, static_cast<u32>(s.strike) << 8);
+    }
+    wr16(at + kStepSize * cc::kChainSteps + kStepAni, kChainEnd);
+  }
+}};
+
+bool replaying() { return auto_flag.get() != 0; }
+
+}  // namespace
+
+const GameArray<u32, kCharacters> ravagix_chains{"ravagix_chains", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    const int c = cc::chain_index(static_cast<int>(ch));
+    wr32(a + 4 * ch, c < 0 ? 0 : ravagix_steps.addr() + 2 * kChainWords * static_cast<u32>(c));
+  }
+}};
+
+void ravagix_button_test() {
+  const u32 code = rd16(rA11 + kStepButton) & 0xFF;
+  if (code > 4) combo_link_fault("button", rA11, code);
+  rC = combo_pressed(code) && combo_presses_besides(rA10) <= 1 ? 1 : 0;
+}
+
+u16 ravagix_finish_pose() { return cc::finish_pose(static_cast<u16>(obj(rA8).ochar) % kCharacters); }
+
+VZ_ROUTINE(process_ravagix_table) {
+  VZ_BEGIN(process_ravagix_table);
+  clear_combo_butn();
+  f_death.set(kDeathRavagix);
+  rA10 = 0;
+  me().paction = kActCombo;
+step:
+  if (replaying() || !(me().pflags & kFlagHuman)) {
+    VZ_SLEEP(kRavagixAutoWait);
+    goto take;
+  }
+  me().pcount_word = kRavagixWindow;
+  VZ_SLEEP(kRavagixQuiet);
+  me().pcount_word = static_cast<u16>(me().pcount_word - kRavagixQuiet);
+  while (static_cast<i16>(me().pcount_word) > 0) {
+    VZ_SLEEP(1);
+    me().pcount_word = static_cast<u16>(me().pcount_word - 1);
+    ravagix_button_test();
+    if (rC) goto take;
+  }
+  goto fail;
+take:
+  {
+    combo_take(kStepButton);
+    rA9 = rd16(rA11 + kStepAni);
+    a9_combo_ani();
+    const u32 rate = rd16(rA11 + kStepButton) >> 8;
+    rA0 = replaying() ? (rate / 2 ? rate / 2 : 1) : rate;
+  }
+  VZ_JSRP(a_mframew);
+  rA0 = rd16(rA11 + kStepStrike) >> 8;
+  combo_strike_row(rA11);
+  call(a_strike_check);
+  if (!rC) {
+    VZ_SLEEP(kRavagixMissPause);
+    goto fail;
+  }
+  zero_turbo_bar();
+  {
+    DispObj& o = obj(rA8);
+    set_obj_x(o, obj_x(o) + ((o.oflags & kFlipX) ? -kRavagixStep : kRavagixStep));
+  }
+  rA11 += kStepSize;
+  if (rd16(rA11 + kStepAni) != kChainEnd) goto step;
+  if (!replaying()) {
+    auto_flag.set(1);
+    VZ_JSRP(a_ravagix_start_pause);
+    rA11 = ravagix_chains.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
+    rA10 = 0;
+    goto step;
+  }
+  rA9 = kRavagixBlow;
+  a9_combo_ani();
+  rsnd_big_smack();
+  rA0 = kRavagixBlowRate;
+  VZ_JSRP(a_mframew);
+  rA7 = a_ravagix_burst;
+  takeover_him();
+  VZ_SLEEP(kRavagixBurstWait);
+  rA9 = ravagix_finish_pose();
+  a9_combo_ani();
+  rA0 = kRavagixPoseRate;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(kRavagixPoseWait);
+  // Ends the finishing move for the round flow; the winner's pose follows from there.
+  VZ_JUMP(a_death_blow_complete);
+fail:
+  VZ_SLEEP(kRavagixFailWait);
+  rA9 = ravagix_finish_pose();
+  a9_combo_ani();
+  rA0 = kRavagixPoseRate;
+  VZ_JSRP(a_mframew);
+  f_death.set(-1);
+  VZ_SLEEP(1);
+  f_death.set(0);
+  VZ_SLEEP(kRavagixFailAfter);
+  VZ_JUMP(a_victory_animation);
+}
+
+VZ_ROUTINE(ravagix_burst) {
+  VZ_BEGIN(ravagix_burst);
+  set_inviso();
+  rA0 = kFxBurst;
+  create_fx();
+  rA0 = kFxBurstBits;
+  create_fx();
+  VZ_SLEEP(kBurstRepeatTicks);
+  rA0 = kFxBurstBits;
+  create_fx();
+  VZ_SLEEP(kBurstRepeatTicks);
+  rA0 = kFxBurstBits;
+  create_fx();
+  VZ_JUMP(a_wait_forever);
+}
+
+}  // namespace vz
