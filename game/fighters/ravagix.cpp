@@ -122,8 +122,9 @@ take:
   rA0 = kRavagixPoseRate;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(kRavagixPoseWait);
-  // Ends the finishing move for the round flow; the winner's pose follows from there.
-  VZ_JUMP(a_death_blow_complete);
+  // Ends the finishing move for the round flow, then the winner's pose.
+  call(a_death_blow_complete);
+  VZ_JUMP(a_victory_animation);
 fail:
   VZ_SLEEP(kRavagixFailWait);
   rA9 = ravagix_finish_pose();
