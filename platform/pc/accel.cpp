@@ -124,7 +124,9 @@ void SetVideoMode(AfRegs& r) {
   r.eax = 1;
   if (!mode_block(img, mode & 0x1FFF, &m)) return;
   const bool linear = (mode & 0x4000) != 0;
-  if (linear ? !(m.Attributes & af::kModeLinear) : af::get32(img, af::kBankedBasePtr) == 0) return;
+  if (linear ? !(m.Attributes & af::kModeLinear) || af::get32(img, af::kLinearBasePtr) == 0
+             : af::get32(img, af::kBankedBasePtr) == 0)
+    return;
   const std::uint32_t vx = u32(r.edx), vy = u32(r.esi);
   if ((vx || vy) && (vx < m.XResolution || vy < m.YResolution)) return;
   const std::uint32_t width = vx ? vx : m.XResolution, height = vy ? vy : m.YResolution;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/pc/pc.h"
-#include "platform/pc/pm_code.h"
+#include "platform/pc/card_data.h"
 
 namespace vz::platform::pc::af {
 
@@ -45,13 +45,6 @@ bool builtin(std::string_view name) {
 
 namespace {
 
-constexpr int kDepths[] = {8, 15, 16, 24, 32};
-struct Res {
-  int w, h;
-};
-constexpr Res kResolutions[] = {{320, 200}, {320, 240},  {320, 400},  {320, 480},   {400, 300},
-                                {512, 384}, {640, 350},  {640, 400},  {640, 480},   {800, 600},
-                                {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200}};
 constexpr std::uint32_t kMemoryKb = 4096;
 constexpr std::uint32_t kRegisterArea = 0xCF000, kRegisterLen = 0x1000;
 
@@ -102,8 +95,8 @@ Description accelerator() {
   const std::uint32_t memory = kMemoryKb * 1024;
   for (int di = 0; di < 5; ++di)
     for (int ri = 0; ri < 15; ++ri) {
-      const Res& r = kResolutions[ri];
-      const int bits = kDepths[di];
+      const CardResolution& r = kCardResolutions[ri];
+      const int bits = kCardDepths[di];
       if (static_cast<std::uint64_t>(r.w) * static_cast<std::uint64_t>((bits + 7) / 8) * static_cast<std::uint64_t>(r.h) >
           memory)
         continue;

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/pc/internal.h"
-#include "platform/pc/pm_code.h"
+#include "platform/pc/card_data.h"
 #include "platform/win32/extras.h"
 
 namespace vz::platform::pc {
@@ -22,13 +22,6 @@ constexpr std::uint16_t kModesOff = 0x0200;
 constexpr std::uint16_t kTableOff = 0x0800;
 constexpr std::uint16_t kLayerOem = 0x0010, kLayerModes = 0x0040, kLayerTable = 0x0400;
 
-constexpr int kDepths[] = {8, 15, 16, 24, 32};
-struct Res {
-  int w, h;
-};
-constexpr Res kRes[] = {{320, 200}, {320, 240}, {320, 400}, {320, 480},   {400, 300},
-                        {512, 384}, {640, 350}, {640, 400}, {640, 480},   {800, 600},
-                        {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200}};
 
 struct Mode {
   int number;
@@ -93,10 +86,10 @@ void build_modes() {
   const std::uint64_t memory = static_cast<std::uint64_t>(c.card.memory_kb) * 1024;
   for (int d = 0; d < 5; ++d)
     for (int r = 0; r < 15; ++r) {
-      const Res& res = kRes[r];
-      if (static_cast<std::uint64_t>(res.w) * bytes_of(kDepths[d]) * res.h > memory) continue;
-      const bool std8 = kDepths[d] == 8 && res.w == 640 && res.h == 480;
-      c.modes.push_back({std8 ? 0x101 : 0x110 + d * 0x10 + r, res.w, res.h, kDepths[d]});
+      const CardResolution& res = kCardResolutions[r];
+      if (static_cast<std::uint64_t>(res.w) * bytes_of(kCardDepths[d]) * res.h > memory) continue;
+      const bool std8 = kCardDepths[d] == 8 && res.w == 640 && res.h == 480;
+      c.modes.push_back({std8 ? 0x101 : 0x110 + d * 0x10 + r, res.w, res.h, kCardDepths[d]});
     }
   if (c.card.duplicate_640x480x8) c.modes.push_back({0x1FF, 640, 480, 8});
 }

@@ -16,6 +16,8 @@ void switchOn() {
   pc::reset();
   pc::install_card(vz::platform::fsdir::card_of("accel"));
   pc::install_accelerator();
+  vz::platform::fsdir::reset();
+  vz::platform::fsdir::install_module();
 }
 
 }  // namespace
@@ -24,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   static const bool on = (switchOn(), true);
   (void)on;
   vz::fuzz::startLibrary(bytes, size);
+  // Selectors and refusals of the last input go; the module stays installed.
   vz::platform::fsdir::reset();
-  vz::platform::fsdir::install_module();
   AF_resetLoader_();
   if (AF_devCtx* d = AF_loadDriver(nullptr)) {
     const uint8_t* image = AF_image(d);

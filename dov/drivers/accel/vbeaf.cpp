@@ -411,6 +411,7 @@ int32_t AF_DDCreadEDID(AF_devCtx* driver, void* buffer, int32_t block) { return 
 int32_t AF_DDCreadVDIF(AF_devCtx* driver, void* buffer, int32_t block) { return ddcRead(driver, 2, buffer, block); }
 
 int32_t __AF_initDriver(AF_devCtx* driver) {
+  if (!side(driver)->init) return 1;
   AF_regs r{};
   r.ebx = ptr(driver);
   __AF_callFuncASM(&r, side(driver)->init);
@@ -620,49 +621,62 @@ void AF_bitBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t sr
   runBlock(d, sBitBltBM, std::array<int32_t, 8>{srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op},
            srcAddr);
 }
+namespace {
+// The source- and destination-transparent copies differ only in their entry.
+void transBlt(AF_devCtx* d, Slot slot, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
+              int32_t dstTop, int32_t op, uint32_t transparent) {
+  runBlock(d, slot, std::array<int32_t, 8>{left, top, width, height, dstLeft, dstTop, op, static_cast<int32_t>(transparent)});
+}
+void transBltLin(AF_devCtx* d, Slot slot, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width,
+                 int32_t height, int32_t op, uint32_t transparent) {
+  runBlock(d, slot, std::array<int32_t, 7>{srcOfs, dstLeft, dstTop, width, height, op, static_cast<int32_t>(transparent)});
+}
+void transBltLinExt(AF_devCtx* d, Slot slot, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
+                    int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
+  runBlock(d, slot, std::array<int32_t, 9>{srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
+                                           static_cast<int32_t>(transparent)});
+}
+void transBltBM(AF_devCtx* d, Slot slot, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
+                int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
+  runBlock(d, slot, std::array<int32_t, 9>{srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
+                                           static_cast<int32_t>(transparent)},
+           srcAddr);
+}
+}  // namespace
+
 void AF_srcTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
                     int32_t dstTop, int32_t op, uint32_t transparent) {
-  runBlock(d, sSrcTransBlt, std::array<int32_t, 8>{left, top, width, height, dstLeft, dstTop, op,
-                                                    static_cast<int32_t>(transparent)});
+  transBlt(d, sSrcTransBlt, left, top, width, height, dstLeft, dstTop, op, transparent);
 }
 void AF_dstTransBlt(AF_devCtx* d, int32_t left, int32_t top, int32_t width, int32_t height, int32_t dstLeft,
                     int32_t dstTop, int32_t op, uint32_t transparent) {
-  runBlock(d, sDstTransBlt, std::array<int32_t, 8>{left, top, width, height, dstLeft, dstTop, op,
-                                                    static_cast<int32_t>(transparent)});
+  transBlt(d, sDstTransBlt, left, top, width, height, dstLeft, dstTop, op, transparent);
 }
 void AF_srcTransBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width,
                        int32_t height, int32_t op, uint32_t transparent) {
-  runBlock(d, sSrcTransBltLin,
-           std::array<int32_t, 7>{srcOfs, dstLeft, dstTop, width, height, op, static_cast<int32_t>(transparent)});
+  transBltLin(d, sSrcTransBltLin, srcOfs, dstLeft, dstTop, width, height, op, transparent);
 }
 void AF_dstTransBltLin(AF_devCtx* d, int32_t srcOfs, int32_t dstLeft, int32_t dstTop, int32_t width,
                        int32_t height, int32_t op, uint32_t transparent) {
-  runBlock(d, sDstTransBltLin,
-           std::array<int32_t, 7>{srcOfs, dstLeft, dstTop, width, height, op, static_cast<int32_t>(transparent)});
+  transBltLin(d, sDstTransBltLin, srcOfs, dstLeft, dstTop, width, height, op, transparent);
 }
 void AF_srcTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
                           int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
-  runBlock(d, sSrcTransBltLinExt, std::array<int32_t, 9>{srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop,
-                                                          op, static_cast<int32_t>(transparent)});
+  transBltLinExt(d, sSrcTransBltLinExt, srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op, transparent);
 }
 void AF_dstTransBltLinExt(AF_devCtx* d, int32_t srcOfs, int32_t srcLeft, int32_t srcTop, int32_t width,
                           int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op, uint32_t transparent) {
-  runBlock(d, sDstTransBltLinExt, std::array<int32_t, 9>{srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop,
-                                                          op, static_cast<int32_t>(transparent)});
+  transBltLinExt(d, sDstTransBltLinExt, srcOfs, srcLeft, srcTop, width, height, dstLeft, dstTop, op, transparent);
 }
 void AF_srcTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
                       int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op,
                       uint32_t transparent) {
-  runBlock(d, sSrcTransBltBM, std::array<int32_t, 9>{srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
-                                                      static_cast<int32_t>(transparent)},
-           srcAddr);
+  transBltBM(d, sSrcTransBltBM, srcAddr, srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op, transparent);
 }
 void AF_dstTransBltBM(AF_devCtx* d, const void* srcAddr, int32_t srcPitch, int32_t srcLeft, int32_t srcTop,
                       int32_t width, int32_t height, int32_t dstLeft, int32_t dstTop, int32_t op,
                       uint32_t transparent) {
-  runBlock(d, sDstTransBltBM, std::array<int32_t, 9>{srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op,
-                                                      static_cast<int32_t>(transparent)},
-           srcAddr);
+  transBltBM(d, sDstTransBltBM, srcAddr, srcPitch, srcLeft, srcTop, width, height, dstLeft, dstTop, op, transparent);
 }
 void AF_stretchBlt(AF_devCtx* d, int32_t srcLeft, int32_t srcTop, int32_t srcWidth, int32_t srcHeight,
                    int32_t dstLeft, int32_t dstTop, int32_t dstWidth, int32_t dstHeight, int32_t flags, int32_t op) {

@@ -397,6 +397,20 @@ TEST_F(Vbeaf, ModeSetsAndTextModeThroughTheInt86Callback) {
   EXPECT_FALSE(pc::trace_text("int10 ax=0003").empty());
 }
 
+TEST_F(Vbeaf, BankedOnlyDriver) {
+  af::Description d = af::accelerator();
+  d.linear_base = d.linear_size_kb = 0;
+  ASSERT_NE(loadGood(d), nullptr) << AF_errorMsg(AF_status());
+  EXPECT_EQ(AF_linearMem(driver), nullptr);
+  EXPECT_EQ(AF_field(driver, af::kLinearMem), 0u);
+  int32_t bpl = 0;
+  EXPECT_NE(AF_setVideoMode(driver, modeOf(640, 480, 8) | 0x4000, &bpl, 1), 0);
+  ASSERT_EQ(AF_setVideoMode(driver, modeOf(640, 480, 8), &bpl, 1), 0);
+  AF_waitTillIdle(driver);
+  AF_setBank(driver, 3);
+  EXPECT_EQ(pc::window_position(0), 3);
+}
+
 TEST_F(Vbeaf, BuffersDisplayStartPaletteAndGamma) {
   ASSERT_NE(loadGood(), nullptr);
   int32_t bpl = 0;
@@ -514,6 +528,29 @@ TEST_F(Vbeaf, StateOemPowerAndDisplayData) {
   EXPECT_EQ(sum % 256, 0u);
   EXPECT_EQ(AF_DDCreadEDID(driver, edid, 1), 0);
   EXPECT_EQ(AF_DDCreadVDIF(driver, edid, 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The "accel" profile as the program starts it: the card with the accelerator, and drive C: the
+// data set's "pc" folder, where the generated driver file loads.
+TEST_F(Vbeaf, TheAccelProfileLoadsTheGeneratedDriverFromTheDataSet) {
+  const char* data = std::getenv("VZ_DATA");
+  ASSERT_NE(data, nullptr);
+  fsd::set_data_directory(data);
+  setenv("VZ_PC_DISPLAY", "accel", 1);
+  ASSERT_TRUE(fsd::install_for_profile());
+  unsetenv("VZ_PC_DISPLAY");
+  EXPECT_TRUE(pc::have_accelerator());
+  EXPECT_EQ(vz::fs::drive_root(), std::string(data) + "/pc");
+  driver = AF_loadDriver(".");
+  ASSERT_NE(driver, nullptr) << AF_errorMsg(AF_status());
+  EXPECT_EQ(AF_field(driver, af::kVersion), af::kVersion20);
+  for (size_t slot = 0; slot < af::kSlotCount; ++slot)
+    EXPECT_EQ(AF_hasEntry(driver, slot), af::builtin(af::kSlotNames[slot])) << af::kSlotNames[slot];
+  fsd::set_data_directory("");
 }
 
 }  // namespace
