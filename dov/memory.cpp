@@ -307,6 +307,12 @@ void DOV_freeRegion_(region_t* region) {
 
 FILE* DOV_fopenMapped_(const char* filename, const char* mode) {
   if (!filename || !*filename || !mode) return nullptr;
+  bool writing = std::strpbrk(mode, "wa+") != nullptr;
+  // A drive letter names the emulated machine's drive, when the display profile has one.
+  if (filename[1] == ':') {
+    auto real = vz::fs::resolve_drive_path(filename, writing);
+    return real ? std::fopen(real->c_str(), mode) : nullptr;
+  }
   std::string path(filename);
   std::string root = ".";
   size_t start = 0;
@@ -323,7 +329,6 @@ FILE* DOV_fopenMapped_(const char* filename, const char* mode) {
   }
   std::string rest = path.substr(start);
   if (rest.empty()) return nullptr;
-  bool writing = std::strpbrk(mode, "wa+") != nullptr;
   auto real = writing ? vz::fs::resolve_for_writing(root, rest) : vz::fs::resolve(root, rest);
   if (!real) return nullptr;
   return std::fopen(real->c_str(), mode);

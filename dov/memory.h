@@ -93,7 +93,8 @@ struct fileio_t {
 
 inline constexpr size_t DOV_MAX_PATH = 260;
 
-// The standard open: the path mapped onto the Linux file system, then std::fopen.
+// The standard open: the path mapped onto the Linux file system, then std::fopen. "c:" paths
+// name the emulated machine's drive (vz::fs::resolve_drive_path): nothing without one.
 FILE* DOV_fopenMapped_(const char* filename, const char* mode);
 void DOV_setFileIO(const fileio_t* fileio);
 long DOV_fileSize_(FILE* f);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <strings.h>
+#include <cstdlib>
 #include <vector>
 
 namespace vz::fs {
@@ -91,6 +92,41 @@ std::optional<std::string> resolve_for_writing(const std::string& root, std::str
   }
   auto last = match(cur, parts->back());
   return last ? *last : cur + "/" + parts->back();
+}
+
+namespace {
+std::string& drive_root_dir() {
+  static std::string d;
+  return d;
+}
+
+// The real path of `p` (symbolic links followed), or nothing.
+std::optional<std::string> real(const std::string& p) {
+  char* r = ::realpath(p.c_str(), nullptr);
+  if (!r) return std::nullopt;
+  std::string out(r);
+  std::free(r);
+  return out;
+}
+}  // namespace
+
+void set_drive_root(const std::string& dir) { drive_root_dir() = dir; }
+const std::string& drive_root() { return drive_root_dir(); }
+
+std::optional<std::string> resolve_drive_path(std::string_view path, bool writing) {
+  const std::string& root = drive_root_dir();
+  if (root.empty() || path.size() < 2 || path[1] != ':' || (path[0] != 'c' && path[0] != 'C')) return std::nullopt;
+  // "c:x" (relative to the drive's current folder) is the root's "x": the drive has no other.
+  path.remove_prefix(2);
+  while (!path.empty() && (path[0] == '\\' || path[0] == '/')) path.remove_prefix(1);
+  auto found = writing ? resolve_for_writing(root, path) : resolve(root, path);
+  if (!found) return std::nullopt;
+  // A link inside the drive must not lead out of it.
+  const auto top = real(root);
+  const std::string folder = found->substr(0, found->find_last_of('/'));
+  const auto at = real(writing ? folder : *found);
+  if (!top || !at || (*at != *top && at->compare(0, top->size() + 1, *top + "/") != 0)) return std::nullopt;
+  return found;
 }
 
 }  // namespace vz::fs

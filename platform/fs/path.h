@@ -22,4 +22,13 @@ std::optional<std::string> resolve(const std::string& root, std::string_view pat
 // case-insensitively); the last component is kept as given when no file of that name exists.
 std::optional<std::string> resolve_for_writing(const std::string& root, std::string_view path);
 
+// The folder a DOS drive letter "c:" stands for: the emulated machine's drive, set by the display
+// profile that has one (empty: none, and "c:" paths name nothing).
+void set_drive_root(const std::string& dir);
+const std::string& drive_root();
+// A "c:" path ("c:\VBEAF.DRV", "C:/dir/x") mapped below the drive root, as resolve (or, for
+// writing, resolve_for_writing) maps it; nothing without a drive root, for another drive letter,
+// or for a path that would leave the root (a ".." component, or a link that points outside).
+std::optional<std::string> resolve_drive_path(std::string_view path, bool writing);
+
 }  // namespace vz::fs

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 
+#include "platform/fs/path.h"
+#include "platform/pc/accel.h"
 #include "platform/win32/extras.h"
 #include "platform/win32/kernel.h"
 
@@ -183,7 +185,21 @@ void install_module() {
        module_export("__PM_setRMvect", &::fsdir::PM_setRMvect)});
 }
 
-std::vector<std::string> profile_names() { return {"vga", "svga", "svga-banked"}; }
+std::vector<std::string> profile_names() { return {"vga", "svga", "svga-banked", "accel"}; }
+
+namespace {
+std::string& data_set_directory() {
+  static std::string d;
+  return d;
+}
+}  // namespace
+
+void set_data_directory(const std::string& dir) { data_set_directory() = dir; }
+
+std::string drive_root_of(const std::string& profile) {
+  if (profile != "accel" || data_set_directory().empty()) return "";
+  return data_set_directory() + "/pc";
+}
 
 pc::Card card_of(const std::string& profile) {
   pc::Card card;
@@ -226,6 +242,8 @@ bool install_for_profile() {
   }
   pc::reset();
   if (name != "vga") pc::install_card(card_of(name));
+  if (name == "accel") pc::install_accelerator();
+  vz::fs::set_drive_root(drive_root_of(name));
   reset();
   install_module();
   return true;
@@ -330,7 +348,10 @@ void PM_memcpyfn(unsigned sel, unsigned off, const void* src, unsigned count) {
 unsigned PM_getBIOSSelector() { return lib().biosSel; }
 
 unsigned PM_createSelector(std::uint32_t base, std::uint32_t limit) {
-  if (!vz::platform::fsdir::physical(base, limit + 1)) {
+  // Below 1 MB a selector may span several areas (the first megabyte, B0000h): each access is
+  // checked where it lands. Above it, only mapped memory.
+  const bool low = static_cast<std::uint64_t>(base) + limit < pc::kRealMemory;
+  if (!low && !vz::platform::fsdir::physical(base, limit + 1)) {
     vz::platform::fsdir::refuse("PM_createSelector", 0, base);
     return 0;
   }

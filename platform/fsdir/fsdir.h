@@ -75,7 +75,8 @@ namespace vz::platform::fsdir {
 // Installs "FSDIR32.DLL" in the window layer's system directory.
 void install_module();
 
-// The card profile named by VZ_PC_DISPLAY ("vga", "svga", "svga-banked"; empty: none). With a profile the window
+// The card profile named by VZ_PC_DISPLAY ("vga", "svga", "svga-banked", "accel": the "svga"
+// card with the accelerator; empty: none). With a profile the window
 // layer poses as the 95 family, the emulated PC is switched on and the module is installed;
 // an unknown name is reported on stderr and ignored. Answers whether a profile is in use.
 bool install_for_profile();
@@ -102,6 +103,11 @@ const std::vector<std::string>& refused();
 // The virtual linear buffer: on, and the bank routine VF_init was given.
 bool vflat_on();
 const std::vector<std::uint8_t>& vflat_code();
+// The data set the program reads: a profile's drive C: is a folder in it ("accel": "pc", where
+// the accelerator driver file lies). The program sets it before the library starts.
+void set_data_directory(const std::string& dir);
+// The folder drive C: stands for under `profile` (empty: the profile has no drive).
+std::string drive_root_of(const std::string& profile);
 // The card a profile installs ("svga": VBE 2.0 with a linear buffer; "svga-banked": VBE 1.2).
 vz::platform::pc::Card card_of(const std::string& profile);
 

@@ -79,5 +79,22 @@ bool vesa_present(::win32::HWND screen);
 void leave_vesa();
 void remove_card();
 int dac_mask();
+// For the accelerator on the card: the card's VESA mode of that size and depth (0: none), its
+// video memory, its palette store (entries {blue, green, red, x}), and the scan-out overlay
+// (hardware cursor and gamma) the accelerator draws over a VESA picture.
+int card_mode_number(int width, int height, int bits);
+guard::Memory* card_memory_block();
+void card_palette(const std::uint8_t* entries, unsigned first, unsigned count, bool wait);
+bool accel_overlay_active();
+void accel_overlay(std::vector<std::uint32_t>& picture, int width, int height, int bits);
+void remove_accelerator();
+// The emulator's own reads and writes of video memory, let through while the accelerator is busy.
+struct EmulatorTouch {
+  EmulatorTouch();
+  ~EmulatorTouch();
+  EmulatorTouch(const EmulatorTouch&) = delete;
+  EmulatorTouch& operator=(const EmulatorTouch&) = delete;
+  bool reopened;
+};
 
 }  // namespace vz::platform::pc::detail

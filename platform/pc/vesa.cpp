@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/pc/internal.h"
+#include "platform/pc/card_data.h"
 #include "platform/win32/extras.h"
 
 namespace vz::platform::pc {
@@ -21,13 +22,6 @@ constexpr std::uint16_t kModesOff = 0x0200;
 constexpr std::uint16_t kTableOff = 0x0800;
 constexpr std::uint16_t kLayerOem = 0x0010, kLayerModes = 0x0040, kLayerTable = 0x0400;
 
-constexpr int kDepths[] = {8, 15, 16, 24, 32};
-struct Res {
-  int w, h;
-};
-constexpr Res kRes[] = {{320, 200}, {320, 240}, {320, 400}, {320, 480},   {400, 300},
-                        {512, 384}, {640, 350}, {640, 400}, {640, 480},   {800, 600},
-                        {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}, {1600, 1200}};
 
 struct Mode {
   int number;
@@ -36,7 +30,7 @@ struct Mode {
 
 // The protected-mode routines: window control, display start and palette. Their bytes stand for
 // the code; the emulated processor knows each by them.
-const std::vector<std::uint8_t> kWindowBody = {0x50, 0x52, 0x66, 0xB8, 0x05, 0x4F, 0x89, 0xD0, 0x5A, 0x58};
+const std::vector<std::uint8_t> kTableWindowBody(kWindowBody.begin(), kWindowBody.end());
 const std::vector<std::uint8_t> kStartBody = {0x50, 0x51, 0x52, 0x66, 0xB8, 0x07, 0x4F, 0x5A, 0x59, 0x58, 0xC3};
 const std::vector<std::uint8_t> kPaletteBody = {0x56, 0x57, 0x66, 0xB8, 0x09, 0x4F, 0x5F, 0x5E, 0xC3};
 // The FBADFBADh form's body: a C3h inside an operand, so only the length tells where it ends.
@@ -92,10 +86,10 @@ void build_modes() {
   const std::uint64_t memory = static_cast<std::uint64_t>(c.card.memory_kb) * 1024;
   for (int d = 0; d < 5; ++d)
     for (int r = 0; r < 15; ++r) {
-      const Res& res = kRes[r];
-      if (static_cast<std::uint64_t>(res.w) * bytes_of(kDepths[d]) * res.h > memory) continue;
-      const bool std8 = kDepths[d] == 8 && res.w == 640 && res.h == 480;
-      c.modes.push_back({std8 ? 0x101 : 0x110 + d * 0x10 + r, res.w, res.h, kDepths[d]});
+      const CardResolution& res = kCardResolutions[r];
+      if (static_cast<std::uint64_t>(res.w) * bytes_of(kCardDepths[d]) * res.h > memory) continue;
+      const bool std8 = kCardDepths[d] == 8 && res.w == 640 && res.h == 480;
+      c.modes.push_back({std8 ? 0x101 : 0x110 + d * 0x10 + r, res.w, res.h, kCardDepths[d]});
     }
   if (c.card.duplicate_640x480x8) c.modes.push_back({0x1FF, 640, 480, 8});
 }
@@ -123,7 +117,7 @@ void write_rom() {
   std::uint8_t* t = mem(kRomSeg, kTableOff);
   std::memset(t, 0, 0x100);
   const bool fbad = k.pm_form == 1;
-  const std::vector<std::uint8_t>& body = fbad ? kWindowBodyFbad : kWindowBody;
+  const std::vector<std::uint8_t>& body = fbad ? kWindowBodyFbad : kTableWindowBody;
   std::uint16_t at = fbad ? 16 : 8;
   put16(t + 0, at);
   if (fbad) {
@@ -165,6 +159,7 @@ std::uint32_t memory_bytes() { return cs().card.memory_kb * 1024u; }
 void flush_window() {
   CardState& c = cs();
   if (!c.window_live || !c.memory) return;
+  const EmulatorTouch touch;
   const std::uint32_t n = std::min<std::uint32_t>(kWindowSize, memory_bytes() - c.window_offset);
   std::memcpy(c.memory->data() + c.window_offset, video_window(), n);
 }
@@ -172,6 +167,7 @@ void flush_window() {
 void load_window() {
   CardState& c = cs();
   if (!c.window_live || !c.memory) return;
+  const EmulatorTouch touch;
   const std::uint32_t n = std::min<std::uint32_t>(kWindowSize, memory_bytes() - c.window_offset);
   std::memcpy(video_window(), c.memory->data() + c.window_offset, n);
 }
@@ -452,6 +448,24 @@ void leave_vesa() {
 
 void remove_card() {
   cs() = CardState{};
+  remove_accelerator();
+}
+
+int card_mode_number(int width, int height, int bits) {
+  if (!cs().present) return 0;
+  for (const Mode& m : cs().modes)
+    if (m.w == width && m.h == height && m.bits == bits) return m.number;
+  return 0;
+}
+
+guard::Memory* card_memory_block() { return cs().memory.get(); }
+
+void card_palette(const std::uint8_t* entries, unsigned first, unsigned count, bool wait) {
+  Regs r{};
+  r.ebx = wait ? 0x80 : 0;
+  r.ecx = count;
+  r.edx = first;
+  palette(r, const_cast<std::uint8_t*>(entries));
 }
 
 int dac_mask() { return cs().dac_bits == 8 ? 0xFF : 0x3F; }
@@ -460,6 +474,7 @@ bool vesa_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
   CardState& c = cs();
   const Mode* m = c.present ? find(c.mode) : nullptr;
   if (!m) return false;
+  const EmulatorTouch touch;
   flush_window();
   const std::uint32_t bpp = static_cast<std::uint32_t>(bytes_of(m->bits));
   const std::uint8_t* v = c.memory->data();
@@ -503,6 +518,7 @@ bool vesa_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
       *o++ = rgb;
     }
   }
+  accel_overlay(out, m->w, m->h, m->bits);
   return true;
 }
 
@@ -511,11 +527,12 @@ bool vesa_scan_out(std::vector<std::uint32_t>& out, int* width, int* height) {
 bool detail::vesa_present(::win32::HWND screen) {
   CardState& c = cs();
   const Mode* m = c.present ? find(c.mode) : nullptr;
-  if (!m || (m->bits != 15 && m->bits != 16 && m->bits != 32)) return false;
+  if (!m || (m->bits != 15 && m->bits != 16 && m->bits != 32) || accel_overlay_active()) return false;
   const std::uint32_t bpp = static_cast<std::uint32_t>(bytes_of(m->bits));
   const std::uint64_t start = static_cast<std::uint64_t>(c.start_y) * c.pitch + c.start_x * bpp;
   if (start + static_cast<std::uint64_t>(m->h - 1) * c.pitch + static_cast<std::uint64_t>(m->w) * bpp > memory_bytes())
     return false;
+  const EmulatorTouch touch;
   flush_window();
   // The pixels as they lie in video memory: the presentation reads them in their own format.
   using vz::platform::win32::kFormat555;
@@ -528,6 +545,7 @@ bool detail::vesa_present(::win32::HWND screen) {
 
 void install_card(const Card& card) {
   real_memory();
+  remove_accelerator();
   CardState& c = cs();
   c = CardState{};
   c.present = true;
@@ -553,7 +571,7 @@ std::uint32_t bytes_per_line() { return cs().pitch; }
 int window_position(int window) { return cs().window[window & 1]; }
 
 std::vector<std::uint8_t> window_body() {
-  return cs().card.pm_form == 1 ? kWindowBodyFbad : kWindowBody;
+  return cs().card.pm_form == 1 ? kWindowBodyFbad : kTableWindowBody;
 }
 
 bool call_protected(const void* code, Regs& regs, const void* data) {
@@ -561,7 +579,7 @@ bool call_protected(const void* code, Regs& regs, const void* data) {
   auto is = [&](const std::vector<std::uint8_t>& body) {
     return p && std::memcmp(p, body.data(), body.size()) == 0;
   };
-  if (is(kWindowBody) || is(kWindowBodyFbad)) {
+  if (is(kTableWindowBody) || is(kWindowBodyFbad)) {
     record("pm setWindow bx=" + hex(lo16(regs.ebx), 4) + " dx=" + hex(lo16(regs.edx), 4));
     if (!set_window(lo8(regs.ebx), lo16(regs.edx))) return false;
     set16(regs.eax, 0x004F);

@@ -4,6 +4,7 @@
 #include "dov/dovwin/fullscreen.h"
 #include "dov/dovwin/startup.h"
 #include "platform/fs/path.h"
+#include "platform/fsdir/fsdir.h"
 #include "source/data/loader.h"
 #include "source/startup/exit.h"
 #include "source/startup/winmain.h"
@@ -34,7 +35,8 @@ void registerDrivers() {
 
 void InitDOVW(win32::WNDPROC eventProc) {
   // The library on the window system, once, before it starts; its fatal errors end the program
-  // the way the host's own do.
+  // the way the host's own do. A display profile's drive C: is a folder of the data set.
+  vz::platform::fsdir::set_data_directory(data::data_directory());
   DOVWIN_install();
   DOVWIN_installFullScreen();
   DOV_state.seams.terminate = shell::exit_program;

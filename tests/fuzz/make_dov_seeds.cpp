@@ -1,10 +1,12 @@
 // Writes the seed corpus of the graphics library's file-parser fuzzers: BMP files of every depth
-// and layout under <dir>/bmp, and fonts of both formats under <dir>/font.
+// and layout under <dir>/bmp, fonts of both formats under <dir>/font, and accelerator driver
+// files under <dir>/vbeaf.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/pc/af_file.h"
 #include "tests/dov/fonts.h"
 #include "tools/datagen/bmp_file.h"
 #include "tools/datagen/bytes.h"
@@ -46,6 +48,18 @@ int main(int argc, char** argv) {
   write_file(root / "font" / "win2", encode_win2_font(win));
   write_file(root / "font" / "vector", encode_font(dovtest::vecFont()));
   write_file(root / "font" / "proportional", encode_font(dovtest::propFont()));
+
+  // Accelerator driver files: the generated one, a 1.0 one, a banked-only one without a bank
+  // routine.
+  namespace af = vz::platform::pc::af;
+  af::Description accel = af::accelerator();
+  write_file(root / "vbeaf" / "accel20", af::write_file(accel));
+  accel.version = af::kVersion10;
+  write_file(root / "vbeaf" / "accel10", af::write_file(accel));
+  accel = af::accelerator();
+  accel.linear_base = accel.linear_size_kb = 0;
+  accel.set_bank32.clear();
+  write_file(root / "vbeaf" / "banked", af::write_file(accel));
 
   // Shape commands (see fuzz_shapes.cpp): an opcode byte, then its operands.
   const auto shapes = [&](const std::string& name, std::vector<uint8_t> cmds) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/pc/af_file.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/character_content.h"
@@ -37,6 +38,8 @@ std::vector<DataFile> make_data_set(const content::anims::Tables& anims) {
   for (IntroPicture& p : make_intro_pictures()) files.push_back({p.path, encode_bmp(p.image)});
   for (DataFile& f : make_sound_files()) files.push_back(std::move(f));
   for (DataFile& f : make_art_files()) files.push_back(std::move(f));
+  // The "accel" display profile's drive C:.
+  files.push_back({kAccelDriverPath, vz::platform::pc::af::write_file(vz::platform::pc::af::accelerator())});
   return files;
 }
 

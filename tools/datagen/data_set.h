@@ -15,6 +15,9 @@ struct DataFile {
   std::vector<uint8_t> bytes;
 };
 
+// The accelerator driver file: the "accel" display profile's drive C: is the set's "pc" folder.
+inline constexpr const char* kAccelDriverPath = "pc/vbeaf.drv";
+
 // Every file of the data set, in a fixed order; throws std::runtime_error, naming what is wrong,
 // when the content breaks a rule (`anims`: the animation tables checked, tests plant bad ones).
 std::vector<DataFile> make_data_set(const content::anims::Tables& anims = {});

@@ -8,12 +8,14 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "platform/pc/af_file.h"
 #include "source/data/codec.h"
 #include "source/data/manifest.h"
 #include "source/loaders/layouts.h"
 #include "tools/datagen/arena_content.h"
 #include "tools/datagen/body_content.h"
 #include "tools/datagen/bytes.h"
+#include "tools/datagen/data_set.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/scenery_content.h"
 #include "tools/datagen/score_content.h"
@@ -215,6 +217,14 @@ DecodedInfo check_text(Checker& c, int id) {
 
 // The fonts: every glyph's frame header in the misc art's block, where the font tables point,
 // names a bq image of the text bank that decodes to 4-bit texels and fits a text cell.
+// Read back with the loader's own checks.
+void check_accel_driver(Checker& c) {
+  std::ifstream f(c.dir / kAccelDriverPath, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  const std::string bad = f ? vz::platform::pc::af::check_image(bytes.data(), bytes.size()) : "missing";
+  if (!bad.empty()) c.problems.push_back(std::string(kAccelDriverPath) + ": " + bad);
+}
+
 void check_fonts(Checker& c) {
   std::vector<uint8_t> misc, text;
   loaders::ResidentLayout r;
@@ -447,6 +457,7 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
     }
   }
   check_fonts(c);
+  check_accel_driver(c);
   check_bodies(c);
   check_score_art(c);
   if (!c.problems.empty()) return c.problems;

@@ -69,6 +69,8 @@ TEST(DataSet, FilesUnderTheirExactNames) {
     std::replace(p.begin(), p.end(), '\\', '/');
     if (art_paths.insert(p).second) want.push_back(p);
   }
+  // The accelerator driver file on the "accel" profile's drive C:.
+  want.push_back("pc/vbeaf.drv");
   EXPECT_EQ(names, want);
   EXPECT_EQ(want[6], "sound/common.snd");
   EXPECT_EQ(want[6 + 57], "sound/round1.wav");
