@@ -1,7 +1,7 @@
 // FAKE: stands in for the throws' and grabs' services the standing special moves use, under the
 // real names: the thrown pause (the victim waits, thrown, until his grabber moves him on), the
-// sub-boss's line-up (he is put on the grabber's point) and the carried victim's hold. Replaced
-// by the propelled moves, the throws and the grabs.
+// sub-boss's line-up (he is put on the grabber's point). Replaced by the propelled moves and the
+// throws.
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/proc.h"
@@ -14,11 +14,6 @@ namespace vz {
 VZ_ROUTINE(flipped_pause) {
   VZ_BEGIN(flipped_pause);
   fighter(rA13).paction = 0x504;
-  VZ_JUMP(a_wait_forever);
-}
-
-VZ_ROUTINE(noogy_suspended) {
-  VZ_BEGIN(noogy_suspended);
   VZ_JUMP(a_wait_forever);
 }
 

@@ -117,7 +117,6 @@ const StandIn kStandIns[] = {
     {"xfer_him_to_flipped_pause", "fake_stationary_services.cpp", "the propelled moves", &a_xfer_him_to_flipped_pause,
      nullptr},
     {"vorth_edge_of_world_lineup", "fake_stationary_services.cpp", "the throws", &a_vorth_edge_of_world_lineup, nullptr},
-    {"noogy_suspended", "fake_stationary_services.cpp", "the grabs", &a_noogy_suspended, nullptr},
     // fake_throws.cpp
     {"do_body_slam", "fake_throws.cpp", "the throws", &a_do_body_slam, nullptr},
     // fake_moves.cpp
