@@ -41,12 +41,16 @@ u32& hit_flag() { return fighter(rA13).pshake_obj; }
 
 const char* propell_row_name(u32 row) { return row < kPropellRows ? kPropellRowNames[row] : ""; }
 
-const GameArray<u32, kPropellRows> propell_table{"propell_table", [](u32 a) {
-  for (u32 i = 0; i < kPropellRows; ++i) {
-    const u32 at = code_address_named(kPropellRowNames[i]);
-    if (!at) fatal_stop("propell_table: row " + std::to_string(i) + ": no routine '" + kPropellRowNames[i] + "'");
+void fill_routine_table(u32 a, u32 rows, const char* table, const char* (*name)(u32)) {
+  for (u32 i = 0; i < rows; ++i) {
+    const u32 at = code_address_named(name(i));
+    if (!at) fatal_stop(std::string(table) + ": row " + std::to_string(i) + ": no routine '" + name(i) + "'");
     wr32(a + 4 * i, at);
   }
+}
+
+const GameArray<u32, kPropellRows> propell_table{"propell_table", [](u32 a) {
+  fill_routine_table(a, kPropellRows, "propell_table", propell_row_name);
 }};
 
 VZ_ROUTINE(do_body_propell) {

@@ -19,6 +19,9 @@ constexpr u32 kPropellRows = 45;
 // By move number: the address of the row's move, found by name at start-up.
 extern const GameArray<u32, kPropellRows> propell_table;
 const char* propell_row_name(u32 row);
+// Writes `rows` code addresses at `a`, row i the routine named name(i); a name that resolves to
+// nothing stops the program, naming `table` and the row.
+void fill_routine_table(u32 a, u32 rows, const char* table, const char* (*name)(u32));
 
 // rA0 move number: continues at its row's move as the fighter's process (never returns to the
 // caller directly). A number above 44 (taken unsigned) continues at reaction_exit.

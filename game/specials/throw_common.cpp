@@ -2,8 +2,6 @@
 // and the victim routines several throws share.
 #include "game/specials/throw_common.h"
 
-#include <string>
-
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
@@ -18,7 +16,7 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/moves.h"
-#include "source/machine/fatal.h"
+#include "game/specials/propelled.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -42,14 +40,6 @@ const char* air_name(u32 ch) {
     case 14: return "rodav_air_slam";
     case 18: case 22: return "nj_air_slam";
     default: return "wait_forever";
-  }
-}
-
-void fill_by_name(u32 a, u32 rows, const char* table, const char* (*name)(u32)) {
-  for (u32 i = 0; i < rows; ++i) {
-    const u32 at = code_address_named(name(i));
-    if (!at) fatal_stop(std::string(table) + ": row " + std::to_string(i) + ": no routine '" + name(i) + "'");
-    wr32(a + 4 * i, at);
   }
 }
 
@@ -126,10 +116,10 @@ const char* body_slam_name(u32 ch) { return ch < kCharacters ? kBodySlamNames[ch
 const char* air_slam_name(u32 ch) { return ch < kAirSlamRows ? air_name(ch) : ""; }
 
 const GameArray<u32, kCharacters> body_slam_table{"body_slam_table", [](u32 a) {
-  fill_by_name(a, kCharacters, "body_slam_table", body_slam_name);
+  fill_routine_table(a, kCharacters, "body_slam_table", body_slam_name);
 }};
 const GameArray<u32, kAirSlamRows> air_slam_table{"air_slam_table", [](u32 a) {
-  fill_by_name(a, kAirSlamRows, "air_slam_table", air_slam_name);
+  fill_routine_table(a, kAirSlamRows, "air_slam_table", air_slam_name);
 }};
 
 const GameArray<i16, kCharacters> thrown_ani_table{"thrown_ani_table", [](u32 a) {
@@ -223,13 +213,13 @@ VZ_ROUTINE(flipped_pause) {
   VZ_BEGIN(flipped_pause);
   clear_inviso();
   call(a_lights_on_slam);
+  VZ_SLEEP_TO(1, flipped_pause_wait);
   VZ_WAKE(flipped_pause_wait);
-  VZ_SLEEP(1);
   {
     // A thrower whose process has gone cannot release me either.
     const u32 thrower = his_process();
     if (is_active_process(thrower) && static_cast<u32>(sext16(static_cast<u16>(fighter(thrower).paction))) == rA11)
-      VZ_SLEEP_TO(0, flipped_pause_wait);
+      VZ_SLEEP_TO(1, flipped_pause_wait);
   }
   ground_player();
   VZ_JUMP(a_reaction_exit);

@@ -82,12 +82,10 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
-    // Move rows name the dispatchers as the content writes them ("do_zap 29"), not as routines.
-    {"tools/datagen/move_content_test.cpp", {"do_body_propell"}},
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
     // the names the real moves keep; the air grab's wait is compared by its name.
     {"game/specials/move_lists_test.cpp",
-     {"do_body_propell", "do_air_slam", "do_om_backsnap", "do_amicade", "do_feralux", "do_grimtide_2",
+     {"do_om_backsnap", "do_amicade", "do_feralux", "do_grimtide_2",
       "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam", "air_grab_sleep"}},
     // The arena-change scenes' header is named as the routine is.
     {"game/kernel/arena_change_test.cpp", {"arena_change"}},

@@ -223,6 +223,8 @@ TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
        {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
           if (s == an::Script::thrown && i == 9) return an::kPlaceCommand;
           if (s == an::Script::thrown && i == 10) return 0xFFD0FFF0u;
+          if (s == an::Script::thrown && i == 12) return 0;
+          if (s == an::Script::thrown && i == 13) return an::pose_frame(owner, vz::content::poses::Pose::knocked_air);
           return an::script_word(s, owner, i, start);
         }},
        "fighter 0 (TAVRO), table 1, slot 38: the thrown part does not end with the thrower's paired part"},
