@@ -612,43 +612,53 @@ constexpr int thrown_slot(int ch) {
 // the placing command, and the bodies meeting on every frame.
 constexpr Fault pairing_fault(const Tables& t) {
   constexpr uint32_t kStart = 0x100;
+  // The paired part's frames of each thrower (-1: he throws no one through a thrown-by slot).
+  std::array<int, kCharacters> paired{};
   for (int ch = 0; ch < kCharacters; ++ch) {
-    const int slot = thrown_slot(ch);
-    if (slot == 0 || is_boss(ch)) continue;
+    paired[size_t(ch)] = -1;
+    if (thrown_slot(ch) == 0 || is_boss(ch)) continue;
     const int towner = t.owner(ch);
     const Script g = t.slot(towner, 35);
-    int paired = 0;
+    int n = 0;
     for (int i = 0, part = 1; g != Script::none && i < t.words(g) && part <= 2; ++i) {
       const uint32_t w = t.word(g, towner, i, kStart);
-      if (w == 0 || w == kJump) {
-        if (w == kJump) break;
-        ++part;
-      } else if (part == 2 && own_frame(towner, w)) {
-        ++paired;
-      }
+      if (w == kJump) break;
+      if (w == 0) ++part;
+      else if (part == 2 && own_frame(towner, w)) ++n;
     }
-    for (int v = 0; v < kCharacters; ++v) {
-      const int vowner = t.owner(v);
-      if (is_boss(vowner) || slot >= t.first(v)) continue;
-      const Script s = t.slot(v, slot);
-      if (s == Script::none) return {v, 1, slot, "a thrown-by slot is empty"};
-      int frames = 0;
-      bool placed = false;
-      for (int i = 0; i < t.words(s); ++i) {
-        const uint32_t w = t.word(s, vowner, i, kStart);
-        if (w == 0 || w == kJump) break;
-        if (w == kPlaceCommand && i + 1 < t.words(s)) {
-          const uint32_t at = t.word(s, vowner, ++i, kStart);
-          const int dx = int16_t(uint16_t(at)), dy = int16_t(uint16_t(at >> 16));
-          if (dx * dx + dy * dy > kThrowReach * kThrowReach * 2) return {v, 1, slot, "the paired bodies do not meet"};
-          placed = true;
-          continue;
+    paired[size_t(ch)] = n;
+  }
+  // Each set's thrown-by parts (the characters sharing a set play its slots, as check() holds).
+  for (int v = 0; v < kCharacters; ++v) {
+    if (t.owner(v) != v || is_boss(v)) continue;
+    std::array<int, kMaxSlots> frames_of{};
+    for (int& f : frames_of) f = -1;
+    for (int ch = 0; ch < kCharacters; ++ch) {
+      const int slot = thrown_slot(ch);
+      if (paired[size_t(ch)] < 0 || slot >= t.first(v)) continue;
+      if (frames_of[size_t(slot)] < 0) {
+        const Script s = t.slot(v, slot);
+        if (s == Script::none) return {v, 1, slot, "a thrown-by slot is empty"};
+        int frames = 0;
+        bool placed = false;
+        for (int i = 0; i < t.words(s); ++i) {
+          const uint32_t w = t.word(s, v, i, kStart);
+          if (w == 0 || w == kJump) break;
+          if (w == kPlaceCommand && i + 1 < t.words(s)) {
+            const uint32_t at = t.word(s, v, ++i, kStart);
+            const int dx = int16_t(uint16_t(at)), dy = int16_t(uint16_t(at >> 16));
+            if (dx * dx + dy * dy > kThrowReach * kThrowReach * 2) return {v, 1, slot, "the paired bodies do not meet"};
+            placed = true;
+            continue;
+          }
+          if (!placed) return {v, 1, slot, "a paired frame not placed on the thrower"};
+          placed = false;
+          ++frames;
         }
-        if (!placed) return {v, 1, slot, "a paired frame not placed on the thrower"};
-        placed = false;
-        ++frames;
+        frames_of[size_t(slot)] = frames;
       }
-      if (frames != paired) return {v, 1, slot, "the thrown part does not end with the thrower's paired part"};
+      if (frames_of[size_t(slot)] != paired[size_t(ch)])
+        return {v, 1, slot, "the thrown part does not end with the thrower's paired part"};
     }
   }
   return {};
@@ -668,13 +678,17 @@ constexpr Fault check(const Tables& t = {}) {
     if (first <= 0) return {ch, 1, 0, "first table has no slots"};
     if (first > t.first(owner)) return {ch, 1, first - 1, "first table longer than the set's"};
     if (t.slot(ch, 0) != Script::stance) return {ch, 1, 0, "slot 0 is not the stance"};
+    // A script many slots play is walked once (its words do not depend on the slot).
+    std::array<bool, kScripts> walked{};
     for (int slot = 0; slot < first; ++slot) {
       const Script s = t.slot(ch, slot);
       if (t.slot(owner, slot) != s) return {ch, 1, slot, "differs from the set owner's slot"};
       // The owner's own check covers a shared set's scripts.
       if (s == Script::none || ch != owner) continue;
       if (int(s) < 0 || int(s) >= kScripts) return {ch, 1, slot, "no such script"};
-      if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
+      if (!walked[size_t(s)])
+        if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
+      walked[size_t(s)] = true;
       // Only the ducking slots crouch (a walk over every slot's words costs compile-time steps).
       // Drelmo's slot 6 is his fireball throw, not a block.
       const bool ducking = slot == 4 || (slot == 6 && s != Script::boss_throw);
@@ -704,8 +718,10 @@ constexpr Fault check(const Tables& t = {}) {
     if (second > 0 && !second_is_first(ch) && second > t.second(owner))
       return {ch, 2, second - 1, "second table longer than the set's"};
   }
-  return pairing_fault(t);
+  return {};
 }
 static_assert(check().rule.empty(), "animation tables break a rule: see check()");
+// Apart from check(): each has its own compile-time step budget.
+static_assert(pairing_fault({}).rule.empty(), "a thrower and his victim's paired parts do not pair: see pairing_fault()");
 
 }  // namespace vz::content::anims

@@ -45,7 +45,8 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
     EXPECT_EQ(rd32(stance + 4), kAniJump) << ch;
     EXPECT_EQ(rd32(stance + 8), stance) << ch;
     EXPECT_NE(lookup(ch, 1), stance) << ch;  // the walk
-    EXPECT_EQ(lookup(ch, 39), stance) << ch;  // not drawn yet: the stance
+    // Not drawn yet: the stance (slot 39 of the thrown-by animations in the long tables).
+    EXPECT_EQ(lookup(ch, an::first_slots(ch) == 80 ? 62u : 39u), stance) << ch;
     // The turns, the duck and the blocks show their own poses, the duck ending on its end word.
     for (u32 slot : {3u, 4u, 5u, 6u, 12u}) EXPECT_NE(rd32(lookup(ch, slot)), rd32(stance)) << ch << " slot " << slot;
     EXPECT_EQ(rd32(lookup(ch, 4) + 12), 0u) << ch;
