@@ -164,9 +164,11 @@ TEST_F(Anitabs, SlotsThatShareAScriptPointAtOneCopy) {
   std::vector<Case> cases;
   for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch)
     if (an::first_slots(ch) == 80) cases.push_back({ch, 65, 52});
-  // Slot 63 is the fighter's projectile picture (its own frames, not the stance); 15 to 17 show 38's.
+  // Slot 63 is the fighter's projectile picture (its own frames, not the stance); 15 to 17 show the
+  // stance (their slot 38 is a thrown-by animation, which a picture cannot play: it places itself
+  // on its partner).
   for (i16 ch : {4, 5, 9, 11, 18, 19, 20, 21, 22, 23, 26, 27}) EXPECT_NE(lookup(ch, 63), lookup(ch, 0)) << ch;
-  for (i16 ch : {15, 16, 17}) cases.push_back({ch, 63, 38});
+  for (i16 ch : {15, 16, 17}) cases.push_back({ch, 63, 0});
   cases.push_back({5, 36, 35});
   for (i16 ch : {7, 8, 14, 18, 19, 20, 21, 22, 23, 26, 27}) cases.push_back({ch, 36, 0});
   // The old versions walk to run, fall as they are knocked up, and 35 and 36 kick low as high.
