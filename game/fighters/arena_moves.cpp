@@ -323,7 +323,7 @@ VZ_ROUTINE(fall_down_vz1pit) {
   spray_blood(0x0A);
   VZ_SLEEP(10);
   stop_a8();
-  VZ_JSRP(a_death_blow_complete);
+  call(a_death_blow_complete);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -368,7 +368,7 @@ VZ_ROUTINE(fall_down_saw_pit) {
   VZ_JSRP(a_shake_a8_up);
   set_inviso();
   VZ_SLEEP(96);
-  VZ_JSRP(a_death_blow_complete);
+  call(a_death_blow_complete);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -485,7 +485,7 @@ VZ_ROUTINE(lava_stage_finisher) {
     }
     VZ_SLEEP(72);
   }
-  VZ_JSRP(a_death_blow_complete);
+  call(a_death_blow_complete);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -532,7 +532,7 @@ VZ_ROUTINE(train_stage_finisher) {
   obj(rA8).ograv = 0x3000;
   reaction_shake(0x50005);
   VZ_SLEEP(48);
-  VZ_JSRP(a_death_blow_complete);
+  call(a_death_blow_complete);
   VZ_SLEEP(32);
   VZ_JUMP(a_wait_forever);
 }

@@ -9,6 +9,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/hit_reactions.h"
+#include "game/fighters/drone_watch.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
@@ -267,7 +268,7 @@ VZ_DECLARE(r_bite_test);
 VZ_ROUTINE(r_bite_test) {
   VZ_BEGIN(r_bite_test);
   if (fighter(his_process()).pstrike == kBiteStrike) {
-    call(a_get_his_proj_proc);
+    get_his_proj_proc();
     if (!rZ && proc(rA0).pa8) {
       const i32 h = height_of(proc(rA0).pa8);
       if (h >= 104 && h <= 118) {

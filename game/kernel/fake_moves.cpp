@@ -1,7 +1,6 @@
-// FAKE: stands in for the special moves' dispatchers and throws that do not exist yet, under the
-// real names and code addresses. A move shows the first strike frame of the fighter's bank for
-// 16 ticks, with an action word that says which dispatcher row started, and returns along the
-// process stack. Replaced by the special moves.
+// FAKE: stands in for the special moves that do not exist yet, under the real names and code
+// addresses. A move shows the first strike frame of the fighter's bank for 16 ticks, with the
+// action word its row gives, and returns along the process stack. Replaced by the special moves.
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/anim.h"
@@ -17,8 +16,6 @@ namespace vz {
 namespace {
 constexpr u32 kStandInMoveTicks = 16;
 constexpr u32 kStandInStrikeFrame = 2;
-// Action words the stand-in moves show: a special move's category, then the dispatcher's row.
-constexpr u32 kPropellAction = 0x640, kThrowAction = 0x6C0;
 
 // The strike frame of the fighter's generated bank on his object.
 void show_strike_frame() {
@@ -44,26 +41,5 @@ VZ_ROUTINE(stand_in_move) {
   VZ_SLEEP(kStandInMoveTicks);
   VZ_RETS;
 }
-
-VZ_ROUTINE(do_body_propell) {
-  VZ_BEGIN(do_body_propell);
-  rA1 = kPropellAction + (rA0 & 0x3F);
-  VZ_JUMP(a_stand_in_move);
-}
-
-// The throws and slams, each its own action word.
-#define VZ_STAND_IN_THROW(name, n)   \
-  VZ_ROUTINE(name) {                 \
-    VZ_BEGIN(name);                  \
-    rA1 = kThrowAction + (n);        \
-    VZ_JUMP(a_stand_in_move);        \
-  }
-VZ_STAND_IN_THROW(do_air_slam, 0)
-VZ_STAND_IN_THROW(do_om_backsnap, 1)
-VZ_STAND_IN_THROW(drelmo_slam, 2)
-VZ_STAND_IN_THROW(vo_slam, 3)
-VZ_STAND_IN_THROW(wepuru_slam, 4)
-VZ_STAND_IN_THROW(vorth_slam, 5)
-#undef VZ_STAND_IN_THROW
 
 }  // namespace vz

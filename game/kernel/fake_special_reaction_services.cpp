@@ -1,5 +1,5 @@
 // FAKE: stands in, under their real names, for what the special-attack reactions use of parts
-// not built yet: the computer's projectile finder, the flashed attacker's shadow clone, the bite
+// not built yet: the flashed attacker's shadow clone, the bite
 // finishing move's victim side, and the dive that drags its victim (the diver stops and holds
 // the drag's wake point a moment). Replaced as those parts land.
 #include "game/data/vars.h"
@@ -15,20 +15,6 @@
 namespace vz {
 
 VZ_DECLARE(do_zorrin_dive);
-
-namespace {
-constexpr u32 kProjMask = 0xFF00, kProjP1 = 0x0700, kProjP2 = 0x0800;
-}  // namespace
-
-// rA0 := the opponent's projectile process (id 0x07xx when he is player 1, 0x08xx for player
-// 2), rZ = 1 when he has none.
-VZ_ROUTINE(get_his_proj_proc) {
-  VZ_BEGIN(get_his_proj_proc);
-  rA0 = his_object() == p1_obj.get() ? kProjP1 : kProjP2;
-  rA1 = kProjMask;
-  existp();
-  VZ_END;
-}
 
 // The clone ends at once.
 VZ_ROUTINE(grisk_ghost_reform) {

@@ -20,14 +20,91 @@ namespace vz {
 VZ_DECLARE(stationary_row_unbuilt);
 VZ_DECLARE(do_zorrin_dive);
 VZ_DECLARE(stand_in_move);
-VZ_DECLARE(do_body_propell);
-VZ_DECLARE(do_air_slam);
-VZ_DECLARE(do_om_backsnap);
+VZ_DECLARE(air_homing);
+// fake_propelled.cpp
+VZ_DECLARE(propell_row_0);
+VZ_DECLARE(propell_row_1);
+VZ_DECLARE(propell_row_2);
+VZ_DECLARE(propell_row_3);
+VZ_DECLARE(propell_row_4);
+VZ_DECLARE(propell_row_5);
+VZ_DECLARE(propell_row_6);
+VZ_DECLARE(propell_row_7);
+VZ_DECLARE(propell_row_8);
+VZ_DECLARE(propell_row_10);
+VZ_DECLARE(propell_row_11);
+VZ_DECLARE(propell_row_12);
+VZ_DECLARE(propell_row_13);
+VZ_DECLARE(propell_row_14);
+VZ_DECLARE(propell_row_15);
+VZ_DECLARE(propell_row_16);
+VZ_DECLARE(propell_row_17);
+VZ_DECLARE(propell_row_18);
+VZ_DECLARE(propell_row_19);
+VZ_DECLARE(propell_row_20);
+VZ_DECLARE(propell_row_21);
+VZ_DECLARE(propell_row_22);
+VZ_DECLARE(propell_row_23);
+VZ_DECLARE(propell_row_24);
+VZ_DECLARE(propell_row_25);
+VZ_DECLARE(propell_row_26);
+VZ_DECLARE(propell_row_27);
+VZ_DECLARE(propell_row_28);
+VZ_DECLARE(propell_row_33);
+VZ_DECLARE(propell_row_34);
+VZ_DECLARE(propell_row_35);
+VZ_DECLARE(propell_row_37);
+VZ_DECLARE(propell_row_38);
+VZ_DECLARE(propell_row_39);
+VZ_DECLARE(propell_row_40);
+VZ_DECLARE(propell_row_41);
+VZ_DECLARE(propell_row_42);
+VZ_DECLARE(propell_row_43);
+VZ_DECLARE(propell_row_44);
+VZ_DECLARE(do_zorrin_dive);
+VZ_DECLARE(do_zorrin_melt);
+VZ_DECLARE(do_wep_stomp);
+VZ_DECLARE(do_hathead_tele);
+VZ_DECLARE(stand_in_ground_throw);
+VZ_DECLARE(stand_in_throw_tail);
+VZ_DECLARE(stand_in_air_throw);
+VZ_DECLARE(stand_in_boss_throw);
+VZ_DECLARE(tavro_slam);
+VZ_DECLARE(quilla_slam);
+VZ_DECLARE(morv_slam);
+VZ_DECLARE(ashtel_slam);
+VZ_DECLARE(halvor_slam);
+VZ_DECLARE(dunvar_slam);
+VZ_DECLARE(vaelis_slam);
+VZ_DECLARE(ferrox_slam);
+VZ_DECLARE(belvane_slam);
+VZ_DECLARE(vey_slam);
+VZ_DECLARE(skarn_slam);
+VZ_DECLARE(irrath_slam);
+VZ_DECLARE(xerin_slam);
+VZ_DECLARE(wendo_slam);
+VZ_DECLARE(rodav_slam);
+VZ_DECLARE(nessara_slam);
+VZ_DECLARE(zare_slam);
+VZ_DECLARE(zophira_slam);
+VZ_DECLARE(nj_slam);
+VZ_DECLARE(zorrin_slam);
+VZ_DECLARE(tyvask_slam);
+VZ_DECLARE(zavo_slam);
+VZ_DECLARE(hat_slam);
+VZ_DECLARE(oldmorv_slam);
+VZ_DECLARE(ego_slam);
+VZ_DECLARE(tavro_air_slam);
+VZ_DECLARE(belvane_air_slam);
+VZ_DECLARE(rodav_air_slam);
+VZ_DECLARE(nj_air_slam);
 VZ_DECLARE(drelmo_slam);
 VZ_DECLARE(vo_slam);
 VZ_DECLARE(wepuru_slam);
 VZ_DECLARE(vorth_slam);
-VZ_DECLARE(air_homing);
+VZ_DECLARE(do_om_backsnap);
+VZ_DECLARE(vorth_edge_of_world_lineup);
+VZ_DECLARE(vorth_grab);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(boss_fights_on);
@@ -95,7 +172,6 @@ const StandIn kStandIns[] = {
     // fake_fighter.cpp
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
     // fake_special_reaction_services.cpp
-    {"get_his_proj_proc", "fake_special_reaction_services.cpp", "the computer's projectile watch", &a_get_his_proj_proc, nullptr},
     {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
     {"r_bat_bite", "fake_special_reaction_services.cpp", "the bite finishing move", &a_r_bat_bite, nullptr},
     {"do_zorrin_dive", "fake_special_reaction_services.cpp", "the leaps, dives and carries", &a_do_zorrin_dive, nullptr},
@@ -112,22 +188,8 @@ const StandIn kStandIns[] = {
      &a_ceiling_stage_finisher, nullptr},
     // fake_stationary.cpp
     {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
-    // fake_stationary_services.cpp
-    {"flipped_pause", "fake_stationary_services.cpp", "the propelled moves", &a_flipped_pause, nullptr},
-    {"xfer_him_to_flipped_pause", "fake_stationary_services.cpp", "the propelled moves", &a_xfer_him_to_flipped_pause,
-     nullptr},
-    {"vorth_edge_of_world_lineup", "fake_stationary_services.cpp", "the throws", &a_vorth_edge_of_world_lineup, nullptr},
-    // fake_throws.cpp
-    {"do_body_slam", "fake_throws.cpp", "the throws", &a_do_body_slam, nullptr},
     // fake_moves.cpp
     {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
-    {"do_body_propell", "fake_moves.cpp", "body-propelled moves", &a_do_body_propell, nullptr},
-    {"do_air_slam", "fake_moves.cpp", "throws", &a_do_air_slam, nullptr},
-    {"do_om_backsnap", "fake_moves.cpp", "throws", &a_do_om_backsnap, nullptr},
-    {"drelmo_slam", "fake_moves.cpp", "throws", &a_drelmo_slam, nullptr},
-    {"vo_slam", "fake_moves.cpp", "throws", &a_vo_slam, nullptr},
-    {"wepuru_slam", "fake_moves.cpp", "throws", &a_wepuru_slam, nullptr},
-    {"vorth_slam", "fake_moves.cpp", "throws", &a_vorth_slam, nullptr},
     // fake_special_moves.cpp
     {"drelmo_joy_zap", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_joy_zap, nullptr},
     {"drelmo_tele", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_tele, nullptr},
@@ -146,6 +208,89 @@ const StandIn kStandIns[] = {
     {"do_zv_spin", "fake_special_moves.cpp", "the bosses' moves", &a_do_zv_spin, nullptr},
     {"air_homing", "fake_special_moves.cpp", "body-propelled moves", &a_air_homing, nullptr},
     {"air_grab_sleep", "fake_special_moves.cpp", "body-propelled moves", nullptr, &air_grab_sleep},
+    // fake_propelled.cpp
+    {"propell_row_0", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_0, nullptr},
+    {"propell_row_1", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_1, nullptr},
+    {"propell_row_2", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_2, nullptr},
+    {"propell_row_3", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_3, nullptr},
+    {"propell_row_4", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_4, nullptr},
+    {"propell_row_5", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_5, nullptr},
+    {"propell_row_6", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_6, nullptr},
+    {"propell_row_7", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_7, nullptr},
+    {"propell_row_8", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_8, nullptr},
+    {"propell_row_10", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_10, nullptr},
+    {"propell_row_11", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_11, nullptr},
+    {"propell_row_12", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_12, nullptr},
+    {"propell_row_13", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_13, nullptr},
+    {"propell_row_14", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_14, nullptr},
+    {"propell_row_15", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_15, nullptr},
+    {"propell_row_16", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_16, nullptr},
+    {"propell_row_17", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_17, nullptr},
+    {"propell_row_18", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_18, nullptr},
+    {"propell_row_19", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_19, nullptr},
+    {"propell_row_20", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_20, nullptr},
+    {"propell_row_21", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_21, nullptr},
+    {"propell_row_22", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_22, nullptr},
+    {"propell_row_23", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_23, nullptr},
+    {"propell_row_24", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_24, nullptr},
+    {"propell_row_25", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_25, nullptr},
+    {"propell_row_26", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_26, nullptr},
+    {"propell_row_27", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_27, nullptr},
+    {"propell_row_28", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_28, nullptr},
+    {"propell_row_33", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_33, nullptr},
+    {"propell_row_34", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_34, nullptr},
+    {"propell_row_35", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_35, nullptr},
+    {"propell_row_37", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_37, nullptr},
+    {"propell_row_38", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_38, nullptr},
+    {"propell_row_39", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_39, nullptr},
+    {"propell_row_40", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_40, nullptr},
+    {"propell_row_41", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_41, nullptr},
+    {"propell_row_42", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_42, nullptr},
+    {"propell_row_43", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_43, nullptr},
+    {"propell_row_44", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_44, nullptr},
+    {"do_zorrin_melt", "fake_propelled.cpp", "body-propelled moves", &a_do_zorrin_melt, nullptr},
+    {"do_wep_stomp", "fake_propelled.cpp", "body-propelled moves", &a_do_wep_stomp, nullptr},
+    {"do_hathead_tele", "fake_propelled.cpp", "body-propelled moves", &a_do_hathead_tele, nullptr},
+    {"stand_in_ground_throw", "fake_propelled.cpp", "the throws", &a_stand_in_ground_throw, nullptr},
+    {"stand_in_throw_tail", "fake_propelled.cpp", "the throws", &a_stand_in_throw_tail, nullptr},
+    {"stand_in_air_throw", "fake_propelled.cpp", "the throws", &a_stand_in_air_throw, nullptr},
+    {"stand_in_boss_throw", "fake_propelled.cpp", "the throws", &a_stand_in_boss_throw, nullptr},
+    {"tavro_slam", "fake_propelled.cpp", "the throws", &a_tavro_slam, nullptr},
+    {"quilla_slam", "fake_propelled.cpp", "the throws", &a_quilla_slam, nullptr},
+    {"morv_slam", "fake_propelled.cpp", "the throws", &a_morv_slam, nullptr},
+    {"ashtel_slam", "fake_propelled.cpp", "the throws", &a_ashtel_slam, nullptr},
+    {"halvor_slam", "fake_propelled.cpp", "the throws", &a_halvor_slam, nullptr},
+    {"dunvar_slam", "fake_propelled.cpp", "the throws", &a_dunvar_slam, nullptr},
+    {"vaelis_slam", "fake_propelled.cpp", "the throws", &a_vaelis_slam, nullptr},
+    {"ferrox_slam", "fake_propelled.cpp", "the throws", &a_ferrox_slam, nullptr},
+    {"belvane_slam", "fake_propelled.cpp", "the throws", &a_belvane_slam, nullptr},
+    {"vey_slam", "fake_propelled.cpp", "the throws", &a_vey_slam, nullptr},
+    {"skarn_slam", "fake_propelled.cpp", "the throws", &a_skarn_slam, nullptr},
+    {"irrath_slam", "fake_propelled.cpp", "the throws", &a_irrath_slam, nullptr},
+    {"xerin_slam", "fake_propelled.cpp", "the throws", &a_xerin_slam, nullptr},
+    {"wendo_slam", "fake_propelled.cpp", "the throws", &a_wendo_slam, nullptr},
+    {"rodav_slam", "fake_propelled.cpp", "the throws", &a_rodav_slam, nullptr},
+    {"nessara_slam", "fake_propelled.cpp", "the throws", &a_nessara_slam, nullptr},
+    {"zare_slam", "fake_propelled.cpp", "the throws", &a_zare_slam, nullptr},
+    {"zophira_slam", "fake_propelled.cpp", "the throws", &a_zophira_slam, nullptr},
+    {"nj_slam", "fake_propelled.cpp", "the throws", &a_nj_slam, nullptr},
+    {"zorrin_slam", "fake_propelled.cpp", "the throws", &a_zorrin_slam, nullptr},
+    {"tyvask_slam", "fake_propelled.cpp", "the throws", &a_tyvask_slam, nullptr},
+    {"zavo_slam", "fake_propelled.cpp", "the throws", &a_zavo_slam, nullptr},
+    {"hat_slam", "fake_propelled.cpp", "the throws", &a_hat_slam, nullptr},
+    {"oldmorv_slam", "fake_propelled.cpp", "the throws", &a_oldmorv_slam, nullptr},
+    {"ego_slam", "fake_propelled.cpp", "the throws", &a_ego_slam, nullptr},
+    {"tavro_air_slam", "fake_propelled.cpp", "the throws", &a_tavro_air_slam, nullptr},
+    {"belvane_air_slam", "fake_propelled.cpp", "the throws", &a_belvane_air_slam, nullptr},
+    {"rodav_air_slam", "fake_propelled.cpp", "the throws", &a_rodav_air_slam, nullptr},
+    {"nj_air_slam", "fake_propelled.cpp", "the throws", &a_nj_air_slam, nullptr},
+    {"drelmo_slam", "fake_propelled.cpp", "the throws", &a_drelmo_slam, nullptr},
+    {"vo_slam", "fake_propelled.cpp", "the throws", &a_vo_slam, nullptr},
+    {"wepuru_slam", "fake_propelled.cpp", "the throws", &a_wepuru_slam, nullptr},
+    {"vorth_slam", "fake_propelled.cpp", "the throws", &a_vorth_slam, nullptr},
+    {"do_om_backsnap", "fake_propelled.cpp", "the throws", &a_do_om_backsnap, nullptr},
+    {"vorth_edge_of_world_lineup", "fake_propelled.cpp", "the throws", &a_vorth_edge_of_world_lineup, nullptr},
+    {"vorth_grab", "fake_propelled.cpp", "the throws", &a_vorth_grab, nullptr},
     // fake_projectile_services.cpp
     {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
     {"zap_row_1", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_1, nullptr},

@@ -112,13 +112,28 @@ enum class Script : int {
   special_move,
   special_low,  // the same crouched: the sub-bosses' duck and ducking block (three frames down first)
   grab_punch,     // the grab, two placing frames, five punches, the release
+  // Thrown: laid on the thrower frame by frame while he throws (the paired part), then flying.
+  thrown,
 };
-inline constexpr int kScripts = 51;
+inline constexpr int kScripts = 52;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
 // of the fighter's projectile (kZap - k is its frame k: flight a, flight b, burst a, burst b).
 inline constexpr int8_t kEndPart = -1, kLying = -2, kTurnOver = -3, kZap = -10;
+// A thrown fighter's place on his thrower: the command that places him (kPlaceOn), then its
+// operand, the offset kPlace - k of kThrowPlaces (each item one script word, as the others).
+inline constexpr int8_t kPlaceOn = -4, kPlace = -20;
+struct ThrowPlace {
+  int16_t dx, dy;
+};
+// Lifted from before the thrower (a negative x is in front of him) up over his head to behind
+// him. None is (0, 0): the operand word must not read as an end word or a command.
+inline constexpr std::array<ThrowPlace, 3> kThrowPlaces = {{{-44, -8}, {-16, -48}, {28, -60}}};
+// The paired bodies meet: the thrown one's anchor within this of the thrower's.
+inline constexpr int kThrowReach = 64;
+// The script word of the command that places a fighter on his partner.
+inline constexpr uint32_t kPlaceCommand = 10;
 // The script word of the mirroring command.
 inline constexpr uint32_t kFlipCommand = 2;
 inline constexpr int kMaxScriptItems = 24;
@@ -230,7 +245,9 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::crouch_hit: return def(false, p(P::duck_turn), p(P::duck), E, p(P::duck));
     // Legs taken away: falling back, then flat on the floor.
     case Script::swept: return def(false, p(P::hit_low), p(P::knocked_air), E, L, L);
-    case Script::grab: return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), E, p(P::jab_half), p(P::stance));
+    // Reach and grab; the paired part lifts and heaves (as many frames as the thrown part); the rest.
+    case Script::grab:
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::push), E, p(P::jab_half), p(P::stance));
     case Script::push: return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::stance));
     case Script::dizzy: return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
     case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::stance));
@@ -266,6 +283,12 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::punch_high_back), p(P::strike), E,
                  p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back),
                  p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
+    // Each paired frame placed on the thrower, then the flight's frames and the floor.
+    case Script::thrown: {
+      constexpr int8_t O = kPlaceOn;
+      return def(false, O, int8_t(kPlace), p(P::hit), O, int8_t(kPlace - 1), p(P::flip_forward), O, int8_t(kPlace - 2),
+                 p(P::flip_over), E, p(P::knocked_air), p(P::flip_over), p(P::knocked_air), E, L);
+    }
   }
   return def(true, p(P::stance));
 }
@@ -318,7 +341,12 @@ constexpr Script slot_script_of(int ch, int slot) {
   if (owner == 25 && slot == 38) return Script::grab_punch;  // the final boss's grab and punch
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
-  if (slot == 63 && owner == 15) return slot_script_of(ch, 38);
+  if (slot == 63 && owner == 15) return Script::stance;
+  // Thrown by each thrower, held by the bosses and thrown in the air (57 is the flip jump's, 67
+  // the flight of one thrown back).
+  if (first_slots(owner) == 80 && ((slot >= 38 && slot <= 61 && slot != 57) || slot == 66 ||
+                                   (slot >= 74 && slot <= 78)))
+    return Script::thrown;
   if (slot == 40 && owner == 24) return Script::flip;  // his leap out of the arena
   if (slot == 36 && owner == 5) return slot_script_of(ch, 35);
   // A boss lifted off the floor takes a slot of his own short table.
@@ -451,6 +479,11 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
   const ScriptDef& d = script_def(s);
   if (i < d.count) {
     const int8_t item = d.items[size_t(i)];
+    if (item <= kPlace) {
+      const ThrowPlace& at = kThrowPlaces[size_t(kPlace - item)];
+      return uint32_t(uint16_t(at.dx)) | uint32_t(uint16_t(at.dy)) << 16;
+    }
+    if (item == kPlaceOn) return kPlaceCommand;
     if (item <= kZap) return zap_frame(owner, kZap - item);
     return item == kEndPart    ? 0
            : item == kLying    ? lying_frame(owner)
@@ -545,6 +578,10 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
       if (!frame_before) return "turns before a frame";
       continue;
     }
+    if (w == kPlaceCommand) {
+      ++i;  // its operand
+      continue;
+    }
     if (!own_frame(owner, w)) return "not a frame of the fighter's own bank";
     frame_before = true;
   }
@@ -607,6 +644,78 @@ constexpr bool crouching_frame(int owner, uint32_t w) {
   return false;
 }
 
+// The slot of his victims' first tables that shows them thrown by `ch` (0: none; the bosses
+// throw with animations of their own, and 28's victims are laid on him without a paired part).
+constexpr int thrown_slot(int ch) {
+  if (ch <= 17) return 38 + ch;
+  if (ch <= 23 || ch == 26 || ch == 27) return 56;
+  switch (ch) {
+    case 29: return 58;
+    case 31: return 60;
+    case 33: return 74;
+    case 34: return 75;
+    case 35: case 36: return 76;
+    default: return 0;
+  }
+}
+
+// The pairing of every thrower's paired part (part 2 of his slot 35) with every victim's
+// thrown-by part (part 1): as many frames, each frame of the victim placed on the thrower with
+// the placing command, and the bodies meeting on every frame.
+constexpr Fault pairing_fault(const Tables& t) {
+  constexpr uint32_t kStart = 0x100;
+  // The paired part's frames of each thrower (-1: he throws no one through a thrown-by slot).
+  std::array<int, kCharacters> paired{};
+  for (int ch = 0; ch < kCharacters; ++ch) {
+    paired[size_t(ch)] = -1;
+    if (thrown_slot(ch) == 0 || is_boss(ch)) continue;
+    const int towner = t.owner(ch);
+    const Script g = t.slot(towner, 35);
+    int n = 0;
+    for (int i = 0, part = 1; g != Script::none && i < t.words(g) && part <= 2; ++i) {
+      const uint32_t w = t.word(g, towner, i, kStart);
+      if (w == kJump) break;
+      if (w == 0) ++part;
+      else if (part == 2 && own_frame(towner, w)) ++n;
+    }
+    paired[size_t(ch)] = n;
+  }
+  // Each set's thrown-by parts (the characters sharing a set play its slots, as check() holds).
+  for (int v = 0; v < kCharacters; ++v) {
+    if (t.owner(v) != v || is_boss(v)) continue;
+    std::array<int, kMaxSlots> frames_of{};
+    for (int& f : frames_of) f = -1;
+    for (int ch = 0; ch < kCharacters; ++ch) {
+      const int slot = thrown_slot(ch);
+      if (paired[size_t(ch)] < 0 || slot >= t.first(v)) continue;
+      if (frames_of[size_t(slot)] < 0) {
+        const Script s = t.slot(v, slot);
+        if (s == Script::none) return {v, 1, slot, "a thrown-by slot is empty"};
+        int frames = 0;
+        bool placed = false;
+        for (int i = 0; i < t.words(s); ++i) {
+          const uint32_t w = t.word(s, v, i, kStart);
+          if (w == 0 || w == kJump) break;
+          if (w == kPlaceCommand && i + 1 < t.words(s)) {
+            const uint32_t at = t.word(s, v, ++i, kStart);
+            const int dx = int16_t(uint16_t(at)), dy = int16_t(uint16_t(at >> 16));
+            if (dx * dx + dy * dy > kThrowReach * kThrowReach * 2) return {v, 1, slot, "the paired bodies do not meet"};
+            placed = true;
+            continue;
+          }
+          if (!placed) return {v, 1, slot, "a paired frame not placed on the thrower"};
+          placed = false;
+          ++frames;
+        }
+        frames_of[size_t(slot)] = frames;
+      }
+      if (frames_of[size_t(slot)] != paired[size_t(ch)])
+        return {v, 1, slot, "the thrown part does not end with the thrower's paired part"};
+    }
+  }
+  return {};
+}
+
 // The first broken rule: every character's tables are his set owner's (one set, one size), the
 // first table has slots and its slot 0 is the stance, every slot plays a sound script or is
 // empty, the code's needs of each slot it plays are met, crouching frames crouch, and the second
@@ -621,13 +730,17 @@ constexpr Fault check(const Tables& t = {}) {
     if (first <= 0) return {ch, 1, 0, "first table has no slots"};
     if (first > t.first(owner)) return {ch, 1, first - 1, "first table longer than the set's"};
     if (t.slot(ch, 0) != Script::stance) return {ch, 1, 0, "slot 0 is not the stance"};
+    // A script many slots play is walked once (its words do not depend on the slot).
+    std::array<bool, kScripts> walked{};
     for (int slot = 0; slot < first; ++slot) {
       const Script s = t.slot(ch, slot);
       if (t.slot(owner, slot) != s) return {ch, 1, slot, "differs from the set owner's slot"};
       // The owner's own check covers a shared set's scripts.
       if (s == Script::none || ch != owner) continue;
       if (int(s) < 0 || int(s) >= kScripts) return {ch, 1, slot, "no such script"};
-      if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
+      if (!walked[size_t(s)])
+        if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 1, slot, why};
+      walked[size_t(s)] = true;
       // Only the ducking slots crouch (a walk over every slot's words costs compile-time steps).
       // Drelmo's slot 6 is his fireball throw, not a block.
       const bool ducking = slot == 4 || (slot == 6 && s != Script::boss_throw);
@@ -660,5 +773,7 @@ constexpr Fault check(const Tables& t = {}) {
   return {};
 }
 static_assert(check().rule.empty(), "animation tables break a rule: see check()");
+// Apart from check(): each has its own compile-time step budget.
+static_assert(pairing_fault({}).rule.empty(), "a thrower and his victim's paired parts do not pair: see pairing_fault()");
 
 }  // namespace vz::content::anims

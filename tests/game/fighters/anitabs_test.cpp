@@ -45,8 +45,12 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
     EXPECT_EQ(rd32(stance + 4), kAniJump) << ch;
     EXPECT_EQ(rd32(stance + 8), stance) << ch;
     EXPECT_NE(lookup(ch, 1), stance) << ch;  // the walk
-    // Not drawn yet for the fighters, the stance; a boss's lift for the bosses.
-    EXPECT_EQ(lookup(ch, 39) == stance, !an::is_boss(ch)) << ch;
+    // Not drawn yet: the stance (in the long tables slot 62, past the thrown-by animations; in the
+    // short ones slot 39, which is a boss's lift).
+    if (an::first_slots(ch) == 80)
+      EXPECT_EQ(lookup(ch, 62u), stance) << ch;
+    else
+      EXPECT_EQ(lookup(ch, 39u) == stance, !an::is_boss(ch)) << ch;
     // The turns, the duck and the blocks show their own poses, the duck ending on its end word.
     for (u32 slot : {3u, 4u, 5u, 6u, 12u}) EXPECT_NE(rd32(lookup(ch, slot)), rd32(stance)) << ch << " slot " << slot;
     EXPECT_EQ(rd32(lookup(ch, 4) + 12), 0u) << ch;
@@ -164,9 +168,11 @@ TEST_F(Anitabs, SlotsThatShareAScriptPointAtOneCopy) {
   std::vector<Case> cases;
   for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch)
     if (an::first_slots(ch) == 80) cases.push_back({ch, 65, 52});
-  // Slot 63 is the fighter's projectile picture (its own frames, not the stance); 15 to 17 show 38's.
+  // Slot 63 is the fighter's projectile picture (its own frames, not the stance); 15 to 17 show the
+  // stance (their slot 38 is a thrown-by animation, which a picture cannot play: it places itself
+  // on its partner).
   for (i16 ch : {4, 5, 9, 11, 18, 19, 20, 21, 22, 23, 26, 27}) EXPECT_NE(lookup(ch, 63), lookup(ch, 0)) << ch;
-  for (i16 ch : {15, 16, 17}) cases.push_back({ch, 63, 38});
+  for (i16 ch : {15, 16, 17}) cases.push_back({ch, 63, 0});
   cases.push_back({5, 36, 35});
   for (i16 ch : {7, 8, 14, 18, 19, 20, 21, 22, 23, 26, 27}) cases.push_back({ch, 36, 0});
   // The old versions walk to run, fall as they are knocked up, and 35 and 36 kick low as high.

@@ -177,7 +177,9 @@ TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
         striking += (action_of(0) & 0xFF00) == 0x100 || action_of(0) == 0x60A;
         // Reached: a hit reaction of any kind (reeling, getting up), or blocking it (the computer
         // blocks).
-        reacting += (action_of(1) >> 8) == 5 || action_of(1) == 0x309 || (action_of(1) >> 8) == 7;
+        // (0x504 is his own throw of the walker, not a reaction.)
+        reacting += ((action_of(1) >> 8) == 5 && action_of(1) != 0x504) || action_of(1) == 0x309 ||
+                    (action_of(1) >> 8) == 7;
       }
     });
     const i16 lost = static_cast<i16>(kBarFull - lowest);
@@ -256,6 +258,7 @@ TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
   label_animations({{0, {"0.1"}}, {14, {"14.1", "14.2"}}});
   fight(150, [&](u32 f) {
     if (f == 0) tap(0, 10, kPadHighPunch1);
+    computer_stands();  // a computer coming in would knock him out of the stance he returns to
   });
   // Stance, the steps of the punch (action 0x0101, strike 2), stance again.
   const std::vector<std::string>& seen = transitions(0);

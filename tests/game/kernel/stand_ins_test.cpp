@@ -37,11 +37,10 @@ std::set<std::string> defined_in(const std::string& file) {
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_fighter.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
-                               "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_throws.cpp",
+                               "fake_round_services.cpp", "fake_moves.cpp", "fake_stationary.cpp", "fake_propelled.cpp",
                                "fake_special_moves.cpp", "fake_arena_services.cpp", "fake_drone_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
-                               "fake_finishing_services.cpp", "fake_drone_watch_services.cpp",
-                               "fake_stationary_services.cpp"};
+                               "fake_finishing_services.cpp", "fake_drone_watch_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -84,12 +83,10 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
-    // Move rows name the dispatchers as the content writes them ("do_zap 29"), not as routines.
-    {"tools/datagen/move_content_test.cpp", {"do_body_propell"}},
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
     // the names the real moves keep; the air grab's wait is compared by its name.
     {"game/specials/move_lists_test.cpp",
-     {"do_body_propell", "do_air_slam", "do_om_backsnap", "do_amicade", "do_feralux",
+     {"do_om_backsnap", "do_amicade", "do_feralux",
       "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam", "air_grab_sleep"}},
     // Not yet given fixtures of their own.
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},

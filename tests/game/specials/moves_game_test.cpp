@@ -56,7 +56,8 @@ TEST_F(MovesInGame, RowsOfFighters0And3StartTheirMovesAndNothingElse) {
     u32 box;
     const char* taps;
     u32 gap;
-    u16 move;  // the action word the started move shows (a stand-in's: its dispatcher's base plus its row), or 0
+    u16 move;  // the action word the started move shows (a stand-in's: its dispatcher's base plus its row, or
+             // a body-propelled row's own), or 0
   } const cases[] = {
       {kBoxOfFighter3, "D,F,HP", 2, 0x115},  // the rising axe, stationary move 2
       {kBoxOfFighter3, "HP", 2, 0},
@@ -67,8 +68,8 @@ TEST_F(MovesInGame, RowsOfFighters0And3StartTheirMovesAndNothingElse) {
       {kBoxOfFighter0, "D,F,HP", 2, 0x117},    // stationary move 10
       {kBoxOfFighter0, "D,B,HP", 2, 0x001},    // projectile 0: Tavro's throw
       {kBoxOfFighter0, "B,F,LP", 2, 0x111},    // stationary move 5: the grab
-      {kBoxOfFighter0, "B,D,F,LK", 2, 0x66C},  // body-propelled move 44
-      {kBoxOfFighter0, "B,F,HK", 2, 0x65C},    // body-propelled move 28
+      {kBoxOfFighter0, "B,D,F,LK", 2, 0x21A},  // body-propelled move 44: its row's action word
+      {kBoxOfFighter0, "B,F,HK", 2, 0x21A},    // body-propelled move 28
       {kBoxOfFighter0, "F,B,LP", 2, 0},
       {kBoxOfFighter0, "HK", 2, 0},
   };

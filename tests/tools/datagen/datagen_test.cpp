@@ -212,6 +212,24 @@ TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
       {"a slot the code plays left empty",
        {.slot = [](int ch, int slot) { return slot == 20 ? an::Script::none : an::slot_script(ch, slot); }},
        "fighter 0 (TAVRO), table 1, slot 20: a slot the code plays is empty"},
+      {"a thrown-by animation never placed on the thrower",
+       {.slot = [](int ch, int slot) { return slot == 38 ? an::Script::hit : an::slot_script(ch, slot); }},
+       "fighter 0 (TAVRO), table 1, slot 38: a paired frame not placed on the thrower"},
+      {"a thrown fighter held out of the thrower's reach",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          return s == an::Script::thrown && i == 4 ? uint32_t(uint16_t(int16_t(-200))) | 0xFFF80000u
+                                                   : an::script_word(s, owner, i, start);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 38: the paired bodies do not meet"},
+      {"a thrown part a frame longer than the paired part",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          if (s == an::Script::thrown && i == 9) return an::kPlaceCommand;
+          if (s == an::Script::thrown && i == 10) return 0xFFD0FFF0u;
+          if (s == an::Script::thrown && i == 12) return 0;
+          if (s == an::Script::thrown && i == 13) return an::pose_frame(owner, vz::content::poses::Pose::knocked_air);
+          return an::script_word(s, owner, i, start);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 38: the thrown part does not end with the thrower's paired part"},
       {"a shared table longer than its set's",
        {.second = [](int ch) { return ch == 14 ? 18 : an::second_slots(ch); }},
        "table 2, slot 17: second table longer than the set's"},
