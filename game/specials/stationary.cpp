@@ -4,6 +4,7 @@
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
+#include "game/fighters/grabs.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/strikes.h"
@@ -23,6 +24,7 @@
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
+#include "game/specials/throw_common.h"
 #include "tools/datagen/stationary_content.h"
 #include "source/machine/regs.h"
 
@@ -558,7 +560,7 @@ VZ_ROUTINE(stat_leg_grab) {
     rA7 = 0x110;
     update_his_hit_queue();
     f_norepell.set(96);
-    call(a_xfer_him_to_flipped_pause);
+    xfer_him_to_flipped_pause();
     pose_him(62);
     rA0 = 0x00000003;
     rA1 = 2;
@@ -1149,7 +1151,7 @@ VZ_ROUTINE(do_zv_grab) {
     back_to_normal();
     VZ_RETS;
   }
-  call(a_xfer_him_to_flipped_pause);
+  xfer_him_to_flipped_pause();
   call(a_vorth_edge_of_world_lineup);
   rA0 = 0x00000003;
   rA1 = 2;
