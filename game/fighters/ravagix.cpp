@@ -104,7 +104,7 @@ take:
   if (rd16(rA11 + kStepAni) != kChainEnd) goto step;
   if (!replaying()) {
     auto_flag.set(1);
-    VZ_JSRP(a_ravagix_start_pause);
+    call(a_ravagix_start_pause);
     rA11 = ravagix_chains.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
     rA10 = 0;
     goto step;

@@ -14,7 +14,7 @@ VZ_ROUTINE(pool_stage_finisher) {
   VZ_BEGIN(pool_stage_finisher);
   stop_a8();
   VZ_SLEEP(30);
-  VZ_JSRP(a_death_blow_complete);
+  call(a_death_blow_complete);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -22,7 +22,7 @@ VZ_ROUTINE(ceiling_stage_finisher) {
   VZ_BEGIN(ceiling_stage_finisher);
   stop_a8();
   VZ_SLEEP(30);
-  VZ_JSRP(a_death_blow_complete);
+  call(a_death_blow_complete);
   VZ_JUMP(a_wait_forever);
 }
 
