@@ -26,7 +26,7 @@ TEST_F(DroneFinishApp, TheComputerWalksUpToTheBeatenPlayerForItsFinish) {
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
   pads << vz::test::ladder_then_idle(330);                 // the ladder; the fight begins
-  pads << "00000000 x1200\n";                              // he never moves
+  pads << "00000000 x2100\n";                              // he never moves
   const vz::test::Outcome o = vz::test::play_traced(dir, pads.str(), "--trace-fighters");
   const std::vector<FlowLine> flow = vz::test::flow_of(o.err);
   const std::vector<FighterLine> lines = vz::test::fighters_of(o.err);
