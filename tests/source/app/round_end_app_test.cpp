@@ -32,9 +32,10 @@ TEST_F(RoundEndApp, TheDecidedLoserStaggersUntilTheComputersFinishReachesHim) {
   std::ostringstream pads;
   round_end_one_player_start(pads);
   // Walking right with a high punch every 28 frames (close in, an elbow whose combo tree is not
-  // followed).
-  for (int i = 0; i < 60; ++i) pads << "000020A0 x1\n00002000 x27\n";
-  pads << "00000000 x1300\n";
+  // followed) into the second round, then idle: the computer wins that round sooner against a
+  // player who stops repeating his strike, and its finish in this game is a strike.
+  for (int i = 0; i < 40; ++i) pads << "000020A0 x1\n00002000 x27\n";
+  pads << "00000000 x1800\n";
   const vz::test::Outcome o = vz::test::play_traced(dir, pads.str(), "--trace-fighters");
   const std::vector<FlowLine> flow = vz::test::flow_of(o.err);
   const std::vector<FighterLine> lines = vz::test::fighters_of(o.err);
@@ -47,10 +48,13 @@ TEST_F(RoundEndApp, TheDecidedLoserStaggersUntilTheComputersFinishReachesHim) {
   // From his knock-out he staggers on the spot (action 0x400) until the computer's finish
   // reaches him within the window (120 + 128 ticks): a strike at the dizzy loser.
   unsigned first = 0, reached = 0;
-  int gap_then = 0;
+  int gap_then = 0, floor_y = 0;
   for (const FighterLine& l : lines) {
     if (!l.p[0].present || !l.p[1].present || l.p[0].bar != 0) continue;
-    if (!first && l.p[0].action == 0x400) first = l.frame;
+    if (!first && l.p[0].action == 0x400) {
+      first = l.frame;
+      floor_y = l.p[0].y;
+    }
     if (first && !reached && (l.p[0].action & 0xFF00) == 0x500) {
       reached = l.frame;
       gap_then = std::abs(l.p[0].x - l.p[1].x);
@@ -62,7 +66,9 @@ TEST_F(RoundEndApp, TheDecidedLoserStaggersUntilTheComputersFinishReachesHim) {
   EXPECT_LT(gap_then, 100) << "struck from up close";
 
   // Through each round's messages: how often the loser's frame changes once he has had time to
-  // fall (the trace has a line only when something changed), and the winner's from their start.
+  // fall and lies on the floor (the trace has a line only when something changed; the finish's
+  // strike may still be carrying him through the air when the messages begin), and the winner's
+  // from their start.
   auto during_messages = [&](int wins2, unsigned& loser_changes, unsigned& winner_changes) {
     unsigned from = 0, to = 0;
     for (const FlowLine& f : flow) {
@@ -71,13 +77,15 @@ TEST_F(RoundEndApp, TheDecidedLoserStaggersUntilTheComputersFinishReachesHim) {
     }
     ASSERT_NE(from, 0u);
     unsigned loser = 0, winner = 0;
+    bool down = false;
     loser_changes = winner_changes = 0;
     for (const FighterLine& l : lines) {
       if ((to && l.frame >= to) || !l.p[0].present || !l.p[1].present) continue;
-      if (l.frame >= from + 20 && l.p[0].shape != loser) ++loser_changes;
+      if (down && l.frame >= from + 20 && l.p[0].shape != loser) ++loser_changes;
       if (l.frame >= from && l.p[1].shape != winner) ++winner_changes;
       loser = l.p[0].shape;
       winner = l.p[1].shape;
+      down = down || (l.frame >= from && l.p[0].y >= floor_y);
     }
   };
   unsigned loser_changes = 0, winner_changes = 0;
