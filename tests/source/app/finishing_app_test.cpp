@@ -25,7 +25,8 @@ std::string finishing_pads() {
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00800080 x4\n";                   // fighter select: both pick
   pads << "00000000 x" << 330 + vz::test::kVersusExtraFrames << "\n";  // the versus screen, to the fight
-  for (int i = 0; i < 58; ++i) pads << "000020A0 x1\n00002000 x23\n";  // two rounds won
+  // Two rounds won, the first round's bonus count between them.
+  for (int i = 0; i < 80; ++i) pads << "000020A0 x1\n00002000 x23\n";
   pads << "00000000 x20\n00008000 x16\n00000000 x8\n";      // back to his distance
   // Block held: up, up, up, then down.
   pads << "00000008 x4\n00001008 x2\n00000008 x3\n00001008 x2\n00000008 x3\n00001008 x2\n00000008 x3\n";
