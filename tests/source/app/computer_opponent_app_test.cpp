@@ -40,7 +40,9 @@ std::string computer_round() {
   pads << computer_fight_start();
   pads << "00000000 x10\n";  // the first approach meets the computer mid-stride
   for (int round = 0; round < 6; ++round) {
-    pads << "00002000 x40\n";                                          // right, to the computer
+    // Right, to the computer: far enough to catch it within reach of his punches, since it
+    // gives ground as he comes in.
+    pads << "00002000 x85\n";
     for (int i = 0; i < 4; ++i) pads << "00000080 x3\n00000000 x12\n";  // high punches
     pads << "00000010 x3\n00000000 x30\n";                             // a high kick
     for (int i = 0; i < 3; ++i)                                         // duck + high punch
