@@ -33,7 +33,8 @@ TEST_F(RoundEndApp, TheDecidedLoserStaggersUntilTheComputersFinishReachesHim) {
   round_end_one_player_start(pads);
   // Walking right with a high punch every 28 frames (close in, an elbow whose combo tree is not
   // followed) into the second round, then idle: the computer wins that round sooner against a
-  // player who stops repeating his strike, and its finish in this game is a strike.
+  // player who stops repeating his strike, and of the finishes it picks from, these pads lead it
+  // to a strike.
   for (int i = 0; i < 40; ++i) pads << "000020A0 x1\n00002000 x27\n";
   pads << "00000000 x1800\n";
   const vz::test::Outcome o = vz::test::play_traced(dir, pads.str(), "--trace-fighters");
