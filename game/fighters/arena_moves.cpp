@@ -62,7 +62,7 @@ void drop_far_picture(i32 x, u32 head, i32 yvel) {
   rA0 = rA8;
   rB4 = head;
   insobj_v();
-  reaction_voice(2);
+  group_sound_of(2);
   o.oyvel = yvel;
   o.ograv = 0x6000;
 }
@@ -73,19 +73,7 @@ void halt() {
   obj(rA8).ograv = 0;
 }
 
-void effect(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  create_fx();
-  rA0 = s0;
-}
 
-void sound(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  triple_sound();
-  rA0 = s0;
-}
 
 void kill_procs(u16 id) {
   const u32 s0 = rA0;
@@ -184,7 +172,7 @@ bool lava_both_high_punch() { return !(switch_word.get() & 0x10) && !(switch2.ge
 
 void arena_change_fx() {
   const i16 c = obj(rA8).ochar;
-  if (c == 0x16 || c == 0x0E) effect(kFxArenaChange);
+  if (c == 0x16 || c == 0x0E) create_fx_of(kFxArenaChange);
 }
 
 // ---- the arena change ----
@@ -302,12 +290,12 @@ VZ_ROUTINE(pit_fall_cap) {
 
 VZ_ROUTINE(fall_down_vz1pit) {
   VZ_BEGIN(fall_down_vz1pit);
-  reaction_voice(9);
+  group_sound_of(9);
   camera_to(a_vz1pit_scroll_proc);
   pit_flight_args(kOldPitDepth);
   VZ_JSRP(a_flight_call);
   me().ptickrtn = 0;
-  sound(0xC0);
+  triple_sound_of(0xC0);
   call(a_death_scream);
   VZ_SLEEP(1);
   me().pground = static_cast<i16>(me().pground + 32);
@@ -329,7 +317,7 @@ VZ_ROUTINE(fall_down_vz1pit) {
 
 VZ_ROUTINE(fall_down_saw_pit) {
   VZ_BEGIN(fall_down_saw_pit);
-  reaction_voice(9);
+  group_sound_of(9);
   camera_to(a_pit_scroll_proc);
   pit_flight_args(kSawPitDepth);
   VZ_JSRP(a_flight_call);
@@ -358,7 +346,7 @@ VZ_ROUTINE(fall_down_saw_pit) {
   rA3 = 5;
   rA9 = kAniKnockdown;
   VZ_JSRP(a_flight);
-  effect(kFxStageSplat);
+  create_fx_of(kFxStageSplat);
   ground_y.set(static_cast<i16>(obj_y(obj(rA8)) + 80));
   start_proc(kFxId, a_stage_sound_proc, 12, 0x22, 6);
   start_proc(kFxId, a_stage_sound_proc, 16, 0x23, 3);
@@ -376,7 +364,7 @@ VZ_ROUTINE(fall_down_saw_pit) {
 VZ_ROUTINE(stage_sound_proc) {
   VZ_BEGIN(stage_sound_proc);
   while (rA11) {
-    sound(rA10);
+    triple_sound_of(rA10);
     --rA11;
     VZ_SLEEP(rA9);
   }
@@ -385,13 +373,13 @@ VZ_ROUTINE(stage_sound_proc) {
 
 VZ_ROUTINE(train_sound_proc) {
   VZ_BEGIN(train_sound_proc);
-  sound(0x84);
+  triple_sound_of(0x84);
   VZ_SLEEP(16);
   for (rA11 = 3; rA11; --rA11) {
-    sound(0x85);
+    triple_sound_of(0x85);
     VZ_SLEEP(56);
   }
-  sound(0x86);
+  triple_sound_of(0x86);
   VZ_SUCIDE;
 }
 
@@ -400,7 +388,7 @@ VZ_ROUTINE(train_sound_proc) {
 VZ_ROUTINE(knockout_start) {
   VZ_BEGIN(knockout_start);
   me().pcell8 = static_cast<u32>(obj_x(obj(rA8)));
-  reaction_voice(9);
+  group_sound_of(9);
   kill_procs(kScrollProcId);
   kill_procs(9);
   obj(rA8).oyvel = -0x100000;
@@ -415,7 +403,7 @@ VZ_ROUTINE(knockout_start) {
   } while (me().pground - obj_y(obj(rA8)) < kKnockoutRise);
   stop_a8();
   clear_shadow_bit();
-  effect(kFxKnockout);
+  create_fx_of(kFxKnockout);
   VZ_SLEEP(80);
   {
     const u32 big = rA8;
@@ -451,7 +439,7 @@ VZ_ROUTINE(lava_stage_finisher) {
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 178);
   reaction_shake(0x40006);
-  sound(0x5F);
+  triple_sound_of(0x5F);
   halt();
   {
     const u32 pic = rA8;
@@ -473,14 +461,14 @@ VZ_ROUTINE(lava_stage_finisher) {
   }
   VZ_SLEEP(32);
   if (lava_both_run()) {
-    sound(0x66);
+    triple_sound_of(0x66);
     VZ_SLEEP(64);
   }
   if (lava_both_high_punch()) {
     {
       const u32 s11 = rA11;
       rA11 = 0x1D;
-      effect(kFxLavaExtra);
+      create_fx_of(kFxLavaExtra);
       rA11 = s11;
     }
     VZ_SLEEP(72);
@@ -521,8 +509,8 @@ VZ_ROUTINE(train_stage_finisher) {
   halt();
   start_proc(kSceneryProcId, a_train_proc);
   VZ_SLEEP(32);
-  reaction_voice(9);
-  sound(0x83);
+  group_sound_of(9);
+  triple_sound_of(0x83);
   rA1 = ochar_mini_falls.get(static_cast<u32>(obj(rA8).ochar) % kCharacters);
   ani_flag();
   flip_single();

@@ -42,15 +42,8 @@ constexpr u32 kEscapeStumble = 0x30000;
 constexpr u32 kSlaveWaitHeight = 80;
 constexpr u16 kNoArenaChangeIds[] = {0x1D, 0x21};
 
-void voice(u32 group) { reaction_voice(group); }
 void shake(u32 word) { reaction_shake(word); }
 
-void effect(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  create_fx();
-  rA0 = s0;
-}
 
 // The flight registers: a away, b upwards (px/tick 16.16), gravity g, animation 30 at 5 ticks.
 void set_flight(i32 a, i32 b, i32 g) {
@@ -251,7 +244,7 @@ void run_steps(const Steps& steps) {
     switch (s.op) {
       case Op::end: return;
       case Op::blood: spray_blood(s.arg); break;
-      case Op::group: voice(s.arg); break;
+      case Op::group: group_sound_of(s.arg); break;
       case Op::big_smack: rsnd_big_smack(); break;
       case Op::med_smack: rsnd_med_smack(); break;
       case Op::smack: rsnd_smack(); break;
@@ -278,7 +271,7 @@ void run_steps(const Steps& steps) {
       case Op::no_block: set_no_block(); break;
       case Op::dec_hit: dec_my_p_hit(); break;
       case Op::action: me().paction = static_cast<i16>(s.arg); break;
-      case Op::fx: effect(s.arg); break;
+      case Op::fx: create_fx_of(s.arg); break;
       // A quarter of the damage from fighter 13, half from anyone else.
       case Op::damage_by_attacker:
         if (obj(his_object()).ochar == 13) set_quarter_damage();
@@ -621,7 +614,7 @@ VZ_ROUTINE(r_swept) {
   VZ_BEGIN(r_swept);
   start_with(a_air_med_fall, 1, 0);
   rsnd_body_hit();
-  voice(5);
+  group_sound_of(5);
   VZ_JUMP(a_swept_fall);
 }
 
@@ -629,7 +622,7 @@ VZ_ROUTINE(r_swept_grounded) {
   VZ_BEGIN(r_swept_grounded);
   start_with(0, 1, 0);
   rsnd_body_hit();
-  voice(6);
+  group_sound_of(6);
   ground_player();
   VZ_JUMP(a_swept_fall);
 }
@@ -678,7 +671,7 @@ VZ_ROUTINE(r_last_noogy) {
 
 VZ_ROUTINE(last_noogy_fall) {
   VZ_BEGIN(last_noogy_fall);
-  voice(6);
+  group_sound_of(6);
   spray_blood(2);
   set_flight(0x30000, 0x80000, kKnockGravity);
   VZ_JSRP(a_flight);
@@ -703,7 +696,7 @@ VZ_ROUTINE(last_noogy_fall) {
 // Sent reeling far: the stagger's pose sliding back fast, then the stumble.
 VZ_ROUTINE(r_stagger_far) {
   VZ_BEGIN(r_stagger_far);
-  voice(2);
+  group_sound_of(2);
   rA0 = 0x0F;
   triple_sound();
   spray_blood(1);
@@ -723,7 +716,7 @@ VZ_ROUTINE(r_smash_stun) {
   start_with(a_r_smash_down, 1, a_corner_hook_1);
   rA0 = 2;
   his_ochar_sound();
-  voice(9);
+  group_sound_of(9);
   shake(0xA000A);
   spray_blood(4);
   spray_blood(1);
@@ -747,7 +740,7 @@ VZ_ROUTINE(r_smash_down) {
   spray_blood(4);
   spray_blood(1);
   start_with(0, 1, a_corner_hook_1);
-  voice(2);
+  group_sound_of(2);
   rsnd_big_smack();
   shake(0xA000A);
   set_flight(0x80000, 0x80000, kKnockGravity);
@@ -769,7 +762,7 @@ VZ_ROUTINE(r_smash_down_slow) {
   start_with(0, 1, 0);
   spray_blood(4);
   spray_blood(1);
-  voice(2);
+  group_sound_of(2);
   rsnd_big_smack();
   shake(0xA000A);
   set_flight(0x60000, 0x60000, kKnockGravity);
@@ -822,10 +815,10 @@ VZ_ROUTINE(r_uppercut) {
 
 VZ_ROUTINE(uppercut_flies) {
   VZ_BEGIN(uppercut_flies);
-  voice(2);
+  group_sound_of(2);
   arena_change_test();
   if (rC) VZ_JUMP(a_arena_change);
-  effect(kFxUppercut);
+  create_fx_of(kFxUppercut);
   set_flight(0x20000, 0xC0000, 0x6000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_reaction_land);

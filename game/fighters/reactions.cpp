@@ -45,14 +45,7 @@ void push_queue(u32 queue, i16 word) {
 bool boss_char(i16 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
 
 void shake_screen() { reaction_shake(kGroundShake); }
-void voice(u32 group) { reaction_voice(group); }
 
-void his_sound(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  his_ochar_sound();
-  rA0 = s0;
-}
 
 // rA5 / rA6 / rA7 for begin_reaction.
 void start_with(u32 variant, u32 boss_slot, u32 hook = 0) {
@@ -98,26 +91,8 @@ void reaction_shake(u32 word) {
   rA10 = s10, rA11 = s11;
 }
 
-void reaction_voice(u32 group) {
-  const u32 s0 = rA0;
-  rA0 = group;
-  group_sound();
-  rA0 = s0;
-}
 
-void reaction_his_voice(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  his_ochar_sound();
-  rA0 = s0;
-}
 
-void reaction_fx(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  create_fx();
-  rA0 = s0;
-}
 
 void reaction_start(u32 variant, u32 branch, u32 hook) {
   rA5 = variant;
@@ -226,7 +201,7 @@ VZ_ROUTINE(r_stumble) {
 
 VZ_ROUTINE(r_stumble_groan) {
   VZ_BEGIN(r_stumble_groan);
-  voice(kVoiceHurt);
+  group_sound_of(kVoiceHurt);
   VZ_JUMP(a_stumble_after_start);
 }
 
@@ -234,26 +209,26 @@ VZ_ROUTINE(r_stumble_his_sound0) {
   VZ_BEGIN(r_stumble_his_sound0);
   shake_screen();
   start_with(a_air_med_fall, 1);
-  his_sound(0);
+  his_ochar_sound_of(0);
   rA0 = kStumble;
   VZ_JUMP(a_stumble_back_vel);
 }
 
 VZ_ROUTINE(r_stumble_his_sound1) {
   VZ_BEGIN(r_stumble_his_sound1);
-  his_sound(1);
+  his_ochar_sound_of(1);
   VZ_JUMP(a_stumble_after_start);
 }
 
 VZ_ROUTINE(r_stumble_his_sound2) {
   VZ_BEGIN(r_stumble_his_sound2);
-  his_sound(2);
+  his_ochar_sound_of(2);
   VZ_JUMP(a_stumble_after_start);
 }
 
 VZ_ROUTINE(r_stumble_half_damage) {
   VZ_BEGIN(r_stumble_half_damage);
-  his_sound(9);
+  his_ochar_sound_of(9);
   set_half_damage();
   VZ_JUMP(a_stumble_after_start);
 }
@@ -266,7 +241,7 @@ VZ_ROUTINE(r_stumble_shake) {
 
 VZ_ROUTINE(r_stumble_groan_b) {
   VZ_BEGIN(r_stumble_groan_b);
-  voice(kVoiceHurt);
+  group_sound_of(kVoiceHurt);
   start_with(a_air_med_fall, 1);
   rA0 = kStumble;
   VZ_JUMP(a_stumble_back_vel);
@@ -274,7 +249,7 @@ VZ_ROUTINE(r_stumble_groan_b) {
 
 VZ_ROUTINE(r_stumble_groan_shake) {
   VZ_BEGIN(r_stumble_groan_shake);
-  voice(kVoiceHurt);
+  group_sound_of(kVoiceHurt);
   shake_screen();
   start_with(a_air_fall, 1);
   rA0 = kStumble;
@@ -286,7 +261,7 @@ VZ_ROUTINE(r_stumble_groan_shake) {
 VZ_ROUTINE(r_big_smack) {
   VZ_BEGIN(r_big_smack);
   rsnd_big_smack();
-  voice(kVoiceHurt);
+  group_sound_of(kVoiceHurt);
   shake_screen();
   start_with(a_air_fall, 6);
   rA0 = 0x50000;
@@ -300,7 +275,7 @@ VZ_ROUTINE(r_quake) {
   VZ_BEGIN(r_quake);
   me().plasthit = kQuakeHit;
   start_with(a_air_med_fall, 6);
-  voice(kVoiceHurt);
+  group_sound_of(kVoiceHurt);
   rA0 = 0x28000;
   away_x_vel();
   rA9 = kAniStagger | 4u << 16;
@@ -314,7 +289,7 @@ VZ_DEFINE_WAKE(rhat_wake);
 VZ_ROUTINE(r_hat_bleed) {
   VZ_BEGIN(r_hat_bleed);
   start_with(0, drelmo_only(1));
-  voice(kVoiceHurt);
+  group_sound_of(kVoiceHurt);
   rA9 = kAniStagger;
   find_ani_part2();
   rA0 = 6;
@@ -372,7 +347,7 @@ VZ_ROUTINE(r_decoy_freeze) {
   VZ_BEGIN(r_decoy_freeze);
   rA0 = kFxDecoy;
   create_fx();
-  his_sound(5);
+  his_ochar_sound_of(5);
   VZ_JUMP(a_r_freeze);
 }
 
@@ -433,7 +408,7 @@ void set_flight(u32 x, i32 y, u32 gravity) {
 
 VZ_ROUTINE(air_smack_fall) {
   VZ_BEGIN(air_smack_fall);
-  voice(kVoiceHurt);
+  group_sound_of(kVoiceHurt);
   rsnd_big_smack();
   shake_screen();
   set_flight(0x50000, -0x30000, kFallGravity);

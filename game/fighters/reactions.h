@@ -23,9 +23,6 @@ void inc_reaction_tally();
 void get_my_hitq();          // -> rA0 the current object's queue; rA1 kept
 void update_his_hit_queue(); // rA7 action word: his last-hit word, pushed into his queue
 void reaction_shake(u32 word);  // shake_a11 with `word`, rA10 and rA11 kept
-void reaction_voice(u32 group); // group_sound of `group` on rA8, rA0 kept
-void reaction_his_voice(u32 n); // his_ochar_sound of `n`, rA0 kept
-void reaction_fx(u32 n);        // create_fx of effect `n`, rA0 kept
 void reaction_start(u32 variant, u32 branch, u32 hook);  // begin_reaction with rA5, rA6, rA7
 // Where each fighter's reactions start (plain calls; rA5 airborne variant, rA6 boss slot, rA7
 // hook). They return only when the reaction goes on.

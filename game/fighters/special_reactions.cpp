@@ -50,16 +50,7 @@ u32 side() { return rA8 == p1_obj.get() ? 0 : 1; }
 i16 his_action() { return fighter(his_process()).paction; }
 
 void start_with(u32 variant, u32 branch, u32 hook) { reaction_start(variant, branch, hook); }
-void voice(u32 group) { reaction_voice(group); }
 void shake(u32 word) { reaction_shake(word); }
-void his_voice(u32 n) { reaction_his_voice(n); }
-void effect(u32 n) { reaction_fx(n); }
-void triple(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  triple_sound();
-  rA0 = s0;
-}
 void speed_away(i32 v) {
   rA0 = static_cast<u32>(v);
   away_x_vel();
@@ -126,7 +117,7 @@ VZ_DECLARE(r_knockdown_7);
 VZ_ROUTINE(r_knockdown_7) {
   VZ_BEGIN(r_knockdown_7);
   start_with(0, 7, 0);
-  voice(5);
+  group_sound_of(5);
   speed_away(0x30000);
   set_flight(0x38000, 0x60000, 0x6000, 4);
   VZ_JSRP(a_flight);
@@ -167,7 +158,7 @@ VZ_ROUTINE(r_gut_hit) {
   VZ_BEGIN(r_gut_hit);
   start_with(0, 0, 0);
   spray_blood(9);
-  voice(2);
+  group_sound_of(2);
   rA9 = kAniStagger;
   find_ani_part2();
   shake(0x3000C);
@@ -188,7 +179,7 @@ VZ_DECLARE(r_cut_stagger);
 VZ_ROUTINE(r_cut_stagger) {
   VZ_BEGIN(r_cut_stagger);
   set_half_damage();
-  his_voice(1);
+  his_ochar_sound_of(1);
   VZ_JUMP(a_r_hat_bleed);
 }
 
@@ -196,8 +187,8 @@ VZ_DECLARE(r_stumble_bleeding);
 VZ_ROUTINE(r_stumble_bleeding) {
   VZ_BEGIN(r_stumble_bleeding);
   shake(0x40006);
-  voice(2);
-  his_voice(5);
+  group_sound_of(2);
+  his_ochar_sound_of(5);
   spray_blood(0x0B);
   start_with(a_air_fall, 0, 0);
   rA0 = 0x40000;
@@ -210,7 +201,7 @@ VZ_ROUTINE(r_stumble_smack) {
   me().plasthit = 0x218;
   rsnd_big_smack();
   start_with(a_air_med_fall, 0, 0);
-  voice(6);
+  group_sound_of(6);
   shake(0x40004);
   VZ_JUMP(a_stumble_back_3);
 }
@@ -219,9 +210,9 @@ VZ_DECLARE(r_stumble_voice);
 VZ_ROUTINE(r_stumble_voice) {
   VZ_BEGIN(r_stumble_voice);
   me().plasthit = 0x626;
-  his_voice(0x10);
+  his_ochar_sound_of(0x10);
   start_with(a_air_med_fall, 0, 0);
-  voice(2);
+  group_sound_of(2);
   VZ_JUMP(a_stumble_back_3);
 }
 
@@ -232,7 +223,7 @@ VZ_ROUTINE(r_stumble_shaken) {
   set_half_damage();
   start_with(a_air_med_fall, 0, 0);
   shake(0x30003);
-  voice(2);
+  group_sound_of(2);
   VZ_JUMP(a_stumble_back_3);
 }
 
@@ -255,7 +246,7 @@ VZ_ROUTINE(r_stagger_bloody) {
   spray_blood(2);
   spray_blood(3);
   start_with(a_air_fall, 2, a_corner_hook_1);
-  voice(2);
+  group_sound_of(2);
   speed_away(0x40000);
   rA9 = kAniStagger | 4u << 16;
   VZ_JSRP(a_animate_a9);
@@ -293,7 +284,7 @@ VZ_ROUTINE(r_kicked_far) {
   boss_branch_filter();
   start_with(0, rA6, 0);
   rsnd_med_smack();
-  voice(2);
+  group_sound_of(2);
   shake(0x50005);
   set_flight(0x60000, 0x30000, 0x4000);
   VZ_JSRP(a_flight);
@@ -305,7 +296,7 @@ VZ_ROUTINE(r_thrown_back) {
   VZ_BEGIN(r_thrown_back);
   me().plasthit = 0x219;
   start_with(0, 1, 0);
-  voice(6);
+  group_sound_of(6);
   set_half_damage();
   rsnd_big_smack();
   set_flight(-0x38000, 0x80000, 0x6000, 4, kAniThrownBack);
@@ -318,7 +309,7 @@ VZ_ROUTINE(r_thrown_back_6) {
   VZ_BEGIN(r_thrown_back_6);
   me().plasthit = 0x625;
   start_with(0, 6, 0);
-  voice(6);
+  group_sound_of(6);
   set_half_damage();
   set_flight(-0x38000, 0x80000, 0x6000, 4, kAniThrownBack);
   VZ_JSRP(a_flight);
@@ -331,12 +322,12 @@ VZ_ROUTINE(r_blown_up) {
   VZ_BEGIN(r_blown_up);
   me().plasthit = 0x625;
   start_with(0, 0, 0);
-  voice(6);
+  group_sound_of(6);
   set_half_damage();
   {
     const u32 s10 = rA10;
     rA10 = 4;
-    effect(kFxBlowUp);
+    create_fx_of(kFxBlowUp);
     rA10 = s10;
   }
   VZ_SLEEP(2);
@@ -364,7 +355,7 @@ VZ_ROUTINE(r_blast_high) {
   VZ_BEGIN(r_blast_high);
   rsnd_big_smack();
   start_with(0, 4, a_corner_hook_1);
-  voice(9);
+  group_sound_of(9);
   spray_blood(4);
   spray_blood(1);
   shake(0x80008);
@@ -375,7 +366,7 @@ VZ_ROUTINE(r_blast_high) {
 VZ_ROUTINE(r_wep_fireball) {
   VZ_BEGIN(r_wep_fireball);
   start_with(0, 9, 0);
-  voice(2);
+  group_sound_of(2);
   shake(0x80008);
   set_flight(0x50000, 0x80000, kHalfGravity);
   VZ_JUMP(a_fireball_landing);
@@ -436,7 +427,7 @@ VZ_ROUTINE(held_bleeding) {
   VZ_BEGIN(held_bleeding);
   me().plasthit = 0x1D;
   start_with(0, 0, 0);
-  voice(2);
+  group_sound_of(2);
   spray_blood(0x0C);
   while (his_action() == kHoldBleeding) VZ_SLEEP(2);
   VZ_JUMP(a_reaction_exit);
@@ -445,14 +436,14 @@ VZ_ROUTINE(held_bleeding) {
 VZ_DECLARE(r_held_bleeding);
 VZ_ROUTINE(r_held_bleeding) {
   VZ_BEGIN(r_held_bleeding);
-  his_voice(0x1F);
+  his_ochar_sound_of(0x1F);
   VZ_JUMP(a_held_bleeding);
 }
 
 VZ_DECLARE(r_held_bleeding_b);
 VZ_ROUTINE(r_held_bleeding_b) {
   VZ_BEGIN(r_held_bleeding_b);
-  his_voice(0x11);
+  his_ochar_sound_of(0x11);
   VZ_JUMP(a_held_bleeding);
 }
 
@@ -499,7 +490,7 @@ VZ_ROUTINE(r_pounced) {
   boss_branch_filter();
   start_with(0, rA6, 0);
   me().paction = kActionPouncedHit;
-  voice(2);
+  group_sound_of(2);
   rA9 = kAniKnockdown;
   get_char_ani();
   rA0 = 2;
@@ -512,7 +503,7 @@ VZ_ROUTINE(r_pounced) {
 // Bounced on three times, floored and on the floor in turn.
 VZ_ROUTINE(r_pounce2) {
   VZ_BEGIN(r_pounce2);
-  voice(2);
+  group_sound_of(2);
   rA10 = 3;
   do {
     show_frame(kAniKnockdown, kLast);
@@ -539,7 +530,7 @@ VZ_ROUTINE(r_held_launch) {
     inc_my_aggressor();
   }
   spray_blood(1);
-  voice(2);
+  group_sound_of(2);
   while (his_action() == kHoldLaunch) {
     next_anirate();
     VZ_SLEEP(2);
@@ -554,7 +545,7 @@ VZ_DECLARE(r_lifted);
 VZ_ROUTINE(r_lifted) {
   VZ_BEGIN(r_lifted);
   reaction_reset();
-  voice(2);
+  group_sound_of(2);
   me().paction = 0;
   if (his_distance() <= 80) {
     match_me_with_him();
@@ -656,7 +647,7 @@ VZ_ROUTINE(frozen_hold) {
   start_with(a_air_med_fall, 0, 0);
   if (rA10) speed_towards(0x30000);
   else speed_away(0x30000);
-  voice(2);
+  group_sound_of(2);
   VZ_JSRP(a_frozen_shiver);
   VZ_JSRP(a_frozen_shiver);
   VZ_JUMP(a_reaction_exit);
@@ -724,7 +715,7 @@ VZ_ROUTINE(r_wander) {
     ground_player();
     me().paction = kActionWander;
     play_part2(kAniStagger, 4);
-    voice(8);
+    group_sound_of(8);
     rA10 = left, rA11 = right;
     // The reaction counter: the ticks left, and kTowardsA11 while heading for rA11 (the nearer
     // edge first).
@@ -770,7 +761,7 @@ VZ_ROUTINE(r_stance_pause) {
 VZ_ROUTINE(slam_lift) {
   VZ_BEGIN(slam_lift);
   show_frame(kAniStagger, 0);
-  voice(2);
+  group_sound_of(2);
   obj(rA8).oyvel = -0x20000;
   rA0 = 3u << 16 | 3, rA1 = 2, rA2 = 4;
   VZ_JSRP(a_shake_a8_up);
@@ -800,10 +791,10 @@ VZ_ROUTINE(slam_step_impact) {
   call(a_death_scream);
   show_part2_frame(kAniKnockdown, kLast);
   shake(0x80005);
-  triple(kSlamSound);
+  triple_sound_of(kSlamSound);
   VZ_SLEEP(3);
   show_frame(kAniStagger, 0);
-  voice(2);
+  group_sound_of(2);
   VZ_RETS;
 }
 
@@ -820,7 +811,7 @@ VZ_ROUTINE(r_slammed) {
   shake(0x8000C);
   dec_my_p_hit();
   rsnd_ground();
-  voice(2);
+  group_sound_of(2);
   VZ_SLEEP(8);
   set_flight(-0x38000, 0x80000, 0x6000, 4, kAniThrownBack);
   VZ_JSRP(a_flight);
@@ -840,7 +831,7 @@ VZ_ROUTINE(r_tulvek_finish_slam) {
     VZ_JSRP(a_slam_step_impact);
   } while (--rA11);
   set_inviso();
-  effect(kFxSlamVanish);
+  create_fx_of(kFxSlamVanish);
   set_nocol();
   VZ_SLEEP(3);
   call(a_ground_ochar);
@@ -898,7 +889,7 @@ VZ_ROUTINE(r_flash_hit) {
       flash_flag(side(), 1);
       me().paction = kActionFlashed;
       rA10 = rA13;
-      effect(kFxBwFlash);
+      create_fx_of(kFxBwFlash);
     }
   }
   VZ_JUMP(a_flash_knockback);
@@ -911,7 +902,7 @@ VZ_ROUTINE(r_flash_rebound) {
   flash_flag(side(), 1);
   me().paction = kActionFlashed;
   rA10 = rA13;
-  effect(kFxBwFlash);
+  create_fx_of(kFxBwFlash);
   {
     const u32 self = rA13, self_obj = rA8;
     rA1 = side() == 0 ? kCloneP1 : kCloneP2;
@@ -959,7 +950,7 @@ VZ_ROUTINE(r_tele_punched) {
   if (me().paction == kActionTelePunched) VZ_JUMP(reaction_slot(12));
   spray_blood(0);
   set_half_damage();
-  voice(2);
+  group_sound_of(2);
   rsnd_big_smack();
   shake(kGroundShake);
   start_with(0, 1, a_corner_hook_1);
@@ -984,7 +975,7 @@ VZ_ROUTINE(r_reeled_in) {
   boss_branch_filter();
   start_with(0, rA6, 0);
   dec_my_p_hit();
-  voice(8);
+  group_sound_of(8);
   clear_noflip();
   set_no_block();
   me().paction = kActionReeled;

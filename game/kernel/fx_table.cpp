@@ -92,4 +92,11 @@ void create_fx() {
   rA1 = s1, rA7 = s7;
 }
 
+void create_fx_of(u32 n) {
+  const u32 s0 = rA0;
+  rA0 = n;
+  create_fx();
+  rA0 = s0;
+}
+
 }  // namespace vz

@@ -15,6 +15,7 @@ extern const GameArray<u32, kFxRows> fx_table;
 // rA0 effect number, rA8..rA11 its inputs -> rA0 the new process, or 0 (empty row, number out
 // of range, full pool). Does not sleep.
 void create_fx();
+void create_fx_of(u32 n);  // the same with effect `n`, rA0 kept
 
 // The effects, each a routine of its own (explode.h, trails.h, fx_texts.h, title_word.h, shake.h).
 VZ_DECLARE(fx_glob_burst);

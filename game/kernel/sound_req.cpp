@@ -226,6 +226,20 @@ void his_ochar_sound() {
   rC = 1;
 }
 
+namespace {
+void with_a0(u32 v, void (*play)()) {
+  const u32 s0 = rA0;
+  rA0 = v;
+  play();
+  rA0 = s0;
+}
+}  // namespace
+
+void triple_sound_of(u32 row) { with_a0(row, triple_sound); }
+void group_sound_of(u32 group) { with_a0(group, group_sound); }
+void ochar_sound_of(u32 n) { with_a0(n, ochar_sound); }
+void his_ochar_sound_of(u32 n) { with_a0(n, his_ochar_sound); }
+
 void borrow_ochar_sound() {
   ochar_sound_as(static_cast<i16>(rA1));
   rC = 1;

@@ -55,12 +55,6 @@ constexpr i16 kDrelmo = 24;
 // The held high punch and low punch, by player.
 constexpr u32 kP1Buttons = 0x10 | 0x10000, kP2Buttons = 0x1000 | 0x100000;
 
-void fx(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  create_fx();
-  rA0 = s0;
-}
 
 // Starts the look-changing fade for the fighter of this process.
 void start_fade() {
@@ -100,7 +94,7 @@ VZ_ROUTINE(ochar_begin_calls) {
 
 VZ_ROUTINE(begin_effect_59) {
   VZ_BEGIN(begin_effect_59);
-  fx(kFxAncient);
+  create_fx_of(kFxAncient);
   VZ_END;
 }
 
@@ -112,14 +106,14 @@ VZ_ROUTINE(begin_morph_flag) {
 
 VZ_ROUTINE(begin_effect_31) {
   VZ_BEGIN(begin_effect_31);
-  fx(kFxNinja);
+  create_fx_of(kFxNinja);
   VZ_END;
 }
 
 VZ_ROUTINE(ninja_begin) {
   VZ_BEGIN(ninja_begin);
   if (f_inchoose.get()) VZ_END;
-  fx(kFxNinja);
+  create_fx_of(kFxNinja);
   if (me().pflags & kFlagHuman) {
     const u32 s0 = rA0, s1 = rA1, s7 = rA7;
     rA7 = a_rarazerad_code_watch;
@@ -134,7 +128,7 @@ VZ_ROUTINE(ninja_begin) {
 
 VZ_ROUTINE(rarazerad_begin) {
   VZ_BEGIN(rarazerad_begin);
-  fx(kFxNinja);
+  create_fx_of(kFxNinja);
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | kActRarazeradLookFlag);
   me().pflags = static_cast<i16>(me().pflags | kFlagRarazerad);
   {
@@ -168,7 +162,7 @@ VZ_ROUTINE(rarazerad_code_watch) {
 
 VZ_ROUTINE(become_rarazerad) {
   VZ_BEGIN(become_rarazerad);
-  fx(kFxFade);
+  create_fx_of(kFxFade);
   rA0 = kRarazeradSound;
   triple_sound();
   VZ_SLEEP(16);

@@ -51,24 +51,6 @@ void second_ani(u32 n) {
   get_char_ani2();
 }
 
-void say(u32 sound) {
-  const u32 s0 = rA0;
-  rA0 = sound;
-  ochar_sound();
-  rA0 = s0;
-}
-void voice(u32 group) {
-  const u32 s0 = rA0;
-  rA0 = group;
-  group_sound();
-  rA0 = s0;
-}
-void shared_sound(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  triple_sound();
-  rA0 = s0;
-}
 void shake(u32 amplitude, u32 swings) {
   const u32 s11 = rA11;
   rA11 = amplitude << 16 | swings;
@@ -166,7 +148,7 @@ VZ_ROUTINE(squeeze_victim) {
 VZ_ROUTINE(r_leg_slammed) {
   VZ_BEGIN(r_leg_slammed);
   action(0x506);
-  voice(kHitVoice);
+  group_sound_of(kHitVoice);
   rA10 = kLegSlamDamage;
   damage_to_me();
   rA0 = 0x30000;
@@ -236,7 +218,7 @@ VZ_ROUTINE(stat_scream) {
   --rA11;
   {
     const u32 ran = rA10 & 0xFFFF;
-    if (ran % 88 == 0) say(1);
+    if (ran % 88 == 0) ochar_sound_of(1);
     if (ran % 16 == 0) {
       rA7 = a_scream_wave;
       rA1 = 0x201;
@@ -305,7 +287,7 @@ VZ_ROUTINE(axe_body) {
   VZ_BEGIN(axe_body);
   rA1 = 0x115;
   call(a_init_special_act);
-  say(5);
+  ochar_sound_of(5);
   me().pstrguard = 4;
   second_ani(2);
   rA0 = rA10;
@@ -338,7 +320,7 @@ VZ_ROUTINE(stat_reflect) {
   VZ_BEGIN(stat_reflect);
   rA1 = static_cast<u16>(kActReflect);
   call(a_init_special_act);
-  say(7);
+  ochar_sound_of(7);
   second_ani(3);
   rA0 = 5;
   VZ_JSRP(a_mframew);
@@ -450,7 +432,7 @@ VZ_ROUTINE(pound_body) {
       me().pslave = rA8;
       rA8 = s8;
     }
-    voice(kEffortVoice);
+    group_sound_of(kEffortVoice);
   }
   second_ani(rA10 & 0xFFFF);
   rA0 = (rA10 >> 16) & 0xFF;
@@ -474,8 +456,8 @@ VZ_ROUTINE(pound_body) {
   }
   if (rA11 & (1u << 16)) {
     VZ_SLEEP(6);
-    shared_sound(2);
-    voice(kEffortVoice);
+    triple_sound_of(2);
+    group_sound_of(kEffortVoice);
     rA0 = 3;
     VZ_JSRP(a_mframew);
   }
@@ -486,7 +468,7 @@ VZ_ROUTINE(pound_body) {
     call(a_react_xfer_him);
   }
   shake(9, rA11 >> 24);
-  say(4);
+  ochar_sound_of(4);
   action(0x604);
   if (rA11 & 0xFFFF) VZ_SLEEP(rA11 & 0xFFFF);
   rA0 = rA10 >> 24;
@@ -531,7 +513,7 @@ VZ_ROUTINE(stat_vanish) {
   VZ_JSRP(a_mframew);
   rA0 = kVanishFx;
   create_fx();
-  say(9);
+  ochar_sound_of(9);
   VZ_SLEEP(10);
   set_inviso();
   back_to_normal();
@@ -580,7 +562,7 @@ VZ_ROUTINE(stat_guard_strike) {
   VZ_BEGIN(stat_guard_strike);
   rA1 = 0x117;
   call(a_init_special_act);
-  say(0);
+  ochar_sound_of(0);
   me().pstrguard = 4;
   me().pstrike = 18;
   second_ani(1);
@@ -646,7 +628,7 @@ VZ_ROUTINE(grab_ani) {
 VZ_ROUTINE(do_wep_grab) {
   VZ_BEGIN(do_wep_grab);
   call(a_init_special);
-  say(1);
+  ochar_sound_of(1);
   me_in_back();
   rA9 = 9;
   get_char_ani();
@@ -711,8 +693,8 @@ VZ_ROUTINE(do_wep_grab) {
 
 VZ_ROUTINE(stat_strike_2) {
   VZ_BEGIN(stat_strike_2);
-  voice(kEffortVoice);
-  say(8);
+  group_sound_of(kEffortVoice);
+  ochar_sound_of(8);
   me().pstrike = 18;
   rA9 = 1;
   rA0 = 3;
@@ -737,7 +719,7 @@ VZ_ROUTINE(do_vezi_lightning) {
   second_ani(12);
   rA0 = 2;
   VZ_JSRP(a_mframew);
-  say(5);
+  ochar_sound_of(5);
   rA10 = rA13;
   rA7 = a_vezi_bolt;
   rA1 = 0x201;
@@ -800,7 +782,7 @@ VZ_ROUTINE(stat_do_fan_lift) {
   second_ani(1);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  say(2);
+  ochar_sound_of(2);
   rA0 = 4;
   init_anirate();
   rA11 = 0;
@@ -875,7 +857,7 @@ VZ_ROUTINE(flash_proc) {
       rA13 = rA10;
       rA0 = static_cast<u32>(static_cast<i32>(character_whites.get(static_cast<u16>(obj(rA8).ochar) % kCharacters)));
       call(a_player_swpal);
-      say(12);
+      ochar_sound_of(12);
       rA13 = s13;
     }
     VZ_SLEEP(3);
@@ -905,7 +887,7 @@ VZ_ROUTINE(stat_spin) {
   second_ani(12);
   rA0 = 2;
   VZ_JSRP(a_mframew);
-  say(15);
+  ochar_sound_of(15);
   shake(kBodyShake >> 16, kBodyShake & 0xFFFF);
   rA0 = 2;
   init_anirate();
@@ -964,8 +946,8 @@ VZ_ROUTINE(zr_shocker_shaker) {
     VZ_RETS;
   }
   action(0x123);
-  voice(9);
-  say(5);
+  group_sound_of(9);
+  ochar_sound_of(5);
   his_damage(32, true);
   hold_him(a_held_by_grab);
   rA0 = 3;
@@ -1009,7 +991,7 @@ VZ_ROUTINE(stat_drill) {
   init_anirate();
   rA11 = 0;
   for (rA10 = 128; rA10; --rA10) {
-    if ((rA11 & 0xFFFF) % 7 == 0) say(8 + (rA11 & 0xFFFF) / 7 % 3);
+    if ((rA11 & 0xFFFF) % 7 == 0) ochar_sound_of(8 + (rA11 & 0xFFFF) / 7 % 3);
     test_strike(20, kSpareNone);
     if (rC) {
       rA11 = rB2 ? 0x30000 : 0x10000;
@@ -1022,7 +1004,7 @@ VZ_ROUTINE(stat_drill) {
   }
   if (rA11 & 0x10000) {
     for (rA10 = 0; rA10 < 48; ++rA10) {
-      if (rA10 % 5 == 0) say(5 + rA10 / 5 % 3);
+      if (rA10 % 5 == 0) ochar_sound_of(5 + rA10 / 5 % 3);
       VZ_SLEEP(1);
       next_anirate();
     }
@@ -1097,7 +1079,7 @@ VZ_ROUTINE(stat_boss_uppercut) {
 }
 VZ_ROUTINE(boss_strike) {
   VZ_BEGIN(boss_strike);
-  say(3);
+  ochar_sound_of(3);
   push(rA11 >> 16);
   rA1 = rA11 >> 16;
   rA11 &= 0xFFFF;
@@ -1119,7 +1101,7 @@ VZ_ROUTINE(boss_strike) {
 VZ_ROUTINE(do_wep_roar) {
   VZ_BEGIN(do_wep_roar);
   call(a_init_special);
-  say(2);
+  ochar_sound_of(2);
   rA9 = 8;
   get_char_ani();
   rA0 = 3;
@@ -1134,7 +1116,7 @@ VZ_ROUTINE(do_wep_roar) {
 VZ_ROUTINE(do_zv_grab) {
   VZ_BEGIN(do_zv_grab);
   call(a_init_special);
-  say(1);
+  ochar_sound_of(1);
   rA9 = 9;
   get_char_ani();
   rA0 = 3;
@@ -1247,7 +1229,7 @@ VZ_ROUTINE(flurry_fx_body) {
     VZ_SLEEP(1);
     next_anirate();
     if (me().pweapon && rA10 % 20 == 0) {
-      say(9);
+      ochar_sound_of(9);
       const u32 s10 = rA10;
       flurry_effects();
       rA10 = s10;
