@@ -542,6 +542,8 @@ VZ_ROUTINE(stat_leg_grab) {
     rA7 = 0x110;
     update_his_hit_queue();
     f_norepell.set(96);
+    // He waits while my action word stays 0x608, until the slam sends him off.
+    rA0 = 0x608;
     xfer_him_to_flipped_pause();
     pose_him(62);
     rA0 = 0x00000003;
@@ -1133,6 +1135,7 @@ VZ_ROUTINE(do_zv_grab) {
     back_to_normal();
     VZ_RETS;
   }
+  rA0 = 0x504;
   xfer_him_to_flipped_pause();
   call(a_vorth_edge_of_world_lineup);
   rA0 = 0x00000003;

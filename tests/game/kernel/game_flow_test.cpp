@@ -169,9 +169,12 @@ TEST_F(GameFlow, ALostMatchDeclinedAtTheContinueScreenEndsInGameOver) {
   };
   run(20000);
   ASSERT_TRUE(stop);
-  Phases tail(phases.end() - 7, phases.end());
-  EXPECT_EQ(tail, (Phases{kStateRoundStart, kStateFighting, kStateBonus, kStateBuyin,
-                          kStateGameOver, kStateAttractLoad, kStateAttract}));
+  // The computer finishes the match with a finishing move, whose tone holds the state at 0
+  // for its length.
+  ASSERT_GE(phases.size(), 9u);
+  Phases tail(phases.end() - 9, phases.end());
+  EXPECT_EQ(tail, (Phases{kStateRoundStart, kStateFighting, kStateAttractLoad, kStateFighting, kStateBonus,
+                          kStateBuyin, kStateGameOver, kStateAttractLoad, kStateAttract}));
   EXPECT_EQ(p2_rwon.get(), 2);
   EXPECT_EQ(p1_state.get(), 0);
   EXPECT_EQ(diff.get(), 0);
