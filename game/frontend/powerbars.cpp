@@ -340,8 +340,8 @@ VZ_ROUTINE(aggress_meter) {
       VZ_SUCIDE;
     }
   }
-  obj(rA8).oxvel = (rA9 ? kSlideSpeed : -kSlideSpeed) * 0x10000;
-  for (rA10 = kSlideTicks; rA10;) {
+  obj(rA8).oxvel = (rA9 ? kMeterSlideSpeed : -kMeterSlideSpeed) * 0x10000;
+  for (rA10 = kMeterSlideTicks; rA10;) {
     if (--rA10 % kColourTicks == 0) meter_colour();
     VZ_SLEEP(1);
     if (winner_status.get()) {

@@ -22,8 +22,8 @@ constexpr i32 kWinsShown = 999;       // the small digits hold three places
 constexpr i32 kEnergyScale = 0xD4D2, kRunScale = 0xCAAB, kMeterScale = 0x8001;
 constexpr i16 kMeterWidth = 102;
 constexpr u32 kMeterSoundFull = 117, kMeterSoundFire = 208, kMeterTrailFx = 58;
-constexpr u32 kFlashTicks = 240, kSlideTicks = 40, kColourTicks = 4;
-constexpr i32 kSlideSpeed = 4;
+constexpr u32 kFlashTicks = 240, kMeterSlideTicks = 40, kColourTicks = 4;
+constexpr i32 kMeterSlideSpeed = 4;
 constexpr u32 kBlinkTicks = 10;
 constexpr u32 kMedalStep = 12;
 constexpr i32 kMedalY = 46, kMedalRight = 308;
