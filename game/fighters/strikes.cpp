@@ -35,7 +35,6 @@ constexpr u32 kQuickRoundhouseRow = 34, kQuickRoundhouseRetract = 3;
 }  // namespace
 
 // The rows of other moves, until they are built.
-VZ_DECLARE(stationary_row_unbuilt);
 // The special rows (game/specials/stationary.cpp).
 VZ_DECLARE(stat_scream);
 VZ_DECLARE(stat_axe_up);
@@ -371,7 +370,6 @@ VZ_ROUTINE(reaction_exit_tail) {
 
 namespace {
 void fill_stationary(u32 a) {
-  for (u32 row = 0; row < kStationaryRows; ++row) wr32(a + 4 * row, a_stationary_row_unbuilt);
   wr32(a + 4 * kRowFlurryRun, a_stat_flurry_run);
   wr32(a + 4 * kRowHiKick, a_stat_hi_kick);
   wr32(a + 4 * kRowLoKick, a_stat_lo_kick);

@@ -17,7 +17,6 @@
 namespace vz {
 
 // The stand-ins no service header names.
-VZ_DECLARE(stationary_row_unbuilt);
 VZ_DECLARE(do_zorrin_dive);
 VZ_DECLARE(stand_in_move);
 VZ_DECLARE(air_homing);
@@ -186,8 +185,6 @@ const StandIn kStandIns[] = {
      &a_pool_stage_finisher, nullptr},
     {"ceiling_stage_finisher", "fake_arena_services.cpp", "the pool and ceiling arenas' falls",
      &a_ceiling_stage_finisher, nullptr},
-    // fake_stationary.cpp
-    {"stationary_row_unbuilt", "fake_stationary.cpp", "the stationary special moves", &a_stationary_row_unbuilt, nullptr},
     // fake_moves.cpp
     {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
     // fake_special_moves.cpp

@@ -20,6 +20,7 @@
 #include "game/specials/morph.h"
 #include "game/specials/moves.h"
 #include "game/specials/stationary.h"
+#include "source/machine/code.h"
 #include "tests/game/fighters/strike_duel.h"
 
 namespace vz {
@@ -58,6 +59,16 @@ class StationaryRows : public test::StrikeDuel {
     return -1;
   }
 };
+
+// Every row of the table starts a routine of its own: none is left empty or names what is not
+// code.
+TEST_F(StationaryRows, EveryRowOfTheTableNamesAMoveRoutine) {
+  for (u32 row = 0; row < kStationaryRows; ++row) {
+    const u32 at = stationary_table.get(row);
+    EXPECT_TRUE(is_code_address(at)) << "row " << row;
+    EXPECT_EQ(code_name(at).find('+'), std::string::npos) << "row " << row << ": " << code_name(at);
+  }
+}
 
 TEST_F(StationaryRows, EachRowShowsItsWordsTestsItsStrikeRowAndLeavesNothingBehind) {
   struct Case {
