@@ -34,8 +34,10 @@ constexpr const char* kPropellRowNames[kPropellRows] = {
 };
 
 constexpr i16 kDiveX = -64, kTackleX = 64;
-// Move cell 1 of the fighter's process: the already-hit flag.
-u32& hit_flag() { return fighter(rA13).pshake_obj; }
+// Move cell 1 of the fighter's process: the already-hit flag (a packed field: copied, never
+// bound by reference).
+u32 hit_flag() { return fighter(rA13).pshake_obj; }
+void set_hit_flag(u32 v) { fighter(rA13).pshake_obj = v; }
 
 }  // namespace
 
@@ -89,7 +91,7 @@ const GameArray<u16, 5> float_rates{"float_rates", [](u32 a) {
 
 // ---- shared steps ----
 
-void propell_hit_reset() { hit_flag() = 0; }
+void propell_hit_reset() { set_hit_flag(0); }
 
 void propell_hit_once() {
   if (hit_flag()) {
@@ -98,7 +100,7 @@ void propell_hit_once() {
     return;
   }
   call(a_strike_check_a0);
-  if (rC) hit_flag() = kPropellHitFlag;
+  if (rC) set_hit_flag(kPropellHitFlag);
 }
 
 void leave_flight(u32 then) {

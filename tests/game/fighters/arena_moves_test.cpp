@@ -87,8 +87,8 @@ TEST_F(ArenaMoves, FourArenasChangeEachIntoItsOwnArenaThroughItsOwnTransition) {
     ASSERT_NE(blast, 0u);
     const BlastData& d = pdata<BlastData>(blast);
     EXPECT_EQ(d.newback, c.to);
-    EXPECT_EQ(d.dlists, c.dlists->addr());
-    EXPECT_EQ(d.module, arena_mod(c.module));
+    EXPECT_EQ(+d.dlists, c.dlists->addr());
+    EXPECT_EQ(+d.module, arena_mod(c.module));
     EXPECT_EQ(d.yoff, c.yoff);
     EXPECT_EQ(l_norb_flash.get(0), 0);
     EXPECT_EQ(l_norb_flash.get(1), 0);
