@@ -15,6 +15,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
+#include "game/specials/propelled.h"
 #include "source/machine/fatal.h"
 #include "source/machine/regs.h"
 
@@ -84,13 +85,8 @@ void projectile_kinds() {
 
 const char* zap_row_name(u32 row) { return row < kZapRows ? kZapRowNames[row] : ""; }
 
-const GameArray<u32, kZapRows> zap_table{"zap_table", [](u32 a) {
-  for (u32 i = 0; i < kZapRows; ++i) {
-    const u32 at = code_address_named(kZapRowNames[i]);
-    if (!at) fatal_stop("zap_table: row " + std::to_string(i) + ": no routine '" + kZapRowNames[i] + "'");
-    wr32(a + 4 * i, at);
-  }
-}};
+const GameArray<u32, kZapRows> zap_table{"zap_table",
+                                         [](u32 a) { fill_routine_table(a, kZapRows, "zap_table", zap_row_name); }};
 
 VZ_ROUTINE(do_zap) {
   VZ_BEGIN(do_zap);
