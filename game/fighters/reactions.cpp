@@ -396,22 +396,20 @@ VZ_ROUTINE(r_freeze_thaw) {
 
 // ---- airborne variants ----
 
-namespace {
-void set_flight(u32 x, i32 y, u32 gravity) {
+void knockdown_flight(u32 x, i32 y, u32 gravity) {
   rA0 = x;
   rA1 = static_cast<u32>(y);
   rA2 = gravity;
   rA3 = 5;
   rA9 = kAniKnockdown;
 }
-}  // namespace
 
 VZ_ROUTINE(air_smack_fall) {
   VZ_BEGIN(air_smack_fall);
   group_sound_of(kVoiceHurt);
   rsnd_big_smack();
   shake_screen();
-  set_flight(0x50000, -0x30000, kFallGravity);
+  knockdown_flight(0x50000, -0x30000, kFallGravity);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -432,21 +430,21 @@ VZ_ROUTINE(air_med_fall) {
 
 VZ_ROUTINE(air_fall) {
   VZ_BEGIN(air_fall);
-  set_flight(0x38000, -0x60000, kFallGravity);
+  knockdown_flight(0x38000, -0x60000, kFallGravity);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }
 
 VZ_ROUTINE(air_fall_land_low) {
   VZ_BEGIN(air_fall_land_low);
-  set_flight(0x40000, -0x40000, kFallGravity);
+  knockdown_flight(0x40000, -0x40000, kFallGravity);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_reaction_land);
 }
 
 VZ_ROUTINE(air_fall_land_high) {
   VZ_BEGIN(air_fall_land_high);
-  set_flight(0x40000, -0x60000, 0xA000);
+  knockdown_flight(0x40000, -0x60000, 0xA000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_reaction_land);
 }

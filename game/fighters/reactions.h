@@ -23,6 +23,9 @@ void inc_reaction_tally();
 void get_my_hitq();          // -> rA0 the current object's queue; rA1 kept
 void update_his_hit_queue(); // rA7 action word: his last-hit word, pushed into his queue
 void reaction_shake(u32 word);  // shake_a11 with `word`, rA10 and rA11 kept
+// The flight registers of a fall onto the back: x and y speed, gravity, knock-down animation
+// at 5 ticks a frame (rA0-rA3, rA9).
+void knockdown_flight(u32 x, i32 y, u32 gravity);
 void reaction_start(u32 variant, u32 branch, u32 hook);  // begin_reaction with rA5, rA6, rA7
 // Where each fighter's reactions start (plain calls; rA5 airborne variant, rA6 boss slot, rA7
 // hook). They return only when the reaction goes on.

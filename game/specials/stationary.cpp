@@ -135,11 +135,7 @@ VZ_ROUTINE(squeeze_victim) {
   VZ_BEGIN(squeeze_victim);
   while (fighter(his_process()).paction == 0x111) VZ_SLEEP(1);
   action(0x506);
-  rA0 = 0x20000;
-  rA1 = static_cast<u32>(-0x40000);
-  rA2 = 0x8000;
-  rA3 = 5;
-  rA9 = kAniKnockdown;
+  knockdown_flight(0x20000, -0x40000, 0x8000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -151,11 +147,7 @@ VZ_ROUTINE(r_leg_slammed) {
   group_sound_of(kHitVoice);
   rA10 = kLegSlamDamage;
   damage_to_me();
-  rA0 = 0x30000;
-  rA1 = static_cast<u32>(-0x60000);
-  rA2 = 0x8000;
-  rA3 = 5;
-  rA9 = kAniKnockdown;
+  knockdown_flight(0x30000, -0x60000, 0x8000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -164,11 +156,7 @@ VZ_ROUTINE(r_leg_slammed) {
 VZ_ROUTINE(r_shock_fall) {
   VZ_BEGIN(r_shock_fall);
   action(0x631);
-  rA0 = 0x20000;
-  rA1 = static_cast<u32>(-0x40000);
-  rA2 = 0x6000;
-  rA3 = 5;
-  rA9 = kAniKnockdown;
+  knockdown_flight(0x20000, -0x40000, 0x6000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -176,11 +164,7 @@ VZ_ROUTINE(r_shock_fall) {
 // Dropped from the sub-boss's grab: he moves away and lands.
 VZ_ROUTINE(r_grab_dropped) {
   VZ_BEGIN(r_grab_dropped);
-  rA0 = 0x20000;
-  rA1 = 0;
-  rA2 = 0x8000;
-  rA3 = 5;
-  rA9 = kAniKnockdown;
+  knockdown_flight(0x20000, 0, 0x8000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }
