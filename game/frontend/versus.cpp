@@ -22,11 +22,13 @@
 #include "source/data/manifest.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
+#include "tools/datagen/character_content.h"
 #include "tools/datagen/versus_content.h"
 
 namespace vz {
 
 namespace vc = content::versus;
+namespace cc = content::characters;
 namespace mf = data::manifest;
 
 VZ_DECLARE(emblem_play);
@@ -40,8 +42,7 @@ constexpr u32 kLetterDelay = 24, kLetterTicks = 2, kEmblemTicks = 4;
 constexpr i32 kLetterZ = 0x1000000, kPanelZ = 0x80, kBoxZ = 0x81 | 2 << 16;
 constexpr i32 kLeftRestX = 88, kRightRestX = 232, kRestY = 205;
 
-// Every character with a versus picture: one part, its bank's picture, in palette 0 (the
-// mirror match's right side in palette 1).
+// Every character with a versus picture: one part, its bank's picture.
 bool has_record(u32 ch) { return ch < kVersusCharacters && ch != 24 && ch != 25 && ch != 27 && ch != 30 && ch != 32; }
 constexpr u32 kRecordBytes = 8 + 4 * 7;
 
@@ -52,9 +53,10 @@ const GameArray<u8, kVersusCharacters * kRecordBytes> versus_records{"versus_rec
     wr16(r + 2, kRestY);
     wr16(r + 4, kRightRestX);
     wr16(r + 6, kRestY);
+    // The fight's palettes: his normal one, the alternate for a mirror match's right side.
     wr32(r + 8, kPalPairCommand);
-    wr32(r + 12, 0);
-    wr32(r + 16, 1);
+    wr32(r + 12, static_cast<u32>(cc::kTable[c].palette_1));
+    wr32(r + 16, static_cast<u32>(cc::kTable[c].palette_2));
     wr32(r + 20, r + 28);  // the one part
     wr32(r + 24, 0);
     // The part's script: its picture, then the script's end.

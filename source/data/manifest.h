@@ -226,8 +226,10 @@ inline constexpr DecodedArt kFighterArt = {
 // its own normal palette (palette = bank - 1).
 inline constexpr DecodedArt kStanceArt = {
     Codec::rle, {{{56, 88, kArtSlotCount, 2}, {56, 88, kArtSlotCount, 2}}}, 2, kArtSlotCount, 48, {0, 0, 0, 0}};
-// A versus picture: one frame in two palettes (the second for the right side of a mirror match).
-inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, 2, 48, {0, 0, 0, 0}};
+// A versus picture: one frame in every palette number its bank's fighters use, so each
+// character who shares the bank shows in his own colours (and a mirror match's right side in the
+// alternate ones), as in the fight.
+inline constexpr DecodedArt kVersusArt = {Codec::rle, {{{144, 200, 1, 1}}}, 1, kFighterPalettes, 48, {0, 0, 0, 0}};
 // The options screen's picture set: five block icons, three frames of each block's emblem, the
 // two volume frames (tools/datagen/mode_content.h).
 inline constexpr DecodedArt kOptionsArt = {

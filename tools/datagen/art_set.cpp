@@ -250,6 +250,7 @@ bool figure_file(int id) {
 std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   const int bank = mf::decoded_bank(id);
   const bool figures = fighter_file(id), options = id == data::kFileOptions;
+  const bool versus = id >= data::kFileVersusPicture && id < data::kFileCount;
   std::vector<Image> images;
   std::vector<unsigned> groups;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
@@ -299,7 +300,7 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
     if (stance_look)
       palettes.push_back(figure_palette(*stance_look, own_palette(p + 1), true, art.colours));
     else
-      palettes.push_back(figure_file(id) && look ? figure_palette(*look, p, p == own || !figures, art.colours)
+      palettes.push_back(figure_file(id) && look ? figure_palette(*look, p, p == own || !(figures || versus), art.colours)
                                                  : bank_palette(bank, p, art.colours));
   }
   if (figures) {

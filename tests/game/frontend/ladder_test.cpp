@@ -171,5 +171,65 @@ TEST_F(Ladder, SixSetsOfFourTowersEachEndedAndTheEnduranceGroupsInMemory) {
   EXPECT_EQ(static_cast<i16>(rd16(g + 16)), -1);
 }
 
+// The next battle's morph list by `f_morph`, with Xerin Morl (12) and his two morphs, on a rung
+// with a single opponent and on one with an endurance group ahead: 0 loads no morphs, 1 the
+// fighters of the battle (and the morphs), 2 anyone unless an endurance battle is ahead, where
+// only the fighters already needed stay (with 1 also the first morph, never the second).
+TEST_F(Ladder, TheNextBattlesMorphListFollowsTheMorphOptionAndTheEnduranceAhead) {
+  auto banks_of = [](std::initializer_list<i16> chars) {
+    std::vector<u32> out;
+    for (u32 c = 0; c < 37; ++c)
+      for (i16 x : chars)
+        if (x >= 0 && id_table.get(c) == id_table.get(static_cast<u32>(x))) {
+          out.push_back(c);
+          break;
+        }
+    return out;
+  };
+  constexpr i16 kFirstMorph = 0, kSecondMorph = 4;
+  // Set 0, tower 3: position 0 is a single opponent (20), position 7 endurance group 6.
+  struct Case {
+    i16 morph, position;
+    bool all, second_morph;
+  } cases[] = {{0, 0, false, false}, {1, 0, false, true}, {2, 0, true, false},
+               {1, 7, false, false}, {2, 7, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "f_morph " << c.morph << " position " << c.position);
+    fresh(false, 12, 7);
+    f_morph.set(c.morph);
+    morph_id1.set(0, kFirstMorph);
+    morph_id1.set(1, kSecondMorph);
+    ladder.set(3);
+    map_start.set(ladder_sets.addr() + kTowerOffset[3]);
+    map_position.set(c.position);
+    enter();
+    run_to_return();
+    ASSERT_TRUE(returned());
+    std::vector<u32> have;
+    for (u32 ch = 0; ch < 37; ++ch)
+      if (avail_morph_list.get(ch)) have.push_back(ch);
+    if (c.all) {
+      EXPECT_EQ(have.size(), 37u);
+      continue;
+    }
+    if (c.morph == 0) {
+      EXPECT_TRUE(have.empty());
+      continue;
+    }
+    const i16 opponent = p2_char.get();
+    std::vector<u32> want;
+    if (c.position == 7) {
+      // The endurance group's first two members: the opponent and the one that comes in next.
+      const u32 g = endurance_tables.get(6);
+      EXPECT_EQ(opponent, static_cast<i16>(rd16(g)));
+      want = banks_of({12, opponent, static_cast<i16>(rd16(g + 2)), c.morph == 1 ? kFirstMorph : i16(-1)});
+    } else {
+      EXPECT_EQ(opponent, 20);
+      want = banks_of({12, opponent, kFirstMorph, c.second_morph ? kSecondMorph : i16(-1)});
+    }
+    EXPECT_EQ(have, want);
+  }
+}
+
 }  // namespace ladder_test
 }  // namespace vz

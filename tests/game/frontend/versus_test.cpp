@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/hidden_codes.h"
 #include "tests/game/frontend/versus_fixture.h"
@@ -144,8 +145,8 @@ TEST_F(VersusTest, TheCounterIsCentredOn160) {
   EXPECT_EQ(found, 1u);
 }
 
-// Both pictures slide 162 pixels at 6 a tick, then stop; a mirror match's right side takes the
-// record's second palette.
+// Both pictures slide 162 pixels at 6 a tick, then stop; each side shows the fighter's normal
+// palette, a mirror match's right side his alternate one.
 TEST_F(VersusTest, ThePicturesSlideInAndAMirrorMatchTakesTheSecondPalette) {
   fresh(true, 5, 5);
   // The versus picture's frame header, where the loader would put the character's bank.
@@ -170,7 +171,26 @@ TEST_F(VersusTest, ThePicturesSlideInAndAMirrorMatchTakesTheSecondPalette) {
     const bool right = obj(o).oid == 2;
     // From 176 pixels off the rest position (88 or 232), 27 ticks of 6 pixels.
     EXPECT_EQ(obj_x(obj(o)), right ? 232 + 176 - 162 : 88 - 176 + 162);
-    EXPECT_EQ(obj(o).opal, right ? 1 : 0);
+    EXPECT_EQ(obj(o).opal, right ? character_palettes_2.get(5) : character_palettes_1.get(5));
+  }
+}
+
+// Characters that share an art bank (the ninjas) share its picture but not its colours: each
+// record names his own fight palettes.
+TEST_F(VersusTest, CharactersSharingAPictureShowTheirOwnPalettes) {
+  auto palettes = [](u32 ch) {
+    const u32 rec = versus_pictures.get(ch);
+    return std::pair{rd32(rec + 12), rd32(rec + 16)};
+  };
+  std::vector<std::pair<u32, u32>> seen;
+  for (u32 ch : {18u, 19u, 20u, 21u, 22u, 23u, 26u}) {
+    ASSERT_NE(versus_pictures.get(ch), 0u) << ch;
+    EXPECT_EQ(rd32(versus_pictures.get(ch) + 8), 2u) << ch;  // the pair command
+    const auto p = palettes(ch);
+    EXPECT_EQ(p.first, character_palettes_1.get(ch)) << ch;
+    EXPECT_EQ(p.second, character_palettes_2.get(ch)) << ch;
+    for (const auto& q : seen) EXPECT_NE(p.first, q.first) << ch;
+    seen.push_back(p);
   }
 }
 
