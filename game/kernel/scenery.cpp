@@ -941,8 +941,11 @@ VZ_ROUTINE(train_proc) {
         }
         d.row += 6;
       }
+      // Only the cars: the train stage's victim falls into the same list and is his fighter's
+      // object, never ours to free.
       u32 oldest = 0;
-      for (u32 o = baklst6.get(); o; o = obj(o).olink) oldest = o;
+      for (u32 o = baklst6.get(); o; o = obj(o).olink)
+        if (obj(o).oid == static_cast<i16>(kSceneryObjId)) oldest = o;
       if (!oldest) {
         rC = 1;
       } else {

@@ -405,28 +405,50 @@ TEST_F(Scenery, PaletteCyclingStartsAfterFourTicksWithTheArenasRun) {
   }
 }
 
+// The train stage's victim lies in the cars' list (plane six) as the train passes: the train
+// runs and ends as before and leaves his picture alone (his fighter still names it).
 TEST_F(Scenery, TheTrainRunsItsTwelveCarsAcrossPlaneSixAndEnds) {
+  for (const bool victim : {false, true}) {
+  SCOPED_TRACE(victim ? "with the victim in plane six" : "alone");
   run_scenery(7);  // no scenery of its own
   test::install_scenery_art(sc::Set::subway);
+  // The victim's far picture: his fighter's object now, with his id.
+  u32 far = 0;
+  if (victim) {
+    getobj();
+    far = rA0;
+    obj(far).oid = 2;
+    rB4 = baklst6.addr();
+    insobj_v();
+  }
   rA13 = active.addr();
   rA1 = kSceneryProcId;
   rA7 = a_train_proc;
   getprc();
-  u32 most = 0, made = 0, last_head = 0, ended = 0;
+  u32 most = 0, made = 0, ended = 0;
+  std::vector<u32> before;
   for (u32 t = 1; t < 2000 && !ended; ++t) {
     dispatch_checked();
     display();
-    const u32 h = baklst6.get();
-    if (h && h != last_head) ++made;
-    last_head = h;
-    most = std::max(most, list_length(baklst6.addr()));
-    for (u32 o = h; o; o = obj(o).olink) EXPECT_EQ(obj(o).oxvel, 0x60000);
+    std::vector<u32> cars;
+    for (u32 o = baklst6.get(); o; o = obj(o).olink)
+      if (o != far) {
+        EXPECT_EQ(obj(o).oxvel, 0x60000);
+        cars.push_back(o);
+        made += std::find(before.begin(), before.end(), o) == before.end();
+      }
+    before = cars;
+    most = std::max<u32>(most, static_cast<u32>(cars.size()));
     if (!find_id(kSceneryProcId)) ended = t;
   }
   EXPECT_NE(ended, 0u) << "the train leaves and its process ends";
-  EXPECT_EQ(baklst6.get(), 0u);
+  EXPECT_EQ(baklst6.get(), far);
+  if (victim) {
+    EXPECT_EQ(obj(far).olink, 0u);
+  }
   EXPECT_GE(made, 12u);
   EXPECT_GE(most, 3u);
+  }
 }
 
 TEST_F(Scenery, ThePitSawsStandUnderTheVictimAndAreWatchedByTheCamera) {
