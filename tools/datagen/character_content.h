@@ -99,8 +99,9 @@ constexpr int16_t pal_entry(PalTable t, int ch) {
     case PalTable::rip:
     case PalTable::scared:
     case PalTable::red_trans:
-    case PalTable::cutup:
-    case PalTable::cutup_mirror: return c.palette_1;
+    case PalTable::cutup: return c.palette_1;
+    // Pieces of a loser who wears his alternate palette (the mirror match's second fighter).
+    case PalTable::cutup_mirror: return c.palette_2;
   }
   return 0;
 }
