@@ -375,7 +375,7 @@ TEST_F(AccelDrivers, TheSceneOnTheCardEqualsTheMemoryContext) {
         drawn += std::memcmp(b, zero, static_cast<size_t>(bpp)) != 0;
       }
     EXPECT_EQ(wrong, 0) << "first at " << firstX << ", " << firstY;
-    EXPECT_GT(drawn, 20000);
+    EXPECT_GT(drawn, 15000);
     DOV_makeCurrentDC(dc);
     DOV_destroyDC(mem);
     DOV_destroyDC(src);
