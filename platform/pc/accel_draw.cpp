@@ -194,8 +194,19 @@ void SetClipRect(AfRegs& r) {
 
 enum class Fill { solid, mono, colour };
 
+// A replacing solid span: the first pixel, then the bytes doubled.
+void fillSpan(const Target& t, int y, int x1, int x2, std::uint32_t c) {
+  if (x2 <= x1) return;
+  std::uint8_t* p = t.mem + t.offset(x1, y);
+  t.store(t.offset(x1, y), c & t.mask);
+  const std::size_t total = static_cast<std::size_t>(x2 - x1) * static_cast<std::size_t>(t.bpp);
+  for (std::size_t done = static_cast<std::size_t>(t.bpp); done < total; done *= 2)
+    std::memcpy(p + done, p, std::min(done, total - done));
+}
+
 void span(const Target& t, int y, int x1, int x2, Fill f, std::uint32_t fore, std::uint32_t back) {
   const DrawState& s = ds();
+  if (f == Fill::solid && s.foreMix == 0) return fillSpan(t, y, x1, x2, fore);
   for (int x = x1; x < x2; ++x) {
     switch (f) {
       case Fill::solid: t.mix(x, y, fore, s.foreMix); break;
