@@ -13,8 +13,10 @@
 #include "dov/dovwin/libraries.h"
 #include "dov/dovwin/startup.h"
 #include "dov/drivers/accel/vbeaf.h"
+#include "platform/ddraw/control.h"
 #include "platform/fs/path.h"
 #include "platform/fsdir/fsdir.h"
+#include "platform/guard/guard.h"
 #include "platform/pc/af_file.h"
 #include "platform/pc/pc.h"
 #include "platform/win32/headless.h"
@@ -28,18 +30,17 @@ namespace fsd = vz::platform::fsdir;
 
 constexpr int kW = 320, kH = 240;
 
+// A fresh window layer and the application's window.
 ::win32::HWND window() {
-  static ::win32::HWND w = [] {
-    vz::platform::win32::headless::reset();
-    vz::platform::win32::headless::set_echo(false);
-    ::win32::WNDCLASSA wc{};
-    wc.lpfnWndProc = ::win32::DefWindowProc;
-    wc.lpszClassName = "accel bench";
-    ::win32::RegisterClass(&wc);
-    return ::win32::CreateWindowEx(0, "accel bench", "accel bench", ::win32::WS_POPUP | ::win32::WS_VISIBLE, 0, 0, kW,
-                                   kH, nullptr, nullptr, nullptr, nullptr);
-  }();
-  return w;
+  vz::platform::win32::headless::reset();
+  vz::platform::win32::headless::set_echo(false);
+  vz::platform::ddraw::reset();
+  ::win32::WNDCLASSA wc{};
+  wc.lpfnWndProc = ::win32::DefWindowProc;
+  wc.lpszClassName = "accel bench";
+  ::win32::RegisterClass(&wc);
+  return ::win32::CreateWindowEx(0, "accel bench", "accel bench", ::win32::WS_POPUP | ::win32::WS_VISIBLE, 0, 0, kW,
+                                 kH, nullptr, nullptr, nullptr, nullptr);
 }
 
 // Mode 42 on the accelerated card, through ACCEL16.DRV or (accelerator unticked) LINEAR16.DRV,
@@ -51,6 +52,9 @@ struct Screen {
 
   explicit Screen(bool accel) {
     ::win32::HWND w = window();
+    ::win32::SetActiveWindow(w);
+    // As in the program: no checker closing video memory while the accelerator draws.
+    vz::platform::guard::set_checking(false);
     DOV_resetState();
     DOVWIN_resetState();
     vz::platform::win32::set_system_version(4, 0, false);
@@ -66,8 +70,11 @@ struct Screen {
     std::ofstream(dir / "VBEAF.DRV", std::ios::binary)
         .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     vz::fs::set_drive_root(dir.string());
+    // Start-up registers the library's window class again.
+    ::win32::UnregisterClass("DOVDirectDrawWindow", ::win32::GetModuleHandle(nullptr));
     DOVWIN_install();
     DOVWIN_installFullScreen();
+    DOV_setAppInstance(::win32::GetModuleHandle(nullptr));
     DOV_registerAllDispDriversExt(true, true, true, true, accel);
     DOV_registerAllMemDrivers();
     int driver = -1, mode = 42;
@@ -81,10 +88,13 @@ struct Screen {
     DOV_makeCurrentDC(display);
   }
   ~Screen() {
+    DOV_exit();  // with the window system's seams, which made the contexts
     DOV_resetState();
     DOVWIN_resetState();
     vz::fs::set_drive_root("");
     std::filesystem::remove_all(dir);
+    vz::platform::ddraw::reset();
+    vz::platform::win32::headless::reset();
   }
 };
 

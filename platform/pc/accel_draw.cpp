@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -194,10 +195,31 @@ void SetClipRect(AfRegs& r) {
 
 enum class Fill { solid, mono, colour };
 
-// A replacing solid span: the first pixel, then the bytes doubled.
+// A replacing solid span (three-byte pixels: the first, then the bytes doubled).
 void fillSpan(const Target& t, int y, int x1, int x2, std::uint32_t c) {
   if (x2 <= x1) return;
   std::uint8_t* p = t.mem + t.offset(x1, y);
+  const auto n = static_cast<std::size_t>(x2 - x1);
+  switch (t.bpp) {
+    case 1: std::memset(p, static_cast<int>(c & 0xFF), n); return;
+    case 2:
+    case 4: {
+      // Whole 32-bit words through the library fill (pixels and the pitch keep even addresses).
+      static_assert(sizeof(wchar_t) == 4);
+      std::size_t words = n;
+      std::uint32_t word = c;
+      if (t.bpp == 2) {
+        const auto v = static_cast<std::uint16_t>(c);
+        if (reinterpret_cast<std::uintptr_t>(p) & 2) std::memcpy(p, &v, 2), p += 2, --words;
+        if (words & 1) std::memcpy(p + (words - 1) * 2, &v, 2);
+        words /= 2;
+        word = v | static_cast<std::uint32_t>(v) << 16;
+      }
+      std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(word), words);
+      return;
+    }
+    default: break;
+  }
   t.store(t.offset(x1, y), c & t.mask);
   const std::size_t total = static_cast<std::size_t>(x2 - x1) * static_cast<std::size_t>(t.bpp);
   for (std::size_t done = static_cast<std::size_t>(t.bpp); done < total; done *= 2)
