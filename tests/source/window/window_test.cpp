@@ -127,6 +127,18 @@ class Window : public ::testing::Test {
                                                                           : vz::platform::win32::kFormat565);
   }
 
+  // Pixels of the card's 320x240 picture that differ from the memory context; -1 for a picture
+  // of another size.
+  static int cardMismatches() {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shown = vz::platform::pc::scan_out(&w, &h);
+    if (w != 320 || h != 240) return -1;
+    int bad = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
+    return bad;
+  }
+
   // Pixels of the last frame shown in the main window that differ from the memory context
   // scaled by `scale`; -1 when no frame of that size was shown.
   static int mismatches(int scale) {
@@ -278,14 +290,7 @@ TEST_F(Window, OnTheEmulatedSuperVgaMode42IsLinear16WithUseLinear) {
   EXPECT_EQ(vz::platform::pc::vesa_mode(), 0x131);
   drawFrame();
   shell::WindowsBlt();
-  int w = 0, h = 0;
-  const std::vector<uint32_t> shown = vz::platform::pc::scan_out(&w, &h);
-  ASSERT_EQ(w, 320);
-  ASSERT_EQ(h, 240);
-  int bad = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
-  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(cardMismatches(), 0);
   holdEnter();
   altEnter();
   EXPECT_FALSE(gm::IsFullScreen);
@@ -318,14 +323,7 @@ TEST_F(Window, OnTheAcceleratedCardMode42IsAccel16WithUseLinear) {
   ASSERT_TRUE(gm::IsFullScreen);
   drawFrame();
   shell::WindowsBlt();
-  int w = 0, h = 0;
-  const std::vector<uint32_t> shown = vz::platform::pc::scan_out(&w, &h);
-  ASSERT_EQ(w, 320);
-  ASSERT_EQ(h, 240);
-  int bad = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
-  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(cardMismatches(), 0);
   holdEnter();
   altEnter();
   EXPECT_FALSE(gm::IsFullScreen);
