@@ -94,6 +94,60 @@ TEST_F(AccelDrivers, Mode42GoesToAccel16AndVbeafOffGivesLinear16) {
   EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
 }
 
+// The loader's answer: a damaged file stops the program with its box; no file leaves the mode to
+// the linear driver, unless the support library hands the library a driver of its own.
+TEST_F(AccelDrivers, DetectionAnswersTheLoadersStatus) {
+  std::vector<uint8_t> damaged = af::write_file(af::accelerator());
+  damaged[0] = 'X';
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;  // empty: none on drive C:
+    bool ownDriver;
+    const char* box;     // the stop's message, or null
+    const char* driver;  // mode 42's driver otherwise
+  } cases[] = {
+      {"damaged", damaged, false, "ACCEL.DRV driver file is corrupted!", nullptr},
+      {"none", {}, false, nullptr, "LINEAR16.DRV"},
+      {"none, the support library's own", {}, true, nullptr, "ACCEL16.DRV"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AF_devCtx* own = nullptr;
+    if (c.ownDriver) {
+      tmp.write("own/VBEAF.DRV", af::write_file(af::accelerator()));
+      own = AF_loadDriver(tmp.path("own").c_str());
+      ASSERT_NE(own, nullptr);
+    }
+    machine();
+    std::filesystem::remove(tmp.path("c/VBEAF.DRV"));
+    std::filesystem::remove(tmp.path("own/VBEAF.DRV"));
+    if (!c.file.empty()) tmp.write("c/VBEAF.DRV", c.file);
+    if (own) DOV_setACCELDriver(own);
+    DOV_registerAllDispDriversExt(true, true, true, true, true);
+    DOV_registerAllMemDrivers();
+    int driver = -1, m = 42;
+    if (c.box) {
+      std::string stop;
+      DOV_state.seams.messageBox = dovtest::captureBox;
+      try {
+        DOV_init(&driver, &m, "");
+      } catch (const dovtest::FatalError& e) {
+        stop = e.what();
+      }
+      EXPECT_NE(stop.find(c.box), std::string::npos) << stop;
+      continue;
+    }
+    ASSERT_TRUE(DOV_init(&driver, &m, ""));
+    EXPECT_STREQ(DOV_modeDriverName(42), c.driver);
+    EXPECT_EQ(DOV_getAFDC_(), own);
+    try {
+      DOV_exit();
+    } catch (const dovtest::FatalError&) {
+    }
+    if (own) AF_unloadDriver(own);
+  }
+}
+
 // The driver's entry set against the slot each vector lands in.
 TEST_F(AccelDrivers, EachEntryPlacesItsVectors) {
   struct Case {
