@@ -1,5 +1,6 @@
 // The records of the drivers built into the library and the registration calls over them.
 #include "dov/dov.h"
+#include "dov/drivers/accel/accel.h"
 #include "dov/drivers/packed/packed.h"
 #include "dov/drivers/svga/svga.h"
 #include "dov/drivers/vga/vga.h"
@@ -15,7 +16,8 @@ const driverRecord_t* const* builtinRecords() {
       &PACKED32_driver, nullptr,         &VGAX_driver,    &VGA8_driver,     nullptr,
       nullptr,         nullptr,          nullptr,         nullptr,          &DDRAW8_driver,
       &DDRAW16_driver, &DDRAW24_driver,  &DDRAW32_driver,  &LINEAR8_driver, &LINEAR16_driver,
-      &LINEAR24_driver, &LINEAR32_driver,
+      &LINEAR24_driver, &LINEAR32_driver, &ACCEL8_driver,  &ACCEL16_driver, &ACCEL24_driver,
+      &ACCEL32_driver,
   };
   return records;
 }

@@ -149,6 +149,7 @@ void SetVideoMode(AfRegs& r) {
   a.visible = 0;
   a.cursor.visible = false;
   identity_gamma();
+  accel_draw_reset();
   af::put32(img, af::kBufferEndX, width - 1);
   af::put32(img, af::kBufferEndY, height - 1);
   af::put32(img, af::kOriginOffset, 0);
@@ -191,7 +192,11 @@ void SetActiveBuffer(AfRegs& r) {
   Accel& a = ac();
   const std::uint32_t index = u32(r.eax);
   if (index >= a.buffers) return;
-  af::put32(image(r), af::kOriginOffset, index * a.pitch * a.height);
+  std::uint8_t* img = image(r);
+  af::put32(img, af::kOriginOffset, index * a.pitch * a.height);
+  // Drawing coordinates count from the active buffer's origin: so do the off-screen lines.
+  af::put32(img, af::kOffscreenStartY, a.height * (a.buffers - index));
+  af::put32(img, af::kOffscreenEndY, linear_size() / a.pitch - 1 - index * a.height);
 }
 
 void SetVisibleBuffer(AfRegs& r) {
@@ -365,7 +370,7 @@ AfEntry af_builtin(std::string_view name) {
   if (!af::builtin(name)) return nullptr;
   for (const Builtin& b : kBuiltins)
     if (b.name == name) return b.entry;
-  return nullptr;
+  return accel_draw_entry(name);
 }
 
 std::uint32_t af_callback_handle(AfEntry callback) {
@@ -386,6 +391,7 @@ void install_accelerator() {
   ac() = Accel{};
   ac().present = true;
   identity_gamma();
+  accel_draw_reset();
 }
 
 bool have_accelerator() { return ac().present; }
@@ -412,9 +418,15 @@ EmulatorTouch::~EmulatorTouch() {
   if (reopened) close_memory();
 }
 
+void accel_geometry(int* bits, std::uint32_t* pitch) {
+  *bits = ac().present ? ac().bits : 0;
+  *pitch = ac().present ? ac().pitch : 0;
+}
+
 void remove_accelerator() {
   open_memory();
   ac() = Accel{};
+  accel_draw_reset();
 }
 
 bool accel_overlay_active() {

@@ -21,6 +21,7 @@
 //                     4F15h (VBE/DDC: BL 0 detect, 1 EDID block EDX into EDI, 2 VDIF: none);
 //                     AX 004Fh on success
 //   HardwareState     EAX 2: EAX = state buffer size; 0: save into ESI; 1: restore from ESI
+//   The drawing entries (SetMix ... DstTransBltBM): platform/pc/accel_draw.cpp says what each does.
 // While the accelerator is busy (a mode set clears video memory; the drawing entries), video
 // memory is closed to the process: a touch is caught and reported by the shared checker.
 #pragma once
@@ -80,5 +81,7 @@ int accelerator_visible_buffer();
 std::uint8_t accelerator_gamma(int index, int component);  // component 0 red, 1 green, 2 blue
 // The fixed EDID block the accelerator's display answers.
 const std::uint8_t* accelerator_edid();
+// Drawing requests refused for reaching outside video memory (each also said on stderr).
+std::uint64_t accelerator_refused();
 
 }  // namespace vz::platform::pc

@@ -30,7 +30,15 @@ const std::vector<std::string_view> kBuiltinEntries = {
     "InitDriver", "PlugAndPlayInit", "GetVideoModeInfo", "SetVideoMode", "RestoreTextMode",
     "SetBank", "SetDisplayStart", "SetActiveBuffer", "SetVisibleBuffer", "SetPaletteData",
     "SetGammaCorrectData", "WaitTillIdle", "EnableDirectAccess", "DisableDirectAccess", "SetCursor",
-    "SetCursorPos", "SetCursorColor", "ShowCursor", "OemExt", "SupplementalExt", "HardwareState"};
+    "SetCursorPos", "SetCursorColor", "ShowCursor", "OemExt", "SupplementalExt", "HardwareState",
+    // Drawing.
+    "SetMix", "Set8x8MonoPattern", "Set8x8ColorPattern", "SetLineStipple", "SetClipRect", "DrawScan",
+    "DrawPattScan", "DrawColorPattScan", "DrawScanList", "DrawRect", "DrawPattRect", "DrawColorPattRect",
+    "DrawLine", "DrawStippleLine", "DrawTrap", "DrawTri", "DrawQuad", "PutMonoImage", "BitBlt", "BitBltLin",
+    "SrcTransBlt", "SrcTransBltLin", "DstTransBlt", "DstTransBltLin", "Set8x8ColorPatternExt",
+    "Use8x8ColorPatternExt", "SetLineStippleCount", "DrawPattScanList", "DrawColorPattScanList",
+    "PutMonoImageExt", "PutMonoImageLin", "PutMonoImageBM", "BitBltLinExt", "BitBltBM", "SrcTransBltLinExt",
+    "SrcTransBltBM", "DstTransBltLinExt", "DstTransBltBM"};
 
 std::size_t slot_of(std::string_view name) {
   if (name.empty()) return kSlotCount;
@@ -53,7 +61,7 @@ AfModeInfo mode_info(int w, int h, int bits, std::uint32_t memory) {
   const int bytes = (bits + 7) / 8;
   const std::uint32_t pitch = static_cast<std::uint32_t>(w * bytes);
   const std::uint32_t buffers = std::min<std::uint32_t>(memory / (pitch * static_cast<std::uint32_t>(h)), 255);
-  m.Attributes = static_cast<std::uint16_t>((buffers > 1 ? kModeMultiBuffer : 0) | kModeLinear | kModeHWCursor |
+  m.Attributes = static_cast<std::uint16_t>((buffers > 1 ? kModeMultiBuffer : 0) | kModeLinear | kModeAccel2D | kModeHWCursor |
                                             (bits == 8 ? kMode8BitDAC : 0));
   m.XResolution = static_cast<std::uint16_t>(w);
   m.YResolution = static_cast<std::uint16_t>(h);
@@ -85,7 +93,7 @@ Description accelerator() {
   Description d;
   d.version = kVersion20;
   d.attributes = kHaveMultiBuffer | kHaveVirtualScroll | kHaveBankedBuffer | kHaveLinearBuffer | kHaveHWCursor |
-                 kHave8BitDAC;
+                 kHave8BitDAC | kHaveAccel2D;
   d.bank_size_kb = 64;
   d.banked_base = kVideoWindow;
   d.linear_size_kb = kMemoryKb;

@@ -5,9 +5,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/guard/guard.h"
+#include "platform/pc/accel.h"
 #include "platform/pc/pc.h"
 
 namespace vz::platform::pc::detail {
@@ -88,6 +90,11 @@ void card_palette(const std::uint8_t* entries, unsigned first, unsigned count, b
 bool accel_overlay_active();
 void accel_overlay(std::vector<std::uint32_t>& picture, int width, int height, int bits);
 void remove_accelerator();
+// The accelerated mode's depth and pitch (0, 0 before a mode set), the drawing entries by name
+// (null: not a drawing entry), and the drawing state back to a mode set's.
+void accel_geometry(int* bits, std::uint32_t* pitch);
+AfEntry accel_draw_entry(std::string_view name);
+void accel_draw_reset();
 // The emulator's own reads and writes of video memory, let through while the accelerator is busy.
 struct EmulatorTouch {
   EmulatorTouch();

@@ -81,9 +81,14 @@ int VGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_t
   }
   int10(0x0083);  // text mode without clearing display memory
   PM_setByte(biosSel(), 0x10, static_cast<uint8_t>((PM_getByte(biosSel(), 0x10) & ~0x30) | 0x20));
+  // A negative BIOS mode: the caller's own hardware sets the mode once the text screen is left.
+  const bool leaveOnly = biosMode < 0;
+  if (leaveOnly) PM_setByte(biosSel(), 0x49, 0x10);
   if (saveMemory) saveMemory(vesaMode);
-  PM_setByte(biosSel(), 0x49, 0x10);
-  int10(static_cast<uint32_t>(biosMode), static_cast<uint32_t>(vesaMode));
+  if (!leaveOnly) {
+    PM_setByte(biosSel(), 0x49, 0x10);
+    int10(static_cast<uint32_t>(biosMode), static_cast<uint32_t>(vesaMode));
+  }
   if (!videoMemory) {
     videoMemory = static_cast<uint8_t*>(PM_mapPhysicalAddr(0xA0000, 0xFFFF));
     if (!videoMemory) {

@@ -25,6 +25,8 @@ void VGA_useMode(modeEntry_t* availableModes, int modeNumber, int row, gmode_t* 
 // pass theirs; the VGA drivers none).
 using VGA_saveMemory_t = void (*)(int vesaMode);
 using VGA_restoreMemory_t = void (*)();
+// A negative biosMode only leaves the text screen (the mode byte already 10h when saveMemory
+// runs): the caller sets the mode through its own hardware.
 int VGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_t* textLines,
                 VGA_saveMemory_t saveMemory);
 void VGA_restoreMode(int oldMode, int textLines, VGA_restoreMemory_t restoreMemory);

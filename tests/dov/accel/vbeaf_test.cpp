@@ -159,10 +159,10 @@ TEST_F(Vbeaf, DamagedFilesAreRefusedNamingTheField) {
 
 TEST_F(Vbeaf, AnEntryWithoutABuiltInMakesItNoDriverFile) {
   af::Description d = af::accelerator();
-  d.entries.push_back("DrawRect");
+  d.entries.push_back("StretchBlt");
   testing::internal::CaptureStderr();
   EXPECT_EQ(loadGood(d), nullptr);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("DrawRect is not valid"), std::string::npos);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("StretchBlt is not valid"), std::string::npos);
   EXPECT_EQ(AF_status(), afCorruptDriver);
 }
 
@@ -345,8 +345,8 @@ TEST_F(Vbeaf, ThunksLoadTheRegistersOfEachEntry) {
 TEST_F(Vbeaf, AnEntryTheDriverLacksRunsNothingAndSaysSo) {
   ASSERT_NE(loadGood(), nullptr);
   testing::internal::CaptureStderr();
-  AF_drawRect(driver, 1, 0, 0, 4, 4);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("DrawRect called, which the driver does not have"),
+  AF_stretchBlt(driver, 0, 0, 4, 4, 0, 0, 8, 8, 0, 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("StretchBlt called, which the driver does not have"),
             std::string::npos);
 }
 

@@ -19,7 +19,8 @@ TEST(AfFile, TheAcceleratorsFileChecksAndNamesOnlyBuiltIns) {
     EXPECT_EQ(present[slot], builtin) << af::kSlotNames[slot];
   }
   for (std::string_view name : af::kBuiltinEntries) EXPECT_NE(vz::platform::pc::af_builtin(name), nullptr) << name;
-  EXPECT_EQ(vz::platform::pc::af_builtin("DrawRect"), nullptr);
+  EXPECT_NE(vz::platform::pc::af_builtin("DrawRect"), nullptr);
+  EXPECT_EQ(vz::platform::pc::af_builtin("StretchBlt"), nullptr);
   // The modes the game plays in are there, at every depth the card has.
   for (int bits : {8, 15, 16, 24, 32}) {
     bool found = false;

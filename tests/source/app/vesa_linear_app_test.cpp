@@ -10,6 +10,7 @@
 #include "dov/driver.h"
 #include "platform/fsdir/fsdir.h"
 #include "dov/state.h"
+#include "platform/pc/accel.h"
 #include "platform/pc/pc.h"
 #include "platform/win32/headless.h"
 #include "platform/win32/kernel.h"
@@ -129,6 +130,28 @@ TEST(VesaLinearApp, TheBankedCardThroughTheResidentLayerAndTheVectorsBackAtExit)
     ASSERT_EQ(card.pictures[f].size(), 320u * 240u) << f;
     ASSERT_EQ(direct.pictures[f].size(), 320u * 240u) << f;
     EXPECT_TRUE(card.pictures[f] == direct.pictures[f]) << f;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The accelerated card under the same run: its frame copies and fills go through the
+// accelerator's driver, the card shows what DirectDraw shows.
+TEST(VesaLinearApp, TheAcceleratedCardShowsWhatDirectDrawShowsAtTheSameFrames) {
+  Seen card;
+  const auto cardHashes = play("accel", kTickLinear, card);
+  EXPECT_TRUE(pc::unsupported().empty());
+  EXPECT_EQ(pc::accelerator_refused(), 0u);
+  const Direct& direct = direct_run();
+  EXPECT_EQ(cardHashes, direct.hashes);
+  for (unsigned f : kLooks) {
+    ASSERT_EQ(card.drivers[f] ? std::string(card.drivers[f]) : "", "ACCEL16.DRV") << f;
+    ASSERT_EQ(card.pictures[f].size(), 320u * 240u) << f;
+    auto seen = direct.seen.pictures.find(f);
+    ASSERT_NE(seen, direct.seen.pictures.end()) << f;
+    EXPECT_TRUE(card.pictures[f] == seen->second) << f;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/win32/headless.h"
 #include "platform/win32/script.h"
 #include "platform/win32/win32.h"
+#include "platform/pc/af_file.h"
 #include "source/data/loader.h"
 #include "source/input/input.h"
 #include "source/startup/exit.h"
@@ -124,6 +125,18 @@ class Window : public ::testing::Test {
                                                         y * dc->mi.bytesPerLine);
     return vz::platform::win32::to_xrgb(row[x], dc->mi.bitsPerPixel == 15 ? vz::platform::win32::kFormat555
                                                                           : vz::platform::win32::kFormat565);
+  }
+
+  // Pixels of the card's 320x240 picture that differ from the memory context; -1 for a picture
+  // of another size.
+  static int cardMismatches() {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shown = vz::platform::pc::scan_out(&w, &h);
+    if (w != 320 || h != 240) return -1;
+    int bad = 0;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
+    return bad;
   }
 
   // Pixels of the last frame shown in the main window that differ from the memory context
@@ -277,19 +290,58 @@ TEST_F(Window, OnTheEmulatedSuperVgaMode42IsLinear16WithUseLinear) {
   EXPECT_EQ(vz::platform::pc::vesa_mode(), 0x131);
   drawFrame();
   shell::WindowsBlt();
-  int w = 0, h = 0;
-  const std::vector<uint32_t> shown = vz::platform::pc::scan_out(&w, &h);
-  ASSERT_EQ(w, 320);
-  ASSERT_EQ(h, 240);
-  int bad = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
-  EXPECT_EQ(bad, 0);
+  EXPECT_EQ(cardMismatches(), 0);
   holdEnter();
   altEnter();
   EXPECT_FALSE(gm::IsFullScreen);
   EXPECT_EQ(vz::platform::pc::video_mode(), 3);
   EXPECT_TRUE(vz::platform::pc::unsupported().empty());
+  vz::platform::win32::unregister_module("FSDIR32.DLL");
+}
+
+// The accelerated card: with "Use Linear" mode 42 goes to the accelerated driver, whose frame
+// copy (the packed routine behind its stub) reaches the card; unticking "Use VBEAF" gives the
+// linear driver back.
+void putAcceleratorDriver(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir / "pc");
+  const std::vector<uint8_t> file = vz::platform::pc::af::write_file(vz::platform::pc::af::accelerator());
+  std::ofstream(dir / "pc" / "VBEAF.DRV", std::ios::binary)
+      .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+}
+
+TEST_F(Window, OnTheAcceleratedCardMode42IsAccel16WithUseLinear) {
+  putAcceleratorDriver(dir);
+  ::setenv("VZ_PC_DISPLAY", "accel", 1);
+  shell::useLinear = 1;
+  start();
+  ::unsetenv("VZ_PC_DISPLAY");
+  shell::useLinear = 0;
+  EXPECT_STREQ(DOV_modeDriverName(42), "ACCEL16.DRV");
+  shell::OKtoExit = 1;
+  holdEnter();
+  altEnter();
+  ASSERT_TRUE(gm::IsFullScreen);
+  drawFrame();
+  shell::WindowsBlt();
+  EXPECT_EQ(cardMismatches(), 0);
+  holdEnter();
+  altEnter();
+  EXPECT_FALSE(gm::IsFullScreen);
+  EXPECT_EQ(vz::platform::pc::video_mode(), 3);
+  EXPECT_TRUE(vz::platform::pc::unsupported().empty());
+  vz::platform::win32::unregister_module("FSDIR32.DLL");
+}
+
+TEST_F(Window, OnTheAcceleratedCardWithoutUseVbeafMode42IsLinear16) {
+  putAcceleratorDriver(dir);
+  ::setenv("VZ_PC_DISPLAY", "accel", 1);
+  shell::useLinear = 1;
+  shell::useVBEAF = 0;
+  start();
+  ::unsetenv("VZ_PC_DISPLAY");
+  shell::useLinear = 0;
+  shell::useVBEAF = 1;
+  EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
   vz::platform::win32::unregister_module("FSDIR32.DLL");
 }
 
