@@ -178,8 +178,17 @@ constexpr int list_length(int ch) {
 // Characters of one palette-swap set share one list: the set's first character owns it.
 constexpr int list_owner(int ch) { return vz::content::anims::set_owner(ch); }
 
+// The special strikes whose victim waits on the mover: the dive's victim is dragged (slot 122),
+// the pounce's pinned (slot 91).
+constexpr int carry_slot(int ch, int s) {
+  if (s == 0x14 && (ch == 28 || ch == 33 || ch == 35)) return 122;
+  if (s == 0x12 && ch == 11) return 91;
+  return -1;
+}
+
 constexpr Words words_of(int ch, int s) {
   Words w = s < 16 ? basic_words(ch, s) : kSpecial[size_t(s - 16)];
+  if (const int slot = carry_slot(ch, s); slot >= 0) w.hit = uint8_t(slot);
   if (boss(ch)) {
     const int slot = boss_slot(ch, s);
     if (slot >= 0) w.hit = uint8_t(slot);
