@@ -217,6 +217,15 @@ constexpr Row row_of(int ch, int s) {
         uint16_t(w.hit << 8 | w.block),
         uint16_t(w.damage << 8 | w.block_damage),
         w.flags};
+  // The pounce drops on him from straight above: its box spans the pouncer's own place, from his
+  // waist to below his feet.
+  if (list_owner(ch) == 11 && (s == 0x12 || s == 0x13)) {
+    constexpr int kTop = 56, kRows = 84;
+    r.reach = 44;
+    r.width = 88;
+    r.yoff = row_y(kTop, ground);
+    r.height = int16_t((int64_t(kRows) * 0x12D2D) >> 16);
+  }
   // The box around the striking limb of the pose, reaching at least the limb's reach.
   if (const auto at = strike_point_of(list_owner(ch), s)) {
     const int x = at->world.x, y = at->world.y;

@@ -1,5 +1,5 @@
 // The quake stomp in the program itself, headless with scripted pads: player 1 picks Irrath on
-// the select grid and, against an idle player 2, enters forward, down, high kick; he hops, the
+// the select grid and, against an idle player 2, enters down, forward, high kick; he hops, the
 // quake fells the standing opponent, who loses 25 energy, and both stand again.
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ std::string quake_pads(unsigned& move_at) {
   for (unsigned i = 0; i < 3; ++i, move_at += 23) pads << "00002000 x3\n00000000 x20\n";
   pads << "00800080 x3\n00000000 x" << 700 + vz::test::kVersusExtraFrames << "\n";
   move_at += 703 + vz::test::kVersusExtraFrames;
-  pads << "00002000 x3\n00000000 x2\n00004000 x3\n00000000 x2\n00000010 x3\n00000000 x120\n";
+  pads << "00004000 x3\n00000000 x2\n00002000 x3\n00000000 x2\n00000010 x3\n00000000 x120\n";
   return pads.str();
 }
 
