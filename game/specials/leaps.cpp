@@ -177,11 +177,7 @@ void pose_him_from(u32 n, u32 part, u32 word) {
   rA11 = his_process() ? proc(his_process()).pa9 : 0;
   rA9 = s9, rA14 = s14;
 }
-void trail_on() {
-  const u32 s0 = rA0;
-  create_fx_of(1);
-  rA0 = s0;
-}
+void trail_on() { create_fx_of(1); }
 void kill_shakes() {
   const u32 s0 = rA0;
   rA0 = kShakeProcId;
