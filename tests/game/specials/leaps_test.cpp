@@ -395,6 +395,29 @@ TEST_F(Leaps, OnlyTheComputersStomperRoarsOnItsChance) {
   }
 }
 
+// The bike kick's kicker stops once his victim has stopped within 48 pixels, and not before.
+TEST_F(Leaps, TheBikeKickStopsAtAStoppedVictimWithin48Pixels) {
+  const struct {
+    i32 gap;
+    bool stops;
+  } cases[] = {{48, true}, {40, true}, {49, false}, {100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gap);
+    fresh(13, 2, 80, kHit);
+    launch(13);
+    u32 n = 0;
+    for (; n < 200 && where(1).rfind("suspend_wait_action", 0) != 0; ++n) frame();
+    ASSERT_LT(n, 200u) << "never kicked";
+    frames(2);
+    ASSERT_NE(p1_xvel.get(), 0) << "the kicker presses on";
+    // He is stopped `gap` pixels away; the kicker's next tick sees it.
+    p2_xvel.set(0);
+    set_obj_x(od(1), obj_x(od(0)) + (od(0).oflags & kFlipX ? -c.gap : c.gap));
+    frame();
+    EXPECT_EQ(p1_xvel.get() == 0, c.stops);
+  }
+}
+
 // The quake fells only a grounded opponent who is no boss.
 TEST_F(Leaps, TheQuakeFellsAGroundedNonBossOnly) {
   const struct {
