@@ -1,8 +1,6 @@
-// FAKE: stands in for the bosses' own attacks that their button handlers start, and for fighter
-// 8's air homing, under the real names. An attack shows the stand-in move (the first strike
-// frame for 16 ticks) with its own action word and returns along the process stack; the air
-// homing waits at its wake point for 24 ticks. Replaced by the bosses' moves and the
-// body-propelled moves.
+// FAKE: stands in for the bosses' own attacks that their button handlers start, under the real
+// names. An attack shows the stand-in move (the first strike frame for 16 ticks) with its own
+// action word and returns along the process stack. Replaced by the bosses' moves.
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
 #include "game/specials/move_lists.h"
@@ -13,7 +11,6 @@ namespace vz {
 namespace {
 // Action words the stand-in boss attacks show.
 constexpr u32 kBossAttackAction = 0x6D0;
-constexpr u32 kAirHomingTicks = 24;
 }  // namespace
 
 VZ_DECLARE(stand_in_move);
@@ -40,16 +37,5 @@ VZ_STAND_IN_BOSS_ATTACK(vo_laugh, 12)
 VZ_STAND_IN_BOSS_ATTACK(vo_taunt, 13)
 VZ_STAND_IN_BOSS_ATTACK(do_zv_spin, 15)
 #undef VZ_STAND_IN_BOSS_ATTACK
-
-// The air homing's wait, as fighter 8's low punch looks for it.
-VZ_DEFINE_WAKE(air_grab_sleep);
-VZ_DECLARE(air_homing);
-VZ_ROUTINE(air_homing) {
-  VZ_BEGIN(air_homing);
-  rA9 = kAirHomingTicks;
-  VZ_WAKE(air_grab_sleep);
-  if (rA9-- == 0) VZ_RETS;
-  VZ_SLEEP_TO(1, air_grab_sleep);
-}
 
 }  // namespace vz

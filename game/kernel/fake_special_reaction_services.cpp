@@ -1,7 +1,6 @@
 // FAKE: stands in, under their real names, for what the special-attack reactions use of parts
-// not built yet: the flashed attacker's shadow clone, the bite
-// finishing move's victim side, and the dive that drags its victim (the diver stops and holds
-// the drag's wake point a moment). Replaced as those parts land.
+// not built yet: the flashed attacker's shadow clone and the bite finishing move's victim side.
+// Replaced as those parts land.
 #include "game/data/vars.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
@@ -14,8 +13,6 @@
 
 namespace vz {
 
-VZ_DECLARE(do_zorrin_dive);
-
 // The clone ends at once.
 VZ_ROUTINE(grisk_ghost_reform) {
   VZ_BEGIN(grisk_ghost_reform);
@@ -27,17 +24,6 @@ VZ_ROUTINE(r_bat_bite) {
   VZ_BEGIN(r_bat_bite);
   f_death.set(0);
   VZ_JUMP(a_first_share_reaction);
-}
-
-// The dive that a combo link jumps to: the diver stops and holds the drag a moment, then goes
-// back to the combo's starter.
-VZ_ROUTINE(do_zorrin_dive) {
-  VZ_BEGIN(do_zorrin_dive);
-  call(a_stop_me);
-  rA10 = 12;
-  VZ_WAKE(zorrin_dragging);
-  if (rA10--) VZ_SLEEP_TO(1, zorrin_dragging);
-  VZ_RETS;
 }
 
 }  // namespace vz

@@ -22,6 +22,7 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/stationary_services.h"
 #include "game/kernel/switches.h"
+#include "game/specials/carry.h"
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/throw_common.h"
@@ -99,13 +100,6 @@ void his_damage(u32 amount, bool credit) {
   rA0 = amount;
   credit ? damage_to_him() : damage_to_him_no_aggr();
   rA0 = s0;
-}
-// Hands his process to `routine` (he is held: stopped, buttons off, taken over).
-void hold_him(u32 routine) {
-  const u32 s7 = rA7;
-  rA7 = routine;
-  takeover_him();
-  rA7 = s7;
 }
 void send_him(u32 routine) {
   const u32 s7 = rA7;
@@ -341,7 +335,7 @@ VZ_ROUTINE(stat_squeeze) {
     VZ_RETS;
   }
   call(a_lights_on_hit);
-  hold_him(a_squeeze_victim);
+  carry_take(a_squeeze_victim);
   match_him_with_me_f();
   pose_him(64);
   {
@@ -635,7 +629,7 @@ VZ_ROUTINE(do_wep_grab) {
     back_to_normal();
     VZ_RETS;
   }
-  hold_him(a_noogy_suspended);
+  carry_take(a_noogy_suspended);
   pose_him(32);
   {
     const u32 s5 = rA5, s6 = rA6;
@@ -935,7 +929,7 @@ VZ_ROUTINE(zr_shocker_shaker) {
   group_sound_of(9);
   ochar_sound_of(5);
   his_damage(32, true);
-  hold_him(a_held_by_grab);
+  carry_take(a_held_by_grab);
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_JSRP(a_shocker_lineup);

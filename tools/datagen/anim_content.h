@@ -114,8 +114,12 @@ enum class Script : int {
   grab_punch,     // the grab, two placing frames, five punches, the release
   // Thrown: laid on the thrower frame by frame while he throws (the paired part), then flying.
   thrown,
+  // The leaps of the second tables: the take-off, the move in the air, the landing.
+  leap_flying,  // crouch and spring, kicks out level and down, tucks and lands
+  leap_grab,    // crouch and spring, hands reaching and closing, tucks and lands
+  leap_pounce,  // tucked, rolling over, feet first down; the crouch that lands; bouncing on him
 };
-inline constexpr int kScripts = 52;
+inline constexpr int kScripts = 55;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -283,6 +287,15 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::punch_high_back), p(P::strike), E,
                  p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back),
                  p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
+    case Script::leap_flying:
+      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::flip_kick), p(P::jump_kick), p(P::flip_kick),
+                 p(P::jump_kick), E, p(P::jump_tuck), p(P::duck_half), p(P::stance));
+    case Script::leap_grab:
+      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::grab), p(P::push), p(P::grab), E, p(P::jump_tuck),
+                 p(P::duck_half), p(P::stance));
+    case Script::leap_pounce:
+      return def(false, p(P::jump_tuck), p(P::flip_over), p(P::jump_kick), E, p(P::duck), p(P::duck_half), E,
+                 p(P::jump_tuck), p(P::duck), p(P::jump_tuck), p(P::duck), p(P::stance));
     // Each paired frame placed on the thrower, then the flight's frames and the floor.
     case Script::thrown: {
       constexpr int8_t O = kPlaceOn;
@@ -421,7 +434,9 @@ constexpr Script slot_script(int ch, int slot) {
 // animation. The entries the close elbow of 17, 19, 20, 21, 23 and 26 names play the elbow: the
 // strike waits for its script's end, and the looping stance has none.
 constexpr bool is_special_move_entry(int ch, int entry);
+constexpr Script leap_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
+  if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (is_special_move_entry(ch, entry)) return Script::special_move;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
@@ -457,6 +472,22 @@ constexpr bool is_special_move_entry(int ch, int entry) {
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return true;
   return false;
+}
+
+// The second-table entries the leaps, dives and carries play, by the owner of the set: the dives
+// and flying kicks, the grabs in the air and the tackle, the pounce and the quake's hop.
+constexpr Script leap_entry(int ch, int entry) {
+  struct Entry {
+    int owner, entry;
+    Script script;
+  };
+  constexpr Entry kEntries[] = {{1, 1, Script::leap_grab},    {1, 3, Script::leap_flying},  {5, 1, Script::leap_grab},
+                                {7, 6, Script::leap_grab},    {11, 0, Script::leap_pounce}, {13, 2, Script::leap_flying},
+                                {13, 3, Script::leap_flying}, {15, 3, Script::leap_flying}, {28, 0, Script::leap_flying},
+                                {31, 1, Script::leap_flying}, {33, 0, Script::leap_flying}, {35, 0, Script::leap_flying}};
+  for (const Entry& e : kEntries)
+    if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.script;
+  return Script::none;
 }
 
 // Frame `pose` of the character's bank (its first group holds the poses).

@@ -178,8 +178,17 @@ constexpr int list_length(int ch) {
 // Characters of one palette-swap set share one list: the set's first character owns it.
 constexpr int list_owner(int ch) { return vz::content::anims::set_owner(ch); }
 
+// The special strikes whose victim waits on the mover: the dive's victim is dragged (slot 122),
+// the pounce's pinned (slot 91).
+constexpr int carry_slot(int ch, int s) {
+  if (s == 0x14 && (ch == 28 || ch == 33 || ch == 35)) return 122;
+  if (s == 0x12 && ch == 11) return 91;
+  return -1;
+}
+
 constexpr Words words_of(int ch, int s) {
   Words w = s < 16 ? basic_words(ch, s) : kSpecial[size_t(s - 16)];
+  if (const int slot = carry_slot(ch, s); slot >= 0) w.hit = uint8_t(slot);
   if (boss(ch)) {
     const int slot = boss_slot(ch, s);
     if (slot >= 0) w.hit = uint8_t(slot);
@@ -208,6 +217,15 @@ constexpr Row row_of(int ch, int s) {
         uint16_t(w.hit << 8 | w.block),
         uint16_t(w.damage << 8 | w.block_damage),
         w.flags};
+  // The pounce drops on him from straight above: its box spans the pouncer's own place, from his
+  // waist to below his feet.
+  if (list_owner(ch) == 11 && (s == 0x12 || s == 0x13)) {
+    constexpr int kTop = 56, kRows = 84;
+    r.reach = 44;
+    r.width = 88;
+    r.yoff = row_y(kTop, ground);
+    r.height = int16_t((int64_t(kRows) * 0x12D2D) >> 16);
+  }
   // The box around the striking limb of the pose, reaching at least the limb's reach.
   if (const auto at = strike_point_of(list_owner(ch), s)) {
     const int x = at->world.x, y = at->world.y;

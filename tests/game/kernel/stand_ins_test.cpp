@@ -40,7 +40,8 @@ TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_propelled.cpp",
                                "fake_special_moves.cpp", "fake_arena_services.cpp", "fake_drone_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
-                               "fake_finishing_services.cpp", "fake_drone_watch_services.cpp"};
+                               "fake_finishing_services.cpp", "fake_drone_watch_services.cpp",
+                               "fake_leap_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -84,10 +85,10 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
-    // the names the real moves keep; the air grab's wait is compared by its name.
+    // the names the real moves keep.
     {"game/specials/move_lists_test.cpp",
      {"do_om_backsnap", "do_amicade", "do_feralux",
-      "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam", "air_grab_sleep"}},
+      "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam"}},
     // Not yet given fixtures of their own.
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };

@@ -126,10 +126,16 @@ class Propelled : public test::DuelTest {
   }
 };
 
+// The fighter who makes each row's move (its animations are his).
+constexpr i16 kRowFighter[kPropellRows] = {0,  1,  3,  2,  4,  6,  9,  9,  7,  8,  8,  6,  15, 13, 13,
+                                           11, 4,  5,  5,  10, 11, 21, 18, 19, 16, 17, 17, 20, 0,  28,
+                                           28, 30, 32, 23, 31, 31, 33, 3,  31, 13, 9,  18, 33, 36, 0};
+
 TEST_F(Propelled, EveryMoveNumberReachesARoutineThatReturnsTheFighterToNormal) {
   for (u32 row = 0; row < kPropellRows; ++row) {
     SCOPED_TRACE("row " + std::to_string(row) + " " + propell_row_name(row));
     fresh();
+    od(0).ochar = kRowFighter[row];
     EXPECT_NE(code_name(propell_table.get(row)), "");
     launch(row);
     EXPECT_LT(until_stance(400), 400u);

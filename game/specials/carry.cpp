@@ -1,0 +1,76 @@
+// Carrying the victim of a move: the steps every carrying move shares.
+#include "game/specials/carry.h"
+
+#include "game/fighters/falls.h"
+#include "game/fighters/reactions.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/specials/throw_common.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+constexpr i16 kBikeKickAction = 0x20D;
+}  // namespace
+
+void carry_mark_hit() {
+  as_him([] { clear_inviso(); });
+  inc_his_p_hit();
+}
+
+void carry_take(u32 continuation) {
+  if (!is_active_process(his_process())) return;
+  const u32 s7 = rA7;
+  rA7 = continuation;
+  takeover_him();
+  rA7 = s7;
+}
+
+void carry_park(u32 action) {
+  const u32 s0 = rA0;
+  rA0 = action;
+  xfer_him_to_flipped_pause();
+  rA0 = s0;
+}
+
+void carry_place(i32 dx, i32 dy) {
+  const u32 s0 = rA0, s1 = rA1;
+  match_him_with_me_f();
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  adjust_him_xy();
+  rA0 = s0, rA1 = s1;
+}
+
+void carry_place_for(const GameArray<CarryOffset, kCharacters>& table) {
+  const u32 s0 = rA0;
+  match_him_with_me_f();
+  rA0 = table.addr();
+  adjust_him_tbl();
+  rA0 = s0;
+}
+
+void carry_glue(i32 dx, i32 dy) {
+  sans_repell_3();
+  carry_place(dx, dy);
+}
+
+void carry_lend() {
+  sans_repell_3();
+  carry_him();
+}
+
+void carry_release(u32 reaction) { carry_take(reaction); }
+
+VZ_ROUTINE(bike_kicked) {
+  VZ_BEGIN(bike_kicked);
+  inc_p_hit();
+  fighter(rA13).plasthit = kBikeKickAction;
+  VZ_JUMP(a_suspend_wait_action);
+}
+
+}  // namespace vz
