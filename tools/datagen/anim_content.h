@@ -114,8 +114,10 @@ enum class Script : int {
   grab_punch,     // the grab, two placing frames, five punches, the release
   // Thrown: laid on the thrower frame by frame while he throws (the paired part), then flying.
   thrown,
+  // A finishing move of the second table: wind-up, blow, follow-through, recovery.
+  finishing,
 };
-inline constexpr int kScripts = 52;
+inline constexpr int kScripts = 53;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -283,6 +285,9 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::punch_high_back), p(P::strike), E,
                  p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back),
                  p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
+    case Script::finishing:
+      return def(false, p(P::block_raise), p(P::jab_half), p(P::grab), E, p(P::strike), p(P::uppercut), p(P::push),
+                 p(P::strike), E, p(P::grab), p(P::push), p(P::punch_low), E, p(P::jab_half), p(P::stance));
     // Each paired frame placed on the thrower, then the flight's frames and the floor.
     case Script::thrown: {
       constexpr int8_t O = kPlaceOn;
@@ -421,9 +426,11 @@ constexpr Script slot_script(int ch, int slot) {
 // animation. The entries the close elbow of 17, 19, 20, 21, 23 and 26 names play the elbow: the
 // strike waits for its script's end, and the looping stance has none.
 constexpr bool is_special_move_entry(int ch, int entry);
+constexpr bool is_grimtide_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
   if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (is_special_move_entry(ch, entry)) return Script::special_move;
+  if (is_grimtide_entry(ch, entry)) return Script::finishing;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
   if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;
   switch (set_owner(ch)) {
@@ -454,6 +461,19 @@ constexpr bool is_special_move_entry(int ch, int entry) {
   constexpr Entry kEntries[] = {{0, 1},  {0, 2},  {1, 0},  {2, 0},  {2, 4},  {3, 2},  {3, 3},  {5, 5},
                                 {6, 0},  {7, 11}, {15, 1}, {18, 1}, {18, 12}, {18, 24}, {28, 0}, {29, 0},
                                 {29, 1}, {33, 1}, {33, 2}, {34, 0}, {34, 3}, {36, 0}};
+  for (const Entry& e : kEntries)
+    if (e.owner == set_owner(ch) && e.entry == entry) return true;
+  return false;
+}
+
+// The second-table entries the finishing moves of fighters 0 to 8 play to their end.
+constexpr bool is_grimtide_entry(int ch, int entry) {
+  struct Entry {
+    int owner, entry;
+  };
+  constexpr Entry kEntries[] = {{0, 3}, {1, 2}, {1, 4}, {1, 5}, {2, 3}, {3, 5}, {3, 6}, {3, 7}, {4, 3},
+                                {4, 4}, {4, 5}, {4, 6}, {5, 3}, {5, 4}, {6, 4}, {6, 8}, {6, 10}, {7, 8},
+                                {7, 10}, {7, 13}, {7, 14}, {7, 16}};
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return true;
   return false;
