@@ -90,6 +90,31 @@ TEST_F(Grimtides08, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
       }
 }
 
+// Tavro's first cuts off every effect still running (and the tone) as it completes; Quilla's
+// second stops the camera and the push-apart from the victim's side.
+TEST_F(Grimtides08, ScriptsThatKillProcessesBeforeTheyComplete) {
+  struct Case {
+    i16 winner;
+    u32 table;
+    std::vector<u16> ids;
+  };
+  const Case cases[] = {{0, 1, {kToneProcId}}, {1, 2, {6, 9}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.winner);
+    fresh(c.winner, 5);
+    rA13 = active.addr();
+    for (u16 id : c.ids) {
+      rA1 = id;
+      rA7 = a_wait_forever;
+      getprc();
+    }
+    run_at(0, (c.table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(c.winner)));
+    u32 k = 0;
+    while (f_death.get() != kFinishComplete && k++ < 600) frame();
+    for (u16 id : c.ids) EXPECT_EQ(count_id(id), 0u) << id;
+  }
+}
+
 // Halvor's second: the victim lifted to 288 above the ground and aligned, then frozen at 144 in
 // the other player's colours, six shakes alternating the same two frames, the completion.
 TEST_F(Grimtides08, HalvorsFreezeTickByTick) {
