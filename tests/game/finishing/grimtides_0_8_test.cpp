@@ -15,6 +15,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/round_services.h"
+#include "source/machine/hash.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
@@ -112,6 +113,24 @@ TEST_F(Grimtides08, ScriptsThatKillProcessesBeforeTheyComplete) {
     u32 k = 0;
     while (f_death.get() != kFinishComplete && k++ < 600) frame();
     for (u16 id : c.ids) EXPECT_EQ(count_id(id), 0u) << id;
+  }
+}
+
+// The same script on the same duel gives the same game memory frame by frame: Morv's pieces
+// (random waits and bounces) and Belvane's timed pieces.
+TEST_F(Grimtides08, ScriptsAreDeterministic) {
+  for (i16 winner : {2, 8}) {
+    SCOPED_TRACE(winner);
+    std::vector<u64> runs[2];
+    for (auto& hashes : runs) {
+      fresh(winner, 5);
+      run_at(0, (winner == 2 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(winner)));
+      for (u32 k = 0; k < 400; ++k) {
+        frame();
+        hashes.push_back(game_memory_hash());
+      }
+    }
+    EXPECT_EQ(runs[0], runs[1]);
   }
 }
 
