@@ -25,6 +25,7 @@
 #include "game/kernel/sound_req.h"
 #include "source/machine/host.h"
 #include "source/machine/regs.h"
+#include "tools/datagen/grimtide_content.h"
 
 namespace vz {
 
@@ -51,14 +52,6 @@ constexpr u32 kChopShake = 0x60008, kChopSound = 5, kChopVoice = 2, kChopTicks =
 constexpr i32 kRisingYVel = -0x3000;
 constexpr u32 kRisingTicks = 64, kRisingRate = 5;
 constexpr u32 kEx2on2Fx = 51, kEx2on2Ticks = 3;
-
-// x offset of the dropped victim by character: -42 for the slim ones, -58 for the rest.
-constexpr i16 drop_xoff(u32 ch) {
-  switch (ch) {
-    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return -42;
-    default: return -58;
-  }
-}
 
 void move_by(i32 dx, i32 dy) {
   rA0 = static_cast<u32>(dx);
@@ -111,6 +104,11 @@ void other_player_oid(u32 not_this, u32 into) {
 }
 
 }  // namespace
+
+const GameArray<i16, kCharacters> ochar_drop_xoffs{"ochar_drop_xoffs", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch)
+    wr16(a + 2 * ch, static_cast<u16>(content::grimtides::drop_xoff(static_cast<int>(ch))));
+}};
 
 void make_cutup_piece(u32 ref, i32 z) {
   const u32 victim = rA10, s5 = rA5;
@@ -345,7 +343,7 @@ VZ_ROUTINE(launch_drop_hang) {
     lineup_a0_onto_a1();
     flip_multi();
     const u32 ch = static_cast<u16>(obj(rA8).ochar) % kCharacters;
-    move_by(drop_xoff(ch) + (drop_flag(rA13) ? kFlagDx : 0), -kDropAbove);
+    move_by(ochar_drop_xoffs.get(ch) + (drop_flag(rA13) ? kFlagDx : 0), -kDropAbove);
     obj(rA8).ozval = kDropZ;
     rA9 = kAniLaunch;
     get_char_ani();

@@ -3,9 +3,11 @@
 // the two-on-two removal.
 #pragma once
 
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc_data.h"
 #include "source/machine/code.h"
+#include "source/machine/image.h"
 #include "source/machine/types.h"
 
 namespace vz {
@@ -24,6 +26,9 @@ inline u32 first_piece_slot(u32 p) { return pdata<FighterData>(p).pweapon; }
 inline void set_first_piece_slot(u32 p, u32 o) { pdata<FighterData>(p).pweapon = o; }
 inline u16 drop_flag(u32 p) { return pdata<FighterData>(p).pcount_word; }
 inline void set_drop_flag(u32 p, u16 f) { pdata<FighterData>(p).pcount_word = f; }
+
+// x offset of the dropped victim on the attacker, by the victim's character.
+extern const GameArray<i16, kCharacters> ochar_drop_xoffs;
 
 // Where a grab object waits out of sight.
 constexpr i32 kGrabParkedY = 0x5000;

@@ -134,6 +134,13 @@ u32 ani2_of(u32 n) {
   return rA9;
 }
 void own(u32 n) { ochar_sound_of(n); }
+// A shake of an object (shake_a8_up, shake_him_up): `offset` (x low half, y high half) there and
+// back, 3 ticks each way, `count` times.
+void shake_args(u32 offset, u32 count) {
+  rA0 = offset;
+  rA1 = 3;
+  rA2 = count;
+}
 void shared(u32 n) { triple_sound_of(n); }
 void his_own(u32 n) { his_ochar_sound_of(n); }
 void screen_shake(u32 word) {
@@ -356,9 +363,7 @@ VZ_ROUTINE(r_scream_ripped) {
   }
   rA0 = 0x8000;
   away_x_vel();
-  rA0 = 3;
-  rA1 = 3;
-  rA2 = 6;
+  shake_args(3, 6);
   VZ_JSRP(a_shake_a8_up);
   rA0 = 0xA000;
   away_x_vel();
@@ -417,20 +422,14 @@ VZ_ROUTINE(tavro_red_victim) {
     VZ_JSRP(a_animate_a0_frames);
   }
   center_around_me();
-  rA0 = 0xFFFD0000;  // 3 px up
-  rA1 = 3;
-  rA2 = 5;
+  shake_args(0xFFFD0000, 5);  // 3 px up
   VZ_JSRP(a_shake_a8_up);
   create_fx_of(20);
-  rA0 = 0xFFFB0000;
-  rA1 = 3;
-  rA2 = 10;
+  shake_args(0xFFFB0000, 10);
   VZ_JSRP(a_shake_a8_up);
   for (;;) {
     create_fx_of(20);
-    rA0 = 0xFFFB0000;
-    rA1 = 3;
-    rA2 = 40;
+    shake_args(0xFFFB0000, 40);
     VZ_JSRP(a_shake_a8_up);
   }
 }
@@ -453,16 +452,12 @@ VZ_ROUTINE(tavro_grimtide_2) {
   rA0 = 2;
   his_group_sound();
   own(7);
-  rA0 = 3;
-  rA1 = 3;
-  rA2 = 4;
+  shake_args(3, 4);
   VZ_JSRP(a_shake_him_up);
   VZ_SLEEP(11);
   own(7);
   hand_him(a_tavro_victim_shaken);
-  rA0 = 3;
-  rA1 = 3;
-  rA2 = 4;
+  shake_args(3, 4);
   VZ_JSRP(a_shake_a8_up);
   own(7);
   call(a_his_death_scream);
@@ -476,9 +471,7 @@ VZ_ROUTINE(tavro_grimtide_2) {
 
 VZ_ROUTINE(tavro_victim_shaken) {
   VZ_BEGIN(tavro_victim_shaken);
-  rA0 = 3;
-  rA1 = 3;
-  rA2 = 4;
+  shake_args(3, 4);
   VZ_JSRP(a_shake_a8_up);
   VZ_JUMP(a_wait_forever);
 }
@@ -489,9 +482,7 @@ VZ_ROUTINE(tavro_victim_last) {
   find_part2();
   rA0 = 2 | 8u << 16;
   VZ_JSRP(a_animate_a0_frames);
-  rA0 = 3;
-  rA1 = 3;
-  rA2 = 10;
+  shake_args(3, 10);
   VZ_JSRP(a_shake_a8_up);
   his_own(8);
   rA0 = 8;
@@ -906,9 +897,7 @@ VZ_ROUTINE(morv_victim_watch) {
   call(a_death_scream);
   rA9 = first_ani_or_none(72);
   if (rA9) do_next_a9_frame();
-  rA0 = 4;
-  rA1 = 3;
-  rA2 = 9;
+  shake_args(4, 9);
   VZ_JSRP(a_shake_a8_up);
   VZ_JUMP(a_wait_forever);
 }
@@ -1037,9 +1026,7 @@ VZ_ROUTINE(halvor_victim) {
   call(a_player_froze_pal);
   rA9 = first_ani_or_none(71);
   if (rA9) do_next_a9_frame();
-  rA0 = 4;
-  rA1 = 3;
-  rA2 = 10;
+  shake_args(4, 10);
   VZ_JSRP(a_shake_a8_up);
   if (rA9) {
     rA0 = kMaxVictimFrames | 4u << 16;

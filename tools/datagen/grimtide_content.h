@@ -1,8 +1,9 @@
-// Finishing content of Tavro, Quilla, Morv, Ashtel, Halvor, Dunvar, Vaelis, Ferrox and Belvane:
-// where Tavro's victims stand and what they show, Dunvar's electrocution offsets, every
-// fighter's electrocution loop, the remains Quilla and Ferrox leave, Morv's fixed frame and
-// Ferrox's chest pieces. Scripts are lists of poses of a bank, parts closed by kEnd. Header-only
-// constant data; the game builds its tables in game memory from it.
+// Finishing content of Tavro, Quilla, Morv, Ashtel, Halvor, Dunvar, Vaelis, Ferrox and Belvane,
+// and of the building blocks they share: where a launched victim is dropped, where Tavro's
+// victims stand and what they show, Dunvar's electrocution offsets, every fighter's
+// electrocution loop, the remains Quilla and Ferrox leave, Morv's fixed frame and Ferrox's chest
+// pieces. Scripts are lists of poses of a bank, parts closed by kEnd. Header-only constant data;
+// the game builds its tables in game memory from it.
 #pragma once
 
 #include <array>
@@ -25,6 +26,14 @@ struct PoseScript {
 };
 
 constexpr int pi(P p) { return int(p); }
+
+// The launched-and-dropped victim's x offset on the attacker: the slim fighters closer.
+constexpr int16_t drop_xoff(int ch) {
+  switch (ch) {
+    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return -42;
+    default: return -58;
+  }
+}
 
 // Tavro's first: the victim's place on him (x, y), the slim fighters closer.
 struct Offset {

@@ -183,13 +183,17 @@ TEST_F(FinishBlocks, HandMadeFallEndsOnTheGroundLine) {
 TEST_F(FinishBlocks, LaunchedVictimIsDroppedOntoTheSpike) {
   struct Case {
     const CodePoint* entry;
-    i32 stop_above;
+    i16 ch;
+    i32 stop_above, dx;  // dx: where he hangs from the attacker (he faces the other way)
   };
   // Dropped 272 px above the attacker on the ground: under the first entry's 304 at once.
-  for (const Case& c : {Case{&a_r_launch_drop_stab, 272}, Case{&a_r_launch_drop_stab_2, 240}}) {
-    SCOPED_TRACE(c.stop_above);
+  const Case cases[] = {{&a_r_launch_drop_stab, 3, 272, 58},
+                        {&a_r_launch_drop_stab_2, 3, 240, 58 + 88},
+                        {&a_r_launch_drop_stab, 1, 272, 42}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ch) + " " + std::to_string(c.stop_above));
     fresh();
-    od(1).ochar = 3;
+    od(1).ochar = c.ch;
     as(0);
     rA7 = c.entry->address();
     takeover_him();
@@ -206,6 +210,7 @@ TEST_F(FinishBlocks, LaunchedVictimIsDroppedOntoTheSpike) {
     EXPECT_LE(above, c.stop_above);
     EXPECT_GT(above, c.stop_above - 40) << "stopped as it reached the spike";
     EXPECT_EQ(od(1).oyvel, 0);
+    EXPECT_EQ(obj_x(od(1)) - obj_x(od(0)), c.dx);
     EXPECT_EQ(test::wake_name(p(1)).rfind("wait_forever", 0), 0u) << test::wake_name(p(1));
   }
 }
