@@ -162,7 +162,7 @@ void fx_on(u32 o, u32 n) {
   rA8 = s8;
 }
 void fx_at_him(u32 n) { fx_on(his_object(), n); }
-void move_by(i32 dx, i32 dy) {
+void shift_by(i32 dx, i32 dy) {
   const u32 s0 = rA0, s1 = rA1;
   rA0 = static_cast<u32>(dx);
   rA1 = static_cast<u32>(dy);
@@ -414,7 +414,7 @@ VZ_ROUTINE(tavro_red_victim) {
   flip_multi();
   {
     const u32 off = tavro_victim_offsets.get(my_ch());
-    move_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
+    shift_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
   }
   rA9 = first_ani_or_none(72);
   if (rA9) {
@@ -618,7 +618,7 @@ VZ_ROUTINE(quilla_kiss_crusher) {
     if (o) {
       obj(o).ochar = obj(me_o).ochar;
       rA8 = o;
-      move_by(-32, -16);
+      shift_by(-32, -16);
       rA8 = me_o;
     }
     own(6);
@@ -660,7 +660,7 @@ VZ_ROUTINE(crusher_object) {
   stop_a8();
   if (const u32 him = his_object()) {
     place_on(rA8, him);
-    move_by(-177, 0);
+    shift_by(-177, 0);
   }
   hand_him(a_crusher_victim_1);
   rA0 = 13 | 3u << 16;
@@ -713,7 +713,7 @@ VZ_ROUTINE(crusher_victim_2) {
   pal_of_first_frame(true);
   do_next_a9_frame();
   ground_player();
-  move_by(-168, -144);
+  shift_by(-168, -144);
   rA0 = kScrollId;
   dallprc();
   rA0 = kRepellId;
@@ -859,7 +859,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   obj(rA8).oscale = kUnscaled;
   obj(rA8).ozval = 256 << 16;
   if (const u32 him = his_object()) place_on(rA8, him);
-  move_by(-32, 0);
+  shift_by(-32, 0);
   set_obj_y(obj(rA8), scaled_feet_y(obj(rA8)) - 221);
   hand_him(a_morv_victim_crushed);
   ani2_of(4);
@@ -1091,11 +1091,11 @@ VZ_ROUTINE(halvor_grimtide_2) {
   rA11 = rA9;  // the frame the shakes come back to
   for (rA10 = 0; rA10 < 6; ++rA10) {
     do_next_a9_frame();
-    move_by(3, 0);
-    as_him([] { move_by(3, 0); });
+    shift_by(3, 0);
+    as_him([] { shift_by(3, 0); });
     VZ_SLEEP(3);
-    move_by(-3, 0);
-    as_him([] { move_by(-3, 0); });
+    shift_by(-3, 0);
+    as_him([] { shift_by(-3, 0); });
     VZ_SLEEP(3);
     if (rA10 & 1) rA9 = rA11;
   }
