@@ -2,6 +2,7 @@
 // bosses, Vudevuvoz and (for the second move) the old versions have none: their rows finish
 // without violence.
 #include "game/finishing/finishing.h"
+#include "game/finishing/grimtides_0_8.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/round_services.h"
@@ -15,18 +16,21 @@ namespace {
 constexpr bool no_first(u32 ch) { return ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch == 32; }
 constexpr bool no_second(u32 ch) { return no_first(ch) || (ch >= 33 && ch <= 36); }
 
-// Rows whose script is not written yet run the common unbuilt script.
-GameSym::Init fill_grimtides(bool (*none)(u32)) {
-  return [none](u32 a) {
+// Fighters 0 to 8 run their own scripts; rows whose script is not written yet run the common
+// unbuilt script.
+GameSym::Init fill_grimtides(bool (*none)(u32), u32 table) {
+  return [none, table](u32 a) {
     for (u32 ch = 0; ch < kCharacters; ++ch)
-      wr32(a + 4 * ch, none(ch) ? a_non_violent_finish.address() : a_grimtide_unbuilt.address());
+      wr32(a + 4 * ch, none(ch)  ? a_non_violent_finish.address()
+                       : ch < 9  ? grimtide_0_8_script(table, ch)
+                                 : a_grimtide_unbuilt.address());
   };
 }
 
 }  // namespace
 
-const GameArray<u32, 37> grimtide_1_table{"grimtide_1_table", fill_grimtides(+[](u32 ch) { return no_first(ch); })};
-const GameArray<u32, 37> grimtide_2_table{"grimtide_2_table", fill_grimtides(+[](u32 ch) { return no_second(ch); })};
+const GameArray<u32, 37> grimtide_1_table{"grimtide_1_table", fill_grimtides(+[](u32 ch) { return no_first(ch); }, 1)};
+const GameArray<u32, 37> grimtide_2_table{"grimtide_2_table", fill_grimtides(+[](u32 ch) { return no_second(ch); }, 2)};
 
 VZ_ROUTINE(do_grimtide_1) {
   VZ_BEGIN(do_grimtide_1);

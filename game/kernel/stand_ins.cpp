@@ -19,6 +19,9 @@ namespace vz {
 // The stand-ins no service header names.
 VZ_DECLARE(wep_roar);
 VZ_DECLARE(grisk_tele_blocked);
+VZ_DECLARE(robo_open_chest);
+VZ_DECLARE(robo_close_chest);
+VZ_DECLARE(belvane_implode);
 VZ_DECLARE(stand_in_move);
 // fake_propelled.cpp
 VZ_DECLARE(propell_row_0);
@@ -155,8 +158,10 @@ VZ_DECLARE(zap_row_62);
 namespace {
 
 const StandIn kStandIns[] = {
-    // fake_fighter.cpp
-    {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
+    // fake_grimtide_services.cpp
+    {"robo_open_chest", "fake_grimtide_services.cpp", "the blasts, rockets and bombs", &a_robo_open_chest, nullptr},
+    {"robo_close_chest", "fake_grimtide_services.cpp", "the blasts, rockets and bombs", &a_robo_close_chest, nullptr},
+    {"belvane_implode", "fake_grimtide_services.cpp", "the teleports and rushes", &a_belvane_implode, nullptr},
     // fake_special_reaction_services.cpp
     {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
     {"r_bat_bite", "fake_special_reaction_services.cpp", "the bite finishing move", &a_r_bat_bite, nullptr},

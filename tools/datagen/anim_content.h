@@ -118,8 +118,10 @@ enum class Script : int {
   leap_flying,  // crouch and spring, kicks out level and down, tucks and lands
   leap_grab,    // crouch and spring, hands reaching and closing, tucks and lands
   leap_pounce,  // tucked, rolling over, feet first down; the crouch that lands; bouncing on him
+  // A finishing move of the second table: wind-up, blow, follow-through, recovery.
+  finishing,
 };
-inline constexpr int kScripts = 55;
+inline constexpr int kScripts = 56;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -296,6 +298,9 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::leap_pounce:
       return def(false, p(P::jump_tuck), p(P::flip_over), p(P::jump_kick), E, p(P::duck), p(P::duck_half), E,
                  p(P::jump_tuck), p(P::duck), p(P::jump_tuck), p(P::duck), p(P::stance));
+    case Script::finishing:
+      return def(false, p(P::block_raise), p(P::jab_half), p(P::grab), E, p(P::strike), p(P::uppercut), p(P::push),
+                 p(P::strike), E, p(P::grab), p(P::push), p(P::punch_low), E, p(P::jab_half), p(P::stance));
     // Each paired frame placed on the thrower, then the flight's frames and the floor.
     case Script::thrown: {
       constexpr int8_t O = kPlaceOn;
@@ -435,10 +440,12 @@ constexpr Script slot_script(int ch, int slot) {
 // strike waits for its script's end, and the looping stance has none.
 constexpr bool is_special_move_entry(int ch, int entry);
 constexpr Script leap_entry(int ch, int entry);
+constexpr bool is_grimtide_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (is_special_move_entry(ch, entry)) return Script::special_move;
+  if (is_grimtide_entry(ch, entry)) return Script::finishing;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
   if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;
   switch (set_owner(ch)) {
@@ -488,6 +495,19 @@ constexpr Script leap_entry(int ch, int entry) {
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.script;
   return Script::none;
+}
+
+// The second-table entries the finishing moves of fighters 0 to 8 play to their end.
+constexpr bool is_grimtide_entry(int ch, int entry) {
+  struct Entry {
+    int owner, entry;
+  };
+  constexpr Entry kEntries[] = {{0, 3}, {1, 2}, {1, 4}, {1, 5}, {2, 3}, {3, 5}, {3, 6}, {3, 7}, {4, 3},
+                                {4, 4}, {4, 5}, {4, 6}, {5, 3}, {5, 4}, {6, 4}, {6, 8}, {6, 10}, {7, 8},
+                                {7, 10}, {7, 13}, {7, 14}, {7, 16}};
+  for (const Entry& e : kEntries)
+    if (e.owner == set_owner(ch) && e.entry == entry) return true;
+  return false;
 }
 
 // Frame `pose` of the character's bank (its first group holds the poses).

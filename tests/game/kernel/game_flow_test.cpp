@@ -486,10 +486,7 @@ TEST_F(GameFlow, OneButtonFinishInTheWindowWaitsForTheFinishingMove) {
   };
   for (Case c : {Case{true, true}, Case{false, false}}) {
     SCOPED_TRACE(c.dizzy ? "dizzy loser" : "loser standing");
-    TearDown();
-    SetUp();
-    phases.clear();
-    stop = false;
+    again();  // each case a fresh game from frame 0: the first case's pads do not carry over
     f_1buttfat.set(0);
     press_start(5);
     knock_out(1);

@@ -54,7 +54,8 @@ TEST_F(FinishingApp, ASecondGrimtideTonesFellsAndPosesThenTheMessages) {
   ASSERT_NE(tone, 0u) << "no finishing move started in the window";
   EXPECT_EQ(after_tone - tone, 45u);
   ASSERT_NE(messages, 0u);
-  EXPECT_LT(messages - tone, 100u) << "the move completes after its 84 ticks";
+  // His second: the prologue 22, his finishing animation 15, 6, its second part 12, then 64.
+  EXPECT_LT(messages - tone, 130u) << "the move completes after its 119 ticks";
   // The loser lies still from the completion on; the winner's pose moves.
   unsigned loser_shapes = 0, winner_shapes = 0, last_loser = 0, last_winner = 0;
   for (const FighterLine& l : lines) {

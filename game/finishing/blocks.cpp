@@ -1,0 +1,464 @@
+// The finishing scripts' building blocks: the tongue that pulls a cut-up body in piece by piece,
+// the cut-up body itself, the victim launched out of sight and dropped back onto a spike, the
+// fall under a gravity of the caller's, the crushing step, the rising effect, the head palette
+// and the removal of a beaten team member.
+#include "game/finishing/blocks.h"
+
+#include "game/data/vars.h"
+#include "game/fighters/characters.h"
+#include "game/fighters/falls.h"
+#include "game/finishing/finishing.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
+#include "tools/datagen/grimtide_content.h"
+
+namespace vz {
+
+VZ_DECLARE(launch_drop_tick);
+VZ_DECLARE(launch_drop_fall);
+VZ_DECLARE(tongue_out_common);
+
+namespace {
+
+constexpr u32 kTongueMouthRate = 5, kTongueExtendRate = 4;
+constexpr u32 kAniTongueMouth = 13, kAniTongue = 30, kAniTongueShort = 14;
+constexpr i32 kTongueDx = -25, kTongueDy = -2, kShortTongueDx = -8, kShortTongueDy = -12, kShortTongueZ = 100;
+constexpr u32 kGulpSound = 37, kSwallowSound = 36;
+constexpr u32 kPullSteps = 5, kPullWithTongue = 4, kTongueBackSteps = 7, kPullTicks = 2;
+constexpr i32 kCutAwayDx = -200, kPiecesFirstZ = 10;
+constexpr u32 kLaunchShake = 0x60006;
+constexpr i32 kLaunchXVel = 0x20000, kLaunchYVel = -0x100000;
+constexpr u32 kLaunchRate = 5, kAniLaunch = 30;
+constexpr i32 kAbandonHeight = 416, kDropAbove = 272, kFlagDx = -88, kDropZ = 82;
+constexpr i32 kStopHeight = 304, kFlagStopHeight = 240;
+constexpr i32 kDropYVel = 0x40000, kDropGrav = 0x20000;
+constexpr u32 kDropWait = 64, kBloodSplash = 1, kBloodStuck = 10;
+constexpr u32 kChopShake = 0x60008, kChopSound = 5, kChopVoice = 2, kChopTicks = 16;
+constexpr i32 kRisingYVel = -0x3000;
+constexpr u32 kRisingTicks = 64, kRisingRate = 5;
+constexpr u32 kEx2on2Fx = 51, kEx2on2Ticks = 3;
+
+void move_by(i32 dx, i32 dy) {
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  multi_adjust_xy();
+}
+
+// The next frame of the tongue object's script (in its gravity word: it never falls).
+void step_tongue(u32 tongue) {
+  if (!tongue) return;
+  u32 at = static_cast<u32>(obj(tongue).ograv);
+  if (!at) return;
+  if (!rd32(at)) return;  // held on its end word
+  const u32 s0 = rA0, s8 = rA8;
+  rA8 = tongue;
+  rA0 = rd32(at);
+  ani2();
+  obj(tongue).ograv = static_cast<i32>(at + 4);
+  rA0 = s0, rA8 = s8;
+}
+
+// The piece rA10 drawn along by the grab object rA8: on its front edge, centred on its bottom.
+void pull_piece() {
+  if (!rA10 || !rA8) return;
+  const u32 s0 = rA0, s1 = rA1, s2 = rA2, s3 = rA3, grab = rA8;
+  lowest_mpart();
+  const i32 bottom = static_cast<i32>(rA1);
+  if (obj(grab).oflags & kFlipX) leftmost_mpart();
+  else rightmost_mpart();
+  const i32 edge = static_cast<i32>((obj(grab).oflags & kFlipX) ? rA2 : rA3);
+  rA8 = rA10;
+  highest_mpart();
+  lowest_mpart();
+  DispObj& piece = obj(rA10);
+  const i32 centre = (static_cast<i32>(rA0) + static_cast<i32>(rA1)) / 2;
+  set_obj_x(piece, edge);
+  set_obj_y(piece, obj_y(piece) + bottom - centre);
+  rA8 = grab;
+  rA0 = s0, rA1 = s1, rA2 = s2, rA3 = s3;
+}
+
+void other_player_oid(u32 not_this, u32 into) {
+  for (u32 side = 0; side < 2; ++side) {
+    const u32 o = player(side).obj.get();
+    if (o && o != not_this) {
+      obj(into).oid = obj(o).oid;
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+const GameArray<i16, kCharacters> ochar_drop_xoffs{"ochar_drop_xoffs", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch)
+    wr16(a + 2 * ch, static_cast<u16>(content::grimtides::drop_xoff(static_cast<int>(ch))));
+}};
+
+void make_cutup_piece(u32 ref, i32 z) {
+  const u32 victim = rA10, s5 = rA5;
+  rA5 = ref;
+  gso_dmawnz();
+  rA5 = s5;
+  if (!rA8) return;
+  DispObj& piece = obj(rA8);
+  piece.oid = obj(victim).oid;
+  rA0 = rA8;
+  rA1 = victim;
+  lineup_a0_onto_a1();
+  call(a_cutup_correct_pal);
+  obj(rA8).ozval = z;
+  insobja8();
+  rA10 = victim;
+}
+
+// ---- the tongue set ----
+
+// rA9 the mouth's script, rA10 the tongue's, rA11 the tongue's offset (x low, y high), its depth
+// on the stack (0: the attacker's).
+VZ_ROUTINE(tongue_out_ani) {
+  VZ_BEGIN(tongue_out_ani);
+  rA9 = kAniTongue;
+  get_char_ani2();
+  rA10 = rA9;
+  rA11 = static_cast<u16>(kTongueDx) | static_cast<u32>(static_cast<u16>(kTongueDy)) << 16;
+  push(0);
+  rA9 = kAniTongueMouth;
+  get_char_ani2();
+  VZ_JUMP(a_tongue_out_common);
+}
+
+VZ_ROUTINE(tongue_out_short) {
+  VZ_BEGIN(tongue_out_short);
+  rA9 = kAniTongueShort;
+  get_char_ani2();
+  find_part2();
+  rA10 = rA9;
+  rA11 = static_cast<u16>(kShortTongueDx) | static_cast<u32>(static_cast<u16>(kShortTongueDy)) << 16;
+  push(static_cast<u32>(kShortTongueZ));
+  rA9 = kAniTongueMouth;
+  get_char_ani2();
+  VZ_JUMP(a_tongue_out_common);
+}
+
+// Two mouth frames, the tongue out, four more mouth frames.
+VZ_ROUTINE(tongue_out_common) {
+  VZ_BEGIN(tongue_out_common);
+  rA0 = 2 | kTongueMouthRate << 16;
+  VZ_JSRP(a_animate_a0_frames);
+  {
+    const u32 attacker = rA8, script = rA10, z = pop();
+    rA5 = rd32(script);
+    gso_dmawnz();
+    const u32 tongue = rA8;
+    rA8 = attacker;
+    if (tongue) {
+      obj(tongue).oid = obj(attacker).oid;
+      rA0 = tongue;
+      rA1 = attacker;
+      lineup_a0_onto_a1();
+      rA8 = tongue;
+      move_by(sext16(rA11), sext16(rA11 >> 16));
+      obj(tongue).ozval = z ? static_cast<i32>(z) : obj(attacker).ozval;
+      obj(tongue).ograv = static_cast<i32>(script + 4);
+      insobja8();
+      rA8 = attacker;
+    }
+    set_tongue_slot(rA13, tongue);
+  }
+  rA0 = 4 | kTongueMouthRate << 16;
+  VZ_JSRP(a_animate_a0_frames);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(tongue_extend_ani) {
+  VZ_BEGIN(tongue_extend_ani);
+  rA8 = tongue_slot(rA13);
+  if (!rA8) VZ_RETS;
+  rA9 = static_cast<u32>(obj(rA8).ograv);
+  while (rA9 && rd32(rA9)) {
+    rA0 = rd32(rA9);
+    ani2();
+    rA9 += 4;
+    obj(rA8).ograv = static_cast<i32>(rA9);
+    VZ_SLEEP(kTongueExtendRate);
+  }
+  VZ_RETS;
+}
+
+VZ_ROUTINE(tongue_in_ani) {
+  VZ_BEGIN(tongue_in_ani);
+  if (rA8 && rA9) {
+    do_next_a9_frame();
+    if (rZ) rA9 -= 4;  // the grab object holds its last frame
+  }
+  pull_piece();
+  VZ_SLEEP(kPullTicks);
+  VZ_RETS;
+}
+
+// One mouthful: rA8 the attacker on entry and exit, rA11 counts the steps.
+VZ_ROUTINE(tongue_eat_ani) {
+  VZ_BEGIN(tongue_eat_ani);
+  push(rA8);
+  triple_sound_of(kGulpSound);
+  rA8 = grab_slot(rA13);
+  for (rA11 = 0; rA11 < 1 + kPullSteps; ++rA11) VZ_JSRP(a_tongue_in_ani);
+  for (rA11 = 0; rA11 < kPullWithTongue; ++rA11) {
+    step_tongue(tongue_slot(rA13));
+    VZ_JSRP(a_tongue_in_ani);
+  }
+  rA8 = rd32(rA12);
+  triple_sound_of(kSwallowSound);
+  call(a_his_death_scream);
+  // No piece (a victim without cut-ups): nothing to swallow.
+  if (rA10) {
+    const u32 piece = rA10;
+    rA10 = static_cast<u32>(obj(piece).ograv);
+    rA0 = piece;
+    delobjp();
+  }
+  if (const u32 grab = grab_slot(rA13)) {
+    DispObj& g = obj(grab);
+    g.ograv = static_cast<i32>((static_cast<u32>(g.ograv) & 0xFFFF0000u) | static_cast<u16>(obj_y(g)));
+    set_obj_y(g, kGrabParkedY);
+  }
+  for (rA11 = 0; rA11 < kTongueBackSteps; ++rA11) {
+    step_tongue(tongue_slot(rA13));
+    VZ_SLEEP(kPullTicks);
+  }
+  rA8 = pop();
+  VZ_RETS;
+}
+
+// ---- the cut-up body ----
+//
+// The tongue object, the grab object and the pieces are never moved by gravity, so their gravity
+// word holds other things: the tongue's the next word of its script, the parked grab object's
+// its y (low half) while it waits at y 0x5000, a piece's the next piece of the chain (0 at the
+// end).
+VZ_ROUTINE(r_cut_into_pieces) {
+  VZ_BEGIN(r_cut_into_pieces);
+  {
+    const i32 own_y = obj_y(obj(rA8));
+    rA0 = rA8;
+    rA1 = his_object();
+    lineup_a0_onto_a1();
+    flip_multi();
+    move_by(kCutAwayDx, 0);
+    set_obj_y(obj(rA8), own_y);
+    set_inviso();
+    set_first_piece_slot(rA13, 0);
+    const u32 list = ochar_cutups.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
+    const u32 me_obj = rA8;
+    u32 last = 0;
+    i32 z = kPiecesFirstZ;
+    for (u32 at = list; at && rd32(at); at += 4, --z) {
+      rA10 = me_obj;
+      make_cutup_piece(rd32(at), z);
+      if (!rA8) continue;  // pool full: that piece is left out
+      obj(rA8).ograv = 0;
+      if (last) obj(last).ograv = static_cast<i32>(rA8);
+      else set_first_piece_slot(rA13, rA8);
+      last = rA8;
+    }
+    rA8 = me_obj;
+  }
+  VZ_JUMP(a_wait_forever);
+}
+
+// ---- launched out of sight, dropped onto a spike ----
+
+VZ_ROUTINE(r_launch_drop_stab) {
+  VZ_BEGIN(r_launch_drop_stab);
+  set_drop_flag(rA13, 0);
+  VZ_JUMP(a_launch_drop_fall);
+}
+
+VZ_ROUTINE(r_launch_drop_stab_2) {
+  VZ_BEGIN(r_launch_drop_stab_2);
+  set_drop_flag(rA13, 1);
+  VZ_JUMP(a_launch_drop_fall);
+}
+
+// The launch; the fall begins where the flight is abandoned.
+VZ_ROUTINE(launch_drop_fall) {
+  VZ_BEGIN(launch_drop_fall);
+  set_ignore_y();
+  spray_blood(kBloodSplash);
+  rA11 = kLaunchShake;
+  shake_a11();
+  rsnd_big_smack();
+  call(a_death_scream);
+  rA0 = static_cast<u32>(kLaunchXVel);
+  rA1 = static_cast<u32>(kLaunchYVel);
+  rA2 = 0;
+  rA3 = kLaunchRate;
+  rA9 = kAniLaunch;
+  rA6 = a_launch_drop_tick;
+  VZ_JSRP(a_flight_call);
+  // Landed before it ever got out of sight.
+  VZ_JUMP(a_reaction_land);
+}
+
+VZ_DECLARE(launch_drop_hang);
+
+// Each tick of the launch: out of sight, the flight is given up for the drop.
+VZ_ROUTINE(launch_drop_tick) {
+  VZ_BEGIN(launch_drop_tick);
+  {
+    const u32 s0 = rA0, s2 = rA2;
+    distance_from_ground();
+    const i32 up = static_cast<i32>(rA0);
+    rA0 = s0, rA2 = s2;
+    if (up < kAbandonHeight) VZ_END;
+  }
+  reset_proc_stack();
+  jump(a_launch_drop_hang);
+}
+
+VZ_ROUTINE(launch_drop_hang) {
+  VZ_BEGIN(launch_drop_hang);
+  call(a_stop_me);
+  fighter(rA13).ptickrtn = 0;
+  VZ_SLEEP(kDropWait);
+  {
+    rA0 = rA8;
+    rA1 = his_object();
+    lineup_a0_onto_a1();
+    flip_multi();
+    const u32 ch = static_cast<u16>(obj(rA8).ochar) % kCharacters;
+    move_by(ochar_drop_xoffs.get(ch) + (drop_flag(rA13) ? kFlagDx : 0), -kDropAbove);
+    obj(rA8).ozval = kDropZ;
+    rA9 = kAniLaunch;
+    get_char_ani();
+    find_part2();
+    do_next_a9_frame();
+    obj(rA8).oyvel = kDropYVel;
+    obj(rA8).ograv = kDropGrav;
+  }
+  for (;;) {
+    VZ_SLEEP(1);
+    distance_from_ground();
+    if (static_cast<i32>(rA0) <= (drop_flag(rA13) ? kFlagStopHeight : kStopHeight)) break;
+  }
+  rsnd_stab();
+  call(a_death_scream);
+  obj(rA8).ograv = 0;
+  obj(rA8).oyvel >>= 1;
+  VZ_SLEEP(1);
+  obj(rA8).oyvel >>= 1;
+  VZ_SLEEP(1);
+  obj(rA8).oyvel = 0;
+  spray_blood(kBloodStuck);
+  call(a_stop_me);
+  VZ_JUMP(a_wait_forever);
+}
+
+// ---- falls, crushes, effects ----
+
+VZ_ROUTINE(gravity_ani_ysize) {
+  VZ_BEGIN(gravity_ani_ysize);
+  obj(rA8).oyvel = static_cast<i32>(rA1);
+  do {
+    VZ_SLEEP(1);
+    obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
+  } while (obj(rA8).oyvel < 0);
+  for (;;) {
+    {
+      const u32 s1 = rA1;
+      lowest_mpart();
+      const bool down = static_cast<i32>(rA1) >= ground_y.get();
+      rA1 = s1;
+      if (down) break;
+    }
+    VZ_SLEEP(1);
+    obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
+  }
+  stop_a8();
+  VZ_RETS;
+}
+
+VZ_ROUTINE(chop_off_his_height) {
+  VZ_BEGIN(chop_off_his_height);
+  if (const u32 him = his_object()) {
+    DispObj& h = obj(him);
+    const i32 n = static_cast<i32>(rA6);
+    set_obj_y(h, obj_y(h) + n);
+    h.osizey = static_cast<i16>(h.osizey - chopped_height(n));
+  }
+  rA11 = kChopShake;
+  shake_a11();
+  ochar_sound_of(kChopSound);
+  rA0 = kChopVoice;
+  his_group_sound();
+  as_him([] { spray_blood(kBloodSplash); });
+  VZ_SLEEP(kChopTicks);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(spawn_rising_effect) {
+  VZ_BEGIN(spawn_rising_effect);
+  rA10 = rA8;
+  gmo_proc();
+  if (!rA8) VZ_SUCIDE;
+  obj(rA8).ograv = static_cast<i32>(rA0);
+  obj(rA8).ozval = kFrontOfFighters;
+  insobja8();
+  other_player_oid(rA10, rA8);
+  rA0 = rA8;
+  rA1 = rA10;
+  lineup_a0_onto_a1();
+  rA9 += 4;
+  rA0 = kRisingRate;
+  VZ_JSRP(a_mframew);
+  obj(rA8).oyvel = kRisingYVel;
+  VZ_SLEEP(kRisingTicks);
+  rA2 = rA8;
+  kmo_proc();
+  VZ_SUCIDE;
+}
+
+void pick_head_pal() {
+  const u32 s0 = rA0;
+  const u32 ch = static_cast<u16>(obj(rA11).ochar) % kCharacters;
+  const i16 head = ochar_head_pals.get(ch);
+  rA0 = head == -1 ? character_palettes_1.get(ch) : static_cast<u32>(static_cast<i32>(head));
+  swpal();
+  rA0 = s0;
+}
+
+// ---- the two-on-two removal ----
+
+VZ_ROUTINE(r_ex2on2) {
+  VZ_BEGIN(r_ex2on2);
+  set_inviso();
+  {
+    // The next team member's art is decoded afresh; the host may touch any register.
+    const RegisterFile saved = regs_save();
+    host().InitPlayerVRAM();
+    regs_load(saved);
+  }
+  create_fx_of(kEx2on2Fx);
+  set_nocol();
+  VZ_SLEEP(kEx2on2Ticks);
+  ground_player();
+  VZ_JUMP(a_wait_forever);
+}
+
+}  // namespace vz

@@ -1,0 +1,203 @@
+// The Grimtides of fighters 0 to 8 on the duel: each of the eighteen completes in time against an
+// ordinary victim, a boss, the shape-shifter and an old version, and ends as its row says; Halvor's
+// second tick by tick; full pools during the cut-ups and the kiss.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/data/vars.h"
+#include "game/finishing/blocks.h"
+#include "game/finishing/finishing.h"
+#include "game/finishing/grimtides_0_8.h"
+#include "game/kernel/background.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/round_services.h"
+#include "source/machine/hash.h"
+#include "tests/game/kernel/anim_tables.h"
+#include "tests/game/kernel/art_bank.h"
+#include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/waits_at.h"
+
+namespace vz {
+namespace {
+
+class Grimtides08 : public test::DuelTest {
+ protected:
+  void fresh(i16 winner, i16 victim) {
+    reset_duel();
+    bank_ = std::make_unique<test::ArtBank>(false, 3, 0x1000);
+    // Four parts: 4, 2, 3 and 2 frames, the first frame carrying a palette.
+    test::ScriptWriter w;
+    w.word(bank_->numbered(1, 33)).word(bank_->numbered(2)).word(bank_->numbered(3)).word(bank_->numbered(4)).word(0);
+    w.word(bank_->numbered(5)).word(bank_->numbered(6)).word(0);
+    w.word(bank_->numbered(7)).word(bank_->numbered(8)).word(bank_->numbered(9)).word(0);
+    w.word(bank_->numbered(10)).word(bank_->numbered(11)).word(0);
+    test::TestAnitab first, second;
+    first.fill(w.start());
+    first.use_for_all();
+    second.fill(w.start());
+    second.use_for_all(true);
+    for (u32 i = 0; i < fighter_ids.count(); ++i) fighter_ids.set(i, -1);
+    od(0).ochar = winner;
+    od(1).ochar = victim;
+    fd(1).pground = kGround;
+    p1_char.set(winner);
+    p2_char.set(victim);
+    scrtab.set(mem.reserve("test scroll rates", 36));  // the camera moves: a row of zero rates
+  }
+  // Runs the script; answers the frame f_death turned to complete (0: never, within `limit`).
+  u32 run_script(u32 table, i16 winner, u32 limit) {
+    run_at(0, (table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(winner)));
+    u32 completed = 0;
+    for (u32 k = 1; k <= limit; ++k) {
+      frame();
+      if (!completed && f_death.get() == kFinishComplete) completed = k;
+    }
+    return completed;
+  }
+  std::unique_ptr<test::ArtBank> bank_;
+};
+
+bool ends_parked(u32 table, u32 ch) { return (table == 2 && (ch == 0 || ch == 2)) || (table == 1 && ch == 8); }
+
+bool parked(u32 process) {
+  const std::string w = test::wake_name(process);
+  return w.rfind("wait_forever", 0) == 0;
+}
+
+TEST_F(Grimtides08, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
+  for (u32 table : {1u, 2u})
+    for (i16 winner = 0; winner <= 8; ++winner)
+      for (i16 victim : {5, 24, 11, 33}) {
+        if (victim == winner) continue;
+        SCOPED_TRACE("fighter " + std::to_string(winner) + " move " + std::to_string(table) + " on " +
+                     std::to_string(victim));
+        fresh(winner, victim);
+        u32 done = 0;
+        ASSERT_NO_THROW(done = run_script(table, winner, 640)) << last_code_fault();
+        ASSERT_NE(done, 0u) << "never completed";
+        EXPECT_LE(done, 1u + kFinishContractTicks);
+        // The victory pose makes the winner visible with his shadow; a parked winner has none.
+        if (ends_parked(table, static_cast<u32>(winner))) {
+          EXPECT_TRUE(parked(p(0))) << test::wake_name(p(0));
+        }
+        EXPECT_NE(static_cast<bool>(od(0).oflags2 & kShadow), ends_parked(table, static_cast<u32>(winner)));
+        // The victim never gets his controls back: parked, or lying where he fell.
+        const std::string v = test::wake_name(p(1));
+        EXPECT_TRUE(parked(p(1)) || v.find("collapse") != std::string::npos) << v;
+      }
+}
+
+// Tavro's first cuts off every effect still running (and the tone) as it completes; Quilla's
+// second stops the camera and the push-apart from the victim's side.
+TEST_F(Grimtides08, ScriptsThatKillProcessesBeforeTheyComplete) {
+  struct Case {
+    i16 winner;
+    u32 table;
+    std::vector<u16> ids;
+  };
+  const Case cases[] = {{0, 1, {kToneProcId}}, {1, 2, {6, 9}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.winner);
+    fresh(c.winner, 5);
+    rA13 = active.addr();
+    for (u16 id : c.ids) {
+      rA1 = id;
+      rA7 = a_wait_forever;
+      getprc();
+    }
+    run_at(0, (c.table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(c.winner)));
+    u32 k = 0;
+    while (f_death.get() != kFinishComplete && k++ < 600) frame();
+    for (u16 id : c.ids) EXPECT_EQ(count_id(id), 0u) << id;
+  }
+}
+
+// The same script on the same duel gives the same game memory frame by frame: Morv's pieces
+// (random waits and bounces) and Belvane's timed pieces.
+TEST_F(Grimtides08, ScriptsAreDeterministic) {
+  for (i16 winner : {2, 8}) {
+    SCOPED_TRACE(winner);
+    std::vector<u64> runs[2];
+    for (auto& hashes : runs) {
+      fresh(winner, 5);
+      run_at(0, (winner == 2 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(winner)));
+      for (u32 k = 0; k < 400; ++k) {
+        frame();
+        hashes.push_back(game_memory_hash());
+      }
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+  }
+}
+
+// Halvor's second: the victim lifted to 288 above the ground and aligned, then frozen at 144 in
+// the other player's colours, six shakes alternating the same two frames, the completion.
+TEST_F(Grimtides08, HalvorsFreezeTickByTick) {
+  fresh(4, 5);
+  run_at(0, grimtide_2_table.get(4));
+  std::vector<i32> heights;
+  std::vector<u32> shapes;
+  u32 completed = 0, high_at = 0, frozen_at = 0;
+  for (u32 k = 1; k <= 300 && !completed; ++k) {
+    frame();
+    const i32 above = kGround - obj_y(od(1));
+    if (above == 288 && !high_at) high_at = k;
+    if (above == 144 && !frozen_at) frozen_at = k;
+    if (k >= 36 && k < 72) shapes.push_back(od(0).oshape);
+    if (f_death.get() == kFinishComplete) completed = k;
+  }
+  // Prologue 1 + 1 + 20; one frame at 8; 6 ticks; then the lift on that tick.
+  EXPECT_EQ(high_at, 36u);
+  EXPECT_EQ(frozen_at, 37u) << "the freeze routine runs on the next tick";
+  EXPECT_EQ(od(1).oid, 1) << "player 2's object drawn with player 1's id";
+  // Six shakes of 6 ticks: two frames in turn.
+  ASSERT_EQ(shapes.size(), 36u);
+  for (u32 i = 0; i < 36; ++i) EXPECT_EQ(shapes[i], shapes[i % 12 < 6 ? 0 : 6]) << i;
+  EXPECT_NE(shapes[0], shapes[6]);
+  // 36 ticks of shakes, 32, the rest of part 1 at 4 (2 frames), part 2 at 2 (2 frames), 24.
+  EXPECT_EQ(completed, 36u + 36u + 32u + 8u + 4u + 24u);
+  EXPECT_TRUE(od(1).oflags2 & kInviso);
+}
+
+// Pools used up at the moment pieces and the kiss are made: the script goes on without them.
+TEST_F(Grimtides08, FullPoolsDuringTheCutUpsAndTheKiss) {
+  struct Case {
+    const char* name;
+    i16 winner;
+    u32 table, fill_at;
+  };
+  const Case cases[] = {
+      {"Morv's pieces", 2, 1, 100}, {"Belvane's pieces", 8, 2, 60}, {"the kiss", 1, 1, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh(c.winner, 5);
+    run_at(0, (c.table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(c.winner)));
+    u32 completed = 0;
+    ASSERT_NO_THROW({
+      for (u32 k = 1; k <= 600; ++k) {
+        if (k == c.fill_at) {
+          while (obj_take()) {
+          }
+          rA13 = active.addr();
+          for (;;) {
+            rA1 = 0x7777;
+            rA7 = a_wait_forever;
+            getprc();
+            if (!rA0) break;
+          }
+        }
+        frame();
+        if (!completed && f_death.get() == kFinishComplete) completed = k;
+      }
+    }) << last_code_fault();
+    EXPECT_NE(completed, 0u);
+    EXPECT_LE(completed, 1u + kFinishContractTicks);
+  }
+}
+
+}  // namespace
+}  // namespace vz

@@ -1,0 +1,82 @@
+// Finishing content of Tavro, Quilla, Morv, Ashtel, Halvor, Dunvar, Vaelis, Ferrox and Belvane,
+// and of the building blocks they share: where a launched victim is dropped, where Tavro's
+// victims stand and what they show, Dunvar's electrocution offsets, every fighter's
+// electrocution loop, the remains Quilla and Ferrox leave, Morv's fixed frame and Ferrox's chest
+// pieces. Scripts are lists of poses of a bank, parts closed by kEnd. Header-only constant data;
+// the game builds its tables in game memory from it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "tools/datagen/pose_content.h"
+
+namespace vz::content::grimtides {
+
+namespace po = vz::content::poses;
+using P = po::Pose;
+
+inline constexpr int kCharacters = 37;
+inline constexpr int kEnd = -1;
+inline constexpr int kMaxItems = 12;
+
+struct PoseScript {
+  std::array<int, kMaxItems> items;
+  int count;
+};
+
+constexpr int pi(P p) { return int(p); }
+
+// The launched-and-dropped victim's x offset on the attacker: the slim fighters closer.
+constexpr int16_t drop_xoff(int ch) {
+  switch (ch) {
+    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return -42;
+    default: return -58;
+  }
+}
+
+// Tavro's first: the victim's place on him (x, y), the slim fighters closer.
+struct Offset {
+  int16_t x, y;
+};
+constexpr Offset tavro_victim_offset(int ch) {
+  switch (ch) {
+    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return {-46, -6};
+    case 24: case 25: case 30: case 32: return {-64, 0};
+    default: return {-52, -4};
+  }
+}
+
+// Tavro's second: his own script (two parts: the grip, the throw-down) and each victim's side
+// (his own bank's poses, the same two parts).
+inline constexpr PoseScript kTavroWinner = {
+    {pi(P::grab), pi(P::grab), pi(P::push), pi(P::push), kEnd, pi(P::knee), pi(P::elbow), pi(P::uppercut), kEnd}, 9};
+inline constexpr PoseScript kTavroVictim = {
+    {pi(P::hit), pi(P::hit_low), pi(P::hit), pi(P::hit_low), kEnd, pi(P::knocked_air), pi(P::hit), pi(P::sit_up), kEnd},
+    9};
+
+// Dunvar's first: the electrocuted victim's x offset on his animation points.
+constexpr int16_t dunvar_victim_xoff(int ch) {
+  switch (ch) {
+    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return -96;
+    default: return -104;
+  }
+}
+
+// Every fighter's electrocution loop: two frames jolted in turn.
+inline constexpr PoseScript kElectrocuted = {{pi(P::hit), pi(P::knocked_air), pi(P::hit_low), kEnd}, 4};
+
+// The remains: four parts as the remains process plays them (the fall, the heap three times,
+// the settling, the last twitch), drawn from the bank of the fighter who leaves them.
+inline constexpr PoseScript kRemains = {
+    {pi(P::hit_low), pi(P::kneel), kEnd, pi(P::sit_up), kEnd, pi(P::duck), pi(P::duck_turn), kEnd, pi(P::duck_block),
+     kEnd},
+    10};
+
+// Morv's second shows the victim one frame, unflipped.
+inline constexpr P kMorvVictimFrame = P::frightened;
+
+// Ferrox's chest pieces: the middle piece, then the lower and upper piece, each two frames.
+inline constexpr std::array<P, 5> kFerroxPieces = {P::block, P::duck_half, P::duck, P::block_raise, P::jab_half};
+
+}  // namespace vz::content::grimtides
