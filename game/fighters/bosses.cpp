@@ -57,26 +57,6 @@ void bs_away(u32 speed) {
   rA0 = speed;
   away_x_vel();
 }
-// rA10 := a random stand of `count` ticks from `minimum` (randu_minimum).
-void bs_stand_ticks(u32 count, u32 minimum) {
-  rA0 = count;
-  rA1 = minimum;
-  randu_minimum();
-  rA10 = rA0;
-}
-// The flight of a thrown-down boss: rA0..rA3 and rA9 for flight.
-void bs_down_flight(u32 x, u32 up, u32 gravity) {
-  rA0 = x;
-  rA1 = 0u - up;
-  rA2 = gravity;
-  rA3 = 5;
-  rA9 = kBsAniDown;
-}
-void bs_first_frames_of(u32 ani, u32 frames, u32 ticks) {
-  rA9 = ani;
-  get_char_ani();
-  rA0 = ticks << 16 | frames;
-}
 bool bs_dominating(bool limit) {
   const u32 s0 = rA0, s2 = rA2;
   get_my_matchw();
@@ -169,11 +149,42 @@ const GameArray<u32, kBossBranches>* boss_own_table(i16 ch) {
   }
 }
 
+// ---- helpers ----
+
+void boss_stand_ticks(u32 count, u32 minimum) {
+  rA0 = count;
+  rA1 = minimum;
+  randu_minimum();
+  rA10 = rA0;
+}
+
+void boss_first_frames(u32 ani, u32 frames, u32 ticks) {
+  rA9 = ani;
+  get_char_ani();
+  rA0 = ticks << 16 | frames;
+}
+
+void boss_flight(u32 away, u32 up, u32 gravity, u32 rate, u32 script) {
+  rA0 = away;
+  rA1 = 0u - up;
+  rA2 = gravity;
+  rA3 = rate;
+  rA9 = script;
+}
+
+bool boss_dominates() {
+  const u32 s = rC;
+  call(a_boss_dominating);
+  const bool d = rC;
+  rC = s;
+  return d;
+}
+
 // ---- the replacement reactions ----
 
 VZ_ROUTINE(boss_air_knockdown) {
   VZ_BEGIN(boss_air_knockdown);
-  bs_down_flight(bs_px(4), bs_px(4), kBsDownGravity);
+  boss_flight(bs_px(4), bs_px(4), kBsDownGravity, 5, kBsAniDown);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -195,7 +206,7 @@ VZ_ROUTINE(boss_hit_stagger) {
   rsnd_big_smack();
   bs_hurt_sound();
   bs_away(bs_px(4));
-  bs_first_frames_of(kBsAniHit, 2, 3);
+  boss_first_frames(kBsAniHit, 2, 3);
   VZ_JSRP(a_animate_a0_frames);
   VZ_SLEEP(6);
   rA0 = 3;
@@ -214,7 +225,7 @@ VZ_ROUTINE(drelmo_hit_heavy) {
   rA9 = kBsAniReel | 4u << 16;
   VZ_JSRP(a_animate_a9);
   if (bs_human_boss()) VZ_JUMP(a_reaction_exit);
-  bs_stand_ticks(kBsStandCount, kBsStandMin);
+  boss_stand_ticks(kBsStandCount, kBsStandMin);
   VZ_JSRP(a_d_stance_pause);
   VZ_JUMP(a_reaction_exit);
 }
@@ -236,7 +247,7 @@ VZ_ROUTINE(drelmo_hit_nudge) {
   if (bs_airborne_me()) VZ_JUMP(a_boss_air_knockdown);
   rsnd_big_smack();
   bs_away(bs_px(1));
-  bs_first_frames_of(kBsAniHit, 2, 3);
+  boss_first_frames(kBsAniHit, 2, 3);
   VZ_JSRP(a_animate_a0_frames);
   VZ_SLEEP(6);
   rA0 = 3;
@@ -265,14 +276,14 @@ VZ_ROUTINE(drelmo_hit_slide) {
   VZ_JSRP(a_animate_a9);
   back_to_normal();
   if (bs_human_boss()) VZ_JUMP(a_reaction_exit);
-  bs_stand_ticks(kBsStandCount, kBsStandMin);
+  boss_stand_ticks(kBsStandCount, kBsStandMin);
   VZ_JSRP(a_d_stance_pause);
   VZ_JUMP(a_reaction_exit);
 }
 
 VZ_ROUTINE(boss_flung_down) {
   VZ_BEGIN(boss_flung_down);
-  bs_down_flight(bs_px(4), bs_px(3), kBsFlungGravity);
+  boss_flight(bs_px(4), bs_px(3), kBsFlungGravity, 5, kBsAniDown);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }
@@ -313,7 +324,7 @@ VZ_ROUTINE(vo_uppcutted) {
   reaction_shake(kBsBigShake);
   rsnd_big_smack();
   group_sound_of(kBsGroupBossUp);
-  bs_down_flight(bs_px(2), bs_px(12), kBsDownGravity);
+  boss_flight(bs_px(2), bs_px(12), kBsDownGravity, 5, kBsAniDown);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_reaction_land);
 }
@@ -324,7 +335,7 @@ VZ_ROUTINE(vo_hit_stagger) {
   boss_air_check();
   group_sound_of(kBsGroupBossHurt);
   bs_away(bs_px(3));
-  bs_first_frames_of(kBsAniHit, 2, 3);
+  boss_first_frames(kBsAniHit, 2, 3);
   VZ_JSRP(a_animate_a0_frames);
   VZ_SLEEP(6);
   rA0 = 3;
@@ -380,7 +391,7 @@ VZ_ROUTINE(boss_retreat_walk) {
     VZ_JSRP(a_d_beware);
   }
   call(a_stop_me);
-  bs_stand_ticks(kBsStandCount, kBsStandMin);
+  boss_stand_ticks(kBsStandCount, kBsStandMin);
   VZ_JSRP(a_d_stance_pause);
   VZ_JUMP(a_reaction_exit);
 }
@@ -389,7 +400,7 @@ VZ_ROUTINE(boss_stance_wait) {
   VZ_BEGIN(boss_stance_wait);
   call(a_boss_dominating);
   if (rC) rA10 = kBsDominatingWait;
-  else bs_stand_ticks(kBsWaitCount, kBsWaitMin);
+  else boss_stand_ticks(kBsWaitCount, kBsWaitMin);
   call(a_stance_setup);
   for (; rA10; --rA10) {
     next_anirate();

@@ -69,6 +69,15 @@ VZ_DECLARE(boss_travel_watch);
 VZ_DECLARE(boss_620_answer);
 VZ_DECLARE(boss_62f_answer);
 
+// Helpers of the boss moves (plain calls). rA10 := a random stand of `count` ticks from
+// `minimum`; rA9/rA0 for animate_a0_frames: the first `frames` frames of animation `ani` at
+// `ticks` a frame; rA0..rA3/rA9 for flight (16.16 speed away, `up` 16.16 upwards); whether the
+// boss dominates (boss_dominating, rC kept).
+void boss_stand_ticks(u32 count, u32 minimum);
+void boss_first_frames(u32 ani, u32 frames, u32 ticks);
+void boss_flight(u32 away, u32 up, u32 gravity, u32 rate, u32 script);
+bool boss_dominates();
+
 // An action table of `n` handlers at `a` for a category table (its count word first): each row
 // fills the indexes first..last, later rows over earlier ones; the rest 0.
 struct BossAnswer {

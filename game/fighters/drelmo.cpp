@@ -51,32 +51,6 @@ bool dm_asks(const CodePoint& q) { return drone_asks(q.address()); }
 bool dm_human_drelmo() { return fighter(rA13).pflags & kFlagHuman; }
 u16 dm_his_action_word() { return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0; }
 bool dm_sweep_band() { return dm_dist() >= 128 && dm_dist() <= 208 && !dm_asks(a_q_is_he_airborn); }
-bool dm_dominating() {
-  const u32 s = rC;
-  call(a_boss_dominating);
-  const bool d = rC;
-  rC = s;
-  return d;
-}
-void dm_stand_for(u32 count, u32 minimum) {
-  rA0 = count;
-  rA1 = minimum;
-  randu_minimum();
-  rA10 = rA0;
-}
-// flight's registers: rA0 speed away, rA1 up, gravity 0.5, rate 4, rA9 the animation or script.
-void dm_leap_flight(u32 away_speed, u32 up, u32 script) {
-  rA0 = away_speed;
-  rA1 = 0u - dm_px(up);
-  rA2 = kDmLeapGravity;
-  rA3 = 4;
-  rA9 = script;
-}
-void dm_first_frames(u32 ani, u32 frames, u32 ticks) {
-  rA9 = ani;
-  get_char_ani();
-  rA0 = ticks << 16 | frames;
-}
 // One strike test of `strike` this tick: rC.
 void dm_test_strike(u32 strike) {
   rA0 = strike;
@@ -84,7 +58,6 @@ void dm_test_strike(u32 strike) {
 }
 
 }  // namespace
-
 
 const GameArray<i16, 3> drelmo_punch_record{"drelmo_punch_record",
                                             [](u32 a) { drone_fill_words(a, {14, 0, 2}); }};
@@ -106,13 +79,13 @@ VZ_ROUTINE(boss_ai_24) {
       if (boss_ladder_roll(drelmo_zap_chances)) VZ_JUMP(a_drelmo_zap);
       return random_do({a_drelmo_tele, a_drelmo_leap});
     }
-    if (dm_dominating() && dm_roll(500)) {
-      dm_stand_for(48, 48);
+    if (boss_dominates() && dm_roll(500)) {
+      boss_stand_ticks(48, 48);
       VZ_JSRP(a_d_stance_pause);
       VZ_JUMP(a_reaction_exit);
     }
     if (dm_roll(200)) {
-      dm_stand_for(64, 16);
+      boss_stand_ticks(64, 16);
       VZ_JSRP(a_d_stance_pause);
     }
     rA10 = 256;
@@ -161,7 +134,7 @@ VZ_ROUTINE(drelmo_zap) {
   rA0 = a_boss_dominating_lite;
   calla_for_him();
   if (rC || dm_roll(100)) VZ_JUMP(a_reaction_exit);
-  dm_stand_for(32, 32);
+  boss_stand_ticks(32, 32);
   VZ_JSRP(a_d_stance_pause);
   VZ_JUMP(a_reaction_exit);
 }
@@ -233,7 +206,7 @@ VZ_ROUTINE(drelmo_sweep) {
 
 VZ_ROUTINE(drelmo_long_leap) {
   VZ_BEGIN(drelmo_long_leap);
-  dm_leap_flight(dm_towards(10), 11, kDmAniLeap);
+  boss_flight(dm_towards(10), dm_px(11), kDmLeapGravity, 4, kDmAniLeap);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_drelmo_leap_land);
 }
@@ -242,11 +215,11 @@ VZ_ROUTINE(drelmo_leap) {
   VZ_BEGIN(drelmo_leap);
   ochar_sound_of(2);
   if (dm_dist() >= 224) {
-    dm_leap_flight(dm_towards(10), 7, kDmAniLeap);
+    boss_flight(dm_towards(10), dm_px(7), kDmLeapGravity, 4, kDmAniLeap);
   } else {
-    dm_first_frames(kDmAniLeap, 3, 2);
+    boss_first_frames(kDmAniLeap, 3, 2);
     VZ_JSRP(a_animate_a0_frames);
-    dm_leap_flight(dm_towards(10), 3, rA9);
+    boss_flight(dm_towards(10), dm_px(3), kDmLeapGravity, 4, rA9);
   }
   VZ_JSRP(a_flight);
   VZ_JUMP(a_drelmo_leap_land);
@@ -256,9 +229,9 @@ VZ_ROUTINE(drelmo_hop_back) {
   VZ_BEGIN(drelmo_hop_back);
   check_winner_status();
   ochar_sound_of(0);
-  dm_first_frames(kDmAniLeap, 3, 2);
+  boss_first_frames(kDmAniLeap, 3, 2);
   VZ_JSRP(a_animate_a0_frames);
-  dm_leap_flight(dm_px(1), 6, rA9);
+  boss_flight(dm_px(1), dm_px(6), kDmLeapGravity, 4, rA9);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_drelmo_leap_land);
 }
@@ -443,7 +416,7 @@ VZ_ROUTINE(drelmo_throw_pick) {
 
 // ---- the counter handlers ----
 
-bool drelmo_guard_roll() { return dm_roll(dm_dominating() ? 100 : 500); }
+bool drelmo_guard_roll() { return dm_roll(boss_dominates() ? 100 : 500); }
 
 VZ_ROUTINE(drelmo_strike_answer) {
   VZ_BEGIN(drelmo_strike_answer);
@@ -459,7 +432,7 @@ VZ_ROUTINE(drelmo_strike_answer) {
 
 VZ_ROUTINE(drelmo_flip_watch) {
   VZ_BEGIN(drelmo_flip_watch);
-  if (dm_dominating()) VZ_JUMP(a_return_to_beware);
+  if (boss_dominates()) VZ_JUMP(a_return_to_beware);
   if (dm_asks(a_is_towards_me)) {
     if (dm_dist() > 112) VZ_JUMP(a_boss_forget_action);
     return random_do({a_d_block, a_drelmo_tele});

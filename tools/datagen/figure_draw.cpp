@@ -250,9 +250,11 @@ std::vector<uint8_t> draw_figure(const lk::Look& look, const Skeleton& s, int W,
   if (has.has("tail")) {
     // A heavy tail swept out behind him, its tip on the floor.
     const double floor_y = std::max(s.front_foot.y, s.back_foot.y), hips = w(look.hips);
+    // Kept inside the frame whatever the pose.
+    auto inside = [&](V p, double r) { return V{std::clamp(p.x, r + 1, W - r - 2), p.y}; };
     const V root = pelvis - across * (hips * 0.6);
-    const V mid = root - across * (hips * 2.2) + V{0, hips * 0.9};
-    const V tip{mid.x - hips * 1.6, floor_y - 2 * scale};
+    const V mid = inside(root - across * (hips * 1.5) + V{0, hips * 0.9}, hips * 0.5);
+    const V tip = inside(V{mid.x - hips * 0.8, floor_y - 2 * scale}, 1.5 * scale);
     f.layer({{root, mid, hips * 0.8, hips * 0.5, skin}, {mid, tip, hips * 0.5, 1.5 * scale, skin}});
   }
   arm(s.back_shoulder, s.back_elbow, s.back_hand);

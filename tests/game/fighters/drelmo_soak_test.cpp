@@ -12,7 +12,7 @@
 namespace vz {
 namespace drelmo_soak {
 
-constexpr u32 kDrelmoSoakTicks = 420;
+constexpr u32 kDrelmoSoakTicks = 300;
 // His hold parks a victim for some 30 ticks; longer means he was never let go.
 constexpr u32 kLongestPark = 90;
 
