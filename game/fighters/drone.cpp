@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/data/vars.h"
+#include "game/fighters/bosses.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/close_strikes.h"
@@ -172,16 +173,7 @@ Flow flurry_low() { return Flow::to(a_d_flurry_low); }
 
 // The bosses leave the common decision through their own table at `index`.
 void boss_branch(u32 index) {
-  const GameArray<u32, kBossBranches>* table = nullptr;
-  switch (my_char()) {
-    case 24: table = &drelmo_branches; break;
-    case 25: table = &vo_branches; break;
-    case 30: table = &wepuru_branches; break;
-    case 32: table = &vorth_branches; break;
-    default: return;
-  }
-  if (index >= kBossBranches) report_lockup_code(kLockBadTableEntry, "boss branch " + std::to_string(index) + " is beyond its table");
-  jump(table->get(index));
+  if (const GameArray<u32, kBossBranches>* table = boss_own_table(my_char())) jump(boss_slot_routine(*table, index));
 }
 
 // The opponent holds his low kick and has held it a while: a test on his raw switch word.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/vars.h"
+#include "game/fighters/bosses.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
@@ -64,15 +65,8 @@ u32 drelmo_only(u32 slot) {
 // Continues at entry rA6 of the boss's replacement table, when the victim is a boss.
 void boss_branch() {
   if (!rA6) return;
-  const i16 ch = obj(rA8).ochar;
-  const GameArray<u32, kBossBranches>* table = ch == 24 ? &drelmo_branches : boss_char(ch) ? &vo_branches : nullptr;
-  if (!table) return;
-  const u32 slot = rA6;
-  const u32 to = slot < kBossBranches ? table->get(slot) : 0;
-  if (!to)
-    report_lockup_code(kLockBadTableEntry, std::string(ch == 24 ? "drelmo_branches" : "vo_branches") + " has no entry " +
-                                               std::to_string(slot));
-  jump(to);
+  if (const GameArray<u32, kBossBranches>* table = boss_reaction_table(obj(rA8).ochar))
+    jump(boss_slot_routine(*table, rA6));
 }
 
 void run_hook() {

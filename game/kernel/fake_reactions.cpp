@@ -1,5 +1,5 @@
-// FAKE: stands in for the hit and block reactions of the fighter code's other half, the bosses'
-// replacement reactions, under their real names. Every such hit draws blood and knocks the
+// FAKE: stands in for the hit and block reactions of the fighter code's other half, under their
+// real names. Every such hit draws blood and knocks the
 // victim down (he flies, lands on his back and gets up); a block rocks the block pose and goes
 // back to blocking. Replaced by the reactions as they land.
 #include "game/data/vars.h"
@@ -48,16 +48,5 @@ VZ_ROUTINE(first_share_block) {
   am_i_short();
   VZ_JUMP(rC ? a_joy_duck_block_loop : a_joy_block_loop);
 }
-
-// The bosses' replacement reactions: the same knock-down; slots 16..18 are the computer's.
-void fill_boss_drone_slots(u32 a);
-const GameArray<u32, kBossBranches> drelmo_branches{"drelmo_branches", [](u32 a) {
-  for (u32 i = 0; i < kBossBranches; ++i) wr32(a + 4 * i, a_first_share_reaction);
-  fill_boss_drone_slots(a);
-}};
-const GameArray<u32, kBossBranches> vo_branches{"vo_branches", [](u32 a) {
-  for (u32 i = 0; i < kBossBranches; ++i) wr32(a + 4 * i, a_first_share_reaction);
-  fill_boss_drone_slots(a);
-}};
 
 }  // namespace vz

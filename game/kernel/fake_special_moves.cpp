@@ -21,12 +21,6 @@ VZ_DECLARE(stand_in_move);
     rA1 = kBossAttackAction + (n);       \
     VZ_JUMP(a_stand_in_move);            \
   }
-VZ_STAND_IN_BOSS_ATTACK(drelmo_joy_zap, 0)
-VZ_STAND_IN_BOSS_ATTACK(drelmo_tele, 1)
-VZ_STAND_IN_BOSS_ATTACK(drelmo_sweep, 2)
-VZ_STAND_IN_BOSS_ATTACK(drelmo_joy_kick, 3)
-VZ_STAND_IN_BOSS_ATTACK(drelmo_punch, 4)
-VZ_STAND_IN_BOSS_ATTACK(drelmo_joy_grab_punch, 5)
 VZ_STAND_IN_BOSS_ATTACK(vo_hammer, 6)
 VZ_STAND_IN_BOSS_ATTACK(vo_air_charge, 7)
 VZ_STAND_IN_BOSS_ATTACK(vo_charge, 8)

@@ -3,6 +3,7 @@
 #include "game/fighters/arena_moves.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/block_reactions.h"
+#include "game/fighters/bosses.h"
 #include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
@@ -96,8 +97,7 @@ VZ_DECLARE(vorth_edge_of_world_lineup);
 VZ_DECLARE(vorth_grab);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
-VZ_DECLARE(boss_fights_on);
-VZ_DECLARE(boss_strikes);
+VZ_DECLARE(stand_in_boss_pause);
 VZ_DECLARE(zap_row_unbuilt);
 VZ_DECLARE(zap_row_1);
 VZ_DECLARE(do_morv_zap1);
@@ -172,8 +172,6 @@ const StandIn kStandIns[] = {
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
-    {"drelmo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
-    {"vo_branches", "fake_reactions.cpp", "the bosses", nullptr, nullptr},
     // fake_arena_services.cpp
     {"pool_stage_finisher", "fake_arena_services.cpp", "the pool and ceiling arenas' falls",
      &a_pool_stage_finisher, nullptr},
@@ -182,12 +180,6 @@ const StandIn kStandIns[] = {
     // fake_moves.cpp
     {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
     // fake_special_moves.cpp
-    {"drelmo_joy_zap", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_joy_zap, nullptr},
-    {"drelmo_tele", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_tele, nullptr},
-    {"drelmo_sweep", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_sweep, nullptr},
-    {"drelmo_joy_kick", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_joy_kick, nullptr},
-    {"drelmo_punch", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_punch, nullptr},
-    {"drelmo_joy_grab_punch", "fake_special_moves.cpp", "the bosses' moves", &a_drelmo_joy_grab_punch, nullptr},
     {"vo_hammer", "fake_special_moves.cpp", "the bosses' moves", &a_vo_hammer, nullptr},
     {"vo_air_charge", "fake_special_moves.cpp", "the bosses' moves", &a_vo_air_charge, nullptr},
     {"vo_charge", "fake_special_moves.cpp", "the bosses' moves", &a_vo_charge, nullptr},
@@ -349,14 +341,20 @@ const StandIn kStandIns[] = {
      &a_gover_amode_entry, nullptr},
     {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
      &a_vetra_orrug_death_fx, nullptr},
-    // fake_drone_services.cpp
-    {"boss_fights_on", "fake_drone_services.cpp", "the bosses", &a_boss_fights_on, nullptr},
-    {"boss_strikes", "fake_drone_services.cpp", "the bosses", &a_boss_strikes, nullptr},
-    {"wepuru_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
-    {"vorth_branches", "fake_drone_services.cpp", "the bosses", nullptr, nullptr},
-    // fake_drone_watch_services.cpp
-    {"drelmo_catagory_table", "fake_drone_watch_services.cpp", "the bosses' counter-moves", nullptr, nullptr},
-    {"vo_catagory_table", "fake_drone_watch_services.cpp", "the bosses' counter-moves", nullptr, nullptr},
+    // fake_boss_services.cpp
+    {"boss_ai_25", "fake_boss_services.cpp", "the final boss", &a_boss_ai_25, nullptr},
+    {"boss_ai_30", "fake_boss_services.cpp", "the sub-bosses", &a_boss_ai_30, nullptr},
+    {"boss_ai_32", "fake_boss_services.cpp", "the sub-bosses", &a_boss_ai_32, nullptr},
+    {"stand_in_boss_pause", "fake_boss_services.cpp", "the final boss and the sub-bosses", &a_stand_in_boss_pause,
+     nullptr},
+    {"boss_proj_answer", "fake_boss_services.cpp", "the shared boss counters", &a_boss_proj_answer, nullptr},
+    {"boss_close_answer", "fake_boss_services.cpp", "the shared boss counters", &a_boss_close_answer, nullptr},
+    {"boss_strike_watch", "fake_boss_services.cpp", "the shared boss counters", &a_boss_strike_watch, nullptr},
+    {"boss_long_strike_watch", "fake_boss_services.cpp", "the shared boss counters", &a_boss_long_strike_watch,
+     nullptr},
+    {"boss_travel_watch", "fake_boss_services.cpp", "the shared boss counters", &a_boss_travel_watch, nullptr},
+    {"boss_620_answer", "fake_boss_services.cpp", "the shared boss counters", &a_boss_620_answer, nullptr},
+    {"boss_62f_answer", "fake_boss_services.cpp", "the shared boss counters", &a_boss_62f_answer, nullptr},
 };
 
 }  // namespace

@@ -120,8 +120,15 @@ enum class Script : int {
   leap_pounce,  // tucked, rolling over, feet first down; the crouch that lands; bouncing on him
   // A finishing move of the second table: wind-up, blow, follow-through, recovery.
   finishing,
+  // The boss Drelmo's own moves (his grab and lift, teleport, punch, kick, tail sweep, leap).
+  drelmo_grab,
+  drelmo_tele,
+  drelmo_punch,
+  drelmo_kick,
+  drelmo_sweep,
+  drelmo_leap,
 };
-inline constexpr int kScripts = 56;
+inline constexpr int kScripts = 62;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -301,6 +308,24 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::finishing:
       return def(false, p(P::block_raise), p(P::jab_half), p(P::grab), E, p(P::strike), p(P::uppercut), p(P::push),
                  p(P::strike), E, p(P::grab), p(P::push), p(P::punch_low), E, p(P::jab_half), p(P::stance));
+    // Reach and close; three frames that heave the held victim up; the blow; letting go.
+    case Script::drelmo_grab:
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::block_raise), E,
+                 p(P::punch_high_back), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
+    // Sinking out of sight; rising where he comes down.
+    case Script::drelmo_tele:
+      return def(false, p(P::block_raise), p(P::duck_half), p(P::duck), E, p(P::duck), p(P::duck_half), p(P::stance));
+    case Script::drelmo_punch: return def(false, p(P::jab_half), p(P::strike), E, p(P::jab_half), p(P::stance));
+    // The chamber, the kick, the recovery.
+    case Script::drelmo_kick:
+      return def(false, p(P::kick_chamber), E, p(P::kick_high), E, p(P::kick_chamber), p(P::stance));
+    // The tail swept round, held, then up again in two steps.
+    case Script::drelmo_sweep:
+      return def(false, p(P::duck), p(P::sweep), E, p(P::sweep), p(P::duck), E, p(P::duck_half), p(P::stance));
+    // Three crouching frames to spring, the flight's frames, then the heavy landing.
+    case Script::drelmo_leap:
+      return def(false, p(P::duck_half), p(P::duck), p(P::duck_half), p(P::jump_tuck), p(P::flip_forward),
+                 p(P::jump_tuck), E, p(P::duck), p(P::duck_half), p(P::stance));
     // Each paired frame placed on the thrower, then the flight's frames and the floor.
     case Script::thrown: {
       constexpr int8_t O = kPlaceOn;
@@ -350,6 +375,17 @@ constexpr Script slot_script_of(int ch, int slot) {
   // The bosses' projectile animations: Drelmo's throw, the final boss's fireball, the sub-bosses'
   // shot and its burst.
   if (owner == 24 && slot == 6) return Script::boss_throw;
+  if (owner == 24) {
+    switch (slot) {
+      case 4: return Script::drelmo_grab;
+      case 5: return Script::drelmo_tele;
+      case 14: return Script::drelmo_punch;
+      case 17: return Script::drelmo_kick;
+      case 20: return Script::drelmo_sweep;
+      case 26: return Script::drelmo_leap;
+      default: break;
+    }
+  }
   if (owner == 25 && slot == 0x17) return Script::zap;
   if ((owner == 30 || owner == 32) && slot == 15) return Script::zap_fly;
   // The sub-bosses' own standing attacks.
@@ -571,6 +607,19 @@ inline constexpr Need kNeeds[] = {
     {31, 2, false, 2}, {34, 1, false, 0}, {7, 1, false, 0}, {37, 1, true, 0},  {70, 1, true, 0},
     // The block reactions: the crouching block rocked, the stumble of a broken block.
     {6, 1, false, 0, 0, 2}, {32, 1, false, 0},
+};
+// What the bosses' own routines play: every boss's replacement reactions (28, 30 and 32), and
+// Drelmo's moves with the parts they step through.
+struct BossNeed {
+  int owner;
+  Need need;
+};
+inline constexpr BossNeed kBossNeeds[] = {
+    {24, {4, 3, false, 0}},  {24, {5, 2, false, 0}},  {24, {14, 2, false, 0}}, {24, {17, 3, false, 0}},
+    {24, {20, 3, false, 0}}, {24, {26, 2, false, 0}}, {24, {28, 1, false, 0}}, {24, {30, 1, false, 0}},
+    {24, {32, 1, false, 0}}, {25, {28, 1, false, 0}}, {25, {30, 2, false, 2}}, {25, {32, 1, false, 0}},
+    {30, {28, 1, false, 0}}, {30, {30, 2, false, 2}}, {30, {32, 1, false, 0}}, {32, {28, 1, false, 0}},
+    {32, {30, 2, false, 2}}, {32, {32, 1, false, 0}},
 };
 
 // The tables as the check reads them: the content above, or a test's planted copy.
@@ -794,7 +843,8 @@ constexpr Fault check(const Tables& t = {}) {
       walked[size_t(s)] = true;
       // Only the ducking slots crouch (a walk over every slot's words costs compile-time steps).
       // Drelmo's slot 6 is his fireball throw, not a block.
-      const bool ducking = slot == 4 || (slot == 6 && s != Script::boss_throw);
+      // His slot 4 is his grab.
+      const bool ducking = (slot == 4 && owner != 24) || (slot == 6 && s != Script::boss_throw);
       for (int i = 0; ducking && i < t.words(s); ++i) {
         const uint32_t w = t.word(s, owner, i, 0x100);
         if (w == kJump) break;
@@ -802,9 +852,12 @@ constexpr Fault check(const Tables& t = {}) {
           return {ch, 1, slot, "a crouching frame stands too tall"};
       }
     }
-    // What the code needs of the slots it plays (the bosses play their own: only the stance).
-    for (const Need& n : kNeeds) {
-      if (ch != owner || n.slot >= first || (is_boss(owner) && n.slot != 0)) continue;
+    // What the code needs of the slots it plays (the bosses play their own: the stance and theirs).
+    for (int k = 0; k < int(std::size(kNeeds)) + int(std::size(kBossNeeds)); ++k) {
+      const bool own = k >= int(std::size(kNeeds));
+      const Need& n = own ? kBossNeeds[size_t(k) - std::size(kNeeds)].need : kNeeds[size_t(k)];
+      if (own && kBossNeeds[size_t(k) - std::size(kNeeds)].owner != owner) continue;
+      if (ch != owner || n.slot >= first || (!own && is_boss(owner) && n.slot != 0)) continue;
       const Script s = t.slot(ch, n.slot);
       if (s == Script::none) return {ch, 1, n.slot, "a slot the code plays is empty"};
       if (script_parts(t, s, owner) < n.parts) return {ch, 1, n.slot, "fewer parts than the code plays"};

@@ -188,6 +188,7 @@ std::vector<uint8_t> draw_figure(const lk::Look& look, const Skeleton& s, int W,
   for (Pt p : {s.front_knee, s.back_knee}) reach(p, shin_r);
   for (Pt p : {s.neck, s.chest}) reach(p, w(look.shoulders));
   reach(s.pelvis, w(std::max(look.waist, look.hips)));
+  if (has.has("horns")) reach(s.head, head_r * 1.7);
   for (Pt p : {s.front_foot, s.back_foot}) {
     top = std::min(top, int(std::floor(p.y - 2 * shoe_r)));
     bottom = std::max(bottom, p.y + int(sole));
@@ -246,6 +247,16 @@ std::vector<uint8_t> draw_figure(const lk::Look& look, const Skeleton& s, int W,
     const V knot = pelvis + up * (4 * scale) - across * w(look.waist);
     f.layer({{knot, knot - across * (4 * scale) - up * (14 * scale), 2 * scale, 1.5 * scale, belt}});
   }
+  if (has.has("tail")) {
+    // A heavy tail swept out behind him, its tip on the floor.
+    const double floor_y = std::max(s.front_foot.y, s.back_foot.y), hips = w(look.hips);
+    // Kept inside the frame whatever the pose.
+    auto inside = [&](V p, double r) { return V{std::clamp(p.x, r + 1, W - r - 2), p.y}; };
+    const V root = pelvis - across * (hips * 0.6);
+    const V mid = inside(root - across * (hips * 1.5) + V{0, hips * 0.9}, hips * 0.5);
+    const V tip = inside(V{mid.x - hips * 0.8, floor_y - 2 * scale}, 1.5 * scale);
+    f.layer({{root, mid, hips * 0.8, hips * 0.5, skin}, {mid, tip, hips * 0.5, 1.5 * scale, skin}});
+  }
   arm(s.back_shoulder, s.back_elbow, s.back_hand);
   leg(s.back_hip, s.back_knee, s.back_foot);
 
@@ -282,6 +293,10 @@ std::vector<uint8_t> draw_figure(const lk::Look& look, const Skeleton& s, int W,
     if (has.has("beard")) f.paint({head + V{r * 0.2, r * 0.75}, head + V{r * 0.85, r * 0.55}, r * 0.45, r * 0.35, hair});
   }
   if (has.has("headband")) f.paint({head + V{-r * 1.2, -r * 0.45}, head + V{r * 1.2, -r * 0.45}, 1.3 * scale, 1.3 * scale, trim});
+  if (has.has("horns"))
+    for (double side : {-0.45, 0.15})
+      f.paint({head + V{r * side, -r * 0.75}, head + V{r * (side - 0.35), -r * 1.55}, r * 0.28, std::max(1.0, r * 0.08),
+               trim});
   // The eye: white, its pupil looking ahead; a mouth under the nose.
   const V eye = head + V{r * 0.5, -r * 0.22};
   f.dot_at(eye, f.white());

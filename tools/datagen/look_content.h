@@ -26,9 +26,9 @@ inline constexpr int kShades = 4;
 constexpr int role_entry(int role, int shade) { return 1 + role * kShades + shade; }
 
 // The costume pieces the drawing knows.
-inline constexpr std::array<std::string_view, 15> kPieces = {
+inline constexpr std::array<std::string_view, 17> kPieces = {
     "hood",  "hair",    "long_hair", "headband", "beard",    "bare_chest", "armour", "sleeves",
-    "long_sleeves", "bare_legs", "boots", "long_gloves", "sash", "shoulder_pads", "tunic"};
+    "long_sleeves", "bare_legs", "boots", "long_gloves", "sash", "shoulder_pads", "tunic", "horns", "tail"};
 
 struct RoleColour {
   std::string_view role;
@@ -74,7 +74,7 @@ inline constexpr std::array<Look, kBanks> kLooks = {{
      colours(kFair, {150, 40, 160}, {230, 200, 90}, {230, 200, 90}, {150, 40, 160}, {80, 20, 90}, {230, 150, 40})},
     {8, "FERROX BELVANE RODAV", 9, 3, 10, 7, 8, 4, 4, 4, 6, 5, 10, "hood long_sleeves sash boots",
      colours(kTan, {220, 190, 30}, {30, 30, 30}, {30, 30, 30}, {30, 30, 30}, {30, 30, 30}, {220, 190, 30})},
-    {9, "DRELMO", 12, 5, 16, 12, 12, 7, 6, 5, 8, 7, 13, "hair beard armour shoulder_pads long_gloves boots tunic",
+    {9, "DRELMO", 12, 5, 16, 12, 12, 7, 6, 5, 8, 7, 13, "beard armour shoulder_pads long_gloves boots tunic horns tail",
      colours(kGreenish, {90, 40, 30}, {220, 180, 60}, {60, 30, 20}, {160, 130, 50}, {60, 40, 30}, {240, 240, 230})},
     {10, "DORIN VEY", 9, 3, 10, 8, 8, 4, 4, 4, 6, 5, 10, "hair sleeves boots",
      colours(kFair, {60, 60, 70}, {200, 40, 40}, {30, 30, 30}, {30, 30, 30}, {30, 30, 30}, {150, 100, 40})},

@@ -53,7 +53,9 @@ TEST_F(Anitabs, EveryCharacterFindsHisScriptsAndTheSharedSetsShareThem) {
       EXPECT_EQ(lookup(ch, 39u) == stance, !an::is_boss(ch)) << ch;
     // The turns, the duck and the blocks show their own poses, the duck ending on its end word.
     for (u32 slot : {3u, 4u, 5u, 6u, 12u}) EXPECT_NE(rd32(lookup(ch, slot)), rd32(stance)) << ch << " slot " << slot;
-    EXPECT_EQ(rd32(lookup(ch, 4) + 12), 0u) << ch;
+    if (ch != 24) {  // Drelmo's animation 4 is his grab
+      EXPECT_EQ(rd32(lookup(ch, 4) + 12), 0u) << ch;
+    }
     const u32 last = an::first_slots(ch) - 1u;
     EXPECT_NE(lookup(ch, last), 0u) << ch;
     // Every entry of the second table but the empty ones is a script.
@@ -100,7 +102,8 @@ TEST_F(Anitabs, CrouchingFramesMeasureShortAndStandingOnesTall) {
   for (i16 ch : {0, 7, 18, 24, 36}) {
     test::load_generated_bank(mf::kIdTable[size_t(ch)]);
     for (const Case& c : cases) {
-      if (ch == 24 && c.slot == 6) continue;  // Drelmo's animation 6 is his fireball throw
+      // Drelmo's animations 4, 5 and 6 are his grab, his teleport and his fireball throw.
+      if (ch == 24 && c.slot >= 4 && c.slot <= 6) continue;
       const u32 script = lookup(ch, c.slot);
       as(0);
       rA8 = o(0);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/bosses.h"
 #include "game/fighters/drone_finish.h"
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/reactions.h"
@@ -226,7 +227,7 @@ TEST_F(DroneWatch, EachHandlerRowEntersItsCounter) {
       {"a block word has no table", 0x0700, 0, 5, 150, {}, {}, "nothing", 0},
       {"an index past the strikes' table", 0x0130, 0, 5, 150, {}, {}, "nothing", 0},
       {"an index past the movement table", 0x0330, 0, 5, 150, {}, {}, "nothing", 0},
-      {"a boss answers nothing", 0x0211, 24, 5, 150, {}, {}, "nothing", 0},
+      {"Drelmo forgets a travelling attack from afar", 0x0211, 24, 5, 150, {kNo}, {}, "d_forget", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -422,12 +423,12 @@ TEST_F(DroneWatch, AComputerWinnerChoosesItsFinishByArenaFighterAndOption) {
       {"arena 7: the stage", 0, 7, 0, {kYes}, "d_background_finish"},
       {"arena 12: the stage", 5, 12, 0, {kYes}, "d_background_finish"},
       {"arena 3 has no stage finisher", 0, 3, 0, {kYes}, "non_violent_finish"},
-      {"a boss finishes his own way", 24, 0, 0, {}, "victory_animation"},
+      {"a boss finishes his own way: the close pick", 24, 0, 0, {}, "drelmo_close_pick"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ready();
-    watch({a_non_violent_finish, a_d_background_finish, a_victory_animation});
+    watch({a_non_violent_finish, a_d_background_finish, a_victory_animation, a_drelmo_close_pick});
     od(0).ochar = c.id;
     curback.set(c.arena);
     f_no_violence.set(c.no_violence);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/fighters/bosses.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/hit_reactions.h"
@@ -470,6 +471,10 @@ TEST_F(SpecialReactions, LaunchBranchesDamageAndAggressorDependOnTheFighters) {
       {36, 3, 25, false, false, 0},             {36, 3, 25, true, true, 0},
       {71, 3, 30, false, true, 0},
   };
+  // The uppercut replacements fly with the launches' own gravity: here they fly as the flung-down
+  // one does, so a replacement shows by its gravity.
+  substitute_routine(a_vo_uppcutted, a_boss_flung_down);
+  substitute_routine(a_boss_air_knockdown, a_boss_flung_down);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot << " attacker " << c.attacker << " victim " << c.victim);
     fresh_case();
@@ -482,6 +487,8 @@ TEST_F(SpecialReactions, LaunchBranchesDamageAndAggressorDependOnTheFighters) {
     }
     EXPECT_EQ(od(1).ograv != 0x6000, c.replaced);
   }
+  substitute_routine(a_vo_uppcutted, a_vo_uppcutted);
+  substitute_routine(a_boss_air_knockdown, a_boss_air_knockdown);
   for (i16 victim : {5, 24}) {
     SCOPED_TRACE(victim);
     fresh_case();

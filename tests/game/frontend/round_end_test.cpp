@@ -161,8 +161,10 @@ TEST_F(RoundEnd, TheFinishStateReleasesTheWinnerAndStaggersTheLoserUntilHeCollap
       winner_status.set(1);
       frames(20);
       if (ch == 24 || ch == 25 || ch == 30 || ch == 32) {
+        // His own collapse: animation 30, never the common collapse's 71, and no slide.
         EXPECT_EQ(shown(loser).rfind("71.", 0), std::string::npos);
-        EXPECT_NE(shown(loser), "30.2.2");
+        EXPECT_EQ(shown(loser).rfind("30.", 0), 0u) << shown(loser);
+        EXPECT_EQ(obj_x(od(loser)), x);
         continue;
       }
       EXPECT_TRUE(test::waits_at(p(loser), wait_forever_wake)) << at(loser);

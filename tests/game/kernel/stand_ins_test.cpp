@@ -38,10 +38,9 @@ std::set<std::string> defined_in(const std::string& file) {
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_grimtide_services.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_propelled.cpp",
-                               "fake_special_moves.cpp", "fake_arena_services.cpp", "fake_drone_services.cpp",
+                               "fake_special_moves.cpp", "fake_arena_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
-                               "fake_finishing_services.cpp", "fake_drone_watch_services.cpp",
-                               "fake_leap_services.cpp"};
+                               "fake_finishing_services.cpp", "fake_leap_services.cpp", "fake_boss_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -88,7 +87,7 @@ const Allowed kAllowed[] = {
     // the names the real moves keep.
     {"game/specials/move_lists_test.cpp",
      {"do_om_backsnap", "do_amicade", "do_feralux",
-      "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam"}},
+      "vo_hammer", "vo_punch", "vo_slam"}},
     // Not yet given fixtures of their own.
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };

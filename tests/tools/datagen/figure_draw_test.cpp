@@ -60,8 +60,9 @@ double bone_distance(Pt p, const Skeleton& s) {
 TEST(FigureDraw, EveryTexelLiesInABandRoundTheJointsAndBetweenHeadAndSoles) {
   for (int bank : {1, 2, 9, 16, 22}) {
     const lk::Look& look = *lk::look_of(bank);
-    // Hair, a sash's ends and a headband's tails hang a little beyond the bones.
-    const int band = std::max<int>(look.shoulders, look.head) + 8;
+    // Hair, a sash's ends and a headband's tails hang a little beyond the bones; a tail further.
+    const bool tail = std::string_view(look.pieces).find("tail") != std::string_view::npos;
+    const int band = std::max<int>(look.shoulders, look.head) + (tail ? 2 * look.hips + 8 : 8);
     for (const Posed& p : kPosed) {
       SCOPED_TRACE(std::string(p.name) + " bank " + std::to_string(bank));
       const std::vector<uint8_t> t = draw_figure(bank, p.s, kDrawW, kDrawH, kDrawColours);

@@ -1,0 +1,542 @@
+// The boss Drelmo: the decision loop the computer runs for him (and, through slot 8 of the shared
+// branch table, for the other bosses hit a certain way), his moves and his counter-moves.
+#include "game/fighters/drelmo.h"
+
+#include "game/data/vars.h"
+#include "game/fighters/control.h"
+#include "game/fighters/drone_watch.h"
+#include "game/fighters/falls.h"
+#include "game/fighters/turns.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
+#include "game/specials/conditions.h"
+#include "game/specials/move_lists.h"
+#include "game/specials/projectiles.h"
+#include "game/specials/stationary.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(drelmo_leap_land);
+VZ_DECLARE(q_is_he_not_rising);
+
+namespace {
+
+constexpr u32 kDmDrelmo = 24;
+constexpr u32 kDmAniGrab = 4, kDmAniTele = 5, kDmAniKick = 17, kDmAniSweep = 20, kDmAniLeap = 26, kDmAniHeld = 32;
+constexpr u32 kDmZapRow = 31;
+constexpr u32 kDmTeleSound = 39;
+constexpr i32 kDmTeleOffset = -112;
+constexpr u32 kDmStrikeSweep = 2, kDmStrikeKick = 1, kDmStrikeGrab = 7, kDmStrikeGrabPunch = 0;
+constexpr u32 kDmActPunchKick = 0x122, kDmActGrabPunch = 0x112, kDmActSweep = 0x10D, kDmActSweepMiss = 0x600,
+              kDmActKickEnd = 0x603, kDmActGrabMiss = 0x61B, kDmActFlip = 0x308;
+constexpr u32 kDmLeapGravity = 0x8000;
+constexpr u32 kDmSweepRoom = 288;
+constexpr u32 kDmHoldTicks = 6, kDmNoRepell = 96;
+constexpr i32 kDmHoldDx = -80, kDmHoldDy = 16;
+constexpr u32 kDmWatchTicks = 64;
+
+constexpr u32 dm_px(u32 n) { return n << 16; }
+constexpr u32 dm_towards(u32 n) { return 0u - dm_px(n); }
+u32 dm_dist() { return drone_dist(); }
+bool dm_roll(u32 per_mille) { return drone_roll(per_mille); }
+bool dm_asks(const CodePoint& q) { return drone_asks(q.address()); }
+bool dm_human_drelmo() { return fighter(rA13).pflags & kFlagHuman; }
+u16 dm_his_action_word() { return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0; }
+bool dm_sweep_band() { return dm_dist() >= 128 && dm_dist() <= 208 && !dm_asks(a_q_is_he_airborn); }
+// One strike test of `strike` this tick: rC.
+void dm_test_strike(u32 strike) {
+  rA0 = strike;
+  call(a_strike_check_a0);
+}
+
+}  // namespace
+
+const GameArray<i16, 3> drelmo_punch_record{"drelmo_punch_record",
+                                            [](u32 a) { drone_fill_words(a, {14, 0, 2}); }};
+const GameArray<i16, kLadderOrders> drelmo_zap_chances{"drelmo_zap_chances",
+                                                       [](u32 a) { drone_fill_words(a, {100, 333, 500, 500}); }};
+
+// ---- the decision loop ----
+
+VZ_ROUTINE(boss_ai_24) {
+  VZ_BEGIN(boss_ai_24);
+  if (dm_asks(a_q_is_he_cornered) && dm_asks(a_q_is_he_reacting)) {
+    if (dm_roll(300)) return jsrp(a_vo_laugh, a_reaction_exit);
+    if (dm_roll(800)) VZ_JUMP(a_boss_retreat_walk);
+  }
+  for (;;) {
+    if (dm_sweep_band() && dm_roll(300)) VZ_JUMP(a_drelmo_sweep);
+    if (dm_dist() >= 160) {
+      if (dm_roll(200)) return random_do({a_drelmo_leap, a_drelmo_hop_back});
+      if (boss_ladder_roll(drelmo_zap_chances)) VZ_JUMP(a_drelmo_zap);
+      return random_do({a_drelmo_tele, a_drelmo_leap});
+    }
+    if (boss_dominates() && dm_roll(500)) {
+      boss_stand_ticks(48, 48);
+      VZ_JSRP(a_d_stance_pause);
+      VZ_JUMP(a_reaction_exit);
+    }
+    if (dm_roll(200)) {
+      boss_stand_ticks(64, 16);
+      VZ_JSRP(a_d_stance_pause);
+    }
+    rA10 = 256;
+    rA11 = 208;
+    VZ_JSRP(a_d_stalk_a11);
+    if (dm_sweep_band() && dm_roll(200)) VZ_JUMP(a_drelmo_sweep);
+    rA10 = 256;
+    rA11 = 72;
+    VZ_JSRP(a_d_stalk_a11);
+    if (!dm_asks(a_q_is_he_airborn)) VZ_JUMP(a_drelmo_close_pick);
+    if (dm_his_action_word() == kDmActFlip && dm_asks(a_is_towards_me) && dm_roll(350) && dm_dist() <= 128)
+      VZ_JUMP(a_drelmo_punch);
+    VZ_JSRP(a_swait_land_jsrp);
+  }
+}
+
+VZ_ROUTINE(drelmo_close_pick) {
+  VZ_BEGIN(drelmo_close_pick);
+  return random_do({a_drelmo_throw_pick, a_drelmo_punch, a_drelmo_grab_pick, a_drelmo_kick});
+}
+
+VZ_ROUTINE(swait_land_jsrp) {
+  VZ_BEGIN(swait_land_jsrp);
+  rA10 = kDmWatchTicks;
+  rA11 = a_q_is_he_airborn;
+  VZ_JUMP(a_stance_wait_no);
+}
+
+// ---- the fireball ----
+
+VZ_ROUTINE(drelmo_joy_zap) {
+  VZ_BEGIN(drelmo_joy_zap);
+  rA0 = kDmZapRow;
+  VZ_JSRP(a_do_zap);
+  VZ_SLEEP(100);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(drelmo_zap) {
+  VZ_BEGIN(drelmo_zap);
+  call(a_q_am_i_grisked);
+  if (rC) VZ_JUMP(a_reaction_exit);
+  rA0 = kDmZapRow;
+  VZ_JSRP(a_do_zap);
+  // He leads the match and is at least as strong: no pause after the throw.
+  rA0 = a_boss_dominating_lite;
+  calla_for_him();
+  if (rC || dm_roll(100)) VZ_JUMP(a_reaction_exit);
+  boss_stand_ticks(32, 32);
+  VZ_JSRP(a_d_stance_pause);
+  VZ_JUMP(a_reaction_exit);
+}
+
+// ---- the teleport ----
+
+VZ_ROUTINE(drelmo_tele) {
+  VZ_BEGIN(drelmo_tele);
+  rA0 = l_grisk_tele.addr();
+  update_tsl();
+  call(a_init_special);
+  rA0 = kDmTeleSound;
+  triple_sound();
+  set_nocol();
+  rA9 = kDmAniTele;
+  get_char_ani();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  set_inviso();
+  match_me_with_him();
+  // Against the wall there is no room behind him: Drelmo comes down in front instead.
+  if (dm_asks(a_q_is_he_cornered)) flip_single();
+  rA0 = static_cast<u32>(kDmTeleOffset);
+  rA1 = 0;
+  multi_adjust_xy();
+  VZ_SLEEP(3);
+  ground_player();
+  clear_inviso();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  clear_nocol();
+  VZ_JUMP(a_reaction_exit);
+}
+
+// ---- the sweep and the leaps ----
+
+VZ_ROUTINE(drelmo_sweep) {
+  VZ_BEGIN(drelmo_sweep);
+  ochar_sound_of(2);
+  rA9 = kDmAniSweep;
+  rA0 = 3;
+  rA1 = kDmActSweep;
+  rA10 = 2;
+  rA11 = kDmStrikeSweep;
+  VZ_JSRP(a_striker);
+  if (!rC || dm_human_drelmo()) {
+    if (!rC) fighter(rA13).paction = static_cast<i16>(kDmActSweepMiss);
+    rA0 = 4;
+    VZ_JSRP(a_mframew);
+    rA0 = 4;
+    VZ_JSRP(a_mframew);
+    VZ_JUMP(a_reaction_exit);
+  }
+  VZ_SLEEP(8);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(10);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  {
+    const u32 s6 = rA6;
+    d_front_me_a5();
+    const u32 room = rA5;
+    rA6 = s6;
+    if (room < kDmSweepRoom || dm_roll(500)) VZ_JUMP(a_drelmo_hop_back);
+  }
+  VZ_JUMP(a_drelmo_long_leap);
+}
+
+VZ_ROUTINE(drelmo_long_leap) {
+  VZ_BEGIN(drelmo_long_leap);
+  boss_flight(dm_towards(10), dm_px(11), kDmLeapGravity, 4, kDmAniLeap);
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_drelmo_leap_land);
+}
+
+VZ_ROUTINE(drelmo_leap) {
+  VZ_BEGIN(drelmo_leap);
+  ochar_sound_of(2);
+  if (dm_dist() >= 224) {
+    boss_flight(dm_towards(10), dm_px(7), kDmLeapGravity, 4, kDmAniLeap);
+  } else {
+    boss_first_frames(kDmAniLeap, 3, 2);
+    VZ_JSRP(a_animate_a0_frames);
+    boss_flight(dm_towards(10), dm_px(3), kDmLeapGravity, 4, rA9);
+  }
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_drelmo_leap_land);
+}
+
+VZ_ROUTINE(drelmo_hop_back) {
+  VZ_BEGIN(drelmo_hop_back);
+  check_winner_status();
+  ochar_sound_of(0);
+  boss_first_frames(kDmAniLeap, 3, 2);
+  VZ_JSRP(a_animate_a0_frames);
+  boss_flight(dm_px(1), dm_px(6), kDmLeapGravity, 4, rA9);
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_drelmo_leap_land);
+}
+
+// The landing every leap shares: the ground shakes, then the leap's second part.
+VZ_ROUTINE(drelmo_leap_land) {
+  VZ_BEGIN(drelmo_leap_land);
+  shake_n_sound();
+  rA9 = kDmAniLeap;
+  find_ani_part2();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_reaction_exit);
+}
+
+// ---- the kick and the punch ----
+
+VZ_ROUTINE(drelmo_kick) {
+  VZ_BEGIN(drelmo_kick);
+  rA1 = kDmActPunchKick;
+  call(a_init_special_act);
+  rA9 = kDmAniKick;
+  get_char_ani();
+  ochar_sound_of(1);
+  if (facing_him()) {
+    rA0 = 1;
+    VZ_JSRP(a_mframew);
+  } else {
+    find_part2();
+  }
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  for (rA10 = 4; rA10; --rA10) {
+    dm_test_strike(kDmStrikeKick);
+    if (rC) break;
+    VZ_SLEEP(1);
+  }
+  if (rA10) {
+    VZ_SLEEP(10);
+    if (dm_human_drelmo()) VZ_SLEEP(20);
+  }
+  rA0 = 3;
+  rA1 = kDmActKickEnd;
+  VZ_JSRP(a_act_mframew);
+  if (!facing_him()) {
+    rA9 = kDmAniKick | 3u << 16;
+    VZ_JSRP(a_animate_a9);
+  }
+  rA9 = 0;
+  pose_a9();
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(drelmo_joy_kick) {
+  VZ_BEGIN(drelmo_joy_kick);
+  VZ_JUMP(a_drelmo_kick);
+}
+
+VZ_ROUTINE(drelmo_punch) {
+  VZ_BEGIN(drelmo_punch);
+  rA1 = kDmActPunchKick;
+  call(a_init_special_act);
+  ochar_sound_of(2);
+  rA9 = static_cast<u32>(drelmo_punch_record.get(0));
+  rA11 = static_cast<u32>(drelmo_punch_record.get(1));
+  rA0 = static_cast<u32>(drelmo_punch_record.get(2));
+  // The punch shows as his punch the whole time, so the opponent's watch sees it.
+  rA1 = kDmActPunchKick;
+  rA10 = 3;
+  VZ_JSRP(a_striker);
+  if (rC) VZ_SLEEP(8);
+  VZ_JUMP(a_boss_move_end);
+}
+
+// ---- the grab ----
+
+VZ_ROUTINE(drelmo_joy_grab_punch) {
+  VZ_BEGIN(drelmo_joy_grab_punch);
+  rA1 = kDmActGrabPunch;
+  call(a_init_special_act);
+  ochar_sound_of(2);
+  me_in_back();
+  rA9 = kDmAniGrab;
+  get_char_ani();
+  rA0 = 3;
+  rA1 = kDmActGrabPunch;
+  VZ_JSRP(a_act_mframew);
+  for (rA10 = kDmHoldTicks; rA10; --rA10) {
+    if (his_object() && obj(his_object()).ochar != static_cast<i16>(kDmDrelmo)) {
+      dm_test_strike(kDmStrikeGrab);
+      if (rC) VZ_JUMP(a_drelmo_grab_hold);
+    }
+    VZ_SLEEP(1);
+  }
+  fighter(rA13).paction = static_cast<i16>(kDmActGrabMiss);
+  VZ_SLEEP(13);
+  rA9 = kDmAniGrab;
+  rA0 = 4;
+  VZ_JSRP(a_backwards_ani);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(drelmo_grab_pick) {
+  VZ_BEGIN(drelmo_grab_pick);
+  VZ_JUMP(dm_asks(a_q_is_he_airborn) ? a_drelmo_punch : a_drelmo_grab_punch);
+}
+
+VZ_ROUTINE(drelmo_grab_punch) {
+  VZ_BEGIN(drelmo_grab_punch);
+  ochar_sound_of(2);
+  me_in_back();
+  rA9 = kDmAniGrab | 3u << 16;
+  VZ_JSRP(a_animate_a9);
+  VZ_JUMP(a_drelmo_grab_hold);
+}
+
+// He is parked for the hold; anything that restarts him ends it, so he is always let go.
+VZ_ROUTINE(drelmo_grab_hold) {
+  VZ_BEGIN(drelmo_grab_hold);
+  call(a_wfe_him);
+  stop_him();
+  sans_repell_3();
+  rA9 = kDmAniHeld;
+  pose_him_a9();
+  rA0 = dm_asks(a_q_is_he_cornered) ? dm_px(3) : 0;
+  away_x_vel();
+  for (rA10 = kDmHoldTicks; rA10; --rA10) {
+    VZ_SLEEP(1);
+    match_him_with_me_f();
+    rA0 = static_cast<u32>(kDmHoldDx);
+    rA1 = static_cast<u32>(kDmHoldDy);
+    adjust_him_xy();
+    sans_repell_3();
+  }
+  call(a_stop_me);
+  rA9 = kDmAniGrab;
+  find_ani_part2();
+  f_norepell.set(static_cast<i16>(kDmNoRepell));
+  if (!his_process() || proc(his_process()).pwake != wait_forever_wake.address()) VZ_JUMP(a_reaction_exit);
+  rA0 = 32;
+  rA1 = static_cast<u32>(-16);
+  VZ_JSRP(a_grab_ani);
+  rA0 = 35;
+  rA1 = static_cast<u32>(-48);
+  VZ_JSRP(a_grab_ani);
+  rA0 = 0;
+  rA1 = 0;
+  VZ_JSRP(a_grab_ani);
+  rA0 = 4;
+  rA1 = 3;
+  rA2 = 2;
+  VZ_JSRP(a_shake_him_up);
+  rA7 = a_drop_down_land_jump;
+  takeover_him();
+  VZ_SLEEP(1);
+  rA0 = dm_px(2);
+  away_x_vel_him();
+  rA9 = kDmAniGrab;
+  rA14 = 3;
+  find_ani_part_a14();
+  me_in_front();
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  dm_test_strike(kDmStrikeGrabPunch);
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(drelmo_throw_pick) {
+  VZ_BEGIN(drelmo_throw_pick);
+  {
+    const u32 s = rC;
+    call(a_q_am_i_grisked);
+    const bool grisked = rC;
+    rC = s;
+    const bool boss = his_object() && is_boss_char(obj(his_object()).ochar);
+    if (dm_asks(a_q_is_he_airborn) || boss || grisked) VZ_JUMP(a_drelmo_punch);
+  }
+  return jsrp(a_drelmo_slam, a_reaction_exit);
+}
+
+// ---- the counter handlers ----
+
+bool drelmo_guard_roll() { return dm_roll(boss_dominates() ? 100 : 500); }
+
+VZ_ROUTINE(drelmo_strike_answer) {
+  VZ_BEGIN(drelmo_strike_answer);
+  if (!drelmo_guard_roll()) VZ_JUMP(a_return_to_beware);
+  if (dm_dist() > 138) VZ_JUMP(a_boss_forget_action);
+  face_opponent();
+  VZ_JSRP(a_do_block_hi);
+  rA10 = kDmWatchTicks;
+  VZ_JSRP(a_d_wait_nonattack);
+  if (dm_dist() < 128) VZ_JUMP(a_drelmo_grab_pick);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(drelmo_flip_watch) {
+  VZ_BEGIN(drelmo_flip_watch);
+  if (boss_dominates()) VZ_JUMP(a_return_to_beware);
+  if (dm_asks(a_is_towards_me)) {
+    if (dm_dist() > 112) VZ_JUMP(a_boss_forget_action);
+    return random_do({a_d_block, a_drelmo_tele});
+  }
+  if (dm_dist() > 128) VZ_JUMP(a_return_to_beware);
+  VZ_JUMP(a_d_block);
+}
+
+// The plain block, the travel watch and the 0x203 answer roll the guard and go on whatever it
+// says.
+VZ_ROUTINE(drelmo_plain_block) {
+  VZ_BEGIN(drelmo_plain_block);
+  drelmo_guard_roll();
+  VZ_JUMP(a_d_block);
+}
+
+VZ_ROUTINE(drelmo_travel_watch) {
+  VZ_BEGIN(drelmo_travel_watch);
+  drelmo_guard_roll();
+  if (dm_dist() > 112) VZ_JUMP(a_boss_forget_action);
+  VZ_JUMP(a_d_block);
+}
+
+VZ_ROUTINE(drelmo_203_answer) {
+  VZ_BEGIN(drelmo_203_answer);
+  drelmo_guard_roll();
+  VZ_JUMP(dm_dist() < 112 ? a_drelmo_punch : a_drelmo_leap);
+}
+
+VZ_ROUTINE(drelmo_flip_jump_answer) {
+  VZ_BEGIN(drelmo_flip_jump_answer);
+  if (dm_asks(a_is_towards_me) && dm_roll(350) && dm_dist() <= 128) VZ_JUMP(a_drelmo_punch);
+  VZ_JUMP(a_return_to_beware);
+}
+
+VZ_ROUTINE(drelmo_flip_attack_answer) {
+  VZ_BEGIN(drelmo_flip_attack_answer);
+  if (!dm_roll(500) || dm_dist() > 144) VZ_JUMP(a_return_to_beware);
+  rA10 = kDmWatchTicks;
+  rA11 = a_q_is_he_airborn;
+  VZ_JSRP(a_stance_wait_no);
+  VZ_JUMP(a_drelmo_grab_punch);
+}
+
+VZ_ROUTINE(drelmo_wait_answer) {
+  VZ_BEGIN(drelmo_wait_answer);
+  if (dm_roll(500)) VZ_JUMP(a_return_to_beware);
+  rA10 = 128;
+  VZ_JSRP(a_d_stance_pause);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(q_is_he_not_rising) {
+  VZ_BEGIN(q_is_he_not_rising);
+  rC = !his_object() || obj(his_object()).oyvel >= 0;
+  VZ_END;
+}
+
+VZ_ROUTINE(drelmo_bounce_answer) {
+  VZ_BEGIN(drelmo_bounce_answer);
+  if (!dm_roll(700)) VZ_JUMP(a_return_to_beware);
+  if (dm_dist() > 144) VZ_JUMP(a_drelmo_zap);
+  rA10 = kDmWatchTicks;
+  rA11 = a_q_is_he_not_rising;
+  VZ_JSRP(a_stance_wait_yes);
+  VZ_JUMP(dm_dist() > 112 ? a_drelmo_kick : a_drelmo_punch);
+}
+
+VZ_ROUTINE(drelmo_close_answer) {
+  VZ_BEGIN(drelmo_close_answer);
+  if (!dm_roll(750) || dm_dist() > 144) VZ_JUMP(a_return_to_beware);
+  if (dm_dist() > 112) VZ_JUMP(a_drelmo_kick);
+  for (rA10 = 8; rA10; --rA10) {
+    VZ_SLEEP(1);
+    face_opponent();
+  }
+  VZ_JUMP(a_drelmo_punch);
+}
+
+// ---- the category table ----
+
+
+const GameArray<u32, 35> drelmo_strikes{"drelmo_strikes", [](u32 a) {
+  fill_boss_answers(a, 34, {{0, 33, &a_drelmo_strike_answer}});
+}};
+const GameArray<u32, 34> drelmo_travels{"drelmo_travels", [](u32 a) {
+  fill_boss_answers(a, 33,
+               {{0, 32, &a_drelmo_travel_watch}, {0, 1, &a_drelmo_flip_watch}, {3, 3, &a_drelmo_203_answer},
+                {15, 15, &a_drelmo_plain_block}});
+}};
+const GameArray<u32, 15> drelmo_movement{"drelmo_movement", [](u32 a) {
+  fill_boss_answers(a, 14, {{8, 8, &a_drelmo_flip_jump_answer}});
+}};
+const GameArray<u32, 60> drelmo_seconds{"drelmo_seconds", [](u32 a) {
+  fill_boss_answers(a, 59,
+               {{0x0C, 0x0C, &a_drelmo_flip_attack_answer}, {0x1E, 0x1E, &a_drelmo_bounce_answer},
+                {0x22, 0x22, &a_drelmo_bounce_answer}, {0x27, 0x27, &a_drelmo_bounce_answer},
+                {0x20, 0x20, &a_drelmo_wait_answer}, {0x2F, 0x2F, &a_drelmo_close_answer}});
+}};
+
+const GameArray<u32, 8> drelmo_catagory_table{"drelmo_catagory_table", [](u32 a) {
+  const u32 tables[8] = {0, drelmo_strikes.addr() + 4, drelmo_travels.addr() + 4, drelmo_movement.addr() + 4,
+                         0, 0,                          drelmo_seconds.addr() + 4, 0};
+  for (u32 i = 0; i < 8; ++i) wr32(a + 4 * i, tables[i]);
+}};
+
+}  // namespace vz

@@ -1,0 +1,53 @@
+// The boss Drelmo in the program itself, headless: attract mode's idle demonstrations come round
+// to the pair (5, 24), and the computer Drelmo fights with his own moves there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "source/app/recording.h"
+#include "tests/source/app/program_run.h"
+
+namespace {
+
+using vz::test::App;
+using vz::test::FighterLine;
+using vz::test::fighters_of;
+using vz::test::play_traced;
+
+// Idle attract mode from power-on: its thirteenth demonstration (from frame 15898) is fighter 5
+// against Drelmo; the pads stop some 800 frames into it.
+constexpr unsigned kDrelmoDemoFrames = 16700;
+
+TEST_F(App, TheDemonstrationDrelmoSweepsPunchesAndTakesHits) {
+  std::ostringstream pads;
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n00000000 x" << kDrelmoDemoFrames
+       << "\n";
+  const vz::test::Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
+  std::set<unsigned> drelmo;
+  int lowest = 1000, jump = 0, last_x = -1;
+  bool pair = false;
+  for (const FighterLine& l : fighters_of(o.err)) {
+    if (l.p[0].ochar != 5 || l.p[1].ochar != 24) {
+      last_x = -1;
+      continue;
+    }
+    pair = true;
+    drelmo.insert(l.p[1].action);
+    lowest = std::min(lowest, l.p[1].bar);
+    if (last_x >= 0) jump = std::max(jump, std::abs(l.p[1].x - last_x));
+    last_x = l.p[1].x;
+  }
+  ASSERT_TRUE(pair) << "no demonstration of 5 against 24";
+  EXPECT_TRUE(drelmo.count(0x010D)) << "the tail sweep";
+  EXPECT_TRUE(drelmo.count(0x0600)) << "the missed sweep's recovery";
+  EXPECT_TRUE(drelmo.count(0x0122)) << "a punch or a kick";
+  EXPECT_TRUE(drelmo.count(0x0503)) << "a replacement reaction";
+  EXPECT_LT(lowest, 166);
+  EXPECT_GT(jump, 100) << "the teleport";
+}
+
+}  // namespace
