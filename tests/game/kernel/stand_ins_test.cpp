@@ -86,8 +86,8 @@ const Allowed kAllowed[] = {
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
     // the names the real moves keep; the air grab's wait is compared by its name.
     {"game/specials/move_lists_test.cpp",
-     {"do_om_backsnap", "do_amicade", "do_feralux",
-      "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "vo_slam", "air_grab_sleep"}},
+     {"do_amicade", "do_feralux",
+      "drelmo_joy_kick", "drelmo_tele", "vo_hammer", "vo_punch", "air_grab_sleep"}},
     // Not yet given fixtures of their own.
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };
