@@ -18,6 +18,7 @@ namespace vz {
 
 VZ_DECLARE(air_thrown_by_tavro);
 VZ_DECLARE(air_thrown_by_belvane);
+VZ_DECLARE(paired_air_throw);
 
 namespace air_throws_impl {
 // Both bodies fall this slowly while the ninja's air throw pairs them.
@@ -26,20 +27,32 @@ constexpr i32 kNjAirGravity = 0x4000;
 constexpr u32 kAniNjAirThrow = 10, kAniNjAirLand = 33;
 }  // namespace air_throws_impl
 
+// rA9 my second-table animation, rA11 his, rA0 pause | pair rate << 16, rA7 victim routine: one
+// paired frame, the pause, the pair, the release, and down to the floor.
+VZ_ROUTINE(paired_air_throw) {
+  VZ_BEGIN(paired_air_throw);
+  push(rA7);
+  push(rA0);
+  air_slam_init();
+  match_him_with_me_f();
+  double_next_a9();
+  VZ_SLEEP(rd32(rA12) & 0xFFFF);
+  rA0 = rd32(rA12) >> 16;
+  VZ_JSRP(a_double_mframew);
+  pop();
+  rA7 = pop();
+  xfer_to_thrown();
+  VZ_SLEEP(10);
+  VZ_JUMP(a_drop_down_land);
+}
+
 VZ_ROUTINE(tavro_air_slam) {
   VZ_BEGIN(tavro_air_slam);
   rA9 = 0;
   rA11 = 61;
-  air_slam_init();
-  match_him_with_me_f();
-  double_next_a9();
-  VZ_SLEEP(8);
-  rA0 = 2;
-  VZ_JSRP(a_double_mframew);
+  rA0 = 8 | 2u << 16;
   rA7 = a_air_thrown_by_tavro.address();
-  xfer_to_thrown();
-  VZ_SLEEP(10);
-  VZ_JUMP(a_drop_down_land);
+  VZ_JUMP(a_paired_air_throw);
 }
 
 VZ_ROUTINE(air_thrown_by_tavro) {
@@ -58,16 +71,9 @@ VZ_ROUTINE(belvane_air_slam) {
   VZ_BEGIN(belvane_air_slam);
   rA9 = 6;
   rA11 = 65;
-  air_slam_init();
-  match_him_with_me_f();
-  double_next_a9();
-  VZ_SLEEP(6);
-  rA0 = 3;
-  VZ_JSRP(a_double_mframew);
+  rA0 = 6 | 3u << 16;
   rA7 = a_air_thrown_by_belvane.address();
-  xfer_to_thrown();
-  VZ_SLEEP(10);
-  VZ_JUMP(a_drop_down_land);
+  VZ_JUMP(a_paired_air_throw);
 }
 
 VZ_ROUTINE(air_thrown_by_belvane) {
@@ -84,11 +90,7 @@ VZ_ROUTINE(rodav_air_slam) {
   rA9 = 6;
   rA11 = 52;
   air_slam_init();
-  {
-    const u32 s9 = rA9, s10 = rA10, s11 = rA11;
-    as_him([] { face_opponent(); });
-    rA9 = s9, rA10 = s10, rA11 = s11;
-  }
+  throw_helpers::on_him_keeping_scripts([] { face_opponent(); });
   rA0 = 4;
   VZ_JSRP(a_grab_animation);
   VZ_SLEEP(3);

@@ -16,11 +16,13 @@
 #include "game/specials/moves.h"
 #include "game/specials/throw_common.h"
 #include "game/specials/throw_helpers.h"
+#include "game/specials/throws.h"
 #include "source/machine/regs.h"
 
 namespace vz {
 
 VZ_DECLARE(drelmo_lift_step);
+VZ_DECLARE(boss_throw_rest);
 
 namespace boss_throws_impl {
 
@@ -30,9 +32,7 @@ constexpr u32 kBossShake = 0x8000A;
 constexpr u32 kAniBossGrab = 7;
 
 void clear_his_inviso() {
-  const u32 s9 = rA9, s10 = rA10, s11 = rA11;
-  as_him([] { clear_inviso(); });
-  rA9 = s9, rA10 = s10, rA11 = s11;
+  on_him_keeping_scripts([] { clear_inviso(); });
 }
 
 // The plain take-over (the push-apart keeps the value set) and the thrown action on both sides.
@@ -58,6 +58,13 @@ void his_ani_part(u32 ani, u32 part) {
     rA11 = rA9;
     rA9 = s9;
   }
+}
+
+// The victim into his slam with his own script, and the screen shakes.
+void release_to_slam() {
+  rA7 = a_slammed_by_boss.address();
+  xfer_otherguy();
+  th_shake(kBossShake);
 }
 
 }  // namespace boss_throws_impl
@@ -146,14 +153,8 @@ VZ_ROUTINE(vo_slam) {
   VZ_JSRP(a_double_mframew);
   boss_throws_impl::th_past_end();
   do_next_a9_frame();
-  rA7 = a_slammed_by_boss.address();
-  xfer_otherguy();
-  boss_throws_impl::th_shake(boss_throws_impl::kBossShake);
-  VZ_SLEEP(16);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  flip_multi();
-  VZ_RETS;
+  boss_throws_impl::release_to_slam();
+  VZ_JUMP(a_boss_throw_rest);
 }
 
 // No sound at the start.
@@ -172,14 +173,8 @@ VZ_ROUTINE(wepuru_slam) {
   rA0 = 4;
   VZ_JSRP(a_double_mframew);
   boss_throws_impl::th_past_end();
-  rA7 = a_slammed_by_boss.address();
-  xfer_otherguy();
-  boss_throws_impl::th_shake(boss_throws_impl::kBossShake);
-  VZ_SLEEP(16);
-  rA0 = 5;
-  VZ_JSRP(a_mframew);
-  flip_multi();
-  VZ_RETS;
+  boss_throws_impl::release_to_slam();
+  VZ_JUMP(a_boss_throw_rest);
 }
 
 // ---- Vorth ----
@@ -208,11 +203,15 @@ VZ_ROUTINE(vorth_slam) {
   me_in_back();
   rA0 = 4;
   VZ_JSRP(a_double_mframew);
-  rA7 = a_slammed_by_boss.address();
-  xfer_otherguy();
-  boss_throws_impl::th_shake(boss_throws_impl::kBossShake);
+  boss_throws_impl::release_to_slam();
   boss_throws_impl::th_ani_part(boss_throws_impl::kAniBossGrab, 4);
   do_next_a9_frame();
+  VZ_JUMP(a_boss_throw_rest);
+}
+
+// After the release: sleep 16, the rest of my animation, and I end facing the other way.
+VZ_ROUTINE(boss_throw_rest) {
+  VZ_BEGIN(boss_throw_rest);
   VZ_SLEEP(16);
   rA0 = 5;
   VZ_JSRP(a_mframew);
@@ -262,20 +261,10 @@ VZ_ROUTINE(slammed_by_boss) {
   boss_throws_impl::th_shake(0x80008);
   rsnd_ground();
   ground_player();
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
-  boss_throws_impl::th_ani_part(44, 3);
-  rA9 -= 8;
-  boss_throws_impl::th_fly(0x30000, static_cast<u32>(-0x60000), 0x8000, kAniRateHold);
-  VZ_JSRP(a_flight);
-  shake_n_sound();
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
-  check_stay_down();
-  flip_multi();
-  VZ_JUMP(a_getup_reaction_exit);
+  rA0 = 0x30000;
+  rA1 = 44 | 3u << 16;
+  rA2 = static_cast<u32>(-8);
+  VZ_JUMP(a_lying_bounce);
 }
 
 }  // namespace vz

@@ -55,4 +55,12 @@ inline void th_ani_part(u32 ani, u32 part) {
   rA14 = s14;
 }
 
+// `fn` on the victim (his object and process current), keeping my rA9..rA11.
+template <typename F>
+void on_him_keeping_scripts(F&& fn) {
+  const u32 s9 = rA9, s10 = rA10, s11 = rA11;
+  as_him(fn);
+  rA9 = s9, rA10 = s10, rA11 = s11;
+}
+
 }  // namespace vz::throw_helpers

@@ -30,6 +30,7 @@ VZ_DECLARE(jump_up_land_jsrp);
 VZ_DECLARE(ground_throw_steps);
 VZ_DECLARE(morv_slam_step);
 VZ_DECLARE(om_slam_watch);
+VZ_DECLARE(two_pair_throw);
 
 namespace ground_throws_impl {
 
@@ -401,6 +402,26 @@ VZ_ROUTINE(thrown_by_irrath) {
 
 // ---- Zorrin's and Tyvask's ----
 
+// rA0 pair rate, rA7 victim routine: two pairs three ticks apart, the release with his own script,
+// then the rest of my animation.
+VZ_ROUTINE(two_pair_throw) {
+  VZ_BEGIN(two_pair_throw);
+  push(rA7);
+  push(rA0);
+  VZ_JSRP(a_double_mframew);
+  VZ_SLEEP(3);
+  rA0 = rd32(rA12);
+  VZ_JSRP(a_double_mframew);
+  pop();
+  th_past_end();
+  rA7 = pop();
+  xfer_otherguy();
+  VZ_SLEEP(8);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
 VZ_ROUTINE(zorrin_slam) {
   VZ_BEGIN(zorrin_slam);
   body_slam_init();
@@ -408,17 +429,8 @@ VZ_ROUTINE(zorrin_slam) {
   VZ_SLEEP(5);
   match_him_with_me_f();
   rA0 = 5;
-  VZ_JSRP(a_double_mframew);
-  VZ_SLEEP(3);
-  rA0 = 5;
-  VZ_JSRP(a_double_mframew);
-  th_past_end();
   rA7 = a_thrown_by_zorrin.address();
-  xfer_otherguy();
-  VZ_SLEEP(8);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  VZ_RETS;
+  VZ_JUMP(a_two_pair_throw);
 }
 
 VZ_ROUTINE(thrown_by_zorrin) {
@@ -430,19 +442,10 @@ VZ_ROUTINE(thrown_by_zorrin) {
   th_shake(kShakeLanding);
   rsnd_ground();
   ground_player();
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
-  th_ani_part(57, 4);
-  th_fly(0x40000, static_cast<u32>(-0x60000), 0x8000, kAniRateHold);
-  VZ_JSRP(a_flight);
-  shake_n_sound();
-  rA0 = 3;
-  rA10 = 1;
-  VZ_JSRP(a_shake_on_my_back);
-  check_stay_down();
-  flip_multi();
-  VZ_JUMP(a_getup_reaction_exit);
+  rA0 = 0x40000;
+  rA1 = 57 | 4u << 16;
+  rA2 = 0;
+  VZ_JUMP(a_lying_bounce);
 }
 
 VZ_ROUTINE(tyvask_slam) {
@@ -450,17 +453,8 @@ VZ_ROUTINE(tyvask_slam) {
   body_slam_init();
   match_him_with_me_f();
   rA0 = 3;
-  VZ_JSRP(a_double_mframew);
-  VZ_SLEEP(3);
-  rA0 = 3;
-  VZ_JSRP(a_double_mframew);
-  th_past_end();
   rA7 = a_thrown_by_tyvask.address();
-  xfer_otherguy();
-  VZ_SLEEP(8);
-  rA0 = 4;
-  VZ_JSRP(a_mframew);
-  VZ_RETS;
+  VZ_JUMP(a_two_pair_throw);
 }
 
 VZ_ROUTINE(thrown_by_tyvask) {
@@ -576,11 +570,7 @@ VZ_ROUTINE(thrown_by_hat) {
 VZ_ROUTINE(morv_slam) {
   VZ_BEGIN(morv_slam);
   body_slam_init();
-  {
-    const u32 s9 = rA9, s10 = rA10, s11 = rA11;
-    as_him([] { set_ignore_y(); });
-    rA9 = s9, rA10 = s10, rA11 = s11;
-  }
+  on_him_keeping_scripts([] { set_ignore_y(); });
   rA0 = 3;
   VZ_JSRP(a_grab_animation);
   VZ_SLEEP(3);
@@ -750,12 +740,28 @@ VZ_ROUTINE(slammed_by_om) {
   th_damage_me(18);
   th_shake(kShakeLanding);
   ground_player();
+  rA0 = 0x30000;
+  rA1 = 75 | 5u << 16;
+  rA2 = static_cast<u32>(-8);
+  VZ_JUMP(a_lying_bounce);
+}
+
+// rA0 x speed away, rA1 animation | part << 16, rA2 bytes from that part's start: a shake on the
+// back, a bounce showing that frame, another shake, and the get-up.
+VZ_ROUTINE(lying_bounce) {
+  VZ_BEGIN(lying_bounce);
+  push(rA0);
+  push(rA1);
+  push(rA2);
   rA0 = 3;
   rA10 = 1;
   VZ_JSRP(a_shake_on_my_back);
-  th_ani_part(75, 5);
-  rA9 -= 8;
-  th_fly(0x30000, static_cast<u32>(-0x60000), 0x8000, kAniRateHold);
+  {
+    const u32 offset = pop(), at = pop(), x = pop();
+    th_ani_part(at & 0xFFFF, at >> 16);
+    rA9 += offset;
+    th_fly(x, static_cast<u32>(-0x60000), 0x8000, kAniRateHold);
+  }
   VZ_JSRP(a_flight);
   shake_n_sound();
   rA0 = 3;

@@ -64,6 +64,9 @@ constexpr u16 kOmSlamWatchId = 0x30;
 constexpr i16 kSlamDamage = 10;
 constexpr u32 kMostSlams = 4;
 
+// Jumped to by a victim lying where he landed: rA0 x speed away, rA1 animation | part << 16, rA2
+// bytes from that part's start (the frame of the bounce); shakes, bounces and gets up.
+VZ_DECLARE(lying_bounce);
 // Victim routines.
 VZ_DECLARE(thrown_by_halvor);
 VZ_DECLARE(thrown_by_ego);

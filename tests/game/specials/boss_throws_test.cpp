@@ -13,7 +13,7 @@
 #include "game/specials/boss_throws.h"
 #include "game/specials/throw_common.h"
 #include "source/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/specials/throw_duel.h"
 
 namespace vz {
 namespace boss_throws_test {
@@ -25,29 +25,16 @@ VZ_ROUTINE(boss_throws_t_thrower) {
   return jsrp(boss_throw_entry, a_reaction_exit.address());
 }
 
-class BossThrows : public test::DuelTest {
+class BossThrows : public test::ThrowDuel {
  protected:
   static constexpr i32 kRightLimit = 399;
 
-  void SetUp() override {
-    DuelTest::SetUp();
-    fresh();
-  }
-  static void fresh() {
-    reset_duel();
-    f_start.set(1);
-  }
+  static void fresh() { fresh_duel(); }
   static void start(u32 at, i16 boss, i16 victim) {
     od(0).ochar = boss;
     od(1).ochar = victim;
     boss_throw_entry = at;
     run_at(0, a_boss_throws_t_thrower);
-  }
-  static bool standing(u32 side) { return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0; }
-  static u32 parked_count() {
-    u32 n = 0;
-    for (u32 q = active.get(); q; q = proc(q).plink) n += proc(q).pwake == flipped_pause_wait.address();
-    return n;
   }
   // What the push-apart process does with the boss's recorded x velocity: moves him, up to the
   // arena's limits.

@@ -18,7 +18,7 @@
 #include "game/specials/throw_common.h"
 #include "game/specials/throws.h"
 #include "source/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/specials/throw_duel.h"
 
 namespace vz {
 
@@ -51,15 +51,14 @@ VZ_ROUTINE(throws_t_back) {
   VZ_JUMP(a_reaction_exit);
 }
 
-class FighterThrows : public test::DuelTest {
+class FighterThrows : public test::ThrowDuel {
  protected:
   void SetUp() override {
-    DuelTest::SetUp();
-    fresh();
+    ThrowDuel::SetUp();
+    throws_returned = false;
   }
   static void fresh() {
-    reset_duel();
-    f_start.set(1);
+    fresh_duel();
     throws_returned = false;
   }
   static void start(u32 at, i16 thrower, i16 victim) {
@@ -67,12 +66,6 @@ class FighterThrows : public test::DuelTest {
     od(1).ochar = victim;
     throws_entry = at;
     run_at(0, a_throws_t_thrower);
-  }
-  static bool standing(u32 side) { return code_name(proc(p(side)).pwake).rfind("joy_entry", 0) == 0; }
-  static u32 parked_count() {
-    u32 n = 0;
-    for (u32 q = active.get(); q; q = proc(q).plink) n += proc(q).pwake == flipped_pause_wait.address();
-    return n;
   }
   // Frames until both stand again, running `each` every frame.
   template <typename F>
