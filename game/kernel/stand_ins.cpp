@@ -55,46 +55,6 @@ VZ_DECLARE(propell_row_43);
 VZ_DECLARE(propell_row_44);
 VZ_DECLARE(do_zorrin_melt);
 VZ_DECLARE(do_hathead_tele);
-VZ_DECLARE(stand_in_ground_throw);
-VZ_DECLARE(stand_in_throw_tail);
-VZ_DECLARE(stand_in_air_throw);
-VZ_DECLARE(stand_in_boss_throw);
-VZ_DECLARE(tavro_slam);
-VZ_DECLARE(quilla_slam);
-VZ_DECLARE(morv_slam);
-VZ_DECLARE(ashtel_slam);
-VZ_DECLARE(halvor_slam);
-VZ_DECLARE(dunvar_slam);
-VZ_DECLARE(vaelis_slam);
-VZ_DECLARE(ferrox_slam);
-VZ_DECLARE(belvane_slam);
-VZ_DECLARE(vey_slam);
-VZ_DECLARE(skarn_slam);
-VZ_DECLARE(irrath_slam);
-VZ_DECLARE(xerin_slam);
-VZ_DECLARE(wendo_slam);
-VZ_DECLARE(rodav_slam);
-VZ_DECLARE(nessara_slam);
-VZ_DECLARE(zare_slam);
-VZ_DECLARE(zophira_slam);
-VZ_DECLARE(nj_slam);
-VZ_DECLARE(zorrin_slam);
-VZ_DECLARE(tyvask_slam);
-VZ_DECLARE(zavo_slam);
-VZ_DECLARE(hat_slam);
-VZ_DECLARE(oldmorv_slam);
-VZ_DECLARE(ego_slam);
-VZ_DECLARE(tavro_air_slam);
-VZ_DECLARE(belvane_air_slam);
-VZ_DECLARE(rodav_air_slam);
-VZ_DECLARE(nj_air_slam);
-VZ_DECLARE(drelmo_slam);
-VZ_DECLARE(vo_slam);
-VZ_DECLARE(wepuru_slam);
-VZ_DECLARE(vorth_slam);
-VZ_DECLARE(do_om_backsnap);
-VZ_DECLARE(vorth_edge_of_world_lineup);
-VZ_DECLARE(vorth_grab);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(stand_in_boss_pause);
@@ -220,46 +180,6 @@ const StandIn kStandIns[] = {
     {"propell_row_44", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_44, nullptr},
     {"do_zorrin_melt", "fake_propelled.cpp", "body-propelled moves", &a_do_zorrin_melt, nullptr},
     {"do_hathead_tele", "fake_propelled.cpp", "body-propelled moves", &a_do_hathead_tele, nullptr},
-    {"stand_in_ground_throw", "fake_propelled.cpp", "the throws", &a_stand_in_ground_throw, nullptr},
-    {"stand_in_throw_tail", "fake_propelled.cpp", "the throws", &a_stand_in_throw_tail, nullptr},
-    {"stand_in_air_throw", "fake_propelled.cpp", "the throws", &a_stand_in_air_throw, nullptr},
-    {"stand_in_boss_throw", "fake_propelled.cpp", "the throws", &a_stand_in_boss_throw, nullptr},
-    {"tavro_slam", "fake_propelled.cpp", "the throws", &a_tavro_slam, nullptr},
-    {"quilla_slam", "fake_propelled.cpp", "the throws", &a_quilla_slam, nullptr},
-    {"morv_slam", "fake_propelled.cpp", "the throws", &a_morv_slam, nullptr},
-    {"ashtel_slam", "fake_propelled.cpp", "the throws", &a_ashtel_slam, nullptr},
-    {"halvor_slam", "fake_propelled.cpp", "the throws", &a_halvor_slam, nullptr},
-    {"dunvar_slam", "fake_propelled.cpp", "the throws", &a_dunvar_slam, nullptr},
-    {"vaelis_slam", "fake_propelled.cpp", "the throws", &a_vaelis_slam, nullptr},
-    {"ferrox_slam", "fake_propelled.cpp", "the throws", &a_ferrox_slam, nullptr},
-    {"belvane_slam", "fake_propelled.cpp", "the throws", &a_belvane_slam, nullptr},
-    {"vey_slam", "fake_propelled.cpp", "the throws", &a_vey_slam, nullptr},
-    {"skarn_slam", "fake_propelled.cpp", "the throws", &a_skarn_slam, nullptr},
-    {"irrath_slam", "fake_propelled.cpp", "the throws", &a_irrath_slam, nullptr},
-    {"xerin_slam", "fake_propelled.cpp", "the throws", &a_xerin_slam, nullptr},
-    {"wendo_slam", "fake_propelled.cpp", "the throws", &a_wendo_slam, nullptr},
-    {"rodav_slam", "fake_propelled.cpp", "the throws", &a_rodav_slam, nullptr},
-    {"nessara_slam", "fake_propelled.cpp", "the throws", &a_nessara_slam, nullptr},
-    {"zare_slam", "fake_propelled.cpp", "the throws", &a_zare_slam, nullptr},
-    {"zophira_slam", "fake_propelled.cpp", "the throws", &a_zophira_slam, nullptr},
-    {"nj_slam", "fake_propelled.cpp", "the throws", &a_nj_slam, nullptr},
-    {"zorrin_slam", "fake_propelled.cpp", "the throws", &a_zorrin_slam, nullptr},
-    {"tyvask_slam", "fake_propelled.cpp", "the throws", &a_tyvask_slam, nullptr},
-    {"zavo_slam", "fake_propelled.cpp", "the throws", &a_zavo_slam, nullptr},
-    {"hat_slam", "fake_propelled.cpp", "the throws", &a_hat_slam, nullptr},
-    {"oldmorv_slam", "fake_propelled.cpp", "the throws", &a_oldmorv_slam, nullptr},
-    {"ego_slam", "fake_propelled.cpp", "the throws", &a_ego_slam, nullptr},
-    {"tavro_air_slam", "fake_propelled.cpp", "the throws", &a_tavro_air_slam, nullptr},
-    {"belvane_air_slam", "fake_propelled.cpp", "the throws", &a_belvane_air_slam, nullptr},
-    {"rodav_air_slam", "fake_propelled.cpp", "the throws", &a_rodav_air_slam, nullptr},
-    {"nj_air_slam", "fake_propelled.cpp", "the throws", &a_nj_air_slam, nullptr},
-    {"drelmo_slam", "fake_propelled.cpp", "the throws", &a_drelmo_slam, nullptr},
-    {"vo_slam", "fake_propelled.cpp", "the throws", &a_vo_slam, nullptr},
-    {"wepuru_slam", "fake_propelled.cpp", "the throws", &a_wepuru_slam, nullptr},
-    {"vorth_slam", "fake_propelled.cpp", "the throws", &a_vorth_slam, nullptr},
-    {"do_om_backsnap", "fake_propelled.cpp", "the throws", &a_do_om_backsnap, nullptr},
-    {"vorth_edge_of_world_lineup", "fake_propelled.cpp", "the throws", &a_vorth_edge_of_world_lineup, nullptr},
-    {"vorth_grab", "fake_propelled.cpp", "the throws", &a_vorth_grab, nullptr},
     // fake_projectile_services.cpp
     {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
     {"zap_row_1", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_1, nullptr},

@@ -7,6 +7,6 @@
 namespace vz {
 
 VZ_DECLARE(flipped_pause);              // the victim's side: he waits, thrown, for his grabber
-VZ_DECLARE(vorth_edge_of_world_lineup); // plain call: he hangs in front of the grabber
+VZ_DECLARE(vorth_edge_of_world_lineup); // jsrp, the hold routine in move cell 8 (boss_throws.h)
 
 }  // namespace vz

@@ -1,4 +1,5 @@
 #include "game/specials/stationary.h"
+#include "game/specials/boss_throws.h"
 
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
@@ -1115,7 +1116,8 @@ VZ_ROUTINE(do_zv_grab) {
   }
   rA0 = 0x504;
   xfer_him_to_flipped_pause();
-  call(a_vorth_edge_of_world_lineup);
+  fighter(rA13).pcell8 = a_vorth_grab.address();
+  VZ_JSRP(a_vorth_edge_of_world_lineup);
   rA0 = 0x00000003;
   rA1 = 2;
   rA2 = 3;

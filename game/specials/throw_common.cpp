@@ -17,6 +17,7 @@
 #include "game/kernel/sound_req.h"
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
+#include "game/specials/throw_helpers.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -51,13 +52,7 @@ constexpr i16 kThrowDamage = 24, kHardThrowDamage = 37;
 constexpr i16 kThudDamage = 32;
 constexpr u32 kThudRate = 4, kFlightRate = 6;
 
-// As `fn` on the victim, keeping my rA9..rA11.
-template <typename F>
-void on_him_keeping_scripts(F&& fn) {
-  const u32 s9 = rA9, s10 = rA10, s11 = rA11;
-  as_him(fn);
-  rA9 = s9, rA10 = s10, rA11 = s11;
-}
+using throw_helpers::on_him_keeping_scripts;
 
 // The victim's process, unless it has gone.
 u32 live_victim() {

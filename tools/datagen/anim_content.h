@@ -258,9 +258,11 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::crouch_hit: return def(false, p(P::duck_turn), p(P::duck), E, p(P::duck));
     // Legs taken away: falling back, then flat on the floor.
     case Script::swept: return def(false, p(P::hit_low), p(P::knocked_air), E, L, L);
-    // Reach and grab; the paired part lifts and heaves (as many frames as the thrown part); the rest.
+    // Reach and grab; the paired part lifts and heaves (as many frames as the thrown part); the rest;
+    // the repeated slam's and the bosses' letting go.
     case Script::grab:
-      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::push), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::push), E, p(P::jab_half), p(P::stance),
+                 E, p(P::push), p(P::stance));
     case Script::push: return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::stance));
     case Script::dizzy: return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
     case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::stance));
@@ -329,8 +331,10 @@ constexpr ScriptDef script_def_of(Script s) {
     // Each paired frame placed on the thrower, then the flight's frames and the floor.
     case Script::thrown: {
       constexpr int8_t O = kPlaceOn;
+      // Five parts, each all frames, so that the throws' counted positions land on pictures.
       return def(false, O, int8_t(kPlace), p(P::hit), O, int8_t(kPlace - 1), p(P::flip_forward), O, int8_t(kPlace - 2),
-                 p(P::flip_over), E, p(P::knocked_air), p(P::flip_over), p(P::knocked_air), E, L);
+                 p(P::flip_over), E, p(P::knocked_air), p(P::flip_over), p(P::knocked_air), E, p(P::hit),
+                 p(P::knocked_air), L, E, L, L, E, L);
     }
   }
   return def(true, p(P::stance));
@@ -392,6 +396,7 @@ constexpr Script slot_script_of(int ch, int slot) {
   if ((owner == 30 || owner == 32) && slot >= 4 && slot <= 9 && slot != 7)
     return slot == 4 || slot == 6 ? Script::special_low : Script::special_move;
   if ((owner == 30 || owner == 32) && slot == 19) return Script::zap_burst;
+  if ((owner == 30 || owner == 32) && slot == 7) return Script::grab;  // the grab and slam of their throws
   if (owner == 25 && slot == 38) return Script::grab_punch;  // the final boss's grab and punch
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);

@@ -86,8 +86,7 @@ const Allowed kAllowed[] = {
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
     // the names the real moves keep.
     {"game/specials/move_lists_test.cpp",
-     {"do_om_backsnap", "do_amicade", "do_feralux",
-      "vo_hammer", "vo_punch", "vo_slam"}},
+     {"do_amicade", "do_feralux", "vo_hammer", "vo_punch"}},
     // Not yet given fixtures of their own.
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };

@@ -252,7 +252,8 @@ TEST_F(Throws, EveryThrowerLandsEveryVictimAndLeavesNobodyParked) {
     ASSERT_EQ(fd(0).paction, kActThrowing);
     const u32 n = until_both_stand(400);
     ASSERT_LT(n, 400u);
-    EXPECT_TRUE(returned);
+    // Belvane's leap ends in reaction_exit itself.
+    EXPECT_EQ(returned, c.thrower != 8);
     EXPECT_EQ(parked_anywhere(), 0u);
     EXPECT_LT(player(1).bar.get(), kBarFull);
     EXPECT_EQ(obj_y(od(1)), kGround);

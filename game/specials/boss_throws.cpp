@@ -1,0 +1,270 @@
+// The four bosses' throws and Vorth's edge-of-world line-up.
+#include "game/specials/boss_throws.h"
+
+#include "game/data/vars.h"
+#include "game/fighters/control.h"
+#include "game/fighters/falls.h"
+#include "game/fighters/grabs.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
+#include "game/specials/moves.h"
+#include "game/specials/throw_common.h"
+#include "game/specials/throw_helpers.h"
+#include "game/specials/throws.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(drelmo_lift_step);
+VZ_DECLARE(boss_throw_rest);
+
+namespace boss_throws_impl {
+
+using namespace throw_helpers;
+
+constexpr u32 kBossShake = 0x8000A;
+constexpr u32 kAniBossGrab = 7;
+
+void clear_his_inviso() {
+  on_him_keeping_scripts([] { clear_inviso(); });
+}
+
+// The plain take-over (the push-apart keeps the value set) and the thrown action on both sides.
+void boss_takeover() {
+  fighter(rA13).paction = kActThrowing;
+  const u32 hp = his_process();
+  if (!is_active_process(hp)) return;
+  const u32 s7 = rA7, s10 = rA10;
+  rA7 = a_flipped_pause.address();
+  takeover_him();
+  proc(hp).pa11 = static_cast<u32>(kActThrowing);
+  rA7 = s7, rA10 = s10;
+}
+
+// rA11 := the victim's animation `ani`, at part `part`; rA10 his object.
+void his_ani_part(u32 ani, u32 part) {
+  rA11 = ani;
+  get_his_a11_ani();
+  for (u32 n = part; n > 1; --n) {
+    const u32 s9 = rA9;
+    rA9 = rA11;
+    find_part2();
+    rA11 = rA9;
+    rA9 = s9;
+  }
+}
+
+// The victim into his slam with his own script, and the screen shakes.
+void release_to_slam() {
+  rA7 = a_slammed_by_boss.address();
+  xfer_otherguy();
+  th_shake(kBossShake);
+}
+
+}  // namespace boss_throws_impl
+
+// ---- Drelmo ----
+
+VZ_ROUTINE(drelmo_slam) {
+  VZ_BEGIN(drelmo_slam);
+  call(a_lights_on_slam);
+  boss_throws_impl::clear_his_inviso();
+  call(a_init_special);
+  f_norepell.set(kBossThrowNoRepell);
+  ochar_sound_of(0);
+  boss_throws_impl::boss_takeover();
+  rA9 = kAniGrab | 2u << 16;
+  VZ_JSRP(a_animate_a9);
+  me_in_back();
+  {
+    const u32 s9 = rA9;
+    rA0 = 28;
+    pose_him_a0();
+    call(a_vonoog_lineup_1);
+    rA9 = s9;
+  }
+  rA0 = 16, rA1 = 32;
+  VZ_JSRP(a_drelmo_lift_step);
+  rA0 = 8, rA1 = static_cast<u32>(-16);
+  VZ_JSRP(a_drelmo_lift_step);
+  rA0 = 8, rA1 = static_cast<u32>(-24);
+  VZ_JSRP(a_drelmo_lift_step);
+  rA0 = 26, rA1 = static_cast<u32>(-20);
+  VZ_JSRP(a_drelmo_lift_step);
+  rA7 = a_thrown_by_drelmo.address();
+  xfer_otherguy();
+  boss_throws_impl::th_ani_part(kAniGrab, 3);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(32);
+  VZ_RETS;
+}
+
+// rA0, rA1: the victim moved that far (x by his facing), my next frame, two ticks.
+VZ_ROUTINE(drelmo_lift_step) {
+  VZ_BEGIN(drelmo_lift_step);
+  adjust_him_xy();
+  do_next_a9_frame();
+  VZ_SLEEP(2);
+  VZ_RETS;
+}
+
+// Flung back over Drelmo's head, towards him.
+VZ_ROUTINE(thrown_by_drelmo) {
+  VZ_BEGIN(thrown_by_drelmo);
+  rA9 = 67;
+  get_char_ani();
+  boss_throws_impl::th_fly(static_cast<u32>(-0x70000), static_cast<u32>(-0xC0000), 0xB000, 6);
+  VZ_JSRP(a_flight);
+  boss_throws_impl::th_damage_me(kBossThrowDamage);
+  VZ_JUMP(a_land_on_my_back);
+}
+
+// ---- the final boss and Wepuru ----
+
+VZ_ROUTINE(vo_slam) {
+  VZ_BEGIN(vo_slam);
+  call(a_init_special);
+  call(a_lights_on_slam);
+  boss_throws_impl::clear_his_inviso();
+  f_norepell.set(kBossThrowNoRepell);
+  group_sound_of(0);
+  boss_throws_impl::boss_takeover();
+  rA9 = kAniGrab | 4u << 16;
+  VZ_JSRP(a_animate_a9);
+  match_him_with_me_f();
+  rA11 = 77;
+  get_his_a11_ani();
+  rA0 = 4;
+  VZ_JSRP(a_double_mframew);
+  VZ_SLEEP(20);
+  group_sound_of(4);
+  triple_sound_of(2);
+  rA0 = 4;
+  VZ_JSRP(a_double_mframew);
+  me_in_back();
+  rA0 = 4;
+  VZ_JSRP(a_double_mframew);
+  boss_throws_impl::th_past_end();
+  do_next_a9_frame();
+  boss_throws_impl::release_to_slam();
+  VZ_JUMP(a_boss_throw_rest);
+}
+
+// No sound at the start.
+VZ_ROUTINE(wepuru_slam) {
+  VZ_BEGIN(wepuru_slam);
+  call(a_lights_on_slam);
+  boss_throws_impl::clear_his_inviso();
+  call(a_init_special);
+  f_norepell.set(kWepuruThrowNoRepell);
+  boss_throws_impl::boss_takeover();
+  rA9 = boss_throws_impl::kAniBossGrab | 4u << 16;
+  VZ_JSRP(a_animate_a9);
+  match_him_with_me_f();
+  rA11 = 59;
+  get_his_a11_ani();
+  rA0 = 4;
+  VZ_JSRP(a_double_mframew);
+  boss_throws_impl::th_past_end();
+  boss_throws_impl::release_to_slam();
+  VZ_JUMP(a_boss_throw_rest);
+}
+
+// ---- Vorth ----
+
+VZ_ROUTINE(vorth_slam) {
+  VZ_BEGIN(vorth_slam);
+  call(a_init_special);
+  f_norepell.set(kBossThrowNoRepell);
+  call(a_lights_on_slam);
+  boss_throws_impl::clear_his_inviso();
+  group_sound_of(0);
+  boss_throws_impl::boss_takeover();
+  rA9 = boss_throws_impl::kAniBossGrab | 4u << 16;
+  VZ_JSRP(a_animate_a9);
+  fighter(rA13).pcell8 = a_vorth_grab.address();
+  VZ_JSRP(a_vorth_edge_of_world_lineup);
+  ochar_sound_of(0);
+  boss_throws_impl::th_his_group(4);
+  rA0 = 0x30003;
+  rA1 = 3;
+  rA2 = 3;
+  VZ_JSRP(a_shake_him_up);
+  VZ_SLEEP(15);
+  boss_throws_impl::his_ani_part(78, 2);
+  boss_throws_impl::th_ani_part(boss_throws_impl::kAniBossGrab, 3);
+  me_in_back();
+  rA0 = 4;
+  VZ_JSRP(a_double_mframew);
+  boss_throws_impl::release_to_slam();
+  boss_throws_impl::th_ani_part(boss_throws_impl::kAniBossGrab, 4);
+  do_next_a9_frame();
+  VZ_JUMP(a_boss_throw_rest);
+}
+
+// After the release: sleep 16, the rest of my animation, and I end facing the other way.
+VZ_ROUTINE(boss_throw_rest) {
+  VZ_BEGIN(boss_throw_rest);
+  VZ_SLEEP(16);
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  flip_multi();
+  VZ_RETS;
+}
+
+VZ_ROUTINE(vorth_grab) {
+  VZ_BEGIN(vorth_grab);
+  match_him_with_me_f();
+  rA11 = 78;
+  get_his_a11_ani();
+  boss_throws_impl::th_ani_part(boss_throws_impl::kAniBossGrab, 2);
+  double_next_a9();
+  VZ_END;
+}
+
+// Backs away while the victim is near an edge; a boss who cannot back further (his x did not
+// change in a tick) ends the drag as the clear case does, or both would wait for ever.
+VZ_ROUTINE(vorth_edge_of_world_lineup) {
+  VZ_BEGIN(vorth_edge_of_world_lineup);
+  for (;;) {
+    {
+      const u32 s0 = rA0, s3 = rA3;
+      get_his_dfe();
+      const bool near_edge = static_cast<i32>(rA5) < kEdgeOfWorld || static_cast<i32>(rA6) <= kEdgeOfWorld;
+      rA0 = s0, rA3 = s3;
+      if (!near_edge) break;
+      fighter(rA13).pcell9 = static_cast<u32>(obj(rA8).oxval);
+      rA0 = 0x60000;
+      away_x_vel();
+      rA0 = s0;
+    }
+    VZ_SLEEP(1);
+    if (static_cast<u32>(obj(rA8).oxval) == fighter(rA13).pcell9) break;
+    call(fighter(rA13).pcell8);
+  }
+  call(a_stop_me);
+  call(fighter(rA13).pcell8);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(slammed_by_boss) {
+  VZ_BEGIN(slammed_by_boss);
+  group_sound_of(2);
+  boss_throws_impl::th_damage_me(kBossThrowDamage);
+  boss_throws_impl::th_shake(0x80008);
+  rsnd_ground();
+  ground_player();
+  rA0 = 0x30000;
+  rA1 = 44 | 3u << 16;
+  rA2 = static_cast<u32>(-8);
+  VZ_JUMP(a_lying_bounce);
+}
+
+}  // namespace vz
