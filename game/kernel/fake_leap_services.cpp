@@ -1,8 +1,7 @@
-// FAKE: stands in, under their real names, for what the leaps, dives and carries use of parts
-// being built beside them: the sub-boss's roar after a stomp (the standing roar move, returning
-// along the process stack) and the blocked ending of the teleports that the tackle shares (the
+// FAKE: stands in, under its real name, for what the leaps, dives and carries use of a part
+// being built beside them: the blocked ending of the teleports that the tackle shares (the
 // blocked bounce away from the opponent, landing and returning to normal). Replaced by the
-// bosses' moves and the teleports.
+// teleports.
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/proc.h"
 #include "game/specials/move_lists.h"
@@ -14,12 +13,6 @@ namespace vz {
 namespace {
 constexpr u32 kBlockedAway = 0x20000, kBlockedRise = static_cast<u32>(-0x60000), kBlockedGravity = 0x6000;
 }  // namespace
-
-VZ_DECLARE(wep_roar);
-VZ_ROUTINE(wep_roar) {
-  VZ_BEGIN(wep_roar);
-  VZ_JUMP(a_do_wep_roar);
-}
 
 VZ_DECLARE(grisk_tele_blocked);
 VZ_ROUTINE(grisk_tele_blocked) {

@@ -18,7 +18,6 @@
 namespace vz {
 
 // The stand-ins no service header names.
-VZ_DECLARE(wep_roar);
 VZ_DECLARE(grisk_tele_blocked);
 VZ_DECLARE(robo_open_chest);
 VZ_DECLARE(robo_close_chest);
@@ -126,7 +125,6 @@ const StandIn kStandIns[] = {
     {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
     {"r_bat_bite", "fake_special_reaction_services.cpp", "the bite finishing move", &a_r_bat_bite, nullptr},
     // fake_leap_services.cpp
-    {"wep_roar", "fake_leap_services.cpp", "the bosses' moves", &a_wep_roar, nullptr},
     {"grisk_tele_blocked", "fake_leap_services.cpp", "the teleports", &a_grisk_tele_blocked, nullptr},
     // fake_reactions.cpp
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
