@@ -1,6 +1,5 @@
 // FAKE: stands in, under their real names, for what the special-attack reactions use of parts
-// not built yet: the flashed attacker's shadow clone, the bite
-// finishing move's victim side, and the dive that drags its victim (the diver stops and holds
+// not built yet: the flashed attacker's shadow clone and the dive that drags its victim (the diver stops and holds
 // the drag's wake point a moment). Replaced as those parts land.
 #include "game/data/vars.h"
 #include "game/fighters/reactions.h"
@@ -20,13 +19,6 @@ VZ_DECLARE(do_zorrin_dive);
 VZ_ROUTINE(grisk_ghost_reform) {
   VZ_BEGIN(grisk_ghost_reform);
   VZ_SUCIDE;
-}
-
-// No bite finish yet: the bitten victim is knocked down.
-VZ_ROUTINE(r_bat_bite) {
-  VZ_BEGIN(r_bat_bite);
-  f_death.set(0);
-  VZ_JUMP(a_first_share_reaction);
 }
 
 // The dive that a combo link jumps to: the diver stops and holds the drag a moment, then goes

@@ -20,6 +20,9 @@ namespace vz {
 VZ_DECLARE(do_zorrin_dive);
 VZ_DECLARE(stand_in_move);
 VZ_DECLARE(air_homing);
+// fake_feralux_services.cpp
+VZ_DECLARE(gravity_ani_ysize);
+VZ_DECLARE(feralux_unbuilt);
 // fake_propelled.cpp
 VZ_DECLARE(propell_row_0);
 VZ_DECLARE(propell_row_1);
@@ -172,7 +175,6 @@ const StandIn kStandIns[] = {
     {"r_ex2on2", "fake_fighter.cpp", "the fighter code", &a_r_ex2on2, nullptr},
     // fake_special_reaction_services.cpp
     {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
-    {"r_bat_bite", "fake_special_reaction_services.cpp", "the bite finishing move", &a_r_bat_bite, nullptr},
     {"do_zorrin_dive", "fake_special_reaction_services.cpp", "the leaps, dives and carries", &a_do_zorrin_dive, nullptr},
     // fake_reactions.cpp
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
@@ -355,10 +357,13 @@ const StandIn kStandIns[] = {
     {"s_amode_title", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     {"s_amode_press_start", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     // fake_round_services.cpp
-    {"do_feralux", "fake_round_services.cpp", "the finishing moves", &a_do_feralux, nullptr},
     {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
     {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},
-    {"r_rodav_teledeth", "fake_round_services.cpp", "the finishing moves", &a_r_rodav_teledeth, nullptr},
+    // fake_feralux_services.cpp
+    {"gravity_ani_ysize", "fake_feralux_services.cpp", "the finishing-script building blocks",
+     &a_gravity_ani_ysize, nullptr},
+    {"feralux_unbuilt", "fake_feralux_services.cpp", "the animal finishing scripts", &a_feralux_unbuilt,
+     nullptr},
     // fake_finishing_services.cpp
     {"grimtide_unbuilt", "fake_finishing_services.cpp", "the finishing scripts", &a_grimtide_unbuilt, nullptr},
     {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",
