@@ -88,6 +88,22 @@ u32 piece_at_him(u32 ref, i32 z) {
   return piece;
 }
 
+// The blow that sends the victim flying: blood, the shake, his scream, the stab.
+void struck_off_his_feet() {
+  spray_blood(kBloodBite);
+  shake_screen(0x60006);
+  scream();
+  rsnd_stab();
+}
+// flight's registers: x speed away, y velocity, gravity; the knocked-up animation at 4.
+void knocked_flight(u32 x, u32 y, u32 gravity) {
+  rA0 = x;
+  rA1 = y;
+  rA2 = gravity;
+  rA3 = 4;
+  rA9 = kAniKnocked;
+}
+
 // The first and the second piece of the chain (0 where there is none).
 u32 first_piece() { return finish_cells(rA13).ppieces; }
 u32 second_piece() {
@@ -565,33 +581,19 @@ VZ_ROUTINE(r_flee_and_burst) {
 VZ_ROUTINE(r_launched_far) {
   VZ_BEGIN(r_launched_far);
   finish_cells(rA13).pflags = static_cast<i16>(finish_cells(rA13).pflags | kFlagLaunchedFar);
-  spray_blood(kBloodBite);
-  shake_screen(0x60006);
-  scream();
-  rsnd_stab();
-  rA0 = px(3);
-  rA1 = px(-21);
-  rA2 = 0x5000;
-  rA3 = 4;
-  rA9 = kAniKnocked;
+  struck_off_his_feet();
+  knocked_flight(px(3), px(-21), 0x5000);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }
 
 VZ_ROUTINE(r_knocked_flying) {
   VZ_BEGIN(r_knocked_flying);
-  spray_blood(kBloodBite);
-  shake_screen(0x60006);
-  scream();
-  rsnd_stab();
+  struck_off_his_feet();
   set_noedge();
   rA0 = px(19);
   away_x_vel();
-  rA0 = kFlightKeep;
-  rA1 = px(-8);
-  rA2 = kBiteFall;
-  rA3 = 4;
-  rA9 = kAniKnocked;
+  knocked_flight(kFlightKeep, px(-8), kBiteFall);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_land_on_my_back);
 }

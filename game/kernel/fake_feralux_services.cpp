@@ -1,8 +1,10 @@
 // FAKE: stands in, under their real names, for what the animal finishing moves use of parts not
 // built yet: the fall of a piece under its own gravity, and the animal script of every fighter
-// whose own is not written (the blast that hides him, his victim's head bitten off, the pose).
+// whose own is not written (the blast, the fighter in other colours, his victim running off
+// bleeding, the pose).
 // Replaced as those parts land.
 #include "game/data/vars.h"
+#include "game/fighters/characters.h"
 #include "game/finishing/feralux.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
@@ -33,13 +35,15 @@ VZ_ROUTINE(gravity_ani_ysize) {
   VZ_RETS;
 }
 
+// The stand-in animal is the fighter in his frozen colours; the loser runs off bleeding.
 VZ_ROUTINE(feralux_unbuilt) {
   VZ_BEGIN(feralux_unbuilt);
   VZ_JSRP(a_turn_into_animal);
-  rA7 = a_r_bat_bite;
+  clear_inviso();
+  call(a_player_froze_pal);
+  rA7 = a_r_run_bleeding;
   takeover_him();
   VZ_SLEEP(64);
-  clear_inviso();
   VZ_JUMP(a_feralux_finish);
 }
 
