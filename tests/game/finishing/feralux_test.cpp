@@ -239,7 +239,7 @@ TEST_F(Feralux, PaletteMorph) {
     }
     const u32 t0 = attract ? 1 : 33;
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, u32>>{{"a", t0}, {"b", t0 + 16}, {"d", t0 + 21}}));
-    EXPECT_EQ(od(0).opal, 77);
+    EXPECT_EQ(+od(0).opal, 77);
     EXPECT_TRUE(fd(0).pflags & kFlagPalSwapped);
     EXPECT_TRUE(requested_common(39));
     EXPECT_EQ(g_feralux_test_tick, t0 + 26 + kMorphPause);
@@ -298,8 +298,8 @@ TEST_F(Feralux, FlyUntilItsTests) {
       ++n;
     }
     EXPECT_EQ(n, c.ticks);
-    EXPECT_EQ(od(0).oxvel, 0);
-    EXPECT_EQ(od(0).oyvel, 0);
+    EXPECT_EQ(+od(0).oxvel, 0);
+    EXPECT_EQ(+od(0).oyvel, 0);
   }
 }
 

@@ -113,12 +113,12 @@ TEST_F(FeraluxVictims, CutUpBodyChainsThePiecesMade) {
     EXPECT_EQ(rA8, got.empty() ? o(1) : got.back());
     EXPECT_TRUE(od(1).oflags2 & kInviso);
     for (u32 k = 0; k < got.size(); ++k) {
-      EXPECT_EQ(obj(got[k]).ozval, 20 - static_cast<i32>(k));
-      EXPECT_EQ(obj(got[k]).oid, 0x22);
+      EXPECT_EQ(+obj(got[k]).ozval, 20 - static_cast<i32>(k));
+      EXPECT_EQ(+obj(got[k]).oid, 0x22);
       EXPECT_EQ(obj_x(obj(got[k])), obj_x(od(1)));
     }
     if (!got.empty()) {
-      EXPECT_EQ(obj(got.back()).ograv, 0);
+      EXPECT_EQ(+obj(got.back()).ograv, 0);
     }
   }
 }
@@ -152,8 +152,8 @@ TEST_F(FeraluxVictims, BittenHeadFliesAndBounces) {
     frame();
     ASSERT_EQ(chain().size(), 4u);
     const u32 head = chain()[0];
-    EXPECT_EQ(obj(head).oyvel, c.first_yvel + 0) << "before the first tick's gravity";
-    EXPECT_EQ(obj(head).ozval, 82);
+    EXPECT_EQ(+obj(head).oyvel, c.first_yvel + 0) << "before the first tick's gravity";
+    EXPECT_EQ(+obj(head).ozval, 82);
     const i32 x0 = obj_x(od(1)), y0 = obj_y(od(1));
     std::vector<i32> ys = {y0, obj_y(obj(head))};
     for (u32 k = 0; k < 80; ++k) {
@@ -171,8 +171,8 @@ TEST_F(FeraluxVictims, BittenHeadFliesAndBounces) {
     EXPECT_EQ(rises, 2u) << "the rise and one bounce: " << path;
     EXPECT_GE(ys.back(), ground_y.get());
     EXPECT_LT(obj_x(obj(head)), x0) << "a flipped piece drifts left";
-    EXPECT_EQ(obj(head).oxvel, 0);
-    EXPECT_EQ(obj(head).oyvel, 0);
+    EXPECT_EQ(+obj(head).oxvel, 0);
+    EXPECT_EQ(+obj(head).oyvel, 0);
     for (u32 k = 1; k < 4; ++k) EXPECT_EQ(obj_y(obj(chain()[k])), y0);
     EXPECT_TRUE(parked(1));
     EXPECT_EQ(g_feralux_test_bloods, (std::vector<std::pair<u32, u32>>{{1, 1}}));
@@ -249,7 +249,7 @@ TEST_F(FeraluxVictims, HowEachRoutineEnds) {
       {"launched far", &a_r_launched_far, 2, false, false,
        [] {
          EXPECT_TRUE(fd(1).pflags & kFlagLaunchedFar);
-         EXPECT_LT(od(1).oyvel, -20 * 0x10000) << "thrown up at 21 px a tick";
+         EXPECT_LT(+od(1).oyvel, -20 * 0x10000) << "thrown up at 21 px a tick";
        }},
       {"knocked flying", &a_r_knocked_flying, 2, false, false,
        [] {
@@ -264,11 +264,11 @@ TEST_F(FeraluxVictims, HowEachRoutineEnds) {
        }},
       {"carried off", &a_r_carried_off, 1, false, true,
        [] {
-         EXPECT_EQ(od(0).oyvel, -10 * 0x10000);
+         EXPECT_EQ(+od(0).oyvel, -10 * 0x10000);
          const u32 first = finish_cells(p(1)).ppieces;
          ASSERT_NE(first, 0u);
-         EXPECT_EQ(obj(first).oyvel, -10 * 0x10000);
-         EXPECT_EQ(obj(static_cast<u32>(obj(first).ograv)).oyvel, -10 * 0x10000);
+         EXPECT_EQ(+obj(first).oyvel, -10 * 0x10000);
+         EXPECT_EQ(+obj(static_cast<u32>(obj(first).ograv)).oyvel, -10 * 0x10000);
          EXPECT_EQ(obj_y(od(1)), test::DuelTest::kGround + 48);
        }},
   };
