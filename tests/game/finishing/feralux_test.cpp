@@ -24,6 +24,7 @@
 #include "source/machine/host.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
+#include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 
@@ -65,7 +66,7 @@ VZ_ROUTINE(feralux_test_pose) {
 
 namespace {
 
-class Feralux : public test::DuelTest {
+class Feralux : public test::FinishDuel {
  protected:
   void SetUp() override {
     DuelTest::SetUp();
@@ -77,22 +78,10 @@ class Feralux : public test::DuelTest {
   }
   void fresh() {
     reset_duel();
-    fake_host.calls.clear();
     labels_.clear();
     bank_ = std::make_unique<test::ArtBank>(false, 3, 0x1000);
     stance_ = label("stance");
-    test::ScriptWriter w;
-    w.word(stance_).word(0);
-    test::TestAnitab first;
-    first.fill(w.start());
-    first.use_for_all();
-    test::TestAnitab second;
-    second.fill(w.start());
-    second.use_for_all(true);
-    for (u32 i = 0; i < fighter_ids.count(); ++i) fighter_ids.set(i, -1);
-    p1_char.set(3);
-    p2_char.set(5);
-    f_nosound.set(0);
+    finish_duel_tables(stance_);
     tick.set(0);
     g_feralux_test_tick = g_feralux_test_a9 = 0;
     g_feralux_test_posed = false;
@@ -111,10 +100,6 @@ class Feralux : public test::DuelTest {
     char want[32];
     std::snprintf(want, sizeof want, "VZPlaySound %08X", triple_sndtab.get(n));
     return std::find(fake_host.calls.begin(), fake_host.calls.end(), want) != fake_host.calls.end();
-  }
-  u32 loads() const {
-    return static_cast<u32>(std::count_if(fake_host.calls.begin(), fake_host.calls.end(),
-                                          [](const std::string& c) { return c.rfind("LoadGrimtides", 0) == 0; }));
   }
   std::map<u32, std::string> labels_;
   std::unique_ptr<test::ArtBank> bank_;

@@ -42,30 +42,24 @@ TEST_F(FeraluxApp, SkarnsAnimalFinishTonesTakesTheLoserOverAndPoses) {
   const std::vector<FlowLine> flow = vz::test::flow_of(o.err);
   const std::vector<FighterLine> lines = vz::test::fighters_of(o.err);
   ASSERT_FALSE(lines.empty()) << o.err;
-  unsigned decided = 0, tone = 0, after_tone = 0, messages = 0;
-  for (const FlowLine& f : flow) {
-    if (!decided && f.wins1 == 2 && f.state == 2) decided = f.frame;
-    if (decided && !tone && f.state == 0) tone = f.frame;
-    if (tone && !after_tone && f.state == 2) after_tone = f.frame;
-    if (after_tone && !messages && f.state == 5) messages = f.frame;
-  }
-  ASSERT_NE(decided, 0u) << "player 1 wins the match";
-  ASSERT_NE(tone, 0u) << "no finishing move started in the window";
-  EXPECT_EQ(after_tone - tone, 45u);
+  const vz::test::FinishFrames t = vz::test::finish_frames_of(flow);
+  ASSERT_NE(t.decided, 0u) << "player 1 wins the match";
+  ASSERT_NE(t.tone, 0u) << "no finishing move started in the window";
+  EXPECT_EQ(t.after_tone - t.tone, 45u);
   // The prologue's 30 ticks and the blast's 40: the loser is taken over (his action word
   // cleared); 64 ticks on, the winner poses and the kind is complete.
   unsigned taken = 0, posed = 0, last_winner = 0;
   for (const FighterLine& l : lines) {
-    if (l.frame < tone || !l.p[0].present || !l.p[1].present) continue;
+    if (l.frame < t.tone || !l.p[0].present || !l.p[1].present) continue;
     EXPECT_EQ(l.p[0].ochar, 10) << "Skarn";
     if (!taken && l.p[1].action == 0) taken = l.frame;
     if (taken && !posed && last_winner && l.p[0].shape != last_winner) posed = l.frame;
     last_winner = l.p[0].shape;
   }
-  EXPECT_EQ(taken - tone, 70u);
+  EXPECT_EQ(taken - t.tone, 70u);
   EXPECT_EQ(posed - taken, 64u);
-  ASSERT_NE(messages, 0u);
-  EXPECT_LE(messages - posed, 2u);
+  ASSERT_NE(t.messages, 0u);
+  EXPECT_LE(t.messages - posed, 2u);
 }
 
 }  // namespace feralux_app
