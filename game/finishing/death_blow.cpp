@@ -75,8 +75,6 @@ void reload_finishing_art() {
   regs_load(saved);
 }
 
-bool third_or_fourth_fighter() { return fighter_ids.get(2) != -1 || fighter_ids.get(3) != -1; }
-
 void start_process(u16 id, u32 at) {
   rA1 = id;
   rA7 = at;
@@ -84,6 +82,8 @@ void start_process(u16 id, u32 at) {
 }
 
 }  // namespace
+
+bool third_or_fourth_fighter() { return fighter_ids.get(2) != -1 || fighter_ids.get(3) != -1; }
 
 u32 death_blow_tone() {
   const i16 arena = curback.get();

@@ -45,6 +45,8 @@ VZ_DECLARE(init_death_blow);
 VZ_DECLARE(make_db_tone);          // process, id 0x100
 VZ_DECLARE(death_blow_fader);      // process, id 0x101
 void sans_repell_for_good();
+// The match has a third or fourth fighter (their art is loaded for the finishing move).
+bool third_or_fourth_fighter();
 // The tone's request word on the current arena.
 u32 death_blow_tone();
 

@@ -68,16 +68,8 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
     call(a_death_blow_complete);           \
     VZ_JUMP(a_victory_animation);          \
   }
-VZ_FAKE_FINISHING_MOVE(do_feralux, kFinishFeralux)
 VZ_FAKE_FINISHING_MOVE(do_amicade, kFinishAmicade)
 VZ_FAKE_FINISHING_MOVE(do_tottlex, kFinishTottlex)
 #undef VZ_FAKE_FINISHING_MOVE
-
-// The teleport-death hit reaction: the victim reels 30 ticks and carries on.
-VZ_ROUTINE(r_rodav_teledeth) {
-  VZ_BEGIN(r_rodav_teledeth);
-  VZ_SLEEP(30);
-  VZ_JUMP(a_reaction_exit);
-}
 
 }  // namespace vz

@@ -1,6 +1,5 @@
 // FAKE: stands in, under their real names, for what the special-attack reactions use of parts
-// not built yet: the flashed attacker's shadow clone and the bite finishing move's victim side.
-// Replaced as those parts land.
+// not built yet: the flashed attacker's shadow clone. Replaced as that part lands.
 #include "game/data/vars.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
@@ -19,11 +18,6 @@ VZ_ROUTINE(grisk_ghost_reform) {
   VZ_SUCIDE;
 }
 
-// No bite finish yet: the bitten victim is knocked down.
-VZ_ROUTINE(r_bat_bite) {
-  VZ_BEGIN(r_bat_bite);
-  f_death.set(0);
-  VZ_JUMP(a_first_share_reaction);
 }
 
 }  // namespace vz

@@ -23,6 +23,8 @@ VZ_DECLARE(robo_open_chest);
 VZ_DECLARE(robo_close_chest);
 VZ_DECLARE(belvane_implode);
 VZ_DECLARE(stand_in_move);
+// fake_feralux_services.cpp
+VZ_DECLARE(feralux_unbuilt);
 // fake_propelled.cpp
 VZ_DECLARE(propell_row_0);
 VZ_DECLARE(propell_row_2);
@@ -123,7 +125,6 @@ const StandIn kStandIns[] = {
     {"belvane_implode", "fake_grimtide_services.cpp", "the teleports and rushes", &a_belvane_implode, nullptr},
     // fake_special_reaction_services.cpp
     {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
-    {"r_bat_bite", "fake_special_reaction_services.cpp", "the bite finishing move", &a_r_bat_bite, nullptr},
     // fake_leap_services.cpp
     {"grisk_tele_blocked", "fake_leap_services.cpp", "the teleports", &a_grisk_tele_blocked, nullptr},
     // fake_reactions.cpp
@@ -245,10 +246,11 @@ const StandIn kStandIns[] = {
     {"s_amode_title", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     {"s_amode_press_start", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     // fake_round_services.cpp
-    {"do_feralux", "fake_round_services.cpp", "the finishing moves", &a_do_feralux, nullptr},
     {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
     {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},
-    {"r_rodav_teledeth", "fake_round_services.cpp", "the finishing moves", &a_r_rodav_teledeth, nullptr},
+    // fake_feralux_services.cpp
+    {"feralux_unbuilt", "fake_feralux_services.cpp", "the animal finishing scripts", &a_feralux_unbuilt,
+     nullptr},
     // fake_finishing_services.cpp
     {"grimtide_unbuilt", "fake_finishing_services.cpp", "the finishing scripts", &a_grimtide_unbuilt, nullptr},
     {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",

@@ -612,6 +612,8 @@ inline constexpr Need kNeeds[] = {
     {31, 2, false, 2}, {34, 1, false, 0}, {7, 1, false, 0}, {37, 1, true, 0},  {70, 1, true, 0},
     // The block reactions: the crouching block rocked, the stumble of a broken block.
     {6, 1, false, 0, 0, 2}, {32, 1, false, 0},
+    // The animal finishing move's victims: the writhe, the run off bleeding (part 2), the scare.
+    {28, 1, false, 0}, {32, 2, false, 0}, {72, 1, false, 0},
 };
 // What the bosses' own routines play: every boss's replacement reactions (28, 30 and 32), and
 // Drelmo's moves with the parts they step through.

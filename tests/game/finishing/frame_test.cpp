@@ -19,6 +19,7 @@
 #include "source/machine/host.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
+#include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 
@@ -37,7 +38,7 @@ VZ_ROUTINE(finish_test_script) {
 
 namespace {
 
-class FinishFrame : public test::DuelTest {
+class FinishFrame : public test::FinishDuel {
  protected:
   void SetUp() override {
     DuelTest::SetUp();
@@ -45,26 +46,10 @@ class FinishFrame : public test::DuelTest {
   }
   void fresh() {
     reset_duel();
-    fake_host.calls.clear();
     bank_ = std::make_unique<test::ArtBank>(false, 3, 0x1000);
     stance_ = bank_->numbered(1);
-    test::ScriptWriter w;
-    w.word(stance_).word(0);
-    test::TestAnitab first;
-    first.fill(w.start());
-    first.use_for_all();
-    test::TestAnitab second;
-    second.fill(w.start());
-    second.use_for_all(true);
-    for (u32 i = 0; i < fighter_ids.count(); ++i) fighter_ids.set(i, -1);
-    p1_char.set(3);
-    p2_char.set(5);
-    f_nosound.set(0);
+    finish_duel_tables(stance_);
     g_finish_test_after_prologue = false;
-  }
-  u32 loads() const {
-    return static_cast<u32>(std::count_if(fake_host.calls.begin(), fake_host.calls.end(),
-                                          [](const std::string& c) { return c.rfind("LoadGrimtides", 0) == 0; }));
   }
   bool requested(u32 word) const {
     char want[32];

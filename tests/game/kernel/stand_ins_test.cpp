@@ -40,7 +40,8 @@ TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_propelled.cpp",
                                "fake_special_moves.cpp", "fake_arena_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
-                               "fake_finishing_services.cpp", "fake_leap_services.cpp", "fake_boss_services.cpp"};
+                               "fake_finishing_services.cpp", "fake_leap_services.cpp", "fake_boss_services.cpp",
+                               "fake_feralux_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
@@ -86,7 +87,7 @@ const Allowed kAllowed[] = {
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
     // the names the real moves keep.
     {"game/specials/move_lists_test.cpp",
-     {"do_amicade", "do_feralux", "vo_hammer", "vo_punch"}},
+     {"do_amicade", "vo_hammer", "vo_punch"}},
     // Not yet given fixtures of their own.
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };

@@ -43,23 +43,17 @@ TEST_F(FinishingApp, ASecondGrimtideTonesFellsAndPosesThenTheMessages) {
   ASSERT_FALSE(lines.empty()) << o.err;
   // The match decided for player 1; the tone: state 0 for 45 frames, then the fight's state
   // back, then the messages once the move completed.
-  unsigned decided = 0, tone = 0, after_tone = 0, messages = 0;
-  for (const FlowLine& f : flow) {
-    if (!decided && f.wins1 == 2 && f.state == 2) decided = f.frame;
-    if (decided && !tone && f.state == 0) tone = f.frame;
-    if (tone && !after_tone && f.state == 2) after_tone = f.frame;
-    if (after_tone && !messages && f.state == 5) messages = f.frame;
-  }
-  ASSERT_NE(decided, 0u) << "player 1 wins the match";
-  ASSERT_NE(tone, 0u) << "no finishing move started in the window";
-  EXPECT_EQ(after_tone - tone, 45u);
-  ASSERT_NE(messages, 0u);
+  const vz::test::FinishFrames t = vz::test::finish_frames_of(flow);
+  ASSERT_NE(t.decided, 0u) << "player 1 wins the match";
+  ASSERT_NE(t.tone, 0u) << "no finishing move started in the window";
+  EXPECT_EQ(t.after_tone - t.tone, 45u);
+  ASSERT_NE(t.messages, 0u);
   // His second: the prologue 22, his finishing animation 15, 6, its second part 12, then 64.
-  EXPECT_LT(messages - tone, 130u) << "the move completes after its 119 ticks";
+  EXPECT_LT(t.messages - t.tone, 130u) << "the move completes after its 119 ticks";
   // The loser lies still from the completion on; the winner's pose moves.
   unsigned loser_shapes = 0, winner_shapes = 0, last_loser = 0, last_winner = 0;
   for (const FighterLine& l : lines) {
-    if (l.frame < messages || !l.p[0].present || !l.p[1].present) continue;
+    if (l.frame < t.messages || !l.p[0].present || !l.p[1].present) continue;
     if (l.p[1].shape != last_loser) ++loser_shapes, last_loser = l.p[1].shape;
     if (l.p[0].shape != last_winner) ++winner_shapes, last_winner = l.p[0].shape;
   }

@@ -130,6 +130,22 @@ inline std::vector<FlowLine> flow_of(const std::string& err) {
   return flow;
 }
 
+// A finishing move of player 1 in the flow: the match decided for him, the tone's start (state
+// 0), the fight's state back after it, the round-end messages; 0 where not seen.
+struct FinishFrames {
+  unsigned decided = 0, tone = 0, after_tone = 0, messages = 0;
+};
+inline FinishFrames finish_frames_of(const std::vector<FlowLine>& flow) {
+  FinishFrames t;
+  for (const FlowLine& f : flow) {
+    if (!t.decided && f.wins1 == 2 && f.state == 2) t.decided = f.frame;
+    if (t.decided && !t.tone && f.state == 0) t.tone = f.frame;
+    if (t.tone && !t.after_tone && f.state == 2) t.after_tone = f.frame;
+    if (t.after_tone && !t.messages && f.state == 5) t.messages = f.frame;
+  }
+  return t;
+}
+
 
 // Plays the pad script `pads` in the program, headless, in `dir`, with --trace-flow.
 inline Outcome play_traced(const std::filesystem::path& dir, const std::string& pads,

@@ -1,0 +1,43 @@
+// The duel as every finishing-move test starts it: both animation tables playing one stance
+// frame, a match of two fighters (3 and 5) with no third or fourth, sound on, the host's calls
+// forgotten; and what the tests ask of the host.
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "game/data/vars.h"
+#include "game/kernel/round.h"
+#include "source/machine/host.h"
+#include "tests/game/kernel/anim_tables.h"
+#include "tests/game/kernel/art_bank.h"
+#include "tests/game/kernel/duel_fixture.h"
+
+namespace vz::test {
+
+class FinishDuel : public DuelTest {
+ protected:
+  // After reset_duel and a bank of art: `stance` is the frame every slot shows.
+  void finish_duel_tables(u32 stance) {
+    fake_host.calls.clear();
+    ScriptWriter w;
+    w.word(stance).word(0);
+    TestAnitab first;
+    first.fill(w.start());
+    first.use_for_all();
+    TestAnitab second;
+    second.fill(w.start());
+    second.use_for_all(true);
+    for (u32 i = 0; i < fighter_ids.count(); ++i) fighter_ids.set(i, -1);
+    p1_char.set(3);
+    p2_char.set(5);
+    f_nosound.set(0);
+  }
+  // Times the finishing art was loaded.
+  u32 loads() const {
+    return static_cast<u32>(std::count_if(fake_host.calls.begin(), fake_host.calls.end(),
+                                          [](const std::string& c) { return c.rfind("LoadGrimtides", 0) == 0; }));
+  }
+};
+
+}  // namespace vz::test
