@@ -38,7 +38,6 @@ VZ_STAND_IN_BOSS_ATTACK(vo_punch, 10)
 VZ_STAND_IN_BOSS_ATTACK(vo_kick, 11)
 VZ_STAND_IN_BOSS_ATTACK(vo_laugh, 12)
 VZ_STAND_IN_BOSS_ATTACK(vo_taunt, 13)
-VZ_STAND_IN_BOSS_ATTACK(do_zv_spin, 15)
 #undef VZ_STAND_IN_BOSS_ATTACK
 
 // The air homing's wait, as fighter 8's low punch looks for it.

@@ -21,49 +21,22 @@ VZ_DECLARE(do_zorrin_dive);
 VZ_DECLARE(stand_in_move);
 VZ_DECLARE(air_homing);
 // fake_propelled.cpp
-VZ_DECLARE(propell_row_0);
 VZ_DECLARE(propell_row_1);
-VZ_DECLARE(propell_row_2);
-VZ_DECLARE(propell_row_3);
 VZ_DECLARE(propell_row_4);
 VZ_DECLARE(propell_row_5);
-VZ_DECLARE(propell_row_6);
 VZ_DECLARE(propell_row_7);
-VZ_DECLARE(propell_row_8);
-VZ_DECLARE(propell_row_10);
 VZ_DECLARE(propell_row_11);
 VZ_DECLARE(propell_row_12);
 VZ_DECLARE(propell_row_13);
 VZ_DECLARE(propell_row_14);
 VZ_DECLARE(propell_row_15);
-VZ_DECLARE(propell_row_16);
 VZ_DECLARE(propell_row_17);
-VZ_DECLARE(propell_row_18);
-VZ_DECLARE(propell_row_19);
 VZ_DECLARE(propell_row_20);
-VZ_DECLARE(propell_row_21);
-VZ_DECLARE(propell_row_22);
-VZ_DECLARE(propell_row_23);
-VZ_DECLARE(propell_row_24);
-VZ_DECLARE(propell_row_25);
-VZ_DECLARE(propell_row_26);
-VZ_DECLARE(propell_row_27);
-VZ_DECLARE(propell_row_28);
-VZ_DECLARE(propell_row_33);
-VZ_DECLARE(propell_row_34);
 VZ_DECLARE(propell_row_35);
-VZ_DECLARE(propell_row_37);
-VZ_DECLARE(propell_row_38);
 VZ_DECLARE(propell_row_39);
-VZ_DECLARE(propell_row_40);
-VZ_DECLARE(propell_row_41);
 VZ_DECLARE(propell_row_42);
-VZ_DECLARE(propell_row_43);
-VZ_DECLARE(propell_row_44);
 VZ_DECLARE(do_zorrin_dive);
-VZ_DECLARE(do_zorrin_melt);
 VZ_DECLARE(do_wep_stomp);
-VZ_DECLARE(do_hathead_tele);
 VZ_DECLARE(stand_in_ground_throw);
 VZ_DECLARE(stand_in_throw_tail);
 VZ_DECLARE(stand_in_air_throw);
@@ -202,52 +175,24 @@ const StandIn kStandIns[] = {
     {"vo_kick", "fake_special_moves.cpp", "the bosses' moves", &a_vo_kick, nullptr},
     {"vo_laugh", "fake_special_moves.cpp", "the bosses' moves", &a_vo_laugh, nullptr},
     {"vo_taunt", "fake_special_moves.cpp", "the bosses' moves", &a_vo_taunt, nullptr},
-    {"do_zv_spin", "fake_special_moves.cpp", "the bosses' moves", &a_do_zv_spin, nullptr},
     {"air_homing", "fake_special_moves.cpp", "body-propelled moves", &a_air_homing, nullptr},
     {"air_grab_sleep", "fake_special_moves.cpp", "body-propelled moves", nullptr, &air_grab_sleep},
     // fake_propelled.cpp
-    {"propell_row_0", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_0, nullptr},
     {"propell_row_1", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_1, nullptr},
-    {"propell_row_2", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_2, nullptr},
-    {"propell_row_3", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_3, nullptr},
     {"propell_row_4", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_4, nullptr},
     {"propell_row_5", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_5, nullptr},
-    {"propell_row_6", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_6, nullptr},
     {"propell_row_7", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_7, nullptr},
-    {"propell_row_8", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_8, nullptr},
-    {"propell_row_10", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_10, nullptr},
     {"propell_row_11", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_11, nullptr},
     {"propell_row_12", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_12, nullptr},
     {"propell_row_13", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_13, nullptr},
     {"propell_row_14", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_14, nullptr},
     {"propell_row_15", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_15, nullptr},
-    {"propell_row_16", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_16, nullptr},
     {"propell_row_17", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_17, nullptr},
-    {"propell_row_18", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_18, nullptr},
-    {"propell_row_19", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_19, nullptr},
     {"propell_row_20", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_20, nullptr},
-    {"propell_row_21", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_21, nullptr},
-    {"propell_row_22", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_22, nullptr},
-    {"propell_row_23", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_23, nullptr},
-    {"propell_row_24", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_24, nullptr},
-    {"propell_row_25", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_25, nullptr},
-    {"propell_row_26", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_26, nullptr},
-    {"propell_row_27", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_27, nullptr},
-    {"propell_row_28", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_28, nullptr},
-    {"propell_row_33", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_33, nullptr},
-    {"propell_row_34", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_34, nullptr},
     {"propell_row_35", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_35, nullptr},
-    {"propell_row_37", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_37, nullptr},
-    {"propell_row_38", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_38, nullptr},
     {"propell_row_39", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_39, nullptr},
-    {"propell_row_40", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_40, nullptr},
-    {"propell_row_41", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_41, nullptr},
     {"propell_row_42", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_42, nullptr},
-    {"propell_row_43", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_43, nullptr},
-    {"propell_row_44", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_44, nullptr},
-    {"do_zorrin_melt", "fake_propelled.cpp", "body-propelled moves", &a_do_zorrin_melt, nullptr},
     {"do_wep_stomp", "fake_propelled.cpp", "body-propelled moves", &a_do_wep_stomp, nullptr},
-    {"do_hathead_tele", "fake_propelled.cpp", "body-propelled moves", &a_do_hathead_tele, nullptr},
     {"stand_in_ground_throw", "fake_propelled.cpp", "the throws", &a_stand_in_ground_throw, nullptr},
     {"stand_in_throw_tail", "fake_propelled.cpp", "the throws", &a_stand_in_throw_tail, nullptr},
     {"stand_in_air_throw", "fake_propelled.cpp", "the throws", &a_stand_in_air_throw, nullptr},

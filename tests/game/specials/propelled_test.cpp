@@ -41,6 +41,12 @@ VZ_ROUTINE(propell_test_back) {
   returned = true;
   VZ_JUMP(a_reaction_exit);
 }
+// Stands still where the camera would run: the moves that hand the camera over find one.
+VZ_ROUTINE(propell_test_camera) {
+  VZ_BEGIN(propell_test_camera);
+  VZ_SLEEP(1000);
+  VZ_SUCIDE;
+}
 VZ_ROUTINE(propell_test_check) {
   VZ_BEGIN(propell_test_check);
   ++checks;
@@ -108,6 +114,10 @@ class Propelled : public test::DuelTest {
   static void fresh() {
     reset_duel();
     f_start.set(1);
+    rA13 = active.addr();
+    rA1 = kScrollProcId;
+    rA7 = a_propell_test_camera;
+    getprc();
     returned = connects = blocked = carried = on_ground_row = false;
     checks = stack_at_hit = stack_top_at_hit = 0;
   }
@@ -126,10 +136,16 @@ class Propelled : public test::DuelTest {
   }
 };
 
+// Each row's fighter: a move plays its own fighter's animations.
+constexpr i16 kRowFighter[kPropellRows] = {0,  1,  3,  2,  4,  6,  9,  9,  7,  8,  8,  6,  15, 13, 13,
+                                           11, 4,  5,  5,  10, 11, 21, 18, 19, 16, 17, 17, 20, 0,  28,
+                                           28, 30, 32, 23, 31, 31, 33, 3,  31, 13, 9,  18, 33, 36, 0};
+
 TEST_F(Propelled, EveryMoveNumberReachesARoutineThatReturnsTheFighterToNormal) {
   for (u32 row = 0; row < kPropellRows; ++row) {
     SCOPED_TRACE("row " + std::to_string(row) + " " + propell_row_name(row));
     fresh();
+    od(0).ochar = kRowFighter[row];
     EXPECT_NE(code_name(propell_table.get(row)), "");
     launch(row);
     EXPECT_LT(until_stance(400), 400u);
