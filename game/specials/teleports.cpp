@@ -232,27 +232,30 @@ VZ_ROUTINE(tele_blocked_body) {
 
 // ---- rows 6, 40, 36: the floor teleport ----
 
-// Move cell 6: the extra rises; move cell 5: the rises done. Row 36's rise is the first frame of
-// animation 22 alone.
+// Move cell 6: the extra rises; move cell 5: the rises done; move cell 7: 1 for row 36, whose
+// rise is the first frame of animation 22 alone and whose ending is the jump buttons for all.
 VZ_DECLARE(floor_tele_body);
 VZ_ROUTINE(floor_tele) {
   VZ_BEGIN(floor_tele);
   pk_me().pwalk_dir = 0;
+  pk_me().pweapon = 0;
   VZ_JUMP(a_floor_tele_body);
 }
 VZ_ROUTINE(floor_tele_twice) {
   VZ_BEGIN(floor_tele_twice);
   pk_me().pwalk_dir = 1;
+  pk_me().pweapon = 0;
   VZ_JUMP(a_floor_tele_body);
 }
 VZ_ROUTINE(do_hathead_tele) {
   VZ_BEGIN(do_hathead_tele);
-  pk_me().pwalk_dir = 0xFFFF;  // not a rising row of its own: one rise, the hat's frame
+  pk_me().pwalk_dir = 0;
+  pk_me().pweapon = 1;
   VZ_JUMP(a_floor_tele_body);
 }
 
 namespace {
-bool hathead() { return pk_me().pwalk_dir == 0xFFFF; }
+bool hathead() { return pk_me().pweapon == 1; }
 }  // namespace
 
 VZ_ROUTINE(floor_tele_body) {

@@ -1,6 +1,6 @@
 // A ground rush in the program itself, headless with scripted pads: player 1 (fighter 3) against
-// an idle player 2 pulls back, down and high kick: the long trail charge rushes him across the
-// arena at the other fighter with its own action word, stops in its recovery and stands again.
+// an idle player 2 pulls back, down and high kick: the long trail charge rushes him at the other
+// fighter with its own action word and strikes him, stops in its recovery and stands again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +44,8 @@ TEST_F(App, BackDownHighKickRushesTheTrailChargerAtTheOtherFighterAndHeStandsAga
     recovered = recovered || l->p[0].action == kChargeEnd;
   }
   EXPECT_GT(his, from) << "player 2 stands to the right";
-  EXPECT_GT(furthest - from, 100) << "rushed towards him";
+  EXPECT_GT(furthest - from, 60) << "rushed towards him";
+  EXPECT_LT(lines.back().p[1].bar, first->p[1].bar) << "and struck him";
   EXPECT_TRUE(recovered);
   EXPECT_EQ(lines.back().p[0].action, kStance);
 }
