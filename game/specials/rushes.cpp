@@ -107,6 +107,8 @@ VZ_ROUTINE(rolling_ball) {
     // The charged ball spins up while block is held.
     pk_rate(2);
     for (rA10 = kSpinUpTicks; rA10; --rA10) {
+      // The computer holds no block button (its switch cells hold its own state).
+      if (!(pk_me().pflags & kFlagHuman)) break;
       call(a_check_block_bit);
       if (!rC) break;
       VZ_SLEEP(1);
