@@ -8,7 +8,6 @@ namespace vz {
 
 VZ_DECLARE(robo_open_chest);
 VZ_DECLARE(robo_close_chest);
-VZ_DECLARE(belvane_implode);
 
 VZ_ROUTINE(robo_open_chest) {
   VZ_BEGIN(robo_open_chest);
@@ -17,11 +16,6 @@ VZ_ROUTINE(robo_open_chest) {
 
 VZ_ROUTINE(robo_close_chest) {
   VZ_BEGIN(robo_close_chest);
-  VZ_RETS;
-}
-
-VZ_ROUTINE(belvane_implode) {
-  VZ_BEGIN(belvane_implode);
   VZ_RETS;
 }
 

@@ -29,7 +29,6 @@ VZ_STAND_IN_BOSS_ATTACK(vo_punch, 10)
 VZ_STAND_IN_BOSS_ATTACK(vo_kick, 11)
 VZ_STAND_IN_BOSS_ATTACK(vo_laugh, 12)
 VZ_STAND_IN_BOSS_ATTACK(vo_taunt, 13)
-VZ_STAND_IN_BOSS_ATTACK(do_zv_spin, 15)
 #undef VZ_STAND_IN_BOSS_ATTACK
 
 }  // namespace vz

@@ -1,13 +1,17 @@
 #include "game/kernel/scroll.h"
 
+#include <cstdio>
+
 #include "game/data/vars.h"
 #include "game/kernel/background.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "source/machine/code.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -262,12 +266,17 @@ void redirect_scroller() {
   rA0 = kScrollProcId;
   rA1 = 0xFFFFFFFF;
   existp();
-  if (!rZ) {
-    Process& p = proc(rA0);
-    p.pa11 = pdata<FighterData>(rA13).popp_obj;
-    p.pa9 = rA13;
-    repoint(rA0, rA7);
+  if (rZ) {
+    // Every fight runs a camera: without one the hand-over has nothing to restart.
+    set_last_code_fault("VZ LOCK 4: redirect_scroller: no camera process (id 6) to hand over to");
+    std::fprintf(stderr, "%s\n", last_code_fault().c_str());
+    rB0 = kVzLockNoProcess;
+    report_vzlock();
   }
+  Process& p = proc(rA0);
+  p.pa11 = pdata<FighterData>(rA13).popp_obj;
+  p.pa9 = rA13;
+  repoint(rA0, rA7);
   rA0 = s0, rA1 = s1;
 }
 

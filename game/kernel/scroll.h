@@ -45,7 +45,8 @@ extern const GameArray<u32, 19> scroll_speeds_right, scroll_speeds_left;
 // One vertical camera step for the two fighters (scroller, scroll_center).
 void vertical_step();
 // rA7 camera routine: the scroll process follows the calling fighter's opponent object and
-// watches the calling process; restarted at rA7 on its next tick with an empty stack.
+// watches the calling process; restarted at rA7 on its next tick with an empty stack. Without a
+// camera process: lock-up report VZ LOCK 4, naming the missing camera.
 void redirect_scroller();
 
 }  // namespace vz

@@ -18,44 +18,15 @@
 namespace vz {
 
 // The stand-ins no service header names.
-VZ_DECLARE(grisk_tele_blocked);
 VZ_DECLARE(robo_open_chest);
 VZ_DECLARE(robo_close_chest);
-VZ_DECLARE(belvane_implode);
 VZ_DECLARE(stand_in_move);
 // fake_feralux_services.cpp
 VZ_DECLARE(feralux_unbuilt);
 // fake_propelled.cpp
-VZ_DECLARE(propell_row_0);
-VZ_DECLARE(propell_row_2);
-VZ_DECLARE(propell_row_3);
 VZ_DECLARE(propell_row_4);
 VZ_DECLARE(propell_row_5);
-VZ_DECLARE(propell_row_6);
-VZ_DECLARE(propell_row_8);
-VZ_DECLARE(propell_row_10);
 VZ_DECLARE(propell_row_11);
-VZ_DECLARE(propell_row_16);
-VZ_DECLARE(propell_row_18);
-VZ_DECLARE(propell_row_19);
-VZ_DECLARE(propell_row_21);
-VZ_DECLARE(propell_row_22);
-VZ_DECLARE(propell_row_23);
-VZ_DECLARE(propell_row_24);
-VZ_DECLARE(propell_row_25);
-VZ_DECLARE(propell_row_26);
-VZ_DECLARE(propell_row_27);
-VZ_DECLARE(propell_row_28);
-VZ_DECLARE(propell_row_33);
-VZ_DECLARE(propell_row_34);
-VZ_DECLARE(propell_row_37);
-VZ_DECLARE(propell_row_38);
-VZ_DECLARE(propell_row_40);
-VZ_DECLARE(propell_row_41);
-VZ_DECLARE(propell_row_43);
-VZ_DECLARE(propell_row_44);
-VZ_DECLARE(do_zorrin_melt);
-VZ_DECLARE(do_hathead_tele);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(stand_in_boss_pause);
@@ -122,11 +93,8 @@ const StandIn kStandIns[] = {
     // fake_grimtide_services.cpp
     {"robo_open_chest", "fake_grimtide_services.cpp", "the blasts, rockets and bombs", &a_robo_open_chest, nullptr},
     {"robo_close_chest", "fake_grimtide_services.cpp", "the blasts, rockets and bombs", &a_robo_close_chest, nullptr},
-    {"belvane_implode", "fake_grimtide_services.cpp", "the teleports and rushes", &a_belvane_implode, nullptr},
     // fake_special_reaction_services.cpp
     {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
-    // fake_leap_services.cpp
-    {"grisk_tele_blocked", "fake_leap_services.cpp", "the teleports", &a_grisk_tele_blocked, nullptr},
     // fake_reactions.cpp
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
@@ -147,38 +115,10 @@ const StandIn kStandIns[] = {
     {"vo_kick", "fake_special_moves.cpp", "the bosses' moves", &a_vo_kick, nullptr},
     {"vo_laugh", "fake_special_moves.cpp", "the bosses' moves", &a_vo_laugh, nullptr},
     {"vo_taunt", "fake_special_moves.cpp", "the bosses' moves", &a_vo_taunt, nullptr},
-    {"do_zv_spin", "fake_special_moves.cpp", "the bosses' moves", &a_do_zv_spin, nullptr},
     // fake_propelled.cpp
-    {"propell_row_0", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_0, nullptr},
-    {"propell_row_2", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_2, nullptr},
-    {"propell_row_3", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_3, nullptr},
     {"propell_row_4", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_4, nullptr},
     {"propell_row_5", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_5, nullptr},
-    {"propell_row_6", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_6, nullptr},
-    {"propell_row_8", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_8, nullptr},
-    {"propell_row_10", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_10, nullptr},
     {"propell_row_11", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_11, nullptr},
-    {"propell_row_16", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_16, nullptr},
-    {"propell_row_18", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_18, nullptr},
-    {"propell_row_19", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_19, nullptr},
-    {"propell_row_21", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_21, nullptr},
-    {"propell_row_22", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_22, nullptr},
-    {"propell_row_23", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_23, nullptr},
-    {"propell_row_24", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_24, nullptr},
-    {"propell_row_25", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_25, nullptr},
-    {"propell_row_26", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_26, nullptr},
-    {"propell_row_27", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_27, nullptr},
-    {"propell_row_28", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_28, nullptr},
-    {"propell_row_33", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_33, nullptr},
-    {"propell_row_34", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_34, nullptr},
-    {"propell_row_37", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_37, nullptr},
-    {"propell_row_38", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_38, nullptr},
-    {"propell_row_40", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_40, nullptr},
-    {"propell_row_41", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_41, nullptr},
-    {"propell_row_43", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_43, nullptr},
-    {"propell_row_44", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_44, nullptr},
-    {"do_zorrin_melt", "fake_propelled.cpp", "body-propelled moves", &a_do_zorrin_melt, nullptr},
-    {"do_hathead_tele", "fake_propelled.cpp", "body-propelled moves", &a_do_hathead_tele, nullptr},
     // fake_projectile_services.cpp
     {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
     {"zap_row_1", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_1, nullptr},

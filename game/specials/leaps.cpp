@@ -34,7 +34,7 @@ VZ_DECLARE(jump_up_land_jsrp);
 VZ_DECLARE(jump_up_land_jump);
 VZ_DECLARE(land_on_yer_feet);
 VZ_DECLARE(wep_roar);
-VZ_DECLARE(grisk_tele_blocked);
+VZ_DECLARE(grisk_tele_blocked_2);
 
 // Rising from the lowest difficulty's one roar in ten to nine in ten at the highest.
 const GameArray<i16, 10> diff_psycho_chances{"diff_psycho_chances", [](u32 a) {
@@ -592,7 +592,7 @@ VZ_ROUTINE(dunvar_tackle) {
       VZ_RETS;
     }
   }
-  if (rB2) VZ_JUMP(a_grisk_tele_blocked);
+  if (rB2) VZ_JUMP(a_grisk_tele_blocked_2);
   {
     const u32 s5 = rA5, s6 = rA6;
     d_front_me_a5();

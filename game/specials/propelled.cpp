@@ -22,15 +22,15 @@ namespace {
 // Each row's move by name: rows with a routine of their own keep its name; the rest are called
 // by row number until they are built. Rows sharing a routine enter it through entries of their own.
 constexpr const char* kPropellRowNames[kPropellRows] = {
-    "propell_row_0",  "quilla_rising_grab",  "propell_row_2",   "propell_row_3",    "propell_row_4",
-    "propell_row_5",  "propell_row_6",  "vey_dive_attack",   "propell_row_8",    "air_homing",
-    "propell_row_10", "propell_row_11", "rising_fly_attack",  "bike_kick",   "aimed_fly_attack",
-    "irrath_pounce", "propell_row_16", "dunvar_tackle",  "propell_row_18",   "propell_row_19",
-    "quake_stomp", "propell_row_21", "propell_row_22",  "propell_row_23",   "propell_row_24",
-    "propell_row_25", "propell_row_26", "propell_row_27",  "propell_row_28",   "do_zorrin_dive",
-    "do_zorrin_melt", "do_wep_stomp",   "do_zv_spin",      "propell_row_33",   "propell_row_34",
-    "zavo_trail_rise", "do_hathead_tele", "propell_row_37", "propell_row_38",   "bike_kick_long",
-    "propell_row_40", "propell_row_41", "do_zorrin_dive_2",  "propell_row_43",   "propell_row_44",
+    "rolling_ball", "quilla_rising_grab", "trail_charge", "morv_dash", "propell_row_4",
+    "propell_row_5", "floor_tele", "vey_dive_attack", "sink_uppercut", "air_homing",
+    "limb_burst", "propell_row_11", "rising_fly_attack", "bike_kick", "aimed_fly_attack",
+    "irrath_pounce", "ground_slide", "dunvar_tackle", "lunge", "dash_through",
+    "quake_stomp", "ground_slide", "edge_tele", "double_dash", "palette_dash",
+    "sink_drop", "zophira_roll", "edge_tele_hidden", "air_ball", "do_zorrin_dive",
+    "do_zorrin_melt", "do_wep_stomp", "do_zv_spin", "grisk_tele", "trail_glide",
+    "zavo_trail_rise", "do_hathead_tele", "trail_charge_long", "trail_glide_long", "bike_kick_long",
+    "floor_tele_twice", "forward_tele", "do_zorrin_dive_2", "rolling_ball", "bouncing_ball",
 };
 
 constexpr i16 kDiveX = -64, kTackleX = 64;

@@ -127,8 +127,16 @@ enum class Script : int {
   drelmo_kick,
   drelmo_sweep,
   drelmo_leap,
+  // The body-propelled teleports and rushes of the second tables: a dash (the run into the
+  // strike, the recovery), a slide along the floor, the rise off the top and up out of the floor,
+  // the melting copy, and the limb burst (the burst, then one picture per flying part 2..8).
+  dash_rush,
+  slide_rush,
+  tele_rise,
+  melt_copy,
+  limb_burst,
 };
-inline constexpr int kScripts = 62;
+inline constexpr int kScripts = 67;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -238,7 +246,8 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::jump_up: return def(false, p(P::duck), p(P::duck_half), p(P::jump_tuck));
     case Script::jump_kick: return def(false, p(P::jump_tuck), p(P::jump_kick), E, p(P::jump_tuck));
     case Script::jump_punch: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_tuck));
-    case Script::flip_kick: return def(false, p(P::flip_over), p(P::flip_kick), E, p(P::jump_tuck));
+    // The third part: the sink and drop's bounce off a contact.
+    case Script::flip_kick: return def(false, p(P::flip_over), p(P::flip_kick), E, p(P::jump_tuck), E, p(P::flip_over));
     // The angled jump springs from a half crouch, then rolls over and over; its landing shows the
     // first frame.
     case Script::angle_jump:
@@ -328,6 +337,16 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::drelmo_leap:
       return def(false, p(P::duck_half), p(P::duck), p(P::duck_half), p(P::jump_tuck), p(P::flip_forward),
                  p(P::jump_tuck), E, p(P::duck), p(P::duck_half), p(P::stance));
+    case Script::dash_rush:
+      return def(false, p(P::run), p(P::run), p(P::strike), p(P::strike), E, p(P::jab_half), p(P::stance));
+    case Script::slide_rush:
+      return def(false, p(P::duck_half), p(P::duck), p(P::sweep), p(P::sweep), E, p(P::duck), p(P::duck_half));
+    case Script::tele_rise:
+      return def(false, p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), E, p(P::jump_kick), p(P::jump_tuck));
+    case Script::melt_copy: return def(false, p(P::stance), p(P::duck_half), p(P::kneel), p(P::sit_up), L);
+    case Script::limb_burst:
+      return def(false, p(P::block_raise), p(P::frightened), E, p(P::kick_high), E, p(P::jump_tuck), E,
+                 p(P::punch_high_back), E, p(P::hit_low), E, p(P::sweep), E, p(P::flip_kick), E, p(P::knocked_air));
     // Each paired frame placed on the thrower, then the flight's frames and the floor.
     case Script::thrown: {
       constexpr int8_t O = kPlaceOn;
@@ -482,8 +501,10 @@ constexpr Script slot_script(int ch, int slot) {
 constexpr bool is_special_move_entry(int ch, int entry);
 constexpr Script leap_entry(int ch, int entry);
 constexpr bool is_grimtide_entry(int ch, int entry);
+constexpr Script propell_second_script(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
+  if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
   if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (is_special_move_entry(ch, entry)) return Script::special_move;
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
@@ -551,6 +572,24 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
   return false;
 }
 
+// The second-table entries the body-propelled teleports and rushes play, by the owner of the set.
+constexpr Script propell_second_script(int ch, int entry) {
+  struct Entry {
+    int owner, entry;
+    Script s;
+  };
+  constexpr Entry kEntries[] = {
+      {2, 2, Script::dash_rush},    {34, 2, Script::dash_rush},  {3, 4, Script::dash_rush},
+      {10, 1, Script::dash_rush},   {18, 8, Script::dash_rush},  {18, 46, Script::dash_rush},
+      {18, 11, Script::dash_rush},  {4, 2, Script::slide_rush},  {5, 2, Script::slide_rush},
+      {18, 2, Script::slide_rush},  {9, 0, Script::tele_rise},   {31, 0, Script::tele_rise},
+      {7, 3, Script::uppercut},     {28, 1, Script::melt_copy},  {7, 7, Script::limb_burst},
+  };
+  for (const Entry& e : kEntries)
+    if (e.owner == set_owner(ch) && e.entry == entry) return e.s;
+  return Script::none;
+}
+
 // Frame `pose` of the character's bank (its first group holds the poses).
 constexpr uint32_t pose_frame(int ch, po::Pose pose) {
   return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], 0, int(pose));
@@ -608,7 +647,7 @@ inline constexpr Need kNeeds[] = {
     {9, 2, false, 0},  {10, 2, false, 0}, {11, 2, false, 0}, {12, 1, false, 0, 0, 2}, {13, 3, false, 0},
     {14, 7, false, 0, 2}, {15, 7, false, 0, 2}, {16, 2, false, 0}, {17, 2, false, 0}, {18, 2, false, 0},
     {19, 2, false, 0}, {20, 2, false, 0}, {21, 2, false, 0}, {22, 1, false, 0}, {23, 2, false, 0},
-    {24, 2, false, 0}, {25, 2, false, 0}, {26, 1, true, 0},  {30, 2, false, 2}, {33, 1, false, 0},
+    {24, 2, false, 0}, {25, 3, false, 0}, {26, 1, true, 0},  {30, 2, false, 2}, {33, 1, false, 0},
     {31, 2, false, 2}, {34, 1, false, 0}, {7, 1, false, 0}, {37, 1, true, 0},  {70, 1, true, 0},
     // The block reactions: the crouching block rocked, the stumble of a broken block.
     {6, 1, false, 0, 0, 2}, {32, 1, false, 0},

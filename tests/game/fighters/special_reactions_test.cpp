@@ -221,6 +221,11 @@ TEST_F(SpecialReactions, TheTelePunchWrapsOnceAtTheScreenEdgeAheadAndASecondHitI
     SCOPED_TRACE(c.victim_x);
     fresh_case();
     worldtlx.set(0);
+    // The camera the tele punch hands over to.
+    rA13 = active.addr();
+    rA1 = kScrollProcId;
+    rA7 = a_wait_forever;
+    getprc();
     set_obj_x(od(0), c.attacker_x);
     set_obj_x(od(1), c.victim_x);
     hit(reaction_slot(143));

@@ -40,7 +40,7 @@ TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_propelled.cpp",
                                "fake_special_moves.cpp", "fake_arena_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
-                               "fake_finishing_services.cpp", "fake_leap_services.cpp", "fake_boss_services.cpp",
+                               "fake_finishing_services.cpp", "fake_boss_services.cpp",
                                "fake_feralux_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);

@@ -41,6 +41,12 @@ VZ_ROUTINE(propell_test_back) {
   returned = true;
   VZ_JUMP(a_reaction_exit);
 }
+// Stands still where the camera would run: the moves that hand the camera over find one.
+VZ_ROUTINE(propell_test_camera) {
+  VZ_BEGIN(propell_test_camera);
+  VZ_SLEEP(1000);
+  VZ_SUCIDE;
+}
 VZ_ROUTINE(propell_test_check) {
   VZ_BEGIN(propell_test_check);
   ++checks;
@@ -108,6 +114,10 @@ class Propelled : public test::DuelTest {
   static void fresh() {
     reset_duel();
     f_start.set(1);
+    rA13 = active.addr();
+    rA1 = kScrollProcId;
+    rA7 = a_propell_test_camera;
+    getprc();
     returned = connects = blocked = carried = on_ground_row = false;
     checks = stack_at_hit = stack_top_at_hit = 0;
   }

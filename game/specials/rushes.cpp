@@ -1,0 +1,748 @@
+// Ground rushes and slides: rows 0, 43, 28, 44 (the balls), 2, 37 (trail charge), 34, 38 (trail
+// glide), 3, 32 (the decaying charge), 16, 21 (slide), 18 (lunge), 19 (dash through), 23
+// (double dash), 24 (palette dash) and 26 (roll).
+#include "game/specials/rushes.h"
+
+#include "game/data/vars.h"
+#include "game/fighters/control.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/random.h"
+#include "game/kernel/scroll.h"
+#include "game/kernel/sound_req.h"
+#include "game/specials/conditions.h"
+#include "game/specials/projectiles.h"
+#include "game/specials/propelled.h"
+#include "game/specials/teleports.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(jump_up_land_jsrp);
+VZ_DECLARE(jump_up_land_jump);
+
+
+namespace {
+
+constexpr i16 kActBall = 0x20B, kActAirBall = 0x21A, kActBallHit = 0x602, kActAirBallMiss = 0x62D,
+              kActCharge = 0x214, kActChargeEnd = 0x605, kActGlide = 0x21C, kActGlideEnd = 0x634,
+              kActDecay = 0x205, kActDecayEnd = 0x62C, kActSlide = 0x210, kActSlideEnd = 0x613,
+              kActLunge = 0x212, kActLungeEnd = 0x614, kActDashThrough = 0x213, kActDashBlocked = 0x61F,
+              kActDoubleDash = 0x216, kActPalDash = 0x217, kActRoll = 0x219, kActRollBlocked = 0x61E;
+constexpr u32 kFxPalDash = 0x30;
+constexpr u32 kBallSpeed = 0xB0000, kViewWidth = 399;
+constexpr u32 kSpinUpTicks = 240;
+
+// Ticks counted down in rA10 (the ticks left, this one included).
+i32 recorded_x_speed() {
+  if (rA8 == p1_obj.get()) return p1_xvel.get();
+  if (rA8 == p2_obj.get()) return p2_xvel.get();
+  return obj(rA8).oxvel;
+}
+void slow_by_eighth() { pk_speed_x(recorded_x_speed() - (recorded_x_speed() >> 3)); }
+void down_by(i32 dy) { set_obj_y(obj(rA8), obj_y(obj(rA8)) + dy); }
+void flight_of(u32 x, u32 y, u32 g, u32 ticks) {
+  rA0 = x;
+  rA1 = y;
+  rA2 = g;
+  rA3 = ticks;
+}
+// rA9 := the second entry of the fighter's jump (the ball's curl), shown.
+void ball_frames() {
+  pk_ani(kAniBounce);
+  rA9 += 4;
+  do_next_a9_frame();
+}
+void hit_sounds(u32 hit, u32 blocked) {
+  const u32 s0 = rA0;
+  rA0 = hit << 16 | blocked;
+  hob_ochar_sound();
+  rA0 = s0;
+}
+// Shows frame `index` of the fighter's current animation script start `script`.
+void frame_at(u32 script, u32 index) {
+  rA9 = script + 4 * index;
+  do_next_a9_frame();
+}
+bool spinning() { return pk_me().pweapon == 1; }
+
+constexpr RushValues kCharge = {0x11, 0x90000, 20, 6}, kChargeLong = {0x18, 0xB4000, 30, 5},
+                     kGlide = {0x10, 0x60000, 20, 7}, kGlideLong = {0x13, 0x78000, 30, 8};
+void store_values(const RushValues& v) {
+  pk_me().pstrike_time = v.strike;
+  pk_me().pbutton_entry = v.speed;
+  pk_me().pcount_word = v.ticks;
+  pk_me().pweapon = v.trail;
+}
+
+}  // namespace
+
+RushValues rush_values(u32 row) {
+  switch (row) {
+    case 2: return kCharge;
+    case 37: return kChargeLong;
+    case 34: return kGlide;
+    case 38: return kGlideLong;
+    default: return {};
+  }
+}
+
+// ---- rows 0, 43: the rolling ball ----
+
+VZ_DECLARE(rolling_ball_hit);
+VZ_ROUTINE(rolling_ball) {
+  VZ_BEGIN(rolling_ball);
+  call(a_init_special);
+  pk_sound(4);
+  set_noflip();
+  pk_act(kActBall);
+  ball_frames();
+  pk_rate(3);
+  down_by(16);
+  if (obj(rA8).ochar != 0) {
+    // The charged ball spins up while block is held.
+    pk_rate(2);
+    for (rA10 = kSpinUpTicks; rA10; --rA10) {
+      // The computer holds no block button (its switch cells hold its own state).
+      if (!(pk_me().pflags & kFlagHuman)) break;
+      call(a_check_block_bit);
+      if (!rC) break;
+      VZ_SLEEP(1);
+      next_anirate();
+    }
+    pk_towards(0xC0000);
+  } else {
+    pk_towards(0xA0000);
+  }
+  for (rA10 = 26; rA10; --rA10) {
+    VZ_SLEEP(1);
+    if (rA10 <= 20 && pk_strike(0x13)) VZ_JUMP(a_rolling_ball_hit);
+    next_anirate();
+  }
+  pk_stop();
+  ground_player();
+  VZ_RETS;
+}
+// Also the bouncing ball's contact.
+VZ_ROUTINE(rolling_ball_hit) {
+  VZ_BEGIN(rolling_ball_hit);
+  pk_act(kActBallHit);
+  hit_sounds(2, 3);
+  flight_of(rB2 ? 0x10000 : 0x50000, static_cast<u32>(-0x80000), 0x6000, 2);
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_jump_up_land_jsrp);
+}
+
+// ---- row 28: the air ball ----
+
+VZ_ROUTINE(air_ball) {
+  VZ_BEGIN(air_ball);
+  rA1 = static_cast<u16>(kActAirBall);
+  call(a_init_special_act);
+  pk_sound(4);
+  set_noflip();
+  pk_towards(pk_he_airborne() ? 0x90000 : 0x70000);
+  obj(rA8).oyvel = -0x30000;
+  obj(rA8).ograv = -0x10000;
+  down_by(24);
+  ball_frames();
+  pk_rate(3);
+  for (rA10 = 10; rA10; --rA10) {
+    VZ_SLEEP(1);
+    if (pk_strike(0x13)) {
+      pk_act(kActBallHit);
+      {
+        const u32 s0 = rA0;
+        rA0 = 7u << 16 | 8;
+        hit_or_blocked_sound();
+        rA0 = s0;
+      }
+      if (rB2) {
+        flight_of(0, static_cast<u32>(-0x90000), 0x6000, 2);
+      } else {
+        flight_of(0x30000, static_cast<u32>(-0x80000), 0x6000, 2);
+      }
+      VZ_JSRP(a_flight);
+      VZ_JUMP(a_jump_up_land_jsrp);
+    }
+    next_anirate();
+  }
+  pk_act(kActAirBallMiss);
+  obj(rA8).ograv = 0x18000;
+  while (obj(rA8).oyvel < 0) {
+    slow_by_eighth();
+    next_anirate();
+    VZ_SLEEP(1);
+  }
+  pk_speed_x(0);
+  obj(rA8).ograv = 0x5000;
+  flight_of(kFlightKeep, kFlightKeep, kFlightKeep, 2);
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_jump_up_land_jump);
+}
+
+// ---- row 44: the bouncing ball ----
+
+namespace {
+i32 random_sign_speed() {
+  const u32 s0 = rA0, sc = rC;
+  rA0 = 500;
+  randper();
+  const i32 v = rC ? static_cast<i32>(kBallSpeed) : -static_cast<i32>(kBallSpeed);
+  rA0 = s0, rC = sc;
+  return v;
+}
+// Ends the ball's free flight: push-apart and the edge limit back.
+void ball_done() {
+  f_norepell.set(0);
+  clear_noedge();
+}
+}  // namespace
+
+void ball_bounce_step() {
+  const u32 s0 = rA0, s1 = rA1, s2 = rA2, s3 = rA3;
+  sans_repell();
+  DispObj& o = obj(rA8);
+  if (o.oyvel <= 0) {
+    highest_mpart();
+    if (static_cast<i32>(rA0) <= whole(worldtly.get())) {
+      o.oyvel = static_cast<i32>(kBallSpeed);
+      pk_speed_x(random_sign_speed());
+    }
+  } else {
+    lowest_mpart();
+    if (static_cast<i32>(rA1) >= ground_y.get()) {
+      o.oyvel = -static_cast<i32>(kBallSpeed);
+      pk_speed_x(random_sign_speed());
+    }
+  }
+  if (recorded_x_speed() >= 0) {
+    rightmost_mpart();
+    if (static_cast<i32>(rA3) >= whole(worldtlx.get()) + static_cast<i32>(kViewWidth)) {
+      pk_speed_x(-static_cast<i32>(kBallSpeed));
+      o.oyvel = random_sign_speed();
+    }
+  } else {
+    leftmost_mpart();
+    if (static_cast<i32>(rA2) <= whole(worldtlx.get())) {
+      pk_speed_x(static_cast<i32>(kBallSpeed));
+      o.oyvel = random_sign_speed();
+    }
+  }
+  rA0 = s0, rA1 = s1, rA2 = s2, rA3 = s3;
+}
+
+VZ_ROUTINE(bouncing_ball) {
+  VZ_BEGIN(bouncing_ball);
+  rA1 = static_cast<u16>(kActAirBall);
+  call(a_init_special_act);
+  pk_sound(4);
+  set_noflip();
+  rA7 = a_psycho_ball_scroll.address();
+  redirect_scroller();
+  set_noedge();
+  pk_speed_x(random_sign_speed());
+  obj(rA8).oyvel = random_sign_speed();
+  obj(rA8).ograv = 0;
+  pk_ani(kAniBounce);
+  do_next_a9_frame();
+  pk_rate(3);
+  for (rA10 = 64; rA10; --rA10) {
+    VZ_SLEEP(1);
+    ball_bounce_step();
+    if (pk_strike(0x13)) {
+      ball_done();
+      VZ_JUMP(a_rolling_ball_hit);
+    }
+    next_anirate();
+  }
+  ball_done();
+  flight_of(0, 0, 0x6000, 2);
+  VZ_JSRP(a_flight);
+  VZ_JUMP(a_jump_up_land_jsrp);
+}
+
+// ---- rows 2, 37: the trail charge ----
+
+VZ_DECLARE(trail_charge_body);
+VZ_ROUTINE(trail_charge) {
+  VZ_BEGIN(trail_charge);
+  store_values(kCharge);
+  VZ_JUMP(a_trail_charge_body);
+}
+VZ_ROUTINE(trail_charge_long) {
+  VZ_BEGIN(trail_charge_long);
+  store_values(kChargeLong);
+  VZ_JUMP(a_trail_charge_body);
+}
+VZ_ROUTINE(trail_charge_body) {
+  VZ_BEGIN(trail_charge_body);
+  rA1 = static_cast<u16>(kActCharge);
+  call(a_init_special_act);
+  pk_ani2(4);
+  pk_sound(8);
+  pk_trail(pk_me().pweapon);
+  clear_shadow_bit();
+  pk_towards(static_cast<i32>(pk_me().pbutton_entry));
+  do_next_a9_frame();
+  VZ_SLEEP(2);
+  do_next_a9_frame();
+  VZ_SLEEP(2);
+  pk_towards(static_cast<i32>(pk_me().pbutton_entry));
+  do_next_a9_frame();
+  for (rA10 = pk_me().pcount_word; rA10; --rA10) {
+    VZ_SLEEP(1);
+    if (pk_strike(pk_me().pstrike_time)) break;
+  }
+  pk_stop();
+  pk_act(kActChargeEnd);
+  VZ_SLEEP(16);
+  rA9 = 4;
+  find_ani2_part2();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// ---- rows 34, 38: the trail glide ----
+
+VZ_DECLARE(trail_glide_body);
+VZ_ROUTINE(trail_glide) {
+  VZ_BEGIN(trail_glide);
+  store_values(kGlide);
+  VZ_JUMP(a_trail_glide_body);
+}
+VZ_ROUTINE(trail_glide_long) {
+  VZ_BEGIN(trail_glide_long);
+  store_values(kGlideLong);
+  VZ_JUMP(a_trail_glide_body);
+}
+VZ_ROUTINE(trail_glide_body) {
+  VZ_BEGIN(trail_glide_body);
+  call(a_init_special);
+  pk_act(kActGlide);
+  pk_ani2(0);
+  do_next_a9_frame();
+  pk_towards(static_cast<i32>(pk_me().pbutton_entry));
+  pk_trail(pk_me().pweapon);
+  {
+    // The trail's rare flag (10 per mille) has no reader in this trail: drawn so that the random
+    // stream stays the same for every glide.
+    const u32 s0 = rA0, sc = rC;
+    rA0 = 10;
+    randper();
+    rA0 = s0, rC = sc;
+  }
+  pk_sound(1);
+  pk_rate(2);
+  for (rA10 = pk_me().pcount_word; rA10; --rA10) {
+    next_anirate();
+    if (rA10 <= 13 && pk_strike(pk_me().pstrike_time)) break;
+    VZ_SLEEP(1);
+  }
+  if (rA10) {
+    pk_ani2(0);
+    find_last_frame();
+    do_next_a9_frame();
+    pk_stop();
+    pk_act(kActGlideEnd);
+    do_next_a9_frame();
+    VZ_SLEEP(20);
+  } else {
+    pk_act(0);
+    pk_stop();
+    pk_act(kActGlideEnd);
+    VZ_SLEEP(12);
+  }
+  rA9 = 0;
+  find_ani2_part2();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// ---- rows 3, 32: the decaying charge ----
+
+// Move cell 7: 1 for the spin (row 32); move cell 1: the kept x velocity.
+VZ_DECLARE(decaying_charge);
+VZ_DECLARE(decay_contact);
+VZ_DECLARE(decay_miss);
+VZ_ROUTINE(morv_dash) {
+  VZ_BEGIN(morv_dash);
+  pk_me().pweapon = 0;
+  VZ_JUMP(a_decaying_charge);
+}
+VZ_ROUTINE(do_zv_spin) {
+  VZ_BEGIN(do_zv_spin);
+  pk_me().pweapon = 1;
+  VZ_JUMP(a_decaying_charge);
+}
+namespace {
+u32 decay_strike() { return spinning() ? 9 : 0x10; }
+}  // namespace
+VZ_ROUTINE(decaying_charge) {
+  VZ_BEGIN(decaying_charge);
+  rA1 = static_cast<u16>(kActDecay);
+  call(a_init_special_act);
+  if (spinning()) {
+    pk_ani(35);
+  } else {
+    pk_sound(3);
+    pk_ani2(2);
+    do_next_a9_frame();
+    VZ_SLEEP(3);
+    do_next_a9_frame();
+    VZ_SLEEP(3);
+  }
+  pk_towards(0xA0000);
+  pk_step();
+  for (rA10 = 8; rA10; --rA10) {
+    if (spinning()) pk_step();
+    VZ_SLEEP(1);
+    if (pk_strike(decay_strike())) VZ_JUMP(a_decay_contact);
+  }
+  pk_me().pshake_obj = static_cast<u32>(recorded_x_speed());
+  for (rA10 = 16; rA10; --rA10) {
+    if (spinning()) pk_step();
+    VZ_SLEEP(1);
+    {
+      const i32 kept = static_cast<i32>(pk_me().pshake_obj), v = recorded_x_speed();
+      const i32 slower = v - (v >> 5);
+      pk_speed_x((slower < 0) != (kept < 0) ? 0 : slower);
+    }
+    if (rA10 >= 5) {
+      if (pk_strike(decay_strike())) VZ_JUMP(a_decay_contact);
+    } else {
+      pk_act(kActDecayEnd);
+    }
+  }
+  VZ_JUMP(a_decay_miss);
+}
+VZ_ROUTINE(decay_miss) {
+  VZ_BEGIN(decay_miss);
+  if (!spinning()) {
+    rA9 = 2;
+    find_ani2_part2();
+    rA0 = 5;
+    VZ_JSRP(a_mframew);
+    VZ_RETS;
+  }
+  for (rA10 = 8; rA10; --rA10) {
+    pk_step();
+    VZ_SLEEP(4);
+  }
+  VZ_RETS;
+}
+VZ_ROUTINE(decay_contact) {
+  VZ_BEGIN(decay_contact);
+  if (rB2) {
+    if (!spinning()) {
+      pk_stop();
+      VZ_SLEEP(4);
+      VZ_JUMP(a_decay_miss);
+    }
+    pk_towards(0x30000);
+    VZ_SLEEP(4);
+    VZ_JUMP(a_decay_miss);
+  }
+  {
+    const i32 v = recorded_x_speed();
+    if (v >= 0x40000 || v <= -0x40000) pk_towards(0x40000);
+  }
+  f_norepell.set(0x20);
+  if (!spinning()) {
+    VZ_SLEEP(4);
+    VZ_JUMP(a_decay_miss);
+  }
+  for (rA10 = 6; rA10; --rA10) {
+    pk_step();
+    VZ_SLEEP(4);
+  }
+  VZ_RETS;
+}
+
+// ---- rows 16, 21: the slide ----
+
+VZ_ROUTINE(ground_slide) {
+  VZ_BEGIN(ground_slide);
+  rA1 = static_cast<u16>(kActSlide);
+  call(a_init_special_act);
+  pk_towards(obj(rA8).ochar == 21 ? 0xB0000 : 0x80000);
+  pk_ani2(2);
+  do_next_a9_frame();
+  pk_rate(4);
+  pk_sound(6);
+  for (rA10 = 28; rA10; --rA10) {
+    VZ_SLEEP(1);
+    next_anirate();
+    if (rA10 <= 20 && pk_strike(0x10)) break;
+  }
+  if (rA10 && !rB2) {
+    pk_ani2(2);
+    frame_at(rA9, 2);
+    half_x_vel();
+    VZ_SLEEP(3);
+    pk_stop();
+    VZ_JSRP(a_wait_for_landing);
+  } else {
+    pk_stop();
+    clear_noflip();
+    set_no_block();
+    pk_act(kActSlideEnd);
+    VZ_SLEEP(22);
+  }
+  pk_ani2(2);
+  frame_at(rA9, 1);
+  VZ_SLEEP(4);
+  pk_ani2(2);
+  frame_at(rA9, 0);
+  VZ_SLEEP(4);
+  pk_stamp(l_slide);
+  VZ_RETS;
+}
+
+// ---- row 18: the lunge ----
+
+VZ_ROUTINE(lunge) {
+  VZ_BEGIN(lunge);
+  rA1 = static_cast<u16>(kActLunge);
+  call(a_init_special_act);
+  pk_sound(3);
+  pk_towards(0x60000);
+  pk_ani2(2);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  pk_stop();
+  if (pk_strike(0x17) && !rB2) {
+    VZ_SLEEP(6);
+    do_next_a9_frame();
+    VZ_SLEEP(16);
+  } else {
+    pk_act(kActLungeEnd);
+    do_next_a9_frame();
+    VZ_SLEEP(32);
+  }
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// ---- row 19: the dash through ----
+
+namespace {
+// demorph_allowed goes down again after clear_demorph's pause.
+void start_clear_demorph() {
+  const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+  rA1 = 0;
+  rA7 = a_clear_demorph.address();
+  getprc();
+  if (!rA0 && demorph_allowed.get()) demorph_allowed.set(demorph_allowed.get() - 1);
+  rA0 = s0, rA1 = s1, rA7 = s7;
+}
+}  // namespace
+
+VZ_ROUTINE(dash_through) {
+  VZ_BEGIN(dash_through);
+  demorph_allowed.set(demorph_allowed.get() + 1);
+  rA1 = static_cast<u16>(kActDashThrough);
+  call(a_init_special_act);
+  pk_ani2(1);
+  pk_towards(0xD0000);
+  pk_rate(1);
+  pk_sound(2);
+  pk_me().pshake_obj = 0;
+  for (rA10 = 26; rA10; --rA10) {
+    VZ_SLEEP(1);
+    if (!pk_me().pshake_obj && pk_strike(0x12)) {
+      if (rB2) break;
+      pk_me().pshake_obj = 1;
+    }
+    sans_repell_3();
+    next_anirate();
+  }
+  if (rA10) {
+    // Blocked: the dash stops against him (and the shape change is released as on a clean end).
+    pk_act(kActDashBlocked);
+    set_no_block();
+    pk_stop();
+    rA0 = 1;
+    VZ_JSRP(a_mframew);
+    rA0 = 1;
+    VZ_JSRP(a_mframew);
+    rA0 = 4;
+    rA1 = 3;
+    rA2 = 4;
+    VZ_JSRP(a_shake_a8_up);
+    start_clear_demorph();
+    VZ_RETS;
+  }
+  rA9 = 1;
+  find_ani2_part2();
+  pk_stop();
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  start_clear_demorph();
+  VZ_RETS;
+}
+
+// ---- row 23: the double dash ----
+
+VZ_ROUTINE(double_dash) {
+  VZ_BEGIN(double_dash);
+  rA1 = static_cast<u16>(kActDoubleDash);
+  call(a_init_special_act);
+  pk_ani(70);
+  pk_towards(0xD0000);
+  for (rA10 = 16; rA10; --rA10) {
+    VZ_SLEEP(1);
+    pk_step();
+    sans_repell_3();
+    if (!pk_he_airborne() && pk_strike(0x15)) break;
+  }
+  if (!rA10) VZ_RETS;
+  if (rB2) {
+    pk_act(kActDashBlocked);
+    set_no_block();
+    pk_stop();
+    pk_ani(70);
+    frame_at(rA9, 3);
+    rA0 = 4;
+    rA1 = 3;
+    rA2 = 4;
+    VZ_JSRP(a_shake_a8_up);
+    VZ_RETS;
+  }
+  for (rA10 = 14; rA10; --rA10) {
+    VZ_SLEEP(1);
+    pk_step();
+    sans_repell_3();
+  }
+  pk_stop();
+  VZ_SLEEP(6);
+  face_opponent();
+  pk_ani2(11);
+  do_next_a9_frame();
+  pk_rate(2);
+  pk_towards(0xD0000);
+  for (rA10 = 20; rA10; --rA10) {
+    VZ_SLEEP(1);
+    next_anirate();
+    if (pk_strike(0x16)) break;
+  }
+  pk_stop();
+  VZ_SLEEP(20);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// ---- row 24: the palette dash ----
+
+VZ_ROUTINE(palette_dash) {
+  VZ_BEGIN(palette_dash);
+  rA1 = static_cast<u16>(kActPalDash);
+  call(a_init_special_act);
+  rA0 = 4;
+  call(a_player_swpal);
+  pk_sound(6);
+  pk_effect(kFxPalDash);
+  pk_ani(18);
+  do_next_a9_frame();
+  pk_rate(1);
+  pk_towards(0x80000);
+  for (rA10 = 5; rA10; --rA10) {
+    VZ_SLEEP(1);
+    next_anirate();
+  }
+  // 1 tick at full speed, then 7 slowing by an eighth, testing the strike.
+  for (rA10 = 8; rA10; --rA10) {
+    VZ_SLEEP(1);
+    if (rA10 < 8) slow_by_eighth();
+    next_anirate();
+    if (pk_strike(0x10)) break;
+  }
+  if (rA10) {
+    rA11 = rB2;
+    pk_ani(18);
+    find_last_frame();
+    do_next_a9_frame();
+    pk_stop();
+    VZ_SLEEP(rA11 ? 32 : 16);
+    VZ_RETS;
+  }
+  pk_act(kActChargeEnd);
+  for (rA10 = 8; rA10; --rA10) {
+    VZ_SLEEP(1);
+    slow_by_eighth();
+  }
+  pk_stop();
+  VZ_SLEEP(32);
+  VZ_RETS;
+}
+
+// ---- row 26: the roll ----
+
+VZ_DECLARE(roll_end);
+VZ_ROUTINE(zophira_roll) {
+  VZ_BEGIN(zophira_roll);
+  rA1 = static_cast<u16>(kActRoll);
+  call(a_init_special_act);
+  pk_sound(10);
+  pk_ani(4);
+  do_next_a9_frame();
+  VZ_SLEEP(3);
+  ball_frames();
+  down_by(74);
+  pk_rate(2);
+  pk_towards(0xA0000);
+  for (rA10 = 28; rA10; --rA10) {
+    next_anirate();
+    sans_repell_3();
+    if (pk_strike(0x16)) break;
+    VZ_SLEEP(1);
+  }
+  if (!rA10) VZ_JUMP(a_roll_end);
+  if (rB2 || pk_he_boss()) {
+    pk_act(kActRollBlocked);
+    {
+      const i32 y = obj_y(obj(rA8));
+      match_me_with_him();
+      set_obj_y(obj(rA8), y);
+      rA0 = 32;
+      rA1 = 0;
+      multi_adjust_xy();
+    }
+    face_opponent();
+    ball_frames();
+    obj(rA8).oyvel = -0xB0000;
+    obj(rA8).ograv = 0x6000;
+    pk_rate(2);
+    pk_away(0xA000);
+    while (obj_y(obj(rA8)) > pk_me().pground) {
+      VZ_SLEEP(1);
+      next_anirate();
+    }
+    flight_of(kFlightKeep, kFlightKeep, kFlightKeep, 2);
+    VZ_JSRP(a_flight);
+    VZ_JUMP(a_jump_up_land_jump);
+  }
+  for (rA10 = 11; rA10; --rA10) {
+    next_anirate();
+    VZ_SLEEP(1);
+  }
+  VZ_JUMP(a_roll_end);
+}
+VZ_ROUTINE(roll_end) {
+  VZ_BEGIN(roll_end);
+  pk_stop();
+  ground_player();
+  face_opponent();
+  pk_stamp(l_zophira_roll);
+  VZ_JUMP(a_do_backup);
+}
+
+}  // namespace vz
