@@ -1,5 +1,5 @@
-// FAKE: stands in, under their real names, for what the special-attack reactions use of parts
-// not built yet: the flashed attacker's shadow clone. Replaced as that part lands.
+// FAKE: stands in, under its real name, for what the special-attack reactions use of a part not
+// built yet: the flashed attacker's shadow clone. Replaced as that part lands.
 #include "game/data/vars.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
@@ -16,8 +16,6 @@ namespace vz {
 VZ_ROUTINE(grisk_ghost_reform) {
   VZ_BEGIN(grisk_ghost_reform);
   VZ_SUCIDE;
-}
-
 }
 
 }  // namespace vz
