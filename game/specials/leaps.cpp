@@ -26,6 +26,7 @@
 #include "game/specials/move_lists.h"
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
+#include "game/specials/teleports.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -34,7 +35,6 @@ VZ_DECLARE(jump_up_land_jsrp);
 VZ_DECLARE(jump_up_land_jump);
 VZ_DECLARE(land_on_yer_feet);
 VZ_DECLARE(wep_roar);
-VZ_DECLARE(grisk_tele_blocked_2);
 
 // Rising from the lowest difficulty's one roar in ten to nine in ten at the highest.
 const GameArray<i16, 10> diff_psycho_chances{"diff_psycho_chances", [](u32 a) {
@@ -75,16 +75,6 @@ constexpr i32 kPx = 0x10000;
 
 FighterData& leaper() { return fighter(rA13); }
 DispObj& leaper_obj() { return obj(rA8); }
-void leap_action(i16 a) { leaper().paction = a; }
-// rA9 := the fighter's animation `n` of the first or the second table.
-void leap_ani(u32 n) {
-  rA9 = n;
-  get_char_ani();
-}
-void leap_ani2(u32 n) {
-  rA9 = n;
-  get_char_ani2();
-}
 // Shows frame `index` (a word index) of animation `n` of the first or the second table.
 void leap_pose(u32 n, u32 index, bool second) {
   rA9 = index << 16 | n;
@@ -95,18 +85,6 @@ void leap_shake(u32 amplitude, u32 swings) {
   rA11 = amplitude << 16 | swings;
   shake_a11();
   rA11 = s11;
-}
-void leap_towards(i32 speed) {
-  const u32 s0 = rA0;
-  rA0 = static_cast<u32>(speed);
-  towards_x_vel();
-  rA0 = s0;
-}
-void leap_away(i32 speed) {
-  const u32 s0 = rA0;
-  rA0 = static_cast<u32>(speed);
-  away_x_vel();
-  rA0 = s0;
 }
 void leap_set_xvel(i32 v) {
   const u32 s0 = rA0;
@@ -128,20 +106,6 @@ i32 his_distance() {
   return d < 0 ? -d : d;
 }
 i16 his_action_word() { return his_process() ? fighter(his_process()).paction : 0; }
-bool leap_he_airborne() {
-  const u32 sc = rC;
-  is_he_airborn();
-  const bool up = rC;
-  rC = sc;
-  return up;
-}
-bool leap_he_boss() {
-  const u32 sc = rC;
-  call(a_q_is_he_a_boss);
-  const bool boss = rC;
-  rC = sc;
-  return boss;
-}
 bool leap_computer() { return !(leaper().pflags & kFlagHuman); }
 // One test of strike `row`: rC contact, rB2 blocked, rA7 the reaction it chose for him.
 void leap_strike(u32 row) {
@@ -160,7 +124,7 @@ void leap_flight(i32 away, i32 yvel, i32 grav, u32 rate) {
 }
 // The bounce of a blocked leap: the jump's second frame, then the flight.
 void leap_bounce_frame() {
-  leap_ani(kAniBounce);
+  pk_ani(kAniBounce);
   rA9 += 4;
   do_next_a9_frame();
 }
@@ -244,17 +208,17 @@ VZ_ROUTINE(zorrin_dive_body) {
   VZ_BEGIN(zorrin_dive_body);
   call(a_air_init_special);
   set_noflip();
-  leap_action(kDiveAction);
+  pk_act(kDiveAction);
   if (cell_variant()) {
     ochar_sound_of(5);
   } else {
     random();
     ochar_sound_of(9 + (rA0 & 1));
   }
-  leap_towards(10 * kPx);
+  pk_towards(10 * kPx);
   set_cell_speed(static_cast<u32>(xvel_of(rA8)));
   call(a_stop_me);
-  leap_ani2(0);
+  pk_ani2(0);
   rA0 = 3;
   VZ_JSRP(a_mframew);
   leap_set_xvel(static_cast<i32>(cell_speed()));
@@ -324,7 +288,7 @@ VZ_ROUTINE(zorrin_dive_body) {
 
 VZ_ROUTINE(zorrin_dive_recover) {
   VZ_BEGIN(zorrin_dive_recover);
-  leap_action(kDiveRecover);
+  pk_act(kDiveRecover);
   clear_noflip();
   leap_bounce_frame();
   leap_flight(4 * kPx, -8 * kPx, 0x6000, 3);
@@ -363,12 +327,12 @@ VZ_ROUTINE(quilla_rising_grab) {
   call(a_init_special_act);
   ochar_sound_of(3);
   ochar_sound_of(5);
-  leap_ani2(1);
+  pk_ani2(1);
   rA0 = 2;
   VZ_JSRP(a_mframew);
   rA0 = 4;
   init_anirate();
-  leap_towards(4 * kPx);
+  pk_towards(4 * kPx);
   leaper_obj().oyvel = -2 * kPx;
   leaper_obj().ograv = -0xC000;
   set_nocol();
@@ -385,7 +349,7 @@ VZ_ROUTINE(quilla_rising_grab) {
     }
     next_anirate();
   } while (height_above_ground() < 192);
-  leap_action(kRisingGrabDone);
+  pk_act(kRisingGrabDone);
   clear_nocol();
   if (!cell_flag()) {
     leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), 0xA000, 4);
@@ -409,14 +373,14 @@ VZ_ROUTINE(quilla_rising_grab) {
   rA0 = 4;
   init_anirate();
   set_cell_count(1);
-  leap_towards(3 * kPx);
+  pk_towards(3 * kPx);
   leaper_obj().oyvel = -3 * kPx;
   if (his_object()) obj(his_object()).oyvel = -3 * kPx;
   for (rA10 = 32; rA10 && height_above_ground() < 224; --rA10) {
     VZ_SLEEP(1);
     rising_grab_carry_step();
   }
-  leap_towards(kPx);
+  pk_towards(kPx);
   leaper_obj().oyvel = kPx / 2;
   if (his_object()) obj(his_object()).oyvel = kPx / 2;
   for (rA10 = 16; rA10; --rA10) {
@@ -431,7 +395,7 @@ VZ_ROUTINE(quilla_rising_grab) {
     rA10 = s10;
     if (his_process()) fighter(his_process()).paction = kRisingThrown;
   }
-  leap_ani2(1);
+  pk_ani2(1);
   rA14 = 3;
   find_part_a14();
   rA0 = 4;
@@ -471,7 +435,7 @@ VZ_ROUTINE(bike_kick_body) {
   VZ_BEGIN(bike_kick_body);
   ochar_sound_of(4);
   set_cell_kept(0);
-  leap_ani2(2);
+  pk_ani2(2);
   leap_flight(-static_cast<i32>(cell_speed()), -0x38000, 0x3000, 4);
   rA6 = a_bike_kick_tick.address();
   VZ_JSRP(a_flight_call);
@@ -491,8 +455,8 @@ VZ_ROUTINE(bike_kick_blocked) {
   VZ_BEGIN(bike_kick_blocked);
   call(a_stop_me);
   call(a_lights_on_hit);
-  leap_action(kBikeBlocked);
-  leap_ani2(2);
+  pk_act(kBikeBlocked);
+  pk_ani2(2);
   leap_flight(kPx, -5 * kPx, 0x4000, 4);
   VZ_JSRP(a_flight);
   VZ_JUMP(a_jump_up_land_jump);
@@ -511,7 +475,7 @@ VZ_ROUTINE(bike_kick_struck) {
     if (him) {
       is_he_facing_me();
       if (!rC) as_him([] { flip_multi(); });
-      const bool up = leap_he_airborne();
+      const bool up = pk_he_airborne();
       if (!up) {
         match_him_with_me_f();
         ground_him();
@@ -529,11 +493,11 @@ VZ_ROUTINE(bike_kick_struck) {
     }
   }
   pose_him_from(kAniVictimHit, 2, 0);
-  leap_towards(5 * kPx);
+  pk_towards(5 * kPx);
   rA0 = 5 * kPx;
   away_x_vel_him();
   VZ_SLEEP(1);
-  leap_ani2(2);
+  pk_ani2(2);
   rA0 = 3;
   init_anirate();
   set_cell_count(8);
@@ -568,10 +532,10 @@ VZ_ROUTINE(dunvar_tackle) {
   VZ_BEGIN(dunvar_tackle);
   rA1 = kTackleAction;
   call(a_init_special_act);
-  leap_ani2(1);
+  pk_ani2(1);
   do_next_a9_frame();
   ochar_sound_of(2);
-  leap_towards(12 * kPx);
+  pk_towards(12 * kPx);
   leaper_obj().oyvel = -2 * kPx;
   leaper_obj().ograv = 0x2400;
   sans_repell_3();
@@ -584,7 +548,7 @@ VZ_ROUTINE(dunvar_tackle) {
       leap_set_xvel(v - v / 64);
     }
     rC = 0;
-    if (!leap_he_boss()) leap_strike(0x15);
+    if (!pk_he_boss()) leap_strike(0x15);
     if (rC) break;
     if (obj_y(leaper_obj()) >= leaper().pground) {
       call(a_stop_me);
@@ -636,7 +600,7 @@ VZ_ROUTINE(dunvar_tackle) {
   stop_him();
   rA11 = kAniTackled;
   get_his_a11_ani();
-  leap_ani2(1);
+  pk_ani2(1);
   find_part2();
   group_sound_of(4);
   rsnd_big_whoosh();
@@ -658,7 +622,7 @@ VZ_DECLARE(wep_glue_tick);
 VZ_DECLARE(vorth_pycho_hit);
 namespace {
 void vorth_psycho_land_frame() {
-  leap_ani(kAniStomp);
+  pk_ani(kAniStomp);
   do_next_a9_frame();
 }
 }  // namespace
@@ -668,11 +632,11 @@ VZ_ROUTINE(do_wep_stomp) {
   call(a_init_special);
   rA0 = l_warp.addr();
   update_tsl();
-  leap_action(kStompAction);
+  pk_act(kStompAction);
   set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(leaper_obj())));
   ochar_sound_of(8);
   ochar_sound_of(1);
-  leap_ani(kAniStomp);
+  pk_ani(kAniStomp);
   rA0 = 3;
   VZ_JSRP(a_mframew);
   leaper_obj().oyvel = -10 * kPx;
@@ -746,7 +710,7 @@ VZ_ROUTINE(vorth_pycho_hit) {
   damage_to_him_no_aggr();
   VZ_SLEEP(8);
   for (rA10 = 3; rA10; --rA10) {
-    leap_ani(kAniStomp);
+    pk_ani(kAniStomp);
     rA0 = 4;
     VZ_JSRP(a_mframew);
     ochar_sound_of(7);
@@ -754,7 +718,7 @@ VZ_ROUTINE(vorth_pycho_hit) {
     check_winner_status();
     VZ_SLEEP(5);
   }
-  leap_ani(kAniStomp);
+  pk_ani(kAniStomp);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   {
@@ -766,9 +730,9 @@ VZ_ROUTINE(vorth_pycho_hit) {
   }
   rA9 = kAniStomp;
   VZ_JSRP(a_flight);
-  leap_action(0);
+  pk_act(0);
   leap_shake(8, 8);
-  leap_ani(kAniStomp);
+  pk_ani(kAniStomp);
   find_part2();
   rA9 += 8;
   do_next_a9_frame();
@@ -790,7 +754,7 @@ VZ_ROUTINE(irrath_pounce) {
   rA1 = kPounceAction;
   call(a_init_special_act);
   ochar_sound_of(0);
-  leap_ani2(0);
+  pk_ani2(0);
   do_next_a9_frame();
   set_cell_kept(his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(leaper_obj())));
   leaper_obj().oyvel = -8 * kPx;
@@ -800,7 +764,7 @@ VZ_ROUTINE(irrath_pounce) {
   } while (height_above_ground() < 232);
   set_obj_x(leaper_obj(), static_cast<i32>(cell_kept()));
   propell_hit_reset();
-  leap_ani2(0);
+  pk_ani2(0);
   rA9 += 8;
   do_next_a9_frame();
   leap_flight(0, 6 * kPx, kPx / 2, 2);
@@ -812,7 +776,7 @@ VZ_ROUTINE(irrath_pounce) {
 VZ_ROUTINE(pounce_tick) {
   VZ_BEGIN(pounce_tick);
   sans_repell_3();
-  rA0 = leap_he_boss() ? 0x13 : 0x12;
+  rA0 = pk_he_boss() ? 0x13 : 0x12;
   propell_hit_once();
   // Only a clean hit is glued: a blocked pounce falls on alone.
   if (rC && !rB2) leave_flight(a_pounce_glued.address());
@@ -833,7 +797,7 @@ VZ_ROUTINE(pounce_glue_tick) {
   {
     const u32 him = his_object();
     if (!him) VZ_END;
-    const bool up = leap_he_airborne();
+    const bool up = pk_he_airborne();
     stop_him();
     if (up) {
       match_him_with_me();
@@ -854,7 +818,7 @@ VZ_ROUTINE(pounce_landing) {
   ochar_sound_of(1);
   leap_shake(7, 4);
   f_norepell.set(18);
-  leap_ani2(0);
+  pk_ani2(0);
   find_part2();
   rA0 = 3;
   VZ_JSRP(a_mframew);
@@ -865,12 +829,12 @@ VZ_ROUTINE(pounce_landed) {
   VZ_BEGIN(pounce_landed);
   VZ_JSRP(a_pounce_landing);
   if (his_action_word() != kActionPouncedHit) {
-    leap_action(kPounceMissed);
+    pk_act(kPounceMissed);
     set_no_block();
     VZ_SLEEP(12);
     do_next_a9_frame();
     VZ_SLEEP(4);
-    if (leap_he_boss()) VZ_SLEEP(8);
+    if (pk_he_boss()) VZ_SLEEP(8);
     VZ_RETS;
   }
   do_next_a9_frame();
@@ -910,20 +874,20 @@ VZ_ROUTINE(quake_stomp) {
   VZ_BEGIN(quake_stomp);
   rA1 = kQuakeAction;
   call(a_init_special_act);
-  leap_ani2(0);
+  pk_ani2(0);
   leap_flight(0, -10 * kPx, 0xC000, 2);
   VZ_JSRP(a_flight);
   ochar_sound_of(1);
   leap_shake(8, 8);
   set_cell_kept(0);
-  if (his_object() && !leap_he_airborne() && !leap_he_boss()) {
+  if (his_object() && !pk_he_airborne() && !pk_he_boss()) {
     rA0 = 25;
     damage_to_him();
     carry_take(a_r_quake.address());
     set_cell_kept(1);
   }
-  leap_action(kQuakeRecover);
-  leap_ani2(0);
+  pk_act(kQuakeRecover);
+  pk_ani2(0);
   find_part2();
   rA0 = 3;
   VZ_JSRP(a_mframew);
@@ -940,7 +904,7 @@ VZ_DECLARE(vey_dive_struck);
 VZ_DECLARE(vey_dive_blocked);
 VZ_ROUTINE(vey_dive_attack) {
   VZ_BEGIN(vey_dive_attack);
-  leap_action(kDiveAttackAction);
+  pk_act(kDiveAttackAction);
   call(a_air_init_special);
   group_sound_of(0);
   ochar_sound_of(0);
@@ -970,7 +934,7 @@ VZ_ROUTINE(vey_dive_struck) {
 VZ_ROUTINE(vey_dive_blocked) {
   VZ_BEGIN(vey_dive_blocked);
   call(a_stop_me);
-  leap_action(kDiveAttackBlocked);
+  pk_act(kDiveAttackBlocked);
   leap_bounce_frame();
   leap_flight(0x4000, -7 * kPx, 0x6000, 3);
   VZ_JSRP(a_flight);
@@ -985,7 +949,7 @@ VZ_ROUTINE(rising_fly_attack) {
   rA1 = kRisingFlyAction;
   call(a_init_special_act);
   ochar_sound_of(4);
-  leap_ani(kAniJumpUp);
+  pk_ani(kAniJumpUp);
   find_last_frame();
   do_next_a9_frame();
   leaper_obj().oyvel = -12 * kPx;
@@ -994,10 +958,10 @@ VZ_ROUTINE(rising_fly_attack) {
   } while (height_above_ground() < 96);
   group_sound_of(0);
   leaper_obj().oyvel = 0;
-  leap_ani2(3);
+  pk_ani2(3);
   rA0 = 3;
   init_anirate();
-  leap_towards(10 * kPx);
+  pk_towards(10 * kPx);
   face_opponent();
   for (rA10 = 26; rA10; --rA10) {
     VZ_SLEEP(1);
@@ -1012,7 +976,7 @@ VZ_ROUTINE(rising_fly_attack) {
   call(a_stop_me);
   leap_pose(kAniJumpPunch, 2, false);
   VZ_SLEEP(10);
-  leap_away(2 * kPx);
+  pk_away(2 * kPx);
   VZ_JUMP(a_rising_fly_fall);
 }
 
@@ -1034,13 +998,13 @@ VZ_ROUTINE(aimed_fly_attack) {
   call(a_init_special_act);
   ochar_sound_of(2);
   ochar_sound_of(5);
-  leap_towards(10 * kPx);
+  pk_towards(10 * kPx);
   {
     const u32 t = aimed_flight_ticks(his_distance());
     rA10 = t;
     leaper_obj().oyvel = aimed_rise(t);
   }
-  leap_ani2(3);
+  pk_ani2(3);
   rA0 = 1;
   init_anirate();
   set_cell_kept(0);
@@ -1058,20 +1022,20 @@ VZ_ROUTINE(aimed_fly_attack) {
   if (!cell_kept()) {
     leap_flight(static_cast<i32>(kFlightKeep), static_cast<i32>(kFlightKeep), 0xA000, kAniRateHold);
     VZ_JSRP(a_flight);
-    leap_ani2(3);
+    pk_ani2(3);
     find_part2();
     rA0 = 3;
     VZ_JSRP(a_mframew);
     VZ_RETS;
   }
-  if (!rB2) leap_action(kAimedHit);
+  if (!rB2) pk_act(kAimedHit);
   set_cell_flag(rB2);
-  leap_action(kAimedRecover);
+  pk_act(kAimedRecover);
   call(a_stop_me);
   VZ_SLEEP(20);
   leap_flight(0, 0, 0xA000, kAniRateHold);
   VZ_JSRP(a_flight);
-  leap_ani2(3);
+  pk_ani2(3);
   find_part2();
   rA0 = 3;
   VZ_JSRP(a_mframew);
@@ -1088,13 +1052,13 @@ VZ_ROUTINE(zavo_trail_rise) {
   VZ_BEGIN(zavo_trail_rise);
   call(a_init_special);
   ochar_sound_of(1);
-  leap_action(kTrailRiseAction);
-  leap_ani2(1);
+  pk_act(kTrailRiseAction);
+  pk_ani2(1);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   leaper_obj().oyvel = -12 * kPx;
   leaper_obj().ograv = 0xB000;
-  leap_towards(10 * kPx);
+  pk_towards(10 * kPx);
   trail_on();
   set_cell_flag(0);
   do {
@@ -1120,7 +1084,7 @@ VZ_ROUTINE(zavo_trail_rise) {
     // The pull upwards grows each tick.
     leaper_obj().ograv -= 0x2000;
   } while (obj_y(leaper_obj()) > 16);
-  leap_action(kTrailRiseTop);
+  pk_act(kTrailRiseTop);
   leaper_obj().ograv = 0x18000;
   while (leaper_obj().oyvel < 0) {
     {
@@ -1135,7 +1099,7 @@ VZ_ROUTINE(zavo_trail_rise) {
   leap_pose(1, 3, true);
   leap_flight(0, 0, kPx / 2, kAniRateHold);
   VZ_JSRP(a_flight);
-  leap_ani2(1);
+  pk_ani2(1);
   rA14 = 3;
   find_part_a14();
   rA0 = 3;
@@ -1149,10 +1113,10 @@ VZ_DEFINE_WAKE(air_grab_sleep);
 VZ_DECLARE(air_homing_end);
 VZ_ROUTINE(air_homing) {
   VZ_BEGIN(air_homing);
-  leap_action(kHomingAction);
+  pk_act(kHomingAction);
   call(a_air_init_special);
   ochar_sound_of(35);
-  leap_ani2(6);
+  pk_ani2(6);
   find_part2();
   do_next_a9_frame();
   VZ_SLEEP(3);
@@ -1164,7 +1128,7 @@ VZ_ROUTINE(air_homing) {
   next_anirate();
   {
     const u32 him = his_object();
-    if (!him || !leap_he_airborne()) VZ_JUMP(a_air_homing_end);
+    if (!him || !pk_he_airborne()) VZ_JUMP(a_air_homing_end);
     const i32 dx = obj_x(obj(him)) - obj_x(leaper_obj());
     const i32 dy = obj_y(obj(him)) - obj_y(leaper_obj());
     i32 vx = 0, vy = 0;
