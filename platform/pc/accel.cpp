@@ -49,7 +49,6 @@ void identity_gamma() {
 }
 
 std::uint8_t* image(AfRegs& r) { return reinterpret_cast<std::uint8_t*>(r.ebx); }
-std::uint32_t u32(std::uintptr_t v) { return static_cast<std::uint32_t>(v); }
 
 void close_memory() {
   Accel& a = ac();

@@ -68,7 +68,6 @@ DrawState& ds() {
   return s;
 }
 
-std::uint32_t u32(std::uintptr_t v) { return static_cast<std::uint32_t>(v); }
 std::int32_t i32(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 const std::int32_t* block(AfRegs& r) { return reinterpret_cast<const std::int32_t*>(r.esi); }
 int roundFix(std::int32_t v) { return static_cast<int>((static_cast<std::int64_t>(v) + 0x8000) >> 16); }

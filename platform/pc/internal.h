@@ -14,6 +14,9 @@
 
 namespace vz::platform::pc::detail {
 
+// A register's low 32 bits: the accelerator's entries take 32-bit values in wider registers.
+inline std::uint32_t u32(std::uintptr_t v) { return static_cast<std::uint32_t>(v); }
+
 constexpr std::size_t kTraceLimit = 200000;
 // The simulated beam moves one step at each read of the input status register: a frame is
 // kBeamFrame steps, the last kRetrace of them vertical retrace; in the visible part every other
