@@ -220,8 +220,9 @@ TEST_F(App, TheDataCheckFailsWhenStoppedOrWhenASoundIsRefused) {
       {"stopped", "--check-data=50", "VZ_FRAMES=3000", "VZ_DATA=" + data, "data check: stopped by a request to exit after"},
       {"damaged", "--check-data", "VZ_FRAMES=1000000", "VZ_DATA=" + damaged.string(), "screens, 4 failures"},
   };
+  // The damaged check reads the whole data set: minutes under the sanitizers on a busy host.
   for (const Case& c : cases) {
-    Outcome o = run({VZ_APP_PATH, c.option}, {"VZ_BACKEND=headless", c.frames, c.data}, dir, 120);
+    Outcome o = run({VZ_APP_PATH, c.option}, {"VZ_BACKEND=headless", c.frames, c.data}, dir, 480);
     EXPECT_FALSE(o.timed_out) << c.what << o.err;
     EXPECT_EQ(o.exit_code, 1) << c.what << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.what << o.err;
