@@ -23,95 +23,26 @@
 #include "game/specials/move_lists.h"
 #include "game/specials/rushes.h"
 #include "game/specials/stationary.h"
-#include "tests/game/fighters/strike_duel.h"
+#include "tests/game/fighters/boss_duel.h"
 
 namespace vz {
-namespace test {
-
-std::string sbt_seen;  // the routine entered first
-u32 sbt_seen_a10 = 0;
-VZ_ROUTINE(sbt_seen_here) {
-  VZ_BEGIN(sbt_seen_here);
-  if (sbt_seen.empty()) {
-    sbt_seen = last_entered();
-    sbt_seen_a10 = rA10;
-  }
-  VZ_JUMP(a_wait_forever);
-}
-
-VZ_ROUTINE(sbt_rets) {
-  VZ_BEGIN(sbt_rets);
-  VZ_RETS;
-}
-
-VZ_ROUTINE(sbt_never) {
-  VZ_BEGIN(sbt_never);
-  rC = 0;
-  VZ_END;
-}
-
-// The loop a boss stands in when the watch looks.
-VZ_ROUTINE(sbt_host) {
-  VZ_BEGIN(sbt_host);
-  rA10 = 40;
-  rA11 = a_sbt_never;
-  VZ_JSRP(a_stance_wait_yes);
-  VZ_JUMP(a_wait_forever);
-}
-
-}  // namespace test
-
 namespace subboss_tests {
 
-using test::sbt_seen;
-constexpr u32 kSbYes = 0, kSbNo = 0xFFFFFFFF;
-// The forced word that makes randu pick `k` of `n`.
-constexpr u32 sb_pick(u32 k, u32 n) { return k == 1 ? 0 : static_cast<u32>(((static_cast<u64>(k - 1) << 32) + n - 1) / n); }
+using test::kRollNo;
+using test::kRollYes;
+constexpr u32 kSbYes = kRollYes, kSbNo = kRollNo;
+constexpr u32 sb_pick(u32 k, u32 n) { return test::forced_pick(k, n); }
 
-class Subboss : public test::StrikeDuel {
+class Subboss : public test::BossDuel {
  protected:
   void SetUp() override {
-    StrikeDuel::SetUp();
+    BossDuel::SetUp();
     ready(32);
   }
-  void TearDown() override {
-    restore();
-    StrikeDuel::TearDown();
-  }
-  void restore() {
-    for (u32 r : watched_) substitute_routine(r, r);
-    watched_.clear();
-  }
   void ready(i16 id) {
-    restore();
-    fresh();
-    for (u32 n : {1u, 2u, 3u, 12u, 14u, 20u, 28u, 30u, 32u, 33u}) animation(n, {2, 1, 1, 1});
+    ready_boss(id);
     for (u32 n : {4u, 5u, 11u}) animation(n, {2, 2});
     animation(18, {3});
-    fd(0).pflags = 0;  // the boss is the computer
-    od(0).ochar = id;
-    od(1).ochar = 5;
-    for (u32 i = 0; i < 2; ++i) {
-      od(i).osizey = 120;
-      od(i).oanioffy = 120;
-      l_norb_flash.set(i, 0);
-    }
-    for (u32 i = 0; i < kHitQueueWords; ++i) p1_hitq.set(i, 0);
-    diff.set(5);
-    ladder.set(0);
-    c_wep_dummy.set(0);
-    left_edge.set(-1000);
-    right_edge.set(1000);
-    winner_status.set(0);
-    p1_matchw.set(0);
-    p2_matchw.set(0);
-    sbt_seen.clear();
-  }
-  void watch(std::initializer_list<u32> routines, u32 with = test::a_sbt_seen_here) {
-    for (u32 r : routines) {
-      substitute_routine(r, with);
-      watched_.push_back(r);
-    }
   }
   void watch_moves() {
     watch({a_boss_strike_a, a_boss_strike_b, a_boss_big_strike, a_vorth_grab_pick, a_vorth_throw_pick,
@@ -127,8 +58,6 @@ class Subboss : public test::StrikeDuel {
     p1_matchw.set(1);
     player(1).bar.set(80);
   }
-  std::string seen() const { return sbt_seen.empty() ? "nothing" : sbt_seen; }
-  std::vector<u32> watched_;
 };
 
 struct LoopCase {
@@ -203,7 +132,7 @@ TEST_F(Subboss, TheDecisionLoopsStepByStep) {
     frames(3);
     EXPECT_EQ(seen(), c.first);
     if (c.first == "stance_wait_yes" || c.first == "d_stance_pause") {
-      EXPECT_EQ(test::sbt_seen_a10, 48u);
+      EXPECT_EQ(test::boss_seen_a10, 48u);
     }
     EXPECT_EQ(c_wep_dummy.get(), c.jumps);
     EXPECT_EQ(ForcedRandomWords::left(), 0u);
@@ -241,7 +170,7 @@ TEST_F(Subboss, AGrabOrThrowThatReturnsRoarsOrStands) {
   for (const bool roar : {true, false}) {
     SCOPED_TRACE(roar ? "roar" : "stand");
     ready(30);
-    watch({a_do_wep_grab}, test::a_sbt_rets);
+    watch({a_do_wep_grab}, test::a_boss_rets);
     watch({a_wep_roar, a_d_stance_pause});
     apart(80);
     ForcedRandomWords words{roar ? kSbYes : kSbNo};
@@ -279,7 +208,7 @@ TEST_F(Subboss, TheStrikeTailWaitsByOutcome) {
     u32 contact = 0, t = 0;
     size_t checks = 0;
     bool big_end = false;
-    for (; t < 120 && sbt_seen.empty(); ++t) {
+    for (; t < 120 && test::boss_seen.empty(); ++t) {
       frame();
       if (strikes.calls().size() != checks) contact = t, checks = strikes.calls().size();
       big_end |= fd(0).paction == 0x603;
@@ -303,7 +232,7 @@ TEST_F(Subboss, ThePsychoJumpGoesStraightUpFirstOrOnlyAtHim) {
     // The x speed of each leap (the recorded velocity; he is on the left, facing right).
     std::vector<i32> leap_speeds;
     bool up = false;
-    for (u32 t = 0; t < 400 && sbt_seen.empty(); ++t) {
+    for (u32 t = 0; t < 400 && test::boss_seen.empty(); ++t) {
       const bool was_up = up;
       frame();
       up = obj_y(od(0)) < kGround - 20;
@@ -391,7 +320,7 @@ TEST_F(Subboss, EachSharedHandlerAnswersByOwnId) {
     apart(c.gap);
     if (c.arrange) c.arrange();
     ForcedRandomWords words(c.words.data(), c.words.size());
-    run_at(0, test::a_sbt_host);
+    run_at(0, test::a_boss_host);
     frames(2);
     fd(1).paction = static_cast<i16>(c.word);
     frames(3);

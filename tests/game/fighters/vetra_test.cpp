@@ -18,79 +18,26 @@
 #include "game/specials/boss_throws.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/projectiles.h"
-#include "tests/game/fighters/strike_duel.h"
+#include "tests/game/fighters/boss_duel.h"
 
 namespace vz {
-namespace test {
-
-std::string vot_seen;  // the routine entered first
-VZ_ROUTINE(vot_seen_here) {
-  VZ_BEGIN(vot_seen_here);
-  if (vot_seen.empty()) vot_seen = last_entered();
-  VZ_JUMP(a_wait_forever);
-}
-
-VZ_ROUTINE(vot_rets) {
-  VZ_BEGIN(vot_rets);
-  VZ_RETS;
-}
-
-}  // namespace test
-
 namespace vetra_tests {
 
-using test::vot_seen;
-constexpr u32 kVoYes = 0, kVoNo = 0xFFFFFFFF;
-constexpr u32 vo_pick(u32 k, u32 n) {
-  return k == 1 ? 0 : static_cast<u32>(((static_cast<u64>(k - 1) << 32) + n - 1) / n);
-}
+constexpr u32 kVoYes = test::kRollYes, kVoNo = test::kRollNo;
+constexpr u32 vo_pick(u32 k, u32 n) { return test::forced_pick(k, n); }
 
-class Vetra : public test::StrikeDuel {
+class Vetra : public test::BossDuel {
  protected:
   void SetUp() override {
-    StrikeDuel::SetUp();
+    BossDuel::SetUp();
     ready();
   }
-  void TearDown() override {
-    restore();
-    StrikeDuel::TearDown();
-  }
-  void restore() {
-    for (u32 r : watched_) substitute_routine(r, r);
-    watched_.clear();
-  }
   void ready() {
-    restore();
-    fresh();
-    for (u32 n : {1u, 2u, 12u, 28u, 30u, 32u, 33u}) animation(n, {2, 1, 1, 1});
+    ready_boss(25);
     for (u32 n : {14u, 17u, 20u, 25u, 37u}) animation(n, {2, 2});
     animation(5, {12});
     animation(24, {2, 2, 2});
-    fd(0).pflags = 0;  // the boss is the computer
-    od(0).ochar = 25;
-    od(1).ochar = 5;
-    for (u32 i = 0; i < 2; ++i) {
-      od(i).osizey = 120;
-      od(i).oanioffy = 120;
-      l_norb_flash.set(i, 0);
-    }
-    diff.set(5);
-    ladder.set(0);
-    left_edge.set(-1000);
-    right_edge.set(1000);
-    winner_status.set(0);
-    p1_matchw.set(0);
-    p2_matchw.set(0);
-    vot_seen.clear();
   }
-  void watch(std::initializer_list<u32> routines, u32 with = test::a_vot_seen_here) {
-    for (u32 r : routines) {
-      substitute_routine(r, with);
-      watched_.push_back(r);
-    }
-  }
-  std::string seen() const { return vot_seen.empty() ? "nothing" : vot_seen; }
-  std::vector<u32> watched_;
 };
 
 TEST_F(Vetra, TheDecisionLoopByDistanceAndHisRoundWins) {
@@ -126,7 +73,7 @@ TEST_F(Vetra, TheDecisionLoopByDistanceAndHisRoundWins) {
     ready();
     watch({a_boss_retreat_walk, a_vo_taunt, a_vo_laugh, a_boss_stance_wait, a_vo_grab_pick, a_vo_throw_pick,
            a_vo_hammer, a_vo_punch, a_vo_kick, a_vo_charge, a_vo_air_charge, a_vo_zap, a_vo_far_stand});
-    watch({a_d_stalk_a11}, test::a_vot_rets);
+    watch({a_d_stalk_a11}, test::a_boss_rets);
     apart(c.gap);
     if (c.arrange) c.arrange();
     ForcedRandomWords words(c.words.data(), c.words.size());
@@ -187,7 +134,7 @@ TEST_F(Vetra, TheGroundChargeTestsFromTheSixthTickAndRecoversByWhoPlaysHim) {
     size_t n = 0;
     std::vector<i32> speeds;
     bool recovering = false;
-    for (; t < 120 && vot_seen.empty(); ++t) {
+    for (; t < 120 && test::boss_seen.empty(); ++t) {
       frame();
       if (strikes.calls().size() != n) {
         if (!n) first = t;
@@ -235,7 +182,7 @@ TEST_F(Vetra, TheAirChargeTestsFromTheFourthTickAndDropsDown) {
     test::ScriptedStrikes strikes({}, hit ? test::Strike::kHit : test::Strike::kMiss);
     run_at(0, a_vo_air_charge);
     bool rose = false, recovering = false;
-    for (u32 t = 0; t < 90 && vot_seen.empty(); ++t) {
+    for (u32 t = 0; t < 90 && test::boss_seen.empty(); ++t) {
       frame();
       rose |= od(0).oyvel < 0;
       recovering |= fd(0).paction == 0x63A;
@@ -287,7 +234,7 @@ TEST_F(Vetra, TheTauntStampsItsTickAndTheComputerStandsAfter) {
     l_vetra_taunt.set(0, 0);
     run_at(0, a_vo_taunt);
     u32 t = 0;
-    for (; t < 90 && vot_seen.empty(); ++t) frame();
+    for (; t < 90 && test::boss_seen.empty(); ++t) frame();
     EXPECT_EQ(seen(), human ? "reaction_exit" : "d_stance_pause");
     // Three parts of two frames at 3 ticks and two waits of 11..16.
     EXPECT_GE(t, 18u + 22u);
