@@ -196,8 +196,10 @@ void boss_fireball_check() {
 
 void boss_psycho_check() {
   if (sb_dist() < 160) return;
+  // Leading the match, the boss may jump past the round's limit (up to 8); a failed roll there
+  // still has the limit and the chance.
   const bool dominating = sb_asks(a_boss_dominating_lite) && static_cast<u16>(c_wep_dummy.get()) <= 8;
-  if (dominating ? !sb_roll(500) : !sb_jump_allowed()) return;
+  if (!(dominating && sb_roll(500)) && !sb_jump_allowed()) return;
   sb_count_jump();
   jump(a_boss_psycho_jump);
 }

@@ -92,6 +92,16 @@ TEST_F(Subboss, TheDecisionLoopsStepByStep) {
          c_wep_dummy.set(8);
          dominating();
        }, "boss_psycho_jump", 9},
+      {"dominating, counter 8, the roll fails: the chance path refuses", 32, 200, {kSbNo, kSbNo}, [] {
+         diff.set(8);
+         c_wep_dummy.set(8);
+         dominating();
+       }, "nothing", 8},
+      {"dominating, counter 3, the roll fails: the chance path jumps", 32, 200, {kSbNo, kSbNo, kSbYes}, [] {
+         diff.set(8);
+         c_wep_dummy.set(3);
+         dominating();
+       }, "boss_psycho_jump", 4},
       {"dominating, counter 9: the chance path refuses", 32, 200, {kSbNo}, [] {
          diff.set(8);
          c_wep_dummy.set(9);
