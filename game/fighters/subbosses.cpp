@@ -24,6 +24,7 @@
 namespace vz {
 
 VZ_DECLARE(boss_strike_tail);
+VZ_DECLARE(boss_strike_run);
 VZ_DECLARE(boss_after_success);
 VZ_DECLARE(subboss_walk_in);
 VZ_DECLARE(subboss_psycho_leap);
@@ -89,6 +90,10 @@ void sb_striker_args(u32 ani, u32 action, u32 ticks, u32 strike) {
   rA10 = ticks;
   rA11 = strike;
 }
+// The strike tail's waits after a clean hit, a block and a miss, packed for the process stack;
+// the big strike's mark sets its end word.
+constexpr u32 kSbBigEnd = 1u << 24;
+constexpr u32 sb_waits(u32 hit, u32 blocked, u32 missed) { return hit | blocked << 8 | missed << 16; }
 // After striker: rA10 the wait for how it went, rA11 = 1 for a clean hit.
 void sb_tail_waits(u32 hit, u32 blocked, u32 missed) {
   const bool clean = rC && !rB2;
@@ -105,9 +110,8 @@ VZ_ROUTINE(boss_strike_b) {
   call(a_init_special);
   ochar_sound_of(3);
   sb_striker_args(kSbAniStrikeB, 0, 3, kSbStrikeB);
-  VZ_JSRP(a_striker);
-  sb_tail_waits(18, 8, 8);
-  VZ_JUMP(a_boss_strike_tail);
+  push(sb_waits(18, 8, 8));
+  VZ_JUMP(a_boss_strike_run);
 }
 
 VZ_ROUTINE(boss_strike_a) {
@@ -115,9 +119,8 @@ VZ_ROUTINE(boss_strike_a) {
   call(a_init_special);
   ochar_sound_of(7);
   sb_striker_args(kSbAniStrikeA, 0, 4, kSbStrikeA);
-  VZ_JSRP(a_striker);
-  sb_tail_waits(18, 8, 8);
-  VZ_JUMP(a_boss_strike_tail);
+  push(sb_waits(18, 8, 8));
+  VZ_JUMP(a_boss_strike_run);
 }
 
 VZ_ROUTINE(boss_big_strike) {
@@ -126,9 +129,19 @@ VZ_ROUTINE(boss_big_strike) {
   rsnd_big_whoosh();
   ochar_sound_of(3);
   sb_striker_args(kSbAniBig, kSbActBig, 3, kSbStrikeBig);
+  push(sb_waits(29, 16, 8) | kSbBigEnd);
+  VZ_JUMP(a_boss_strike_run);
+}
+
+// striker's arguments set, the waits on the process stack: the strike, then the tail.
+VZ_ROUTINE(boss_strike_run) {
+  VZ_BEGIN(boss_strike_run);
   VZ_JSRP(a_striker);
-  fighter(rA13).paction = static_cast<i16>(kSbActBigEnd);
-  sb_tail_waits(29, 16, 8);
+  {
+    const u32 waits = pop();
+    if (waits & kSbBigEnd) fighter(rA13).paction = static_cast<i16>(kSbActBigEnd);
+    sb_tail_waits(waits & 0xFF, waits >> 8 & 0xFF, waits >> 16 & 0xFF);
+  }
   VZ_JUMP(a_boss_strike_tail);
 }
 

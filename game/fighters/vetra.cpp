@@ -29,6 +29,7 @@ VZ_DECLARE(vo_middle_choice);
 VZ_DECLARE(vo_far_choice);
 VZ_DECLARE(vo_charge_end);
 VZ_DECLARE(vo_air_charge_end);
+VZ_DECLARE(vo_strike_end);
 
 namespace {
 
@@ -212,9 +213,7 @@ VZ_ROUTINE(vo_kick) {
   vo_act(kVoActKick);
   group_sound_of(0);
   vo_striker_args(kVoAniKick, 2, 2, kVoStrikeKick);
-  VZ_JSRP(a_striker);
-  if (rC) VZ_SLEEP(kVoHitWait);
-  VZ_JUMP(a_boss_move_end);
+  VZ_JUMP(a_vo_strike_end);
 }
 
 VZ_ROUTINE(vo_punch) {
@@ -222,6 +221,12 @@ VZ_ROUTINE(vo_punch) {
   vo_act(kVoActStrike);
   group_sound_of(0);
   vo_striker_args(kVoAniPunch, 3, 1, kVoStrikePunch);
+  VZ_JUMP(a_vo_strike_end);
+}
+
+// The kick's and the punch's strike and end: striker's arguments set.
+VZ_ROUTINE(vo_strike_end) {
+  VZ_BEGIN(vo_strike_end);
   VZ_JSRP(a_striker);
   if (rC) VZ_SLEEP(kVoHitWait);
   VZ_JUMP(a_boss_move_end);
