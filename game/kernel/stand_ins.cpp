@@ -29,7 +29,6 @@ VZ_DECLARE(propell_row_5);
 VZ_DECLARE(propell_row_11);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
-VZ_DECLARE(stand_in_boss_pause);
 VZ_DECLARE(zap_row_unbuilt);
 VZ_DECLARE(zap_row_1);
 VZ_DECLARE(do_morv_zap1);
@@ -106,15 +105,6 @@ const StandIn kStandIns[] = {
      &a_ceiling_stage_finisher, nullptr},
     // fake_moves.cpp
     {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
-    // fake_special_moves.cpp
-    {"vo_hammer", "fake_special_moves.cpp", "the bosses' moves", &a_vo_hammer, nullptr},
-    {"vo_air_charge", "fake_special_moves.cpp", "the bosses' moves", &a_vo_air_charge, nullptr},
-    {"vo_charge", "fake_special_moves.cpp", "the bosses' moves", &a_vo_charge, nullptr},
-    {"vo_zap", "fake_special_moves.cpp", "the bosses' moves", &a_vo_zap, nullptr},
-    {"vo_punch", "fake_special_moves.cpp", "the bosses' moves", &a_vo_punch, nullptr},
-    {"vo_kick", "fake_special_moves.cpp", "the bosses' moves", &a_vo_kick, nullptr},
-    {"vo_laugh", "fake_special_moves.cpp", "the bosses' moves", &a_vo_laugh, nullptr},
-    {"vo_taunt", "fake_special_moves.cpp", "the bosses' moves", &a_vo_taunt, nullptr},
     // fake_propelled.cpp
     {"propell_row_4", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_4, nullptr},
     {"propell_row_5", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_5, nullptr},
@@ -201,20 +191,6 @@ const StandIn kStandIns[] = {
      &a_gover_amode_entry, nullptr},
     {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
      &a_vetra_orrug_death_fx, nullptr},
-    // fake_boss_services.cpp
-    {"boss_ai_25", "fake_boss_services.cpp", "the final boss", &a_boss_ai_25, nullptr},
-    {"boss_ai_30", "fake_boss_services.cpp", "the sub-bosses", &a_boss_ai_30, nullptr},
-    {"boss_ai_32", "fake_boss_services.cpp", "the sub-bosses", &a_boss_ai_32, nullptr},
-    {"stand_in_boss_pause", "fake_boss_services.cpp", "the final boss and the sub-bosses", &a_stand_in_boss_pause,
-     nullptr},
-    {"boss_proj_answer", "fake_boss_services.cpp", "the shared boss counters", &a_boss_proj_answer, nullptr},
-    {"boss_close_answer", "fake_boss_services.cpp", "the shared boss counters", &a_boss_close_answer, nullptr},
-    {"boss_strike_watch", "fake_boss_services.cpp", "the shared boss counters", &a_boss_strike_watch, nullptr},
-    {"boss_long_strike_watch", "fake_boss_services.cpp", "the shared boss counters", &a_boss_long_strike_watch,
-     nullptr},
-    {"boss_travel_watch", "fake_boss_services.cpp", "the shared boss counters", &a_boss_travel_watch, nullptr},
-    {"boss_620_answer", "fake_boss_services.cpp", "the shared boss counters", &a_boss_620_answer, nullptr},
-    {"boss_62f_answer", "fake_boss_services.cpp", "the shared boss counters", &a_boss_62f_answer, nullptr},
 };
 
 }  // namespace

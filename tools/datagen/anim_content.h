@@ -135,8 +135,15 @@ enum class Script : int {
   tele_rise,
   melt_copy,
   limb_burst,
+  // The final boss's own moves and the sub-bosses' psycho leap.
+  vetra_laugh,       // doubled over and back up, over and over: twelve frames
+  vetra_taunt,       // the fist raised, the beckoning push, the fist again and back to the stance
+  vetra_charge,      // the run with the fist out; the stop
+  vetra_air_charge,  // the spring, the flying kick; the drop onto the feet
+  vetra_hammer,      // both fists raised high and brought down; the recovery
+  subboss_psycho,    // the crouch and spring into the tumble
 };
-inline constexpr int kScripts = 67;
+inline constexpr int kScripts = 73;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -337,6 +344,22 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::drelmo_leap:
       return def(false, p(P::duck_half), p(P::duck), p(P::duck_half), p(P::jump_tuck), p(P::flip_forward),
                  p(P::jump_tuck), E, p(P::duck), p(P::duck_half), p(P::stance));
+    case Script::vetra_laugh:
+      return def(false, p(P::hit_low), p(P::stance), p(P::hit_low), p(P::stance), p(P::hit_low), p(P::stance),
+                 p(P::hit_low), p(P::stance), p(P::hit_low), p(P::stance), p(P::hit_low), p(P::stance));
+    case Script::vetra_taunt:
+      return def(false, p(P::block_raise), p(P::victory), E, p(P::push), p(P::grab), p(P::push), E, p(P::victory),
+                 p(P::block_raise), p(P::stance));
+    case Script::vetra_charge:
+      return def(false, p(P::run), p(P::strike), p(P::run), p(P::strike), E, p(P::jab_half), p(P::stance));
+    case Script::vetra_air_charge:
+      return def(false, p(P::duck), p(P::jump_tuck), p(P::flip_kick), p(P::flip_kick), E, p(P::jump_tuck),
+                 p(P::duck_half), p(P::stance));
+    case Script::vetra_hammer:
+      return def(false, p(P::block_raise), p(P::uppercut), p(P::uppercut), p(P::duck_punch), E, p(P::duck_half),
+                 p(P::stance));
+    case Script::subboss_psycho:
+      return def(false, p(P::duck), p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), p(P::jump_tuck));
     case Script::dash_rush:
       return def(false, p(P::run), p(P::run), p(P::strike), p(P::strike), E, p(P::jab_half), p(P::stance));
     case Script::slide_rush:
@@ -410,6 +433,17 @@ constexpr Script slot_script_of(int ch, int slot) {
     }
   }
   if (owner == 25 && slot == 0x17) return Script::zap;
+  if (owner == 25) {
+    switch (slot) {
+      case 5: return Script::vetra_laugh;
+      case 20: return Script::vetra_air_charge;
+      case 24: return Script::vetra_taunt;
+      case 25: return Script::vetra_charge;
+      case 37: return Script::vetra_hammer;
+      default: break;
+    }
+  }
+  if ((owner == 30 || owner == 32) && slot == 18) return Script::subboss_psycho;
   if ((owner == 30 || owner == 32) && slot == 15) return Script::zap_fly;
   // The sub-bosses' own standing attacks.
   if ((owner == 30 || owner == 32) && slot >= 4 && slot <= 9 && slot != 7)
@@ -666,6 +700,11 @@ inline constexpr BossNeed kBossNeeds[] = {
     {24, {32, 1, false, 0}}, {25, {28, 1, false, 0}}, {25, {30, 2, false, 2}}, {25, {32, 1, false, 0}},
     {30, {28, 1, false, 0}}, {30, {30, 2, false, 2}}, {30, {32, 1, false, 0}}, {32, {28, 1, false, 0}},
     {32, {30, 2, false, 2}}, {32, {32, 1, false, 0}},
+    // The final boss's moves and the sub-bosses' strikes and psycho leap.
+    {25, {5, 1, false, 0}},  {25, {14, 2, false, 0}}, {25, {17, 2, false, 0}}, {25, {20, 2, false, 0}},
+    {25, {24, 3, false, 0}}, {25, {25, 2, false, 0}}, {25, {37, 2, false, 0}}, {30, {4, 2, false, 0}},
+    {30, {5, 2, false, 0}},  {30, {11, 2, false, 0}}, {30, {18, 1, false, 0}}, {32, {4, 2, false, 0}},
+    {32, {5, 2, false, 0}},  {32, {11, 2, false, 0}}, {32, {18, 1, false, 0}},
 };
 
 // The tables as the check reads them: the content above, or a test's planted copy.

@@ -38,9 +38,9 @@ std::set<std::string> defined_in(const std::string& file) {
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_grimtide_services.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_propelled.cpp",
-                               "fake_special_moves.cpp", "fake_arena_services.cpp",
+                               "fake_arena_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
-                               "fake_finishing_services.cpp", "fake_boss_services.cpp",
+                               "fake_finishing_services.cpp",
                                "fake_feralux_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
@@ -87,7 +87,7 @@ const Allowed kAllowed[] = {
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
     // the names the real moves keep.
     {"game/specials/move_lists_test.cpp",
-     {"do_amicade", "vo_hammer", "vo_punch"}},
+     {"do_amicade"}},
     // Not yet given fixtures of their own.
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };

@@ -1,0 +1,425 @@
+// The sub-bosses Vorth and Wepuru: one set of moves, two nearly identical decision loops, and the
+// counter handlers of the table they share with the final boss (which answer by own id).
+#include "game/fighters/subbosses.h"
+
+#include "game/fighters/drone_watch.h"
+#include "game/fighters/turns.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/random.h"
+#include "game/kernel/round.h"
+#include "game/kernel/sound_req.h"
+#include "game/specials/boss_throws.h"
+#include "game/specials/conditions.h"
+#include "game/specials/leaps.h"
+#include "game/specials/move_lists.h"
+#include "game/specials/rushes.h"
+#include "game/specials/stationary.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(boss_strike_tail);
+VZ_DECLARE(boss_strike_run);
+VZ_DECLARE(boss_after_success);
+VZ_DECLARE(subboss_walk_in);
+VZ_DECLARE(subboss_psycho_leap);
+VZ_DECLARE(wep_roar_exit);
+VZ_DECLARE(q_is_he_620);
+
+namespace {
+
+constexpr i16 kSbWepuru = 30, kSbVorth = 32, kSbVetra = 25;
+constexpr u32 kSbAniStrikeB = 4, kSbAniStrikeA = 5, kSbAniBig = 11, kSbAniPsycho = 18;
+constexpr u32 kSbStrikeB = 0, kSbStrikeA = 1, kSbStrikeBig = 8;
+constexpr u32 kSbActBig = 0x010E, kSbActBigEnd = 0x0603, kSbActFlipAttack = 0x060C;
+constexpr u16 kSbFlipKick = 0x0200, kSbFlipPunch = 0x0201;
+constexpr u32 kSbFlipRepeats = 3;
+constexpr u32 kSbStand = 48, kSbNear = 96, kSbClose = 80;
+constexpr u32 kSbPsychoGravity = 0xC000, kSbPsychoRate = 0xFFF, kSbPsychoShake = 10u << 16 | 15;
+constexpr u32 kSbAnswerNear = 112;
+
+constexpr u32 sb_px(u32 n) { return n << 16; }
+u32 sb_dist() { return drone_dist(); }
+bool sb_roll(u32 per_mille) { return drone_roll(per_mille); }
+bool sb_asks(const CodePoint& q) { return drone_asks(q.address()); }
+i16 sb_me() { return obj(rA8).ochar; }
+bool sb_he_boss() { return his_object() && is_boss_char(obj(his_object()).ochar); }
+bool sb_grisked_me() { return sb_asks(a_q_am_i_grisked); }
+u16 sb_his_word() { return his_process() ? static_cast<u16>(fighter(his_process()).paction) : 0; }
+u32 sb_his_height() {
+  const u32 s0 = rA0;
+  get_his_dog();
+  const u32 h = rA0;
+  rA0 = s0;
+  return h;
+}
+u32 sb_repeats(u16 word) {
+  const u32 s1 = rA1, s3 = rA3;
+  rA1 = word;
+  count_q_repeats();
+  const u32 n = rA3;
+  rA1 = s1, rA3 = s3;
+  return n;
+}
+// The counter of the round against the jump limit, then the jump chance, both by difficulty.
+bool sb_jump_allowed() {
+  const u32 s0 = rA0, sc = rC;
+  rA0 = boss_jump_limits.addr();
+  get_diff_word();
+  const bool under = static_cast<u16>(c_wep_dummy.get()) <= static_cast<u16>(rA0);
+  bool yes = false;
+  if (under) {
+    rA0 = boss_jump_chances.addr();
+    ask_mr_diff();
+    yes = rC;
+  }
+  rA0 = s0, rC = sc;
+  return yes;
+}
+void sb_count_jump() { c_wep_dummy.set(static_cast<i16>(c_wep_dummy.get() + 1)); }
+// striker's arguments: animation, ticks a frame, action word, test ticks, strike.
+void sb_striker_args(u32 ani, u32 action, u32 ticks, u32 strike) {
+  rA9 = ani;
+  rA0 = 3;
+  rA1 = action;
+  rA10 = ticks;
+  rA11 = strike;
+}
+// The strike tail's waits after a clean hit, a block and a miss, packed for the process stack;
+// the big strike's mark sets its end word.
+constexpr u32 kSbBigEnd = 1u << 24;
+constexpr u32 sb_waits(u32 hit, u32 blocked, u32 missed) { return hit | blocked << 8 | missed << 16; }
+// After striker: rA10 the wait for how it went, rA11 = 1 for a clean hit.
+void sb_tail_waits(u32 hit, u32 blocked, u32 missed) {
+  const bool clean = rC && !rB2;
+  rA10 = !rC ? missed : rB2 ? blocked : hit;
+  rA11 = clean;
+}
+
+}  // namespace
+
+// ---- the strikes ----
+
+VZ_ROUTINE(boss_strike_b) {
+  VZ_BEGIN(boss_strike_b);
+  call(a_init_special);
+  ochar_sound_of(3);
+  sb_striker_args(kSbAniStrikeB, 0, 3, kSbStrikeB);
+  push(sb_waits(18, 8, 8));
+  VZ_JUMP(a_boss_strike_run);
+}
+
+VZ_ROUTINE(boss_strike_a) {
+  VZ_BEGIN(boss_strike_a);
+  call(a_init_special);
+  ochar_sound_of(7);
+  sb_striker_args(kSbAniStrikeA, 0, 4, kSbStrikeA);
+  push(sb_waits(18, 8, 8));
+  VZ_JUMP(a_boss_strike_run);
+}
+
+VZ_ROUTINE(boss_big_strike) {
+  VZ_BEGIN(boss_big_strike);
+  call(a_init_special);
+  rsnd_big_whoosh();
+  ochar_sound_of(3);
+  sb_striker_args(kSbAniBig, kSbActBig, 3, kSbStrikeBig);
+  push(sb_waits(29, 16, 8) | kSbBigEnd);
+  VZ_JUMP(a_boss_strike_run);
+}
+
+// striker's arguments set, the waits on the process stack: the strike, then the tail.
+VZ_ROUTINE(boss_strike_run) {
+  VZ_BEGIN(boss_strike_run);
+  VZ_JSRP(a_striker);
+  {
+    const u32 waits = pop();
+    if (waits & kSbBigEnd) fighter(rA13).paction = static_cast<i16>(kSbActBigEnd);
+    sb_tail_waits(waits & 0xFF, waits >> 8 & 0xFF, waits >> 16 & 0xFF);
+  }
+  VZ_JUMP(a_boss_strike_tail);
+}
+
+// rA10 the wait, rA11 a clean hit: the rest of the animation, then (after a hit) the choice.
+VZ_ROUTINE(boss_strike_tail) {
+  VZ_BEGIN(boss_strike_tail);
+  VZ_SLEEP(rA10);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  if (!rA11) VZ_JUMP(a_reaction_exit);
+  VZ_JUMP(a_boss_after_success);
+}
+
+VZ_ROUTINE(boss_after_success) {
+  VZ_BEGIN(boss_after_success);
+  if (sb_roll(250)) return jsrp(a_wep_roar, a_reaction_exit);
+  rA10 = kSbStand;
+  return jsrp(a_d_stance_pause, a_reaction_exit);
+}
+
+// ---- the picks ----
+
+namespace {
+Flow sb_pick(const CodePoint& move, const CodePoint& fallback) {
+  if (sb_he_boss() || sb_grisked_me()) return Flow::to(fallback.address());
+  return jsrp(move.address(), a_boss_after_success);
+}
+}  // namespace
+
+VZ_ROUTINE(vorth_grab_pick) {
+  VZ_BEGIN(vorth_grab_pick);
+  return sb_pick(a_do_zv_grab, a_boss_strike_a);
+}
+
+VZ_ROUTINE(vorth_throw_pick) {
+  VZ_BEGIN(vorth_throw_pick);
+  return sb_pick(a_vorth_slam, a_boss_big_strike);
+}
+
+VZ_ROUTINE(wepuru_grab_pick) {
+  VZ_BEGIN(wepuru_grab_pick);
+  return sb_pick(a_do_wep_grab, a_boss_strike_a);
+}
+
+VZ_ROUTINE(wepuru_throw_pick) {
+  VZ_BEGIN(wepuru_throw_pick);
+  return sb_pick(a_wepuru_slam, a_boss_big_strike);
+}
+
+// ---- the checks ----
+
+void boss_fireball_check() {
+  if (sb_dist() < 128) return;
+  {
+    const u32 s0 = rA0;
+    rA0 = boss_zap_chances.addr();
+    get_diff_word();
+    const u32 chance = rA0;
+    rA0 = s0;
+    if (!sb_roll(chance)) return;
+  }
+  if (sb_grisked_me() || sb_asks(a_q_is_he_grisked) || sb_asks(a_q_is_he_drelmo)) return;
+  jump(a_d_zap);
+}
+
+void boss_psycho_check() {
+  if (sb_dist() < 160) return;
+  // Leading the match, the boss may jump past the round's limit (up to 8); a failed roll there
+  // still has the limit and the chance.
+  const bool dominating = sb_asks(a_boss_dominating_lite) && static_cast<u16>(c_wep_dummy.get()) <= 8;
+  if (!(dominating && sb_roll(500)) && !sb_jump_allowed()) return;
+  sb_count_jump();
+  jump(a_boss_psycho_jump);
+}
+
+void wepuru_roar_check() {
+  if (!sb_jump_allowed()) return;
+  sb_count_jump();
+  jump(a_wep_roar_exit);
+}
+
+VZ_ROUTINE(wep_roar_exit) {
+  VZ_BEGIN(wep_roar_exit);
+  return jsrp(a_wep_roar, a_reaction_exit);
+}
+
+// ---- the psycho jump ----
+
+VZ_ROUTINE(boss_psycho_jump) {
+  VZ_BEGIN(boss_psycho_jump);
+  if (sb_roll(400)) {
+    rA11 = 0;
+    VZ_JSRP(a_subboss_psycho_leap);
+  }
+  rA11 = 0u - sb_px(8);
+  VZ_JSRP(a_subboss_psycho_leap);
+  VZ_JUMP(a_reaction_exit);
+}
+
+// rA11: the x speed away from him (16.16).
+VZ_ROUTINE(subboss_psycho_leap) {
+  VZ_BEGIN(subboss_psycho_leap);
+  rA9 = kSbAniPsycho | 3u << 16;
+  VZ_JSRP(a_animate_a9);
+  ochar_sound_of(6);
+  boss_flight(rA11, sb_px(10), kSbPsychoGravity, kSbPsychoRate, rA9);
+  VZ_JSRP(a_flight);
+  reaction_shake(kSbPsychoShake);
+  rA9 = kSbAniPsycho;
+  get_char_ani();
+  do_next_a9_frame();
+  ochar_sound_of(9);
+  VZ_SLEEP(16);
+  VZ_RETS;
+}
+
+// ---- the decision loops ----
+
+VZ_ROUTINE(boss_ai_32) {
+  VZ_BEGIN(boss_ai_32);
+  boss_fireball_check();
+  if (sb_dist() >= 224 && sb_roll(200)) return jsrp(a_do_zv_spin, a_reaction_exit);
+  boss_psycho_check();
+  face_opponent();
+  VZ_JUMP(a_subboss_walk_in);
+}
+
+VZ_ROUTINE(boss_ai_30) {
+  VZ_BEGIN(boss_ai_30);
+  boss_fireball_check();
+  if (sb_roll(200) && !sb_grisked_me()) return jsrp(a_do_wep_stomp, a_reaction_exit);
+  VZ_JUMP(a_wepuru_ai_walk);
+}
+
+VZ_ROUTINE(wepuru_ai_walk) {
+  VZ_BEGIN(wepuru_ai_walk);
+  boss_psycho_check();
+  face_opponent();
+  VZ_JUMP(a_subboss_walk_in);
+}
+
+VZ_ROUTINE(q_is_he_below_40) {
+  VZ_BEGIN(q_is_he_below_40);
+  rC = sb_his_height() < 40;
+  VZ_END;
+}
+
+VZ_ROUTINE(q_is_he_below_3) {
+  VZ_BEGIN(q_is_he_below_3);
+  rC = sb_his_height() < 3;
+  VZ_END;
+}
+
+// The walk in both loops share, to within 96 pixels, and what they do there.
+VZ_ROUTINE(subboss_walk_in) {
+  VZ_BEGIN(subboss_walk_in);
+  for (;;) {
+    d_walkf_setup();
+    do {
+      if (!facing_him()) VZ_JUMP(a_d_turnaround);
+      VZ_SLEEP(1);
+      next_anirate();
+      VZ_JSRP(a_d_beware);
+    } while (sb_dist() > kSbNear);
+    if (sb_his_word() == kSbActFlipAttack) {
+      // A flip attack that keeps landing on him is punished with a throw.
+      if ((sb_repeats(kSbFlipKick) >= kSbFlipRepeats || sb_repeats(kSbFlipPunch) >= kSbFlipRepeats) &&
+          sb_roll(700))
+        VZ_JUMP(sb_me() == kSbWepuru ? a_wepuru_throw_pick : a_vorth_throw_pick);
+      rA10 = kSbStand;
+      return jsrp(a_d_stance_pause, a_reaction_exit);
+    }
+    if (sb_me() == kSbWepuru && !sb_asks(a_q_is_he_airborn) && sb_roll(300)) VZ_JUMP(a_wepuru_throw_pick);
+    if (!his_object() || obj(his_object()).oyvel >= 0) break;
+    rA10 = kSbStand;
+    rA11 = a_q_is_he_below_40;
+    VZ_JSRP(a_stance_wait_yes);
+    if (sb_roll(500)) break;
+    rA10 = kSbStand;
+    rA11 = a_q_is_he_below_3;
+    VZ_JSRP(a_stance_wait_yes);
+  }
+  if (sb_me() == kSbWepuru) {
+    wepuru_roar_check();
+    return random_do({a_boss_strike_b, a_boss_strike_a, a_wepuru_grab_pick, a_boss_big_strike, a_wepuru_throw_pick});
+  }
+  if (sb_dist() <= kSbClose) return random_do({a_boss_strike_a, a_boss_strike_b, a_boss_big_strike});
+  return random_do({a_vorth_grab_pick, a_vorth_throw_pick});
+}
+
+// ---- the counter handlers of the shared table ----
+
+bool boss_watch_roll() {
+  const u32 sc = rC;
+  const bool yes = boss_dominates() ? sb_roll(75) : boss_ladder_roll(boss_strike_watch_chances);
+  rC = sc;
+  return yes;
+}
+
+VZ_ROUTINE(boss_near_answer) {
+  VZ_BEGIN(boss_near_answer);
+  switch (sb_me()) {
+    case kSbVetra: VZ_JUMP(a_vo_charge);
+    case kSbVorth: return jsrp(a_do_zv_spin, a_reaction_exit);
+    default:
+      if (sb_grisked_me()) VZ_JUMP(a_wepuru_ai_walk);
+      return jsrp(a_do_wep_stomp, a_reaction_exit);
+  }
+}
+
+VZ_ROUTINE(boss_far_answer) {
+  VZ_BEGIN(boss_far_answer);
+  if (sb_me() == kSbVetra) VZ_JUMP(a_vo_zap);
+  if (sb_asks(a_q_is_he_grisked)) VZ_JUMP(a_reaction_exit);
+  VZ_JUMP(a_d_zap);
+}
+
+VZ_ROUTINE(boss_proj_answer) {
+  VZ_BEGIN(boss_proj_answer);
+  if (!sb_roll(800)) VZ_JUMP(a_return_to_beware);
+  if (!boss_ladder_roll(boss_zap_answer_chances)) {
+    face_opponent();
+    VZ_JSRP(a_do_block_hi);
+    VZ_JSRP(a_wait_proj_spawn);
+    VZ_JSRP(a_wait_proj_pass);
+    VZ_JUMP(a_reaction_exit);
+  }
+  VZ_JUMP(sb_dist() < kSbAnswerNear ? a_boss_near_answer : a_boss_far_answer);
+}
+
+VZ_ROUTINE(boss_close_answer) {
+  VZ_BEGIN(boss_close_answer);
+  if (sb_dist() < kSbAnswerNear || sb_me() == kSbWepuru) VZ_JUMP(a_boss_near_answer);
+  if (sb_me() == kSbVetra) VZ_JUMP(a_vo_air_charge);
+  return jsrp(a_do_zv_spin, a_reaction_exit);
+}
+
+VZ_ROUTINE(boss_strike_watch) {
+  VZ_BEGIN(boss_strike_watch);
+  if (!boss_watch_roll()) VZ_JUMP(a_return_to_beware);
+  if (sb_dist() > 112) VZ_JUMP(a_boss_forget_action);
+  VZ_JUMP(a_d_block);
+}
+
+VZ_ROUTINE(boss_long_strike_watch) {
+  VZ_BEGIN(boss_long_strike_watch);
+  if (!boss_watch_roll()) VZ_JUMP(a_return_to_beware);
+  if (sb_dist() > 208) VZ_JUMP(a_boss_far_answer);
+  VZ_JUMP(a_d_block);
+}
+
+VZ_ROUTINE(boss_travel_watch) {
+  VZ_BEGIN(boss_travel_watch);
+  if (sb_dist() > 144) VZ_JUMP(a_boss_forget_action);
+  VZ_JUMP(a_d_block);
+}
+
+VZ_ROUTINE(boss_620_answer) {
+  VZ_BEGIN(boss_620_answer);
+  if (sb_roll(500)) VZ_JUMP(a_return_to_beware);
+  if (sb_roll(400)) VZ_JUMP(a_vo_laugh);
+  rA10 = 192;
+  rA11 = a_q_is_he_620;
+  VZ_JSRP(a_stance_wait_no);
+  rA10 = 64;
+  return jsrp(a_d_stance_pause, a_reaction_exit);
+}
+
+VZ_ROUTINE(q_is_he_620) {
+  VZ_BEGIN(q_is_he_620);
+  rC = sb_his_word() == 0x0620;
+  VZ_END;
+}
+
+VZ_ROUTINE(boss_62f_answer) {
+  VZ_BEGIN(boss_62f_answer);
+  if (!sb_roll(700)) VZ_JUMP(a_return_to_beware);
+  VZ_JUMP(sb_me() == kSbVetra ? a_vo_kick : a_boss_strike_a);
+}
+
+}  // namespace vz
