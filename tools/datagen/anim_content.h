@@ -135,8 +135,21 @@ enum class Script : int {
   tele_rise,
   melt_copy,
   limb_burst,
+  // The thrown shots: the throw (release, a second release), the shot's flight and burst; and
+  // Halvor's ice: the arm raised, held, lowered, then the ice falling and shattering.
+  shot_throw,
+  ice_drop,
+  // Zavivar's spit and orbs: the wind-up, the recovery, the shot reaching out and flying, its burst.
+  ninja_shot,
+  // Zove's: the throw, and the boomerang spinning (its flight, then its trail's images).
+  boomerang_throw,
+  boomerang,
+  // Nessara's fan: thrown standing (wind-up, release, recovery, then the fan spinning), and the
+  // throw in the air.
+  fan_throw,
+  fan_air,
 };
-inline constexpr int kScripts = 67;
+inline constexpr int kScripts = 74;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -286,6 +299,22 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::zap_throw:
       return def(false, p(P::jab_half), p(P::push), p(P::push), E, p(P::jump_tuck), p(P::jump_punch), p(P::jump_punch), E,
                  p(P::jump_tuck));
+    case Script::shot_throw:
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::block_raise), p(P::push), p(P::push),
+                 p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
+    case Script::ice_drop:
+      return def(false, p(P::block_raise), p(P::jab_half), p(P::uppercut), E, p(P::uppercut), E, p(P::jab_half),
+                 p(P::stance), E, Z0, Z2, Z3);
+    case Script::ninja_shot:
+      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::jab_half), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1,
+                 Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
+    case Script::boomerang_throw:
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::push), p(P::stance));
+    case Script::boomerang:
+      return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z1, Z0, Z1);
+    case Script::fan_throw:
+      return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1);
+    case Script::fan_air: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_punch), p(P::jump_tuck));
     case Script::boss_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
@@ -409,6 +438,10 @@ constexpr Script slot_script_of(int ch, int slot) {
       default: break;
     }
   }
+  // The thrown shots' throws and pictures.
+  if (owner >= 1 && owner <= 3 && slot == 0x24) return Script::shot_throw;
+  if (owner == 15 && slot == 0x24) return Script::fan_throw;
+  if ((owner == 1 || owner == 2) && slot == 63) return Script::zap_fly_burst;
   if (owner == 25 && slot == 0x17) return Script::zap;
   if ((owner == 30 || owner == 32) && slot == 15) return Script::zap_fly;
   // The sub-bosses' own standing attacks.
@@ -509,6 +542,8 @@ constexpr Script second_script(int ch, int entry) {
   if (is_special_move_entry(ch, entry)) return Script::special_move;
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
+  if (set_owner(ch) == 4 && entry == 0) return Script::ice_drop;
+  if (set_owner(ch) == 18 && (entry == 5 || entry == 6)) return Script::ninja_shot;  // Zavivar's
   if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;
   switch (set_owner(ch)) {
     case 6: return entry == 9 || entry == 11 ? Script::none : Script::stance;
@@ -518,6 +553,9 @@ constexpr Script second_script(int ch, int entry) {
     case 12: return entry <= 21 ? Script::none : Script::stance;
     case 15:
       if (entry == 20) return Script::zap_throw;
+      if (entry == 0) return Script::fan_air;
+      if (entry == 2) return Script::boomerang_throw;  // Zove's
+      if (entry == 4) return Script::boomerang;
       if (entry == 21) return Script::zap_fly_burst;
       return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none : Script::stance;
     case 18:
