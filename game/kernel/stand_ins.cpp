@@ -40,7 +40,6 @@ VZ_DECLARE(zap_row_13);
 VZ_DECLARE(zap_row_14);
 VZ_DECLARE(zap_row_15);
 VZ_DECLARE(zap_row_16);
-VZ_DECLARE(zap_row_17);
 VZ_DECLARE(zap_row_18);
 VZ_DECLARE(zap_row_19);
 VZ_DECLARE(zap_row_20);
@@ -50,7 +49,6 @@ VZ_DECLARE(zap_row_23);
 VZ_DECLARE(zap_row_24);
 VZ_DECLARE(zap_row_25);
 VZ_DECLARE(zap_row_26);
-VZ_DECLARE(zap_row_27);
 VZ_DECLARE(zap_row_28);
 VZ_DECLARE(zap_row_30);
 VZ_DECLARE(zap_row_36);
@@ -65,7 +63,6 @@ VZ_DECLARE(zap_row_52);
 VZ_DECLARE(zap_row_53);
 VZ_DECLARE(zap_row_54);
 VZ_DECLARE(do_oldzorr_zap);
-VZ_DECLARE(zap_row_56);
 VZ_DECLARE(zap_row_57);
 VZ_DECLARE(zap_row_58);
 VZ_DECLARE(zap_row_59);
@@ -115,7 +112,6 @@ const StandIn kStandIns[] = {
     {"zap_row_14", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_14, nullptr},
     {"zap_row_15", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_15, nullptr},
     {"zap_row_16", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_16, nullptr},
-    {"zap_row_17", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_17, nullptr},
     {"zap_row_18", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_18, nullptr},
     {"zap_row_19", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_19, nullptr},
     {"zap_row_20", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_20, nullptr},
@@ -125,7 +121,6 @@ const StandIn kStandIns[] = {
     {"zap_row_24", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_24, nullptr},
     {"zap_row_25", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_25, nullptr},
     {"zap_row_26", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_26, nullptr},
-    {"zap_row_27", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_27, nullptr},
     {"zap_row_28", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_28, nullptr},
     {"zap_row_30", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_30, nullptr},
     {"zap_row_36", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_36, nullptr},
@@ -140,7 +135,6 @@ const StandIn kStandIns[] = {
     {"zap_row_53", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_53, nullptr},
     {"zap_row_54", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_54, nullptr},
     {"do_oldzorr_zap", "fake_projectile_services.cpp", "projectile moves", &a_do_oldzorr_zap, nullptr},
-    {"zap_row_56", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_56, nullptr},
     {"zap_row_57", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_57, nullptr},
     {"zap_row_58", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_58, nullptr},
     {"zap_row_59", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_59, nullptr},

@@ -47,6 +47,11 @@ constexpr i16 kZove = 16;
 constexpr i32 kBoomerangReturns = 1, kBoomerangRises = -0xC000, kBoomerangFalls = 0x5000;
 // Nessara's fan: its throw (first table; its fourth part is the fan) and strike row.
 constexpr u32 kFanAni = 0x24, kFanStrike = 0x13;
+// Skarn's fireball and Vaelis's: strike rows, the burst effect, Vaelis's close box and the action
+// word of a fighter falling from a hit, against whom her shot hurries.
+constexpr u32 kSkarnZapStrike = 0x11, kVaelisZapStrike = 0x15, kZapBurstFx = 5;
+constexpr u32 kVaelisBox = 0x0006004B, kVaelisBoxSize = 0x00130028;
+constexpr i16 kActHitFalling = 0x507;
 constexpr u32 kSpitNearBox = 0x001C005E, kSpitFarBox = 0x001C0096, kSpitBoxSize = 0x000C0034;
 
 // rA9 = the current object's animation `n` (first or second table) from its part `part`.
@@ -71,6 +76,15 @@ void shot_speed(u32 v, u32 rate) {
   rA0 = v;
   rA1 = rate;
   call(a_set_proj_vel);
+}
+
+// The new picture rA10 moved by (dx, dy) in its facing.
+void shot_move_a10(i32 dx, i32 dy) {
+  if (!rA10) return;
+  rA5 = rA10;
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  adjust_xy_a5();
 }
 
 void stamp_shot(const GameArray<i16, 2>& stamp) {
@@ -128,6 +142,10 @@ VZ_DECLARE(boomerang_trail_tick);
 VZ_DECLARE(boomerang_trail);
 VZ_DECLARE(shot_fly_off);
 VZ_DECLARE(fan_proc);
+VZ_DECLARE(skarn_zap_proc);
+VZ_DECLARE(vaelis_zap_throw);
+VZ_DECLARE(vaelis_zap_proc);
+VZ_DECLARE(vaelis_zap_struck);
 
 // ---- Morv (rows 2 and 3) ----
 
@@ -706,10 +724,7 @@ VZ_ROUTINE(do_nessara_fan) {
     rA9 = 2u << 16;
     VZ_JSRP(a_animate2_a9);
     shot_picture_of(kFanAni, 4, false);
-    rA5 = rA10;
-    rA0 = 0;
-    rA1 = 0x18;
-    if (rA5) adjust_xy_a5();
+    shot_move_a10(0, 0x18);
     rA7 = a_fan_proc;
     create_proj_proc();
     rA0 = 3;
@@ -721,10 +736,7 @@ VZ_ROUTINE(do_nessara_fan) {
   rA9 = 3u << 16 | kFanAni;
   VZ_JSRP(a_animate_a9);
   shot_picture_of(kFanAni, 4, false);
-  rA5 = rA10;
-  rA0 = 0;
-  rA1 = 0x18;
-  if (rA5) adjust_xy_a5();
+  shot_move_a10(0, 0x18);
   rA7 = a_fan_proc;
   create_proj_proc();
   rA0 = 3;
@@ -768,6 +780,141 @@ VZ_ROUTINE(fan_proc) {
   obj(rA8).oyvel = -0x50000;
   obj(rA8).oxvel = -obj(rA8).oxvel;
   VZ_JUMP(a_shot_fly_off);
+}
+
+// ---- Skarn's fireball (row 17), standing or in the air ----
+
+VZ_ROUTINE(do_skarn_zap) {
+  VZ_BEGIN(do_skarn_zap);
+  am_i_airborn();
+  if (rC) {
+    call(a_air_init_special);
+    fighter(rA13).paction = 0x16;
+    shot_sound(1);
+    rA9 = 2u << 16;
+    VZ_JSRP(a_animate2_a9);
+    get_proj_obj_63();
+    shot_move_a10(0, 16);
+    rA7 = a_skarn_zap_proc;
+    create_proj_proc();
+    rA0 = 0x60000;
+    away_x_vel();
+    VZ_SLEEP(6);
+    rA0 = 0x40000;
+    away_x_vel();
+    rA0 = 4;
+    VZ_JSRP(a_mframew);
+    VZ_JUMP(a_drop_down_land);
+  }
+  rA1 = 0x0E;
+  call(a_init_special_act);
+  rA9 = 3u << 16 | kShotThrowAni;
+  VZ_JSRP(a_animate_a9);
+  get_proj_obj_63();
+  shot_move_a10(16, 63);
+  rA7 = a_skarn_zap_proc;
+  create_proj_proc();
+  shot_sound(1);
+  zap_released();
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  delete_slave();
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(skarn_zap_proc) {
+  VZ_BEGIN(skarn_zap_proc);
+  shot_ani_part(kShotAni, 1);
+  do_next_a9_frame();
+  shot_speed(0xA0000, 3);
+  rA11 = kSkarnZapStrike;
+  VZ_JSRP(a_proj_flight);
+  rA10 = static_cast<u32>(obj_x(obj(rA8)));
+  rA11 = static_cast<u32>(obj_y(obj(rA8)));
+  create_fx_of(kZapBurstFx);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Vaelis's fireball, one shot or two (rows 27 and 56) ----
+
+VZ_ROUTINE(do_vaelis_zap) {
+  VZ_BEGIN(do_vaelis_zap);
+  fighter(rA13).pweapon = 0;
+  VZ_JUMP(a_vaelis_zap_throw);
+}
+
+VZ_ROUTINE(do_vaelis_zap2) {
+  VZ_BEGIN(do_vaelis_zap2);
+  fighter(rA13).pweapon = 1;
+  VZ_JUMP(a_vaelis_zap_throw);
+}
+
+// Move cell 7 = the variant (0 one shot, 1 two); move cell 8 the fast flag, 9 the shots left.
+VZ_ROUTINE(vaelis_zap_throw) {
+  VZ_BEGIN(vaelis_zap_throw);
+  rA1 = 0x1B;
+  call(a_init_special_act);
+  shot_sound(2);
+  get_his_action();
+  fighter(rA13).pcell8 = static_cast<i16>(rA1) == kActHitFalling ? 1 : 0;
+  rA9 = (fighter(rA13).pcell8 ? 1u : 3u) << 16 | kShotThrowAni;
+  VZ_JSRP(a_animate_a9);
+  fighter(rA13).pcell9 = fighter(rA13).pweapon + 1;
+  for (;;) {
+    shot_picture_of(kShotThrowAni, 2, false);
+    rA11 = fighter(rA13).pcell8 ? 0xA0000 : 0x80000;
+    rA7 = a_vaelis_zap_proc;
+    create_proj_proc();
+    fighter(rA13).pcell9 = fighter(rA13).pcell9 - 1;
+    if (fighter(rA13).pcell9 == 0) break;
+    VZ_SLEEP(10);
+  }
+  zap_released();
+  if (fighter(rA13).pweapon) VZ_SLEEP(9);
+  VZ_SLEEP(32);
+  rA9 = kShotThrowAni;
+  rA0 = 4;
+  VZ_JSRP(a_backwards_ani);
+  VZ_RETS;
+}
+
+// rA11 = the speed.
+VZ_ROUTINE(vaelis_zap_proc) {
+  VZ_BEGIN(vaelis_zap_proc);
+  fighter(rA13).pcell8 = rA11;
+  shot_move(8, 32);
+  shot_ani_part(kShotThrowAni, 2);
+  do_next_a9_frame();
+  VZ_SLEEP(fighter(rA13).pcell8 == 0x80000 ? 3 : 1);
+  rA0 = kVaelisZapStrike;
+  rA1 = kVaelisBox;
+  rA2 = kVaelisBoxSize;
+  proj_box_check();
+  if (rC) VZ_JUMP(a_vaelis_zap_struck);
+  shot_speed(fighter(rA13).pcell8, 4);
+  rA11 = kVaelisZapStrike;
+  VZ_JSRP(a_proj_flight);
+  VZ_JUMP(a_vaelis_zap_struck);
+}
+
+VZ_ROUTINE(vaelis_zap_struck) {
+  VZ_BEGIN(vaelis_zap_struck);
+  shot_sound(3);
+  rA0 = static_cast<u32>(-128);
+  rA1 = 0;
+  match_him_adjust();
+  set_obj_y(obj(rA8), ground_y.get() - 224);
+  rA11 = 0x40008;
+  shake_a11();
+  stop_a8();
+  // The burst: the picture's second part from its fourth word.
+  shot_ani_part(kShotAni, 2);
+  rA9 += 12;
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
 }
 
 }  // namespace vz

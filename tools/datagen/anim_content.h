@@ -144,12 +144,16 @@ enum class Script : int {
   // Zove's: the throw, and the boomerang spinning (its flight, then its trail's images).
   boomerang_throw,
   boomerang,
-  // Nessara's fan: thrown standing (wind-up, release, recovery, then the fan spinning), and the
-  // throw in the air.
+  // Nessara's fan: thrown standing (wind-up, release, recovery, then the fan spinning); a throw in
+  // the air (Nessara's, Skarn's).
   fan_throw,
-  fan_air,
+  air_throw,
+  // Vaelis's throw (the wind-up, then her fireball flying) and her fireball (four forming frames,
+  // then the flight's end and the burst).
+  vaelis_throw,
+  vaelis_zap,
 };
-inline constexpr int kScripts = 74;
+inline constexpr int kScripts = 76;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -314,7 +318,11 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z1, Z0, Z1);
     case Script::fan_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1);
-    case Script::fan_air: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_punch), p(P::jump_tuck));
+    case Script::air_throw: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_punch), p(P::jump_tuck));
+    case Script::vaelis_throw:
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
+                 Z1, Z0, Z1);
+    case Script::vaelis_zap: return def(false, Z0, Z1, Z0, Z1, E, Z0, Z1, Z0, Z2, Z3);
     case Script::boss_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
@@ -441,6 +449,8 @@ constexpr Script slot_script_of(int ch, int slot) {
   // The thrown shots' throws and pictures.
   if (owner >= 1 && owner <= 3 && slot == 0x24) return Script::shot_throw;
   if (owner == 15 && slot == 0x24) return Script::fan_throw;
+  if (owner == 6 && slot == 0x24) return Script::vaelis_throw;
+  if (owner == 6 && slot == 63) return Script::vaelis_zap;
   if ((owner == 1 || owner == 2) && slot == 63) return Script::zap_fly_burst;
   if (owner == 25 && slot == 0x17) return Script::zap;
   if ((owner == 30 || owner == 32) && slot == 15) return Script::zap_fly;
@@ -548,12 +558,13 @@ constexpr Script second_script(int ch, int entry) {
   switch (set_owner(ch)) {
     case 6: return entry == 9 || entry == 11 ? Script::none : Script::stance;
     case 7: return entry == 12 ? Script::none : Script::stance;
-    case 10: case 28: return entry == 4 ? Script::none : Script::stance;
+    case 10: if (entry == 0) return Script::air_throw; return entry == 4 ? Script::none : Script::stance;  // Skarn's
+    case 28: return entry == 4 ? Script::none : Script::stance;
     case 11: return entry == 1 ? Script::none : Script::stance;
     case 12: return entry <= 21 ? Script::none : Script::stance;
     case 15:
       if (entry == 20) return Script::zap_throw;
-      if (entry == 0) return Script::fan_air;
+      if (entry == 0) return Script::air_throw;
       if (entry == 2) return Script::boomerang_throw;  // Zove's
       if (entry == 4) return Script::boomerang;
       if (entry == 21) return Script::zap_fly_burst;

@@ -140,7 +140,8 @@ TEST_F(Shots, EachRowTakesItsActionFliesAtItsSpeedWithItsStrikeAndReturnsTheThro
       {4, 3, 0x05, 0xA0000, 18, false},   {5, 4, 0x06, 0, 18, true},          {6, 4, 0x06, 0, 18, true},
       {7, 4, 0x06, 0, 18, true},          {35, 19, 0x23, 0x80000, 0x12, true}, {40, 19, 0x22, 0x70000, 0x11, true},
       {34, 19, 0x21, 0x30000, 0x11, true}, {33, 16, 0x20, 0x90000, 0x14, true}, {37, 16, 0x20, 0x90000, 0x14, true},
-      {38, 16, 0x20, 0x90000, 0x14, true}, {39, 16, 0x20, 0x90000, 0x14, true},
+      {38, 16, 0x20, 0x90000, 0x14, true}, {39, 16, 0x20, 0x90000, 0x14, true}, {17, 10, 0x0E, 0xA0000, 0x11, false},
+      {27, 6, 0x1B, 0x80000, 0x15, false},  {56, 6, 0x1B, 0x80000, 0x15, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row));
@@ -350,6 +351,41 @@ TEST_F(Shots, AHitFanStaysOnHimExactlyWhileHeBleedsAndABlockedOneBouncesUp) {
     EXPECT_EQ(obj(pic).oyvel, -0x50000);
     EXPECT_EQ(obj(pic).oxvel, c.held || !c.blocked ? -0xB0000 : -0x80000);
   }
+}
+
+// ---- Vaelis ----
+
+TEST_F(Shots, VaelisHurriesOnlyAgainstAFallingFoeAndHerSecondShotComesTenTicksLater) {
+  struct Case {
+    u32 row;
+    bool falling;
+    i32 xvel;
+  } const cases[] = {{27, false, 0x80000}, {27, true, 0xA0000}, {56, false, 0x80000}};
+  u32 back[2] = {};  // frames until the thrower returns, one shot and two
+  for (const Case& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row) + (c.falling ? " falling" : ""));
+    fresh();
+    run_at(1, a_wait_forever);
+    fd(1).paction = c.falling ? 0x507 : 0x303;
+    throw_shot(c.row, 6, 300);
+    std::vector<u32> made;
+    u32 n = 0, was = 0;
+    for (; !shot_returned && n < 200; ++n) {
+      frame();
+      const u32 now = count_id(kProjIdP1);
+      if (now > was) made.push_back(n);
+      was = now;
+      if (made.size() == 1 && n == made[0] + 6) {
+        EXPECT_EQ(obj(shot_picture()).oxvel, c.xvel);
+      }
+    }
+    ASSERT_EQ(made.size(), c.row == 56 ? 2u : 1u);
+    if (c.row == 56) {
+      EXPECT_EQ(made[1] - made[0], 10u);
+    }
+    if (!c.falling) back[c.row == 56] = n;
+  }
+  EXPECT_EQ(back[1] - back[0], 19u) << "10 ticks to the second shot and 9 more of hold";
 }
 
 // ---- Ashtel ----
