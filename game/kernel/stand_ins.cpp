@@ -49,7 +49,6 @@ VZ_DECLARE(zap_row_23);
 VZ_DECLARE(zap_row_24);
 VZ_DECLARE(zap_row_25);
 VZ_DECLARE(zap_row_26);
-VZ_DECLARE(zap_row_28);
 VZ_DECLARE(zap_row_30);
 VZ_DECLARE(zap_row_36);
 VZ_DECLARE(zap_row_42);
@@ -121,7 +120,6 @@ const StandIn kStandIns[] = {
     {"zap_row_24", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_24, nullptr},
     {"zap_row_25", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_25, nullptr},
     {"zap_row_26", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_26, nullptr},
-    {"zap_row_28", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_28, nullptr},
     {"zap_row_30", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_30, nullptr},
     {"zap_row_36", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_36, nullptr},
     {"zap_row_42", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_42, nullptr},

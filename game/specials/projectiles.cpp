@@ -32,7 +32,7 @@ constexpr const char* kZapRowNames[kZapRows] = {
     "do_halvor_ice_far", "do_halvor_ice_near",  "zap_row_8",    "zap_row_9",  "zap_row_10",    "zap_row_11",
     "zap_row_12",     "zap_row_13", "zap_row_14",   "zap_row_15", "zap_row_16",    "do_skarn_zap",
     "zap_row_18",     "zap_row_19", "zap_row_20",   "zap_row_21", "zap_row_22",    "zap_row_23",
-    "zap_row_24",     "zap_row_25", "zap_row_26",   "do_vaelis_zap", "zap_row_28",    "do_orrug_zap",
+    "zap_row_24",     "zap_row_25", "zap_row_26",   "do_vaelis_zap", "do_skarn_blade",    "do_orrug_zap",
     "zap_row_30",     "do_drelmo_zap", "do_nessara_fan", "do_zove_boomerang", "do_zavivar_orb_slow",   "do_zavivar_spit",
     "zap_row_36",     "do_zove_boomerang_rise", "do_zove_boomerang_fall",   "do_zove_boomerang_return", "do_zavivar_orb_fast",    "do_zophira_zap",
     "zap_row_42",     "zap_row_43", "do_tulvek_zap", "zap_row_45", "do_tyvask_zap", "do_wep_zap",
@@ -83,6 +83,8 @@ void projectile_kinds() {
   declare_kind<FighterData>(kProjIdP2);
   declare_kind<FighterData>(kFanIdP1);
   declare_kind<FighterData>(kFanIdP2);
+  declare_kind<FighterData>(kBladeId);
+  declare_kind<FighterData>(kBladeHitId);
 }
 
 const char* zap_row_name(u32 row) { return row < kZapRows ? kZapRowNames[row] : ""; }

@@ -6,6 +6,7 @@
 // flag in move cell 7, where the palette routine looks (the projectile kinds have the fighter
 // layout).
 #include "game/data/vars.h"
+#include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
@@ -52,6 +53,8 @@ constexpr u32 kFanAni = 0x24, kFanStrike = 0x13;
 constexpr u32 kSkarnZapStrike = 0x11, kVaelisZapStrike = 0x15, kZapBurstFx = 5;
 constexpr u32 kVaelisBox = 0x0006004B, kVaelisBoxSize = 0x00130028;
 constexpr i16 kActHitFalling = 0x507;
+// Skarn's ground blade: his throw and the blade (second table), its strike row.
+constexpr u32 kBladeThrowAni = 3, kBladeAni = 2, kBladeStrike = 0x13, kBladeTicksClose = 16;
 constexpr u32 kSpitNearBox = 0x001C005E, kSpitFarBox = 0x001C0096, kSpitBoxSize = 0x000C0034;
 
 // rA9 = the current object's animation `n` (first or second table) from its part `part`.
@@ -146,6 +149,8 @@ VZ_DECLARE(skarn_zap_proc);
 VZ_DECLARE(vaelis_zap_throw);
 VZ_DECLARE(vaelis_zap_proc);
 VZ_DECLARE(vaelis_zap_struck);
+VZ_DECLARE(skarn_blade_proc);
+VZ_DECLARE(skarn_blade_hit);
 
 // ---- Morv (rows 2 and 3) ----
 
@@ -915,6 +920,114 @@ VZ_ROUTINE(vaelis_zap_struck) {
   rA0 = 2;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Skarn's ground blade (row 28) ----
+
+namespace {
+// The blade's test each tick: 0 nothing, 1 its thrower is taken over (it goes), 2 a hit. Bosses
+// are never tested; protection is not asked.
+u32 blade_step() {
+  const u32 thrower = fighter(rA13).pcell9;
+  call(a_q_is_he_a_boss);
+  if (rC) return 0;
+  if (is_process(thrower) && (fighter(thrower).pflags & kFlagTakenOver)) return 1;
+  rA0 = kBladeStrike;
+  call(a_strike_check_a0);
+  return rC ? 2 : 0;
+}
+}  // namespace
+
+VZ_ROUTINE(do_skarn_blade) {
+  VZ_BEGIN(do_skarn_blade);
+  rA1 = 0x1C;
+  call(a_init_special_act);
+  shot_sound(6);
+  rA9 = 4u << 16 | kBladeThrowAni;
+  VZ_JSRP(a_animate2_a9);
+  VZ_SLEEP(8);
+  {
+    // His slave stays his; the blade is listed by its own process.
+    const u32 slave = fighter(rA13).pslave, own = rA9;
+    fighter(rA13).pslave = 0;
+    shot_ani_part(kBladeAni, 1, true);
+    get_proj_obj_m();
+    rA9 = own;
+    rA11 = rA13;
+    rA7 = a_skarn_blade_proc;
+    create_proj_proc();
+    fighter(rA13).pslave = slave;
+  }
+  VZ_SLEEP(24);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// rA11 = the thrower's process (kept in move cell 9); move cell 8 counts the first ticks.
+VZ_ROUTINE(skarn_blade_proc) {
+  VZ_BEGIN(skarn_blade_proc);
+  proc(rA13).procid = kBladeId;
+  fighter(rA13).pcell9 = rA11;
+  {
+    // From the edge of the screen he faces, back towards him along the ground.
+    DispObj& o = obj(rA8);
+    set_obj_y(o, ground_y.get());
+    flip_single();
+    set_obj_x(o, whole(worldtlx.get()) + 199);
+    shot_move(-192, 0);
+    rA0 = rA8;
+    insobj();
+    shot_ani_part(kBladeAni, 1, true);
+    do_next_a9_frame();
+  }
+  shot_speed(0x80000, 2);
+  shot_sound(5);
+  rA0 = kBladeStrike;
+  set_proj_strike();
+  fighter(rA13).pcell8 = kBladeTicksClose;
+  for (;;) {
+    VZ_SLEEP(1);
+    {
+      const u32 step = blade_step();
+      if (step == 1) VZ_JUMP(a_delete_proj_and_die);
+      if (step == 2) VZ_JUMP(a_skarn_blade_hit);
+    }
+    fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
+    if (fighter(rA13).pcell8 == 0) break;
+    next_anirate();
+  }
+  for (;;) {
+    VZ_SLEEP(1);
+    {
+      const u32 step = blade_step();
+      if (step == 1) VZ_JUMP(a_delete_proj_and_die);
+      if (step == 2) VZ_JUMP(a_skarn_blade_hit);
+    }
+    proj_onscreen_test();
+    if (!rC) VZ_JUMP(a_delete_proj_and_die);
+    next_anirate();
+  }
+}
+
+VZ_ROUTINE(skarn_blade_hit) {
+  VZ_BEGIN(skarn_blade_hit);
+  proc(rA13).procid = kBladeHitId;
+  shot_sound(5);
+  stop_a8();
+  {
+    const i32 y = obj_y(obj(rA8));
+    match_me_with_him();
+    set_obj_y(obj(rA8), y);
+  }
+  // Held on him while he reels, then on at double speed.
+  do {
+    VZ_SLEEP(1);
+    next_anirate();
+    call(a_q_is_he_reacting);
+  } while (rC);
+  shot_speed(0x100000, 2);
+  VZ_JUMP(a_shot_fly_off);
 }
 
 }  // namespace vz

@@ -558,7 +558,11 @@ constexpr Script second_script(int ch, int entry) {
   switch (set_owner(ch)) {
     case 6: return entry == 9 || entry == 11 ? Script::none : Script::stance;
     case 7: return entry == 12 ? Script::none : Script::stance;
-    case 10: if (entry == 0) return Script::air_throw; return entry == 4 ? Script::none : Script::stance;  // Skarn's
+    case 10:  // Skarn's throws in the air and of the ground blade, and the blade
+      if (entry == 0) return Script::air_throw;
+      if (entry == 2) return Script::zap_fly;
+      if (entry == 3) return Script::special_move;
+      return entry == 4 ? Script::none : Script::stance;
     case 28: return entry == 4 ? Script::none : Script::stance;
     case 11: return entry == 1 ? Script::none : Script::stance;
     case 12: return entry <= 21 ? Script::none : Script::stance;

@@ -101,7 +101,11 @@ class Shots : public test::DuelTest {
     shot_row = row;
     run_at(0, a_shots_test_thrower);
   }
-  static u32 shot() { return find_id(kProjIdP1); }
+  static u32 shot() {
+    for (const u16 id : {kProjIdP1, kBladeId, kBladeHitId})
+      if (const u32 q = find_id(id)) return q;
+    return 0;
+  }
   static u32 shot_picture() {
     const u32 q = shot();
     return q ? proc(q).pa8 : 0;
@@ -141,7 +145,7 @@ TEST_F(Shots, EachRowTakesItsActionFliesAtItsSpeedWithItsStrikeAndReturnsTheThro
       {7, 4, 0x06, 0, 18, true},          {35, 19, 0x23, 0x80000, 0x12, true}, {40, 19, 0x22, 0x70000, 0x11, true},
       {34, 19, 0x21, 0x30000, 0x11, true}, {33, 16, 0x20, 0x90000, 0x14, true}, {37, 16, 0x20, 0x90000, 0x14, true},
       {38, 16, 0x20, 0x90000, 0x14, true}, {39, 16, 0x20, 0x90000, 0x14, true}, {17, 10, 0x0E, 0xA0000, 0x11, false},
-      {27, 6, 0x1B, 0x80000, 0x15, false},  {56, 6, 0x1B, 0x80000, 0x15, false},
+      {27, 6, 0x1B, 0x80000, 0x15, false},  {56, 6, 0x1B, 0x80000, 0x15, false}, {28, 10, 0x1C, -0x80000, 0x13, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row));
@@ -386,6 +390,52 @@ TEST_F(Shots, VaelisHurriesOnlyAgainstAFallingFoeAndHerSecondShotComesTenTicksLa
     if (!c.falling) back[c.row == 56] = n;
   }
   EXPECT_EQ(back[1] - back[0], 19u) << "10 ticks to the second shot and 9 more of hold";
+}
+
+// ---- Skarn's blade ----
+
+TEST_F(Shots, TheBladePassesBossesDiesWithItsThrowerAndHoldsOnAReelingVictim) {
+  struct Case {
+    const char* what;
+    i16 his_ch;
+    bool taken_over;
+    u32 reeling;  // ticks he stays in his reaction after the hit
+  } const cases[] = {{"a boss", 24, false, 0}, {"thrower taken over", 5, true, 0}, {"held 5", 5, false, 5},
+                     {"held 0", 5, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    od(1).ochar = c.his_ch;
+    run_at(1, a_wait_forever);
+    throw_shot(28, 10, 150);
+    ASSERT_LT(until_shot(), 80u);
+    const u32 q = shot(), pic = shot_picture();
+    EXPECT_EQ(proc(q).procid, static_cast<i16>(kBladeId));
+    frame();
+    EXPECT_EQ(obj_y(obj(pic)), ground_y.get());
+    EXPECT_TRUE(obj(pic).oflags & kFlipX) << "it runs back towards him";
+    if (c.taken_over) fd(0).pflags |= kFlagTakenOver;
+    fd(1).paction = c.reeling ? 0x503 : 0x303;  // reeling from a hit, or standing
+    shot_strikes().range = 1000;
+    frame();
+    if (c.taken_over) {
+      EXPECT_EQ(shot(), 0u);
+      continue;
+    }
+    if (c.his_ch == 24) {
+      EXPECT_TRUE(shot_strikes().calls.empty());
+      EXPECT_EQ(obj(pic).oxvel, -0x80000);
+      continue;
+    }
+    EXPECT_EQ(proc(q).procid, static_cast<i16>(kBladeHitId));
+    for (u32 k = 0; k < c.reeling; ++k) {
+      EXPECT_EQ(obj(pic).oxvel, 0) << k;
+      frame();
+    }
+    fd(1).paction = 0x303;
+    frame();
+    EXPECT_EQ(obj(pic).oxvel, -0x100000);
+  }
 }
 
 // ---- Ashtel ----
