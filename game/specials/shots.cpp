@@ -23,6 +23,7 @@
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"
 #include "game/specials/projectiles.h"
+#include "game/specials/zap_steps.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -57,39 +58,6 @@ constexpr i16 kActHitFalling = 0x507;
 constexpr u32 kBladeThrowAni = 3, kBladeAni = 2, kBladeStrike = 0x13, kBladeTicksClose = 16;
 constexpr u32 kSpitNearBox = 0x001C005E, kSpitFarBox = 0x001C0096, kSpitBoxSize = 0x000C0034;
 
-// rA9 = the current object's animation `n` (first or second table) from its part `part`.
-void shot_ani_part(u32 n, u32 part, bool second = false) {
-  rA9 = n;
-  second ? get_char_ani2() : get_char_ani();
-  for (u32 k = 1; k < part; ++k) find_part2();
-}
-
-void shot_sound(u32 n) {
-  rA0 = n;
-  ochar_sound();
-}
-
-void shot_move(i32 dx, i32 dy) {
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-}
-
-void shot_speed(u32 v, u32 rate) {
-  rA0 = v;
-  rA1 = rate;
-  call(a_set_proj_vel);
-}
-
-// The new picture rA10 moved by (dx, dy) in its facing.
-void shot_move_a10(i32 dx, i32 dy) {
-  if (!rA10) return;
-  rA5 = rA10;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  adjust_xy_a5();
-}
-
 void stamp_shot(const GameArray<i16, 2>& stamp) {
   rA0 = stamp.addr();
   update_tsl();
@@ -113,7 +81,7 @@ void raise_demorph_lock(u32 clear) {
 // The picture of part `part` of the thrower's animation `n`, listed; the thrower's script kept.
 void shot_picture_of(u32 n, u32 part, bool second) {
   const u32 own = rA9;
-  shot_ani_part(n, part, second);
+  zap_ani_part(n, part, second);
   get_proj_obj_m();
   rA9 = own;
   if (rA10) {
@@ -161,7 +129,7 @@ VZ_ROUTINE(morv_throw) {
   rA9 = kShotThrowAni;
   pose_a9();
   VZ_SLEEP(6);
-  shot_sound(0);
+  zap_sound(0);
   do_next_a9_frame();
   get_proj_obj_63();
   VZ_SLEEP(4);
@@ -196,7 +164,7 @@ VZ_ROUTINE(do_morv_zap2) {
   do_next_a9_frame();
   get_proj_obj_63();
   VZ_SLEEP(6);
-  shot_sound(0);
+  zap_sound(0);
   rA11 = 1;
   rA7 = a_morv_shot_proc;
   create_proj_proc();
@@ -215,7 +183,7 @@ VZ_ROUTINE(do_morv_zap2) {
 VZ_ROUTINE(morv_shot_proc) {
   VZ_BEGIN(morv_shot_proc);
   fighter(rA13).pcell8 = rA11;
-  shot_ani_part(kShotAni, 1);
+  zap_ani_part(kShotAni, 1);
   do_next_a9_frame();
   // At point-blank range he is struck at once, protected or not.
   rA0 = kShotStrikeClose;
@@ -223,7 +191,7 @@ VZ_ROUTINE(morv_shot_proc) {
   if (rC) VZ_JUMP(a_morv_shot_impact);
   VZ_SLEEP(3);
   fighter(rA13).pcell9 = 3;
-  shot_speed(0x80000, 4);
+  zap_speed(0x80000, 4);
   rA11 = kShotStrikeFlight;
   rA6 = a_morv_shot_trail;
   VZ_JSRP(a_proj_flight_a6);
@@ -247,9 +215,9 @@ VZ_ROUTINE(morv_shot_impact) {
   hob_ochar_sound();
   stop_a8();
   match_me_with_him();
-  shot_move(-179, 0);
-  if (fighter(rA13).pcell8) shot_move(-26, -37);
-  shot_ani_part(kShotAni, 2);
+  zap_move(-179, 0);
+  if (fighter(rA13).pcell8) zap_move(-26, -37);
+  zap_ani_part(kShotAni, 2);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);
@@ -263,7 +231,7 @@ VZ_ROUTINE(do_quilla_zap) {
   raise_demorph_lock(a_clear_demorph.address());
   rA1 = 0x02;
   call(a_init_special_act);
-  shot_sound(0);
+  zap_sound(0);
   rA9 = 3u << 16 | kShotThrowAni;
   VZ_JSRP(a_animate_a9);
   get_proj_obj_63();
@@ -275,19 +243,19 @@ VZ_ROUTINE(do_quilla_zap) {
 
 VZ_ROUTINE(quilla_shot_proc) {
   VZ_BEGIN(quilla_shot_proc);
-  shot_ani_part(kShotAni, 1);
+  zap_ani_part(kShotAni, 1);
   do_next_a9_frame();
   rA0 = kShotStrikeClose;
   proj_strike_check();
   if (rC) {
-    shot_move(-16, 0);
+    zap_move(-16, 0);
     VZ_JUMP(a_quilla_shot_impact);
   }
-  shot_speed(0x80000, 3);
+  zap_speed(0x80000, 3);
   rA11 = kShotStrikeFlight;
   VZ_JSRP(a_proj_flight);
   stop_a8();
-  shot_move(13, 0);
+  zap_move(13, 0);
   VZ_JUMP(a_quilla_shot_impact);
 }
 
@@ -297,8 +265,8 @@ VZ_ROUTINE(quilla_shot_impact) {
   rA0 = kQuillaShotSounds;
   hob_ochar_sound();
   proj_struck();
-  shot_speed(0x20000, 4);
-  shot_ani_part(kShotAni, 2);
+  zap_speed(0x20000, 4);
+  zap_ani_part(kShotAni, 2);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);
@@ -310,7 +278,7 @@ VZ_ROUTINE(do_ashtel_zap) {
   VZ_BEGIN(do_ashtel_zap);
   rA1 = 0x05;
   call(a_init_special_act);
-  shot_sound(0);
+  zap_sound(0);
   // Against a fighter already taken over he throws at once.
   q_his_react_flag_set();
   fighter(rA13).pcell8 = rC;
@@ -337,16 +305,16 @@ VZ_ROUTINE(ashtel_shot_proc) {
   VZ_BEGIN(ashtel_shot_proc);
   fighter(rA13).pweapon = rA11;
   call(a_ind_rog_zap_pal2);
-  shot_ani_part(kShotThrowAni, 3);
+  zap_ani_part(kShotThrowAni, 3);
   do_next_a9_frame();
-  shot_sound(1);
-  shot_speed(0xA0000, 4);
+  zap_sound(1);
+  zap_speed(0xA0000, 4);
   rA11 = kShotStrikeFlight;
   VZ_JSRP(a_proj_flight);
   rA0 = kAshtelShotSounds;
   hob_ochar_sound();
   stop_a8();
-  shot_ani_part(kShotThrowAni, 4);
+  zap_ani_part(kShotThrowAni, 4);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);
@@ -383,7 +351,7 @@ VZ_ROUTINE(halvor_ice_throw) {
   raise_demorph_lock(a_clear_demorph.address());
   rA1 = 0x06;
   call(a_init_special_act);
-  shot_sound(0);
+  zap_sound(0);
   rA9 = 3u << 16;
   VZ_JSRP(a_animate2_a9);
   rA0 = 2;
@@ -407,13 +375,13 @@ VZ_ROUTINE(halvor_ice_proc) {
   {
     DispObj& o = obj(rA8);
     const u32 him = proj(rA13).popp_obj;
-    shot_ani_part(0, 4, true);
+    zap_ani_part(0, 4, true);
     if (him) set_obj_x(o, obj_x(obj(him)) + static_cast<i32>(rA11));
     do_next_a9_frame();
     set_obj_y(o, ceiling_y.get() - kIceDrop);
   }
   VZ_SLEEP(8);
-  shot_sound(1);
+  zap_sound(1);
   {
     DispObj& o = obj(rA8);
     set_obj_y(o, obj_y(o) + kIceShown);
@@ -452,7 +420,7 @@ VZ_ROUTINE(do_zavivar_spit) {
   raise_demorph_lock(a_clear_demorph.address());
   rA1 = 0x23;
   call(a_init_special_act);
-  shot_sound(8);
+  zap_sound(8);
   rA9 = 3u << 16 | kSpitAni;
   VZ_JSRP(a_animate2_a9);
   shot_picture_of(kSpitAni, 3, true);
@@ -467,7 +435,7 @@ VZ_ROUTINE(do_zavivar_spit) {
 
 VZ_ROUTINE(spit_proc) {
   VZ_BEGIN(spit_proc);
-  shot_ani_part(kSpitAni, 3, true);
+  zap_ani_part(kSpitAni, 3, true);
   // Its first two frames reach out before it flies, each with a box test.
   do_next_a9_frame();
   VZ_SLEEP(2);
@@ -483,7 +451,7 @@ VZ_ROUTINE(spit_proc) {
   rA2 = kSpitBoxSize;
   proj_box_check();
   if (rC) VZ_JUMP(a_spit_struck);
-  shot_speed(0x80000, 3);
+  zap_speed(0x80000, 3);
   rA11 = kSpitStrike;
   VZ_JSRP(a_proj_flight);
   VZ_JUMP(a_spit_struck);
@@ -495,12 +463,12 @@ VZ_ROUTINE(spit_struck) {
   proj_struck();
   rA10 = proj(rA13).popp_obj;
   rA11 = rA8;
-  shot_ani_part(kSpitGlobAni, 1, true);
+  zap_ani_part(kSpitGlobAni, 1, true);
   create_fx_of(kSpitGlobFx);
   match_me_with_him();
   flip_single();
-  shot_move(-192, 0);
-  shot_ani_part(kSpitAni, 4, true);
+  zap_move(-192, 0);
+  zap_ani_part(kSpitAni, 4, true);
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);
@@ -508,23 +476,26 @@ VZ_ROUTINE(spit_struck) {
 
 // ---- Zavivar's orbs (rows 40 and 34) ----
 
+namespace {
+// An orb's start: the lock with its release, the stamp, the action word, the speed kept.
+void orb_start(u32 clear, const GameArray<i16, 2>& stamp, u32 action, u32 speed) {
+  raise_demorph_lock(clear);
+  stamp_shot(stamp);
+  rA1 = action;
+  call(a_init_special_act);
+  fighter(rA13).pcell8 = speed;
+}
+}  // namespace
+
 VZ_ROUTINE(do_zavivar_orb_fast) {
   VZ_BEGIN(do_zavivar_orb_fast);
-  raise_demorph_lock(a_clear_demorph2.address());
-  stamp_shot(l_orb_fast);
-  rA1 = 0x22;
-  call(a_init_special_act);
-  fighter(rA13).pcell8 = 0x70000;
+  orb_start(a_clear_demorph2.address(), l_orb_fast, 0x22, 0x70000);
   VZ_JUMP(a_orb_throw);
 }
 
 VZ_ROUTINE(do_zavivar_orb_slow) {
   VZ_BEGIN(do_zavivar_orb_slow);
-  raise_demorph_lock(a_clear_demorph3.address());
-  stamp_shot(l_orb_slow);
-  rA1 = 0x21;
-  call(a_init_special_act);
-  fighter(rA13).pcell8 = 0x30000;
+  orb_start(a_clear_demorph3.address(), l_orb_slow, 0x21, 0x30000);
   VZ_JUMP(a_orb_throw);
 }
 
@@ -546,16 +517,16 @@ VZ_ROUTINE(orb_throw) {
 // rA11 = the speed.
 VZ_ROUTINE(orb_proc) {
   VZ_BEGIN(orb_proc);
-  shot_ani_part(kOrbAni, 3, true);
+  zap_ani_part(kOrbAni, 3, true);
   do_next_a9_frame();
   fighter(rA13).pcell9 = 3;
-  shot_speed(rA11, 3);
+  zap_speed(rA11, 3);
   rA11 = kOrbStrike;
   rA6 = a_orb_hum;
   VZ_JSRP(a_proj_flight_a6);
   stop_a8();
-  shot_sound(5);
-  shot_ani_part(kOrbAni, 4, true);
+  zap_sound(5);
+  zap_ani_part(kOrbAni, 4, true);
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);
@@ -563,7 +534,7 @@ VZ_ROUTINE(orb_proc) {
 
 VZ_ROUTINE(orb_hum) {
   VZ_BEGIN(orb_hum);
-  if (shot_count_down(3)) shot_sound(0x12);
+  if (shot_count_down(3)) zap_sound(0x12);
   VZ_END;
 }
 
@@ -600,9 +571,9 @@ VZ_ROUTINE(boomerang_throw) {
   fighter(rA13).pcell8 = rA11;
   rA1 = 0x20;
   call(a_init_special_act);
-  shot_sound(0);
-  shot_sound(3);
-  shot_sound(4);
+  zap_sound(0);
+  zap_sound(3);
+  zap_sound(4);
   rA9 = kBoomerangThrowAni;
   pose2_a9();
   VZ_SLEEP(6);
@@ -624,9 +595,9 @@ VZ_ROUTINE(boomerang_proc) {
   VZ_BEGIN(boomerang_proc);
   fighter(rA13).pcell8 = rA11;
   fighter(rA13).pcell9 = 2;
-  shot_ani_part(kBoomerangAni, 1, true);
+  zap_ani_part(kBoomerangAni, 1, true);
   do_next_a9_frame();
-  shot_speed(0x90000, 2);
+  zap_speed(0x90000, 2);
   rA11 = kBoomerangStrike;
   rA6 = a_boomerang_tick;
   VZ_JSRP(a_proj_flight_a6);
@@ -696,7 +667,7 @@ VZ_ROUTINE(boomerang_trail) {
   {
     const u32 boomerang = rA8;
     obj(boomerang).ochar = kZove;
-    shot_ani_part(kBoomerangAni, 2, true);
+    zap_ani_part(kBoomerangAni, 2, true);
     rA5 = rd32(rA9);
     rA9 += 4;
     gso_dmawnz_np();
@@ -720,7 +691,7 @@ VZ_ROUTINE(boomerang_trail) {
 VZ_ROUTINE(do_nessara_fan) {
   VZ_BEGIN(do_nessara_fan);
   raise_demorph_lock(a_clear_demorph3.address());
-  shot_sound(0);
+  zap_sound(0);
   stamp_shot(l_throw_fan);
   am_i_airborn();
   if (rC) {
@@ -729,7 +700,7 @@ VZ_ROUTINE(do_nessara_fan) {
     rA9 = 2u << 16;
     VZ_JSRP(a_animate2_a9);
     shot_picture_of(kFanAni, 4, false);
-    shot_move_a10(0, 0x18);
+    zap_move_a10(0, 0x18);
     rA7 = a_fan_proc;
     create_proj_proc();
     rA0 = 3;
@@ -741,7 +712,7 @@ VZ_ROUTINE(do_nessara_fan) {
   rA9 = 3u << 16 | kFanAni;
   VZ_JSRP(a_animate_a9);
   shot_picture_of(kFanAni, 4, false);
-  shot_move_a10(0, 0x18);
+  zap_move_a10(0, 0x18);
   rA7 = a_fan_proc;
   create_proj_proc();
   rA0 = 3;
@@ -757,29 +728,29 @@ VZ_ROUTINE(fan_proc) {
   VZ_BEGIN(fan_proc);
   // By the thrower's side, from the projectile id (the picture's object id is no player's).
   proc(rA13).procid = static_cast<i16>(static_cast<u16>(proc(rA13).procid) == kProjIdP2 ? kFanIdP2 : kFanIdP1);
-  shot_ani_part(kFanAni, 4);
+  zap_ani_part(kFanAni, 4);
   do_next_a9_frame();
-  shot_speed(0x80000, 1);
+  zap_speed(0x80000, 1);
   rA11 = kFanStrike;
   VZ_JSRP(a_proj_flight);
   proj_struck();
   obj(rA8).ozval = 0x50;
   if (!rB2) {
-    shot_sound(1);
+    zap_sound(1);
     // Held on him, spinning, while he bleeds in his reaction.
     do {
       stop_a8();
       rA0 = static_cast<u32>(-48);
       rA1 = 0;
       match_him_keep_y();
-      shot_ani_part(kFanAni, 4);
+      zap_ani_part(kFanAni, 4);
       do_next_a9_frame();
       do_next_a9_frame();
       VZ_SLEEP(1);
     } while (is_process(proj(rA13).popp_proc) && proc(proj(rA13).popp_proc).pwake == rhat_wake.address());
-    shot_speed(0xB0000, 5);
+    zap_speed(0xB0000, 5);
   }
-  shot_sound(3);
+  zap_sound(3);
   rA0 = 1;
   init_anirate();
   obj(rA8).oyvel = -0x50000;
@@ -795,11 +766,11 @@ VZ_ROUTINE(do_skarn_zap) {
   if (rC) {
     call(a_air_init_special);
     fighter(rA13).paction = 0x16;
-    shot_sound(1);
+    zap_sound(1);
     rA9 = 2u << 16;
     VZ_JSRP(a_animate2_a9);
     get_proj_obj_63();
-    shot_move_a10(0, 16);
+    zap_move_a10(0, 16);
     rA7 = a_skarn_zap_proc;
     create_proj_proc();
     rA0 = 0x60000;
@@ -816,10 +787,10 @@ VZ_ROUTINE(do_skarn_zap) {
   rA9 = 3u << 16 | kShotThrowAni;
   VZ_JSRP(a_animate_a9);
   get_proj_obj_63();
-  shot_move_a10(16, 63);
+  zap_move_a10(16, 63);
   rA7 = a_skarn_zap_proc;
   create_proj_proc();
-  shot_sound(1);
+  zap_sound(1);
   zap_released();
   rA0 = 4;
   VZ_JSRP(a_mframew);
@@ -831,9 +802,9 @@ VZ_ROUTINE(do_skarn_zap) {
 
 VZ_ROUTINE(skarn_zap_proc) {
   VZ_BEGIN(skarn_zap_proc);
-  shot_ani_part(kShotAni, 1);
+  zap_ani_part(kShotAni, 1);
   do_next_a9_frame();
-  shot_speed(0xA0000, 3);
+  zap_speed(0xA0000, 3);
   rA11 = kSkarnZapStrike;
   VZ_JSRP(a_proj_flight);
   rA10 = static_cast<u32>(obj_x(obj(rA8)));
@@ -861,7 +832,7 @@ VZ_ROUTINE(vaelis_zap_throw) {
   VZ_BEGIN(vaelis_zap_throw);
   rA1 = 0x1B;
   call(a_init_special_act);
-  shot_sound(2);
+  zap_sound(2);
   get_his_action();
   fighter(rA13).pcell8 = static_cast<i16>(rA1) == kActHitFalling ? 1 : 0;
   rA9 = (fighter(rA13).pcell8 ? 1u : 3u) << 16 | kShotThrowAni;
@@ -889,8 +860,8 @@ VZ_ROUTINE(vaelis_zap_throw) {
 VZ_ROUTINE(vaelis_zap_proc) {
   VZ_BEGIN(vaelis_zap_proc);
   fighter(rA13).pcell8 = rA11;
-  shot_move(8, 32);
-  shot_ani_part(kShotThrowAni, 2);
+  zap_move(8, 32);
+  zap_ani_part(kShotThrowAni, 2);
   do_next_a9_frame();
   VZ_SLEEP(fighter(rA13).pcell8 == 0x80000 ? 3 : 1);
   rA0 = kVaelisZapStrike;
@@ -898,7 +869,7 @@ VZ_ROUTINE(vaelis_zap_proc) {
   rA2 = kVaelisBoxSize;
   proj_box_check();
   if (rC) VZ_JUMP(a_vaelis_zap_struck);
-  shot_speed(fighter(rA13).pcell8, 4);
+  zap_speed(fighter(rA13).pcell8, 4);
   rA11 = kVaelisZapStrike;
   VZ_JSRP(a_proj_flight);
   VZ_JUMP(a_vaelis_zap_struck);
@@ -906,7 +877,7 @@ VZ_ROUTINE(vaelis_zap_proc) {
 
 VZ_ROUTINE(vaelis_zap_struck) {
   VZ_BEGIN(vaelis_zap_struck);
-  shot_sound(3);
+  zap_sound(3);
   rA0 = static_cast<u32>(-128);
   rA1 = 0;
   match_him_adjust();
@@ -915,7 +886,7 @@ VZ_ROUTINE(vaelis_zap_struck) {
   shake_a11();
   stop_a8();
   // The burst: the picture's second part from its fourth word.
-  shot_ani_part(kShotAni, 2);
+  zap_ani_part(kShotAni, 2);
   rA9 += 12;
   rA0 = 2;
   VZ_JSRP(a_mframew);
@@ -942,7 +913,7 @@ VZ_ROUTINE(do_skarn_blade) {
   VZ_BEGIN(do_skarn_blade);
   rA1 = 0x1C;
   call(a_init_special_act);
-  shot_sound(6);
+  zap_sound(6);
   rA9 = 4u << 16 | kBladeThrowAni;
   VZ_JSRP(a_animate2_a9);
   VZ_SLEEP(8);
@@ -950,7 +921,7 @@ VZ_ROUTINE(do_skarn_blade) {
     // His slave stays his; the blade is listed by its own process.
     const u32 slave = fighter(rA13).pslave, own = rA9;
     fighter(rA13).pslave = 0;
-    shot_ani_part(kBladeAni, 1, true);
+    zap_ani_part(kBladeAni, 1, true);
     get_proj_obj_m();
     rA9 = own;
     rA11 = rA13;
@@ -975,14 +946,14 @@ VZ_ROUTINE(skarn_blade_proc) {
     set_obj_y(o, ground_y.get());
     flip_single();
     set_obj_x(o, whole(worldtlx.get()) + 199);
-    shot_move(-192, 0);
+    zap_move(-192, 0);
     rA0 = rA8;
     insobj();
-    shot_ani_part(kBladeAni, 1, true);
+    zap_ani_part(kBladeAni, 1, true);
     do_next_a9_frame();
   }
-  shot_speed(0x80000, 2);
-  shot_sound(5);
+  zap_speed(0x80000, 2);
+  zap_sound(5);
   rA0 = kBladeStrike;
   set_proj_strike();
   fighter(rA13).pcell8 = kBladeTicksClose;
@@ -1013,7 +984,7 @@ VZ_ROUTINE(skarn_blade_proc) {
 VZ_ROUTINE(skarn_blade_hit) {
   VZ_BEGIN(skarn_blade_hit);
   proc(rA13).procid = kBladeHitId;
-  shot_sound(5);
+  zap_sound(5);
   stop_a8();
   {
     const i32 y = obj_y(obj(rA8));
@@ -1026,7 +997,7 @@ VZ_ROUTINE(skarn_blade_hit) {
     next_anirate();
     call(a_q_is_he_reacting);
   } while (rC);
-  shot_speed(0x100000, 2);
+  zap_speed(0x100000, 2);
   VZ_JUMP(a_shot_fly_off);
 }
 
