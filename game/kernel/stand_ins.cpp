@@ -30,13 +30,6 @@ VZ_DECLARE(propell_row_11);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(zap_row_unbuilt);
-VZ_DECLARE(zap_row_1);
-VZ_DECLARE(do_morv_zap1);
-VZ_DECLARE(zap_row_3);
-VZ_DECLARE(zap_row_4);
-VZ_DECLARE(zap_row_5);
-VZ_DECLARE(zap_row_6);
-VZ_DECLARE(zap_row_7);
 VZ_DECLARE(zap_row_8);
 VZ_DECLARE(zap_row_9);
 VZ_DECLARE(zap_row_10);
@@ -46,7 +39,6 @@ VZ_DECLARE(zap_row_13);
 VZ_DECLARE(zap_row_14);
 VZ_DECLARE(zap_row_15);
 VZ_DECLARE(zap_row_16);
-VZ_DECLARE(zap_row_17);
 VZ_DECLARE(zap_row_18);
 VZ_DECLARE(zap_row_19);
 VZ_DECLARE(zap_row_20);
@@ -56,18 +48,8 @@ VZ_DECLARE(zap_row_23);
 VZ_DECLARE(zap_row_24);
 VZ_DECLARE(zap_row_25);
 VZ_DECLARE(zap_row_26);
-VZ_DECLARE(zap_row_27);
-VZ_DECLARE(zap_row_28);
 VZ_DECLARE(zap_row_30);
-VZ_DECLARE(zap_row_32);
-VZ_DECLARE(zap_row_33);
-VZ_DECLARE(zap_row_34);
-VZ_DECLARE(zap_row_35);
 VZ_DECLARE(zap_row_36);
-VZ_DECLARE(zap_row_37);
-VZ_DECLARE(zap_row_38);
-VZ_DECLARE(zap_row_39);
-VZ_DECLARE(zap_row_40);
 VZ_DECLARE(zap_row_42);
 VZ_DECLARE(zap_row_43);
 VZ_DECLARE(zap_row_45);
@@ -79,7 +61,6 @@ VZ_DECLARE(zap_row_52);
 VZ_DECLARE(zap_row_53);
 VZ_DECLARE(zap_row_54);
 VZ_DECLARE(do_oldzorr_zap);
-VZ_DECLARE(zap_row_56);
 VZ_DECLARE(zap_row_57);
 VZ_DECLARE(zap_row_58);
 VZ_DECLARE(zap_row_59);
@@ -111,13 +92,6 @@ const StandIn kStandIns[] = {
     {"propell_row_11", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_11, nullptr},
     // fake_projectile_services.cpp
     {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
-    {"zap_row_1", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_1, nullptr},
-    {"do_morv_zap1", "fake_projectile_services.cpp", "projectile moves", &a_do_morv_zap1, nullptr},
-    {"zap_row_3", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_3, nullptr},
-    {"zap_row_4", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_4, nullptr},
-    {"zap_row_5", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_5, nullptr},
-    {"zap_row_6", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_6, nullptr},
-    {"zap_row_7", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_7, nullptr},
     {"zap_row_8", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_8, nullptr},
     {"zap_row_9", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_9, nullptr},
     {"zap_row_10", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_10, nullptr},
@@ -127,7 +101,6 @@ const StandIn kStandIns[] = {
     {"zap_row_14", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_14, nullptr},
     {"zap_row_15", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_15, nullptr},
     {"zap_row_16", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_16, nullptr},
-    {"zap_row_17", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_17, nullptr},
     {"zap_row_18", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_18, nullptr},
     {"zap_row_19", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_19, nullptr},
     {"zap_row_20", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_20, nullptr},
@@ -137,18 +110,8 @@ const StandIn kStandIns[] = {
     {"zap_row_24", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_24, nullptr},
     {"zap_row_25", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_25, nullptr},
     {"zap_row_26", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_26, nullptr},
-    {"zap_row_27", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_27, nullptr},
-    {"zap_row_28", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_28, nullptr},
     {"zap_row_30", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_30, nullptr},
-    {"zap_row_32", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_32, nullptr},
-    {"zap_row_33", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_33, nullptr},
-    {"zap_row_34", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_34, nullptr},
-    {"zap_row_35", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_35, nullptr},
     {"zap_row_36", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_36, nullptr},
-    {"zap_row_37", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_37, nullptr},
-    {"zap_row_38", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_38, nullptr},
-    {"zap_row_39", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_39, nullptr},
-    {"zap_row_40", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_40, nullptr},
     {"zap_row_42", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_42, nullptr},
     {"zap_row_43", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_43, nullptr},
     {"zap_row_45", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_45, nullptr},
@@ -160,7 +123,6 @@ const StandIn kStandIns[] = {
     {"zap_row_53", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_53, nullptr},
     {"zap_row_54", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_54, nullptr},
     {"do_oldzorr_zap", "fake_projectile_services.cpp", "projectile moves", &a_do_oldzorr_zap, nullptr},
-    {"zap_row_56", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_56, nullptr},
     {"zap_row_57", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_57, nullptr},
     {"zap_row_58", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_58, nullptr},
     {"zap_row_59", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_59, nullptr},

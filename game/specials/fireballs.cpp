@@ -14,6 +14,7 @@
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"
 #include "game/specials/projectiles.h"
+#include "game/specials/zap_steps.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -31,26 +32,8 @@ constexpr u32 kTavroSounds = 0x20003, kTyvaskSounds = 0x40005;
 constexpr i16 kActFalling = 0x507;
 constexpr u32 kFxExplosion = 5;
 
-// rA9 = the current object's animation `n` of the first (or second) table, from its part `part`.
-void ani_part(u32 n, u32 part, bool second = false) {
-  rA9 = n;
-  second ? get_char_ani2() : get_char_ani();
-  for (u32 k = 1; k < part; ++k) find_part2();
-}
-
 // Shows the first frame at rA9 (rA9 moves past it).
 void show_next() { do_next_a9_frame(); }
-
-void move_picture(i32 dx, i32 dy) {
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-}
-
-void sound(u32 n) {
-  rA0 = n;
-  ochar_sound();
-}
 
 void list_picture() {
   if (!rA10) return;
@@ -58,27 +41,12 @@ void list_picture() {
   insobj();
 }
 
-// The picture rA10 moved by (dx, dy) in its facing.
-void move_a10(i32 dx, i32 dy) {
-  rA5 = rA10;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  adjust_xy_a5();
-}
-
 // The picture from animation `n` (its first part), made on the thrower; his script is kept.
 void picture_of(u32 n, bool second = false) {
   const u32 own = rA9;
-  ani_part(n, 1, second);
+  zap_ani_part(n, 1, second);
   get_proj_obj_m();
   rA9 = own;
-}
-
-// The picture's speed in its facing and the process's animation rate.
-void speed(u32 v, u32 rate) {
-  rA0 = v;
-  rA1 = rate;
-  call(a_set_proj_vel);
 }
 
 void stamp_zap() {
@@ -120,7 +88,7 @@ VZ_ROUTINE(tavro_zap_throw) {
   fighter(rA13).pcell8 = rA11;
   rA1 = 0x01;
   call(a_init_special_act);
-  sound(1);
+  zap_sound(1);
   rA9 = kAniThrow;
   pose_a9();
   VZ_SLEEP(3);
@@ -149,15 +117,15 @@ VZ_ROUTINE(tavro_zap_proc) {
   rA2 = kPointBlankSize;
   proj_box_check();
   if (rC) {
-    move_picture(56, 32);
+    zap_move(56, 32);
     VZ_JUMP(a_tavro_zap_struck);
   }
-  ani_part(kAniZap, 2);
+  zap_ani_part(kAniZap, 2);
   show_next();
-  speed(0x80000, 1);
+  zap_speed(0x80000, 1);
   VZ_JSRP(a_proj_flight);
   stop_a8();
-  move_picture(13, 0);
+  zap_move(13, 0);
   VZ_JUMP(a_tavro_zap_struck);
 }
 
@@ -166,7 +134,7 @@ VZ_ROUTINE(tavro_zap_struck) {
   rA0 = kTavroSounds;
   hob_ochar_sound();
   proj_struck();
-  ani_part(kAniZap, 3);
+  zap_ani_part(kAniZap, 3);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);
@@ -180,12 +148,12 @@ VZ_ROUTINE(do_wep_zap) {
   call(a_init_special_act);
   rA9 = 3u << 16 | kAniThrow;
   VZ_JSRP(a_animate_a9);
-  sound(8);
+  zap_sound(8);
   picture_of(15);
   if (obj(rA8).ochar == 32)
-    move_a10(40, -26);
+    zap_move_a10(40, -26);
   else
-    move_a10(56, 53);
+    zap_move_a10(56, 53);
   list_picture();
   rA7 = a_wep_zap_proc;
   create_proj_proc();
@@ -213,11 +181,11 @@ VZ_ROUTINE(do_wep_zap) {
 
 VZ_ROUTINE(wep_zap_proc) {
   VZ_BEGIN(wep_zap_proc);
-  speed(0xA0000, 2);
+  zap_speed(0xA0000, 2);
   rA11 = 6;
   VZ_JSRP(a_proj_flight);
   if (rB2)
-    sound(0xA);
+    zap_sound(0xA);
   else
     rsnd_big_smack();
   set_proj_z();
@@ -238,11 +206,11 @@ VZ_ROUTINE(do_tyvask_zap) {
   VZ_BEGIN(do_tyvask_zap);
   rA1 = 0x29;
   call(a_init_special_act);
-  sound(0);
+  zap_sound(0);
   rA9 = 3u << 16 | kAniThrow;
   VZ_JSRP(a_animate_a9);
   get_proj_obj_63();
-  move_a10(0, -12);
+  zap_move_a10(0, -12);
   rA0 = 4;
   if (rA10) {
     VZ_JSRP(a_double_mframew);
@@ -261,7 +229,7 @@ VZ_ROUTINE(do_tyvask_zap) {
 VZ_ROUTINE(tyvask_zap_proc) {
   VZ_BEGIN(tyvask_zap_proc);
   set_proj_z();
-  ani_part(kAniZap, 2);
+  zap_ani_part(kAniZap, 2);
   show_next();
   // Two close tests a few ticks apart before it flies.
   rA0 = 0x16;
@@ -273,7 +241,7 @@ VZ_ROUTINE(tyvask_zap_proc) {
   proj_strike_check();
   if (rC) VZ_JUMP(a_tyvask_zap_struck);
   VZ_SLEEP(3);
-  speed(0xA0000, 3);
+  zap_speed(0xA0000, 3);
   rA11 = 0x17;
   VZ_JSRP(a_proj_flight);
   VZ_JUMP(a_tyvask_zap_struck);
@@ -288,8 +256,8 @@ VZ_ROUTINE(tyvask_zap_struck) {
   stop_a8();
   match_me_with_him();
   flip_single();
-  move_picture(-128, 0);
-  ani_part(kAniZap, 3);
+  zap_move(-128, 0);
+  zap_ani_part(kAniZap, 3);
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);
@@ -304,13 +272,13 @@ VZ_ROUTINE(do_tulvek_zap) {
   {
     get_his_action();
     const bool falling = static_cast<i16>(rA1) == kActFalling;
-    ani_part(0x11, 1, true);
+    zap_ani_part(0x11, 1, true);
     rA0 = (falling ? 2u : 4u) << 16 | 3;
   }
   VZ_JSRP(a_animate_a0_frames);
-  sound(9);
+  zap_sound(9);
   picture_of(0x13, true);
-  move_a10(-40, -16);
+  zap_move_a10(-40, -16);
   list_picture();
   rA7 = a_tulvek_zap_proc;
   create_proj_proc();
@@ -323,11 +291,11 @@ VZ_ROUTINE(tulvek_zap_proc) {
   {
     const u32 hp = proj(rA13).popp_proc;
     const bool falling = is_process(hp) && fighter(hp).paction == kActFalling;
-    speed(falling ? 0xD0000 : 0xA0000, 3);
+    zap_speed(falling ? 0xD0000 : 0xA0000, 3);
   }
   rA11 = 0x19;
   VZ_JSRP(a_proj_flight);
-  sound(0xD);
+  zap_sound(0xD);
   {
     const DispObj& o = obj(rA8);
     rA10 = static_cast<u32>(obj_x(o) + ((o.oflags & kFlipX) ? -96 : 96));
@@ -342,12 +310,12 @@ VZ_ROUTINE(tulvek_zap_proc) {
 
 VZ_ROUTINE(do_zophira_zap) {
   VZ_BEGIN(do_zophira_zap);
-  sound(8);
+  zap_sound(8);
   am_i_airborn();
   if (rC) {
     fighter(rA13).paction = 0x25;
     call(a_air_init_special);
-    ani_part(20, 2, true);
+    zap_ani_part(20, 2, true);
     show_next();
     VZ_SLEEP(5);
     rA0 = 3;
@@ -382,22 +350,22 @@ VZ_ROUTINE(zophira_zap_proc) {
   VZ_BEGIN(zophira_zap_proc);
   {
     const bool air = rA11 != 0;
-    ani_part(0x15, 1, true);
+    zap_ani_part(0x15, 1, true);
     get_proj_obj_m();
     if (!rA10) VZ_SUCIDE;
     rA8 = rA10;
     if (air)
-      move_picture(26, 16);
+      zap_move(26, 16);
     else
-      move_picture(58, 22);
+      zap_move(58, 22);
   }
   rA0 = rA8;
   insobj();
-  speed(0xB0000, 4);
+  zap_speed(0xB0000, 4);
   rA11 = 0x17;
   VZ_JSRP(a_proj_flight);
   stop_a8();
-  ani_part(0x15, 2, true);
+  zap_ani_part(0x15, 2, true);
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);
@@ -408,7 +376,7 @@ VZ_ROUTINE(zophira_zap_proc) {
 VZ_ROUTINE(do_drelmo_zap) {
   VZ_BEGIN(do_drelmo_zap);
   call(a_init_special);
-  ani_part(6, 1);
+  zap_ani_part(6, 1);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(4);
@@ -417,7 +385,7 @@ VZ_ROUTINE(do_drelmo_zap) {
   find_part2();
   get_proj_obj_m();
   list_picture();
-  sound(5);
+  zap_sound(5);
   rA7 = a_drelmo_zap_proc;
   create_proj_proc();
   stamp_zap();
@@ -440,7 +408,7 @@ VZ_ROUTINE(drelmo_zap_arc) {
 
 VZ_ROUTINE(drelmo_zap_proc) {
   VZ_BEGIN(drelmo_zap_proc);
-  speed(0xA0000, 3);
+  zap_speed(0xA0000, 3);
   rA11 = 3;
   rA6 = a_drelmo_zap_arc;
   VZ_JSRP(a_proj_flight_a6);
@@ -457,10 +425,10 @@ VZ_ROUTINE(do_orrug_zap) {
   call(a_init_special_act);
   rA9 = 3u << 16 | kAniThrow;
   VZ_JSRP(a_animate_a9);
-  sound(1);
+  zap_sound(1);
   picture_of(0x17);
   list_picture();
-  move_a10(-20, -6);
+  zap_move_a10(-20, -6);
   rA7 = a_orrug_zap_proc;
   create_proj_proc();
   VZ_SLEEP(32);
@@ -471,14 +439,14 @@ VZ_ROUTINE(do_orrug_zap) {
 
 VZ_ROUTINE(orrug_zap_proc) {
   VZ_BEGIN(orrug_zap_proc);
-  speed(0xA0000, 3);
+  zap_speed(0xA0000, 3);
   rA11 = 4;
   VZ_JSRP(a_proj_flight);
   {
     // The burst lands 96 px beyond the picture in its flight, blocked or not.
     DispObj& o = obj(rA8);
     const i32 x = obj_x(o);
-    move_picture(0x60, 0);
+    zap_move(0x60, 0);
     rA10 = static_cast<u32>(obj_x(o));
     set_obj_x(o, x);
     rA11 = static_cast<u32>(obj_y(o) + 64);

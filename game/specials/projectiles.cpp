@@ -28,16 +28,16 @@ namespace {
 // Each row's move by name: rows whose Part names a routine keep that name; the others are
 // called after their fighter, or by row number until they are built.
 constexpr const char* kZapRowNames[kZapRows] = {
-    "do_tavro_zap",   "zap_row_1",  "do_morv_zap1", "zap_row_3",  "zap_row_4",     "zap_row_5",
-    "zap_row_6",      "zap_row_7",  "zap_row_8",    "zap_row_9",  "zap_row_10",    "zap_row_11",
-    "zap_row_12",     "zap_row_13", "zap_row_14",   "zap_row_15", "zap_row_16",    "zap_row_17",
+    "do_tavro_zap",   "do_quilla_zap", "do_morv_zap1", "do_morv_zap2", "do_ashtel_zap", "do_halvor_ice",
+    "do_halvor_ice_far", "do_halvor_ice_near",  "zap_row_8",    "zap_row_9",  "zap_row_10",    "zap_row_11",
+    "zap_row_12",     "zap_row_13", "zap_row_14",   "zap_row_15", "zap_row_16",    "do_skarn_zap",
     "zap_row_18",     "zap_row_19", "zap_row_20",   "zap_row_21", "zap_row_22",    "zap_row_23",
-    "zap_row_24",     "zap_row_25", "zap_row_26",   "zap_row_27", "zap_row_28",    "do_orrug_zap",
-    "zap_row_30",     "do_drelmo_zap", "zap_row_32", "zap_row_33", "zap_row_34",   "zap_row_35",
-    "zap_row_36",     "zap_row_37", "zap_row_38",   "zap_row_39", "zap_row_40",    "do_zophira_zap",
+    "zap_row_24",     "zap_row_25", "zap_row_26",   "do_vaelis_zap", "do_skarn_blade",    "do_orrug_zap",
+    "zap_row_30",     "do_drelmo_zap", "do_nessara_fan", "do_zove_boomerang", "do_zavivar_orb_slow",   "do_zavivar_spit",
+    "zap_row_36",     "do_zove_boomerang_rise", "do_zove_boomerang_fall",   "do_zove_boomerang_return", "do_zavivar_orb_fast",    "do_zophira_zap",
     "zap_row_42",     "zap_row_43", "do_tulvek_zap", "zap_row_45", "do_tyvask_zap", "do_wep_zap",
     "zap_row_48",     "zap_row_49", "zap_row_50",   "do_bk_zaplo", "zap_row_52",   "zap_row_53",
-    "zap_row_54",     "do_oldzorr_zap", "zap_row_56", "zap_row_57", "zap_row_58",  "zap_row_59",
+    "zap_row_54",     "do_oldzorr_zap", "do_vaelis_zap2", "zap_row_57", "zap_row_58",  "zap_row_59",
     "do_ot_zap",      "zap_row_61", "zap_row_62",
 };
 
@@ -81,6 +81,10 @@ bool reflected_by_him() {
 void projectile_kinds() {
   declare_kind<FighterData>(kProjIdP1);
   declare_kind<FighterData>(kProjIdP2);
+  declare_kind<FighterData>(kFanIdP1);
+  declare_kind<FighterData>(kFanIdP2);
+  declare_kind<FighterData>(kBladeId);
+  declare_kind<FighterData>(kBladeHitId);
 }
 
 const char* zap_row_name(u32 row) { return row < kZapRows ? kZapRowNames[row] : ""; }
@@ -348,6 +352,15 @@ void release_demorph() {
   if (demorph_allowed.get() != 0) demorph_allowed.set(demorph_allowed.get() - 1);
 }
 }  // namespace
+
+void start_clear_demorph(u32 clear) {
+  const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+  rA1 = 0;
+  rA7 = clear;
+  getprc();
+  if (!rA0) release_demorph();
+  rA0 = s0, rA1 = s1, rA7 = s7;
+}
 
 VZ_ROUTINE(clear_demorph) {
   VZ_BEGIN(clear_demorph);

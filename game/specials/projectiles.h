@@ -25,6 +25,10 @@ constexpr u32 kZapRows = 63;
 // Process ids of the projectile processes, by the thrower's side (player 1 high half).
 constexpr u32 kProjIds = 0x07000800;
 constexpr u16 kProjIdP1 = 0x700, kProjIdP2 = 0x800;
+// A fan takes ids of its own once thrown (its victim's reaction looks for it).
+constexpr u16 kFanIdP1 = 0x706, kFanIdP2 = 0x806;
+// Skarn's ground blade, before and after its hit (either side).
+constexpr u16 kBladeId = 0x206, kBladeHitId = 0x207;
 // Action words.
 constexpr i16 kActZapReleased = 0x604, kActProjStruck = 0x500, kActReflecting = 0x402;
 // The reflecting boss and the protected fighter, by character id, and her protection process.
@@ -107,6 +111,9 @@ VZ_DECLARE(zap_recover_a1);
 VZ_DECLARE(clear_demorph);
 VZ_DECLARE(clear_demorph2);
 VZ_DECLARE(clear_demorph3);
+// Starts `clear` (one of the three, process id 0); a full pool takes the lock's count down at once.
+void start_clear_demorph(u32 clear);
+inline void start_clear_demorph() { start_clear_demorph(a_clear_demorph.address()); }
 
 // A thrower in the air drops to the floor and lands (jumped to): drop_down_land returns along
 // the process stack, drop_down_land_jump ends in reaction_exit.

@@ -533,18 +533,6 @@ VZ_ROUTINE(lunge) {
 
 // ---- row 19: the dash through ----
 
-namespace {
-// demorph_allowed goes down again after clear_demorph's pause.
-void start_clear_demorph() {
-  const u32 s0 = rA0, s1 = rA1, s7 = rA7;
-  rA1 = 0;
-  rA7 = a_clear_demorph.address();
-  getprc();
-  if (!rA0 && demorph_allowed.get()) demorph_allowed.set(demorph_allowed.get() - 1);
-  rA0 = s0, rA1 = s1, rA7 = s7;
-}
-}  // namespace
-
 VZ_ROUTINE(dash_through) {
   VZ_BEGIN(dash_through);
   demorph_allowed.set(demorph_allowed.get() + 1);

@@ -142,8 +142,25 @@ enum class Script : int {
   vetra_air_charge,  // the spring, the flying kick; the drop onto the feet
   vetra_hammer,      // both fists raised high and brought down; the recovery
   subboss_psycho,    // the crouch and spring into the tumble
+  // The thrown shots: the throw (release, a second release), the shot's flight and burst; and
+  // Halvor's ice: the arm raised, held, lowered, then the ice falling and shattering.
+  shot_throw,
+  ice_drop,
+  // Zavivar's spit and orbs: the wind-up, the recovery, the shot reaching out and flying, its burst.
+  ninja_shot,
+  // Zove's: the throw, and the boomerang spinning (its flight, then its trail's images).
+  boomerang_throw,
+  boomerang,
+  // Nessara's fan: thrown standing (wind-up, release, recovery, then the fan spinning); a throw in
+  // the air (Nessara's, Skarn's).
+  fan_throw,
+  air_throw,
+  // Vaelis's throw (the wind-up, then her fireball flying) and her fireball (four forming frames,
+  // then the flight's end and the burst).
+  vaelis_throw,
+  vaelis_zap,
 };
-inline constexpr int kScripts = 73;
+inline constexpr int kScripts = 82;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -293,6 +310,26 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::zap_throw:
       return def(false, p(P::jab_half), p(P::push), p(P::push), E, p(P::jump_tuck), p(P::jump_punch), p(P::jump_punch), E,
                  p(P::jump_tuck));
+    case Script::shot_throw:
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::block_raise), p(P::push), p(P::push),
+                 p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
+    case Script::ice_drop:
+      return def(false, p(P::block_raise), p(P::jab_half), p(P::uppercut), E, p(P::uppercut), E, p(P::jab_half),
+                 p(P::stance), E, Z0, Z2, Z3);
+    case Script::ninja_shot:
+      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::jab_half), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1,
+                 Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
+    case Script::boomerang_throw:
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::push), p(P::stance));
+    case Script::boomerang:
+      return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z1, Z0, Z1);
+    case Script::fan_throw:
+      return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1);
+    case Script::air_throw: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_punch), p(P::jump_tuck));
+    case Script::vaelis_throw:
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
+                 Z1, Z0, Z1);
+    case Script::vaelis_zap: return def(false, Z0, Z1, Z0, Z1, E, Z0, Z1, Z0, Z2, Z3);
     case Script::boss_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
@@ -432,6 +469,12 @@ constexpr Script slot_script_of(int ch, int slot) {
       default: break;
     }
   }
+  // The thrown shots' throws and pictures.
+  if (owner >= 1 && owner <= 3 && slot == 0x24) return Script::shot_throw;
+  if (owner == 15 && slot == 0x24) return Script::fan_throw;
+  if (owner == 6 && slot == 0x24) return Script::vaelis_throw;
+  if (owner == 6 && slot == 63) return Script::vaelis_zap;
+  if ((owner == 1 || owner == 2) && slot == 63) return Script::zap_fly_burst;
   if (owner == 25 && slot == 0x17) return Script::zap;
   if (owner == 25) {
     switch (slot) {
@@ -543,15 +586,25 @@ constexpr Script second_script(int ch, int entry) {
   if (is_special_move_entry(ch, entry)) return Script::special_move;
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
+  if (set_owner(ch) == 4 && entry == 0) return Script::ice_drop;
+  if (set_owner(ch) == 18 && (entry == 5 || entry == 6)) return Script::ninja_shot;  // Zavivar's
   if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;
   switch (set_owner(ch)) {
     case 6: return entry == 9 || entry == 11 ? Script::none : Script::stance;
     case 7: return entry == 12 ? Script::none : Script::stance;
-    case 10: case 28: return entry == 4 ? Script::none : Script::stance;
+    case 10:  // Skarn's throws in the air and of the ground blade, and the blade
+      if (entry == 0) return Script::air_throw;
+      if (entry == 2) return Script::zap_fly;
+      if (entry == 3) return Script::special_move;
+      return entry == 4 ? Script::none : Script::stance;
+    case 28: return entry == 4 ? Script::none : Script::stance;
     case 11: return entry == 1 ? Script::none : Script::stance;
     case 12: return entry <= 21 ? Script::none : Script::stance;
     case 15:
       if (entry == 20) return Script::zap_throw;
+      if (entry == 0) return Script::air_throw;
+      if (entry == 2) return Script::boomerang_throw;  // Zove's
+      if (entry == 4) return Script::boomerang;
       if (entry == 21) return Script::zap_fly_burst;
       return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none : Script::stance;
     case 18:

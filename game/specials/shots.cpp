@@ -1,0 +1,1004 @@
+// The thrown shots (Quilla's, Morv's one or two, Ashtel's) and Halvor's falling ice: each row's
+// thrower in the fighter's own process, then the projectile's process and its impact.
+//
+// Cells: the thrower keeps what he carries over his throw in move cell 8; a Morv shot keeps its
+// second-shot flag in move cell 8 and its trail countdown in move cell 9, an Ashtel shot its fast
+// flag in move cell 7, where the palette routine looks (the projectile kinds have the fighter
+// layout).
+#include "game/data/vars.h"
+#include "game/fighters/drone.h"
+#include "game/fighters/reactions.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "game/specials/conditions.h"
+#include "game/specials/moves.h"
+#include "game/specials/projectiles.h"
+#include "game/specials/zap_steps.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+
+constexpr u32 kShotThrowAni = 0x24, kShotAni = 63;
+constexpr u32 kShotStrikeClose = 19, kShotStrikeFlight = 18;
+constexpr u32 kShotTrailFx = 15, kShotGlobFx = 0;
+// Hit/block sound pairs (hit in the high half).
+constexpr u32 kMorvShotSounds = 0x10002, kQuillaShotSounds = 0x10002, kAshtelShotSounds = 0x30004,
+              kIceSounds = 0x20003;
+constexpr i32 kIceBeside = 96, kIceDrop = 432, kIceShown = 256, kIceLanding = 192;
+constexpr i32 kIceFall = 0xB0000, kIceShatterFall = 0x40000;
+// Zavivar's second-table animations, strike rows and the spit's two reaching boxes (top : reach,
+// height : width).
+constexpr u32 kOrbAni = 5, kSpitAni = 6, kSpitGlobAni = 7, kSpitGlobFx = 47;
+constexpr u32 kSpitStrike = 0x12, kOrbStrike = 0x11;
+// Zove's: the throw and the boomerang (second table), its strike row, its trail images' process id.
+constexpr u32 kBoomerangThrowAni = 2, kBoomerangAni = 4, kBoomerangStrike = 0x14, kBoomerangTrailId = 0x11E;
+constexpr i16 kZove = 16;
+// The variants in move cell 8: straight, returning once, else a y acceleration.
+constexpr i32 kBoomerangReturns = 1, kBoomerangRises = -0xC000, kBoomerangFalls = 0x5000;
+// Nessara's fan: its throw (first table; its fourth part is the fan) and strike row.
+constexpr u32 kFanAni = 0x24, kFanStrike = 0x13;
+// Skarn's fireball and Vaelis's: strike rows, the burst effect, Vaelis's close box and the action
+// word of a fighter falling from a hit, against whom her shot hurries.
+constexpr u32 kSkarnZapStrike = 0x11, kVaelisZapStrike = 0x15, kZapBurstFx = 5;
+constexpr u32 kVaelisBox = 0x0006004B, kVaelisBoxSize = 0x00130028;
+constexpr i16 kActHitFalling = 0x507;
+// Skarn's ground blade: his throw and the blade (second table), its strike row.
+constexpr u32 kBladeThrowAni = 3, kBladeAni = 2, kBladeStrike = 0x13, kBladeTicksClose = 16;
+constexpr u32 kSpitNearBox = 0x001C005E, kSpitFarBox = 0x001C0096, kSpitBoxSize = 0x000C0034;
+
+void stamp_shot(const GameArray<i16, 2>& stamp) {
+  rA0 = stamp.addr();
+  update_tsl();
+}
+
+// Counts move cell 9 down; true (and reloaded) every `every`th tick.
+bool shot_count_down(u32 every) {
+  FighterData& d = fighter(rA13);
+  d.pcell9 = d.pcell9 - 1;
+  if (d.pcell9 != 0) return false;
+  fighter(rA13).pcell9 = every;
+  return true;
+}
+
+// The turn-back lock raised, with the process that drops it after its pause.
+void raise_demorph_lock(u32 clear) {
+  demorph_allowed.set(demorph_allowed.get() + 1);
+  start_clear_demorph(clear);
+}
+
+// The picture of part `part` of the thrower's animation `n`, listed; the thrower's script kept.
+void shot_picture_of(u32 n, u32 part, bool second) {
+  const u32 own = rA9;
+  zap_ani_part(n, part, second);
+  get_proj_obj_m();
+  rA9 = own;
+  if (rA10) {
+    rA0 = rA10;
+    insobj();
+  }
+}
+
+}  // namespace
+
+VZ_DECLARE(morv_throw);
+VZ_DECLARE(morv_shot_proc);
+VZ_DECLARE(morv_shot_trail);
+VZ_DECLARE(morv_shot_impact);
+VZ_DECLARE(quilla_shot_proc);
+VZ_DECLARE(quilla_shot_impact);
+VZ_DECLARE(ashtel_shot_proc);
+VZ_DECLARE(halvor_ice_throw);
+VZ_DECLARE(halvor_ice_proc);
+VZ_DECLARE(spit_proc);
+VZ_DECLARE(spit_struck);
+VZ_DECLARE(orb_throw);
+VZ_DECLARE(orb_proc);
+VZ_DECLARE(orb_hum);
+VZ_DECLARE(boomerang_throw);
+VZ_DECLARE(boomerang_proc);
+VZ_DECLARE(boomerang_tick);
+VZ_DECLARE(boomerang_trail_tick);
+VZ_DECLARE(boomerang_trail);
+VZ_DECLARE(shot_fly_off);
+VZ_DECLARE(fan_proc);
+VZ_DECLARE(skarn_zap_proc);
+VZ_DECLARE(vaelis_zap_throw);
+VZ_DECLARE(vaelis_zap_proc);
+VZ_DECLARE(vaelis_zap_struck);
+VZ_DECLARE(skarn_blade_proc);
+VZ_DECLARE(skarn_blade_hit);
+
+// ---- Morv (rows 2 and 3) ----
+
+// rA11 = the second-shot flag. The throw's first frames, the shot released, the push away.
+VZ_ROUTINE(morv_throw) {
+  VZ_BEGIN(morv_throw);
+  fighter(rA13).pcell8 = rA11;
+  rA9 = kShotThrowAni;
+  pose_a9();
+  VZ_SLEEP(6);
+  zap_sound(0);
+  do_next_a9_frame();
+  get_proj_obj_63();
+  VZ_SLEEP(4);
+  rA11 = fighter(rA13).pcell8;
+  rA7 = a_morv_shot_proc;
+  create_proj_proc();
+  rA0 = 0x40000;
+  away_x_vel();
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  call(a_stop_me);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(do_morv_zap1) {
+  VZ_BEGIN(do_morv_zap1);
+  rA1 = 0x03;
+  call(a_init_special_act);
+  rA11 = 0;
+  VZ_JSRP(a_morv_throw);
+  stamp_shot(l_morvzap2);
+  rA1 = 22;
+  VZ_JUMP(a_zap_recover_a1);
+}
+
+VZ_ROUTINE(do_morv_zap2) {
+  VZ_BEGIN(do_morv_zap2);
+  rA1 = 0x04;
+  call(a_init_special_act);
+  rA11 = 0;
+  VZ_JSRP(a_morv_throw);
+  do_next_a9_frame();
+  get_proj_obj_63();
+  VZ_SLEEP(6);
+  zap_sound(0);
+  rA11 = 1;
+  rA7 = a_morv_shot_proc;
+  create_proj_proc();
+  rA0 = 0x40000;
+  away_x_vel();
+  do_next_a9_frame();
+  VZ_SLEEP(32);
+  stamp_shot(l_morvzap2);
+  call(a_stop_me);
+  rA0 = 7;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// rA11 = the second-shot flag.
+VZ_ROUTINE(morv_shot_proc) {
+  VZ_BEGIN(morv_shot_proc);
+  fighter(rA13).pcell8 = rA11;
+  zap_ani_part(kShotAni, 1);
+  do_next_a9_frame();
+  // At point-blank range he is struck at once, protected or not.
+  rA0 = kShotStrikeClose;
+  call(a_strike_check_a0);
+  if (rC) VZ_JUMP(a_morv_shot_impact);
+  VZ_SLEEP(3);
+  fighter(rA13).pcell9 = 3;
+  zap_speed(0x80000, 4);
+  rA11 = kShotStrikeFlight;
+  rA6 = a_morv_shot_trail;
+  VZ_JSRP(a_proj_flight_a6);
+  VZ_JUMP(a_morv_shot_impact);
+}
+
+// Every tick of flight: a trail spark every third tick.
+VZ_ROUTINE(morv_shot_trail) {
+  VZ_BEGIN(morv_shot_trail);
+  if (shot_count_down(3)) create_fx_of(kShotTrailFx);
+  VZ_END;
+}
+
+VZ_ROUTINE(morv_shot_impact) {
+  VZ_BEGIN(morv_shot_impact);
+  if (!rB2) {
+    rA11 = 0x50005;
+    shake_a11();
+  }
+  rA0 = kMorvShotSounds;
+  hob_ochar_sound();
+  stop_a8();
+  match_me_with_him();
+  zap_move(-179, 0);
+  if (fighter(rA13).pcell8) zap_move(-26, -37);
+  zap_ani_part(kShotAni, 2);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Quilla (row 1) ----
+
+VZ_ROUTINE(do_quilla_zap) {
+  VZ_BEGIN(do_quilla_zap);
+  // The turn-back lock and its release start together, so a miss or a broken throw frees it too.
+  raise_demorph_lock(a_clear_demorph.address());
+  rA1 = 0x02;
+  call(a_init_special_act);
+  zap_sound(0);
+  rA9 = 3u << 16 | kShotThrowAni;
+  VZ_JSRP(a_animate_a9);
+  get_proj_obj_63();
+  rA7 = a_quilla_shot_proc;
+  create_proj_proc();
+  rA1 = 35;
+  VZ_JUMP(a_zap_recover_a1);
+}
+
+VZ_ROUTINE(quilla_shot_proc) {
+  VZ_BEGIN(quilla_shot_proc);
+  zap_ani_part(kShotAni, 1);
+  do_next_a9_frame();
+  rA0 = kShotStrikeClose;
+  proj_strike_check();
+  if (rC) {
+    zap_move(-16, 0);
+    VZ_JUMP(a_quilla_shot_impact);
+  }
+  zap_speed(0x80000, 3);
+  rA11 = kShotStrikeFlight;
+  VZ_JSRP(a_proj_flight);
+  stop_a8();
+  zap_move(13, 0);
+  VZ_JUMP(a_quilla_shot_impact);
+}
+
+VZ_ROUTINE(quilla_shot_impact) {
+  VZ_BEGIN(quilla_shot_impact);
+  create_fx_of(kShotGlobFx);
+  rA0 = kQuillaShotSounds;
+  hob_ochar_sound();
+  proj_struck();
+  zap_speed(0x20000, 4);
+  zap_ani_part(kShotAni, 2);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Ashtel (row 4) ----
+
+VZ_ROUTINE(do_ashtel_zap) {
+  VZ_BEGIN(do_ashtel_zap);
+  rA1 = 0x05;
+  call(a_init_special_act);
+  zap_sound(0);
+  // Against a fighter already taken over he throws at once.
+  q_his_react_flag_set();
+  fighter(rA13).pcell8 = rC;
+  rA9 = (rC ? 1u : 3u) << 16 | kShotThrowAni;
+  VZ_JSRP(a_animate_a9);
+  {
+    // The bow stays his slave; the shot is a picture of its own.
+    const u32 bow = fighter(rA13).pslave;
+    get_proj_obj_63();
+    rA11 = fighter(rA13).pcell8;
+    rA7 = a_ashtel_shot_proc;
+    create_proj_proc();
+    fighter(rA13).pslave = bow;
+  }
+  zap_released();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  rA1 = 1;
+  VZ_JUMP(a_zap_recover_a1);
+}
+
+// rA11 = the fast flag.
+VZ_ROUTINE(ashtel_shot_proc) {
+  VZ_BEGIN(ashtel_shot_proc);
+  fighter(rA13).pweapon = rA11;
+  call(a_ind_rog_zap_pal2);
+  zap_ani_part(kShotThrowAni, 3);
+  do_next_a9_frame();
+  zap_sound(1);
+  zap_speed(0xA0000, 4);
+  rA11 = kShotStrikeFlight;
+  VZ_JSRP(a_proj_flight);
+  rA0 = kAshtelShotSounds;
+  hob_ochar_sound();
+  stop_a8();
+  zap_ani_part(kShotThrowAni, 4);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Halvor's falling ice (rows 5, 6 and 7) ----
+
+VZ_ROUTINE(do_halvor_ice) {
+  VZ_BEGIN(do_halvor_ice);
+  rA11 = 0;
+  VZ_JUMP(a_halvor_ice_throw);
+}
+
+// Beyond the opponent.
+VZ_ROUTINE(do_halvor_ice_far) {
+  VZ_BEGIN(do_halvor_ice_far);
+  is_he_right();
+  rA11 = static_cast<u32>(rC ? kIceBeside : -kIceBeside);
+  VZ_JUMP(a_halvor_ice_throw);
+}
+
+// Between the two.
+VZ_ROUTINE(do_halvor_ice_near) {
+  VZ_BEGIN(do_halvor_ice_near);
+  is_he_right();
+  rA11 = static_cast<u32>(rC ? -kIceBeside : kIceBeside);
+  VZ_JUMP(a_halvor_ice_throw);
+}
+
+// rA11 = the ice's x offset from the opponent.
+VZ_ROUTINE(halvor_ice_throw) {
+  VZ_BEGIN(halvor_ice_throw);
+  fighter(rA13).pcell8 = rA11;
+  raise_demorph_lock(a_clear_demorph.address());
+  rA1 = 0x06;
+  call(a_init_special_act);
+  zap_sound(0);
+  rA9 = 3u << 16;
+  VZ_JSRP(a_animate2_a9);
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  shot_picture_of(0, 4, true);  // the ice is the fourth part of the same animation
+  rA11 = fighter(rA13).pcell8;
+  rA7 = a_halvor_ice_proc;
+  create_proj_proc();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  delete_slave();
+  rA9 = 0;
+  rA0 = 3;
+  VZ_JSRP(a_backwards_ani2);
+  VZ_RETS;
+}
+
+// rA11 = the x offset from the opponent.
+VZ_ROUTINE(halvor_ice_proc) {
+  VZ_BEGIN(halvor_ice_proc);
+  {
+    DispObj& o = obj(rA8);
+    const u32 him = proj(rA13).popp_obj;
+    zap_ani_part(0, 4, true);
+    if (him) set_obj_x(o, obj_x(obj(him)) + static_cast<i32>(rA11));
+    do_next_a9_frame();
+    set_obj_y(o, ceiling_y.get() - kIceDrop);
+  }
+  VZ_SLEEP(8);
+  zap_sound(1);
+  {
+    DispObj& o = obj(rA8);
+    set_obj_y(o, obj_y(o) + kIceShown);
+    o.oyvel = kIceFall;
+  }
+  for (;;) {
+    VZ_SLEEP(1);
+    rA0 = kShotStrikeFlight;
+    proj_strike_check();
+    if (rC) {
+      rA0 = kIceSounds;
+      hob_ochar_sound();
+      obj(rA8).oyvel = kIceShatterFall;
+      break;
+    }
+    {
+      DispObj& o = obj(rA8);
+      const i32 landing = ground_y.get() - kIceLanding;
+      if (obj_y(o) >= landing) {
+        stop_a8();
+        set_obj_y(o, landing);
+        break;
+      }
+    }
+  }
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Zavivar's acid spit (row 35) ----
+
+VZ_ROUTINE(do_zavivar_spit) {
+  VZ_BEGIN(do_zavivar_spit);
+  // The lock's release starts with the move, so a miss frees it too.
+  raise_demorph_lock(a_clear_demorph.address());
+  rA1 = 0x23;
+  call(a_init_special_act);
+  zap_sound(8);
+  rA9 = 3u << 16 | kSpitAni;
+  VZ_JSRP(a_animate2_a9);
+  shot_picture_of(kSpitAni, 3, true);
+  rA7 = a_spit_proc;
+  create_proj_proc();
+  zap_released();
+  VZ_SLEEP(31);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(spit_proc) {
+  VZ_BEGIN(spit_proc);
+  zap_ani_part(kSpitAni, 3, true);
+  // Its first two frames reach out before it flies, each with a box test.
+  do_next_a9_frame();
+  VZ_SLEEP(2);
+  rA0 = kSpitStrike;
+  rA1 = kSpitNearBox;
+  rA2 = kSpitBoxSize;
+  proj_box_check();
+  if (rC) VZ_JUMP(a_spit_struck);
+  do_next_a9_frame();
+  VZ_SLEEP(2);
+  rA0 = kSpitStrike;
+  rA1 = kSpitFarBox;
+  rA2 = kSpitBoxSize;
+  proj_box_check();
+  if (rC) VZ_JUMP(a_spit_struck);
+  zap_speed(0x80000, 3);
+  rA11 = kSpitStrike;
+  VZ_JSRP(a_proj_flight);
+  VZ_JUMP(a_spit_struck);
+}
+
+VZ_ROUTINE(spit_struck) {
+  VZ_BEGIN(spit_struck);
+  stop_a8();
+  proj_struck();
+  rA10 = proj(rA13).popp_obj;
+  rA11 = rA8;
+  zap_ani_part(kSpitGlobAni, 1, true);
+  create_fx_of(kSpitGlobFx);
+  match_me_with_him();
+  flip_single();
+  zap_move(-192, 0);
+  zap_ani_part(kSpitAni, 4, true);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Zavivar's orbs (rows 40 and 34) ----
+
+namespace {
+// An orb's start: the lock with its release, the stamp, the action word, the speed kept.
+void orb_start(u32 clear, const GameArray<i16, 2>& stamp, u32 action, u32 speed) {
+  raise_demorph_lock(clear);
+  stamp_shot(stamp);
+  rA1 = action;
+  call(a_init_special_act);
+  fighter(rA13).pcell8 = speed;
+}
+}  // namespace
+
+VZ_ROUTINE(do_zavivar_orb_fast) {
+  VZ_BEGIN(do_zavivar_orb_fast);
+  orb_start(a_clear_demorph2.address(), l_orb_fast, 0x22, 0x70000);
+  VZ_JUMP(a_orb_throw);
+}
+
+VZ_ROUTINE(do_zavivar_orb_slow) {
+  VZ_BEGIN(do_zavivar_orb_slow);
+  orb_start(a_clear_demorph3.address(), l_orb_slow, 0x21, 0x30000);
+  VZ_JUMP(a_orb_throw);
+}
+
+// Move cell 8 = the orb's speed.
+VZ_ROUTINE(orb_throw) {
+  VZ_BEGIN(orb_throw);
+  rA9 = 3u << 16 | kOrbAni;
+  VZ_JSRP(a_animate2_a9);
+  shot_picture_of(kOrbAni, 3, true);
+  rA11 = fighter(rA13).pcell8;
+  rA7 = a_orb_proc;
+  create_proj_proc();
+  VZ_SLEEP(8);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// rA11 = the speed.
+VZ_ROUTINE(orb_proc) {
+  VZ_BEGIN(orb_proc);
+  zap_ani_part(kOrbAni, 3, true);
+  do_next_a9_frame();
+  fighter(rA13).pcell9 = 3;
+  zap_speed(rA11, 3);
+  rA11 = kOrbStrike;
+  rA6 = a_orb_hum;
+  VZ_JSRP(a_proj_flight_a6);
+  stop_a8();
+  zap_sound(5);
+  zap_ani_part(kOrbAni, 4, true);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+VZ_ROUTINE(orb_hum) {
+  VZ_BEGIN(orb_hum);
+  if (shot_count_down(3)) zap_sound(0x12);
+  VZ_END;
+}
+
+// ---- Zove's boomerang (rows 33, 37, 38 and 39) ----
+
+VZ_ROUTINE(do_zove_boomerang) {
+  VZ_BEGIN(do_zove_boomerang);
+  rA11 = 0;
+  VZ_JUMP(a_boomerang_throw);
+}
+
+VZ_ROUTINE(do_zove_boomerang_rise) {
+  VZ_BEGIN(do_zove_boomerang_rise);
+  rA11 = static_cast<u32>(kBoomerangRises);
+  VZ_JUMP(a_boomerang_throw);
+}
+
+VZ_ROUTINE(do_zove_boomerang_fall) {
+  VZ_BEGIN(do_zove_boomerang_fall);
+  rA11 = static_cast<u32>(kBoomerangFalls);
+  VZ_JUMP(a_boomerang_throw);
+}
+
+VZ_ROUTINE(do_zove_boomerang_return) {
+  VZ_BEGIN(do_zove_boomerang_return);
+  rA11 = static_cast<u32>(kBoomerangReturns);
+  VZ_JUMP(a_boomerang_throw);
+}
+
+// rA11 = the variant.
+VZ_ROUTINE(boomerang_throw) {
+  VZ_BEGIN(boomerang_throw);
+  raise_demorph_lock(a_clear_demorph2.address());
+  fighter(rA13).pcell8 = rA11;
+  rA1 = 0x20;
+  call(a_init_special_act);
+  zap_sound(0);
+  zap_sound(3);
+  zap_sound(4);
+  rA9 = kBoomerangThrowAni;
+  pose2_a9();
+  VZ_SLEEP(6);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  shot_picture_of(kBoomerangAni, 1, true);
+  rA11 = fighter(rA13).pcell8;
+  rA7 = a_boomerang_proc;
+  create_proj_proc();
+  zap_released();
+  VZ_SLEEP(32);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// rA11 = the variant.
+VZ_ROUTINE(boomerang_proc) {
+  VZ_BEGIN(boomerang_proc);
+  fighter(rA13).pcell8 = rA11;
+  fighter(rA13).pcell9 = 2;
+  zap_ani_part(kBoomerangAni, 1, true);
+  do_next_a9_frame();
+  zap_speed(0x90000, 2);
+  rA11 = kBoomerangStrike;
+  rA6 = a_boomerang_tick;
+  VZ_JSRP(a_proj_flight_a6);
+  proj_struck();
+  if (rB2) {
+    // Blocked: it bounces back and up.
+    rA0 = 2;
+    init_anirate();
+    obj(rA8).oyvel = -0x30000;
+    obj(rA8).oxvel = -obj(rA8).oxvel;
+  } else {
+    // A hit passes on through him, in front of the fighters.
+    DispObj& o = obj(rA8);
+    o.ozval = static_cast<i32>((0x50u << 16) | (static_cast<u32>(o.ozval) & 0xFFFF));
+  }
+  VZ_JUMP(a_shot_fly_off);
+}
+
+// On as it goes until off the screen (jumped to).
+VZ_ROUTINE(shot_fly_off) {
+  VZ_BEGIN(shot_fly_off);
+  for (;;) {
+    VZ_SLEEP(1);
+    next_anirate();
+    proj_onscreen_test();
+    if (!rC) break;
+  }
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// A trail image every other tick.
+VZ_ROUTINE(boomerang_trail_tick) {
+  VZ_BEGIN(boomerang_trail_tick);
+  if (shot_count_down(2)) {
+    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+    rA1 = kBoomerangTrailId;
+    rA7 = a_boomerang_trail.address();
+    getprc();
+    rA0 = s0, rA1 = s1, rA7 = s7;
+  }
+  VZ_END;
+}
+
+VZ_ROUTINE(boomerang_tick) {
+  VZ_BEGIN(boomerang_tick);
+  call(a_boomerang_trail_tick);
+  {
+    const i32 variant = static_cast<i32>(fighter(rA13).pcell8);
+    DispObj& o = obj(rA8);
+    if (variant == kBoomerangReturns) {
+      // At the screen's edge it turns once; from then on only its trail.
+      proj_onscreen_test();
+      if (!rC) {
+        o.oxvel = -o.oxvel;
+        proj(rA13).ptickrtn = a_boomerang_trail_tick.address();
+      }
+    } else if (variant != 0) {
+      o.oyvel = add_wrap(o.oyvel, variant);
+    }
+  }
+  VZ_END;
+}
+
+// rA8 = the boomerang: one image of its trail, left where it was.
+VZ_ROUTINE(boomerang_trail) {
+  VZ_BEGIN(boomerang_trail);
+  {
+    const u32 boomerang = rA8;
+    obj(boomerang).ochar = kZove;
+    zap_ani_part(kBoomerangAni, 2, true);
+    rA5 = rd32(rA9);
+    rA9 += 4;
+    gso_dmawnz_np();
+    if (!rA8) VZ_SUCIDE;
+    obj(rA8).oid = obj(boomerang).oid;
+    rA0 = rA8;
+    rA1 = boomerang;
+    lineup_1pwm();
+    rA0 = rA8;
+    insobj();
+  }
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  rA0 = rA8;
+  delobj();
+  VZ_SUCIDE;
+}
+
+// ---- Nessara's fan (row 32), standing or in the air ----
+
+VZ_ROUTINE(do_nessara_fan) {
+  VZ_BEGIN(do_nessara_fan);
+  raise_demorph_lock(a_clear_demorph3.address());
+  zap_sound(0);
+  stamp_shot(l_throw_fan);
+  am_i_airborn();
+  if (rC) {
+    call(a_air_init_special);
+    fighter(rA13).paction = 0x1F;
+    rA9 = 2u << 16;
+    VZ_JSRP(a_animate2_a9);
+    shot_picture_of(kFanAni, 4, false);
+    zap_move_a10(0, 0x18);
+    rA7 = a_fan_proc;
+    create_proj_proc();
+    rA0 = 3;
+    VZ_JSRP(a_mframew);
+    VZ_JUMP(a_drop_down_land);
+  }
+  rA1 = 0x1E;
+  call(a_init_special_act);
+  rA9 = 3u << 16 | kFanAni;
+  VZ_JSRP(a_animate_a9);
+  shot_picture_of(kFanAni, 4, false);
+  zap_move_a10(0, 0x18);
+  rA7 = a_fan_proc;
+  create_proj_proc();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  zap_released();
+  VZ_SLEEP(32);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(fan_proc) {
+  VZ_BEGIN(fan_proc);
+  // By the thrower's side, from the projectile id (the picture's object id is no player's).
+  proc(rA13).procid = static_cast<i16>(static_cast<u16>(proc(rA13).procid) == kProjIdP2 ? kFanIdP2 : kFanIdP1);
+  zap_ani_part(kFanAni, 4);
+  do_next_a9_frame();
+  zap_speed(0x80000, 1);
+  rA11 = kFanStrike;
+  VZ_JSRP(a_proj_flight);
+  proj_struck();
+  obj(rA8).ozval = 0x50;
+  if (!rB2) {
+    zap_sound(1);
+    // Held on him, spinning, while he bleeds in his reaction.
+    do {
+      stop_a8();
+      rA0 = static_cast<u32>(-48);
+      rA1 = 0;
+      match_him_keep_y();
+      zap_ani_part(kFanAni, 4);
+      do_next_a9_frame();
+      do_next_a9_frame();
+      VZ_SLEEP(1);
+    } while (is_process(proj(rA13).popp_proc) && proc(proj(rA13).popp_proc).pwake == rhat_wake.address());
+    zap_speed(0xB0000, 5);
+  }
+  zap_sound(3);
+  rA0 = 1;
+  init_anirate();
+  obj(rA8).oyvel = -0x50000;
+  obj(rA8).oxvel = -obj(rA8).oxvel;
+  VZ_JUMP(a_shot_fly_off);
+}
+
+// ---- Skarn's fireball (row 17), standing or in the air ----
+
+VZ_ROUTINE(do_skarn_zap) {
+  VZ_BEGIN(do_skarn_zap);
+  am_i_airborn();
+  if (rC) {
+    call(a_air_init_special);
+    fighter(rA13).paction = 0x16;
+    zap_sound(1);
+    rA9 = 2u << 16;
+    VZ_JSRP(a_animate2_a9);
+    get_proj_obj_63();
+    zap_move_a10(0, 16);
+    rA7 = a_skarn_zap_proc;
+    create_proj_proc();
+    rA0 = 0x60000;
+    away_x_vel();
+    VZ_SLEEP(6);
+    rA0 = 0x40000;
+    away_x_vel();
+    rA0 = 4;
+    VZ_JSRP(a_mframew);
+    VZ_JUMP(a_drop_down_land);
+  }
+  rA1 = 0x0E;
+  call(a_init_special_act);
+  rA9 = 3u << 16 | kShotThrowAni;
+  VZ_JSRP(a_animate_a9);
+  get_proj_obj_63();
+  zap_move_a10(16, 63);
+  rA7 = a_skarn_zap_proc;
+  create_proj_proc();
+  zap_sound(1);
+  zap_released();
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  delete_slave();
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(skarn_zap_proc) {
+  VZ_BEGIN(skarn_zap_proc);
+  zap_ani_part(kShotAni, 1);
+  do_next_a9_frame();
+  zap_speed(0xA0000, 3);
+  rA11 = kSkarnZapStrike;
+  VZ_JSRP(a_proj_flight);
+  rA10 = static_cast<u32>(obj_x(obj(rA8)));
+  rA11 = static_cast<u32>(obj_y(obj(rA8)));
+  create_fx_of(kZapBurstFx);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Vaelis's fireball, one shot or two (rows 27 and 56) ----
+
+VZ_ROUTINE(do_vaelis_zap) {
+  VZ_BEGIN(do_vaelis_zap);
+  fighter(rA13).pweapon = 0;
+  VZ_JUMP(a_vaelis_zap_throw);
+}
+
+VZ_ROUTINE(do_vaelis_zap2) {
+  VZ_BEGIN(do_vaelis_zap2);
+  fighter(rA13).pweapon = 1;
+  VZ_JUMP(a_vaelis_zap_throw);
+}
+
+// Move cell 7 = the variant (0 one shot, 1 two); move cell 8 the fast flag, 9 the shots left.
+VZ_ROUTINE(vaelis_zap_throw) {
+  VZ_BEGIN(vaelis_zap_throw);
+  rA1 = 0x1B;
+  call(a_init_special_act);
+  zap_sound(2);
+  get_his_action();
+  fighter(rA13).pcell8 = static_cast<i16>(rA1) == kActHitFalling ? 1 : 0;
+  rA9 = (fighter(rA13).pcell8 ? 1u : 3u) << 16 | kShotThrowAni;
+  VZ_JSRP(a_animate_a9);
+  fighter(rA13).pcell9 = fighter(rA13).pweapon + 1;
+  for (;;) {
+    shot_picture_of(kShotThrowAni, 2, false);
+    rA11 = fighter(rA13).pcell8 ? 0xA0000 : 0x80000;
+    rA7 = a_vaelis_zap_proc;
+    create_proj_proc();
+    fighter(rA13).pcell9 = fighter(rA13).pcell9 - 1;
+    if (fighter(rA13).pcell9 == 0) break;
+    VZ_SLEEP(10);
+  }
+  zap_released();
+  if (fighter(rA13).pweapon) VZ_SLEEP(9);
+  VZ_SLEEP(32);
+  rA9 = kShotThrowAni;
+  rA0 = 4;
+  VZ_JSRP(a_backwards_ani);
+  VZ_RETS;
+}
+
+// rA11 = the speed.
+VZ_ROUTINE(vaelis_zap_proc) {
+  VZ_BEGIN(vaelis_zap_proc);
+  fighter(rA13).pcell8 = rA11;
+  zap_move(8, 32);
+  zap_ani_part(kShotThrowAni, 2);
+  do_next_a9_frame();
+  VZ_SLEEP(fighter(rA13).pcell8 == 0x80000 ? 3 : 1);
+  rA0 = kVaelisZapStrike;
+  rA1 = kVaelisBox;
+  rA2 = kVaelisBoxSize;
+  proj_box_check();
+  if (rC) VZ_JUMP(a_vaelis_zap_struck);
+  zap_speed(fighter(rA13).pcell8, 4);
+  rA11 = kVaelisZapStrike;
+  VZ_JSRP(a_proj_flight);
+  VZ_JUMP(a_vaelis_zap_struck);
+}
+
+VZ_ROUTINE(vaelis_zap_struck) {
+  VZ_BEGIN(vaelis_zap_struck);
+  zap_sound(3);
+  rA0 = static_cast<u32>(-128);
+  rA1 = 0;
+  match_him_adjust();
+  set_obj_y(obj(rA8), ground_y.get() - 224);
+  rA11 = 0x40008;
+  shake_a11();
+  stop_a8();
+  // The burst: the picture's second part from its fourth word.
+  zap_ani_part(kShotAni, 2);
+  rA9 += 12;
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Skarn's ground blade (row 28) ----
+
+namespace {
+// The blade's test each tick: 0 nothing, 1 its thrower is taken over (it goes), 2 a hit. Bosses
+// are never tested; protection is not asked.
+u32 blade_step() {
+  const u32 thrower = fighter(rA13).pcell9;
+  call(a_q_is_he_a_boss);
+  if (rC) return 0;
+  if (is_process(thrower) && (fighter(thrower).pflags & kFlagTakenOver)) return 1;
+  rA0 = kBladeStrike;
+  call(a_strike_check_a0);
+  return rC ? 2 : 0;
+}
+}  // namespace
+
+VZ_ROUTINE(do_skarn_blade) {
+  VZ_BEGIN(do_skarn_blade);
+  rA1 = 0x1C;
+  call(a_init_special_act);
+  zap_sound(6);
+  rA9 = 4u << 16 | kBladeThrowAni;
+  VZ_JSRP(a_animate2_a9);
+  VZ_SLEEP(8);
+  {
+    // His slave stays his; the blade is listed by its own process.
+    const u32 slave = fighter(rA13).pslave, own = rA9;
+    fighter(rA13).pslave = 0;
+    zap_ani_part(kBladeAni, 1, true);
+    get_proj_obj_m();
+    rA9 = own;
+    rA11 = rA13;
+    rA7 = a_skarn_blade_proc;
+    create_proj_proc();
+    fighter(rA13).pslave = slave;
+  }
+  VZ_SLEEP(24);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// rA11 = the thrower's process (kept in move cell 9); move cell 8 counts the first ticks.
+VZ_ROUTINE(skarn_blade_proc) {
+  VZ_BEGIN(skarn_blade_proc);
+  proc(rA13).procid = kBladeId;
+  fighter(rA13).pcell9 = rA11;
+  {
+    // From the edge of the screen he faces, back towards him along the ground.
+    DispObj& o = obj(rA8);
+    set_obj_y(o, ground_y.get());
+    flip_single();
+    set_obj_x(o, whole(worldtlx.get()) + 199);
+    zap_move(-192, 0);
+    rA0 = rA8;
+    insobj();
+    zap_ani_part(kBladeAni, 1, true);
+    do_next_a9_frame();
+  }
+  zap_speed(0x80000, 2);
+  zap_sound(5);
+  rA0 = kBladeStrike;
+  set_proj_strike();
+  fighter(rA13).pcell8 = kBladeTicksClose;
+  for (;;) {
+    VZ_SLEEP(1);
+    {
+      const u32 step = blade_step();
+      if (step == 1) VZ_JUMP(a_delete_proj_and_die);
+      if (step == 2) VZ_JUMP(a_skarn_blade_hit);
+    }
+    fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
+    if (fighter(rA13).pcell8 == 0) break;
+    next_anirate();
+  }
+  for (;;) {
+    VZ_SLEEP(1);
+    {
+      const u32 step = blade_step();
+      if (step == 1) VZ_JUMP(a_delete_proj_and_die);
+      if (step == 2) VZ_JUMP(a_skarn_blade_hit);
+    }
+    proj_onscreen_test();
+    if (!rC) VZ_JUMP(a_delete_proj_and_die);
+    next_anirate();
+  }
+}
+
+VZ_ROUTINE(skarn_blade_hit) {
+  VZ_BEGIN(skarn_blade_hit);
+  proc(rA13).procid = kBladeHitId;
+  zap_sound(5);
+  stop_a8();
+  {
+    const i32 y = obj_y(obj(rA8));
+    match_me_with_him();
+    set_obj_y(obj(rA8), y);
+  }
+  // Held on him while he reels, then on at double speed.
+  do {
+    VZ_SLEEP(1);
+    next_anirate();
+    call(a_q_is_he_reacting);
+  } while (rC);
+  zap_speed(0x100000, 2);
+  VZ_JUMP(a_shot_fly_off);
+}
+
+}  // namespace vz
