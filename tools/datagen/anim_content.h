@@ -566,7 +566,10 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
   };
   constexpr Entry kEntries[] = {{0, 3}, {1, 2}, {1, 4}, {1, 5}, {2, 3}, {3, 5}, {3, 6}, {3, 7}, {4, 3},
                                 {4, 4}, {4, 5}, {4, 6}, {5, 3}, {5, 4}, {6, 4}, {6, 8}, {6, 10}, {7, 8},
-                                {7, 10}, {7, 13}, {7, 14}, {7, 16}};
+                                {7, 10}, {7, 13}, {7, 14}, {7, 16},
+                                // Fighters 9 to 19.
+                                {9, 2}, {9, 3}, {11, 2}, {12, 24}, {12, 27}, {15, 5}, {16, 11},
+                                {19, 13}, {19, 27}, {19, 28}, {19, 29}, {19, 30}};
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return true;
   return false;

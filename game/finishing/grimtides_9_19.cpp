@@ -1,0 +1,459 @@
+// The Grimtides of fighters 9 to 16 and 19. Each runs in the winner's process: the prologue, his
+// finishing animations from his second table, the victim taken over and handed routines of his
+// own, then the completion and the victory pose (or the winner left where the move put him).
+#include "game/finishing/grimtides_9_19.h"
+
+#include "game/data/vars.h"
+#include "game/fighters/control.h"
+#include "game/finishing/blocks.h"
+#include "game/finishing/feralux.h"
+#include "game/finishing/finishing.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(dorin_grimtide_1);
+VZ_DECLARE(irrath_grimtide_1);
+VZ_DECLARE(xerin_grimtide_2);
+VZ_DECLARE(nessara_grimtide_1);
+VZ_DECLARE(zove_grimtide_2);
+VZ_DECLARE(zavivar_grimtide_1);
+
+u32 grimtide_9_19_script(u32 table, u32 ch) {
+  struct Row {
+    u32 ch;
+    const CodePoint* first;
+    const CodePoint* second;
+  };
+  const Row rows[] = {{9, &a_dorin_grimtide_1, nullptr},   {11, &a_irrath_grimtide_1, nullptr},
+                      {12, nullptr, &a_xerin_grimtide_2},  {15, &a_nessara_grimtide_1, nullptr},
+                      {16, nullptr, &a_zove_grimtide_2},   {19, &a_zavivar_grimtide_1, nullptr}};
+  for (const Row& r : rows)
+    if (r.ch == ch) {
+      const CodePoint* at = table == 1 ? r.first : r.second;
+      return at ? at->address() : 0;
+    }
+  return 0;
+}
+
+namespace grim919 {
+
+constexpr u16 kSoundLoopId = 0x100, kRisingId = 0x100;
+constexpr i32 kPullNear = 8, kZoveReach = 80;
+constexpr i32 kPullStart = 0x4000, kPullGrowth = 0x2000;
+constexpr u32 kPulledFx = 36;
+constexpr i32 kIrrathDx = 13, kIrrathBackDx = -64;
+constexpr i32 kLiftGrav = -0x1000, kLiftSlowest = 0x800;
+constexpr u32 kLiftTicks = 45;
+constexpr i32 kDropLine = 176, kDropYVel = 0x20000, kDropGrav = 0x8000;
+constexpr u32 kNeverAdvance = 0xFFF;
+constexpr u32 kAniLaidDown = 37, kAniRise = 24, kAniZoveUpper = 11;
+constexpr i32 kGrabDx = -23;
+constexpr i32 kGrabZ = 256 << 16;
+constexpr u32 kTongueAni = 30, kGrabFirst = 27;
+
+u32 ani2_of(u32 n) {
+  rA9 = n;
+  get_char_ani2();
+  return rA9;
+}
+u32 ani1_of(u32 n) {
+  rA9 = n;
+  get_char_ani();
+  return rA9;
+}
+void screen_shake(u32 word) {
+  const u32 s11 = rA11;
+  rA11 = word;
+  shake_a11();
+  rA11 = s11;
+}
+void hand_him(u32 routine) {
+  const u32 s7 = rA7;
+  rA7 = routine;
+  takeover_him();
+  rA7 = s7;
+}
+void place_on(u32 o, u32 on) {
+  const u32 s0 = rA0, s1 = rA1;
+  rA0 = o;
+  rA1 = on;
+  lineup_a0_onto_a1();
+  rA0 = s0, rA1 = s1;
+}
+void shift_by(i32 dx, i32 dy) {
+  const u32 s0 = rA0, s1 = rA1;
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  multi_adjust_xy();
+  rA0 = s0, rA1 = s1;
+}
+u16 ch_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
+// A process of `id` at `at` from this one, with my rA8..rA11 and my opponent cells.
+u32 helper_proc(u16 id, u32 at) {
+  const u32 s1 = rA1, s7 = rA7, me_p = rA13;
+  rA1 = id;
+  rA7 = at;
+  getprc();
+  const u32 p = rA0;
+  rA1 = s1, rA7 = s7;
+  if (!p) return 0;
+  use_layout<FighterData>(p);
+  FighterData& d = pdata<FighterData>(p);
+  d.popp_obj = pdata<FighterData>(me_p).popp_obj;
+  d.popp_proc = pdata<FighterData>(me_p).popp_proc;
+  d.pslave = 0;
+  d.pflags = 0;
+  d.pground = pdata<FighterData>(me_p).pground;
+  return p;
+}
+void complete() { call(a_death_blow_complete); }
+
+}  // namespace grim919
+
+using namespace grim919;
+
+// ---- Dorin Vey ----
+
+VZ_DECLARE(dorin_pulled_in);
+VZ_DECLARE(dorin_sound_loop);
+
+VZ_ROUTINE(dorin_grimtide_1) {
+  VZ_BEGIN(dorin_grimtide_1);
+  VZ_JSRP(a_grimtide_start);
+  sans_repell_for_good();
+  ochar_sound_of(6);
+  ani2_of(2);
+  rA0 = 32 | 1u << 16;
+  VZ_JSRP(a_animate_a0_frames);
+  screen_shake(0x40020);
+  hand_him(a_dorin_pulled_in);
+  helper_proc(kSoundLoopId, a_dorin_sound_loop);
+  ani2_of(3);
+  rA0 = 48 | 3u << 16;
+  VZ_JSRP(a_animate_a0_frames);
+  call(a_player_normpal);
+  ani2_of(2);
+  rA0 = 32 | 1u << 16;
+  VZ_JSRP(a_animate_a0_frames);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+VZ_ROUTINE(dorin_sound_loop) {
+  VZ_BEGIN(dorin_sound_loop);
+  for (rA11 = 0; rA11 < 3; ++rA11) {
+    ochar_sound_of(6);
+    ochar_sound_of(7);
+    VZ_SLEEP(60);
+  }
+  VZ_SUCIDE;
+}
+
+// Drawn in faster and faster until he is on the winner, then gone. rA10 the speed.
+VZ_ROUTINE(dorin_pulled_in) {
+  VZ_BEGIN(dorin_pulled_in);
+  call(a_player_normpal);
+  me_in_back();
+  rA10 = kPullStart;
+  for (;;) {
+    rA10 += kPullGrowth;
+    // Moved by hand: a fighter's own velocity is only applied while he is in control.
+    if (const u32 him = his_object()) {
+      DispObj& o = obj(rA8);
+      const i32 step = obj_x(obj(him)) < obj_x(o) ? -static_cast<i32>(rA10) : static_cast<i32>(rA10);
+      o.oxval = add_wrap(o.oxval, step);
+    }
+    VZ_SLEEP(1);
+    get_x_dist();
+    if (static_cast<i32>(rA3) <= kPullNear) break;
+  }
+  set_inviso();
+  stop_a8();
+  face_opponent();
+  create_fx_of(kPulledFx);
+  VZ_JUMP(a_wait_forever);
+}
+
+// ---- Irrath ----
+
+VZ_ROUTINE(irrath_grimtide_1) {
+  VZ_BEGIN(irrath_grimtide_1);
+  VZ_JSRP(a_grimtide_start);
+  sans_repell_for_good();
+  ani2_of(2);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  hand_him(a_wait_forever);
+  {
+    const u32 me_o = rA8, s9 = rA9;
+    as_him([me_o] {
+      rA9 = ch_of(rA8) >= 33 ? 28 : 71;
+      pose_a9();
+      place_on(rA8, me_o);
+      shift_by(kIrrathDx, 0);
+      flip_multi();
+      DispObj& h = obj(rA8);
+      set_obj_y(h, fighter(rA13).pground - static_cast<i32>((static_cast<i64>(h.osizey) * 5) >> 2));
+    });
+    rA9 = s9;
+  }
+  rA0 = static_cast<u32>(kIrrathBackDx);
+  rA1 = 0;
+  adjust_him_xy();
+  // Each crushing step, then the next part of the press; the completion comes before the last.
+  push(rA9);
+  rA6 = 36;
+  VZ_JSRP(a_chop_off_his_height);
+  rA9 = pop();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  push(rA9);
+  rA6 = 32;
+  VZ_JSRP(a_chop_off_his_height);
+  rA9 = pop();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  push(rA9);
+  rA6 = 32;
+  VZ_JSRP(a_chop_off_his_height);
+  rA9 = pop();
+  complete();
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_victory_animation);
+}
+
+// ---- Xerin Morl ----
+
+VZ_DECLARE(xerin_lifted);
+
+VZ_ROUTINE(xerin_grimtide_2) {
+  VZ_BEGIN(xerin_grimtide_2);
+  VZ_JSRP(a_grimtide_start);
+  flip_multi();
+  ani2_of(27);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  hand_him(a_xerin_lifted);
+  VZ_SLEEP(144);
+  ani2_of(27);
+  rA0 = 4;
+  VZ_JSRP(a_backwards_ani2);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+// Lifted and slowed to a hover, the winner's art rises over him, he becomes that art and drops.
+VZ_ROUTINE(xerin_lifted) {
+  VZ_BEGIN(xerin_lifted);
+  rA9 = kAniLaidDown;
+  pose_a9();
+  obj(rA8).ograv = kLiftGrav;
+  for (rA11 = 0; rA11 < kLiftTicks; ++rA11) VZ_SLEEP(1);
+  obj(rA8).ograv = 0;
+  for (;;) {
+    {
+      DispObj& o = obj(rA8);
+      o.oyvel -= o.oyvel >> 3;
+      const i32 v = o.oyvel < 0 ? -o.oyvel : o.oyvel;
+      if (v <= kLiftSlowest) break;
+    }
+    VZ_SLEEP(1);
+  }
+  stop_a8();
+  {
+    const u32 me_o = rA8;
+    rA8 = his_object();
+    if (rA8) {
+      ani2_of(kAniRise);
+      rA8 = me_o;
+      helper_proc(kRisingId, a_spawn_rising_effect);
+    }
+    rA8 = me_o;
+  }
+  VZ_SLEEP(5);
+  his_ochar_sound_of(8);
+  VZ_SLEEP(10);
+  call(a_death_scream);
+  {
+    const u32 me_o = rA8, him = his_object();
+    rA9 = 0;
+    if (him) {
+      obj(me_o).oid = obj(him).oid;
+      rA8 = him;
+      ani2_of(kAniRise);
+      rA8 = me_o;
+      find_part2();
+      find_part2();
+      do_next_a9_frame();
+    }
+  }
+  VZ_SLEEP(48);
+  push(rA9);
+  fighter(rA13).pground -= kDropLine;
+  rA0 = 0;
+  rA1 = static_cast<u32>(kDropYVel);
+  rA2 = static_cast<u32>(kDropGrav);
+  rA3 = kNeverAdvance;
+  rA9 = 0;
+  VZ_JSRP(a_flight);
+  his_ochar_sound_of(9);
+  rA9 = pop();
+  if (rA9) {
+    rA0 = 4;
+    VZ_JSRP(a_mframew);
+  }
+  VZ_JUMP(a_wait_forever);
+}
+
+// ---- Nessara ----
+
+VZ_ROUTINE(nessara_grimtide_1) {
+  VZ_BEGIN(nessara_grimtide_1);
+  VZ_JSRP(a_grimtide_start);
+  ani2_of(5);
+  do_next_a9_frame();
+  sans_repell_for_good();
+  VZ_SLEEP(16);
+  rA0 = 4 | 5u << 16;
+  VZ_JSRP(a_animate_a0_frames);
+  hand_him(a_r_bat_bite);
+  do_next_a9_frame();
+  VZ_SLEEP(16);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+// ---- Zove ----
+
+VZ_ROUTINE(zove_grimtide_2) {
+  VZ_BEGIN(zove_grimtide_2);
+  VZ_JSRP(a_grimtide_start);
+  VZ_JSRP(a_do_duck);
+  VZ_SLEEP(8);
+  rsnd_big_whoosh();
+  ani1_of(kAniZoveUpper);
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  get_x_dist();
+  // Out of reach: the uppercut misses and there is no finishing blow.
+  if (static_cast<i32>(rA3) > kZoveReach) VZ_JUMP(a_victory_animation);
+  hand_him(a_r_launch_drop_stab);
+  sans_repell_for_good();
+  VZ_SLEEP(32);
+  triple_sound_of(39);
+  ani2_of(kAniZoveUpper);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(4);
+  delete_slave();
+  VZ_SLEEP(32);
+  complete();
+  VZ_JUMP(a_wait_forever);
+}
+
+// ---- Zavivar ----
+
+VZ_DECLARE(zavivar_grab_play);
+VZ_DECLARE(zavivar_mouthful);
+
+// The tongue eats the victim's cut-up pieces, three mouthfuls; the fourth piece stays.
+VZ_ROUTINE(zavivar_grimtide_1) {
+  VZ_BEGIN(zavivar_grimtide_1);
+  VZ_JSRP(a_grimtide_start);
+  VZ_JSRP(a_tongue_out_ani);
+  push(rA8);
+  VZ_JSRP(a_tongue_extend_ani);
+  rA8 = pop();
+  {
+    const u32 me_o = rA8;
+    if (const u32 t = tongue_slot(rA13)) obj(t).ochar = 19;
+    rA5 = rd32(ani2_of(kGrabFirst));
+    gso_dmawnz();
+    const u32 grab = rA8;
+    rA8 = me_o;
+    if (grab) {
+      obj(grab).oid = obj(me_o).oid;
+      place_on(grab, me_o);
+      rA8 = grab;
+      shift_by(kGrabDx, 0);
+      obj(grab).ozval = kGrabZ;
+      insobja8();
+      rA8 = me_o;
+    }
+    set_grab_slot(rA13, grab);
+  }
+  rA9 = kGrabFirst;
+  VZ_JSRP(a_zavivar_grab_play);
+  rsnd_big_block();
+  hand_him(a_r_cut_into_pieces);
+  VZ_SLEEP(6);
+  triple_sound_of(37);
+  rA10 = his_process() ? first_piece_slot(his_process()) : 0;
+  rA9 = 0;
+  VZ_JSRP(a_tongue_eat_ani);
+  VZ_SLEEP(8);
+  rA11 = 28;
+  VZ_JSRP(a_zavivar_mouthful);
+  VZ_SLEEP(8);
+  rA11 = 29;
+  VZ_JSRP(a_zavivar_mouthful);
+  VZ_SLEEP(32);
+  complete();
+  VZ_JUMP(a_wait_forever);
+}
+
+// rA9 an animation of my second table: the grab object (back on its parked y) plays it a frame a
+// tick to its end word; rA8 kept.
+VZ_ROUTINE(zavivar_grab_play) {
+  VZ_BEGIN(zavivar_grab_play);
+  push(rA8);
+  get_char_ani2();
+  rA8 = grab_slot(rA13);
+  if (rA8) {
+    DispObj& g = obj(rA8);
+    if (obj_y(g) == kGrabParkedY) set_obj_y(g, static_cast<i16>(g.ograv));
+  }
+  while (rA8 && rA9) {
+    do_next_a9_frame();
+    if (rZ) break;
+    VZ_SLEEP(1);
+  }
+  rA8 = pop();
+  VZ_RETS;
+}
+
+// A later mouthful: the tongue out again, the grab object plays animation rA11, the next piece
+// (rA10) eaten; rA10 then the piece after it.
+VZ_ROUTINE(zavivar_mouthful) {
+  VZ_BEGIN(zavivar_mouthful);
+  push(rA10);
+  push(rA8);
+  if (const u32 t = tongue_slot(rA13)) obj(t).ograv = static_cast<i32>(ani2_of(kTongueAni));
+  VZ_JSRP(a_tongue_extend_ani);
+  rA8 = pop();
+  rA9 = rA11;
+  VZ_JSRP(a_zavivar_grab_play);
+  rsnd_big_block();
+  VZ_SLEEP(8);
+  rA10 = pop();
+  rA9 = 0;
+  VZ_JSRP(a_tongue_eat_ani);
+  VZ_RETS;
+}
+
+}  // namespace vz
