@@ -8,7 +8,11 @@
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
+#include "game/fighters/characters.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/effect_services.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
@@ -31,6 +35,8 @@ VZ_DECLARE(xerin_grimtide_2);
 VZ_DECLARE(nessara_grimtide_1);
 VZ_DECLARE(zove_grimtide_2);
 VZ_DECLARE(zavivar_grimtide_1);
+VZ_DECLARE(zavivar_grimtide_2);
+VZ_DECLARE(skarn_grimtide_2);
 
 u32 grimtide_9_19_script(u32 table, u32 ch) {
   struct Row {
@@ -38,9 +44,10 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
     const CodePoint* first;
     const CodePoint* second;
   };
-  const Row rows[] = {{9, &a_dorin_grimtide_1, nullptr},   {11, &a_irrath_grimtide_1, nullptr},
-                      {12, nullptr, &a_xerin_grimtide_2},  {15, &a_nessara_grimtide_1, nullptr},
-                      {16, nullptr, &a_zove_grimtide_2},   {19, &a_zavivar_grimtide_1, nullptr}};
+  const Row rows[] = {{9, &a_dorin_grimtide_1, nullptr},   {10, nullptr, &a_skarn_grimtide_2},
+                      {11, &a_irrath_grimtide_1, nullptr}, {12, nullptr, &a_xerin_grimtide_2},
+                      {15, &a_nessara_grimtide_1, nullptr}, {16, nullptr, &a_zove_grimtide_2},
+                      {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
   for (const Row& r : rows)
     if (r.ch == ch) {
       const CodePoint* at = table == 1 ? r.first : r.second;
@@ -64,6 +71,10 @@ constexpr u32 kAniLaidDown = 37, kAniRise = 24, kAniZoveUpper = 11;
 constexpr i32 kGrabDx = -23;
 constexpr i32 kGrabZ = 256 << 16;
 constexpr u32 kTongueAni = 30, kGrabFirst = 27;
+constexpr u32 kMouthAni = 31;
+constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92;
+constexpr u32 kAniScaredPose = 72, kAniRunOff = 70;
+constexpr u16 kScaredDoubleFlag = 0x80;
 
 u32 ani2_of(u32 n) {
   rA9 = n;
@@ -121,6 +132,47 @@ u32 helper_proc(u16 id, u32 at) {
   return p;
 }
 void complete() { call(a_death_blow_complete); }
+// A multipart object of script rA9 with my object id on `on`, moved by dx, dy, at depth z,
+// inserted -> the object (0: pool full); rA9 past its first frame.
+u32 multipart_on(u32 on, i32 dx, i32 dy, i32 z) {
+  const u32 me_o = rA8;
+  gmo_proc();
+  const u32 o = rA8;
+  rA8 = me_o;
+  if (!o) return 0;
+  obj(o).ograv = static_cast<i32>(rA0);
+  obj(o).oid = obj(me_o).oid;
+  place_on(o, on);
+  rA8 = o;
+  shift_by(dx, dy);
+  obj(o).ozval = z;
+  insobja8();
+  rA8 = me_o;
+  return o;
+}
+void kill_multipart(u32 o) {
+  if (!o) return;
+  const u32 s2 = rA2;
+  rA2 = o;
+  kmo_proc();
+  rA2 = s2;
+}
+// One frame of the second object rA10 (script rA11) beside the attacker's.
+void step_second() {
+  const u32 s8 = rA8, s9 = rA9;
+  rA8 = rA10;
+  rA9 = rA11;
+  if (rA8 && rA9) do_next_a9_frame();
+  rA11 = rA9;
+  rA8 = s8, rA9 = s9;
+}
+// A shake of rA8 (shake_a8_up): `offset` (x low half, y high half) there and back, `ticks` each
+// way, `count` times.
+void shake_args(u32 offset, u32 ticks, u32 count) {
+  rA0 = offset;
+  rA1 = ticks;
+  rA2 = count;
+}
 
 }  // namespace grim919
 
@@ -454,6 +506,203 @@ VZ_ROUTINE(zavivar_mouthful) {
   rA9 = 0;
   VZ_JSRP(a_tongue_eat_ani);
   VZ_RETS;
+}
+
+// The tongue out, then a great mouth closes over the victim in two bites.
+VZ_DECLARE(zavivar_engulfed_1);
+VZ_DECLARE(zavivar_engulfed_2);
+VZ_DECLARE(zavivar_second_part);
+
+VZ_ROUTINE(zavivar_grimtide_2) {
+  VZ_BEGIN(zavivar_grimtide_2);
+  VZ_JSRP(a_grimtide_start);
+  push(rA8);
+  push(rA9);
+  VZ_JSRP(a_tongue_out_ani);
+  push(rA8);
+  VZ_JSRP(a_tongue_extend_ani);
+  rA8 = pop();
+  if (const u32 t = tongue_slot(rA13)) obj(t).ochar = 19;
+  ani2_of(kMouthAni);
+  rA10 = multipart_on(rA8, kMouthDx, kMouthDy, kMouthZ);
+  rA11 = rA9;
+  hand_him(a_zavivar_engulfed_1);
+  VZ_JSRP(a_zavivar_second_part);
+  hand_him(a_zavivar_engulfed_2);
+  VZ_JSRP(a_zavivar_second_part);
+  rA9 = pop();
+  rA8 = pop();
+  VZ_SLEEP(48);
+  complete();
+  VZ_JUMP(a_wait_forever);
+}
+
+// The second object rA10 plays its script rA11 to the next end word at 5; rA8 kept.
+VZ_ROUTINE(zavivar_second_part) {
+  VZ_BEGIN(zavivar_second_part);
+  if (!rA10) VZ_RETS;
+  push(rA8);
+  rA8 = rA10;
+  rA9 = rA11;
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  rA11 = rA9;
+  rA8 = pop();
+  VZ_RETS;
+}
+
+VZ_ROUTINE(zavivar_engulfed_1) {
+  VZ_BEGIN(zavivar_engulfed_1);
+  if (const u32 him = his_object()) {
+    const i32 own_y = obj_y(obj(rA8));
+    place_on(rA8, him);
+    shift_by(kEngulfDx, 0);
+    set_obj_y(obj(rA8), own_y);
+  }
+  face_opponent();
+  his_ochar_sound_of(19);
+  VZ_SLEEP(13);
+  his_ochar_sound_of(16);
+  VZ_JUMP(a_wait_forever);
+}
+
+VZ_ROUTINE(zavivar_engulfed_2) {
+  VZ_BEGIN(zavivar_engulfed_2);
+  set_inviso();
+  rA10 = 5;
+  create_fx_of(20);
+  call(a_death_scream);
+  VZ_JUMP(a_wait_forever);
+}
+
+// ---- Skarn ----
+
+VZ_DECLARE(skarn_scared);
+VZ_DECLARE(skarn_scared_double);
+VZ_DECLARE(skarn_double_steps);
+VZ_DECLARE(skarn_second_part);
+
+// His double comes out of him; the victim's own scared double runs off and he collapses.
+VZ_ROUTINE(skarn_grimtide_2) {
+  VZ_BEGIN(skarn_grimtide_2);
+  VZ_JSRP(a_grimtide_start);
+  ani2_of(6);
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(10);
+  push(rA9);
+  ani2_of(7);
+  rA10 = multipart_on(rA8, 0, 0, kFrontOfFighters);
+  rA11 = rA10 ? rA9 : 0;
+  rA9 = pop();
+  VZ_JSRP(a_skarn_double_steps);
+  ochar_sound_of(9);
+  rA0 = 5;
+  VZ_JSRP(a_skarn_second_part);
+  {
+    // His previous frame once more; his script stays where it is.
+    const u32 at = rA9;
+    rA9 = at - 8;
+    if (rd32(rA9)) do_next_a9_frame();
+    rA9 = at;
+  }
+  rA0 = 5;
+  VZ_JSRP(a_skarn_second_part);
+  VZ_SLEEP(6);
+  VZ_JSRP(a_skarn_double_steps);
+  hand_him(a_skarn_scared);
+  ochar_sound_of(9);
+  rA0 = 3;
+  VZ_JSRP(a_skarn_second_part);
+  VZ_JSRP(a_skarn_double_steps);
+  kill_multipart(rA10);
+  rA10 = 0;
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+// Three times: the second object a frame, the attacker a frame, 4 ticks.
+VZ_ROUTINE(skarn_double_steps) {
+  VZ_BEGIN(skarn_double_steps);
+  push(0);
+  while (rd32(rA12) < 3) {
+    wr32(rA12, rd32(rA12) + 1);
+    step_second();
+    do_next_a9_frame();
+    VZ_SLEEP(4);
+  }
+  pop();
+  VZ_RETS;
+}
+
+// The second object rA10 plays the next part of rA11 at rA0 ticks; rA8, rA9 kept.
+VZ_ROUTINE(skarn_second_part) {
+  VZ_BEGIN(skarn_second_part);
+  if (!rA10 || !rA11) VZ_RETS;
+  push(rA8);
+  push(rA9);
+  rA8 = rA10;
+  rA9 = rA11;
+  VZ_JSRP(a_mframew);
+  rA11 = rA9;
+  rA9 = pop();
+  rA8 = pop();
+  VZ_RETS;
+}
+
+VZ_ROUTINE(skarn_scared) {
+  VZ_BEGIN(skarn_scared);
+  center_around_me();
+  rA9 = kAniScaredPose;
+  pose_a9();
+  helper_proc(kFinishObjProcId, a_skarn_scared_double);
+  face_opponent();
+  call(a_death_scream);
+  rA0 = 0x10000;
+  away_x_vel();
+  shake_args(0x40000, 3, 12);
+  VZ_JSRP(a_shake_a8_up);
+  call(a_stop_me);
+  VZ_SLEEP(10);
+  VZ_JUMP(a_collapse_on_ground);
+}
+
+// rA8 the victim: his stance in his scared colours shakes, then runs off.
+VZ_ROUTINE(skarn_scared_double) {
+  VZ_BEGIN(skarn_scared_double);
+  {
+    const u32 victim = rA8;
+    const u16 ch = ch_of(victim);
+    rA9 = ochar_fake_stances.get(ch);
+    if (!rA9) VZ_SUCIDE;
+    gmo_proc();
+    const u32 o = rA8;
+    if (!o) VZ_SUCIDE;
+    obj(o).ograv = static_cast<i32>(rA0);
+    obj(o).oid = obj(victim).oid;
+    obj(o).ochar = obj(victim).ochar;
+    place_on(o, victim);
+    rA0 = static_cast<u32>(static_cast<i32>(ochar_scared_pals.get(ch)));
+    swpal();
+    obj(o).oflags = static_cast<i16>(obj(o).oflags | kScaredDoubleFlag);
+    insobja8();
+  }
+  rA9 = kAniScaredPose;
+  pose_a9();
+  rA0 = static_cast<u32>(-0x20000);
+  rA1 = 3;
+  call(a_set_proj_vel);
+  shake_args(0x40000, 3, 12);
+  VZ_JSRP(a_shake_a8_up);
+  stop_a8();
+  VZ_SLEEP(10);
+  rA0 = 0xA0000;
+  rA1 = 3;
+  call(a_set_proj_vel);
+  ani1_of(kAniRunOff);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_SUCIDE;
 }
 
 }  // namespace vz

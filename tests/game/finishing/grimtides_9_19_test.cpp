@@ -79,8 +79,8 @@ struct Row {
   i16 winner;
   bool winner_parked;
 };
-const Row kWritten[] = {{1, 9, false},  {1, 11, false}, {2, 12, false},
-                        {1, 15, false}, {2, 16, true},  {1, 19, true}};
+const Row kWritten[] = {{1, 9, false}, {2, 10, false}, {1, 11, false}, {2, 12, false},
+                        {1, 15, false}, {2, 16, true}, {1, 19, true},  {2, 19, true}};
 
 TEST_F(Grimtides919, EveryWrittenScriptIsInItsRow) {
   for (const Row& r : kWritten) {
@@ -106,7 +106,9 @@ TEST_F(Grimtides919, EveryScriptCompletesInTimeAndEndsAsItsRowSays) {
       }
       // The victory pose makes the winner visible with his shadow; a parked winner has none.
       EXPECT_NE(static_cast<bool>(od(0).oflags2 & kShadow), r.winner_parked);
-      EXPECT_TRUE(is_parked(p(1))) << test::wake_name(p(1));
+      // The victim never gets his controls back: parked, or lying where he fell.
+      const std::string v = test::wake_name(p(1));
+      EXPECT_TRUE(is_parked(p(1)) || v.find("collapse") != std::string::npos) << v;
     }
 }
 
