@@ -26,6 +26,8 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "source/machine/regs.h"
+#include "tools/datagen/anim_content.h"
+#include "tools/datagen/grimtide_content.h"
 
 namespace vz {
 
@@ -37,6 +39,9 @@ VZ_DECLARE(zove_grimtide_2);
 VZ_DECLARE(zavivar_grimtide_1);
 VZ_DECLARE(zavivar_grimtide_2);
 VZ_DECLARE(skarn_grimtide_2);
+VZ_DECLARE(wendo_grimtide_1);
+VZ_DECLARE(wendo_grimtide_2);
+VZ_DECLARE(remains_common);
 
 u32 grimtide_9_19_script(u32 table, u32 ch) {
   struct Row {
@@ -46,7 +51,7 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
   };
   const Row rows[] = {{9, &a_dorin_grimtide_1, nullptr},   {10, nullptr, &a_skarn_grimtide_2},
                       {11, &a_irrath_grimtide_1, nullptr}, {12, nullptr, &a_xerin_grimtide_2},
-                      {15, &a_nessara_grimtide_1, nullptr}, {16, nullptr, &a_zove_grimtide_2},
+                      {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, nullptr}, {16, nullptr, &a_zove_grimtide_2},
                       {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
   for (const Row& r : rows)
     if (r.ch == ch) {
@@ -75,6 +80,8 @@ constexpr u32 kMouthAni = 31;
 constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92;
 constexpr u32 kAniScaredPose = 72, kAniRunOff = 70;
 constexpr u16 kScaredDoubleFlag = 0x80;
+constexpr i32 kFallFrom = 432, kFallYVel = 0x20000, kFallGrav = 0x6000;
+constexpr u32 kFallShake = 0xA000A, kFallFx = 33, kWendoRemainsWait = 10, kWendoCrushWait = 20;
 
 u32 ani2_of(u32 n) {
   rA9 = n;
@@ -177,6 +184,16 @@ void shake_args(u32 offset, u32 ticks, u32 count) {
 }  // namespace grim919
 
 using namespace grim919;
+
+// Wendo Pello's remains script: the common remains, parts closed by end words.
+const GameArray<u32, content::grimtides::kMaxItems + 1> wendo_remains_script{"wendo_remains_script", [](u32 a) {
+  namespace gc = content::grimtides;
+  for (int i = 0; i < gc::kRemains.count; ++i, a += 4) {
+    const int item = gc::kRemains.items[size_t(i)];
+    wr32(a, item == gc::kEnd ? 0 : content::anims::pose_frame(gc::kWendoRemainsBank, content::poses::Pose(item)));
+  }
+  wr32(a, 0);
+}};
 
 // ---- Dorin Vey ----
 
@@ -572,6 +589,111 @@ VZ_ROUTINE(zavivar_engulfed_2) {
   rA10 = 5;
   create_fx_of(20);
   call(a_death_scream);
+  VZ_JUMP(a_wait_forever);
+}
+
+// ---- Wendo Pello ----
+
+VZ_DECLARE(wendo_remains);
+
+// He steps onto the victim and leaves remains in his place.
+VZ_ROUTINE(wendo_grimtide_1) {
+  VZ_BEGIN(wendo_grimtide_1);
+  VZ_JSRP(a_grimtide_start);
+  push(static_cast<u32>(obj_x(obj(rA8))));
+  sans_repell_for_good();
+  hand_him(a_wait_forever);
+  ochar_sound_of(7);
+  ochar_sound_of(6);
+  ani2_of(6);
+  rA0 = 4;
+  VZ_JSRP(a_backwards_ani2);
+  hand_him(a_wendo_remains);
+  match_me_with_him();
+  ani2_of(5);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  set_inviso();
+  VZ_SLEEP(96);
+  ochar_sound_of(6);
+  set_obj_x(obj(rA8), static_cast<i32>(pop()));
+  clear_inviso();
+  call(a_player_normpal);
+  ani2_of(6);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+VZ_ROUTINE(wendo_remains) {
+  VZ_BEGIN(wendo_remains);
+  center_around_me();
+  VZ_SLEEP(kWendoRemainsWait);
+  rA9 = wendo_remains_script.addr();
+  VZ_JUMP(a_remains_common);
+}
+
+VZ_DECLARE(wendo_falling);
+VZ_DECLARE(wendo_crushed);
+
+// He vanishes and a copy of him falls on the victim.
+VZ_ROUTINE(wendo_grimtide_2) {
+  VZ_BEGIN(wendo_grimtide_2);
+  VZ_JSRP(a_grimtide_start);
+  ochar_sound_of(6);
+  ani2_of(6);
+  rA0 = 4;
+  VZ_JSRP(a_backwards_ani2);
+  set_inviso();
+  helper_proc(kPieceProcId, a_wendo_falling);
+  VZ_SLEEP(96);
+  clear_inviso();
+  call(a_player_normpal);
+  ani2_of(6);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+// rA8 the attacker: the falling object drops from high above onto the victim; it stays.
+VZ_ROUTINE(wendo_falling) {
+  VZ_BEGIN(wendo_falling);
+  {
+    const u32 attacker = rA8, him = his_object();
+    rA5 = content::anims::pose_frame(static_cast<int>(ch_of(attacker)), content::grimtides::kWendoFallingFrame);
+    gso_dmawnz();
+    if (!rA8 || !him) VZ_SUCIDE;
+    obj(rA8).oid = obj(attacker).oid;
+    obj(rA8).ozval = kFrontOfFighters;
+    rA0 = static_cast<u32>(obj_x(obj(him)));
+    center_about_x();
+    set_obj_y(obj(rA8), ground_y.get() - kFallFrom);
+    insobja8();
+  }
+  rA11 = rA8;
+  hand_him(a_wendo_crushed);
+  rA8 = rA11;
+  rA1 = static_cast<u32>(kFallYVel);
+  rA10 = static_cast<u32>(kFallGrav);
+  VZ_JSRP(a_gravity_ani_ysize);
+  obj(rA8).ochar = 13;
+  ochar_sound_of(8);
+  screen_shake(kFallShake);
+  VZ_SUCIDE;
+}
+
+VZ_ROUTINE(wendo_crushed) {
+  VZ_BEGIN(wendo_crushed);
+  center_around_me();
+  VZ_SLEEP(kWendoCrushWait);
+  call(a_death_scream);
+  ani1_of(4);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  set_inviso();
+  create_fx_of(kFallFx);
   VZ_JUMP(a_wait_forever);
 }
 

@@ -79,4 +79,11 @@ inline constexpr P kMorvVictimFrame = P::frightened;
 // Ferrox's chest pieces: the middle piece, then the lower and upper piece, each two frames.
 inline constexpr std::array<P, 5> kFerroxPieces = {P::block, P::duck_half, P::duck, P::block_raise, P::jab_half};
 
+// ---- fighters 9 to 19 ----
+
+// Wendo Pello's second drops a curled-up copy of himself on the victim; his first leaves remains
+// (the common remains, drawn from his bank).
+inline constexpr P kWendoFallingFrame = P::duck_block;
+inline constexpr int kWendoRemainsBank = 13;
+
 }  // namespace vz::content::grimtides
