@@ -40,6 +40,7 @@ VZ_DECLARE(zavivar_grimtide_1);
 VZ_DECLARE(zavivar_grimtide_2);
 VZ_DECLARE(skarn_grimtide_2);
 VZ_DECLARE(wendo_grimtide_1);
+VZ_DECLARE(nessara_grimtide_2);
 VZ_DECLARE(wendo_grimtide_2);
 VZ_DECLARE(remains_common);
 
@@ -51,7 +52,7 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
   };
   const Row rows[] = {{9, &a_dorin_grimtide_1, nullptr},   {10, nullptr, &a_skarn_grimtide_2},
                       {11, &a_irrath_grimtide_1, nullptr}, {12, nullptr, &a_xerin_grimtide_2},
-                      {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, nullptr}, {16, nullptr, &a_zove_grimtide_2},
+                      {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {16, nullptr, &a_zove_grimtide_2},
                       {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
   for (const Row& r : rows)
     if (r.ch == ch) {
@@ -80,6 +81,7 @@ constexpr u32 kMouthAni = 31;
 constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92;
 constexpr u32 kAniScaredPose = 72, kAniRunOff = 70;
 constexpr u16 kScaredDoubleFlag = 0x80;
+constexpr u32 kStretchPose = 37, kStretchCycles = 3, kStretchGone = 24;
 constexpr i32 kFallFrom = 432, kFallYVel = 0x20000, kFallGrav = 0x6000;
 constexpr u32 kFallShake = 0xA000A, kFallFx = 33, kWendoRemainsWait = 10, kWendoCrushWait = 20;
 
@@ -405,6 +407,64 @@ VZ_ROUTINE(nessara_grimtide_1) {
   VZ_SLEEP(16);
   complete();
   VZ_JUMP(a_victory_animation);
+}
+
+// His stretch script from its start, shifted for the fighters whose frames sit higher or lower.
+i32 stretch_dy(u16 ch) { return ch == 31 ? -50 : ch == 28 ? 20 : ch == 33 ? -27 : 0; }
+// The fighters whose stretch starts from the eighth word of the posing animation.
+u32 stretch_pose_word(u16 ch) { return ch == 7 || ch == 8 || ch == 14 ? 7 : 0; }
+
+VZ_DECLARE(nessara_stretched);
+
+VZ_ROUTINE(nessara_grimtide_2) {
+  VZ_BEGIN(nessara_grimtide_2);
+  VZ_JSRP(a_grimtide_start);
+  sans_repell_for_good();
+  ani2_of(6);
+  rA0 = 6;
+  VZ_JSRP(a_mframew);
+  ochar_sound_of(13);
+  {
+    const u32 s9 = rA9;
+    rA0 = a_player_normpal.address();
+    calla_for_him();
+    if (const u32 him = his_object()) {
+      rA9 = kStretchPose | stretch_pose_word(ch_of(him)) << 16;
+      pose_him_a9();
+    }
+    rA9 = s9;
+  }
+  hand_him(a_wait_forever);
+  VZ_SLEEP(64);
+  hand_him(a_nessara_stretched);
+  if (const u32 hp = his_process()) proc(hp).pa11 = ochar_stretch_animations.addr();
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(80);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+// rA11 the stretch table: three stretches, each with screams and a shake, then gone.
+VZ_ROUTINE(nessara_stretched) {
+  VZ_BEGIN(nessara_stretched);
+  {
+    const u16 ch = ch_of(rA8);
+    rA9 = rA11 ? rd32(rA11 + 4 * ch) : 0;
+    set_obj_y(obj(rA8), obj_y(obj(rA8)) + stretch_dy(ch));
+  }
+  for (rA10 = 0; rA10 < kStretchCycles; ++rA10) {
+    triple_sound_of(36);
+    triple_sound_of(37);
+    call(a_death_scream);
+    if (rA9 && rd32(rA9)) do_next_a9_frame();
+    shake_args(0x30003, 3, 8);
+    VZ_JSRP(a_shake_a8_up);
+  }
+  set_inviso();
+  create_fx_of(kStretchGone);
+  VZ_JSRP(a_white_flash);
+  VZ_JUMP(a_wait_forever);
 }
 
 // ---- Zove ----

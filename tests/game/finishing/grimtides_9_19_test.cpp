@@ -81,7 +81,7 @@ struct Row {
 };
 const Row kWritten[] = {{1, 9, false}, {2, 10, false}, {1, 11, false}, {2, 12, false},
                         {1, 13, false}, {2, 13, false},
-                        {1, 15, false}, {2, 16, true}, {1, 19, true},  {2, 19, true}};
+                        {1, 15, false}, {2, 15, false}, {2, 16, true}, {1, 19, true},  {2, 19, true}};
 
 TEST_F(Grimtides919, EveryWrittenScriptIsInItsRow) {
   for (const Row& r : kWritten) {
@@ -144,6 +144,32 @@ TEST_F(Grimtides919, ZoveOutOfReachGivesNoFinishingBlow) {
     EXPECT_EQ(obj_x(od(1)) != x1 || obj_y(od(1)) != y1, c.blow) << "launched and dropped";
     // Without the blow the winner poses at once (visible, with his shadow); with it he stays put.
     EXPECT_NE(static_cast<bool>(od(0).oflags2 & kShadow), c.blow);
+  }
+}
+
+// Nessara's stretch shifts the fighters whose frames sit higher or lower: the victim's first
+// tick in the stretch moves him by the shift plus the shake's first step (an ordinary victim's).
+TEST_F(Grimtides919, NessaraShiftsTheStretchForTheirFrames) {
+  struct Case {
+    i16 victim;
+    i32 dy;
+  };
+  i32 ordinary = 0;
+  for (const Case& c : {Case{5, 0}, Case{28, 20}, Case{31, -50}, Case{33, -27}}) {
+    SCOPED_TRACE(c.victim);
+    fresh(15, c.victim);
+    start(2, 15);
+    bool handed = false;
+    for (u32 k = 1; k <= 300 && !handed; ++k) {
+      frame();
+      handed = test::wake_name(p(1)).rfind("nessara_stretched", 0) == 0;
+    }
+    ASSERT_TRUE(handed);
+    const i32 before = obj_y(od(1));
+    frame();
+    const i32 moved = obj_y(od(1)) - before;
+    if (c.victim == 5) ordinary = moved;
+    EXPECT_EQ(moved - ordinary, c.dy);
   }
 }
 
