@@ -40,6 +40,7 @@ VZ_DECLARE(zavivar_grimtide_1);
 VZ_DECLARE(zavivar_grimtide_2);
 VZ_DECLARE(skarn_grimtide_2);
 VZ_DECLARE(wendo_grimtide_1);
+VZ_DECLARE(derod_grimtide_2);
 VZ_DECLARE(nessara_grimtide_2);
 VZ_DECLARE(wendo_grimtide_2);
 VZ_DECLARE(remains_common);
@@ -52,7 +53,7 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
   };
   const Row rows[] = {{9, &a_dorin_grimtide_1, nullptr},   {10, nullptr, &a_skarn_grimtide_2},
                       {11, &a_irrath_grimtide_1, nullptr}, {12, nullptr, &a_xerin_grimtide_2},
-                      {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {16, nullptr, &a_zove_grimtide_2},
+                      {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {14, nullptr, &a_derod_grimtide_2}, {16, nullptr, &a_zove_grimtide_2},
                       {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
   for (const Row& r : rows)
     if (r.ch == ch) {
@@ -81,6 +82,8 @@ constexpr u32 kMouthAni = 31;
 constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92;
 constexpr u32 kAniScaredPose = 72, kAniRunOff = 70;
 constexpr u16 kScaredDoubleFlag = 0x80;
+constexpr u16 kFallingBlockId = 0x20;
+constexpr i32 kBlockAbove = 16, kBlockYVel = 0x20000, kBlockGrav = 0x2000, kBlockNear = 128;
 constexpr u32 kStretchPose = 37, kStretchCycles = 3, kStretchGone = 24;
 constexpr i32 kFallFrom = 432, kFallYVel = 0x20000, kFallGrav = 0x6000;
 constexpr u32 kFallShake = 0xA000A, kFallFx = 33, kWendoRemainsWait = 10, kWendoCrushWait = 20;
@@ -186,6 +189,34 @@ void shake_args(u32 offset, u32 ticks, u32 count) {
 }  // namespace grim919
 
 using namespace grim919;
+
+namespace grim919 {
+constexpr u32 kPoseWords = content::grimtides::kMaxItems + 1;
+}  // namespace grim919
+
+// Every fighter's pose script in his own bank, none for the bosses.
+const GameArray<u32, kCharacters * kPoseWords> grimtide_pose_blocks{"grimtide_pose_blocks", [](u32 a) {
+  namespace gc = content::grimtides;
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    u32 at = a + 4 * kPoseWords * ch;
+    for (int i = 0; i < gc::kPoseScript.count; ++i, at += 4) {
+      const int item = gc::kPoseScript.items[size_t(i)];
+      wr32(at, item == gc::kEnd ? 0 : content::anims::pose_frame(static_cast<int>(ch), content::poses::Pose(item)));
+    }
+  }
+}};
+const GameArray<u32, kCharacters> ochar_pose_scripts{"ochar_pose_scripts", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch)
+    wr32(a + 4 * ch, content::grimtides::has_pose_script(static_cast<int>(ch))
+                         ? grimtide_pose_blocks.addr() + 4 * kPoseWords * ch : 0);
+}};
+// How far before Derod the victim stands for the falling block, by his character.
+const GameArray<i16, kCharacters> ochar_fall_dists{"ochar_fall_dists", [](u32 a) {
+  constexpr i16 kDists[kCharacters] = {112, 112, 128, 128, 112, 112, 112, 128, 128, 96,  96,  93,  112,
+                                       96,  144, 112, 112, 112, 116, 116, 116, 116, 116, 116, 0,   0,
+                                       116, 116, 112, 104, 0,   112, 0,   112, 116, 106, 104};
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kDists[ch]));
+}};
 
 // Wendo Pello's remains script: the common remains, parts closed by end words.
 const GameArray<u32, content::grimtides::kMaxItems + 1> wendo_remains_script{"wendo_remains_script", [](u32 a) {
@@ -754,6 +785,98 @@ VZ_ROUTINE(wendo_crushed) {
   VZ_JSRP(a_mframew);
   set_inviso();
   create_fx_of(kFallFx);
+  VZ_JUMP(a_wait_forever);
+}
+
+// ---- Derod ----
+
+VZ_DECLARE(derod_flattened_wait);
+VZ_DECLARE(derod_block_drop);
+VZ_DECLARE(derod_crushed);
+
+// A block falls from above onto the victim standing before him.
+VZ_ROUTINE(derod_grimtide_2) {
+  VZ_BEGIN(derod_grimtide_2);
+  VZ_JSRP(a_grimtide_start);
+  ochar_sound_of(0);
+  ani2_of(15);
+  rA0 = 6;
+  VZ_JSRP(a_mframew);
+  hand_him(a_derod_flattened_wait);
+  ochar_sound_of(1);
+  VZ_SLEEP(8);
+  {
+    const u32 me_o = rA8, s9 = rA9;
+    rA5 = content::anims::pose_frame(static_cast<int>(ch_of(me_o)), content::grimtides::kDerodFallingFrame);
+    gso_dmawnz();
+    const u32 block = rA8;
+    rA8 = me_o;
+    if (block) {
+      obj(block).oid = obj(me_o).oid;
+      place_on(block, me_o);
+      set_obj_y(obj(block), obj_y(obj(block)) - kBlockAbove);
+      rA8 = block;
+      insobja8();
+      rA8 = me_o;
+      rA10 = block;
+      helper_proc(kFallingBlockId, a_derod_block_drop);
+    }
+    rA9 = s9;
+  }
+  ochar_sound_of(2);
+  rA0 = 6;
+  VZ_JSRP(a_mframew);
+  delete_slave();
+  VZ_SLEEP(48);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+VZ_ROUTINE(derod_flattened_wait) {
+  VZ_BEGIN(derod_flattened_wait);
+  call(a_player_normpal);
+  face_opponent();
+  {
+    const u16 ch = ch_of(rA8);
+    rA9 = ochar_pose_scripts.get(ch);
+    if (rA9 && rd32(rA9 + 12)) {
+      rA9 += 12;
+      do_next_a9_frame();
+    }
+  }
+  call(a_death_scream);
+  if (const u32 him = his_object()) {
+    place_on(rA8, him);
+    flip_multi();
+    shift_by(-ochar_fall_dists.get(ch_of(rA8)), 0);
+  }
+  VZ_JUMP(a_wait_forever);
+}
+
+// rA10 the block: it falls faster and faster until it is near the ground, then the victim is
+// crushed and the block goes.
+VZ_ROUTINE(derod_block_drop) {
+  VZ_BEGIN(derod_block_drop);
+  obj(rA10).oyvel = kBlockYVel;
+  while (ground_y.get() - obj_y(obj(rA10)) > kBlockNear) {
+    VZ_SLEEP(1);
+    obj(rA10).oyvel = add_wrap(obj(rA10).oyvel, kBlockGrav);
+  }
+  hand_him(a_derod_crushed);
+  rA0 = rA10;
+  delobjp();
+  VZ_SUCIDE;
+}
+
+VZ_ROUTINE(derod_crushed) {
+  VZ_BEGIN(derod_crushed);
+  rsnd_big_block();
+  shake_args(0x20000, 2, 4);
+  VZ_JSRP(a_shake_a8_up);
+  VZ_SLEEP(32);
+  set_inviso();
+  create_fx_of(kStretchGone);
+  VZ_JSRP(a_white_flash);
   VZ_JUMP(a_wait_forever);
 }
 

@@ -86,4 +86,13 @@ inline constexpr std::array<P, 5> kFerroxPieces = {P::block, P::duck_half, P::du
 inline constexpr P kWendoFallingFrame = P::duck_block;
 inline constexpr int kWendoRemainsBank = 13;
 
+// Derod's second drops a heavy block on the victim: a frame of his own bank.
+inline constexpr P kDerodFallingFrame = P::block;
+
+// Every fighter's pose script (none for the bosses): the scripts show words from the third or
+// fourth on: the sagging, the flattened heap, the last twitch.
+inline constexpr PoseScript kPoseScript = {
+    {pi(P::stance), pi(P::hit), pi(P::hit_low), pi(P::sit_up), pi(P::kneel), pi(P::duck), kEnd}, 7};
+constexpr bool has_pose_script(int ch) { return !(ch == 24 || ch == 25 || ch == 30 || ch == 32); }
+
 }  // namespace vz::content::grimtides
