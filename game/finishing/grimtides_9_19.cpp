@@ -25,6 +25,7 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
+#include "game/specials/projectiles.h"
 #include "source/machine/regs.h"
 #include "tools/datagen/anim_content.h"
 #include "tools/datagen/grimtide_content.h"
@@ -32,6 +33,7 @@
 namespace vz {
 
 VZ_DECLARE(dorin_grimtide_1);
+VZ_DECLARE(dorin_grimtide_2);
 VZ_DECLARE(irrath_grimtide_1);
 VZ_DECLARE(xerin_grimtide_2);
 VZ_DECLARE(nessara_grimtide_1);
@@ -51,7 +53,7 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
     const CodePoint* first;
     const CodePoint* second;
   };
-  const Row rows[] = {{9, &a_dorin_grimtide_1, nullptr},   {10, nullptr, &a_skarn_grimtide_2},
+  const Row rows[] = {{9, &a_dorin_grimtide_1, &a_dorin_grimtide_2},   {10, nullptr, &a_skarn_grimtide_2},
                       {11, &a_irrath_grimtide_1, nullptr}, {12, nullptr, &a_xerin_grimtide_2},
                       {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {14, nullptr, &a_derod_grimtide_2}, {16, nullptr, &a_zove_grimtide_2},
                       {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
@@ -83,6 +85,10 @@ constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92
 constexpr u32 kAniScaredPose = 72, kAniRunOff = 70;
 constexpr u16 kScaredDoubleFlag = 0x80;
 constexpr u16 kFallingBlockId = 0x20;
+constexpr i32 kBladeSpeed = 13 << 16, kBladeDx = 64, kBladeDy = 96, kBladeNear = 10;
+constexpr i32 kPieceGrav = 0x6000, kPieceHop = -0x20000;
+constexpr u32 kBladeRest = 16, kBladeSound = 8, kCutDone = 10;
+constexpr i32 kBladeDepths[3] = {16, 48, 96};
 constexpr i32 kBlockAbove = 16, kBlockYVel = 0x20000, kBlockGrav = 0x2000, kBlockNear = 128;
 constexpr u32 kStretchPose = 37, kStretchCycles = 3, kStretchGone = 24;
 constexpr i32 kFallFrom = 432, kFallYVel = 0x20000, kFallGrav = 0x6000;
@@ -878,6 +884,156 @@ VZ_ROUTINE(derod_crushed) {
   create_fx_of(kStretchGone);
   VZ_JSRP(a_white_flash);
   VZ_JUMP(a_wait_forever);
+}
+
+// ---- Dorin Vey's blade ----
+
+// The cut victim's cells in his process data: the blade's velocity and the next piece to knock
+// off (0: none left).
+namespace grim919 {
+inline u32 blade_vel_slot(u32 p) { return pdata<FighterData>(p).pcell8; }
+inline void set_blade_vel_slot(u32 p, u32 v) { pdata<FighterData>(p).pcell8 = v; }
+}  // namespace grim919
+
+VZ_DECLARE(dorin_blade);
+VZ_DECLARE(dorin_blade_away);
+VZ_DECLARE(dorin_cut);
+VZ_DECLARE(dorin_piece_off);
+
+// A blade flies through the victim four times; the first pass cuts him, the others knock off a
+// piece each.
+VZ_ROUTINE(dorin_grimtide_2) {
+  VZ_BEGIN(dorin_grimtide_2);
+  as_him([] { center_around_me(); });
+  VZ_JSRP(a_grimtide_start);
+  rA9 = 4;
+  pose2_a9();
+  VZ_SLEEP(16);
+  ochar_sound_of(1);
+  ani2_of(4);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  hand_him(a_wait_forever);
+  if (const u32 hp = his_process()) proc(hp).pa11 = 0;
+  {
+    const u32 me_o = rA8, s9 = rA9, s10 = rA10;
+    get_proj_obj_m();
+    if (rA10) {
+      rA8 = rA10;
+      shift_by(kBladeDx, kBladeDy);
+      insobja8();
+      rA8 = me_o;
+      rA7 = a_dorin_blade;
+      create_proj_proc();
+    }
+    rA8 = me_o, rA9 = s9, rA10 = s10;
+  }
+  VZ_SLEEP(192);
+  ani2_of(4);
+  rA0 = 4;
+  VZ_JSRP(a_backwards_ani2);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+// rA8 the blade. rA11 counts the later passes.
+VZ_ROUTINE(dorin_blade) {
+  VZ_BEGIN(dorin_blade);
+  rA0 = static_cast<u32>(kBladeSpeed);
+  rA1 = kNeverAdvance;
+  call(a_set_proj_vel);
+  hand_him(a_dorin_cut);
+  if (const u32 hp = his_process()) set_blade_vel_slot(hp, static_cast<u32>(obj(rA8).oxvel));
+  ochar_sound_of(kBladeSound);
+  VZ_JSRP(a_dorin_blade_away);
+  for (rA11 = 0; rA11 < 3; ++rA11) {
+    flip_multi();
+    rA0 = static_cast<u32>(kBladeSpeed);
+    rA1 = kNeverAdvance;
+    call(a_set_proj_vel);
+    if (const u32 him = his_object()) {
+      const u32 me_o = rA8;
+      rA8 = him;
+      highest_mpart();
+      rA8 = me_o;
+      set_obj_y(obj(rA8), static_cast<i32>(rA0) + kBladeDepths[rA11]);
+    }
+    for (;;) {
+      get_x_dist();
+      if (static_cast<i32>(rA3) <= kBladeNear) break;
+      VZ_SLEEP(1);
+    }
+    call(a_his_death_scream);
+    hand_him(a_dorin_cut);
+    if (const u32 hp = his_process()) set_blade_vel_slot(hp, static_cast<u32>(obj(rA8).oxvel));
+    ochar_sound_of(kBladeSound);
+    VZ_JSRP(a_dorin_blade_away);
+  }
+  VZ_SUCIDE;
+}
+
+// Flies until off the screen, stops, rests.
+VZ_ROUTINE(dorin_blade_away) {
+  VZ_BEGIN(dorin_blade_away);
+  for (;;) {
+    proj_onscreen_test();
+    if (!rC) break;
+    VZ_SLEEP(1);
+  }
+  stop_a8();
+  VZ_SLEEP(kBladeRest);
+  VZ_RETS;
+}
+
+// The victim's side of each pass. First: he turns into his pieces where he stands. Later: the
+// next piece is knocked off with the blade's velocity.
+VZ_ROUTINE(dorin_cut) {
+  VZ_BEGIN(dorin_cut);
+  if (!rA11) {
+    rA11 = kCutDone;
+    set_inviso();
+    set_first_piece_slot(rA13, 0);
+    const u32 list = ochar_cutups.get(ch_of(rA8));
+    const u32 me_obj = rA8;
+    u32 last = 0;
+    i32 z = 10;
+    for (u32 at = list; at && rd32(at); at += 4, --z) {
+      rA10 = me_obj;
+      make_cutup_piece(rd32(at), z);
+      if (!rA8) continue;  // pool full: that piece is left out
+      obj(rA8).ograv = 0;
+      if (last) obj(last).ograv = static_cast<i32>(rA8);
+      else set_first_piece_slot(rA13, rA8);
+      last = rA8;
+    }
+    rA8 = me_obj;
+  } else if (const u32 piece = first_piece_slot(rA13)) {
+    set_first_piece_slot(rA13, static_cast<u32>(obj(piece).ograv));
+    const u32 me_obj = rA8, s10 = rA10;
+    rA8 = piece;
+    rA10 = blade_vel_slot(rA13);
+    helper_proc(kPieceProcId, a_dorin_piece_off);
+    rA8 = me_obj, rA10 = s10;
+  }
+  VZ_JUMP(a_wait_forever);
+}
+
+// rA8 the piece, rA10 the blade's velocity: it drops, lands, hops once and lies there.
+VZ_ROUTINE(dorin_piece_off) {
+  VZ_BEGIN(dorin_piece_off);
+  rA11 = static_cast<u32>(static_cast<i32>(rA10) >> 1);
+  obj(rA8).oxvel = static_cast<i32>(rA11);
+  rA1 = 0;
+  rA10 = kPieceGrav;
+  VZ_JSRP(a_gravity_ani_ysize);
+  rsnd_stab();
+  rA11 = static_cast<u32>(static_cast<i32>(rA11) >> 1);
+  obj(rA8).oxvel = static_cast<i32>(rA11);
+  rA1 = static_cast<u32>(kPieceHop);
+  rA10 = kPieceGrav;
+  VZ_JSRP(a_gravity_ani_ysize);
+  rsnd_stab();
+  VZ_SUCIDE;
 }
 
 // ---- Skarn ----

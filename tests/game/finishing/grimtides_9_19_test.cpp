@@ -79,7 +79,7 @@ struct Row {
   i16 winner;
   bool winner_parked;
 };
-const Row kWritten[] = {{1, 9, false}, {2, 10, false}, {1, 11, false}, {2, 12, false},
+const Row kWritten[] = {{1, 9, false}, {2, 9, false}, {2, 10, false}, {1, 11, false}, {2, 12, false},
                         {1, 13, false}, {2, 13, false},
                         {2, 14, false}, {1, 15, false}, {2, 15, false}, {2, 16, true}, {1, 19, true},  {2, 19, true}};
 
@@ -125,6 +125,29 @@ TEST_F(Grimtides919, ZavivarEatsThreePiecesAndLeavesTheFourth) {
     ASSERT_NO_THROW(run_script(1, 19, 400)) << last_code_fault();
     EXPECT_EQ(pieces_left(), c.left);
     EXPECT_TRUE(od(1).oflags2 & kInviso);
+  }
+}
+
+// Dorin Vey's blade: the first pass cuts the victim into his four pieces where he stands, passes
+// two to four knock off one piece each; the fourth stays where he stood. A boss has no pieces.
+TEST_F(Grimtides919, DorinsBladeKnocksOffThreePieces) {
+  struct Case {
+    i16 victim;
+    u32 pieces, moved;
+  };
+  for (const Case& c : {Case{5, 4, 3}, Case{33, 4, 3}, Case{24, 0, 0}}) {
+    SCOPED_TRACE(c.victim);
+    fresh(9, c.victim);
+    const i32 x1 = obj_x(od(1));
+    ASSERT_NO_THROW(run_script(2, 9, 400)) << last_code_fault();
+    u32 pieces = 0, moved = 0;
+    for (u32 q = objlst.get(); q; q = obj(q).olink)
+      if (obj(q).oid == od(1).oid && obj(q).ozval >= 7 && obj(q).ozval <= 10) {
+        ++pieces;
+        if (obj_x(obj(q)) != x1) ++moved;
+      }
+    EXPECT_EQ(pieces, c.pieces);
+    EXPECT_EQ(moved, c.moved);
   }
 }
 
