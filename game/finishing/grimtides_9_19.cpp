@@ -35,6 +35,7 @@ namespace vz {
 VZ_DECLARE(dorin_grimtide_1);
 VZ_DECLARE(dorin_grimtide_2);
 VZ_DECLARE(irrath_grimtide_1);
+VZ_DECLARE(xerin_grimtide_1);
 VZ_DECLARE(xerin_grimtide_2);
 VZ_DECLARE(nessara_grimtide_1);
 VZ_DECLARE(zove_grimtide_2);
@@ -54,7 +55,7 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
     const CodePoint* second;
   };
   const Row rows[] = {{9, &a_dorin_grimtide_1, &a_dorin_grimtide_2},   {10, nullptr, &a_skarn_grimtide_2},
-                      {11, &a_irrath_grimtide_1, nullptr}, {12, nullptr, &a_xerin_grimtide_2},
+                      {11, &a_irrath_grimtide_1, nullptr}, {12, &a_xerin_grimtide_1, &a_xerin_grimtide_2},
                       {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {14, nullptr, &a_derod_grimtide_2}, {16, nullptr, &a_zove_grimtide_2},
                       {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
   for (const Row& r : rows)
@@ -84,7 +85,10 @@ constexpr u32 kMouthAni = 31;
 constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92;
 constexpr u32 kAniScaredPose = 72, kAniRunOff = 70;
 constexpr u16 kScaredDoubleFlag = 0x80;
-constexpr u16 kFallingBlockId = 0x20;
+constexpr u16 kFallingBlockId = 0x20, kLaidFrameId = 0x100;
+constexpr i32 kLaidDx = -160, kLaidDy = 80, kStruckDy = -10;
+constexpr u32 kLaidShake = 0x30003, kStruckShake = 0x60006, kStruckFx = 40;
+constexpr u32 kAniHeld = 50, kHeldFrom = 28, kAniStruckDown = 30, kAniTurnBack = 4;
 constexpr i32 kBladeSpeed = 13 << 16, kBladeDx = 64, kBladeDy = 96, kBladeNear = 10;
 constexpr i32 kPieceGrav = 0x6000, kPieceHop = -0x20000;
 constexpr u32 kBladeRest = 16, kBladeSound = 8, kCutDone = 10;
@@ -363,6 +367,86 @@ VZ_ROUTINE(xerin_grimtide_2) {
   VZ_JSRP(a_backwards_ani2);
   complete();
   VZ_JUMP(a_victory_animation);
+}
+
+VZ_DECLARE(xerin_lay_frame);
+VZ_DECLARE(xerin_struck);
+
+// A frame laid down before him; the victim held, then struck down.
+VZ_ROUTINE(xerin_grimtide_1) {
+  VZ_BEGIN(xerin_grimtide_1);
+  VZ_JSRP(a_grimtide_start);
+  sans_repell_for_good();
+  hand_him(a_wait_forever);
+  ani2_of(27);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  helper_proc(kLaidFrameId, a_xerin_lay_frame);
+  VZ_SLEEP(16);
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(16);
+  rA10 = his_object();
+  rA11 = 0;
+  if (rA10) {
+    const u32 me_o = rA8, s9 = rA9;
+    rA8 = rA10;
+    ani1_of(kAniHeld);
+    rA11 = rA9 + 4 * kHeldFrom;
+    // A short table (the bosses' art) has no such entry: he is not held.
+    const u32 w = rA9 ? rd32(rA11) : 0;
+    if (!w || !is_header(frame_header_addr(w))) rA10 = 0;
+    rA8 = me_o, rA9 = s9;
+  }
+  if (rA10) {
+    make_him_face_me();
+    rA0 = 4;
+    VZ_JSRP(a_double_mframew);
+  }
+  hand_him(a_xerin_struck);
+  VZ_SLEEP(32);
+  flip_multi();
+  rA9 = kAniTurnBack;
+  rA0 = 5;
+  VZ_JSRP(a_backwards_ani);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+// rA8 the attacker: a shake, his sound, the frame laid down before him; it stays.
+VZ_ROUTINE(xerin_lay_frame) {
+  VZ_BEGIN(xerin_lay_frame);
+  screen_shake(kLaidShake);
+  ochar_sound_of(7);
+  {
+    const u32 me_o = rA8;
+    rA5 = content::anims::pose_frame(static_cast<int>(ch_of(me_o)), content::grimtides::kXerinLaidFrame);
+    gso_dmawnz();
+    if (rA8) {
+      obj(rA8).oid = obj(me_o).oid;
+      place_on(rA8, me_o);
+      shift_by(kLaidDx, kLaidDy);
+      insobja8();
+    }
+  }
+  VZ_SUCIDE;
+}
+
+VZ_ROUTINE(xerin_struck) {
+  VZ_BEGIN(xerin_struck);
+  create_fx_of(kStruckFx);
+  screen_shake(kStruckShake);
+  call(a_death_scream);
+  rsnd_stab();
+  set_obj_y(obj(rA8), fighter(rA13).pground);
+  ani1_of(kAniStruckDown);
+  find_part2();
+  if (rd32(rA9)) {
+    while (rd32(rA9 + 4)) rA9 += 4;  // the part's last frame
+    do_next_a9_frame();
+  }
+  set_obj_y(obj(rA8), obj_y(obj(rA8)) + kStruckDy);
+  VZ_JUMP(a_wait_forever);
 }
 
 // Lifted and slowed to a hover, the winner's art rises over him, he becomes that art and drops.

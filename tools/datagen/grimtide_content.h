@@ -86,6 +86,9 @@ inline constexpr std::array<P, 5> kFerroxPieces = {P::block, P::duck_half, P::du
 inline constexpr P kWendoFallingFrame = P::duck_block;
 inline constexpr int kWendoRemainsBank = 13;
 
+// Xerin Morl's first lays down a frame of his own bank before him.
+inline constexpr P kXerinLaidFrame = P::sit_up;
+
 // Derod's second drops a heavy block on the victim: a frame of his own bank.
 inline constexpr P kDerodFallingFrame = P::block;
 
