@@ -135,24 +135,6 @@ void shift_by(i32 dx, i32 dy) {
   rA0 = s0, rA1 = s1;
 }
 u16 ch_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
-// A process of `id` at `at` from this one, with my rA8..rA11 and my opponent cells.
-u32 helper_proc(u16 id, u32 at) {
-  const u32 s1 = rA1, s7 = rA7, me_p = rA13;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  const u32 p = rA0;
-  rA1 = s1, rA7 = s7;
-  if (!p) return 0;
-  use_layout<FighterData>(p);
-  FighterData& d = pdata<FighterData>(p);
-  d.popp_obj = pdata<FighterData>(me_p).popp_obj;
-  d.popp_proc = pdata<FighterData>(me_p).popp_proc;
-  d.pslave = 0;
-  d.pflags = 0;
-  d.pground = pdata<FighterData>(me_p).pground;
-  return p;
-}
 void complete() { call(a_death_blow_complete); }
 // A multipart object of script rA9 with my object id on `on`, moved by dx, dy, at depth z,
 // inserted -> the object (0: pool full); rA9 past its first frame.
@@ -253,7 +235,7 @@ VZ_ROUTINE(dorin_grimtide_1) {
   VZ_JSRP(a_animate_a0_frames);
   screen_shake(0x40020);
   hand_him(a_dorin_pulled_in);
-  helper_proc(kSoundLoopId, a_dorin_sound_loop);
+  finish_helper_proc(kSoundLoopId, a_dorin_sound_loop);
   ani2_of(3);
   rA0 = 48 | 3u << 16;
   VZ_JSRP(a_animate_a0_frames);
@@ -381,7 +363,7 @@ VZ_ROUTINE(xerin_grimtide_1) {
   ani2_of(27);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  helper_proc(kLaidFrameId, a_xerin_lay_frame);
+  finish_helper_proc(kLaidFrameId, a_xerin_lay_frame);
   VZ_SLEEP(16);
   rA0 = 5;
   VZ_JSRP(a_mframew);
@@ -473,7 +455,7 @@ VZ_ROUTINE(xerin_lifted) {
     if (rA8) {
       ani2_of(kAniRise);
       rA8 = me_o;
-      helper_proc(kRisingId, a_spawn_rising_effect);
+      finish_helper_proc(kRisingId, a_spawn_rising_effect);
     }
     rA8 = me_o;
   }
@@ -827,7 +809,7 @@ VZ_ROUTINE(wendo_grimtide_2) {
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
   set_inviso();
-  helper_proc(kPieceProcId, a_wendo_falling);
+  finish_helper_proc(kPieceProcId, a_wendo_falling);
   VZ_SLEEP(96);
   clear_inviso();
   call(a_player_normpal);
@@ -909,7 +891,7 @@ VZ_ROUTINE(derod_grimtide_2) {
       insobja8();
       rA8 = me_o;
       rA10 = block;
-      helper_proc(kFallingBlockId, a_derod_block_drop);
+      finish_helper_proc(kFallingBlockId, a_derod_block_drop);
     }
     rA9 = s9;
   }
@@ -1076,27 +1058,13 @@ VZ_ROUTINE(dorin_cut) {
   if (!rA11) {
     rA11 = kCutDone;
     set_inviso();
-    set_first_piece_slot(rA13, 0);
-    const u32 list = ochar_cutups.get(ch_of(rA8));
-    const u32 me_obj = rA8;
-    u32 last = 0;
-    i32 z = 10;
-    for (u32 at = list; at && rd32(at); at += 4, --z) {
-      rA10 = me_obj;
-      make_cutup_piece(rd32(at), z);
-      if (!rA8) continue;  // pool full: that piece is left out
-      obj(rA8).ograv = 0;
-      if (last) obj(last).ograv = static_cast<i32>(rA8);
-      else set_first_piece_slot(rA13, rA8);
-      last = rA8;
-    }
-    rA8 = me_obj;
+    chain_cutup_pieces();
   } else if (const u32 piece = first_piece_slot(rA13)) {
     set_first_piece_slot(rA13, static_cast<u32>(obj(piece).ograv));
     const u32 me_obj = rA8, s10 = rA10;
     rA8 = piece;
     rA10 = blade_vel_slot(rA13);
-    helper_proc(kPieceProcId, a_dorin_piece_off);
+    finish_helper_proc(kPieceProcId, a_dorin_piece_off);
     rA8 = me_obj, rA10 = s10;
   }
   VZ_JUMP(a_wait_forever);
@@ -1200,7 +1168,7 @@ VZ_ROUTINE(skarn_scared) {
   center_around_me();
   rA9 = kAniScaredPose;
   pose_a9();
-  helper_proc(kFinishObjProcId, a_skarn_scared_double);
+  finish_helper_proc(kFinishObjProcId, a_skarn_scared_double);
   face_opponent();
   call(a_death_scream);
   rA0 = 0x10000;
