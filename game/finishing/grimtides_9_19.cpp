@@ -38,6 +38,7 @@ VZ_DECLARE(irrath_grimtide_1);
 VZ_DECLARE(xerin_grimtide_1);
 VZ_DECLARE(xerin_grimtide_2);
 VZ_DECLARE(nessara_grimtide_1);
+VZ_DECLARE(zove_grimtide_1);
 VZ_DECLARE(zove_grimtide_2);
 VZ_DECLARE(zavivar_grimtide_1);
 VZ_DECLARE(zavivar_grimtide_2);
@@ -56,7 +57,7 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
   };
   const Row rows[] = {{9, &a_dorin_grimtide_1, &a_dorin_grimtide_2},   {10, nullptr, &a_skarn_grimtide_2},
                       {11, &a_irrath_grimtide_1, nullptr}, {12, &a_xerin_grimtide_1, &a_xerin_grimtide_2},
-                      {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {14, nullptr, &a_derod_grimtide_2}, {16, nullptr, &a_zove_grimtide_2},
+                      {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {14, nullptr, &a_derod_grimtide_2}, {16, &a_zove_grimtide_1, &a_zove_grimtide_2},
                       {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
   for (const Row& r : rows)
     if (r.ch == ch) {
@@ -85,6 +86,7 @@ constexpr u32 kMouthAni = 31;
 constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92;
 constexpr u32 kAniScaredPose = 72, kAniRunOff = 70;
 constexpr u16 kScaredDoubleFlag = 0x80;
+constexpr u32 kShakenBlood = 5;
 constexpr u16 kFallingBlockId = 0x20, kLaidFrameId = 0x100;
 constexpr i32 kLaidDx = -160, kLaidDy = 80, kStruckDy = -10;
 constexpr u32 kLaidShake = 0x30003, kStruckShake = 0x60006, kStruckFx = 40;
@@ -208,6 +210,14 @@ const GameArray<i16, kCharacters> ochar_fall_dists{"ochar_fall_dists", [](u32 a)
                                        96,  144, 112, 112, 112, 116, 116, 116, 116, 116, 116, 0,   0,
                                        116, 116, 112, 104, 0,   112, 0,   112, 116, 106, 104};
   for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kDists[ch]));
+}};
+
+// The shaken victim's blur: the palette of its first frame, four frames, round again.
+const GameArray<u32, 7> zove_shake_blur{"zove_shake_blur", [](u32 a) {
+  namespace gc = content::grimtides;
+  const auto f = [](size_t i) { return content::anims::pose_frame(16, gc::kZoveShakeFrames[i]); };
+  const u32 words[7] = {kAniSwpal, f(0), f(1), f(2), f(1), kAniJump, a + 4};
+  for (u32 i = 0; i < 7; ++i) wr32(a + 4 * i, words[i]);
 }};
 
 // Wendo Pello's remains script: the common remains, parts closed by end words.
@@ -571,6 +581,100 @@ VZ_ROUTINE(nessara_stretched) {
 }
 
 // ---- Zove ----
+
+VZ_DECLARE(zove_bleeding);
+VZ_DECLARE(zove_double_steps);
+VZ_DECLARE(zove_victim_gone);
+
+namespace grim919 {
+constexpr u32 kAniShaken = 68, kAniZoveShake = 10, kShakenVoice = 8, kShakeGoneDx = 128;
+u32 steps(u32 count, u32 ticks) { return count | ticks << 16; }
+void shaken_voice() {
+  const u32 s0 = rA0;
+  rA0 = kShakenVoice;
+  his_group_sound();
+  rA0 = s0;
+}
+}  // namespace grim919
+
+// The victim shaken faster and faster until he is a blur and goes.
+VZ_ROUTINE(zove_grimtide_1) {
+  VZ_BEGIN(zove_grimtide_1);
+  VZ_JSRP(a_grimtide_start);
+  sans_repell_for_good();
+  ani2_of(kAniZoveShake);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  set_his_noedge();
+  hand_him(a_zove_bleeding);
+  rA11 = kAniShaken;
+  get_his_a11_ani();
+  match_him_with_me_f();
+  if (rA10) double_next_a9();
+  shake_args(0x30000, 3, 5);
+  VZ_JSRP(a_shake_him_up);
+  shaken_voice();
+  rA0 = steps(6, 4);
+  VZ_JSRP(a_zove_double_steps);
+  rA0 = steps(10, 3);
+  VZ_JSRP(a_zove_double_steps);
+  shaken_voice();
+  rA0 = steps(31, 2);
+  VZ_JSRP(a_zove_double_steps);
+  shaken_voice();
+  match_him_with_me();
+  rA11 = zove_shake_blur.addr();
+  rA0 = steps(30, 2);
+  VZ_JSRP(a_zove_double_steps);
+  call(a_his_death_scream);
+  rA0 = steps(70, 1);
+  VZ_JSRP(a_zove_double_steps);
+  rA0 = a_zove_victim_gone.address();
+  calla_for_him();
+  VZ_JSRP(a_white_flash);
+  ani2_of(kAniZoveShake);
+  find_part2();
+  rA0 = steps(32, 3);
+  VZ_JSRP(a_animate_a0_frames);
+  ani2_of(kAniZoveShake);
+  rA0 = 4;
+  VZ_JSRP(a_backwards_ani2);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+// rA0 steps (low half) and ticks after each (high half): both scripts a frame, then the wait.
+VZ_ROUTINE(zove_double_steps) {
+  VZ_BEGIN(zove_double_steps);
+  push(rA0);
+  while (rd32(rA12) & 0xFFFF) {
+    wr32(rA12, rd32(rA12) - 1);
+    if (rA10) double_next_a9();
+    VZ_SLEEP(rd32(rA12) >> 16);
+  }
+  pop();
+  VZ_RETS;
+}
+
+VZ_ROUTINE(zove_bleeding) {
+  VZ_BEGIN(zove_bleeding);
+  rsnd_stab();
+  call(a_death_scream);
+  for (rA10 = 0; rA10 < 6; ++rA10) {
+    spray_blood(kShakenBlood);
+    VZ_SLEEP(4);
+  }
+  VZ_JUMP(a_wait_forever);
+}
+
+VZ_ROUTINE(zove_victim_gone) {
+  VZ_BEGIN(zove_victim_gone);
+  set_inviso();
+  shift_by(kShakeGoneDx, 0);
+  create_fx_of(kStretchGone);
+  VZ_END;
+}
+
 
 VZ_ROUTINE(zove_grimtide_2) {
   VZ_BEGIN(zove_grimtide_2);

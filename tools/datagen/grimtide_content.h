@@ -89,6 +89,10 @@ inline constexpr int kWendoRemainsBank = 13;
 // Xerin Morl's first lays down a frame of his own bank before him.
 inline constexpr P kXerinLaidFrame = P::sit_up;
 
+// Zove's first shakes the victim into a blur of three frames of his own bank (the second shown
+// again between the third and the first).
+inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::knocked_air, P::hit_low};
+
 // Derod's second drops a heavy block on the victim: a frame of his own bank.
 inline constexpr P kDerodFallingFrame = P::block;
 

@@ -81,7 +81,7 @@ struct Row {
 };
 const Row kWritten[] = {{1, 9, false}, {2, 9, false}, {2, 10, false}, {1, 11, false}, {1, 12, false}, {2, 12, false},
                         {1, 13, false}, {2, 13, false},
-                        {2, 14, false}, {1, 15, false}, {2, 15, false}, {2, 16, true}, {1, 19, true},  {2, 19, true}};
+                        {2, 14, false}, {1, 15, false}, {2, 15, false}, {1, 16, false}, {2, 16, true}, {1, 19, true},  {2, 19, true}};
 
 TEST_F(Grimtides919, EveryWrittenScriptIsInItsRow) {
   for (const Row& r : kWritten) {
