@@ -35,6 +35,7 @@ namespace vz {
 VZ_DECLARE(dorin_grimtide_1);
 VZ_DECLARE(dorin_grimtide_2);
 VZ_DECLARE(irrath_grimtide_1);
+VZ_DECLARE(ir_flesh_rip);
 VZ_DECLARE(xerin_grimtide_1);
 VZ_DECLARE(xerin_grimtide_2);
 VZ_DECLARE(nessara_grimtide_1);
@@ -56,7 +57,7 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
     const CodePoint* second;
   };
   const Row rows[] = {{9, &a_dorin_grimtide_1, &a_dorin_grimtide_2},   {10, nullptr, &a_skarn_grimtide_2},
-                      {11, &a_irrath_grimtide_1, nullptr}, {12, &a_xerin_grimtide_1, &a_xerin_grimtide_2},
+                      {11, &a_irrath_grimtide_1, &a_ir_flesh_rip}, {12, &a_xerin_grimtide_1, &a_xerin_grimtide_2},
                       {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {14, nullptr, &a_derod_grimtide_2}, {16, &a_zove_grimtide_1, &a_zove_grimtide_2},
                       {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
   for (const Row& r : rows)
@@ -220,6 +221,36 @@ const GameArray<u32, 7> zove_shake_blur{"zove_shake_blur", [](u32 a) {
   for (u32 i = 0; i < 7; ++i) wr32(a + 4 * i, words[i]);
 }};
 
+namespace grim919 {
+void write_pose_script(u32 at, const content::grimtides::PoseScript& ps, int bank) {
+  namespace gc = content::grimtides;
+  for (int i = 0; i < ps.count; ++i, at += 4) {
+    const int item = ps.items[size_t(i)];
+    wr32(at, item == gc::kEnd ? 0 : content::anims::pose_frame(bank, content::poses::Pose(item)));
+  }
+  wr32(at, 0);
+}
+}  // namespace grim919
+
+// Irrath's two skeleton scripts.
+const GameArray<u32, content::grimtides::kMaxItems + 1> a_ir_normal_skel{"a_ir_normal_skel", [](u32 a) {
+  write_pose_script(a, content::grimtides::kIrNormalSkel, content::grimtides::kSkeletonBank);
+}};
+const GameArray<u32, content::grimtides::kMaxItems + 1> a_ir_ir_skel{"a_ir_ir_skel", [](u32 a) {
+  write_pose_script(a, content::grimtides::kIrIrSkel, content::grimtides::kSkeletonBank);
+}};
+// The victim's x shift in Irrath's flesh rip, and the skeleton's offset (x low half, y high half).
+const GameArray<i16, kCharacters> ochar_rip_xshift{"ochar_rip_xshift", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, ch == 0 || ch == 5 ? 0 : 16);
+}};
+const GameArray<u32, kCharacters> ochar_skel_offsets{"ochar_skel_offsets", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    const i16 x = ch == 12 ? 8 : 0;
+    const i16 y = ch == 1 ? 8 : ch == 2 ? 16 : ch == 6 ? 6 : ch == 12 ? -8 : 0;
+    wr32(a + 4 * ch, static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16);
+  }
+}};
+
 // Wendo Pello's remains script: the common remains, parts closed by end words.
 const GameArray<u32, content::grimtides::kMaxItems + 1> wendo_remains_script{"wendo_remains_script", [](u32 a) {
   namespace gc = content::grimtides;
@@ -339,6 +370,103 @@ VZ_ROUTINE(irrath_grimtide_1) {
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_victory_animation);
+}
+
+VZ_DECLARE(ir_rip_held);
+VZ_DECLARE(ir_rip_scream);
+VZ_DECLARE(ir_skeleton);
+
+namespace grim919 {
+constexpr u32 kRipShake = 0x50007, kRipSound = 112, kBurstFx = 25, kBursts = 4;
+constexpr u32 kBurstPause = 16;
+constexpr i16 kBurstOffsets[7][2] = {{-20, 30}, {10, 20}, {-4, 44}, {18, 52}, {-16, 64}, {6, 74}, {22, 36}};
+constexpr u16 kShapeShifter = 11;
+}  // namespace grim919
+
+// The victim's flesh ripped off; his skeleton stays standing.
+VZ_ROUTINE(ir_flesh_rip) {
+  VZ_BEGIN(ir_flesh_rip);
+  VZ_JSRP(a_grimtide_start);
+  hand_him(a_ir_rip_held);
+  sans_repell_for_good();
+  ani2_of(3);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  if (const u32 him = his_object()) {
+    rA0 = static_cast<u32>(static_cast<i32>(ochar_rip_xshift.get(ch_of(him))));
+    rA1 = 0;
+    adjust_him_xy();
+  }
+  make_him_face_me();
+  VZ_SLEEP(32);
+  hand_him(a_ir_rip_scream);
+  triple_sound_of(kRipSound);
+  screen_shake(kRipShake);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(64);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+VZ_ROUTINE(ir_rip_held) {
+  VZ_BEGIN(ir_rip_held);
+  face_opponent();
+  back_to_normal();
+  rA9 = kStretchPose;
+  pose_a9();
+  do_next_a9_frame();
+  VZ_JUMP(a_wait_forever);
+}
+
+VZ_ROUTINE(ir_rip_scream) {
+  VZ_BEGIN(ir_rip_scream);
+  call(a_death_scream);
+  face_opponent();
+  finish_helper_proc(kPieceProcId, a_ir_skeleton);
+  rA9 = ochar_pose_scripts.get(ch_of(rA8));
+  if (rA9 && rd32(rA9 + 8)) {
+    rA9 += 8;
+    rA0 = 3;
+    VZ_JSRP(a_mframew);
+  }
+  VZ_JUMP(a_wait_forever);
+}
+
+// rA8 the victim: his skeleton on his place, in the attacker's colours, then (not for the
+// shape-shifter) four bursts of blood around the attacker.
+VZ_ROUTINE(ir_skeleton) {
+  VZ_BEGIN(ir_skeleton);
+  {
+    const u32 victim = rA8, attacker = his_object();
+    if (!attacker) VZ_SUCIDE;
+    const bool shifter = ch_of(victim) == kShapeShifter;
+    rA9 = shifter ? a_ir_ir_skel.addr() : a_ir_normal_skel.addr();
+    const u32 off = ochar_skel_offsets.get(ch_of(victim));
+    rA8 = attacker;
+    const u32 skel = multipart_on(victim, static_cast<i16>(off), static_cast<i16>(off >> 16), obj(victim).ozval);
+    if (skel) {
+      rA8 = skel;
+      while (rd32(rA9) && rd32(rA9 + 4)) rA9 += 4;  // the script's last frame
+      if (rd32(rA9)) do_next_a9_frame();
+    }
+    rA8 = attacker;
+    rA10 = victim;
+    if (shifter) VZ_JUMP(a_wait_forever);
+  }
+  // Each burst: effect 25 (his blood, rA10) at seven places around the attacker, in three
+  // groups 16 ticks apart.
+  for (rA9 = 0; rA9 < 3 * kBursts; ++rA9) {
+    {
+      const u32 group = rA9 % 3, first = group == 0 ? 0 : group == 1 ? 3 : 5, end = group == 0 ? 3 : first + 2;
+      for (u32 i = first; i < end; ++i) {
+        rA11 = static_cast<u16>(kBurstOffsets[i][0]) | static_cast<u32>(static_cast<u16>(kBurstOffsets[i][1])) << 16;
+        create_fx_of(kBurstFx);
+      }
+    }
+    VZ_SLEEP(kBurstPause);
+  }
+  VZ_JUMP(a_wait_forever);
 }
 
 // ---- Xerin Morl ----

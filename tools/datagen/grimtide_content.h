@@ -93,6 +93,12 @@ inline constexpr P kXerinLaidFrame = P::sit_up;
 // again between the third and the first).
 inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::knocked_air, P::hit_low};
 
+// Irrath's second leaves the victim's skeleton: a normal one, and another for the shape-shifter;
+// each shows its last frame.
+inline constexpr PoseScript kIrNormalSkel = {{pi(P::hit), pi(P::hit_low), pi(P::knocked_air), kEnd}, 4};
+inline constexpr PoseScript kIrIrSkel = {{pi(P::hit_low), pi(P::sit_up), pi(P::kneel), kEnd}, 4};
+inline constexpr int kSkeletonBank = 11;
+
 // Derod's second drops a heavy block on the victim: a frame of his own bank.
 inline constexpr P kDerodFallingFrame = P::block;
 

@@ -79,7 +79,7 @@ struct Row {
   i16 winner;
   bool winner_parked;
 };
-const Row kWritten[] = {{1, 9, false}, {2, 9, false}, {2, 10, false}, {1, 11, false}, {1, 12, false}, {2, 12, false},
+const Row kWritten[] = {{1, 9, false}, {2, 9, false}, {2, 10, false}, {1, 11, false}, {2, 11, false}, {1, 12, false}, {2, 12, false},
                         {1, 13, false}, {2, 13, false},
                         {2, 14, false}, {1, 15, false}, {2, 15, false}, {1, 16, false}, {2, 16, true}, {1, 19, true},  {2, 19, true}};
 
@@ -148,6 +148,24 @@ TEST_F(Grimtides919, DorinsBladeKnocksOffThreePieces) {
       }
     EXPECT_EQ(pieces, c.pieces);
     EXPECT_EQ(moved, c.moved);
+  }
+}
+
+// Irrath's flesh rip: the skeleton in his colours on the victim's place; blood around him for
+// everyone but the shape-shifter, whose skeleton is the other script.
+TEST_F(Grimtides919, IrrathsFleshRipBleedsExceptTheShapeShifter) {
+  for (i16 victim : {5, 11}) {
+    SCOPED_TRACE(victim);
+    fresh(11, victim);
+    ASSERT_NO_THROW(run_script(2, 11, 300)) << last_code_fault();
+    u32 skeletons = 0, blood = 0;
+    for (u32 q = objlst.get(); q; q = obj(q).olink) {
+      if (q == o(0) || q == o(1)) continue;
+      if (obj(q).oid == od(0).oid && obj(q).ozval == od(1).ozval) ++skeletons;
+      if (obj(q).ozval == 100 << 16) ++blood;
+    }
+    EXPECT_EQ(skeletons, 1u);
+    EXPECT_EQ(blood != 0, victim != 11) << blood;
   }
 }
 
