@@ -43,6 +43,7 @@ VZ_DECLARE(zove_grimtide_1);
 VZ_DECLARE(zove_grimtide_2);
 VZ_DECLARE(zavivar_grimtide_1);
 VZ_DECLARE(zavivar_grimtide_2);
+VZ_DECLARE(skarn_grimtide_1);
 VZ_DECLARE(skarn_grimtide_2);
 VZ_DECLARE(wendo_grimtide_1);
 VZ_DECLARE(derod_grimtide_2);
@@ -56,7 +57,7 @@ u32 grimtide_9_19_script(u32 table, u32 ch) {
     const CodePoint* first;
     const CodePoint* second;
   };
-  const Row rows[] = {{9, &a_dorin_grimtide_1, &a_dorin_grimtide_2},   {10, nullptr, &a_skarn_grimtide_2},
+  const Row rows[] = {{9, &a_dorin_grimtide_1, &a_dorin_grimtide_2},   {10, &a_skarn_grimtide_1, &a_skarn_grimtide_2},
                       {11, &a_irrath_grimtide_1, &a_ir_flesh_rip}, {12, &a_xerin_grimtide_1, &a_xerin_grimtide_2},
                       {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {14, nullptr, &a_derod_grimtide_2}, {16, &a_zove_grimtide_1, &a_zove_grimtide_2},
                       {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
@@ -248,6 +249,38 @@ const GameArray<u32, kCharacters> ochar_skel_offsets{"ochar_skel_offsets", [](u3
     const i16 x = ch == 12 ? 8 : 0;
     const i16 y = ch == 1 ? 8 : ch == 2 ? 16 : ch == 6 ? 6 : ch == 12 ? -8 : 0;
     wr32(a + 4 * ch, static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16);
+  }
+}};
+
+// Skarn's first: the entry of animation 37/1 the victim shows, and where his head sits on him.
+const GameArray<i16, kCharacters> ochar_float_frames{"ochar_float_frames", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    const i16 k = ch == 1 ? 5 : ch == 2 || ch == 28 ? 2 : ch == 4 ? 1 : ch == 6 || ch == 13 ? 8
+                : ch == 7 || ch == 8 || ch == 14 ? 23 : ch == 10 ? 6 : 0;
+    wr16(a + 2 * ch, static_cast<u16>(k));
+  }
+}};
+const GameArray<u32, kCharacters> ochar_head_offsets{"ochar_head_offsets", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    i16 x = 0, y = 0;
+    switch (ch) {
+      case 0: case 33: y = -40; break;
+      case 1: case 2: case 3: case 4: case 5: case 7: case 8: case 14: y = -44; break;
+      case 6: y = -42; break;
+      case 9: y = -34; break;
+      case 11: case 13: y = 6; break;
+      case 12: y = 8; break;
+      case 15: case 16: case 17: x = -3; break;
+      case 18: case 19: case 20: case 21: case 22: case 23: case 26: case 27: x = -3, y = -48; break;
+      case 28: x = -5, y = -44; break;
+      case 29: x = -6, y = -44; break;
+      case 31: x = -2, y = -40; break;
+      case 34: x = 3, y = -44; break;
+      case 35: x = -8, y = -44; break;
+      default: break;
+    }
+    wr16(a + 4 * ch, static_cast<u16>(x));
+    wr16(a + 4 * ch + 2, static_cast<u16>(y));
   }
 }};
 
@@ -1321,6 +1354,110 @@ VZ_ROUTINE(dorin_piece_off) {
 }
 
 // ---- Skarn ----
+
+VZ_DECLARE(skarn_head_float);
+
+namespace grim919 {
+constexpr i32 kFloatDx = -208, kRiseGrav = -8192;
+constexpr u32 kRiseTicks = 62, kHeadGoneFx = 38;
+}  // namespace grim919
+
+// The victim's head floats off his body and rises away with him.
+VZ_ROUTINE(skarn_grimtide_1) {
+  VZ_BEGIN(skarn_grimtide_1);
+  VZ_JSRP(a_grimtide_start);
+  as_him([] { center_around_me(); });
+  set_his_noedge();
+  ani2_of(5);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  push(rA9);
+  hand_him(a_skarn_head_float);
+  if (const u32 hp = his_process()) proc(hp).pa11 = ochar_floaters.addr();
+  for (rA10 = 0; rA10 < 3; ++rA10) {
+    rA9 = rd32(rA12);
+    ochar_sound_of(7);
+    rA0 = 5;
+    VZ_JSRP(a_mframew);
+  }
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  pop();
+  VZ_SLEEP(64);
+  complete();
+  VZ_JUMP(a_victory_animation);
+}
+
+// rA11 the floaters table. On the stack: his own object. rA10 the head.
+VZ_ROUTINE(skarn_head_float) {
+  VZ_BEGIN(skarn_head_float);
+  push(rA8);
+  rA10 = 0;
+  {
+    const u16 ch = ch_of(rA8);
+    rA9 = kStretchPose | static_cast<u32>(static_cast<u16>(ochar_float_frames.get(ch))) << 16;
+    pose_a9();
+    const u32 head_script = rA11 ? rd32(rA11 + 4 * ch) : 0;
+    if (const u32 him = his_object()) {
+      place_on(rA8, him);
+      flip_multi();
+      shift_by(kFloatDx, 0);
+    }
+    set_obj_y(obj(rA8), fighter(rA13).pground);
+    call(a_player_normpal);
+    rA9 = head_script;
+    if (head_script && rd32(head_script)) {
+      const u32 me_o = rA8;
+      rA5 = rd32(head_script);
+      gso_dmawnz();
+      const u32 head = rA8;
+      rA8 = me_o;
+      if (head) {
+        obj(head).oid = obj(me_o).oid;
+        place_on(head, me_o);
+        const u32 off = ochar_head_offsets.get(ch);
+        rA8 = head;
+        shift_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
+        obj(head).ozval = kFrontOfFighters;
+        rA11 = me_o;
+        pick_head_pal();
+        insobja8();
+        rA8 = me_o;
+        rA10 = head;
+        rA9 = head_script + 4;
+      }
+    }
+  }
+  his_ochar_sound_of(8);
+  if (!rA10) VZ_JUMP(a_wait_forever);
+  rA11 = rA9 - 4;  // the script's start
+  rA8 = rA10;
+  rA0 = 8;
+  VZ_JSRP(a_mframew);
+  // Back a frame every 4 ticks to the second frame, then forward again.
+  for (rA9 -= 8; rA9 > rA11 + 4;) {
+    rA9 -= 4;
+    rA0 = rd32(rA9);
+    ani2();
+    VZ_SLEEP(4);
+  }
+  rA9 += 4;
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  shake_args(2, 3, 16);
+  VZ_JSRP(a_shake_a8_up);
+  obj(rd32(rA12)).ograv = kRiseGrav;
+  for (rA11 = 0; rA11 < kRiseTicks; ++rA11) {
+    VZ_SLEEP(1);
+    obj(rA10).oyvel = obj(rd32(rA12)).oyvel;
+  }
+  obj(rA10).oyvel = 0;
+  rA8 = pop();
+  call(a_stop_me);
+  set_inviso();
+  create_fx_of(kHeadGoneFx);
+  VZ_JUMP(a_wait_forever);
+}
 
 VZ_DECLARE(skarn_scared);
 VZ_DECLARE(skarn_scared_double);

@@ -79,7 +79,7 @@ struct Row {
   i16 winner;
   bool winner_parked;
 };
-const Row kWritten[] = {{1, 9, false}, {2, 9, false}, {2, 10, false}, {1, 11, false}, {2, 11, false}, {1, 12, false}, {2, 12, false},
+const Row kWritten[] = {{1, 9, false}, {2, 9, false}, {1, 10, false}, {2, 10, false}, {1, 11, false}, {2, 11, false}, {1, 12, false}, {2, 12, false},
                         {1, 13, false}, {2, 13, false},
                         {2, 14, false}, {1, 15, false}, {2, 15, false}, {1, 16, false}, {2, 16, true}, {1, 19, true},  {2, 19, true}};
 
