@@ -78,7 +78,7 @@ constexpr u32 kPulledFx = 36;
 constexpr i32 kIrrathDx = 13, kIrrathBackDx = -64;
 constexpr i32 kLiftGrav = -0x1000, kLiftSlowest = 0x800;
 constexpr u32 kLiftTicks = 45;
-constexpr i32 kDropLine = 176, kDropYVel = 0x20000, kDropGrav = 0x8000;
+constexpr i32 kDropLine = 176, kXerinDropYVel = 0x20000, kXerinDropGrav = 0x8000;
 constexpr u32 kNeverAdvance = 0xFFF;
 constexpr u32 kAniLaidDown = 37, kAniRise = 24, kAniZoveUpper = 11;
 constexpr i32 kGrabDx = -23;
@@ -86,7 +86,7 @@ constexpr i32 kGrabZ = 256 << 16;
 constexpr u32 kTongueAni = 30, kGrabFirst = 27;
 constexpr u32 kMouthAni = 31;
 constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92;
-constexpr u32 kAniScaredPose = 72, kAniRunOff = 70;
+constexpr u32 kAniScaredPose = 72, kAniScaredRun = 70;
 constexpr u16 kScaredDoubleFlag = 0x80;
 constexpr u32 kShakenBlood = 5;
 constexpr u16 kFallingBlockId = 0x20, kLaidFrameId = 0x100;
@@ -102,7 +102,7 @@ constexpr u32 kStretchPose = 37, kStretchCycles = 3, kStretchGone = 24;
 constexpr i32 kFallFrom = 432, kFallYVel = 0x20000, kFallGrav = 0x6000;
 constexpr u32 kFallShake = 0xA000A, kFallFx = 33, kWendoRemainsWait = 10, kWendoCrushWait = 20;
 
-u32 ani2_of(u32 n) {
+u32 ani2_entry(u32 n) {
   rA9 = n;
   get_char_ani2();
   return rA9;
@@ -112,34 +112,34 @@ u32 ani1_of(u32 n) {
   get_char_ani();
   return rA9;
 }
-void screen_shake(u32 word) {
+void quake(u32 word) {
   const u32 s11 = rA11;
   rA11 = word;
   shake_a11();
   rA11 = s11;
 }
-void hand_him(u32 routine) {
+void give_him(u32 routine) {
   const u32 s7 = rA7;
   rA7 = routine;
   takeover_him();
   rA7 = s7;
 }
-void place_on(u32 o, u32 on) {
+void set_on(u32 o, u32 on) {
   const u32 s0 = rA0, s1 = rA1;
   rA0 = o;
   rA1 = on;
   lineup_a0_onto_a1();
   rA0 = s0, rA1 = s1;
 }
-void shift_by(i32 dx, i32 dy) {
+void nudge_by(i32 dx, i32 dy) {
   const u32 s0 = rA0, s1 = rA1;
   rA0 = static_cast<u32>(dx);
   rA1 = static_cast<u32>(dy);
   multi_adjust_xy();
   rA0 = s0, rA1 = s1;
 }
-u16 ch_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
-void complete() { call(a_death_blow_complete); }
+u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
+void finish_done() { call(a_death_blow_complete); }
 // A multipart object of script rA9 with my object id on `on`, moved by dx, dy, at depth z,
 // inserted -> the object (0: pool full); rA9 past its first frame.
 u32 multipart_on(u32 on, i32 dx, i32 dy, i32 z) {
@@ -150,9 +150,9 @@ u32 multipart_on(u32 on, i32 dx, i32 dy, i32 z) {
   if (!o) return 0;
   obj(o).ograv = static_cast<i32>(rA0);
   obj(o).oid = obj(me_o).oid;
-  place_on(o, on);
+  set_on(o, on);
   rA8 = o;
-  shift_by(dx, dy);
+  nudge_by(dx, dy);
   obj(o).ozval = z;
   insobja8();
   rA8 = me_o;
@@ -176,7 +176,7 @@ void step_second() {
 }
 // A shake of rA8 (shake_a8_up): `offset` (x low half, y high half) there and back, `ticks` each
 // way, `count` times.
-void shake_args(u32 offset, u32 ticks, u32 count) {
+void shake_setup(u32 offset, u32 ticks, u32 count) {
   rA0 = offset;
   rA1 = ticks;
   rA2 = count;
@@ -304,20 +304,20 @@ VZ_ROUTINE(dorin_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   ochar_sound_of(6);
-  ani2_of(2);
+  ani2_entry(2);
   rA0 = 32 | 1u << 16;
   VZ_JSRP(a_animate_a0_frames);
-  screen_shake(0x40020);
-  hand_him(a_dorin_pulled_in);
+  quake(0x40020);
+  give_him(a_dorin_pulled_in);
   finish_helper_proc(kSoundLoopId, a_dorin_sound_loop);
-  ani2_of(3);
+  ani2_entry(3);
   rA0 = 48 | 3u << 16;
   VZ_JSRP(a_animate_a0_frames);
   call(a_player_normpal);
-  ani2_of(2);
+  ani2_entry(2);
   rA0 = 32 | 1u << 16;
   VZ_JSRP(a_animate_a0_frames);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -362,17 +362,17 @@ VZ_ROUTINE(irrath_grimtide_1) {
   VZ_BEGIN(irrath_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
-  ani2_of(2);
+  ani2_entry(2);
   rA0 = 3;
   VZ_JSRP(a_mframew);
-  hand_him(a_wait_forever);
+  give_him(a_wait_forever);
   {
     const u32 me_o = rA8, s9 = rA9;
     as_him([me_o] {
-      rA9 = ch_of(rA8) >= 33 ? 28 : 71;
+      rA9 = char_of(rA8) >= 33 ? 28 : 71;
       pose_a9();
-      place_on(rA8, me_o);
-      shift_by(kIrrathDx, 0);
+      set_on(rA8, me_o);
+      nudge_by(kIrrathDx, 0);
       flip_multi();
       DispObj& h = obj(rA8);
       set_obj_y(h, fighter(rA13).pground - static_cast<i32>((static_cast<i64>(h.osizey) * 5) >> 2));
@@ -399,7 +399,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
   rA6 = 32;
   VZ_JSRP(a_chop_off_his_height);
   rA9 = pop();
-  complete();
+  finish_done();
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_victory_animation);
@@ -420,25 +420,25 @@ constexpr u16 kShapeShifter = 11;
 VZ_ROUTINE(ir_flesh_rip) {
   VZ_BEGIN(ir_flesh_rip);
   VZ_JSRP(a_grimtide_start);
-  hand_him(a_ir_rip_held);
+  give_him(a_ir_rip_held);
   sans_repell_for_good();
-  ani2_of(3);
+  ani2_entry(3);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   if (const u32 him = his_object()) {
-    rA0 = static_cast<u32>(static_cast<i32>(ochar_rip_xshift.get(ch_of(him))));
+    rA0 = static_cast<u32>(static_cast<i32>(ochar_rip_xshift.get(char_of(him))));
     rA1 = 0;
     adjust_him_xy();
   }
   make_him_face_me();
   VZ_SLEEP(32);
-  hand_him(a_ir_rip_scream);
+  give_him(a_ir_rip_scream);
   triple_sound_of(kRipSound);
-  screen_shake(kRipShake);
+  quake(kRipShake);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(64);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -457,7 +457,7 @@ VZ_ROUTINE(ir_rip_scream) {
   call(a_death_scream);
   face_opponent();
   finish_helper_proc(kPieceProcId, a_ir_skeleton);
-  rA9 = ochar_pose_scripts.get(ch_of(rA8));
+  rA9 = ochar_pose_scripts.get(char_of(rA8));
   if (rA9 && rd32(rA9 + 8)) {
     rA9 += 8;
     rA0 = 3;
@@ -473,9 +473,9 @@ VZ_ROUTINE(ir_skeleton) {
   {
     const u32 victim = rA8, attacker = his_object();
     if (!attacker) VZ_SUCIDE;
-    const bool shifter = ch_of(victim) == kShapeShifter;
+    const bool shifter = char_of(victim) == kShapeShifter;
     rA9 = shifter ? a_ir_ir_skel.addr() : a_ir_normal_skel.addr();
-    const u32 off = ochar_skel_offsets.get(ch_of(victim));
+    const u32 off = ochar_skel_offsets.get(char_of(victim));
     rA8 = attacker;
     const u32 skel = multipart_on(victim, static_cast<i16>(off), static_cast<i16>(off >> 16), obj(victim).ozval);
     if (skel) {
@@ -510,15 +510,15 @@ VZ_ROUTINE(xerin_grimtide_2) {
   VZ_BEGIN(xerin_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   flip_multi();
-  ani2_of(27);
+  ani2_entry(27);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  hand_him(a_xerin_lifted);
+  give_him(a_xerin_lifted);
   VZ_SLEEP(144);
-  ani2_of(27);
+  ani2_entry(27);
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -530,8 +530,8 @@ VZ_ROUTINE(xerin_grimtide_1) {
   VZ_BEGIN(xerin_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
-  hand_him(a_wait_forever);
-  ani2_of(27);
+  give_him(a_wait_forever);
+  ani2_entry(27);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   finish_helper_proc(kLaidFrameId, a_xerin_lay_frame);
@@ -556,29 +556,29 @@ VZ_ROUTINE(xerin_grimtide_1) {
     rA0 = 4;
     VZ_JSRP(a_double_mframew);
   }
-  hand_him(a_xerin_struck);
+  give_him(a_xerin_struck);
   VZ_SLEEP(32);
   flip_multi();
   rA9 = kAniTurnBack;
   rA0 = 5;
   VZ_JSRP(a_backwards_ani);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
 // rA8 the attacker: a shake, his sound, the frame laid down before him; it stays.
 VZ_ROUTINE(xerin_lay_frame) {
   VZ_BEGIN(xerin_lay_frame);
-  screen_shake(kLaidShake);
+  quake(kLaidShake);
   ochar_sound_of(7);
   {
     const u32 me_o = rA8;
-    rA5 = content::anims::pose_frame(static_cast<int>(ch_of(me_o)), content::grimtides::kXerinLaidFrame);
+    rA5 = content::anims::pose_frame(static_cast<int>(char_of(me_o)), content::grimtides::kXerinLaidFrame);
     gso_dmawnz();
     if (rA8) {
       obj(rA8).oid = obj(me_o).oid;
-      place_on(rA8, me_o);
-      shift_by(kLaidDx, kLaidDy);
+      set_on(rA8, me_o);
+      nudge_by(kLaidDx, kLaidDy);
       insobja8();
     }
   }
@@ -588,7 +588,7 @@ VZ_ROUTINE(xerin_lay_frame) {
 VZ_ROUTINE(xerin_struck) {
   VZ_BEGIN(xerin_struck);
   create_fx_of(kStruckFx);
-  screen_shake(kStruckShake);
+  quake(kStruckShake);
   call(a_death_scream);
   rsnd_stab();
   set_obj_y(obj(rA8), fighter(rA13).pground);
@@ -624,7 +624,7 @@ VZ_ROUTINE(xerin_lifted) {
     const u32 me_o = rA8;
     rA8 = his_object();
     if (rA8) {
-      ani2_of(kAniRise);
+      ani2_entry(kAniRise);
       rA8 = me_o;
       finish_helper_proc(kRisingId, a_spawn_rising_effect);
     }
@@ -640,7 +640,7 @@ VZ_ROUTINE(xerin_lifted) {
     if (him) {
       obj(me_o).oid = obj(him).oid;
       rA8 = him;
-      ani2_of(kAniRise);
+      ani2_entry(kAniRise);
       rA8 = me_o;
       find_part2();
       find_part2();
@@ -651,8 +651,8 @@ VZ_ROUTINE(xerin_lifted) {
   push(rA9);
   fighter(rA13).pground -= kDropLine;
   rA0 = 0;
-  rA1 = static_cast<u32>(kDropYVel);
-  rA2 = static_cast<u32>(kDropGrav);
+  rA1 = static_cast<u32>(kXerinDropYVel);
+  rA2 = static_cast<u32>(kXerinDropGrav);
   rA3 = kNeverAdvance;
   rA9 = 0;
   VZ_JSRP(a_flight);
@@ -670,16 +670,16 @@ VZ_ROUTINE(xerin_lifted) {
 VZ_ROUTINE(nessara_grimtide_1) {
   VZ_BEGIN(nessara_grimtide_1);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(5);
+  ani2_entry(5);
   do_next_a9_frame();
   sans_repell_for_good();
   VZ_SLEEP(16);
   rA0 = 4 | 5u << 16;
   VZ_JSRP(a_animate_a0_frames);
-  hand_him(a_r_bat_bite);
+  give_him(a_r_bat_bite);
   do_next_a9_frame();
   VZ_SLEEP(16);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -694,7 +694,7 @@ VZ_ROUTINE(nessara_grimtide_2) {
   VZ_BEGIN(nessara_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
-  ani2_of(6);
+  ani2_entry(6);
   rA0 = 6;
   VZ_JSRP(a_mframew);
   ochar_sound_of(13);
@@ -703,19 +703,19 @@ VZ_ROUTINE(nessara_grimtide_2) {
     rA0 = a_player_normpal.address();
     calla_for_him();
     if (const u32 him = his_object()) {
-      rA9 = kStretchPose | stretch_pose_word(ch_of(him)) << 16;
+      rA9 = kStretchPose | stretch_pose_word(char_of(him)) << 16;
       pose_him_a9();
     }
     rA9 = s9;
   }
-  hand_him(a_wait_forever);
+  give_him(a_wait_forever);
   VZ_SLEEP(64);
-  hand_him(a_nessara_stretched);
+  give_him(a_nessara_stretched);
   if (const u32 hp = his_process()) proc(hp).pa11 = ochar_stretch_animations.addr();
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(80);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -723,7 +723,7 @@ VZ_ROUTINE(nessara_grimtide_2) {
 VZ_ROUTINE(nessara_stretched) {
   VZ_BEGIN(nessara_stretched);
   {
-    const u16 ch = ch_of(rA8);
+    const u16 ch = char_of(rA8);
     rA9 = rA11 ? rd32(rA11 + 4 * ch) : 0;
     set_obj_y(obj(rA8), obj_y(obj(rA8)) + stretch_dy(ch));
   }
@@ -732,7 +732,7 @@ VZ_ROUTINE(nessara_stretched) {
     triple_sound_of(37);
     call(a_death_scream);
     if (rA9 && rd32(rA9)) do_next_a9_frame();
-    shake_args(0x30003, 3, 8);
+    shake_setup(0x30003, 3, 8);
     VZ_JSRP(a_shake_a8_up);
   }
   set_inviso();
@@ -763,16 +763,16 @@ VZ_ROUTINE(zove_grimtide_1) {
   VZ_BEGIN(zove_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
-  ani2_of(kAniZoveShake);
+  ani2_entry(kAniZoveShake);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   set_his_noedge();
-  hand_him(a_zove_bleeding);
+  give_him(a_zove_bleeding);
   rA11 = kAniShaken;
   get_his_a11_ani();
   match_him_with_me_f();
   if (rA10) double_next_a9();
-  shake_args(0x30000, 3, 5);
+  shake_setup(0x30000, 3, 5);
   VZ_JSRP(a_shake_him_up);
   shaken_voice();
   rA0 = steps(6, 4);
@@ -793,14 +793,14 @@ VZ_ROUTINE(zove_grimtide_1) {
   rA0 = a_zove_victim_gone.address();
   calla_for_him();
   VZ_JSRP(a_white_flash);
-  ani2_of(kAniZoveShake);
+  ani2_entry(kAniZoveShake);
   find_part2();
   rA0 = steps(32, 3);
   VZ_JSRP(a_animate_a0_frames);
-  ani2_of(kAniZoveShake);
+  ani2_entry(kAniZoveShake);
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -831,7 +831,7 @@ VZ_ROUTINE(zove_bleeding) {
 VZ_ROUTINE(zove_victim_gone) {
   VZ_BEGIN(zove_victim_gone);
   set_inviso();
-  shift_by(kShakeGoneDx, 0);
+  nudge_by(kShakeGoneDx, 0);
   create_fx_of(kStretchGone);
   VZ_END;
 }
@@ -849,17 +849,17 @@ VZ_ROUTINE(zove_grimtide_2) {
   get_x_dist();
   // Out of reach: the uppercut misses and there is no finishing blow.
   if (static_cast<i32>(rA3) > kZoveReach) VZ_JUMP(a_victory_animation);
-  hand_him(a_r_launch_drop_stab);
+  give_him(a_r_launch_drop_stab);
   sans_repell_for_good();
   VZ_SLEEP(32);
   triple_sound_of(39);
-  ani2_of(kAniZoveUpper);
+  ani2_entry(kAniZoveUpper);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(4);
   delete_slave();
   VZ_SLEEP(32);
-  complete();
+  finish_done();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -879,15 +879,15 @@ VZ_ROUTINE(zavivar_grimtide_1) {
   {
     const u32 me_o = rA8;
     if (const u32 t = tongue_slot(rA13)) obj(t).ochar = 19;
-    rA5 = rd32(ani2_of(kGrabFirst));
+    rA5 = rd32(ani2_entry(kGrabFirst));
     gso_dmawnz();
     const u32 grab = rA8;
     rA8 = me_o;
     if (grab) {
       obj(grab).oid = obj(me_o).oid;
-      place_on(grab, me_o);
+      set_on(grab, me_o);
       rA8 = grab;
-      shift_by(kGrabDx, 0);
+      nudge_by(kGrabDx, 0);
       obj(grab).ozval = kGrabZ;
       insobja8();
       rA8 = me_o;
@@ -897,7 +897,7 @@ VZ_ROUTINE(zavivar_grimtide_1) {
   rA9 = kGrabFirst;
   VZ_JSRP(a_zavivar_grab_play);
   rsnd_big_block();
-  hand_him(a_r_cut_into_pieces);
+  give_him(a_r_cut_into_pieces);
   VZ_SLEEP(6);
   triple_sound_of(37);
   rA10 = his_process() ? first_piece_slot(his_process()) : 0;
@@ -910,7 +910,7 @@ VZ_ROUTINE(zavivar_grimtide_1) {
   rA11 = 29;
   VZ_JSRP(a_zavivar_mouthful);
   VZ_SLEEP(32);
-  complete();
+  finish_done();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -940,7 +940,7 @@ VZ_ROUTINE(zavivar_mouthful) {
   VZ_BEGIN(zavivar_mouthful);
   push(rA10);
   push(rA8);
-  if (const u32 t = tongue_slot(rA13)) obj(t).ograv = static_cast<i32>(ani2_of(kTongueAni));
+  if (const u32 t = tongue_slot(rA13)) obj(t).ograv = static_cast<i32>(ani2_entry(kTongueAni));
   VZ_JSRP(a_tongue_extend_ani);
   rA8 = pop();
   rA9 = rA11;
@@ -968,17 +968,17 @@ VZ_ROUTINE(zavivar_grimtide_2) {
   VZ_JSRP(a_tongue_extend_ani);
   rA8 = pop();
   if (const u32 t = tongue_slot(rA13)) obj(t).ochar = 19;
-  ani2_of(kMouthAni);
+  ani2_entry(kMouthAni);
   rA10 = multipart_on(rA8, kMouthDx, kMouthDy, kMouthZ);
   rA11 = rA9;
-  hand_him(a_zavivar_engulfed_1);
+  give_him(a_zavivar_engulfed_1);
   VZ_JSRP(a_zavivar_second_part);
-  hand_him(a_zavivar_engulfed_2);
+  give_him(a_zavivar_engulfed_2);
   VZ_JSRP(a_zavivar_second_part);
   rA9 = pop();
   rA8 = pop();
   VZ_SLEEP(48);
-  complete();
+  finish_done();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1000,8 +1000,8 @@ VZ_ROUTINE(zavivar_engulfed_1) {
   VZ_BEGIN(zavivar_engulfed_1);
   if (const u32 him = his_object()) {
     const i32 own_y = obj_y(obj(rA8));
-    place_on(rA8, him);
-    shift_by(kEngulfDx, 0);
+    set_on(rA8, him);
+    nudge_by(kEngulfDx, 0);
     set_obj_y(obj(rA8), own_y);
   }
   face_opponent();
@@ -1030,15 +1030,15 @@ VZ_ROUTINE(wendo_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   push(static_cast<u32>(obj_x(obj(rA8))));
   sans_repell_for_good();
-  hand_him(a_wait_forever);
+  give_him(a_wait_forever);
   ochar_sound_of(7);
   ochar_sound_of(6);
-  ani2_of(6);
+  ani2_entry(6);
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
-  hand_him(a_wendo_remains);
+  give_him(a_wendo_remains);
   match_me_with_him();
-  ani2_of(5);
+  ani2_entry(5);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   set_inviso();
@@ -1047,10 +1047,10 @@ VZ_ROUTINE(wendo_grimtide_1) {
   set_obj_x(obj(rA8), static_cast<i32>(pop()));
   clear_inviso();
   call(a_player_normpal);
-  ani2_of(6);
+  ani2_entry(6);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1070,7 +1070,7 @@ VZ_ROUTINE(wendo_grimtide_2) {
   VZ_BEGIN(wendo_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(6);
-  ani2_of(6);
+  ani2_entry(6);
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
   set_inviso();
@@ -1078,10 +1078,10 @@ VZ_ROUTINE(wendo_grimtide_2) {
   VZ_SLEEP(96);
   clear_inviso();
   call(a_player_normpal);
-  ani2_of(6);
+  ani2_entry(6);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1090,7 +1090,7 @@ VZ_ROUTINE(wendo_falling) {
   VZ_BEGIN(wendo_falling);
   {
     const u32 attacker = rA8, him = his_object();
-    rA5 = content::anims::pose_frame(static_cast<int>(ch_of(attacker)), content::grimtides::kWendoFallingFrame);
+    rA5 = content::anims::pose_frame(static_cast<int>(char_of(attacker)), content::grimtides::kWendoFallingFrame);
     gso_dmawnz();
     if (!rA8 || !him) VZ_SUCIDE;
     obj(rA8).oid = obj(attacker).oid;
@@ -1101,14 +1101,14 @@ VZ_ROUTINE(wendo_falling) {
     insobja8();
   }
   rA11 = rA8;
-  hand_him(a_wendo_crushed);
+  give_him(a_wendo_crushed);
   rA8 = rA11;
   rA1 = static_cast<u32>(kFallYVel);
   rA10 = static_cast<u32>(kFallGrav);
   VZ_JSRP(a_gravity_ani_ysize);
   obj(rA8).ochar = 13;
   ochar_sound_of(8);
-  screen_shake(kFallShake);
+  quake(kFallShake);
   VZ_SUCIDE;
 }
 
@@ -1136,21 +1136,21 @@ VZ_ROUTINE(derod_grimtide_2) {
   VZ_BEGIN(derod_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(0);
-  ani2_of(15);
+  ani2_entry(15);
   rA0 = 6;
   VZ_JSRP(a_mframew);
-  hand_him(a_derod_flattened_wait);
+  give_him(a_derod_flattened_wait);
   ochar_sound_of(1);
   VZ_SLEEP(8);
   {
     const u32 me_o = rA8, s9 = rA9;
-    rA5 = content::anims::pose_frame(static_cast<int>(ch_of(me_o)), content::grimtides::kDerodFallingFrame);
+    rA5 = content::anims::pose_frame(static_cast<int>(char_of(me_o)), content::grimtides::kDerodFallingFrame);
     gso_dmawnz();
     const u32 block = rA8;
     rA8 = me_o;
     if (block) {
       obj(block).oid = obj(me_o).oid;
-      place_on(block, me_o);
+      set_on(block, me_o);
       set_obj_y(obj(block), obj_y(obj(block)) - kBlockAbove);
       rA8 = block;
       insobja8();
@@ -1165,7 +1165,7 @@ VZ_ROUTINE(derod_grimtide_2) {
   VZ_JSRP(a_mframew);
   delete_slave();
   VZ_SLEEP(48);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1174,7 +1174,7 @@ VZ_ROUTINE(derod_flattened_wait) {
   call(a_player_normpal);
   face_opponent();
   {
-    const u16 ch = ch_of(rA8);
+    const u16 ch = char_of(rA8);
     rA9 = ochar_pose_scripts.get(ch);
     if (rA9 && rd32(rA9 + 12)) {
       rA9 += 12;
@@ -1183,9 +1183,9 @@ VZ_ROUTINE(derod_flattened_wait) {
   }
   call(a_death_scream);
   if (const u32 him = his_object()) {
-    place_on(rA8, him);
+    set_on(rA8, him);
     flip_multi();
-    shift_by(-ochar_fall_dists.get(ch_of(rA8)), 0);
+    nudge_by(-ochar_fall_dists.get(char_of(rA8)), 0);
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -1199,7 +1199,7 @@ VZ_ROUTINE(derod_block_drop) {
     VZ_SLEEP(1);
     obj(rA10).oyvel = add_wrap(obj(rA10).oyvel, kBlockGrav);
   }
-  hand_him(a_derod_crushed);
+  give_him(a_derod_crushed);
   rA0 = rA10;
   delobjp();
   VZ_SUCIDE;
@@ -1208,7 +1208,7 @@ VZ_ROUTINE(derod_block_drop) {
 VZ_ROUTINE(derod_crushed) {
   VZ_BEGIN(derod_crushed);
   rsnd_big_block();
-  shake_args(0x20000, 2, 4);
+  shake_setup(0x20000, 2, 4);
   VZ_JSRP(a_shake_a8_up);
   VZ_SLEEP(32);
   set_inviso();
@@ -1241,17 +1241,17 @@ VZ_ROUTINE(dorin_grimtide_2) {
   pose2_a9();
   VZ_SLEEP(16);
   ochar_sound_of(1);
-  ani2_of(4);
+  ani2_entry(4);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  hand_him(a_wait_forever);
+  give_him(a_wait_forever);
   if (const u32 hp = his_process()) proc(hp).pa11 = 0;
   {
     const u32 me_o = rA8, s9 = rA9, s10 = rA10;
     get_proj_obj_m();
     if (rA10) {
       rA8 = rA10;
-      shift_by(kBladeDx, kBladeDy);
+      nudge_by(kBladeDx, kBladeDy);
       insobja8();
       rA8 = me_o;
       rA7 = a_dorin_blade;
@@ -1260,10 +1260,10 @@ VZ_ROUTINE(dorin_grimtide_2) {
     rA8 = me_o, rA9 = s9, rA10 = s10;
   }
   VZ_SLEEP(192);
-  ani2_of(4);
+  ani2_entry(4);
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1273,7 +1273,7 @@ VZ_ROUTINE(dorin_blade) {
   rA0 = static_cast<u32>(kBladeSpeed);
   rA1 = kNeverAdvance;
   call(a_set_proj_vel);
-  hand_him(a_dorin_cut);
+  give_him(a_dorin_cut);
   if (const u32 hp = his_process()) set_blade_vel_slot(hp, static_cast<u32>(obj(rA8).oxvel));
   ochar_sound_of(kBladeSound);
   VZ_JSRP(a_dorin_blade_away);
@@ -1295,7 +1295,7 @@ VZ_ROUTINE(dorin_blade) {
       VZ_SLEEP(1);
     }
     call(a_his_death_scream);
-    hand_him(a_dorin_cut);
+    give_him(a_dorin_cut);
     if (const u32 hp = his_process()) set_blade_vel_slot(hp, static_cast<u32>(obj(rA8).oxvel));
     ochar_sound_of(kBladeSound);
     VZ_JSRP(a_dorin_blade_away);
@@ -1368,11 +1368,11 @@ VZ_ROUTINE(skarn_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   as_him([] { center_around_me(); });
   set_his_noedge();
-  ani2_of(5);
+  ani2_entry(5);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   push(rA9);
-  hand_him(a_skarn_head_float);
+  give_him(a_skarn_head_float);
   if (const u32 hp = his_process()) proc(hp).pa11 = ochar_floaters.addr();
   for (rA10 = 0; rA10 < 3; ++rA10) {
     rA9 = rd32(rA12);
@@ -1384,7 +1384,7 @@ VZ_ROUTINE(skarn_grimtide_1) {
   VZ_JSRP(a_mframew);
   pop();
   VZ_SLEEP(64);
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1394,14 +1394,14 @@ VZ_ROUTINE(skarn_head_float) {
   push(rA8);
   rA10 = 0;
   {
-    const u16 ch = ch_of(rA8);
+    const u16 ch = char_of(rA8);
     rA9 = kStretchPose | static_cast<u32>(static_cast<u16>(ochar_float_frames.get(ch))) << 16;
     pose_a9();
     const u32 head_script = rA11 ? rd32(rA11 + 4 * ch) : 0;
     if (const u32 him = his_object()) {
-      place_on(rA8, him);
+      set_on(rA8, him);
       flip_multi();
-      shift_by(kFloatDx, 0);
+      nudge_by(kFloatDx, 0);
     }
     set_obj_y(obj(rA8), fighter(rA13).pground);
     call(a_player_normpal);
@@ -1414,10 +1414,10 @@ VZ_ROUTINE(skarn_head_float) {
       rA8 = me_o;
       if (head) {
         obj(head).oid = obj(me_o).oid;
-        place_on(head, me_o);
+        set_on(head, me_o);
         const u32 off = ochar_head_offsets.get(ch);
         rA8 = head;
-        shift_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
+        nudge_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
         obj(head).ozval = kFrontOfFighters;
         rA11 = me_o;
         pick_head_pal();
@@ -1444,7 +1444,7 @@ VZ_ROUTINE(skarn_head_float) {
   rA9 += 4;
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  shake_args(2, 3, 16);
+  shake_setup(2, 3, 16);
   VZ_JSRP(a_shake_a8_up);
   obj(rd32(rA12)).ograv = kRiseGrav;
   for (rA11 = 0; rA11 < kRiseTicks; ++rA11) {
@@ -1468,12 +1468,12 @@ VZ_DECLARE(skarn_second_part);
 VZ_ROUTINE(skarn_grimtide_2) {
   VZ_BEGIN(skarn_grimtide_2);
   VZ_JSRP(a_grimtide_start);
-  ani2_of(6);
+  ani2_entry(6);
   rA0 = 5;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(10);
   push(rA9);
-  ani2_of(7);
+  ani2_entry(7);
   rA10 = multipart_on(rA8, 0, 0, kFrontOfFighters);
   rA11 = rA10 ? rA9 : 0;
   rA9 = pop();
@@ -1492,14 +1492,14 @@ VZ_ROUTINE(skarn_grimtide_2) {
   VZ_JSRP(a_skarn_second_part);
   VZ_SLEEP(6);
   VZ_JSRP(a_skarn_double_steps);
-  hand_him(a_skarn_scared);
+  give_him(a_skarn_scared);
   ochar_sound_of(9);
   rA0 = 3;
   VZ_JSRP(a_skarn_second_part);
   VZ_JSRP(a_skarn_double_steps);
   kill_multipart(rA10);
   rA10 = 0;
-  complete();
+  finish_done();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1542,7 +1542,7 @@ VZ_ROUTINE(skarn_scared) {
   call(a_death_scream);
   rA0 = 0x10000;
   away_x_vel();
-  shake_args(0x40000, 3, 12);
+  shake_setup(0x40000, 3, 12);
   VZ_JSRP(a_shake_a8_up);
   call(a_stop_me);
   VZ_SLEEP(10);
@@ -1554,7 +1554,7 @@ VZ_ROUTINE(skarn_scared_double) {
   VZ_BEGIN(skarn_scared_double);
   {
     const u32 victim = rA8;
-    const u16 ch = ch_of(victim);
+    const u16 ch = char_of(victim);
     rA9 = ochar_fake_stances.get(ch);
     if (!rA9) VZ_SUCIDE;
     gmo_proc();
@@ -1563,7 +1563,7 @@ VZ_ROUTINE(skarn_scared_double) {
     obj(o).ograv = static_cast<i32>(rA0);
     obj(o).oid = obj(victim).oid;
     obj(o).ochar = obj(victim).ochar;
-    place_on(o, victim);
+    set_on(o, victim);
     rA0 = static_cast<u32>(static_cast<i32>(ochar_scared_pals.get(ch)));
     swpal();
     obj(o).oflags = static_cast<i16>(obj(o).oflags | kScaredDoubleFlag);
@@ -1574,14 +1574,14 @@ VZ_ROUTINE(skarn_scared_double) {
   rA0 = static_cast<u32>(-0x20000);
   rA1 = 3;
   call(a_set_proj_vel);
-  shake_args(0x40000, 3, 12);
+  shake_setup(0x40000, 3, 12);
   VZ_JSRP(a_shake_a8_up);
   stop_a8();
   VZ_SLEEP(10);
   rA0 = 0xA0000;
   rA1 = 3;
   call(a_set_proj_vel);
-  ani1_of(kAniRunOff);
+  ani1_of(kAniScaredRun);
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_SUCIDE;
