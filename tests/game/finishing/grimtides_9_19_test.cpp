@@ -86,8 +86,8 @@ const Row kWritten[] = {{1, 9, false}, {2, 9, false}, {1, 10, false}, {2, 10, fa
 TEST_F(Grimtides919, EveryWrittenScriptIsInItsRow) {
   for (const Row& r : kWritten) {
     const u32 at = (r.table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(r.winner));
+    EXPECT_NE(grimtide_9_19_script(r.table, static_cast<u32>(r.winner)), 0u) << r.winner;
     EXPECT_EQ(at, grimtide_9_19_script(r.table, static_cast<u32>(r.winner))) << r.winner;
-    EXPECT_NE(at, a_grimtide_unbuilt.address()) << r.winner;
   }
 }
 
