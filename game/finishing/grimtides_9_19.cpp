@@ -383,25 +383,17 @@ VZ_ROUTINE(irrath_grimtide_1) {
   rA1 = 0;
   adjust_him_xy();
   // Each crushing step, then the next part of the press; the completion comes before the last.
-  push(rA9);
-  rA6 = 36;
-  VZ_JSRP(a_chop_off_his_height);
-  rA9 = pop();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  push(rA9);
-  rA6 = 32;
-  VZ_JSRP(a_chop_off_his_height);
-  rA9 = pop();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
-  push(rA9);
-  rA6 = 32;
-  VZ_JSRP(a_chop_off_his_height);
-  rA9 = pop();
-  finish_done();
-  rA0 = 3;
-  VZ_JSRP(a_mframew);
+  for (rA10 = 0; rA10 < 3; ++rA10) {
+    push(rA9);
+    push(rA10);
+    rA6 = rA10 == 0 ? 36 : 32;
+    VZ_JSRP(a_chop_off_his_height);
+    rA10 = pop();
+    rA9 = pop();
+    if (rA10 == 2) finish_done();
+    rA0 = 3;
+    VZ_JSRP(a_mframew);
+  }
   VZ_JUMP(a_victory_animation);
 }
 
