@@ -127,6 +127,42 @@ void make_cutup_piece(u32 ref, i32 z) {
   rA10 = victim;
 }
 
+u32 finish_helper_proc(u16 id, u32 at) {
+  const u32 s1 = rA1, s7 = rA7, me_p = rA13;
+  rA1 = id;
+  rA7 = at;
+  getprc();
+  const u32 p = rA0;
+  rA1 = s1, rA7 = s7;
+  if (!p) return 0;
+  use_layout<FighterData>(p);
+  FighterData& d = pdata<FighterData>(p);
+  d.popp_obj = pdata<FighterData>(me_p).popp_obj;
+  d.popp_proc = pdata<FighterData>(me_p).popp_proc;
+  d.pslave = 0;
+  d.pflags = 0;
+  d.pground = pdata<FighterData>(me_p).pground;
+  return p;
+}
+
+void chain_cutup_pieces() {
+  set_first_piece_slot(rA13, 0);
+  const u32 list = ochar_cutups.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
+  const u32 me_obj = rA8, s10 = rA10;
+  u32 last = 0;
+  i32 z = kPiecesFirstZ;
+  for (u32 at = list; at && rd32(at); at += 4, --z) {
+    rA10 = me_obj;
+    make_cutup_piece(rd32(at), z);
+    if (!rA8) continue;  // pool full: that piece is left out
+    obj(rA8).ograv = 0;
+    if (last) obj(last).ograv = static_cast<i32>(rA8);
+    else set_first_piece_slot(rA13, rA8);
+    last = rA8;
+  }
+  rA8 = me_obj, rA10 = s10;
+}
+
 // ---- the tongue set ----
 
 // rA9 the mouth's script, rA10 the tongue's, rA11 the tongue's offset (x low, y high), its depth
@@ -263,21 +299,7 @@ VZ_ROUTINE(r_cut_into_pieces) {
     move_by(kCutAwayDx, 0);
     set_obj_y(obj(rA8), own_y);
     set_inviso();
-    set_first_piece_slot(rA13, 0);
-    const u32 list = ochar_cutups.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
-    const u32 me_obj = rA8;
-    u32 last = 0;
-    i32 z = kPiecesFirstZ;
-    for (u32 at = list; at && rd32(at); at += 4, --z) {
-      rA10 = me_obj;
-      make_cutup_piece(rd32(at), z);
-      if (!rA8) continue;  // pool full: that piece is left out
-      obj(rA8).ograv = 0;
-      if (last) obj(last).ograv = static_cast<i32>(rA8);
-      else set_first_piece_slot(rA13, rA8);
-      last = rA8;
-    }
-    rA8 = me_obj;
+    chain_cutup_pieces();
   }
   VZ_JUMP(a_wait_forever);
 }

@@ -52,6 +52,13 @@ VZ_DECLARE(spawn_rising_effect);
 // Plain call: rA8 the object to colour, rA11 the object whose character picks the palette.
 void pick_head_pal();
 
+// A helper process of `id` at `at` from the current one, with its rA8..rA11 and opponent cells
+// (0: the pool is full).
+u32 finish_helper_proc(u16 id, u32 at);
+// rA8 the victim (his process current): his cut-up pieces made where he stands, chained, the
+// first in his first-piece cell (0: none made); rA8 kept.
+void chain_cutup_pieces();
+
 // The height a crushing step of n pixels takes off the victim's picture.
 constexpr i32 chopped_height(i32 n) { return static_cast<i32>((static_cast<i64>(n) * 0xD999) >> 16); }
 

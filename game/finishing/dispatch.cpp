@@ -3,6 +3,7 @@
 // without violence.
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
+#include "game/finishing/grimtides_9_19.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/round_services.h"
@@ -16,14 +17,17 @@ namespace {
 constexpr bool no_first(u32 ch) { return ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch == 32; }
 constexpr bool no_second(u32 ch) { return no_first(ch) || (ch >= 33 && ch <= 36); }
 
-// Fighters 0 to 8 run their own scripts; rows whose script is not written yet run the common
+// Fighters 0 to 8 and the written scripts of 9 to 19 run their own; rows whose script is not written yet run the common
 // unbuilt script.
 GameSym::Init fill_grimtides(bool (*none)(u32), u32 table) {
   return [none, table](u32 a) {
-    for (u32 ch = 0; ch < kCharacters; ++ch)
+    for (u32 ch = 0; ch < kCharacters; ++ch) {
+      const u32 later = grimtide_9_19_script(table, ch);
       wr32(a + 4 * ch, none(ch)  ? a_non_violent_finish.address()
                        : ch < 9  ? grimtide_0_8_script(table, ch)
+                       : later   ? later
                                  : a_grimtide_unbuilt.address());
+    }
   };
 }
 

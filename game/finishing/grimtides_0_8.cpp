@@ -199,24 +199,6 @@ void pal_of_first_frame(bool player) {
   else swpal();
   rA0 = s0;
 }
-// A process of `id` at `at` from this one, with my rA8..rA11 and my opponent cells.
-u32 helper_proc(u16 id, u32 at) {
-  const u32 s1 = rA1, s7 = rA7, me_p = rA13;
-  rA1 = id;
-  rA7 = at;
-  getprc();
-  const u32 p = rA0;
-  rA1 = s1, rA7 = s7;
-  if (!p) return 0;
-  use_layout<FighterData>(p);
-  FighterData& d = pdata<FighterData>(p);
-  d.popp_obj = pdata<FighterData>(me_p).popp_obj;
-  d.popp_proc = pdata<FighterData>(me_p).popp_proc;
-  d.pslave = 0;
-  d.pflags = 0;
-  d.pground = pdata<FighterData>(me_p).pground;
-  return p;
-}
 // A multi-part object of script rA9, with my object id, in front of both fighters on `on`;
 // rA8 the object (0: pool full), rA9 its first frame.
 u32 front_object(u32 on) {
@@ -282,7 +264,7 @@ VZ_ROUTINE(remains_common) {
   VZ_BEGIN(remains_common);
   call(a_death_scream);
   rA10 = rA8;  // the victim, for the remains process to stand on
-  helper_proc(kFinishObjProcId, a_remains_proc);
+  finish_helper_proc(kFinishObjProcId, a_remains_proc);
   VZ_SLEEP(18);
   set_inviso();
   VZ_JUMP(a_wait_forever);
@@ -353,7 +335,7 @@ VZ_ROUTINE(scream_sound_proc) {
 // rA11 the ripped-body table: his ripped body slides away, shaking, and goes.
 VZ_ROUTINE(r_scream_ripped) {
   VZ_BEGIN(r_scream_ripped);
-  helper_proc(kPieceProcId, a_scream_sound_proc);
+  finish_helper_proc(kPieceProcId, a_scream_sound_proc);
   screen_shake(0x60030);
   face_opponent();
   rA9 = rA11 ? rd32(rA11 + 4 * my_ch()) : 0;
@@ -547,7 +529,7 @@ VZ_ROUTINE(quilla_kiss) {
   if (rA10) {
     const u32 s8 = rA8;
     rA8 = rA10;
-    helper_proc(kToneProcId, a_quilla_kiss_fly);
+    finish_helper_proc(kToneProcId, a_quilla_kiss_fly);
     rA8 = s8;
   }
   VZ_SLEEP(144);
@@ -624,7 +606,7 @@ VZ_ROUTINE(quilla_kiss_crusher) {
     own(6);
     if (o) {
       rA8 = o;
-      helper_proc(kFinishObjProcId, a_crusher_object);
+      finish_helper_proc(kFinishObjProcId, a_crusher_object);
       rA8 = me_o;
     }
   }
@@ -700,7 +682,7 @@ VZ_ROUTINE(blood_twice) {
 VZ_ROUTINE(crusher_victim_2) {
   VZ_BEGIN(crusher_victim_2);
   rA10 = rA8;
-  helper_proc(kPieceProcId, a_blood_twice);
+  finish_helper_proc(kPieceProcId, a_blood_twice);
   create_fx_of(44);
   screen_shake(0xC000C);
   rA9 = first_ani_or_none(4);
@@ -787,7 +769,7 @@ VZ_ROUTINE(morv_cutup) {
       make_cutup_piece(rd32(at), z << 16);
       if (!rA8) continue;
       const u32 piece = rA8;
-      if (!helper_proc(kPieceProcId, a_morv_piece)) {
+      if (!finish_helper_proc(kPieceProcId, a_morv_piece)) {
         rA0 = piece;  // no process to carry it: the piece is left out
         delobjp();
       }
@@ -933,7 +915,7 @@ VZ_ROUTINE(ashtel_grimtide_1) {
     if (o) {
       rA8 = o;
       ground_multi();
-      helper_proc(kFinishObjProcId, a_play_and_delete);
+      finish_helper_proc(kFinishObjProcId, a_play_and_delete);
       rA8 = me_o;
     }
   }
@@ -1118,7 +1100,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
     const u32 o = front_object(me_o);
     if (o) {
       rA8 = o;
-      helper_proc(kFinishObjProcId, a_halvor_closing_object);
+      finish_helper_proc(kFinishObjProcId, a_halvor_closing_object);
       rA8 = me_o;
     }
   }
@@ -1633,7 +1615,7 @@ VZ_ROUTINE(belvane_cutup) {
       if (!rA8) continue;
       const u32 piece = rA8;
       rA11 = keep;
-      if (!helper_proc(kPieceProcId, a_belvane_piece)) {
+      if (!finish_helper_proc(kPieceProcId, a_belvane_piece)) {
         rA0 = piece;
         delobjp();
       }

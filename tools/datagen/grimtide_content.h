@@ -79,4 +79,33 @@ inline constexpr P kMorvVictimFrame = P::frightened;
 // Ferrox's chest pieces: the middle piece, then the lower and upper piece, each two frames.
 inline constexpr std::array<P, 5> kFerroxPieces = {P::block, P::duck_half, P::duck, P::block_raise, P::jab_half};
 
+// ---- fighters 9 to 19 ----
+
+// Wendo Pello's second drops a curled-up copy of himself on the victim; his first leaves remains
+// (the common remains, drawn from his bank).
+inline constexpr P kWendoFallingFrame = P::duck_block;
+inline constexpr int kWendoRemainsBank = 13;
+
+// Xerin Morl's first lays down a frame of his own bank before him.
+inline constexpr P kXerinLaidFrame = P::sit_up;
+
+// Zove's first shakes the victim into a blur of three frames of his own bank (the second shown
+// again between the third and the first).
+inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::knocked_air, P::hit_low};
+
+// Irrath's second leaves the victim's skeleton: a normal one, and another for the shape-shifter;
+// each shows its last frame.
+inline constexpr PoseScript kIrNormalSkel = {{pi(P::hit), pi(P::hit_low), pi(P::knocked_air), kEnd}, 4};
+inline constexpr PoseScript kIrIrSkel = {{pi(P::hit_low), pi(P::sit_up), pi(P::kneel), kEnd}, 4};
+inline constexpr int kSkeletonBank = 11;
+
+// Derod's second drops a heavy block on the victim: a frame of his own bank.
+inline constexpr P kDerodFallingFrame = P::block;
+
+// Every fighter's pose script (none for the bosses): the scripts show words from the third or
+// fourth on: the sagging, the flattened heap, the last twitch.
+inline constexpr PoseScript kPoseScript = {
+    {pi(P::stance), pi(P::hit), pi(P::hit_low), pi(P::sit_up), pi(P::kneel), pi(P::duck), kEnd}, 7};
+constexpr bool has_pose_script(int ch) { return !(ch == 24 || ch == 25 || ch == 30 || ch == 32); }
+
 }  // namespace vz::content::grimtides

@@ -1,0 +1,14 @@
+// The Grimtides of Dorin Vey, Skarn, Irrath, Xerin Morl, Wendo Pello, Derod, Nessara, Zove and
+// Zavivar, with the victim routines and helper processes they hand out.
+#pragma once
+
+#include "source/machine/code.h"
+#include "source/machine/types.h"
+
+namespace vz {
+
+// The address of the first (table 1) or second (table 2) script of fighter ch, or 0 when that
+// script is not written yet (its row keeps the common unbuilt script).
+u32 grimtide_9_19_script(u32 table, u32 ch);
+
+}  // namespace vz
