@@ -18,12 +18,13 @@ using vz::test::FighterLine;
 using vz::test::fighters_of;
 using vz::test::play_traced;
 
-// Idle attract mode from power-on: a demonstration from frame 10742 is fighter 5 against Drelmo,
-// to frame 11558; the pads stop after it. (His sweep is the fixtures' to show: the course of a
-// demonstration follows every move the fighters have.)
+// Idle attract mode from power-on: one of its demonstrations (from frame 6875 today) is fighter 5
+// against Drelmo; the pads stop well after it. Which of his moves a demonstration shows follows
+// every move the fighters have, so it asks for some of them, not for each (the fixtures show
+// each one).
 constexpr unsigned kDrelmoDemoFrames = 11600;
 
-TEST_F(App, TheDemonstrationDrelmoPunchesTeleportsAndTakesHits) {
+TEST_F(App, TheDemonstrationDrelmoFightsWithHisOwnMovesAndTakesHits) {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n00000000 x" << kDrelmoDemoFrames
        << "\n";
@@ -43,10 +44,11 @@ TEST_F(App, TheDemonstrationDrelmoPunchesTeleportsAndTakesHits) {
     last_x = l.p[1].x;
   }
   ASSERT_TRUE(pair) << "no demonstration of 5 against 24";
-  EXPECT_TRUE(drelmo.count(0x0122)) << "a punch or a kick";
+  // His own moves: the tail sweep, its recovery, a punch or kick, the teleport's jump.
+  const int own = int(drelmo.count(0x010D)) + int(drelmo.count(0x0600)) + int(drelmo.count(0x0122)) + int(jump > 100);
+  EXPECT_GE(own, 2) << "the sweep, its recovery, a punch or kick, the teleport: fewer than two";
   EXPECT_TRUE(drelmo.count(0x0503)) << "a replacement reaction";
   EXPECT_LT(lowest, 166);
-  EXPECT_GT(jump, 100) << "the teleport";
 }
 
 }  // namespace
