@@ -149,12 +149,6 @@ void screen_shake(u32 word) {
   shake_a11();
   rA11 = s11;
 }
-void hand_him(u32 routine) {
-  const u32 s7 = rA7;
-  rA7 = routine;
-  takeover_him();
-  rA7 = s7;
-}
 void fx_on(u32 o, u32 n) {
   const u32 s8 = rA8;
   rA8 = o;
@@ -367,7 +361,7 @@ VZ_ROUTINE(tavro_grimtide_1) {
   rA0 = 4;
   VZ_JSRP(a_mframew);
   own(6);
-  hand_him(a_tavro_red_victim);
+  takeover_him_with(a_tavro_red_victim);
   rA11 = rA9;
   for (rA10 = 0; rA10 < 4; ++rA10) {
     rA9 = rA11;
@@ -438,13 +432,13 @@ VZ_ROUTINE(tavro_grimtide_2) {
   VZ_JSRP(a_shake_him_up);
   VZ_SLEEP(11);
   own(7);
-  hand_him(a_tavro_victim_shaken);
+  takeover_him_with(a_tavro_victim_shaken);
   shake_args(3, 4);
   VZ_JSRP(a_shake_a8_up);
   own(7);
   call(a_his_death_scream);
   screen_shake(0x80008);
-  hand_him(a_tavro_victim_last);
+  takeover_him_with(a_tavro_victim_last);
   rA0 = 8;
   VZ_JSRP(a_mframew);
   complete();
@@ -577,7 +571,7 @@ VZ_ROUTINE(quilla_kiss_fly) {
     VZ_SLEEP(1);
   }
   stop_a8();
-  hand_him(a_r_remains);
+  takeover_him_with(a_r_remains);
   rA0 = rA8;
   delobjp();
   VZ_SUCIDE;
@@ -644,10 +638,10 @@ VZ_ROUTINE(crusher_object) {
     place_on(rA8, him);
     shift_by(-177, 0);
   }
-  hand_him(a_crusher_victim_1);
+  takeover_him_with(a_crusher_victim_1);
   rA0 = 13 | 3u << 16;
   VZ_JSRP(a_animate_a0_frames);
-  hand_him(a_crusher_victim_2);
+  takeover_him_with(a_crusher_victim_2);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   rA0 = 4;
@@ -716,14 +710,14 @@ VZ_ROUTINE(morv_grimtide_1) {
   rA0 = 5;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(48);
-  hand_him(a_morv_launch);
+  takeover_him_with(a_morv_launch);
   rA0 = 32 | 3u << 16;
   VZ_JSRP(a_animate_a0_frames);
   ani2_of(3);
   find_last_frame();
   do_next_a9_frame();
   VZ_SLEEP(16);
-  hand_him(a_morv_cutup);
+  takeover_him_with(a_morv_cutup);
   ani2_of(3);
   find_part2();
   find_part2();
@@ -824,7 +818,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
   no_edge_limits();
-  hand_him(a_morv_victim_watch);
+  takeover_him_with(a_morv_victim_watch);
   obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags & ~kFlipX);
   rA0 = pose_ref(my_ch(), static_cast<int>(gc::kMorvVictimFrame));
   ani2();
@@ -843,7 +837,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   if (const u32 him = his_object()) place_on(rA8, him);
   shift_by(-32, 0);
   set_obj_y(obj(rA8), scaled_feet_y(obj(rA8)) - 221);
-  hand_him(a_morv_victim_crushed);
+  takeover_him_with(a_morv_victim_crushed);
   ani2_of(4);
   rA0 = 1;
   init_anirate();
@@ -958,7 +952,7 @@ VZ_ROUTINE(ashtel_grimtide_2) {
   rA0 = 3;
   VZ_JSRP(a_mframew);
   delete_slave();
-  hand_him(a_ashtel_victim);
+  takeover_him_with(a_ashtel_victim);
   VZ_SLEEP(64);
   complete();
   VZ_JUMP(a_victory_animation);
@@ -990,7 +984,7 @@ VZ_ROUTINE(halvor_grimtide_1) {
   ani2_of(3);
   rA0 = 5;
   VZ_JSRP(a_mframew);
-  hand_him(a_halvor_victim);
+  takeover_him_with(a_halvor_victim);
   center_around_him();
   rA0 = 5;
   VZ_JSRP(a_mframew);
@@ -1068,7 +1062,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
   if (const u32 him = his_object()) set_obj_y(obj(him), ground_y.get() - 288);
   screen_shake(0xA0010);
   shared(135);
-  hand_him(a_halvor_freeze);
+  takeover_him_with(a_halvor_freeze);
   rA9 -= 4;
   rA11 = rA9;  // the frame the shakes come back to
   for (rA10 = 0; rA10 < 6; ++rA10) {
@@ -1154,7 +1148,7 @@ VZ_ROUTINE(dunvar_grimtide_1) {
   own(7);
   rA0 = 5;
   VZ_JSRP(a_mframew);
-  hand_him(a_dunvar_victim);
+  takeover_him_with(a_dunvar_victim);
   for (rA10 = 0; rA10 < 18; ++rA10) {
     own(6);
     ani2_of(3);
@@ -1251,7 +1245,7 @@ VZ_ROUTINE(vae_scream_rip) {
   VZ_JSRP(a_mframew);
   own(8);
   own(1);
-  hand_him(a_r_scream_ripped);
+  takeover_him_with(a_r_scream_ripped);
   if (const u32 hp = his_process()) proc(hp).pa11 = ochar_ripped_anis.addr();
   rA0 = 12 | 5u << 16;
   VZ_JSRP(a_animate_a0_frames);
@@ -1270,11 +1264,11 @@ VZ_ROUTINE(vaelis_grimtide_2) {
   VZ_BEGIN(vaelis_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   ani2_of(10);
-  hand_him(a_vaelis_push_away);
+  takeover_him_with(a_vaelis_push_away);
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(48);
-  hand_him(a_hair_spun);
+  takeover_him_with(a_hair_spun);
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(64);
@@ -1469,7 +1463,7 @@ VZ_ROUTINE(ferrox_grimtide_2) {
   ani2_of(10);
   rA0 = 5;
   VZ_JSRP(a_mframew);
-  hand_him(a_r_remains_facing);
+  takeover_him_with(a_r_remains_facing);
   VZ_SLEEP(1);
   delete_slave();
   VZ_SLEEP(32);
@@ -1582,7 +1576,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
   flip_multi_v();
   obj(rA8).oyvel = 0x40000;
   while (obj_y(obj(rA8)) < fighter(rA13).pground) VZ_SLEEP(1);
-  hand_him(a_belvane_cutup);
+  takeover_him_with(a_belvane_cutup);
   obj(rA8).oyvel = 0x20000;
   for (rA10 = 1; obj_y(obj(rA8)) < fighter(rA13).pground + 128; ++rA10) {
     VZ_SLEEP(1);

@@ -118,12 +118,6 @@ void quake(u32 word) {
   shake_a11();
   rA11 = s11;
 }
-void give_him(u32 routine) {
-  const u32 s7 = rA7;
-  rA7 = routine;
-  takeover_him();
-  rA7 = s7;
-}
 void set_on(u32 o, u32 on) {
   const u32 s0 = rA0, s1 = rA1;
   rA0 = o;
@@ -308,7 +302,7 @@ VZ_ROUTINE(dorin_grimtide_1) {
   rA0 = 32 | 1u << 16;
   VZ_JSRP(a_animate_a0_frames);
   quake(0x40020);
-  give_him(a_dorin_pulled_in);
+  takeover_him_with(a_dorin_pulled_in);
   finish_helper_proc(kSoundLoopId, a_dorin_sound_loop);
   ani2_entry(3);
   rA0 = 48 | 3u << 16;
@@ -365,7 +359,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
   ani2_entry(2);
   rA0 = 3;
   VZ_JSRP(a_mframew);
-  give_him(a_wait_forever);
+  takeover_him_with(a_wait_forever);
   {
     const u32 me_o = rA8, s9 = rA9;
     as_him([me_o] {
@@ -412,7 +406,7 @@ constexpr u16 kShapeShifter = 11;
 VZ_ROUTINE(ir_flesh_rip) {
   VZ_BEGIN(ir_flesh_rip);
   VZ_JSRP(a_grimtide_start);
-  give_him(a_ir_rip_held);
+  takeover_him_with(a_ir_rip_held);
   sans_repell_for_good();
   ani2_entry(3);
   rA0 = 4;
@@ -424,7 +418,7 @@ VZ_ROUTINE(ir_flesh_rip) {
   }
   make_him_face_me();
   VZ_SLEEP(32);
-  give_him(a_ir_rip_scream);
+  takeover_him_with(a_ir_rip_scream);
   triple_sound_of(kRipSound);
   quake(kRipShake);
   rA0 = 4;
@@ -505,7 +499,7 @@ VZ_ROUTINE(xerin_grimtide_2) {
   ani2_entry(27);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  give_him(a_xerin_lifted);
+  takeover_him_with(a_xerin_lifted);
   VZ_SLEEP(144);
   ani2_entry(27);
   rA0 = 4;
@@ -522,7 +516,7 @@ VZ_ROUTINE(xerin_grimtide_1) {
   VZ_BEGIN(xerin_grimtide_1);
   VZ_JSRP(a_grimtide_start);
   sans_repell_for_good();
-  give_him(a_wait_forever);
+  takeover_him_with(a_wait_forever);
   ani2_entry(27);
   rA0 = 4;
   VZ_JSRP(a_mframew);
@@ -548,7 +542,7 @@ VZ_ROUTINE(xerin_grimtide_1) {
     rA0 = 4;
     VZ_JSRP(a_double_mframew);
   }
-  give_him(a_xerin_struck);
+  takeover_him_with(a_xerin_struck);
   VZ_SLEEP(32);
   flip_multi();
   rA9 = kAniTurnBack;
@@ -668,7 +662,7 @@ VZ_ROUTINE(nessara_grimtide_1) {
   VZ_SLEEP(16);
   rA0 = 4 | 5u << 16;
   VZ_JSRP(a_animate_a0_frames);
-  give_him(a_r_bat_bite);
+  takeover_him_with(a_r_bat_bite);
   do_next_a9_frame();
   VZ_SLEEP(16);
   finish_done();
@@ -700,9 +694,9 @@ VZ_ROUTINE(nessara_grimtide_2) {
     }
     rA9 = s9;
   }
-  give_him(a_wait_forever);
+  takeover_him_with(a_wait_forever);
   VZ_SLEEP(64);
-  give_him(a_nessara_stretched);
+  takeover_him_with(a_nessara_stretched);
   if (const u32 hp = his_process()) proc(hp).pa11 = ochar_stretch_animations.addr();
   rA0 = 4;
   VZ_JSRP(a_mframew);
@@ -759,7 +753,7 @@ VZ_ROUTINE(zove_grimtide_1) {
   rA0 = 4;
   VZ_JSRP(a_mframew);
   set_his_noedge();
-  give_him(a_zove_bleeding);
+  takeover_him_with(a_zove_bleeding);
   rA11 = kAniShaken;
   get_his_a11_ani();
   match_him_with_me_f();
@@ -841,7 +835,7 @@ VZ_ROUTINE(zove_grimtide_2) {
   get_x_dist();
   // Out of reach: the uppercut misses and there is no finishing blow.
   if (static_cast<i32>(rA3) > kZoveReach) VZ_JUMP(a_victory_animation);
-  give_him(a_r_launch_drop_stab);
+  takeover_him_with(a_r_launch_drop_stab);
   sans_repell_for_good();
   VZ_SLEEP(32);
   triple_sound_of(39);
@@ -889,7 +883,7 @@ VZ_ROUTINE(zavivar_grimtide_1) {
   rA9 = kGrabFirst;
   VZ_JSRP(a_zavivar_grab_play);
   rsnd_big_block();
-  give_him(a_r_cut_into_pieces);
+  takeover_him_with(a_r_cut_into_pieces);
   VZ_SLEEP(6);
   triple_sound_of(37);
   rA10 = his_process() ? first_piece_slot(his_process()) : 0;
@@ -963,9 +957,9 @@ VZ_ROUTINE(zavivar_grimtide_2) {
   ani2_entry(kMouthAni);
   rA10 = multipart_on(rA8, kMouthDx, kMouthDy, kMouthZ);
   rA11 = rA9;
-  give_him(a_zavivar_engulfed_1);
+  takeover_him_with(a_zavivar_engulfed_1);
   VZ_JSRP(a_zavivar_second_part);
-  give_him(a_zavivar_engulfed_2);
+  takeover_him_with(a_zavivar_engulfed_2);
   VZ_JSRP(a_zavivar_second_part);
   rA9 = pop();
   rA8 = pop();
@@ -1022,13 +1016,13 @@ VZ_ROUTINE(wendo_grimtide_1) {
   VZ_JSRP(a_grimtide_start);
   push(static_cast<u32>(obj_x(obj(rA8))));
   sans_repell_for_good();
-  give_him(a_wait_forever);
+  takeover_him_with(a_wait_forever);
   ochar_sound_of(7);
   ochar_sound_of(6);
   ani2_entry(6);
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
-  give_him(a_wendo_remains);
+  takeover_him_with(a_wendo_remains);
   match_me_with_him();
   ani2_entry(5);
   rA0 = 4;
@@ -1093,7 +1087,7 @@ VZ_ROUTINE(wendo_falling) {
     insobja8();
   }
   rA11 = rA8;
-  give_him(a_wendo_crushed);
+  takeover_him_with(a_wendo_crushed);
   rA8 = rA11;
   rA1 = static_cast<u32>(kFallYVel);
   rA10 = static_cast<u32>(kFallGrav);
@@ -1131,7 +1125,7 @@ VZ_ROUTINE(derod_grimtide_2) {
   ani2_entry(15);
   rA0 = 6;
   VZ_JSRP(a_mframew);
-  give_him(a_derod_flattened_wait);
+  takeover_him_with(a_derod_flattened_wait);
   ochar_sound_of(1);
   VZ_SLEEP(8);
   {
@@ -1191,7 +1185,7 @@ VZ_ROUTINE(derod_block_drop) {
     VZ_SLEEP(1);
     obj(rA10).oyvel = add_wrap(obj(rA10).oyvel, kBlockGrav);
   }
-  give_him(a_derod_crushed);
+  takeover_him_with(a_derod_crushed);
   rA0 = rA10;
   delobjp();
   VZ_SUCIDE;
@@ -1236,7 +1230,7 @@ VZ_ROUTINE(dorin_grimtide_2) {
   ani2_entry(4);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  give_him(a_wait_forever);
+  takeover_him_with(a_wait_forever);
   if (const u32 hp = his_process()) proc(hp).pa11 = 0;
   {
     const u32 me_o = rA8, s9 = rA9, s10 = rA10;
@@ -1265,7 +1259,7 @@ VZ_ROUTINE(dorin_blade) {
   rA0 = static_cast<u32>(kBladeSpeed);
   rA1 = kNeverAdvance;
   call(a_set_proj_vel);
-  give_him(a_dorin_cut);
+  takeover_him_with(a_dorin_cut);
   if (const u32 hp = his_process()) set_blade_vel_slot(hp, static_cast<u32>(obj(rA8).oxvel));
   ochar_sound_of(kBladeSound);
   VZ_JSRP(a_dorin_blade_away);
@@ -1287,7 +1281,7 @@ VZ_ROUTINE(dorin_blade) {
       VZ_SLEEP(1);
     }
     call(a_his_death_scream);
-    give_him(a_dorin_cut);
+    takeover_him_with(a_dorin_cut);
     if (const u32 hp = his_process()) set_blade_vel_slot(hp, static_cast<u32>(obj(rA8).oxvel));
     ochar_sound_of(kBladeSound);
     VZ_JSRP(a_dorin_blade_away);
@@ -1364,7 +1358,7 @@ VZ_ROUTINE(skarn_grimtide_1) {
   rA0 = 4;
   VZ_JSRP(a_mframew);
   push(rA9);
-  give_him(a_skarn_head_float);
+  takeover_him_with(a_skarn_head_float);
   if (const u32 hp = his_process()) proc(hp).pa11 = ochar_floaters.addr();
   for (rA10 = 0; rA10 < 3; ++rA10) {
     rA9 = rd32(rA12);
@@ -1484,7 +1478,7 @@ VZ_ROUTINE(skarn_grimtide_2) {
   VZ_JSRP(a_skarn_second_part);
   VZ_SLEEP(6);
   VZ_JSRP(a_skarn_double_steps);
-  give_him(a_skarn_scared);
+  takeover_him_with(a_skarn_scared);
   ochar_sound_of(9);
   rA0 = 3;
   VZ_JSRP(a_skarn_second_part);

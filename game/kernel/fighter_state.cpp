@@ -390,6 +390,13 @@ void takeover_him() {
   xfer_otherguy();
 }
 
+void takeover_him_with(u32 routine) {
+  const u32 s7 = rA7;
+  rA7 = routine;
+  takeover_him();
+  rA7 = s7;
+}
+
 void sans_repell() { f_norepell.set(64); }
 void sans_repell_3() { f_norepell.set(3); }
 

@@ -122,6 +122,7 @@ void get_his_a11_ani();      // rA11 animation -> rA11 script, rA10 his object
 void stop_him();             // -> rA10 his object
 void xfer_otherguy();        // rA7
 void takeover_him();         // rA7: the routine he is to run
+void takeover_him_with(u32 routine);  // takeover_him handing him `routine`; rA7 kept
 void takeover_him_sr();
 void sans_repell();
 void sans_repell_3();
