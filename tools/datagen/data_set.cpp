@@ -62,11 +62,9 @@ bool replaceable(const fs::path& dir) {
 
 }  // namespace
 
-void write_data_set(const fs::path& dir, const content::anims::Tables& anims) {
+void write_data_files(const fs::path& dir, const std::vector<DataFile>& files) {
   if (!replaceable(dir))
     throw std::runtime_error(dir.string() + " holds files this generator did not write; not replacing it");
-  // The whole set is made before anything is written: a refused content check leaves the old set.
-  const std::vector<DataFile> files = make_data_set(anims);
   const fs::path fresh = dir.string() + ".new";
   const fs::path old = dir.string() + ".old";
   fs::remove_all(fresh);
@@ -76,6 +74,13 @@ void write_data_set(const fs::path& dir, const content::anims::Tables& anims) {
   if (fs::exists(dir)) fs::rename(dir, old);
   fs::rename(fresh, dir);
   fs::remove_all(old);
+}
+
+void write_data_set(const fs::path& dir, const content::anims::Tables& anims) {
+  if (!replaceable(dir))
+    throw std::runtime_error(dir.string() + " holds files this generator did not write; not replacing it");
+  // The whole set is made before anything is written: a refused content check leaves the old set.
+  write_data_files(dir, make_data_set(anims));
 }
 
 }  // namespace vz::tools::datagen

@@ -29,4 +29,7 @@ std::string animation_problem(const content::anims::Tables& anims);
 // throws std::runtime_error when a file cannot be written or `dir` holds files of someone else's.
 void write_data_set(const std::filesystem::path& dir, const content::anims::Tables& anims = {});
 
+// Writes files already made as the whole of `dir`, under the same rules.
+void write_data_files(const std::filesystem::path& dir, const std::vector<DataFile>& files);
+
 }  // namespace vz::tools::datagen

@@ -179,7 +179,7 @@ class Validator : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = fs::temp_directory_path() / ("vz_validate_" + std::to_string(::getpid()));
-    write_data_set(dir_);
+    write_data_files(dir_, vz::test::made_data_set());
   }
   static void TearDownTestSuite() { fs::remove_all(dir_); }
   static fs::path dir_;

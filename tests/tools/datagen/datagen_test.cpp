@@ -34,11 +34,12 @@ using namespace vz::tools::datagen;
 
 using vz::test::le16;
 using vz::test::le32;
+using vz::test::made_data_set;
 using vz::test::slurp;
 
 TEST(DataSet, FilesUnderTheirExactNames) {
   std::vector<std::string> names;
-  for (const DataFile& f : make_data_set()) names.push_back(f.path);
+  for (const DataFile& f : made_data_set()) names.push_back(f.path);
   std::vector<std::string> want = {"pc8x8.fnt", "intro/qelt32", "intro/qzlogo", "intro/p", "intro/leg", "intro/ttl"};
   // Every sound bank of the file table, the 64 speech streams and the CD's tracks.
   for (int id = vz::data::kFileSound; id < vz::data::kFileVersusPicture; ++id) {
@@ -79,7 +80,7 @@ TEST(DataSet, FilesUnderTheirExactNames) {
 TEST(DataSet, TheBuildHasWrittenTheCurrentSet) {
   const char* dir = std::getenv("VZ_DATA");
   ASSERT_NE(dir, nullptr);
-  for (const DataFile& f : make_data_set())
+  for (const DataFile& f : made_data_set())
     EXPECT_EQ(slurp(std::filesystem::path(dir) / f.path), f.bytes) << f.path;
 }
 
@@ -114,7 +115,7 @@ TEST(DataSet, WritesIntoAFreshDirectory) {
   // Per process: checkouts side by side run this test at the same time.
   const auto dir = std::filesystem::temp_directory_path() / ("vz_datagen_fresh_" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
-  write_data_set(dir);
+  write_data_files(dir, made_data_set());
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "pc8x8.fnt"));
   EXPECT_TRUE(std::filesystem::is_regular_file(dir / "intro" / "ttl"));
   std::filesystem::remove_all(dir);
@@ -139,13 +140,15 @@ TEST(DataSet, RewriteDropsStaleFilesButNeverEmptiesAForeignDirectory) {
     const fs::path dir = root / c.name;
     for (const std::string& f : c.before) write_file(dir / f, std::vector<uint8_t>{1, 2, 3});
     if (c.replaced) {
-      write_data_set(dir);
+      write_data_files(dir, made_data_set());
       EXPECT_TRUE(fs::is_regular_file(dir / "pc8x8.fnt"));
       EXPECT_FALSE(fs::exists(dir / "gone.bin"));
       EXPECT_FALSE(fs::exists(dir / "old"));
       EXPECT_FALSE(fs::exists(dir.string() + ".new"));
       EXPECT_FALSE(fs::exists(dir.string() + ".old"));
     } else {
+      // Both entries refuse it: the generator's refuses before it makes anything.
+      EXPECT_THROW(write_data_files(dir, made_data_set()), std::runtime_error);
       EXPECT_THROW(write_data_set(dir), std::runtime_error);
       EXPECT_TRUE(fs::is_regular_file(dir / "notes.txt"));
       EXPECT_FALSE(fs::exists(dir / "pc8x8.fnt"));

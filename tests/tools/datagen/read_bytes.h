@@ -1,4 +1,5 @@
-// Reading the generated files back in the tests: a whole file, little-endian words.
+// Reading the generated files back in the tests: a whole file, little-endian words; the data set
+// made once per test program (making it is the slowest step there is, most under the sanitizers).
 #pragma once
 
 #include <cstddef>
@@ -7,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "tools/datagen/data_set.h"
 
 namespace vz::test {
 
@@ -18,5 +21,10 @@ inline uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
   return uint32_t(b.at(at)) | uint32_t(b.at(at + 1)) << 8 | uint32_t(b.at(at + 2)) << 16 | uint32_t(b.at(at + 3)) << 24;
 }
 inline int16_t le16(const std::vector<uint8_t>& b, size_t at) { return int16_t(b.at(at) | b.at(at + 1) << 8); }
+
+inline const std::vector<vz::tools::datagen::DataFile>& made_data_set() {
+  static const std::vector<vz::tools::datagen::DataFile> files = vz::tools::datagen::make_data_set();
+  return files;
+}
 
 }  // namespace vz::test
