@@ -204,12 +204,6 @@ VZ_ROUTINE(feralux_complete_later) {
 namespace feralux_scripts {
 namespace {
 
-void sound(u32 n) {
-  const u32 s0 = rA0;
-  rA0 = n;
-  triple_sound();
-  rA0 = s0;
-}
 void quake(u32 word) { reaction_shake(word); }
 // x velocity v toward (negative: away from) the opponent, on rA8, recorded for a fighter.
 void xvel_toward(i32 v) {
@@ -361,7 +355,7 @@ u32 feralux_script_of(u32 ch) {
 
 VZ_ROUTINE(feralux_back_grounded) {
   VZ_BEGIN(feralux_back_grounded);
-  sound(kMorphSound);
+  triple_sound_of(kMorphSound);
   ground_player();
   rA0 = 5;
   VZ_JSRP(a_backwards_ani);
@@ -388,7 +382,7 @@ VZ_ROUTINE(tavro_feralux) {
   VZ_PART_AT(5);
   take(a_collapse_on_ground);
   VZ_SLEEP(48);
-  sound(kMorphSound);
+  triple_sound_of(kMorphSound);
   VZ_PART_AT(5);
   VZ_JUMP(a_feralux_finish);
 }
@@ -426,11 +420,11 @@ VZ_ROUTINE(quilla_feralux) {
   VZ_SLEEP(48);
   fx_on_him(27);
   quake(0x8000C);
-  sound(kBleedA);
-  sound(kBleedB);
+  triple_sound_of(kBleedA);
+  triple_sound_of(kBleedB);
   VZ_SLEEP(32);
-  sound(kBleedA);
-  sound(kBleedB);
+  triple_sound_of(kBleedA);
+  triple_sound_of(kBleedB);
   VZ_SLEEP(16);
   complete();
   VZ_JUMP(a_wait_forever);
@@ -449,7 +443,7 @@ VZ_ROUTINE(morv_feralux) {
   VZ_FRAMES_AT(32, 5);
   call(a_wfe_him);
   VZ_SLEEP(8);
-  sound(kMorphSound);
+  triple_sound_of(kMorphSound);
   VZ_BACK(2);
 }
 
@@ -471,7 +465,7 @@ VZ_ROUTINE(ashtel_feralux) {
   do_next_a9_frame();
   call(a_wfe_him);
   VZ_SLEEP(40);
-  sound(kMorphSound);
+  triple_sound_of(kMorphSound);
   VZ_BACK(3);
 }
 
@@ -496,13 +490,13 @@ VZ_ROUTINE(dunvar_feralux) {
   VZ_BEGIN(dunvar_feralux);
   VZ_MORPH(5, kMorphPause);
   sans_repell_for_good();
-  sound(kStompSound);
+  triple_sound_of(kStompSound);
   VZ_SLEEP(48);
   VZ_PART_AT(5);
   quake(0x80008);
   take(a_bit_in_half);
-  sound(kBleedA);
-  sound(kBleedB);
+  triple_sound_of(kBleedA);
+  triple_sound_of(kBleedB);
   VZ_SLEEP(48);
   VZ_PART_AT(5);
   rA9 = feralux_anim(fx_content::morph_of(5));
@@ -585,7 +579,7 @@ VZ_ROUTINE(belvane_feralux) {
   VZ_SLEEP(8);
   kill_repell();
   VZ_SLEEP(72);
-  sound(kRoarSound);
+  triple_sound_of(kRoarSound);
   stop();
   match_me_with_him();
   ground_player();
@@ -659,7 +653,7 @@ VZ_ROUTINE(xerin_feralux) {
 
 VZ_ROUTINE(wendo_feralux) {
   VZ_BEGIN(wendo_feralux);
-  sound(kRoarSound);
+  triple_sound_of(kRoarSound);
   VZ_MORPH(13, kMorphPause);
   VZ_SLEEP(48);
   VZ_PART_AT(4);
@@ -704,7 +698,7 @@ VZ_ROUTINE(nessara_feralux) {
   separate_animal(rd32(rA9), true);
   y_above_ground(17);
   VZ_PART_AT(8);
-  sound(kRoarSound);
+  triple_sound_of(kRoarSound);
   VZ_PART_AT(3);
   obj(rA8).ozval = 81;
   obj(rA8).oyvel = -static_cast<i32>(px(5));
@@ -976,7 +970,7 @@ VZ_ROUTINE(vezi_elephant) {
   own_animation(FxAnim::dido);
   VZ_SLEEP(50);
   VZ_PART_AT(6);
-  sound(kStompSound);
+  triple_sound_of(kStompSound);
   {
     const u32 me_o = rA8;
     take(a_r_scream_ripped);
