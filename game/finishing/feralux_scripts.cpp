@@ -33,8 +33,8 @@
 
 namespace vz {
 
-namespace fx_content = content::feralux;
-using FxAnim = content::feralux::Anim;
+namespace fer_items = content::feralux;
+using FerAnim = content::feralux::Anim;
 
 VZ_DECLARE(feralux_stab_sound);
 VZ_DECLARE(feralux_complete_later);
@@ -47,31 +47,31 @@ VZ_DECLARE(derod_piece);
 namespace feralux_scripts {
 namespace {
 
-constexpr u32 kWords = fx_content::kMaxItems + 2;
-constexpr u32 kUntilCap = 512;  // a walk or flight that never arrives still ends
-constexpr u32 kMorphSound = 39, kRoarSound = 146, kStompSound = 218, kBleedA = 36, kBleedB = 37;
-constexpr u32 kRepellProcId = 9;
+constexpr u32 kFerWords = fer_items::kMaxItems + 2;
+constexpr u32 kFerUntilCap = 512;  // a walk or flight that never arrives still ends
+constexpr u32 kFerMorphSound = 39, kFerRoarSound = 146, kFerStompSound = 218, kFerBleedA = 36, kFerBleedB = 37;
+constexpr u32 kFerRepellProcId = 9;
 
-u32 px(i32 n) { return static_cast<u32>(n) << 16; }
-u32 pack(i32 lo, i32 hi) { return static_cast<u16>(lo) | static_cast<u32>(static_cast<u16>(hi)) << 16; }
+u32 fer_px(i32 n) { return static_cast<u32>(n) << 16; }
+u32 fer_pack(i32 lo, i32 hi) { return static_cast<u16>(lo) | static_cast<u32>(static_cast<u16>(hi)) << 16; }
 
 // The word a content item becomes in the bank of fighter `ch`.
-u32 frame_word(int ch, int16_t item) {
+u32 fer_frame_word(int ch, int16_t item) {
   namespace mf = data::manifest;
-  if (fx_content::is_form(item))
-    return mf::form_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], fx_content::kForm0 - item);
+  if (fer_items::is_form(item))
+    return mf::form_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], fer_items::kForm0 - item);
   return content::anims::pose_frame(ch, content::poses::Pose(item));
 }
 
 // Writes script `s` of fighter `ch` at `at`: moves become one operand word, loops a jump.
-void write_script(u32 at, const fx_content::Script& s, int ch) {
-  u32 word_of[fx_content::kMaxItems + 1] = {};
+void fer_write_script(u32 at, const fer_items::Script& s, int ch) {
+  u32 word_of[fer_items::kMaxItems + 1] = {};
   {
     u32 w = 0;
     for (int i = 0; i < s.count; ++i) {
       word_of[i] = w;
       const int16_t it = s.items[size_t(i)];
-      if (it == fx_content::kMove) {
+      if (it == fer_items::kMove) {
         w += 2;
         word_of[i + 1] = word_of[i + 2] = w;
         i += 2;
@@ -84,29 +84,29 @@ void write_script(u32 at, const fx_content::Script& s, int ch) {
   for (int i = 0; i < s.count; ++i) {
     const int16_t it = s.items[size_t(i)];
     switch (it) {
-      case fx_content::kEnd: wr32(p, 0); break;
-      case fx_content::kMove:
+      case fer_items::kEnd: wr32(p, 0); break;
+      case fer_items::kMove:
         wr32(p, kAniAdjustXY);
         p += 4;
-        wr32(p, pack(s.items[size_t(i + 1)], s.items[size_t(i + 2)]));
+        wr32(p, fer_pack(s.items[size_t(i + 1)], s.items[size_t(i + 2)]));
         i += 2;
         break;
-      case fx_content::kNoWait: wr32(p, kAniNoSleep); break;
-      case fx_content::kStab:
+      case fer_items::kNoWait: wr32(p, kAniNoSleep); break;
+      case fer_items::kStab:
         wr32(p, kAniCall);
         p += 4;
         wr32(p, a_feralux_stab_sound.address());
         break;
-      case fx_content::kLoopTo:
+      case fer_items::kLoopTo:
         wr32(p, kAniJump);
         p += 4;
         wr32(p, at + 4 * word_of[s.items[size_t(i + 1)]]);
         ++i;
         break;
-      case fx_content::kPalNext: wr32(p, kAniSwpal); break;
-      case fx_content::kSlave: wr32(p, kAniCreateSlave); break;
-      case fx_content::kSlani: wr32(p, kAniSlani); break;
-      default: wr32(p, frame_word(ch, it)); break;
+      case fer_items::kPalNext: wr32(p, kAniSwpal); break;
+      case fer_items::kSlave: wr32(p, kAniCreateSlave); break;
+      case fer_items::kSlani: wr32(p, kAniSlani); break;
+      default: wr32(p, fer_frame_word(ch, it)); break;
     }
     p += 4;
   }
@@ -118,15 +118,15 @@ void write_script(u32 at, const fx_content::Script& s, int ch) {
 
 using namespace feralux_scripts;
 
-const GameArray<u32, fx_content::kAnims * kWords> feralux_anims{"feralux_anims", [](u32 a) {
-  for (int k = 0; k < fx_content::kAnims; ++k)
-    write_script(a + 4 * kWords * static_cast<u32>(k), fx_content::script(FxAnim(k)), fx_content::owner_of(FxAnim(k)));
+const GameArray<u32, fer_items::kAnims * kFerWords> feralux_anims{"feralux_anims", [](u32 a) {
+  for (int k = 0; k < fer_items::kAnims; ++k)
+    fer_write_script(a + 4 * kFerWords * static_cast<u32>(k), fer_items::script(FerAnim(k)), fer_items::owner_of(FerAnim(k)));
 }};
 
-u32 feralux_anim(FxAnim a) { return feralux_anims.addr() + 4 * kWords * static_cast<u32>(a); }
+u32 feralux_anim(FerAnim a) { return feralux_anims.addr() + 4 * kFerWords * static_cast<u32>(a); }
 
 // Parts end in an end word or in a loop's jump.
-u32 feralux_anim_part(FxAnim a, u32 k) {
+u32 feralux_anim_part(FerAnim a, u32 k) {
   u32 p = feralux_anim(a);
   for (u32 part = 1; part < k; ++part) {
     for (;;) {
@@ -170,7 +170,7 @@ void fx_on_him(u32 n) {
 
 void kill_repell() {
   const u32 s0 = rA0;
-  rA0 = kRepellProcId;
+  rA0 = kFerRepellProcId;
   dallprc();
   rA0 = s0;
 }
@@ -204,9 +204,9 @@ VZ_ROUTINE(feralux_complete_later) {
 namespace feralux_scripts {
 namespace {
 
-void quake(u32 word) { reaction_shake(word); }
+void fer_quake(u32 word) { reaction_shake(word); }
 // x velocity v toward (negative: away from) the opponent, on rA8, recorded for a fighter.
-void xvel_toward(i32 v) {
+void fer_xvel_toward(i32 v) {
   const u32 s3 = rA3, s4 = rA4, s0 = rA0;
   is_he_right();
   const i32 x = rC ? v : -v;
@@ -215,50 +215,50 @@ void xvel_toward(i32 v) {
   call(a_set_x_vel);
   rA0 = s0, rA3 = s3, rA4 = s4;
 }
-void xvel_forward(i32 v) {
+void fer_xvel_forward(i32 v) {
   const u32 s0 = rA0;
   rA0 = static_cast<u32>(v);
   set_facing_xvel();
   rA0 = s0;
 }
-void his_xvel_away(i32 v) { as_him([v] { xvel_toward(-v); }); }
-void move_by(i32 dx, i32 dy) {
+void fer_his_xvel_away(i32 v) { as_him([v] { fer_xvel_toward(-v); }); }
+void fer_move_by(i32 dx, i32 dy) {
   const u32 s0 = rA0, s1 = rA1;
   rA0 = static_cast<u32>(dx);
   rA1 = static_cast<u32>(dy);
   multi_adjust_xy();
   rA0 = s0, rA1 = s1;
 }
-void take(u32 routine) { takeover_him_with(routine); }
-void rate(u32 ticks) {
+void fer_take(u32 routine) { takeover_him_with(routine); }
+void fer_rate(u32 ticks) {
   const u32 s0 = rA0;
   rA0 = ticks;
   init_anirate();
   rA0 = s0;
 }
-u32 his_char() {
+u32 fer_his_char() {
   const u32 h = his_object();
   return h ? static_cast<u16>(obj(h).ochar) % kCharacters : 0;
 }
-u32 x_gap() {
+u32 fer_x_gap() {
   const u32 s3 = rA3, s4 = rA4;
   get_x_dist();
   const u32 d = rA3;
   rA3 = s3, rA4 = s4;
   return d;
 }
-void stop() { call(a_stop_me); }
-void complete() { call(a_death_blow_complete); }
+void fer_stop() { call(a_stop_me); }
+void fer_complete() { call(a_death_blow_complete); }
 // The fighter's own object while a separate animal is rA8.
-u32 body() { return fighter(rA13).pcell9; }
-void set_body(u32 o) { fighter(rA13).pcell9 = o; }
+u32 fer_body() { return fighter(rA13).pcell9; }
+void fer_set_body(u32 o) { fighter(rA13).pcell9 = o; }
 
 // A separate animal from the first frame of script rA9 on the fighter rA8: his object id (and
 // character id when asked), his palette, his place and facing, inserted; it becomes rA8, the
 // fighter kept in the body cell. With the pool full the fighter's own object serves.
-void separate_animal(u32 first_frame, bool copy_char) {
+void fer_separate_animal(u32 first_frame, bool copy_char) {
   const u32 me_o = rA8, s5 = rA5;
-  set_body(me_o);
+  fer_set_body(me_o);
   rA5 = first_frame;
   gso_dmawnz();
   const u32 o = rZ ? 0 : rA8;
@@ -280,12 +280,12 @@ void separate_animal(u32 first_frame, bool copy_char) {
   rA8 = o;
   insobja8();
 }
-void y_above_ground(i32 k) {
+void fer_y_above_ground(i32 k) {
   DispObj& o = obj(rA8);
   set_obj_y(o, ground_y.get() - o.osizey - o.osizey / 4 - k);
 }
-void lift(i32 k) { set_obj_y(obj(rA8), obj_y(obj(rA8)) - k); }
-void own_animation(FxAnim a) {
+void fer_lift(i32 k) { set_obj_y(obj(rA8), obj_y(obj(rA8)) - k); }
+void fer_own_animation(FerAnim a) {
   clear_inviso();
   rA9 = feralux_anim(a);
   do_next_a9_frame();
@@ -297,7 +297,7 @@ void own_animation(FxAnim a) {
 // ---- the morph style ----
 
 #define VZ_MORPH(ch, pause)                       \
-  rA9 = feralux_anim(fx_content::morph_of(ch));   \
+  rA9 = feralux_anim(fer_items::morph_of(ch));   \
   rA10 = pause;                                   \
   VZ_JSRP(a_animal_pal_morph)
 #define VZ_PART_AT(ticks) \
@@ -307,7 +307,7 @@ void own_animation(FxAnim a) {
   rA0 = (n) | (ticks) << 16;         \
   VZ_JSRP(a_animate_a0_frames)
 #define VZ_BACK(ch)                              \
-  rA9 = feralux_anim(fx_content::morph_of(ch));  \
+  rA9 = feralux_anim(fer_items::morph_of(ch));  \
   VZ_JUMP(a_animal_morph_back)
 
 VZ_DECLARE(tavro_feralux);
@@ -355,7 +355,7 @@ u32 feralux_script_of(u32 ch) {
 
 VZ_ROUTINE(feralux_back_grounded) {
   VZ_BEGIN(feralux_back_grounded);
-  triple_sound_of(kMorphSound);
+  triple_sound_of(kFerMorphSound);
   ground_player();
   rA0 = 5;
   VZ_JSRP(a_backwards_ani);
@@ -372,17 +372,17 @@ VZ_ROUTINE(tavro_feralux) {
   sans_repell_for_good();
   rsnd_stab();
   VZ_PART_AT(5);
-  if (his_char() == 11) move_by(32, 0);
+  if (fer_his_char() == 11) fer_move_by(32, 0);
   as_him([] { spray_blood(6); });
-  take(a_r_shaken);
+  fer_take(a_r_shaken);
   rA0 = 6;
   rA1 = 3;
   rA2 = 16;
   VZ_JSRP(a_shake_a8_up);
   VZ_PART_AT(5);
-  take(a_collapse_on_ground);
+  fer_take(a_collapse_on_ground);
   VZ_SLEEP(48);
-  triple_sound_of(kMorphSound);
+  triple_sound_of(kFerMorphSound);
   VZ_PART_AT(5);
   VZ_JUMP(a_feralux_finish);
 }
@@ -392,41 +392,41 @@ VZ_ROUTINE(quilla_feralux) {
   VZ_BEGIN(quilla_feralux);
   VZ_MORPH(1, kMorphPauseQuilla);
   sans_repell_for_good();
-  rate(5);
+  fer_rate(5);
   obj(rA8).ograv = -0x2000;
-  for (rA11 = kUntilCap; rA11; --rA11) {
+  for (rA11 = kFerUntilCap; rA11; --rA11) {
     VZ_SLEEP(1);
     next_anirate();
     distance_off_ground();
     if (static_cast<i32>(rA0) >= 56) break;
   }
-  stop();
-  for (rA11 = kUntilCap; rA11; --rA11) {
+  fer_stop();
+  for (rA11 = kFerUntilCap; rA11; --rA11) {
     VZ_SLEEP(1);
-    xvel_toward(0xA000);
+    fer_xvel_toward(0xA000);
     next_anirate();
-    if (x_gap() <= 8) break;
+    if (fer_x_gap() <= 8) break;
   }
-  stop();
+  fer_stop();
   rA10 = 48;
   VZ_JSRP(a_animate_ticks);
   obj(rA8).ograv = -0x10000;
   if (const u32 h = his_object()) obj(h).ograv = -0x10000;
   rA10 = 24;
   VZ_JSRP(a_animate_ticks);
-  stop();
+  fer_stop();
   stop_him();
   as_him([] { call(a_death_scream); });
   VZ_SLEEP(48);
   fx_on_him(27);
-  quake(0x8000C);
-  triple_sound_of(kBleedA);
-  triple_sound_of(kBleedB);
+  fer_quake(0x8000C);
+  triple_sound_of(kFerBleedA);
+  triple_sound_of(kFerBleedB);
   VZ_SLEEP(32);
-  triple_sound_of(kBleedA);
-  triple_sound_of(kBleedB);
+  triple_sound_of(kFerBleedA);
+  triple_sound_of(kFerBleedB);
   VZ_SLEEP(16);
-  complete();
+  fer_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -435,15 +435,15 @@ VZ_ROUTINE(morv_feralux) {
   VZ_MORPH(2, kMorphPause);
   sans_repell_for_good();
   VZ_SLEEP(48);
-  xvel_toward(px(2));
+  fer_xvel_toward(fer_px(2));
   VZ_PART_AT(5);
-  take(a_r_mauled);
-  stop();
+  fer_take(a_r_mauled);
+  fer_stop();
   stop_him();
   VZ_FRAMES_AT(32, 5);
   call(a_wfe_him);
   VZ_SLEEP(8);
-  triple_sound_of(kMorphSound);
+  triple_sound_of(kFerMorphSound);
   VZ_BACK(2);
 }
 
@@ -452,20 +452,20 @@ VZ_ROUTINE(ashtel_feralux) {
   VZ_MORPH(3, kMorphPause);
   sans_repell_for_good();
   VZ_SLEEP(24);
-  xvel_toward(px(2));
+  fer_xvel_toward(fer_px(2));
   VZ_PART_AT(5);
-  take(a_r_mauled);
-  his_xvel_away(px(2));
+  fer_take(a_r_mauled);
+  fer_his_xvel_away(fer_px(2));
   VZ_FRAMES_AT(2, 6);
-  stop();
+  fer_stop();
   VZ_SLEEP(8);
   stop_him();
   VZ_FRAMES_AT(16, 5);
-  rA9 = feralux_anim_part(FxAnim::morph3, 4);
+  rA9 = feralux_anim_part(FerAnim::morph3, 4);
   do_next_a9_frame();
   call(a_wfe_him);
   VZ_SLEEP(40);
-  triple_sound_of(kMorphSound);
+  triple_sound_of(kFerMorphSound);
   VZ_BACK(3);
 }
 
@@ -474,15 +474,15 @@ VZ_ROUTINE(halvor_feralux) {
   VZ_MORPH(4, kMorphPause);
   sans_repell_for_good();
   VZ_SLEEP(48);
-  xvel_toward(px(2));
+  fer_xvel_toward(fer_px(2));
   VZ_PART_AT(5);
-  take(a_r_mauled);
-  stop();
+  fer_take(a_r_mauled);
+  fer_stop();
   stop_him();
   VZ_FRAMES_AT(32, 5);
   call(a_wfe_him);
   VZ_SLEEP(8);
-  rA9 = feralux_anim(fx_content::morph_of(4));
+  rA9 = feralux_anim(fer_items::morph_of(4));
   VZ_JUMP(a_feralux_back_grounded);
 }
 
@@ -490,16 +490,16 @@ VZ_ROUTINE(dunvar_feralux) {
   VZ_BEGIN(dunvar_feralux);
   VZ_MORPH(5, kMorphPause);
   sans_repell_for_good();
-  triple_sound_of(kStompSound);
+  triple_sound_of(kFerStompSound);
   VZ_SLEEP(48);
   VZ_PART_AT(5);
-  quake(0x80008);
-  take(a_bit_in_half);
-  triple_sound_of(kBleedA);
-  triple_sound_of(kBleedB);
+  fer_quake(0x80008);
+  fer_take(a_bit_in_half);
+  triple_sound_of(kFerBleedA);
+  triple_sound_of(kFerBleedB);
   VZ_SLEEP(48);
   VZ_PART_AT(5);
-  rA9 = feralux_anim(fx_content::morph_of(5));
+  rA9 = feralux_anim(fer_items::morph_of(5));
   VZ_JUMP(a_feralux_back_grounded);
 }
 
@@ -509,21 +509,21 @@ VZ_ROUTINE(vaelis_feralux) {
   sans_repell_for_good();
   VZ_MORPH(6, kMorphPauseVaelis);
   VZ_FRAMES_AT(16, 3);
-  take(a_r_writhe);
+  fer_take(a_r_writhe);
   make_him_face_me();
   match_me_with_him();
   flip_multi();
-  move_by(-40, -72);
+  fer_move_by(-40, -72);
   call(a_kill_and_stop_scrolling);
   no_edge_both_players();
-  his_xvel_away(px(3));
-  xvel_toward(px(3));
-  rA9 = feralux_anim_part(FxAnim::morph6, 3);
+  fer_his_xvel_away(fer_px(3));
+  fer_xvel_toward(fer_px(3));
+  rA9 = feralux_anim_part(FerAnim::morph6, 3);
   VZ_FRAMES_AT(26, 4);
   as_him([] { set_inviso(); });
-  stop();
+  fer_stop();
   VZ_SLEEP(64);
-  complete();
+  fer_complete();
   kill_repell();
   call(a_player_normpal);
   rA9 = 0;
@@ -531,7 +531,7 @@ VZ_ROUTINE(vaelis_feralux) {
   ground_player();
   set_obj_y(obj(rA8), obj_y(obj(rA8)) + 144);
   set_obj_x(obj(rA8), whole(worldtlx.get()) + 96);
-  obj(rA8).oyvel = -static_cast<i32>(px(2));
+  obj(rA8).oyvel = -static_cast<i32>(fer_px(2));
   VZ_JUMP(a_victory_animation);
 }
 
@@ -541,29 +541,29 @@ VZ_ROUTINE(ferrox_feralux) {
   VZ_MORPH(7, kMorphPause);
   sans_repell_for_good();
   set_noedge();
-  rate(3);
+  fer_rate(3);
   ochar_sound_of(32);
   obj(rA8).ograv = -0x2000;
-  xvel_toward(px(8));
+  fer_xvel_toward(fer_px(8));
   rA11 = a_q_feralux_far_apart;
   VZ_JSRP(a_fly_until_stop);
-  stop();
+  fer_stop();
   match_me_with_him();
   flip_multi();
-  move_by(-399, -64);
+  fer_move_by(-399, -64);
   ochar_sound_of(32);
-  xvel_toward(px(10));
+  fer_xvel_toward(fer_px(10));
   rA11 = a_q_feralux_close_in;
   VZ_JSRP(a_fly_until);
-  take(a_r_bat_bite);
+  fer_take(a_r_bat_bite);
   rA11 = a_q_feralux_far_apart;
   VZ_JSRP(a_fly_until);
   VZ_SLEEP(64);
-  stop();
+  fer_stop();
   match_me_with_him();
   flip_multi();
-  move_by(-96, -253);
-  obj(rA8).oyvel = static_cast<i32>(px(5));
+  fer_move_by(-96, -253);
+  obj(rA8).oyvel = static_cast<i32>(fer_px(5));
   rA11 = a_q_feralux_landed;
   VZ_JSRP(a_fly_until_stop);
   ground_player();
@@ -575,18 +575,18 @@ VZ_ROUTINE(belvane_feralux) {
   VZ_MORPH(8, kMorphPause);
   sans_repell_for_good();
   call(a_kill_and_stop_scrolling);
-  xvel_toward(px(10));
+  fer_xvel_toward(fer_px(10));
   VZ_SLEEP(8);
   kill_repell();
   VZ_SLEEP(72);
-  triple_sound_of(kRoarSound);
-  stop();
+  triple_sound_of(kFerRoarSound);
+  fer_stop();
   match_me_with_him();
   ground_player();
   a8_back_minus_1();
   VZ_PART_AT(4);
-  take(a_r_burst_stabs);
-  quake(0xA000A);
+  fer_take(a_r_burst_stabs);
+  fer_quake(0xA000A);
   VZ_SLEEP(4);
   VZ_PART_AT(3);
   set_inviso();
@@ -600,16 +600,16 @@ VZ_ROUTINE(dorin_feralux) {
   VZ_MORPH(9, kMorphPause);
   sans_repell_for_good();
   VZ_SLEEP(24);
-  xvel_toward(px(3));
+  fer_xvel_toward(fer_px(3));
   VZ_PART_AT(7);
-  take(a_r_mauled);
-  his_xvel_away(px(2));
+  fer_take(a_r_mauled);
+  fer_his_xvel_away(fer_px(2));
   VZ_PART_AT(6);
-  stop();
+  fer_stop();
   VZ_SLEEP(8);
   stop_him();
   VZ_FRAMES_AT(16, 5);
-  rA9 = feralux_anim_part(FxAnim::morph9, 5);
+  rA9 = feralux_anim_part(FerAnim::morph9, 5);
   do_next_a9_frame();
   call(a_wfe_him);
   VZ_SLEEP(40);
@@ -619,10 +619,10 @@ VZ_ROUTINE(dorin_feralux) {
 VZ_ROUTINE(skarn_feralux) {
   VZ_BEGIN(skarn_feralux);
   VZ_MORPH(10, kMorphPause);
-  xvel_toward(px(8));
+  fer_xvel_toward(fer_px(8));
   VZ_PART_AT(4);
-  take(a_r_launched_far);
-  stop();
+  fer_take(a_r_launched_far);
+  fer_stop();
   VZ_SLEEP(16);
   VZ_PART_AT(5);
   VZ_SLEEP(16);
@@ -633,7 +633,7 @@ VZ_ROUTINE(irrath_feralux) {
   VZ_BEGIN(irrath_feralux);
   VZ_MORPH(11, kMorphPause);
   VZ_PART_AT(5);
-  take(a_r_flee_and_burst);
+  fer_take(a_r_flee_and_burst);
   VZ_SLEEP(128);
   VZ_BACK(11);
 }
@@ -643,8 +643,8 @@ VZ_ROUTINE(xerin_feralux) {
   VZ_MORPH(12, kMorphPause);
   obj(rA8).ozval = 81;
   VZ_PART_AT(5);
-  take(a_r_stabbed_vanish);
-  quake(0xA000A);
+  fer_take(a_r_stabbed_vanish);
+  fer_quake(0xA000A);
   VZ_SLEEP(32);
   VZ_PART_AT(5);
   VZ_SLEEP(64);
@@ -653,12 +653,12 @@ VZ_ROUTINE(xerin_feralux) {
 
 VZ_ROUTINE(wendo_feralux) {
   VZ_BEGIN(wendo_feralux);
-  triple_sound_of(kRoarSound);
+  triple_sound_of(kFerRoarSound);
   VZ_MORPH(13, kMorphPause);
   VZ_SLEEP(48);
   VZ_PART_AT(4);
-  take(a_bit_in_half);
-  quake(0xA000A);
+  fer_take(a_bit_in_half);
+  fer_quake(0xA000A);
   VZ_SLEEP(64);
   VZ_PART_AT(4);
   VZ_SLEEP(48);
@@ -670,20 +670,20 @@ VZ_ROUTINE(derod_robot_feralux) {
   VZ_MORPH(14, kMorphPause);
   sans_repell_for_good();
   call(a_kill_and_stop_scrolling);
-  xvel_toward(px(10));
+  fer_xvel_toward(fer_px(10));
   VZ_SLEEP(1);
   kill_repell();
-  rate(4);
-  for (rA11 = kUntilCap; rA11; --rA11) {
+  fer_rate(4);
+  for (rA11 = kFerUntilCap; rA11; --rA11) {
     VZ_SLEEP(1);
     next_anirate();
-    if (x_gap() <= 96) break;
+    if (fer_x_gap() <= 96) break;
   }
-  rA9 = feralux_anim_part(FxAnim::morph14, 2);
+  rA9 = feralux_anim_part(FerAnim::morph14, 2);
   do_next_a9_frame();
-  stop();
-  quake(0xA000A);
-  take(a_r_knocked_flying);
+  fer_stop();
+  fer_quake(0xA000A);
+  fer_take(a_r_knocked_flying);
   VZ_SLEEP(96);
   VZ_BACK(14);
 }
@@ -694,27 +694,27 @@ VZ_ROUTINE(derod_robot_feralux) {
 VZ_ROUTINE(nessara_feralux) {
   VZ_BEGIN(nessara_feralux);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FxAnim::nessara);
-  separate_animal(rd32(rA9), true);
-  y_above_ground(17);
+  rA9 = feralux_anim(FerAnim::nessara);
+  fer_separate_animal(rd32(rA9), true);
+  fer_y_above_ground(17);
   VZ_PART_AT(8);
-  triple_sound_of(kRoarSound);
+  triple_sound_of(kFerRoarSound);
   VZ_PART_AT(3);
   obj(rA8).ozval = 81;
-  obj(rA8).oyvel = -static_cast<i32>(px(5));
-  xvel_forward(static_cast<i32>(px(6)));
+  obj(rA8).oyvel = -static_cast<i32>(fer_px(5));
+  fer_xvel_forward(static_cast<i32>(fer_px(6)));
   VZ_SLEEP(9);
   call(a_kill_and_stop_scrolling);
-  stop();
-  take(a_r_run_bleeding);
-  rate(4);
+  fer_stop();
+  fer_take(a_r_run_bleeding);
+  fer_rate(4);
   for (rA11 = 192; rA11; --rA11) {
     VZ_SLEEP(1);
     if (const u32 h = his_object()) obj(rA8).oxvel = obj(h).oxvel;
     next_anirate();
   }
-  if (body()) set_obj_x(obj(body()), obj_x(obj(rA8)));
-  complete();
+  if (fer_body()) set_obj_x(obj(fer_body()), obj_x(obj(rA8)));
+  fer_complete();
   call(a_player_normpal);
   VZ_JUMP(a_wait_forever);
 }
@@ -723,29 +723,29 @@ VZ_ROUTINE(zove_feralux) {
   VZ_BEGIN(zove_feralux);
   sans_repell_for_good();
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FxAnim::zove);
-  separate_animal(rd32(rA9), false);
-  move_by(96, 0);
+  rA9 = feralux_anim(FerAnim::zove);
+  fer_separate_animal(rd32(rA9), false);
+  fer_move_by(96, 0);
   obj(rA8).ozval = 81;
-  y_above_ground(107);
+  fer_y_above_ground(107);
   for (rA11 = 2; rA11; --rA11) {
-    rA9 = feralux_anim(FxAnim::zove);
+    rA9 = feralux_anim(FerAnim::zove);
     VZ_PART_AT(3);
   }
   VZ_PART_AT(3);
   VZ_PART_AT(3);
-  take(a_fem_ninja_spun);
+  fer_take(a_fem_ninja_spun);
   for (rA11 = 3; rA11; --rA11) {
-    rA9 = feralux_anim_part(FxAnim::zove, 3);
+    rA9 = feralux_anim_part(FerAnim::zove, 3);
     VZ_PART_AT(3);
   }
   VZ_SLEEP(16);
   VZ_PART_AT(3);
-  rA9 = feralux_anim(FxAnim::zove);
+  rA9 = feralux_anim(FerAnim::zove);
   VZ_PART_AT(5);
-  complete();
+  fer_complete();
   for (;;) {
-    rA9 = feralux_anim(FxAnim::zove);
+    rA9 = feralux_anim(FerAnim::zove);
     VZ_PART_AT(5);
   }
 }
@@ -753,23 +753,23 @@ VZ_ROUTINE(zove_feralux) {
 VZ_ROUTINE(zophira_feralux) {
   VZ_BEGIN(zophira_feralux);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FxAnim::zophira);
-  separate_animal(rd32(rA9), false);
-  move_by(-48, 0);
+  rA9 = feralux_anim(FerAnim::zophira);
+  fer_separate_animal(rd32(rA9), false);
+  fer_move_by(-48, 0);
   animal_on_ground();
-  lift(32);
+  fer_lift(32);
   for (rA11 = 3; rA11; --rA11) {
-    rA9 = feralux_anim(FxAnim::zophira);
+    rA9 = feralux_anim(FerAnim::zophira);
     VZ_PART_AT(5);
   }
   finish_helper_proc(kFeraluxSideId, a_skunk_spray);
   for (rA11 = 2; rA11; --rA11) {
-    rA9 = feralux_anim(FxAnim::zophira);
+    rA9 = feralux_anim(FerAnim::zophira);
     VZ_PART_AT(5);
   }
-  take(a_r_scared_of_skunk);
+  fer_take(a_r_scared_of_skunk);
   VZ_SLEEP(48);
-  complete();
+  fer_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -787,13 +787,13 @@ VZ_ROUTINE(skunk_spray) {
 // rA8 the skunk: a drop at its tail, flying off forward and up at random speeds.
 VZ_ROUTINE(skunk_drop) {
   VZ_BEGIN(skunk_drop);
-  rA9 = feralux_anim_part(FxAnim::zophira, 2);
-  separate_animal(rd32(rA9), false);
-  if (rA8 == body()) VZ_SUCIDE;
-  move_by(24, 0);
+  rA9 = feralux_anim_part(FerAnim::zophira, 2);
+  fer_separate_animal(rd32(rA9), false);
+  if (rA8 == fer_body()) VZ_SUCIDE;
+  fer_move_by(24, 0);
   obj(rA8).ozval = 81;
-  xvel_forward(static_cast<i32>(px(static_cast<i32>(randu_of(4)))));
-  obj(rA8).oyvel = -static_cast<i32>(px(static_cast<i32>(randu_of(3))));
+  fer_xvel_forward(static_cast<i32>(fer_px(static_cast<i32>(randu_of(4)))));
+  obj(rA8).oyvel = -static_cast<i32>(fer_px(static_cast<i32>(randu_of(3))));
   VZ_PART_AT(6);
   VZ_SLEEP(12);
   rA0 = rA8;
@@ -805,16 +805,16 @@ VZ_ROUTINE(dizoroda_feralux) {
   VZ_BEGIN(dizoroda_feralux);
   VZ_JSRP(a_turn_into_animal);
   set_noedge();
-  rA9 = feralux_anim(FxAnim::dizoroda_walk);
-  separate_animal(rd32(rA9), false);
+  rA9 = feralux_anim(FerAnim::dizoroda_walk);
+  fer_separate_animal(rd32(rA9), false);
   obj(rA8).ozval = 81;
   animal_on_ground();
-  lift(20);
-  xvel_forward(static_cast<i32>(px(2)));
+  fer_lift(20);
+  fer_xvel_forward(static_cast<i32>(fer_px(2)));
   do_next_a9_frame();
   VZ_SLEEP(16);
-  rate(5);
-  for (rA11 = kUntilCap; rA11; --rA11) {
+  fer_rate(5);
+  for (rA11 = kFerUntilCap; rA11; --rA11) {
     VZ_SLEEP(1);
     animal_step();
     if (const u32 h = his_object()) {
@@ -824,33 +824,33 @@ VZ_ROUTINE(dizoroda_feralux) {
   }
   finish_helper_proc(kFeraluxSideId, a_dizoroda_strike);
   center_around_him();
-  stop();
+  fer_stop();
   for (rA11 = 16; rA11; --rA11) {
     VZ_SLEEP(1);
     animal_step();
   }
-  xvel_forward(static_cast<i32>(px(2)));
+  fer_xvel_forward(static_cast<i32>(fer_px(2)));
   for (rA11 = 32; rA11; --rA11) {
     VZ_SLEEP(1);
     animal_step();
   }
-  stop();
-  complete();
+  fer_stop();
+  fer_complete();
   VZ_JUMP(a_wait_forever);
 }
 
 // rA8 the walking animal: a second one strikes where it stands, then is gone.
 VZ_ROUTINE(dizoroda_strike) {
   VZ_BEGIN(dizoroda_strike);
-  rA9 = feralux_anim(FxAnim::dizoroda_strike);
-  separate_animal(rd32(rA9), false);
-  if (rA8 == body()) VZ_SUCIDE;
+  rA9 = feralux_anim(FerAnim::dizoroda_strike);
+  fer_separate_animal(rd32(rA9), false);
+  if (rA8 == fer_body()) VZ_SUCIDE;
   obj(rA8).ozval = 81;
   animal_on_ground();
-  lift(20);
+  fer_lift(20);
   VZ_PART_AT(5);
   VZ_SLEEP(32);
-  take(a_r_explode_flash);
+  fer_take(a_r_explode_flash);
   rA0 = rA8;
   delobj();
   VZ_SUCIDE;
@@ -859,14 +859,14 @@ VZ_ROUTINE(dizoroda_strike) {
 VZ_ROUTINE(zavivar_feralux) {
   VZ_BEGIN(zavivar_feralux);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FxAnim::zavivar_walk);
-  separate_animal(rd32(rA9), false);
-  y_above_ground(4);
-  take(a_r_scared_of_monkey);
+  rA9 = feralux_anim(FerAnim::zavivar_walk);
+  fer_separate_animal(rd32(rA9), false);
+  fer_y_above_ground(4);
+  fer_take(a_r_scared_of_monkey);
   VZ_SLEEP(80);
-  xvel_forward(static_cast<i32>(px(4)));
+  fer_xvel_forward(static_cast<i32>(fer_px(4)));
   VZ_FRAMES_AT(20, 4);
-  complete();
+  fer_complete();
   VZ_PART_AT(4);
   VZ_JUMP(a_wait_forever);
 }
@@ -874,29 +874,29 @@ VZ_ROUTINE(zavivar_feralux) {
 VZ_ROUTINE(tulvek_feralux) {
   VZ_BEGIN(tulvek_feralux);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FxAnim::tulvek);
-  separate_animal(rd32(rA9), true);
-  move_by(-16, 0);
+  rA9 = feralux_anim(FerAnim::tulvek);
+  fer_separate_animal(rd32(rA9), true);
+  fer_move_by(-16, 0);
   animal_on_ground();
-  lift(104);
+  fer_lift(104);
   for (rA11 = 8; rA11; --rA11) {
-    rA9 = feralux_anim(FxAnim::tulvek);
+    rA9 = feralux_anim(FerAnim::tulvek);
     VZ_PART_AT(5);
   }
-  xvel_forward(0x38000);
+  fer_xvel_forward(0x38000);
   obj(rA8).oyvel = -0x2C000;
   VZ_PART_AT(2);
-  stop();
-  take(a_r_burst_stabs);
+  fer_stop();
+  fer_take(a_r_burst_stabs);
   VZ_SLEEP(32);
-  xvel_forward(-0x38000);
+  fer_xvel_forward(-0x38000);
   obj(rA8).oyvel = 0x2C000;
   VZ_PART_AT(2);
-  stop();
+  fer_stop();
   rA10 = 32;
-  if (!finish_helper_proc(kFeraluxLateId, a_feralux_complete_later)) complete();  // a full pool
+  if (!finish_helper_proc(kFeraluxLateId, a_feralux_complete_later)) fer_complete();  // a full pool
   for (;;) {
-    rA9 = feralux_anim(FxAnim::tulvek);
+    rA9 = feralux_anim(FerAnim::tulvek);
     VZ_PART_AT(5);
   }
 }
@@ -908,18 +908,18 @@ VZ_ROUTINE(derod_feralux) {
   rA0 = static_cast<u32>(ochar_feralux_distances.get(22));
   VZ_JSRP(a_grimtide_align);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FxAnim::derod);
-  separate_animal(rd32(rA9), true);
-  move_by(-8, 0);
+  rA9 = feralux_anim(FerAnim::derod);
+  fer_separate_animal(rd32(rA9), true);
+  fer_move_by(-8, 0);
   animal_on_ground();
   VZ_SLEEP(96);
-  take(a_r_scared_explode);
-  rA9 = feralux_anim(FxAnim::derod);
+  fer_take(a_r_scared_explode);
+  rA9 = feralux_anim(FerAnim::derod);
   VZ_PART_AT(5);
   finish_helper_proc(kFeraluxLateId, a_derod_piece_thrower);
   VZ_SLEEP(128);
   VZ_PART_AT(6);
-  complete();
+  fer_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -934,13 +934,13 @@ VZ_ROUTINE(derod_piece_thrower) {
 
 VZ_ROUTINE(derod_piece) {
   VZ_BEGIN(derod_piece);
-  separate_animal(content::anims::pose_frame(22, fx_content::kDerodPiece), false);
-  if (rA8 == body()) VZ_SUCIDE;
+  fer_separate_animal(content::anims::pose_frame(22, fer_items::kDerodPiece), false);
+  if (rA8 == fer_body()) VZ_SUCIDE;
   obj(rA8).ozval = 81;
-  xvel_forward(static_cast<i32>(px(10)));
-  obj(rA8).oyvel = -static_cast<i32>(px(static_cast<i32>(randu_of(6))));
+  fer_xvel_forward(static_cast<i32>(fer_px(10)));
+  obj(rA8).oyvel = -static_cast<i32>(fer_px(static_cast<i32>(randu_of(6))));
   VZ_SLEEP(12);
-  stop();
+  fer_stop();
   rsnd_big_block();
   VZ_SLEEP(20);
   rA0 = rA8;
@@ -951,29 +951,29 @@ VZ_ROUTINE(derod_piece) {
 VZ_ROUTINE(grisk_feralux) {
   VZ_BEGIN(grisk_feralux);
   VZ_JSRP(a_turn_into_animal);
-  own_animation(FxAnim::grisk);
-  move_by(0, 88);
+  fer_own_animation(FerAnim::grisk);
+  fer_move_by(0, 88);
   VZ_PART_AT(5);
   VZ_SLEEP(50);
   VZ_PART_AT(5);
-  take(a_r_anteater_suck);
+  fer_take(a_r_anteater_suck);
   VZ_PART_AT(5);
   VZ_SLEEP(60);
   VZ_PART_AT(5);
-  complete();
+  fer_complete();
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(vezi_elephant) {
   VZ_BEGIN(vezi_elephant);
   VZ_JSRP(a_turn_into_animal);
-  own_animation(FxAnim::dido);
+  fer_own_animation(FerAnim::dido);
   VZ_SLEEP(50);
   VZ_PART_AT(6);
-  triple_sound_of(kStompSound);
+  triple_sound_of(kFerStompSound);
   {
     const u32 me_o = rA8;
-    take(a_r_scream_ripped);
+    fer_take(a_r_scream_ripped);
     if (const u32 hp = his_process()) {
       proc(hp).pa11 = ochar_ripped_anis.addr();
       proc(hp).pa10 = me_o;
@@ -981,86 +981,86 @@ VZ_ROUTINE(vezi_elephant) {
   }
   VZ_SLEEP(120);
   VZ_PART_AT(6);
-  complete();
+  fer_complete();
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(zorrin_eel) {
   VZ_BEGIN(zorrin_eel);
   VZ_JSRP(a_turn_into_animal);
-  own_animation(FxAnim::zorrin);
+  fer_own_animation(FerAnim::zorrin);
   VZ_SLEEP(30);
-  rate(4);
-  xvel_toward(px(3));
+  fer_rate(4);
+  fer_xvel_toward(fer_px(3));
   rA10 = 30;
   VZ_JSRP(a_animate_ticks);
-  stop();
-  rA9 = feralux_anim_part(FxAnim::zorrin, 2);
+  fer_stop();
+  rA9 = feralux_anim_part(FerAnim::zorrin, 2);
   do_next_a9_frame();
   VZ_SLEEP(8);
   do_next_a9_frame();
   f_norepell.set(768);
-  xvel_toward(px(8));
-  obj(rA8).oyvel = -static_cast<i32>(px(8));
+  fer_xvel_toward(fer_px(8));
+  obj(rA8).oyvel = -static_cast<i32>(fer_px(8));
   obj(rA8).ograv = 0;
   VZ_SLEEP(6);
-  stop();
+  fer_stop();
   if (const u32 h = his_object()) {
     set_obj_x(obj(rA8), obj_x(obj(h)));
     set_obj_y(obj(rA8), obj_y(obj(h)));
   }
-  move_by(0, -72);
-  take(a_r_eel_shock);
+  fer_move_by(0, -72);
+  fer_take(a_r_eel_shock);
   rA10 = 192;
-  if (!finish_helper_proc(kFeraluxLateId, a_feralux_complete_later)) complete();  // a full pool
-  rA9 = feralux_anim_part(FxAnim::zorrin, 3);
+  if (!finish_helper_proc(kFeraluxLateId, a_feralux_complete_later)) fer_complete();  // a full pool
+  rA9 = feralux_anim_part(FerAnim::zorrin, 3);
   VZ_PART_AT(8);
-  complete();
+  fer_complete();
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(tyvask_feralux) {
   VZ_BEGIN(tyvask_feralux);
   VZ_JSRP(a_turn_into_animal);
-  own_animation(FxAnim::tyvask);
-  rate(5);
+  fer_own_animation(FerAnim::tyvask);
+  fer_rate(5);
   rA10 = 120;
   VZ_JSRP(a_animate_ticks);
-  obj(rA8).oyvel = -static_cast<i32>(px(1));
+  obj(rA8).oyvel = -static_cast<i32>(fer_px(1));
   rA10 = 70;
   VZ_JSRP(a_animate_ticks);
-  stop();
+  fer_stop();
   rA10 = 20;
   VZ_JSRP(a_animate_ticks);
   rA11 = his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(obj(rA8)));
-  for (rA10 = kUntilCap; rA10; --rA10) {
+  for (rA10 = kFerUntilCap; rA10; --rA10) {
     {
       const i32 d = obj_x(obj(rA8)) - static_cast<i32>(rA11);
       if (d >= -5 && d <= 5) break;
-      obj(rA8).oxvel = static_cast<i32>(d < 0 ? px(2) : -px(2));
+      obj(rA8).oxvel = static_cast<i32>(d < 0 ? fer_px(2) : -fer_px(2));
     }
     VZ_SLEEP(1);
     next_anirate();
   }
-  stop();
+  fer_stop();
   rA10 = 20;
   VZ_JSRP(a_animate_ticks);
-  take(a_r_carried_off);
+  fer_take(a_r_carried_off);
   VZ_SLEEP(70);
-  complete();
+  fer_complete();
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(bram_feralux) {
   VZ_BEGIN(bram_feralux);
   VZ_JSRP(a_turn_into_animal);
-  own_animation(FxAnim::bram);
+  fer_own_animation(FerAnim::bram);
   VZ_SLEEP(50);
   VZ_PART_AT(4);
-  take(a_r_knocked_flying);
+  fer_take(a_r_knocked_flying);
   VZ_SLEEP(20);
   VZ_PART_AT(4);
-  complete();
+  fer_complete();
   VZ_JUMP(a_wait_forever);
 }
 
