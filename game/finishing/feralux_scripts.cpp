@@ -280,6 +280,11 @@ void fer_separate_animal(u32 first_frame, bool copy_char) {
   rA8 = o;
   insobja8();
 }
+// A separate animal of animation `a`, rA9 at its start.
+void fer_animal_of(FerAnim a, bool copy_char) {
+  rA9 = feralux_anim(a);
+  fer_separate_animal(rd32(rA9), copy_char);
+}
 void fer_y_above_ground(i32 k) {
   DispObj& o = obj(rA8);
   set_obj_y(o, ground_y.get() - o.osizey - o.osizey / 4 - k);
@@ -694,8 +699,7 @@ VZ_ROUTINE(derod_robot_feralux) {
 VZ_ROUTINE(nessara_feralux) {
   VZ_BEGIN(nessara_feralux);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FerAnim::nessara);
-  fer_separate_animal(rd32(rA9), true);
+  fer_animal_of(FerAnim::nessara, true);
   fer_y_above_ground(17);
   VZ_PART_AT(8);
   triple_sound_of(kFerRoarSound);
@@ -723,8 +727,7 @@ VZ_ROUTINE(zove_feralux) {
   VZ_BEGIN(zove_feralux);
   sans_repell_for_good();
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FerAnim::zove);
-  fer_separate_animal(rd32(rA9), false);
+  fer_animal_of(FerAnim::zove, false);
   fer_move_by(96, 0);
   obj(rA8).ozval = 81;
   fer_y_above_ground(107);
@@ -753,8 +756,7 @@ VZ_ROUTINE(zove_feralux) {
 VZ_ROUTINE(zophira_feralux) {
   VZ_BEGIN(zophira_feralux);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FerAnim::zophira);
-  fer_separate_animal(rd32(rA9), false);
+  fer_animal_of(FerAnim::zophira, false);
   fer_move_by(-48, 0);
   animal_on_ground();
   fer_lift(32);
@@ -805,8 +807,7 @@ VZ_ROUTINE(dizoroda_feralux) {
   VZ_BEGIN(dizoroda_feralux);
   VZ_JSRP(a_turn_into_animal);
   set_noedge();
-  rA9 = feralux_anim(FerAnim::dizoroda_walk);
-  fer_separate_animal(rd32(rA9), false);
+  fer_animal_of(FerAnim::dizoroda_walk, false);
   obj(rA8).ozval = 81;
   animal_on_ground();
   fer_lift(20);
@@ -842,8 +843,7 @@ VZ_ROUTINE(dizoroda_feralux) {
 // rA8 the walking animal: a second one strikes where it stands, then is gone.
 VZ_ROUTINE(dizoroda_strike) {
   VZ_BEGIN(dizoroda_strike);
-  rA9 = feralux_anim(FerAnim::dizoroda_strike);
-  fer_separate_animal(rd32(rA9), false);
+  fer_animal_of(FerAnim::dizoroda_strike, false);
   if (rA8 == fer_body()) VZ_SUCIDE;
   obj(rA8).ozval = 81;
   animal_on_ground();
@@ -859,8 +859,7 @@ VZ_ROUTINE(dizoroda_strike) {
 VZ_ROUTINE(zavivar_feralux) {
   VZ_BEGIN(zavivar_feralux);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FerAnim::zavivar_walk);
-  fer_separate_animal(rd32(rA9), false);
+  fer_animal_of(FerAnim::zavivar_walk, false);
   fer_y_above_ground(4);
   fer_take(a_r_scared_of_monkey);
   VZ_SLEEP(80);
@@ -874,8 +873,7 @@ VZ_ROUTINE(zavivar_feralux) {
 VZ_ROUTINE(tulvek_feralux) {
   VZ_BEGIN(tulvek_feralux);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FerAnim::tulvek);
-  fer_separate_animal(rd32(rA9), true);
+  fer_animal_of(FerAnim::tulvek, true);
   fer_move_by(-16, 0);
   animal_on_ground();
   fer_lift(104);
@@ -908,8 +906,7 @@ VZ_ROUTINE(derod_feralux) {
   rA0 = static_cast<u32>(ochar_feralux_distances.get(22));
   VZ_JSRP(a_grimtide_align);
   VZ_JSRP(a_turn_into_animal);
-  rA9 = feralux_anim(FerAnim::derod);
-  fer_separate_animal(rd32(rA9), true);
+  fer_animal_of(FerAnim::derod, true);
   fer_move_by(-8, 0);
   animal_on_ground();
   VZ_SLEEP(96);
