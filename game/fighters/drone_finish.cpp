@@ -93,8 +93,12 @@ VZ_ROUTINE(drone_finish_choice) {
   VZ_JUMP(a_non_violent_finish);
 }
 
+// An animal script that walks first (the kind already recorded) completes it when the walk gives
+// up, so the round does not wait out its whole finishing time.
 VZ_ROUTINE(d_give_up) {
   VZ_BEGIN(d_give_up);
+  constexpr i16 kAnimalKind = 3;
+  if (f_death.get() == kAnimalKind) call(a_death_blow_complete);
   reset_proc_stack();
   VZ_JUMP(a_victory_animation);
 }

@@ -4,6 +4,8 @@
 // way back, the common end and the flying loop.
 #include "game/finishing/feralux.h"
 
+#include "game/finishing/feralux_scripts.h"
+
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/finishing/finishing.h"
@@ -23,9 +25,6 @@
 
 namespace vz {
 
-// The script of every row whose animal is not written yet.
-VZ_DECLARE(feralux_unbuilt);
-
 namespace {
 
 constexpr u32 kFeraluxPrologueTicks = 30, kNoFeraluxTicks = 64;
@@ -40,7 +39,7 @@ constexpr bool no_animal(u32 ch) { return ch == 21 || ch == 24 || ch == 25 || ch
 
 const GameArray<u32, 37> feralux_table{"feralux_table", [](u32 a) {
   for (u32 ch = 0; ch < 37; ++ch)
-    wr32(a + 4 * ch, no_animal(ch) ? a_no_feralux.address() : a_feralux_unbuilt.address());
+    wr32(a + 4 * ch, no_animal(ch) ? a_no_feralux.address() : feralux_script_of(ch));
 }};
 
 VZ_ROUTINE(do_feralux) {

@@ -21,8 +21,6 @@ namespace vz {
 VZ_DECLARE(robo_open_chest);
 VZ_DECLARE(robo_close_chest);
 VZ_DECLARE(stand_in_move);
-// fake_feralux_services.cpp
-VZ_DECLARE(feralux_unbuilt);
 // fake_propelled.cpp
 VZ_DECLARE(propell_row_4);
 VZ_DECLARE(propell_row_5);
@@ -140,9 +138,6 @@ const StandIn kStandIns[] = {
     // fake_round_services.cpp
     {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
     {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},
-    // fake_feralux_services.cpp
-    {"feralux_unbuilt", "fake_feralux_services.cpp", "the animal finishing scripts", &a_feralux_unbuilt,
-     nullptr},
     // fake_finishing_services.cpp
     {"grimtide_unbuilt", "fake_finishing_services.cpp", "the finishing scripts", &a_grimtide_unbuilt, nullptr},
     {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",

@@ -72,6 +72,9 @@ inline constexpr SoundRow kNamedSounds[] = {
     {0x75, effect(kCommonBank, 117), "intro picture 3"},
     {0x7B, effect(kCommonBank, 123), "intro picture 5"},
     {0x7C, effect(kCommonBank, 124), "intro picture 1"},
+    // The animal finishing moves.
+    {0x92, effect(kCommonBank, 19), "animal finish: the roar"},
+    {0xDA, effect(kCommonBank, 91), "animal finish: the stomp"},
 };
 
 // Every other row of these ranges plays the common bank's sample of the same number (modulo the

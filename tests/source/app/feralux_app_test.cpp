@@ -1,9 +1,11 @@
 // The animal finishing move in the program itself: player 1 picks Skarn (no mercy needed), beats
 // an idle player 2 twice, and in the window holds High Punch, enters toward, toward, down,
-// toward and lets go. The tone, the winner hidden by the blast once he has become his animal,
-// the loser taken over, the pose 64 ticks later, and the round-end messages follow.
+// toward and lets go. The tone, Skarn's morph into his animal (the change of form, then the
+// charge), the loser taken over and launched, the animal back into Skarn and the round-end
+// messages follow.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,18 +48,20 @@ TEST_F(FeraluxApp, SkarnsAnimalFinishTonesTakesTheLoserOverAndPoses) {
   ASSERT_NE(t.decided, 0u) << "player 1 wins the match";
   ASSERT_NE(t.tone, 0u) << "no finishing move started in the window";
   EXPECT_EQ(t.after_tone - t.tone, 45u);
-  // The prologue's 30 ticks and the blast's 40: the loser is taken over (his action word
-  // cleared); 64 ticks on, the winner poses and the kind is complete.
-  unsigned taken = 0, posed = 0, last_winner = 0;
+  // The prologue's 30 ticks, the morph's 86 and the charge's 12: the loser is taken over (his
+  // action word cleared); the morph shows its frames on the way.
+  unsigned taken = 0;
+  std::set<unsigned> shapes;
   for (const FighterLine& l : lines) {
     if (l.frame < t.tone || !l.p[0].present || !l.p[1].present) continue;
     EXPECT_EQ(l.p[0].ochar, 10) << "Skarn";
     if (!taken && l.p[1].action == 0) taken = l.frame;
-    if (taken && !posed && last_winner && l.p[0].shape != last_winner) posed = l.frame;
-    last_winner = l.p[0].shape;
+    if (!taken) shapes.insert(l.p[0].shape);
   }
-  EXPECT_EQ(taken - t.tone, 70u);
-  EXPECT_EQ(posed - taken, 64u);
+  EXPECT_EQ(taken - t.tone, 128u);
+  EXPECT_GE(shapes.size(), 6u) << "the stance and the morph's frames";
+  // 16 ticks, part 3, 16 more, the morph played back: the kind completes and the messages follow.
+  const unsigned posed = taken + 67;
   ASSERT_NE(t.messages, 0u);
   EXPECT_LE(t.messages - posed, 2u);
 }
