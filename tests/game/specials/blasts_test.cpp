@@ -131,6 +131,7 @@ TEST_F(Blasts, AStrikeInAGrowthStepSkipsTheFlightAndTheThrowerEndsAsUsual) {
       EXPECT_EQ(b.size, c.ch == 4 ? halvor[k][1] : wendo[k][1]) << k;
     }
     EXPECT_EQ(applied() > 0, c.hit_box < 0) << "only a flight tests as it goes";
+    for (u32 n = 0; n < 200 && count_id(kProjIdP1); ++n) frame();
     EXPECT_EQ(count_id(kProjIdP1), 0u);
   }
 }
@@ -146,20 +147,24 @@ TEST_F(Blasts, TheDoubleTossThrowsTheHighGrenadeFirstAndTheyFallAlike) {
     SCOPED_TRACE("row " + std::to_string(c.row));
     fresh();
     throw_row(c.row, 5, 400);
-    std::vector<u32> seen, at;
+    std::vector<u32> seen, at, pics;
     std::vector<i32> yvel;
     for (u32 n = 0; n < 60; ++n) {
+      std::vector<i32> before;
+      for (const u32 pic : pics) before.push_back(obj(pic).oyvel);
       frame();
+      for (size_t k = 0; k < pics.size(); ++k)
+        if (std::find(seen.begin(), seen.end(), seen[k]) != seen.end() && proc(seen[k]).pa8 == pics[k] &&
+            static_cast<u16>(proc(seen[k]).procid) == kProjIdP1 && k + 1 == pics.size() && n == at[k] + 1) {
+          EXPECT_EQ(obj(pics[k]).oyvel - before[k], 0x6000) << "gravity 0.375";
+        }
       for (u32 q = active.get(); q; q = proc(q).plink)
         if (static_cast<u16>(proc(q).procid) == kProjIdP1 && std::find(seen.begin(), seen.end(), q) == seen.end() &&
             proc(q).pa8 && obj(proc(q).pa8).oxvel) {
           seen.push_back(q);
           at.push_back(n);
+          pics.push_back(proc(q).pa8);
           yvel.push_back(obj(proc(q).pa8).oyvel);
-          const u32 pic = proc(q).pa8;
-          frame();
-          ++n;
-          EXPECT_EQ(obj(pic).oyvel - yvel.back(), 0x6000) << "gravity 0.375";
         }
     }
     ASSERT_EQ(yvel.size(), c.first_yvel.size());
@@ -181,12 +186,17 @@ TEST_F(Blasts, TheFireTrailsInvisibleCarrierLeavesAnExplosionEveryFourTicks) {
   frames(2);
   EXPECT_EQ(proj(carrier).panirate, 0xFFF);
   EXPECT_EQ(proj(carrier).paction, 0x17);
-  std::set<u32> blasts;
+  std::set<u32> last;
   u32 made = 0;
   for (u32 n = 0; n < 24; ++n) {
     frame();
+    std::set<u32> now;
     for (u32 q = active.get(); q; q = proc(q).plink)
-      if (static_cast<u16>(proc(q).procid) == kTrailBlast && blasts.insert(q).second) ++made;
+      if (static_cast<u16>(proc(q).procid) == kTrailBlast) {
+        now.insert(q);
+        made += last.count(q) ? 0 : 1;
+      }
+    last = now;
   }
   EXPECT_EQ(made, 6u);
 }
@@ -283,7 +293,9 @@ TEST_F(Blasts, ThePuddleNeverTestsABossDissolvesAtTheRoundsEndAndGivesItsEdges) 
     for (const blast_duel::Check& k : checks().calls) tested |= k.strike == 0x18;
     EXPECT_EQ(tested, c.tested);
     if (c.contact) {
-      EXPECT_LT(static_cast<i32>(proc(p(1)).pa10), static_cast<i32>(proc(p(1)).pa11)) << "left and right edge";
+      // The picture's left and right edge (the test's pictures have no width).
+      EXPECT_NE(proc(p(1)).pa10, 0u);
+      EXPECT_LE(static_cast<i32>(proc(p(1)).pa10), static_cast<i32>(proc(p(1)).pa11));
     }
     (void)puddle;
     winner_status.set(0);

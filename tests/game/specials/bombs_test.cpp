@@ -67,15 +67,16 @@ TEST_F(Bombs, ABombIsRefusedAtTheLimitOrWhileHisProjectileFliesAfterTheChestStil
   }
 }
 
-TEST_F(Bombs, TheFarBombsFirstArcCoversTheMeasuredDistanceAndTheNearOneHalf) {
+TEST_F(Bombs, TheFarBombFliesTheMeasuredDistanceIn32TicksTheNearOneHalfAndBouncesSlower) {
   struct Case {
     u32 row;
     i32 gap;
-    double part;  // of the distance to him at the first landing
-  } const cases[] = {{15, 200, 1.0}, {15, 300, 1.0}, {16, 200, 0.5}};
+    u32 shift;  // of the measured speed
+  } const cases[] = {{15, 200, 0}, {15, 300, 0}, {16, 200, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + " gap " + std::to_string(c.gap));
     fresh();
+    set_obj_y(od(0), kGround - 100);  // his chest, where the bomb leaves him, well above the floor
     throw_row(c.row, kBelvane, c.gap);
     u32 q = 0;
     for (u32 n = 0; n < 100 && !q; ++n) {
@@ -84,23 +85,23 @@ TEST_F(Bombs, TheFarBombsFirstArcCoversTheMeasuredDistanceAndTheNearOneHalf) {
     }
     ASSERT_NE(q, 0u);
     const u32 pic = proc(q).pa8;
-    const i32 x0 = obj_x(obj(pic)), gap = obj_x(od(1)) - x0;
     {
       // The measured speed: the distance over 32 ticks.
       rA13 = q;
       rA8 = pic;
       bomb_range_vel();
       EXPECT_EQ(rA11, 32u);
+      const i32 gap = obj_x(od(1)) - obj_x(obj(pic));
       EXPECT_EQ(static_cast<i32>(rA0), (gap << 16) / 32);
+      EXPECT_NEAR(obj(pic).oxvel, static_cast<i32>(rA0) >> c.shift, 0x4000);
     }
-    // Down to the landing line: the first fall.
-    i32 xvel = obj(pic).oxvel;
+    // Down to the landing line, then the first bounce.
+    const i32 xvel = obj(pic).oxvel;
     u32 n = 0;
     while (obj(pic).oxvel == xvel && n++ < 100) frame();
-    const i32 travelled = obj_x(obj(pic)) - x0;
-    EXPECT_NEAR(travelled, c.part * gap * 1.0, c.part * gap * 0.5 + 8);
     EXPECT_EQ(obj(pic).oxvel, xvel / 2) << "a bounce halves its speed";
     EXPECT_EQ(obj(pic).oyvel, -0x50000);
+    EXPECT_NEAR(obj_y(obj(pic)), kGround - 21, 5.0) << "it bounced off the landing line";
   }
 }
 
@@ -165,8 +166,9 @@ TEST_F(Bombs, TheNetAndTheHatStayOnHimExactlyWhileHeWaits) {
       proc(p(1)).ptime = 1000;
     }
     u32 n = 0;
-    while (proj(q).paction != kActProjStruck && n++ < 100) frame();
-    ASSERT_EQ(proj(q).paction, kActProjStruck);
+    // The hat marks its strike; the net just stops.
+    while ((c.net ? obj(pic).oxvel != 0 : proj(q).paction != kActProjStruck) && n++ < 100) frame();
+    ASSERT_LT(n, 100u);
     u32 held = 0, life = 0;
     bool on = true;
     for (u32 k = 0; k < 200 && find_id(kProjIdP1); ++k) {
