@@ -18,8 +18,6 @@
 namespace vz {
 
 // The stand-ins no service header names.
-VZ_DECLARE(robo_open_chest);
-VZ_DECLARE(robo_close_chest);
 VZ_DECLARE(stand_in_move);
 // fake_propelled.cpp
 VZ_DECLARE(propell_row_4);
@@ -28,28 +26,9 @@ VZ_DECLARE(propell_row_11);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(zap_row_unbuilt);
-VZ_DECLARE(zap_row_8);
-VZ_DECLARE(zap_row_9);
-VZ_DECLARE(zap_row_10);
-VZ_DECLARE(zap_row_11);
-VZ_DECLARE(zap_row_12);
 VZ_DECLARE(zap_row_13);
-VZ_DECLARE(zap_row_14);
-VZ_DECLARE(zap_row_15);
-VZ_DECLARE(zap_row_16);
-VZ_DECLARE(zap_row_18);
-VZ_DECLARE(zap_row_19);
-VZ_DECLARE(zap_row_20);
-VZ_DECLARE(zap_row_21);
-VZ_DECLARE(zap_row_22);
-VZ_DECLARE(zap_row_23);
-VZ_DECLARE(zap_row_24);
-VZ_DECLARE(zap_row_25);
-VZ_DECLARE(zap_row_26);
 VZ_DECLARE(zap_row_30);
 VZ_DECLARE(zap_row_36);
-VZ_DECLARE(zap_row_42);
-VZ_DECLARE(zap_row_43);
 VZ_DECLARE(zap_row_45);
 VZ_DECLARE(zap_row_48);
 VZ_DECLARE(zap_row_49);
@@ -59,18 +38,12 @@ VZ_DECLARE(zap_row_52);
 VZ_DECLARE(zap_row_53);
 VZ_DECLARE(zap_row_54);
 VZ_DECLARE(do_oldzorr_zap);
-VZ_DECLARE(zap_row_57);
 VZ_DECLARE(zap_row_58);
 VZ_DECLARE(zap_row_59);
-VZ_DECLARE(zap_row_61);
-VZ_DECLARE(zap_row_62);
 
 namespace {
 
 const StandIn kStandIns[] = {
-    // fake_grimtide_services.cpp
-    {"robo_open_chest", "fake_grimtide_services.cpp", "the blasts, rockets and bombs", &a_robo_open_chest, nullptr},
-    {"robo_close_chest", "fake_grimtide_services.cpp", "the blasts, rockets and bombs", &a_robo_close_chest, nullptr},
     // fake_special_reaction_services.cpp
     {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
     // fake_reactions.cpp
@@ -90,28 +63,9 @@ const StandIn kStandIns[] = {
     {"propell_row_11", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_11, nullptr},
     // fake_projectile_services.cpp
     {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
-    {"zap_row_8", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_8, nullptr},
-    {"zap_row_9", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_9, nullptr},
-    {"zap_row_10", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_10, nullptr},
-    {"zap_row_11", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_11, nullptr},
-    {"zap_row_12", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_12, nullptr},
     {"zap_row_13", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_13, nullptr},
-    {"zap_row_14", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_14, nullptr},
-    {"zap_row_15", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_15, nullptr},
-    {"zap_row_16", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_16, nullptr},
-    {"zap_row_18", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_18, nullptr},
-    {"zap_row_19", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_19, nullptr},
-    {"zap_row_20", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_20, nullptr},
-    {"zap_row_21", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_21, nullptr},
-    {"zap_row_22", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_22, nullptr},
-    {"zap_row_23", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_23, nullptr},
-    {"zap_row_24", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_24, nullptr},
-    {"zap_row_25", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_25, nullptr},
-    {"zap_row_26", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_26, nullptr},
     {"zap_row_30", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_30, nullptr},
     {"zap_row_36", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_36, nullptr},
-    {"zap_row_42", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_42, nullptr},
-    {"zap_row_43", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_43, nullptr},
     {"zap_row_45", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_45, nullptr},
     {"zap_row_48", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_48, nullptr},
     {"zap_row_49", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_49, nullptr},
@@ -121,11 +75,8 @@ const StandIn kStandIns[] = {
     {"zap_row_53", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_53, nullptr},
     {"zap_row_54", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_54, nullptr},
     {"do_oldzorr_zap", "fake_projectile_services.cpp", "projectile moves", &a_do_oldzorr_zap, nullptr},
-    {"zap_row_57", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_57, nullptr},
     {"zap_row_58", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_58, nullptr},
     {"zap_row_59", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_59, nullptr},
-    {"zap_row_61", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_61, nullptr},
-    {"zap_row_62", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_62, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

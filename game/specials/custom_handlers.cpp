@@ -13,6 +13,7 @@
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
+#include "game/specials/rockets.h"
 #include "game/specials/moves.h"
 #include "source/machine/regs.h"
 #include "tools/datagen/move_content.h"
@@ -86,8 +87,9 @@ u32 count_of(u32 p1, u32 p2) {
   return rA0;
 }
 
-// Fighter 7's rockets: the straight one 0x804 / 0x704, the homing one 0x805 / 0x705.
-constexpr u32 kRocketP1 = 0x804, kRocketP2 = 0x704, kHomingP1 = 0x805, kHomingP2 = 0x705;
+// Fighter 7's rockets, by side: the ids the rockets themselves take.
+constexpr u32 kRocketP1 = rocket_id(true), kRocketP2 = rocket_id(false), kHomingP1 = homing_id(true),
+              kHomingP2 = homing_id(false);
 constexpr u32 kMostHoming = 2;
 // The plain projectile of this side.
 constexpr u32 kZapP1 = 0x700, kZapP2 = 0x800;

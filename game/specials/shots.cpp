@@ -78,18 +78,6 @@ void raise_demorph_lock(u32 clear) {
   start_clear_demorph(clear);
 }
 
-// The picture of part `part` of the thrower's animation `n`, listed; the thrower's script kept.
-void shot_picture_of(u32 n, u32 part, bool second) {
-  const u32 own = rA9;
-  zap_ani_part(n, part, second);
-  get_proj_obj_m();
-  rA9 = own;
-  if (rA10) {
-    rA0 = rA10;
-    insobj();
-  }
-}
-
 }  // namespace
 
 VZ_DECLARE(morv_throw);
@@ -356,7 +344,7 @@ VZ_ROUTINE(halvor_ice_throw) {
   VZ_JSRP(a_animate2_a9);
   rA0 = 2;
   VZ_JSRP(a_mframew);
-  shot_picture_of(0, 4, true);  // the ice is the fourth part of the same animation
+  zap_picture_of(0, 4, true);  // the ice is the fourth part of the same animation
   rA11 = fighter(rA13).pcell8;
   rA7 = a_halvor_ice_proc;
   create_proj_proc();
@@ -423,7 +411,7 @@ VZ_ROUTINE(do_zavivar_spit) {
   zap_sound(8);
   rA9 = 3u << 16 | kSpitAni;
   VZ_JSRP(a_animate2_a9);
-  shot_picture_of(kSpitAni, 3, true);
+  zap_picture_of(kSpitAni, 3, true);
   rA7 = a_spit_proc;
   create_proj_proc();
   zap_released();
@@ -504,7 +492,7 @@ VZ_ROUTINE(orb_throw) {
   VZ_BEGIN(orb_throw);
   rA9 = 3u << 16 | kOrbAni;
   VZ_JSRP(a_animate2_a9);
-  shot_picture_of(kOrbAni, 3, true);
+  zap_picture_of(kOrbAni, 3, true);
   rA11 = fighter(rA13).pcell8;
   rA7 = a_orb_proc;
   create_proj_proc();
@@ -579,7 +567,7 @@ VZ_ROUTINE(boomerang_throw) {
   VZ_SLEEP(6);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  shot_picture_of(kBoomerangAni, 1, true);
+  zap_picture_of(kBoomerangAni, 1, true);
   rA11 = fighter(rA13).pcell8;
   rA7 = a_boomerang_proc;
   create_proj_proc();
@@ -664,21 +652,7 @@ VZ_ROUTINE(boomerang_tick) {
 // rA8 = the boomerang: one image of its trail, left where it was.
 VZ_ROUTINE(boomerang_trail) {
   VZ_BEGIN(boomerang_trail);
-  {
-    const u32 boomerang = rA8;
-    obj(boomerang).ochar = kZove;
-    zap_ani_part(kBoomerangAni, 2, true);
-    rA5 = rd32(rA9);
-    rA9 += 4;
-    gso_dmawnz_np();
-    if (!rA8) VZ_SUCIDE;
-    obj(rA8).oid = obj(boomerang).oid;
-    rA0 = rA8;
-    rA1 = boomerang;
-    lineup_1pwm();
-    rA0 = rA8;
-    insobj();
-  }
+  if (!zap_trail_image(kZove, kBoomerangAni, 2, true)) VZ_SUCIDE;
   rA0 = 3;
   VZ_JSRP(a_mframew);
   rA0 = rA8;
@@ -699,7 +673,7 @@ VZ_ROUTINE(do_nessara_fan) {
     fighter(rA13).paction = 0x1F;
     rA9 = 2u << 16;
     VZ_JSRP(a_animate2_a9);
-    shot_picture_of(kFanAni, 4, false);
+    zap_picture_of(kFanAni, 4, false);
     zap_move_a10(0, 0x18);
     rA7 = a_fan_proc;
     create_proj_proc();
@@ -711,7 +685,7 @@ VZ_ROUTINE(do_nessara_fan) {
   call(a_init_special_act);
   rA9 = 3u << 16 | kFanAni;
   VZ_JSRP(a_animate_a9);
-  shot_picture_of(kFanAni, 4, false);
+  zap_picture_of(kFanAni, 4, false);
   zap_move_a10(0, 0x18);
   rA7 = a_fan_proc;
   create_proj_proc();
@@ -839,7 +813,7 @@ VZ_ROUTINE(vaelis_zap_throw) {
   VZ_JSRP(a_animate_a9);
   fighter(rA13).pcell9 = fighter(rA13).pweapon + 1;
   for (;;) {
-    shot_picture_of(kShotThrowAni, 2, false);
+    zap_picture_of(kShotThrowAni, 2, false);
     rA11 = fighter(rA13).pcell8 ? 0xA0000 : 0x80000;
     rA7 = a_vaelis_zap_proc;
     create_proj_proc();

@@ -3,6 +3,8 @@
 
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/projectiles.h"
@@ -43,6 +45,42 @@ inline void zap_speed(u32 v, u32 rate) {
   rA0 = v;
   rA1 = rate;
   call(a_set_proj_vel);
+}
+
+// The picture of part `part` of the thrower's animation `n`, listed (and his slave); the
+// thrower's script kept. -> rA10 the picture (0: none), rA11 its script.
+inline void zap_picture_of(u32 n, u32 part, bool second) {
+  const u32 own = rA9;
+  zap_ani_part(n, part, second);
+  get_proj_obj_m();
+  rA11 = rA9;
+  rA9 = own;
+  if (rA10) {
+    const u32 s0 = rA0;
+    rA0 = rA10;
+    insobj();
+    rA0 = s0;
+  }
+}
+
+// rA8 = a flying picture: one image of its trail (the first frame of part `part` of animation
+// `n`, as fighter `owner` draws it) put on it and listed; rA8 := the image, rA9 its script.
+// False when the pool had no object.
+inline bool zap_trail_image(i16 owner, u32 n, u32 part, bool second) {
+  const u32 flying = rA8;
+  obj(flying).ochar = owner;
+  zap_ani_part(n, part, second);
+  rA5 = rd32(rA9);
+  rA9 += 4;
+  gso_dmawnz_np();
+  if (!rA8) return false;
+  obj(rA8).oid = obj(flying).oid;
+  rA0 = rA8;
+  rA1 = flying;
+  lineup_1pwm();
+  rA0 = rA8;
+  insobj();
+  return true;
 }
 
 }  // namespace vz

@@ -159,8 +159,29 @@ enum class Script : int {
   // then the flight's end and the burst).
   vaelis_throw,
   vaelis_zap,
+  // The growing blast: the throw, the blast growing then flying, its burst, the recovery.
+  blast_throw,
+  // The puddle: the crouch, the puddle laid, forming, drying up.
+  puddle,
+  // The grenade toss: the wind-up, the grenade tumbling, the recovery.
+  grenade_toss,
+  // The growing fireball: the wind-up, the hand held out while it grows, the recovery; the same in
+  // the air.
+  grow_throw,
+  air_grow_throw,
+  // The fire columns: the call, the hands held up, the recovery; a column's base flaring, dying
+  // down, then the flame rising.
+  column_call,
+  fire_column,
+  // The chest plate opening (closed by playing it backwards); the rocket in its eight directions
+  // (steep to level, then the same falling); the net flying, held, falling off.
+  chest,
+  rocket,
+  net,
+  // The hat: the wind-up, the release, the recovery, the hat spinning out, then flying off.
+  hat_throw,
 };
-inline constexpr int kScripts = 82;
+inline constexpr int kScripts = 93;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -309,7 +330,7 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::zap_throw:
       return def(false, p(P::jab_half), p(P::push), p(P::push), E, p(P::jump_tuck), p(P::jump_punch), p(P::jump_punch), E,
-                 p(P::jump_tuck));
+                 p(P::jump_tuck), E, p(P::push), p(P::stance));
     case Script::shot_throw:
       return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::block_raise), p(P::push), p(P::push),
                  p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
@@ -330,6 +351,30 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::block_raise), p(P::push), p(P::push), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
                  Z1, Z0, Z1);
     case Script::vaelis_zap: return def(false, Z0, Z1, Z0, Z1, E, Z0, Z1, Z0, Z2, Z3);
+    case Script::blast_throw:
+      return def(false, p(P::block_raise), p(P::push), E, Z0, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3, E,
+                 p(P::push), p(P::stance));
+    case Script::puddle: return def(false, p(P::duck_half), p(P::duck), E, Z0, E, Z0, Z1, Z0, E, Z1, Z3);
+    case Script::grenade_toss:
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1,
+                 E, p(P::push), p(P::stance));
+    case Script::grow_throw:
+      return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::push), p(P::push), E, p(P::jab_half),
+                 p(P::stance));
+    case Script::air_grow_throw:
+      return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_punch), p(P::jump_punch), p(P::jump_punch), E,
+                 p(P::jump_tuck));
+    case Script::column_call:
+      return def(false, p(P::block_raise), p(P::uppercut), E, p(P::uppercut), E, p(P::jab_half), p(P::stance));
+    case Script::fire_column:
+      return def(false, Z2, E, Z3, E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
+    case Script::chest: return def(false, p(P::block_raise), p(P::push), p(P::block));
+    case Script::rocket:
+      return def(false, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1);
+    case Script::net: return def(false, Z0, Z1, Z0, Z1, E, Z1, Z0, Z1, Z0, Z1, Z0, E, Z2, Z3);
+    case Script::hat_throw:
+      return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::jab_half), p(P::stance), E, Z0, Z1, Z0,
+                 Z1, Z0, Z1, E, Z0, Z1, Z0, Z1, Z0, Z1);
     case Script::boss_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
@@ -469,6 +514,11 @@ constexpr Script slot_script_of(int ch, int slot) {
       default: break;
     }
   }
+  // The blasts', fireballs' and hat's throws and the rocket.
+  if (owner == 4 && slot == 0x24) return Script::blast_throw;
+  if (owner == 13 && slot == 0x24) return Script::grow_throw;
+  if (owner == 9 && slot == 0x24) return Script::hat_throw;
+  if (owner == 7 && slot == 63) return Script::rocket;
   // The thrown shots' throws and pictures.
   if (owner >= 1 && owner <= 3 && slot == 0x24) return Script::shot_throw;
   if (owner == 15 && slot == 0x24) return Script::fan_throw;
@@ -579,12 +629,30 @@ constexpr bool is_special_move_entry(int ch, int entry);
 constexpr Script leap_entry(int ch, int entry);
 constexpr bool is_grimtide_entry(int ch, int entry);
 constexpr Script propell_second_script(int ch, int entry);
+// The second-table entries the blasts, grenades, fireballs, columns, chest rockets, bombs, net
+// and hat play, by the owner of the set.
+constexpr Script blast_second_script(int ch, int entry) {
+  struct Entry {
+    int owner, entry;
+    Script s;
+  };
+  constexpr Entry kEntries[] = {
+      {18, 16, Script::puddle},        {5, 0, Script::grenade_toss},    {13, 0, Script::grow_throw},
+      {13, 1, Script::air_grow_throw}, {12, 0x19, Script::column_call}, {12, 0x1A, Script::fire_column},
+      {7, 0, Script::chest},           {7, 1, Script::net},             {7, 4, Script::zap_fly},
+      {7, 5, Script::zap_burst},       {9, 1, Script::zap_burst},
+  };
+  for (const Entry& e : kEntries)
+    if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.s;
+  return Script::none;
+}
 constexpr Script second_script(int ch, int entry) {
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
   if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (is_special_move_entry(ch, entry)) return Script::special_move;
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
+  if (const Script s = blast_second_script(ch, entry); s != Script::none) return s;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
   if (set_owner(ch) == 4 && entry == 0) return Script::ice_drop;
   if (set_owner(ch) == 18 && (entry == 5 || entry == 6)) return Script::ninja_shot;  // Zavivar's

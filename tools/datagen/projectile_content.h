@@ -65,6 +65,11 @@ inline constexpr Need kNeeds[] = {
     {17, 2, 20, 3},   {17, 2, 21, 2},                                        // Zophira
     {24, 1, 6, 3},                                                           // Drelmo
     {25, 1, 0x24, 1}, {25, 1, 0x17, 1},                                      // the final boss
+    // The blasts, grenades, puddle, fireballs, columns, chest rockets, bombs, net and hat.
+    {4, 1, 0x24, 4},  {21, 2, 0x11, 4}, {21, 2, 0x13, 1}, {21, 2, 16, 4},  {5, 2, 0, 3},
+    {13, 1, 0x24, 3}, {13, 2, 0, 3},    {13, 2, 1, 3},    {12, 2, 0x19, 3}, {12, 2, 0x1A, 3},
+    {7, 1, 63, 8},    {7, 2, 0, 1},     {8, 2, 1, 3},     {8, 2, 4, 1},     {7, 2, 5, 1},
+    {9, 1, 0x24, 5},  {9, 2, 1, 1},
 };
 
 // The script a need plays.

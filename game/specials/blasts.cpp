@@ -1,0 +1,836 @@
+// Halvor's growing blast (and his ninja form's), the ninja's puddle, Dunvar's grenades, Irrath's
+// fire trail, Wendo Pello's growing fireballs, and Xerin Morl's skull fireballs and fire columns.
+//
+// Cells: a thrower keeps his growth step in move cell 8 and the growing picture's script in move
+// cell 9; Dunvar's variant is in move cell 5. A puddle counts its ticks in move cell 8; a column's
+// flame keeps its hit flag in move cell 1; a trail carrier counts down in move cell 2.
+#include "game/specials/blasts.h"
+
+#include <cstdlib>
+
+#include "game/data/vars.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/fx_art.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "game/specials/conditions.h"
+#include "game/specials/moves.h"
+#include "game/specials/projectiles.h"
+#include "game/specials/zap_steps.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+
+constexpr u32 kBlastAni = 0x24, kNinjaBlastAni = 0x11, kNinjaBlastPic = 0x13, kPuddleAni = 16;
+constexpr u32 kBlastStrike = 0x13, kHobFourThree = 0x40003;
+constexpr i16 kHalvor = 4;
+// Halvor's growth boxes: top : reach, height : width.
+constexpr u32 kBlastBoxes[5][2] = {{0x002D0060, 0x00100028},
+                                   {0x002D0060, 0x00100028},
+                                   {0x002D0088, 0x00100050},
+                                   {0x002D00A4, 0x0010006C},
+                                   {0x002D00B5, 0x00100066}};
+constexpr u32 kPuddleIds = 0x07070807, kPuddleStrike = 0x18, kPuddleTicks = 80;
+constexpr i32 kPuddleDepth = 0x4E;
+constexpr i16 kActWander = 0x628;
+constexpr u32 kGrenadeAni = 0, kGrenadeStrike = 0x10;
+constexpr u32 kTrailStrike = 0x11, kTrailEvery = 4;
+constexpr u16 kTrailBlastId = 0x10D;
+// Wendo Pello's growth boxes (from the fireball), the first tested at once.
+constexpr u32 kFireballBoxes[4][2] = {{0x00090039, 0x00200029},
+                                      {0x000E0080, 0x00130071},
+                                      {0x001000A4, 0x0013005F},
+                                      {0x001000D0, 0x00130071}};
+constexpr u32 kFireballStrike = 0x11;
+constexpr u32 kSkullStrike = 0x11, kSkullBox = 0x00150057, kSkullBoxSize = 0x00160052;
+constexpr u32 kSkullFar = 0x00230092, kSkullNear = 0x00230042;
+constexpr u32 kColumnCallAni = 0x19, kColumnAni = 0x1A, kColumnStrike = 0x12;
+constexpr i16 kColumnOwner = 12;
+constexpr u32 kBeamStrikes[3] = {0x13, 0x14, 0x14};
+
+// Dunvar's variant word: move cell 5, 32 bits.
+constexpr u32 kCell5 = kProcDataStart + 54;
+u32 variant() { return rd32(rA13 + kCell5); }
+void set_variant(u32 v) { wr32(rA13 + kCell5, v); }
+
+// The next frame of the script in move cell 9 on the thrower's slave.
+void slave_next_frame() {
+  const u32 s8 = rA8, s9 = rA9, slave = fighter(rA13).pslave;
+  if (slave) {
+    rA8 = slave;
+    rA9 = fighter(rA13).pcell9;
+    if (rd32(rA9) != 0) do_next_a9_frame();
+    fighter(rA13).pcell9 = rA9;
+  }
+  rA8 = s8, rA9 = s9;
+}
+
+// The boxed test of strike `strike` measured from object `from`.
+bool box_hits(u32 strike, u32 top_reach, u32 size, u32 from) {
+  const u32 s8 = rA8;
+  rA8 = from;
+  rA0 = strike;
+  rA1 = top_reach;
+  rA2 = size;
+  proj_box_check();
+  rA8 = s8;
+  return rC != 0;
+}
+
+void stamp(const GameArray<i16, 2>& pair) {
+  rA0 = pair.addr();
+  update_tsl();
+}
+
+// A fireball's burst one picture width ahead of it and 16 px down.
+void fireball_burst() {
+  zap_sound(1);
+  leftmost_mpart();
+  rightmost_mpart();
+  const i32 w = std::abs(static_cast<i32>(rA3) - static_cast<i32>(rA2));
+  rA11 = 0x10u << 16 | static_cast<u16>(w);
+  zap_explode_fx();
+}
+
+}  // namespace
+
+u32 start_linked(u16 id, u32 routine) {
+  const u32 me = rA13, s1 = rA1, s7 = rA7;
+  rA1 = id;
+  rA7 = routine;
+  getprc();
+  rA1 = s1, rA7 = s7;
+  if (!rA0) return 0;
+  use_layout<FighterData>(rA0);
+  mem.clear(rA0 + kProcDataStart, sizeof(FighterData));
+  fighter(rA0).popp_obj = anim_fields(me).popp_obj;
+  fighter(rA0).popp_proc = anim_fields(me).popp_proc;
+  return rA0;
+}
+
+VZ_DECLARE(blast_growth);
+VZ_DECLARE(blast_proc);
+VZ_DECLARE(blast_struck);
+VZ_DECLARE(beam_proc);
+VZ_DECLARE(beam_struck);
+VZ_DECLARE(puddle_proc);
+VZ_DECLARE(grenade_throw);
+VZ_DECLARE(grenade_proc);
+VZ_DECLARE(grenade_fall);
+VZ_DECLARE(trail_carrier);
+VZ_DECLARE(trail_tick);
+VZ_DECLARE(trail_blast);
+VZ_DECLARE(wendo_fireball);
+VZ_DECLARE(wendo_fireball_proc);
+VZ_DECLARE(xerin_fireballs);
+VZ_DECLARE(skull_proc);
+VZ_DECLARE(column_spawner);
+VZ_DECLARE(column_proc);
+VZ_DECLARE(column_shake);
+
+// ---- Halvor's growing blast (row 12) and his ninja form's (row 42) ----
+
+VZ_ROUTINE(do_halvor_blast) {
+  VZ_BEGIN(do_halvor_blast);
+  rA1 = 0x1A;
+  call(a_init_special_act);
+  zap_sound(0);
+  rA9 = 3u << 16 | kBlastAni;
+  VZ_JSRP(a_animate_a9);
+  zap_picture_of(kBlastAni, 2, false);
+  fighter(rA13).pcell9 = rA11;
+  zap_move_a10(48, 56);
+  VZ_JUMP(a_blast_growth);
+}
+
+VZ_ROUTINE(do_ninja_halvor_blast) {
+  VZ_BEGIN(do_ninja_halvor_blast);
+  rA1 = 0x1A;
+  call(a_init_special_act);
+  zap_sound(0xB);
+  rA9 = 4u << 16 | kNinjaBlastAni;
+  VZ_JSRP(a_animate2_a9);
+  zap_picture_of(kNinjaBlastPic, 1, true);
+  fighter(rA13).pcell9 = rA11;
+  zap_move_a10(48, 56);
+  VZ_JUMP(a_blast_growth);
+}
+
+// Five growth steps, each a wider box from the thrower; a hit skips the flight.
+VZ_ROUTINE(blast_growth) {
+  VZ_BEGIN(blast_growth);
+  fighter(rA13).pcell8 = 0;
+  for (;;) {
+    {
+      const u32 k = fighter(rA13).pcell8;
+      slave_next_frame();
+      if (box_hits(kBlastStrike, kBlastBoxes[k][0], kBlastBoxes[k][1], rA8)) {
+        rA0 = kHobFourThree;
+        hob_ochar_sound();
+        rA10 = fighter(rA13).pslave;
+        rA11 = fighter(rA13).pcell9;
+        rA7 = a_blast_struck;
+        create_proj_proc();
+        break;
+      }
+      fighter(rA13).pcell8 = k + 1;
+      if (k + 1 == 5) {
+        rA10 = fighter(rA13).pslave;
+        rA11 = fighter(rA13).pcell9;
+        rA7 = a_blast_proc;
+        create_proj_proc();
+        break;
+      }
+    }
+    VZ_SLEEP(3);
+  }
+  VZ_SLEEP(16);
+  if (obj(rA8).ochar == kHalvor)
+    zap_ani_part(kBlastAni, 4);
+  else
+    zap_ani_part(kNinjaBlastAni, 4, true);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// rA11 = the blast's script.
+VZ_ROUTINE(blast_proc) {
+  VZ_BEGIN(blast_proc);
+  rA9 = rA11;
+  zap_speed(0xA0000, 4);
+  rA11 = kBlastStrike;
+  VZ_JSRP(a_proj_flight);
+  VZ_JUMP(a_blast_struck);
+}
+
+VZ_ROUTINE(blast_struck) {
+  VZ_BEGIN(blast_struck);
+  rA0 = kHobFourThree;
+  hob_ochar_sound();
+  proj_struck();
+  stop_a8();
+  rA0 = static_cast<u32>(-144);
+  rA1 = 0;
+  match_him_keep_y();
+  if (obj(rA8).ochar == kHalvor)
+    zap_ani_part(kBlastAni, 3);
+  else
+    zap_ani_part(kNinjaBlastAni, 3, true);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Halvor's short beam (row 8): nothing selects it ----
+
+VZ_ROUTINE(do_halvor_beam) {
+  VZ_BEGIN(do_halvor_beam);
+  rA1 = 0x07;
+  call(a_init_special_act);
+  rA9 = 3u << 16 | kBlastAni;
+  VZ_JSRP(a_animate_a9);
+  zap_picture_of(kBlastAni, 2, false);
+  rA7 = a_beam_proc;
+  create_proj_proc();
+  rA1 = 24;
+  VZ_JUMP(a_zap_recover_a1);
+}
+
+VZ_ROUTINE(beam_proc) {
+  VZ_BEGIN(beam_proc);
+  zap_ani_part(kBlastAni, 2);
+  fighter(rA13).pcell8 = 0;
+  for (;;) {
+    {
+      const u32 k = fighter(rA13).pcell8;
+      do_next_a9_frame();
+      rA0 = kBeamStrikes[k];
+      proj_strike_check();
+      if (rC) VZ_JUMP(a_beam_struck);
+      fighter(rA13).pcell8 = k + 1;
+    }
+    VZ_SLEEP(3);
+    if (fighter(rA13).pcell8 == 3) break;
+  }
+  zap_speed(0xA0000, 4);
+  rA11 = 0x12;
+  VZ_JSRP(a_proj_flight);
+  VZ_JUMP(a_beam_struck);
+}
+
+VZ_ROUTINE(beam_struck) {
+  VZ_BEGIN(beam_struck);
+  stop_a8();
+  rA0 = static_cast<u32>(-250);
+  rA1 = 0;
+  match_him_keep_y();
+  zap_ani_part(kBlastAni, 3);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- the ninja Halvor's puddle (row 43) ----
+
+VZ_ROUTINE(do_ninja_halvor_puddle) {
+  VZ_BEGIN(do_ninja_halvor_puddle);
+  rA1 = 0x26;
+  call(a_init_special_act);
+  zap_sound(0xE);
+  rA9 = 3u << 16 | kPuddleAni;
+  VZ_JSRP(a_animate2_a9);
+  zap_picture_of(kPuddleAni, 2, true);
+  rA7 = a_puddle_proc;
+  create_proj_proc();
+  if (rA0) {
+    // Its own id, so the projectile ids do not find it.
+    const u32 q = rA0;
+    rA0 = kPuddleIds;
+    p1p2_pick();
+    proc(q).procid = static_cast<i16>(rA0);
+  }
+  stamp(l_puddle);
+  rA1 = 0x20;
+  VZ_JUMP(a_zap_recover_a1);
+}
+
+VZ_ROUTINE(puddle_proc) {
+  VZ_BEGIN(puddle_proc);
+  proj(rA13).paction = 0;
+  obj(rA8).ozval = kPuddleDepth;
+  zap_ani_part(kPuddleAni, 3, true);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  fighter(rA13).pcell8 = kPuddleTicks;
+  for (;;) {
+    VZ_SLEEP(1);
+    {
+      // The round's end dissolves it whoever walks on it; a boss is never tested.
+      if (winner_status.get() != 0) break;
+      call(a_q_is_he_a_boss);
+      if (!rC) {
+        rA0 = kPuddleStrike;
+        proj_strike_check();
+        if (rC) {
+          // He slides between the puddle's edges: his reaction reads them from his saved registers.
+          const u32 hp = proj(rA13).popp_proc;
+          leftmost_mpart();
+          rightmost_mpart();
+          if (is_process(hp)) {
+            proc(hp).pa10 = rA2;
+            proc(hp).pa11 = rA3;
+          }
+          fighter(rA13).pcell8 = 0;
+          break;
+        }
+      }
+      fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
+      if (fighter(rA13).pcell8 == 0) break;
+    }
+  }
+  for (;;) {
+    {
+      const u32 hp = proj(rA13).popp_proc;
+      if (fighter(rA13).pcell8 != 0 || !is_process(hp) || fighter(hp).paction != kActWander) break;
+    }
+    VZ_SLEEP(3);
+  }
+  proj_struck();
+  zap_ani_part(kPuddleAni, 4, true);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Dunvar's grenades (rows 25, 26, 61 and 62) ----
+
+VZ_ROUTINE(do_dunvar_grenade_high) {
+  VZ_BEGIN(do_dunvar_grenade_high);
+  rA1 = 0x18;
+  rA11 = 1;
+  VZ_JUMP(a_grenade_throw);
+}
+
+VZ_ROUTINE(do_dunvar_grenade_low) {
+  VZ_BEGIN(do_dunvar_grenade_low);
+  rA1 = 0x19;
+  rA11 = 0;
+  VZ_JUMP(a_grenade_throw);
+}
+
+VZ_ROUTINE(do_dunvar_grenades_close) {
+  VZ_BEGIN(do_dunvar_grenades_close);
+  rA1 = 0x18;
+  rA11 = 2;
+  VZ_JUMP(a_grenade_throw);
+}
+
+VZ_ROUTINE(do_dunvar_grenades_spread) {
+  VZ_BEGIN(do_dunvar_grenades_spread);
+  rA1 = 0x18;
+  rA11 = 3;
+  VZ_JUMP(a_grenade_throw);
+}
+
+namespace {
+// One grenade: variant 0 low, 1 high.
+void toss_grenade(u32 high) {
+  zap_sound(1);
+  zap_picture_of(kGrenadeAni, 2, true);
+  zap_move_a10(32, 32);
+  rA11 = high;
+  rA7 = a_grenade_proc.address();
+  create_proj_proc();
+}
+}  // namespace
+
+// rA1 the action word, rA11 the variant.
+VZ_ROUTINE(grenade_throw) {
+  VZ_BEGIN(grenade_throw);
+  set_variant(rA11);
+  call(a_init_special_act);
+  rA9 = kGrenadeAni;
+  get_char_ani2();
+  rA0 = 3u << 16 | 3;
+  VZ_JSRP(a_animate_a0_frames);
+  rA0 = 0;
+  group_sound();
+  // The double tosses throw the high one first.
+  toss_grenade(variant() == 0 ? 0 : 1);
+  if (variant() == 2) VZ_SLEEP(1);
+  if (variant() == 3) VZ_SLEEP(10);
+  if (variant() >= 2) toss_grenade(0);
+  zap_released();
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(16);
+  rA9 = kGrenadeAni;
+  rA0 = 3;
+  VZ_JSRP(a_backwards_ani2);
+  if (variant() >= 2) VZ_SLEEP(48);
+  VZ_RETS;
+}
+
+// rA11 = 1 for the high toss.
+VZ_ROUTINE(grenade_proc) {
+  VZ_BEGIN(grenade_proc);
+  zap_ani_part(kGrenadeAni, 2, true);
+  do_next_a9_frame();
+  obj(rA8).oyvel = rA11 ? -0x60000 : -0x30000;
+  zap_speed(0x80000, 4);
+  rA11 = kGrenadeStrike;
+  rA6 = a_grenade_fall;
+  VZ_JSRP(a_proj_flight_a6);
+  rA11 = 0;
+  zap_explode_fx();
+  zap_sound(0);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+VZ_ROUTINE(grenade_fall) {
+  VZ_BEGIN(grenade_fall);
+  obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, 0x6000);
+  VZ_END;
+}
+
+// ---- Irrath's fire trail (row 24) ----
+
+VZ_ROUTINE(do_irrath_fire_trail) {
+  VZ_BEGIN(do_irrath_fire_trail);
+  rA1 = 0x17;
+  call(a_init_special_act);
+  zap_sound(4);
+  rA9 = 2u << 16 | kBlastAni;
+  VZ_JSRP(a_animate_a9);
+  zap_sound(3);
+  get_proj_obj_63();
+  rA7 = a_trail_carrier;
+  create_proj_proc();
+  if (rd32(rA9) != 0) do_next_a9_frame();
+  rA1 = 42;
+  VZ_JUMP(a_zap_recover_a1);
+}
+
+// The invisible carrier: it never changes frame; its explosions show where it goes.
+VZ_ROUTINE(trail_carrier) {
+  VZ_BEGIN(trail_carrier);
+  set_inviso();
+  rA9 = a_small_explode.addr();
+  {
+    const u32 hdr = frame_header_addr(rd32(rA9));
+    if (is_header(hdr)) {
+      rA0 = sext16(rd16(hdr + kHeaderPaletteOffset));
+      swpal();
+    }
+  }
+  proj(rA13).paction = 0x17;
+  zap_move(48, 48);
+  fighter(rA13).pstrike_time = kTrailEvery;
+  zap_speed(0xA0000, kAniRateHold);
+  rA11 = kTrailStrike;
+  rA6 = a_trail_tick;
+  VZ_JSRP(a_proj_flight_a6);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+VZ_ROUTINE(trail_tick) {
+  VZ_BEGIN(trail_tick);
+  fighter(rA13).pstrike_time = static_cast<u16>(fighter(rA13).pstrike_time - 1);
+  if (fighter(rA13).pstrike_time == 0) {
+    fighter(rA13).pstrike_time = kTrailEvery;
+    const u32 s0 = rA0, s1 = rA1, s7 = rA7;
+    rA1 = kTrailBlastId;
+    rA7 = a_trail_blast.address();
+    getprc();  // a full pool skips this one
+    rA0 = s0, rA1 = s1, rA7 = s7;
+  }
+  VZ_END;
+}
+
+// rA8 = the carrier: one small explosion left where it is.
+VZ_ROUTINE(trail_blast) {
+  VZ_BEGIN(trail_blast);
+  {
+    const u32 carrier = rA8;
+    rA9 = a_small_explode.addr();
+    rA5 = rd32(rA9);
+    gso_dmawnz_np();
+    if (!rA8) VZ_SUCIDE;
+    DispObj& b = obj(rA8);
+    b.oid = obj(carrier).oid;
+    rA0 = rA8;
+    rA1 = carrier;
+    lineup_1pwm();
+    b.ozval = static_cast<i32>(1u << 16 | (static_cast<u32>(b.ozval) & 0xFFFF));
+    rA0 = rA8;
+    insobj();
+    do_next_a9_frame();
+  }
+  VZ_SLEEP(2);
+  obj(rA8).ozval = static_cast<i32>(static_cast<u32>(obj(rA8).ozval) & 0xFFFF);
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  rA0 = rA8;
+  delobj();
+  VZ_SUCIDE;
+}
+
+// ---- Wendo Pello's fireballs (rows 22 and 23) ----
+
+VZ_ROUTINE(do_wendo_fireball_high) {
+  VZ_BEGIN(do_wendo_fireball_high);
+  rA11 = 0x13;
+  VZ_JUMP(a_wendo_fireball);
+}
+
+VZ_ROUTINE(do_wendo_fireball_low) {
+  VZ_BEGIN(do_wendo_fireball_low);
+  rA11 = 0x14;
+  VZ_JUMP(a_wendo_fireball);
+}
+
+// rA11 = the standing action word. Move cell 7: 1 in the air.
+VZ_ROUTINE(wendo_fireball) {
+  VZ_BEGIN(wendo_fireball);
+  am_i_airborn();
+  fighter(rA13).pweapon = rC;
+  if (rC) {
+    call(a_air_init_special);
+    fighter(rA13).paction = 0x15;
+    zap_sound(0);
+    rA9 = 2u << 16 | 1;
+    VZ_JSRP(a_animate2_a9);
+  } else if (rA11 == 0x13) {
+    rA1 = rA11;
+    call(a_init_special_act);
+    zap_sound(0);
+    rA9 = 4u << 16 | kBlastAni;
+    VZ_JSRP(a_animate_a9);
+  } else {
+    rA1 = rA11;
+    call(a_init_special_act);
+    zap_sound(0);
+    rA9 = 4u << 16 | 0;
+    VZ_JSRP(a_animate2_a9);
+  }
+  // The fireball grows in his hand: four boxes from it, the first at once.
+  get_proj_obj_63();
+  fighter(rA13).pslave = rA10;
+  fighter(rA13).pcell8 = 0;
+  for (;;) {
+    {
+      const u32 k = fighter(rA13).pcell8, ball = fighter(rA13).pslave;
+      if (ball && box_hits(kFireballStrike, kFireballBoxes[k][0], kFireballBoxes[k][1], ball)) {
+        const u32 s8 = rA8;
+        rA8 = ball;
+        fireball_burst();
+        rA8 = s8;
+        delete_slave();
+        break;
+      }
+      fighter(rA13).pcell8 = k + 1;
+      if (k + 1 == 4) {
+        rA10 = ball;
+        rA7 = a_wendo_fireball_proc;
+        create_proj_proc();
+        break;
+      }
+      if (rd32(rA9) != 0) do_next_a9_frame();
+    }
+    VZ_SLEEP(4);
+  }
+  if (fighter(rA13).pweapon) {
+    zap_ani_part(1, 3, true);
+    rA0 = 2;
+    VZ_JSRP(a_mframew);
+    VZ_JUMP(a_drop_down_land);
+  }
+  zap_released();
+  am_i_short();
+  fighter(rA13).pcell8 = rC;
+  if (fighter(rA13).pcell8) {
+    VZ_SLEEP(24);
+    zap_ani_part(0, 3, true);
+  } else {
+    VZ_SLEEP(16);
+    zap_ani_part(kBlastAni, 3);
+  }
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(wendo_fireball_proc) {
+  VZ_BEGIN(wendo_fireball_proc);
+  zap_ani_part(63, 1);
+  do_next_a9_frame();
+  zap_speed(0x80000, 4);
+  rA11 = kFireballStrike;
+  VZ_JSRP(a_proj_flight);
+  rA0 = 0x10003;
+  hob_ochar_sound();
+  fireball_burst();
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Xerin Morl's skull fireballs (rows 19, 20 and 21) ----
+
+VZ_ROUTINE(do_xerin_skull) {
+  VZ_BEGIN(do_xerin_skull);
+  rA1 = 0x10;
+  rA11 = 1;
+  VZ_JUMP(a_xerin_fireballs);
+}
+
+VZ_ROUTINE(do_xerin_skulls2) {
+  VZ_BEGIN(do_xerin_skulls2);
+  rA1 = 0x11;
+  rA11 = 2;
+  VZ_JUMP(a_xerin_fireballs);
+}
+
+VZ_ROUTINE(do_xerin_skulls3) {
+  VZ_BEGIN(do_xerin_skulls3);
+  rA1 = 0x12;
+  rA11 = 3;
+  VZ_JUMP(a_xerin_fireballs);
+}
+
+// rA1 the action word, rA11 the shots. Move cell 8: shots left; 9: shots fired.
+VZ_ROUTINE(xerin_fireballs) {
+  VZ_BEGIN(xerin_fireballs);
+  fighter(rA13).pcell8 = rA11;
+  fighter(rA13).pcell9 = 0;
+  call(a_init_special_act);
+  for (;;) {
+    zap_sound(3);
+    rA9 = kBlastAni;
+    get_char_ani();
+    if (fighter(rA13).pcell9) rA9 += 3 * 4;  // the later shots skip the wind-up
+    rA0 = 3;
+    VZ_JSRP(a_mframew);
+    get_proj_obj_63();
+    rA7 = a_skull_proc;
+    create_proj_proc();
+    stamp(l_zap);
+    fighter(rA13).pcell9 = fighter(rA13).pcell9 + 1;
+    if (fighter(rA13).pcell9 == 3) {
+      VZ_SLEEP(8);
+      break;
+    }
+    fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
+    if (fighter(rA13).pcell8 == 0) break;
+    VZ_SLEEP(8);
+  }
+  zap_released();
+  VZ_SLEEP(8);
+  zap_ani_part(kBlastAni, 1);
+  do_next_a9_frame();
+  if (rd32(rA9) != 0) do_next_a9_frame();
+  VZ_SLEEP(4);
+  zap_ani_part(kBlastAni, 1);
+  do_next_a9_frame();
+  VZ_SLEEP(4);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(skull_proc) {
+  VZ_BEGIN(skull_proc);
+  zap_ani_part(63, 1);
+  do_next_a9_frame();
+  rA0 = kSkullStrike;
+  set_proj_strike();
+  {
+    // Against a reflector the flight's reflection test decides first.
+    const u32 him = proj(rA13).popp_obj, hp = proj(rA13).popp_proc;
+    const bool reflects = him && (obj(him).ochar == kReflectingBoss ||
+                                  (is_process(hp) && fighter(hp).paction == kActReflecting));
+    if (!reflects) {
+      rA0 = kSkullStrike;
+      rA1 = kSkullBox;
+      rA2 = kSkullBoxSize;
+      proj_box_check();
+      if (rC) {
+        const u32 b2 = rB2;
+        rA11 = kSkullNear;
+        zap_explode_fx();
+        rB2 = b2;
+        rA0 = 0x20006;
+        hob_ochar_sound();
+        VZ_JUMP(a_delete_proj_and_die);
+      }
+    }
+  }
+  zap_speed(0x80000, 4);
+  rA11 = kSkullStrike;
+  VZ_JSRP(a_proj_flight);
+  {
+    const u32 b2 = rB2;
+    rA11 = kSkullFar;
+    zap_explode_fx();
+    rB2 = b2;
+  }
+  rA0 = 0x20006;
+  hob_ochar_sound();
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Xerin Morl's fire columns (row 18) ----
+
+VZ_ROUTINE(do_xerin_columns) {
+  VZ_BEGIN(do_xerin_columns);
+  rA1 = 0x0F;
+  call(a_init_special_act);
+  rA9 = 3u << 16 | kColumnCallAni;
+  VZ_JSRP(a_animate2_a9);
+  zap_sound(1);
+  start_linked(kColumnId, a_column_spawner.address());
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_SLEEP(16);
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+// rA8 = the thrower: three columns from beyond the opponent back towards him. rA10 the next
+// column's x, rA11 the step, move cell 8 the columns left.
+VZ_ROUTINE(column_spawner) {
+  VZ_BEGIN(column_spawner);
+  is_he_right();
+  {
+    const i32 x = obj_x(obj(rA8));
+    const bool right = rC != 0;
+    rA10 = static_cast<u32>(right ? x + kColumnReach : x - kColumnReach);
+    rA11 = static_cast<u32>(right ? -kColumnStep : kColumnStep);
+  }
+  fighter(rA13).pcell8 = 3;
+  for (;;) {
+    start_linked(kColumnId, a_column_proc.address());  // a full pool skips this column
+    VZ_SLEEP(18);
+    rA10 = rA10 + rA11;
+    fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
+    if (fighter(rA13).pcell8 == 0) break;
+  }
+  VZ_SUCIDE;
+}
+
+// rA8 = the thrower, rA10 = the column's x.
+VZ_ROUTINE(column_proc) {
+  VZ_BEGIN(column_proc);
+  {
+    const i32 x = static_cast<i32>(rA10);
+    zap_ani_part(kColumnAni, 1, true);
+    get_proj_obj_m();
+    if (!rA10) VZ_SUCIDE;
+    anim_fields(rA13).pslave = 0;
+    rA8 = rA10;
+    set_obj_x(obj(rA8), x);
+    set_obj_y(obj(rA8), ground_y.get() - 16);
+    rA0 = rA8;
+    insobj();
+  }
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  // The base shakes the ground and goes; the flame rises out of it.
+  start_linked(kColumnId, a_column_shake.address());
+  {
+    const u32 base = rA8;
+    zap_ani_part(kColumnAni, 3, true);
+    get_proj_obj_m();
+    anim_fields(rA13).pslave = 0;
+    if (!rA10) VZ_SUCIDE;
+    obj(rA10).oid = obj(base).oid;
+    rA0 = rA10;
+    insobj();
+    rA8 = rA10;
+  }
+  proj(rA13).paction = 0x0F;
+  obj(rA8).oyvel = -0x80000;
+  rA0 = 4;
+  init_anirate();
+  fighter(rA13).pshake_obj = 0;
+  for (;;) {
+    VZ_SLEEP(1);
+    if (fighter(rA13).pshake_obj == 0) {
+      call(a_q_is_he_a_boss);
+      if (!rC) {
+        rA0 = kColumnStrike;
+        call(a_strike_check_a0);
+        if (rC) fighter(rA13).pshake_obj = 1;
+      }
+    }
+    if (rd32(rA9) != 0) do_next_a9_frame();
+    lowest_mpart();
+    if (static_cast<i32>(rA1) <= whole(worldtly.get())) break;
+  }
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// rA8 = the column's base, rA9 its script.
+VZ_ROUTINE(column_shake) {
+  VZ_BEGIN(column_shake);
+  obj(rA8).ochar = kColumnOwner;
+  zap_sound(0);
+  rA11 = 0x60006;
+  shake_a11();
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+}  // namespace vz
