@@ -33,11 +33,11 @@ constexpr const char* kZapRowNames[kZapRows] = {
     "zap_row_12",     "zap_row_13", "zap_row_14",   "zap_row_15", "zap_row_16",    "do_skarn_zap",
     "zap_row_18",     "zap_row_19", "zap_row_20",   "zap_row_21", "zap_row_22",    "zap_row_23",
     "zap_row_24",     "zap_row_25", "zap_row_26",   "do_vaelis_zap", "do_skarn_blade",    "do_orrug_zap",
-    "zap_row_30",     "do_drelmo_zap", "do_nessara_fan", "do_zove_boomerang", "do_zavivar_orb_slow",   "do_zavivar_spit",
-    "zap_row_36",     "do_zove_boomerang_rise", "do_zove_boomerang_fall",   "do_zove_boomerang_return", "do_zavivar_orb_fast",    "do_zophira_zap",
-    "zap_row_42",     "zap_row_43", "do_tulvek_zap", "zap_row_45", "do_tyvask_zap", "do_wep_zap",
-    "zap_row_48",     "zap_row_49", "zap_row_50",   "do_bk_zaplo", "zap_row_52",   "zap_row_53",
-    "zap_row_54",     "do_oldzorr_zap", "do_vaelis_zap2", "zap_row_57", "zap_row_58",  "zap_row_59",
+    "do_robo_spear",  "do_drelmo_zap", "do_nessara_fan", "do_zove_boomerang", "do_zavivar_orb_slow",   "do_zavivar_spit",
+    "do_ninja_spear", "do_zove_boomerang_rise", "do_zove_boomerang_fall",   "do_zove_boomerang_return", "do_zavivar_orb_fast",    "do_zophira_zap",
+    "zap_row_42",     "zap_row_43", "do_tulvek_zap", "do_zorrin_zap", "do_tyvask_zap", "do_wep_zap",
+    "do_grisk_ghost", "do_grisk_ego", "do_dido_zap", "do_bk_zaplo", "do_bk_zaphi", "do_vey_zap",
+    "do_morv_old_zap", "do_oldzorr_zap", "do_vaelis_zap2", "zap_row_57", "do_zorrin_zap_away", "do_morv_old_air_zap",
     "do_ot_zap",      "zap_row_61", "zap_row_62",
 };
 
@@ -77,6 +77,8 @@ bool reflected_by_him() {
 }
 
 }  // namespace
+
+bool proj_would_reflect() { return reflected_by_him(); }
 
 void projectile_kinds() {
   declare_kind<FighterData>(kProjIdP1);

@@ -72,6 +72,10 @@ inline constexpr SoundRow kNamedSounds[] = {
     {0x75, effect(kCommonBank, 117), "intro picture 3"},
     {0x7B, effect(kCommonBank, 123), "intro picture 5"},
     {0x7C, effect(kCommonBank, 124), "intro picture 1"},
+    {0xC0, effect(kCommonBank, 97), "arena fall: the body hits the ceiling's spikes"},
+    {0xC1, effect(kCommonBank, 98), "arena fall: the remains bob up in the pool"},
+    {0xC2, effect(kCommonBank, 99), "arena fall: the remains go under"},
+    {0xC3, effect(kCommonBank, 100), "arena fall: the splash into the pool"},
 };
 
 // Every other row of these ranges plays the common bank's sample of the same number (modulo the

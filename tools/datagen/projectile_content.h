@@ -65,6 +65,14 @@ inline constexpr Need kNeeds[] = {
     {17, 2, 20, 3},   {17, 2, 21, 2},                                        // Zophira
     {24, 1, 6, 3},                                                           // Drelmo
     {25, 1, 0x24, 1}, {25, 1, 0x17, 1},                                      // the final boss
+    {14, 2, 9, 4},    {18, 2, 9, 4},    {22, 2, 9, 4},    {18, 1, 30, 1},    // the spear; its victim
+    {23, 2, 9, 1},    {23, 1, 70, 1},   {23, 2, 20, 5},                      // Grisk's alter ego, ghost
+    {26, 2, 23, 4},                                                          // Dido
+    {28, 1, 0x24, 1}, {28, 1, 63, 4},                                        // Zorrin
+    {35, 1, 0x24, 5},                                                        // the old Zorrin
+    {33, 1, 0x24, 1}, {33, 1, 63, 2},   {33, 2, 3, 1},                       // the old Dorin Vey
+    {34, 1, 0x24, 1}, {34, 1, 63, 2},   {34, 2, 4, 1},    {34, 2, 7, 1},     // the old Morv
+    {31, 1, 0x24, 1}, {31, 2, 3, 4},                                         // Zavo
 };
 
 // The script a need plays.

@@ -164,7 +164,9 @@ TEST_F(Zaps, EveryZapNumberReachesARoutineAndReturnsTheThrowerToNormal) {
   // The built rows with their own fighters; every other row with a common fighter.
   const Who own[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 3}, {5, 4}, {6, 4}, {7, 4}, {17, 10},
                      {27, 6}, {28, 10}, {29, 25}, {32, 15}, {33, 16}, {34, 19}, {35, 19}, {37, 16}, {38, 16},
-                     {39, 16}, {40, 19}, {31, 24}, {41, 17}, {44, 20}, {46, 29}, {56, 6}, {47, 30}, {60, 36}};
+                     {39, 16}, {40, 19}, {31, 24}, {41, 17}, {44, 20}, {46, 29}, {56, 6}, {47, 30}, {60, 36},
+                     {30, 14}, {36, 18}, {45, 28}, {48, 23}, {49, 23}, {50, 26}, {51, 31}, {52, 31}, {53, 33},
+                     {54, 34}, {55, 35}, {58, 28}, {59, 34}};
   for (u32 row = 0; row < kZapRows; ++row) {
     SCOPED_TRACE("row " + std::to_string(row) + " " + zap_row_name(row));
     reset_duel();
