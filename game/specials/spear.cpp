@@ -300,10 +300,14 @@ VZ_ROUTINE(spear_pull) {
     ani_flag();
     rA8 = s8;
   }
-  rA0 = 30;
-  pose_him_a0();
-  stop_him();
-  ground_him();
+  {
+    const u32 spear = rA10;
+    rA0 = 30;
+    pose_him_a0();
+    stop_him();
+    ground_him();
+    rA10 = spear;
+  }
   rA11 = his_object();
   obj(rA11).ozval = 0x4E;
   obj(rA10).ozval = 0x4F;

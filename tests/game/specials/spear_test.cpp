@@ -87,8 +87,9 @@ TEST_F(Spear, TheSpearsLengthAndPlaceFollowTheRopesReach) {
     EXPECT_EQ(obj(rope).oxvel, 0xA0000);
     i32 last_x = obj_x(obj(spear)), last_len = obj(spear).ofset, last_rope = obj_x(obj(rope));
     for (int t = 0; t < 6 && projectile(); ++t) {
-      fight_frame();
+      // The length is measured from where the rope was when the tick began.
       const i32 d = std::abs(obj_x(od(0)) - obj_x(obj(rope)));
+      fight_frame();
       EXPECT_EQ(obj(spear).ofset, std::abs(c.base - d)) << "tick " << t;
       EXPECT_EQ(obj(spear).ofset, spear_length(c.ch, d));
       // The spear moves with the rope and by the change of its length.
@@ -134,7 +135,8 @@ TEST_F(Spear, AStrikeDuringTheWaitPullsABlockOrALateStrikeNeverDoes) {
     EXPECT_EQ(pulled, c.pulls);
     EXPECT_EQ(projectile(), 0u) << "the spear's process ends on every path";
     EXPECT_EQ(objects_with_id(kProjIdP1), 0u) << "the rope is gone";
-    EXPECT_EQ(objects_with_id(obj(o(0)).oid), 0u) << "the spear is gone";
+    EXPECT_EQ(objects_with_id(obj(o(0)).oid), 1u) << "the spear is gone (its thrower stays)";
+    EXPECT_EQ(objects_with_id(obj(o(1)).oid), 1u) << "the victim stays";
     if (c.pulls) {
       EXPECT_LE(std::abs(obj_x(od(0)) - obj_x(od(1))), 64 + 8) << "pulled in";
       EXPECT_TRUE(in_stance(0)) << wake_of(0);
