@@ -105,6 +105,26 @@ TEST_F(Arcs, ZorrinsShotThrownAwayComesBackFromTheOtherEdge) {
   }
 }
 
+TEST_F(Arcs, ZorrinsImpactIsMirroredOnlyWhenThrownAtHim) {
+  for (const u32 row : {45u, 58u}) {
+    SCOPED_TRACE(row);
+    fresh();
+    throw_row(row, 28, 5, 120);
+    zap_answers().connect_from = 0;
+    ASSERT_LT(until_projectile(), 80u);
+    const u32 pic = picture();
+    u32 t = 0;
+    while (proj(projectile()).paction != kActProjStruck && t++ < 20) fight_frame();
+    ASSERT_EQ(proj(projectile()).paction, kActProjStruck);
+    const bool his = (od(1).oflags & kFlipX) != 0, its = (obj(pic).oflags & kFlipX) != 0;
+    EXPECT_EQ(its, row == 45 ? !his : his);
+    // It follows him while its impact plays.
+    p2_xvel.set(0x20000);
+    fight_frame();
+    EXPECT_EQ(obj(pic).oxvel, 0x20000);
+  }
+}
+
 TEST_F(Arcs, TheOldZorrinsCloseBoxesGrowAndAHitNeverFlies) {
   throw_row(55, 35, 5, 90);
   zap_answers().box_from = 1;
