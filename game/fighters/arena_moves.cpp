@@ -267,8 +267,8 @@ VZ_ROUTINE(stage_finisher) {
     case StageSequence::saw_pit: VZ_JUMP(a_fall_down_saw_pit);
     case StageSequence::lava: VZ_JUMP(a_lava_stage_finisher);
     case StageSequence::train: VZ_JUMP(a_train_stage_finisher);
-    case StageSequence::pool: VZ_JUMP(a_pool_stage_finisher);
-    case StageSequence::ceiling: VZ_JUMP(a_ceiling_stage_finisher);
+    case StageSequence::pool: VZ_JUMP(a_pit_splash_fall);
+    case StageSequence::ceiling: VZ_JUMP(a_ceiling_spike_fall);
     // The bell tower's descent is not built: its uppercut is an ordinary one.
     case StageSequence::bell:
     case StageSequence::none: break;

@@ -55,9 +55,9 @@ VZ_DECLARE(stage_splash_proc);     // rA8 object, rA9 script, rA10 ticks a frame
 extern const GameArray<u32, 9> a_lava_splash;
 // Each fighter's small far-away pictures (frame references), by character id.
 extern const GameArray<u32, kCharacters> ochar_mini_falls, ochar_mini_stunned;        // jsrp: the victim flies off and a small picture takes over
-// The finisher arenas' routines of other parts.
-VZ_DECLARE(pool_stage_finisher);
-VZ_DECLARE(ceiling_stage_finisher);
+// The pool's and the ceiling's falls (game/finishing/stage_falls.h).
+VZ_DECLARE(pit_splash_fall);
+VZ_DECLARE(ceiling_spike_fall);
 // Where an uppercut that starts no arena feature continues (sound group 2, the arena change test,
 // the flight).
 VZ_DECLARE(uppercut_flies);

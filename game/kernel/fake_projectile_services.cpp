@@ -31,19 +31,6 @@ VZ_ROUTINE(zap_row_unbuilt) {
     VZ_JUMP(a_zap_row_unbuilt);       \
   }
 VZ_STAND_IN_ZAP(zap_row_13, 0x0B)
-VZ_STAND_IN_ZAP(zap_row_30, 0x1D)
-VZ_STAND_IN_ZAP(zap_row_36, 0x1D)
-VZ_STAND_IN_ZAP(zap_row_45, 0x28)
-VZ_STAND_IN_ZAP(zap_row_48, 0x2E)
-VZ_STAND_IN_ZAP(zap_row_49, 0x29)
-VZ_STAND_IN_ZAP(zap_row_50, 0x638)
-VZ_STAND_IN_ZAP(do_bk_zaplo, 0x2B)
-VZ_STAND_IN_ZAP(zap_row_52, 0x2C)
-VZ_STAND_IN_ZAP(zap_row_53, 0x2F)
-VZ_STAND_IN_ZAP(zap_row_54, 0x03)
-VZ_STAND_IN_ZAP(do_oldzorr_zap, 0x30)
-VZ_STAND_IN_ZAP(zap_row_58, 0x28)
-VZ_STAND_IN_ZAP(zap_row_59, 0x25)
 #undef VZ_STAND_IN_ZAP
 
 }  // namespace vz

@@ -27,34 +27,14 @@ VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(zap_row_unbuilt);
 VZ_DECLARE(zap_row_13);
-VZ_DECLARE(zap_row_30);
-VZ_DECLARE(zap_row_36);
-VZ_DECLARE(zap_row_45);
-VZ_DECLARE(zap_row_48);
-VZ_DECLARE(zap_row_49);
-VZ_DECLARE(zap_row_50);
-VZ_DECLARE(do_bk_zaplo);
-VZ_DECLARE(zap_row_52);
-VZ_DECLARE(zap_row_53);
-VZ_DECLARE(zap_row_54);
-VZ_DECLARE(do_oldzorr_zap);
-VZ_DECLARE(zap_row_58);
-VZ_DECLARE(zap_row_59);
 
 namespace {
 
 const StandIn kStandIns[] = {
-    // fake_special_reaction_services.cpp
-    {"grisk_ghost_reform", "fake_special_reaction_services.cpp", "the spear ghost", &a_grisk_ghost_reform, nullptr},
     // fake_reactions.cpp
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
-    // fake_arena_services.cpp
-    {"pool_stage_finisher", "fake_arena_services.cpp", "the pool and ceiling arenas' falls",
-     &a_pool_stage_finisher, nullptr},
-    {"ceiling_stage_finisher", "fake_arena_services.cpp", "the pool and ceiling arenas' falls",
-     &a_ceiling_stage_finisher, nullptr},
     // fake_moves.cpp
     {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
     // fake_propelled.cpp
@@ -64,19 +44,6 @@ const StandIn kStandIns[] = {
     // fake_projectile_services.cpp
     {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
     {"zap_row_13", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_13, nullptr},
-    {"zap_row_30", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_30, nullptr},
-    {"zap_row_36", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_36, nullptr},
-    {"zap_row_45", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_45, nullptr},
-    {"zap_row_48", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_48, nullptr},
-    {"zap_row_49", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_49, nullptr},
-    {"zap_row_50", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_50, nullptr},
-    {"do_bk_zaplo", "fake_projectile_services.cpp", "projectile moves", &a_do_bk_zaplo, nullptr},
-    {"zap_row_52", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_52, nullptr},
-    {"zap_row_53", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_53, nullptr},
-    {"zap_row_54", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_54, nullptr},
-    {"do_oldzorr_zap", "fake_projectile_services.cpp", "projectile moves", &a_do_oldzorr_zap, nullptr},
-    {"zap_row_58", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_58, nullptr},
-    {"zap_row_59", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_59, nullptr},
     // fake_frontend.cpp
     {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
     {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",

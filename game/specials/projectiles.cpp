@@ -29,16 +29,16 @@ namespace {
 // called after their fighter, or by row number until they are built.
 constexpr const char* kZapRowNames[kZapRows] = {
     "do_tavro_zap",   "do_quilla_zap", "do_morv_zap1", "do_morv_zap2", "do_ashtel_zap", "do_halvor_ice",
-    "do_halvor_ice_far", "do_halvor_ice_near",  "do_halvor_beam",    "do_robo_rocket",  "do_robo_homing",    "do_belvane_net",
-    "do_halvor_blast",     "zap_row_13", "do_dorin_hat",   "do_belvane_bomb_far", "do_belvane_bomb_near",    "do_skarn_zap",
-    "do_xerin_columns",     "do_xerin_skull", "do_xerin_skulls2",   "do_xerin_skulls3", "do_wendo_fireball_high",    "do_wendo_fireball_low",
-    "do_irrath_fire_trail",     "do_dunvar_grenade_high", "do_dunvar_grenade_low",   "do_vaelis_zap", "do_skarn_blade",    "do_orrug_zap",
-    "zap_row_30",     "do_drelmo_zap", "do_nessara_fan", "do_zove_boomerang", "do_zavivar_orb_slow",   "do_zavivar_spit",
-    "zap_row_36",     "do_zove_boomerang_rise", "do_zove_boomerang_fall",   "do_zove_boomerang_return", "do_zavivar_orb_fast",    "do_zophira_zap",
-    "do_ninja_halvor_blast",     "do_ninja_halvor_puddle", "do_tulvek_zap", "zap_row_45", "do_tyvask_zap", "do_wep_zap",
-    "zap_row_48",     "zap_row_49", "zap_row_50",   "do_bk_zaplo", "zap_row_52",   "zap_row_53",
-    "zap_row_54",     "do_oldzorr_zap", "do_vaelis_zap2", "do_robo_rockets2", "zap_row_58",  "zap_row_59",
-    "do_ot_zap",      "do_dunvar_grenades_close", "do_dunvar_grenades_spread",
+    "do_halvor_ice_far", "do_halvor_ice_near", "do_halvor_beam", "do_robo_rocket", "do_robo_homing", "do_belvane_net",
+    "do_halvor_blast", "zap_row_13", "do_dorin_hat", "do_belvane_bomb_far", "do_belvane_bomb_near", "do_skarn_zap",
+    "do_xerin_columns", "do_xerin_skull", "do_xerin_skulls2", "do_xerin_skulls3", "do_wendo_fireball_high", "do_wendo_fireball_low",
+    "do_irrath_fire_trail", "do_dunvar_grenade_high", "do_dunvar_grenade_low", "do_vaelis_zap", "do_skarn_blade", "do_orrug_zap",
+    "do_robo_spear", "do_drelmo_zap", "do_nessara_fan", "do_zove_boomerang", "do_zavivar_orb_slow", "do_zavivar_spit",
+    "do_ninja_spear", "do_zove_boomerang_rise", "do_zove_boomerang_fall", "do_zove_boomerang_return", "do_zavivar_orb_fast", "do_zophira_zap",
+    "do_ninja_halvor_blast", "do_ninja_halvor_puddle", "do_tulvek_zap", "do_zorrin_zap", "do_tyvask_zap", "do_wep_zap",
+    "do_grisk_ghost", "do_grisk_ego", "do_dido_zap", "do_bk_zaplo", "do_bk_zaphi", "do_vey_zap",
+    "do_morv_old_zap", "do_oldzorr_zap", "do_vaelis_zap2", "do_robo_rockets2", "do_zorrin_zap_away", "do_morv_old_air_zap",
+    "do_ot_zap", "do_dunvar_grenades_close", "do_dunvar_grenades_spread",
 };
 
 ProjData& me_proj() { return proj(rA13); }
@@ -77,6 +77,8 @@ bool reflected_by_him() {
 }
 
 }  // namespace
+
+bool proj_would_reflect() { return reflected_by_him(); }
 
 void projectile_kinds() {
   declare_kind<FighterData>(kProjIdP1);

@@ -89,6 +89,8 @@ void proj_onscreen_test();  // rA8 -> rC = 1 while on screen
 void proj_strike_check();   // rA0 strike number -> rC, rB2
 void proj_box_check();      // rA0 strike, rA1/rA2 box words -> rC, rB2
 void proj_reflect();        // the projectile turns on its thrower
+// Whether the opponent turns projectiles back and this one (strike rA11) would reach him.
+bool proj_would_reflect();
 void is_zare_protected();   // -> rC = 1 when the opponent is protected
 void q_his_react_flag_set();  // -> rC = 1 when the opponent is taken over by a move
 void set_proj_strike();     // rA0 strike number: the first data word := its row; rA0 kept

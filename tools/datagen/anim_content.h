@@ -180,8 +180,22 @@ enum class Script : int {
   net,
   // The hat: the wind-up, the release, the recovery, the hat spinning out, then flying off.
   hat_throw,
+  // The spear on a rope: the cast, the pull, the spear (its third frame shown in the victim), the
+  // rope behind it.
+  spear_throw,
+  // Grisk's ghost: the throw, its end, the ghost flying, held on the victim, fading.
+  ghost_throw,
+  // Dido's throw, its end, the projectile's five reaching frames and flight, its burst.
+  steer_throw,
+  // Zorrin's projectile: the launch, the first flight, the flight, the impact that follows him.
+  zap_impact,
+  // The old Zorrin's throw: the three reaching frames, the release, the end, the projectile's
+  // flight and its impact.
+  oldzorr_throw,
+  // Zavo's arcing shot: in hand, its flight's first frame, the six trail frames, the burst.
+  arc_zap,
 };
-inline constexpr int kScripts = 93;
+inline constexpr int kScripts = 99;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -375,6 +389,19 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::hat_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::jab_half), p(P::stance), E, Z0, Z1, Z0,
                  Z1, Z0, Z1, E, Z0, Z1, Z0, Z1, Z0, Z1);
+    case Script::spear_throw:
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, E, Z1);
+    case Script::ghost_throw:
+      return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, p(P::push), p(P::run),
+                 p(P::push), E, p(P::grab), p(P::push), E, p(P::frightened), p(P::stance));
+    case Script::steer_throw:
+      return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
+                 Z1, E, Z2, Z3);
+    case Script::zap_impact: return def(false, Z0, Z1, E, Z0, Z1, E, Z0, Z1, Z0, Z1, E, Z2, Z3, Z2, Z3);
+    case Script::oldzorr_throw:
+      return def(false, p(P::block_raise), p(P::push), p(P::push), p(P::push), E, p(P::push), E, p(P::push),
+                 p(P::stance), E, Z0, Z1, Z0, Z1, E, Z2, Z3);
+    case Script::arc_zap: return def(false, Z0, Z1, E, Z0, E, Z1, Z1, Z1, Z1, Z1, Z1, E, Z2, Z3);
     case Script::boss_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
@@ -544,6 +571,9 @@ constexpr Script slot_script_of(int ch, int slot) {
   if ((owner == 30 || owner == 32) && slot == 19) return Script::zap_burst;
   if ((owner == 30 || owner == 32) && slot == 7) return Script::grab;  // the grab and slam of their throws
   if (owner == 25 && slot == 38) return Script::grab_punch;  // the final boss's grab and punch
+  // Zorrin's projectile with its impact; the old Zorrin's throw that lets his projectile go.
+  if (owner == 28 && slot == 63) return Script::zap_impact;
+  if (owner == 35 && slot == 0x24) return Script::oldzorr_throw;
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
   if (slot == 63 && owner == 15) return Script::stance;
@@ -646,8 +676,10 @@ constexpr Script blast_second_script(int ch, int entry) {
     if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.s;
   return Script::none;
 }
+constexpr Script spear_second_script(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
+  if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
   if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (is_special_move_entry(ch, entry)) return Script::special_move;
@@ -729,6 +761,23 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return true;
   return false;
+}
+
+// The second-table entries of the spear, Grisk's ghost and alter ego, Dido's projectile, Zavo's
+// arcing shot and the old Dorin Vey's and Morv's projectiles, by the owner of the set.
+constexpr Script spear_second_script(int ch, int entry) {
+  struct Entry {
+    int owner, entry;
+    Script s;
+  };
+  constexpr Entry kEntries[] = {
+      {7, 9, Script::spear_throw},  {18, 9, Script::spear_throw}, {18, 20, Script::ghost_throw},
+      {18, 23, Script::steer_throw}, {31, 3, Script::arc_zap},     {33, 3, Script::zap_fly},
+      {34, 4, Script::zap_fly},      {34, 7, Script::air_throw},
+  };
+  for (const Entry& e : kEntries)
+    if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.s;
+  return Script::none;
 }
 
 // The second-table entries the body-propelled teleports and rushes play, by the owner of the set.

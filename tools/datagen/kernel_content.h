@@ -75,6 +75,10 @@ inline constexpr SoundRow kNamedSounds[] = {
     // The animal finishing moves.
     {0x92, effect(kCommonBank, 19), "animal finish: the roar"},
     {0xDA, effect(kCommonBank, 91), "animal finish: the stomp"},
+    {0xC0, effect(kCommonBank, 97), "arena fall: the body hits the ceiling's spikes"},
+    {0xC1, effect(kCommonBank, 98), "arena fall: the remains bob up in the pool"},
+    {0xC2, effect(kCommonBank, 99), "arena fall: the remains go under"},
+    {0xC3, effect(kCommonBank, 100), "arena fall: the splash into the pool"},
 };
 
 // Every other row of these ranges plays the common bank's sample of the same number (modulo the

@@ -455,6 +455,40 @@ void draw(Pen& p, Pic pic, int f, int frames) {
       }
       break;
     }
+    case Pic::ceiling_spikes: {
+      // Hanging from a beam: the far row dark, the near row bright with white points.
+      const uint8_t body = f == 0 ? kGrey : kLightGrey, tip = f == 0 ? kLightGrey : kWhite;
+      c.rect(0, 0, W, 8, f == 0 ? kDarkGrey : kDarkSteel);
+      for (int x = 0; x < W; x += 8)
+        for (int y = 8; y < H; ++y) {
+          const int half = ((H - 1 - y) * 4) / (H - 8);
+          c.rect(x + 4 - half, y, 2 * half + 1, 1, y >= H - 4 ? tip : body);
+        }
+      break;
+    }
+    case Pic::pool_splash: {
+      // A crown of water thrown up and falling back: rises for four frames, then sinks.
+      const int h = (f < 4 ? f + 1 : 8 - f) * (H - 10) / 4;
+      p.oval(W / 2, H - 5, W / 2 - 2, 5, kBlue);
+      for (int k = -3; k <= 3; ++k) {
+        const int x = W / 2 + k * 6, top = H - 5 - h * (4 - (k < 0 ? -k : k)) / 4;
+        p.thick(x, H - 5, x + k * f / 2, top, 3, k == 0 ? kWhite : kLightBlue);
+        c.disc(x + k * f / 2, top, 2, kCyan);
+      }
+      break;
+    }
+    case Pic::pool_remains: {
+      // Bones and rags afloat: they bob, and in the second part sink bit by bit.
+      const int sink = f < 5 ? 0 : (f - 4) * 2;
+      const int bob = (f % 2);
+      c.rect(0, 14 + bob, W, H - 14 - bob, kTeal);
+      c.rect(6, 8 + bob + sink, 20, 3, kCream);
+      c.disc(6, 9 + bob + sink, 3, kCream);
+      c.disc(28, 9 + bob + sink, 4, kWhite);
+      c.rect(30, 12 + bob + sink, 12, 3, kDarkRed);
+      for (int x = 0; x < W; x += 6) c.rect(x + (f % 3), 14 + bob, 3, 1, kLightBlue);
+      break;
+    }
     case Pic::spikes:
       c.rect(0, H - 6, W, 6, kDarkGrey);
       for (int x = 0; x < W; x += 8)

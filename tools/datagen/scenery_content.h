@@ -22,6 +22,8 @@ enum class Pic : uint8_t {
   car_dark, train_car, ceiling_row, ceiling_left, ceiling_right, banner, overseer, crowd, eyes,
   float_lantern, pillar, crystal, flash, walker_a, walker_b, cloud_a, cloud_b, balloon,
   waterfall, wheel, saw_a, saw_b, spikes, lava_splash,
+  // The arena finish falls: the ceiling's spikes (far, near), the pool's splash and remains.
+  ceiling_spikes, pool_splash, pool_remains,
 };
 
 struct Strip {
@@ -34,7 +36,7 @@ struct Strip {
 // (the ceiling an uppercut breaks, the pit's saws).
 enum class Set : uint8_t {
   none, desert, hell, water, soul, grave, bridge, street, tower, temple, roof, subway, arm,
-  arena, wood, spiral, tmod, plane, bridge2, bank, pit,
+  arena, wood, spiral, tmod, plane, bridge2, bank, pit, pool,
 };
 
 // The strips of each set, in header order. Ceiling pieces come as row, left edge, right edge.
@@ -67,7 +69,8 @@ inline constexpr Strip kArena[] = {{Pic::overseer, 48, 64, 1}, {Pic::crowd, 64, 
 inline constexpr Strip kWood[] = {{Pic::eyes, 32, 16, 20}};
 inline constexpr Strip kSpiral[] = {{Pic::float_lantern, 16, 24, 8}, {Pic::pillar, 16, 48, 1},
                                     {Pic::crystal, 16, 24, 7}, {Pic::flash, 64, 64, 6}};
-inline constexpr Strip kTmod[] = {{Pic::walker_a, 24, 48, 8}, {Pic::walker_b, 24, 48, 8}};
+inline constexpr Strip kTmod[] = {{Pic::walker_a, 24, 48, 8}, {Pic::walker_b, 24, 48, 8},
+                                  {Pic::ceiling_spikes, 64, 64, 2}};
 inline constexpr Strip kPlane[] = {{Pic::cloud_a, 64, 32, 4}, {Pic::cloud_b, 64, 24, 4},
                                    {Pic::balloon, 32, 40, 8}};
 inline constexpr Strip kBridge2[] = {{Pic::waterfall, 32, 64, 7}, {Pic::wheel, 32, 32, 7}};
@@ -75,6 +78,8 @@ inline constexpr Strip kBank[] = {{Pic::ceiling_row, 64, 32, 1}, {Pic::ceiling_l
                                   {Pic::ceiling_right, 32, 32, 1}};
 inline constexpr Strip kPit[] = {{Pic::saw_a, 48, 48, 6}, {Pic::saw_b, 48, 48, 6},
                                  {Pic::spikes, 64, 32, 1}};
+// The pool's splash (eight frames) and the remains (five frames, then six).
+inline constexpr Strip kPool[] = {{Pic::pool_splash, 64, 64, 8}, {Pic::pool_remains, 48, 24, 11}};
 
 constexpr std::span<const Strip> strips(Set s) {
   switch (s) {
@@ -98,14 +103,15 @@ constexpr std::span<const Strip> strips(Set s) {
     case Set::bridge2: return kBridge2;
     case Set::bank: return kBank;
     case Set::pit: return kPit;
+    case Set::pool: return kPool;
     default: return {};
   }
 }
 
 // The set of a scene: the scenes carry the sets of the same name.
-inline constexpr std::array<std::string_view, 21> kSetScenes = {
+inline constexpr std::array<std::string_view, 22> kSetScenes = {
     "", "desert", "hell", "water", "soul", "grave", "bridge", "street", "tower", "temple", "roof",
-    "subway", "arm", "arena", "wood", "spiral", "tmod", "plane", "bridge2", "bank", "pit"};
+    "subway", "arm", "arena", "wood", "spiral", "tmod", "plane", "bridge2", "bank", "pit", "pool"};
 constexpr Set set_of_scene(std::string_view scene) {
   for (size_t i = 1; i < kSetScenes.size(); ++i)
     if (kSetScenes[i] == scene) return Set(i);

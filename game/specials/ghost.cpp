@@ -1,0 +1,260 @@
+// Grisk Helvane's copies of a fighter: the alter ego that runs at the opponent and throws him, and
+// the ghost that holds its pose on a victim for as long as the flash holds him.
+#include "game/specials/ghost.h"
+
+#include "game/data/vars.h"
+#include "game/fighters/characters.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
+#include "game/kernel/switches.h"
+#include "game/specials/conditions.h"
+#include "game/specials/moves.h"
+#include "game/specials/projectiles.h"
+#include "game/specials/throws.h"
+#include "game/specials/zap_steps.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+
+constexpr u32 kEgoAni = 70, kEgoThrowAni = 9, kGhostAni = 20;  // 9 and 20 of the second table
+constexpr u32 kEgoStrike = 0x1C, kGhostStrike = 0x1B;
+constexpr i32 kEgoSpeed = 0xD0000, kGhostSpeed = 0xA0000;
+constexpr u32 kFxEgoGone = 62;
+constexpr i32 kGhostBehind = -128;
+
+bool ghost_boss(i16 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
+
+void ghost_list(u32 o) {
+  if (!o) return;
+  const u32 s0 = rA0;
+  rA0 = o;
+  insobj();
+  rA0 = s0;
+}
+
+constexpr i16 kGhostY[37] = {8, 8, 16, 8, 4, 8, 8, 12, 12, 4, 8, 16, 0, 4, 12, 0, 0, 0, 0,
+                             0, 0, 0, 0, 0, 8, 24, 0, 0, 8, 8, 8, 8, 24, 8, 8, 8, 8};
+
+}  // namespace
+
+const GameArray<i16, 37> ghost_y_offsets{"ghost_y_offsets", [](u32 a) {
+  for (u32 c = 0; c < 37; ++c) wr16(a + 2 * c, static_cast<u16>(kGhostY[c]));
+}};
+
+void center_on_poor_shmuck() {
+  const u32 victim = anim_fields(rA13).popp_obj;
+  rC = 0;
+  if (!victim) return;
+  DispObj& g = obj(rA8);
+  const DispObj& v = obj(victim);
+  set_obj_x(g, obj_x(v));
+  set_obj_y(g, obj_y(v));
+  const u16 ch = static_cast<u16>(v.ochar);
+  const u32 s0 = rA0, s1 = rA1;
+  rA0 = static_cast<u32>(kGhostBehind);
+  rA1 = static_cast<u32>(static_cast<i32>(ch < 37 ? ghost_y_offsets.get(ch) : 0));
+  multi_adjust_xy();
+  rA0 = s0, rA1 = s1;
+  rC = l_norb_flash.get(victim == p1_obj.get() ? 0 : 1) != 0 ? 1 : 0;
+}
+
+VZ_DECLARE(ego_proc);
+VZ_DECLARE(ego_blocked);
+VZ_DECLARE(ghost_proc);
+VZ_DECLARE(ghost_hold);
+VZ_DECLARE(ghost_fade);
+
+// ---- the alter ego (row 49) ----
+
+VZ_ROUTINE(do_grisk_ego) {
+  VZ_BEGIN(do_grisk_ego);
+  rA0 = l_ego.addr();
+  update_tsl();
+  rA0 = 7;
+  group_sound();
+  rA1 = 0x29;
+  call(a_init_special_act);
+  rA9 = 2u << 16 | kEgoThrowAni;
+  VZ_JSRP(a_animate2_a9);
+  zap_ani_part(kEgoAni, 1);
+  get_proj_obj_m();
+  ghost_list(rA10);
+  rA7 = a_ego_proc;
+  create_proj_proc();
+  VZ_SLEEP(0x20);
+  VZ_RETS;
+}
+
+// rA8 the copy: it runs at him with the thrower's own colours.
+VZ_ROUTINE(ego_proc) {
+  VZ_BEGIN(ego_proc);
+  obj(rA8).oid = proc(rA13).procid;
+  rA0 = character_palettes_1.addr();
+  call(a_get_player_palette);
+  zap_ani_part(kEgoAni, 1);
+  zap_speed(kEgoSpeed, 3);
+  rA11 = kEgoStrike;
+  VZ_JSRP(a_proj_flight);
+  proj_struck();
+  obj(rA8).ozval = 0x50;
+  {
+    const u32 him = anim_fields(rA13).popp_obj;
+    if (rB2 || !him || !is_process(anim_fields(rA13).popp_proc) || ghost_boss(obj(him).ochar))
+      VZ_JUMP(a_ego_blocked);
+  }
+  {
+    const u32 hp = anim_fields(rA13).popp_proc;
+    fighter(hp).popp_proc = rA13;
+    fighter(hp).popp_obj = rA8;
+    anim_fields(rA13).pslave = 0;
+    // The throw treats the copy as a fighter (it may clear ograv): its idle process is kept here.
+    fighter(rA13).pcell8 = static_cast<u32>(obj(rA8).ograv);
+  }
+  VZ_JSRP(a_ego_slam);
+  // The victim faces his real opponent again.
+  establish_his_enemy();
+  obj(rA8).ograv = static_cast<i32>(fighter(rA13).pcell8);
+  zap_ani_part(kEgoAni, 1);
+  zap_speed(kEgoSpeed, 3);
+  for (;;) {
+    VZ_SLEEP(1);
+    next_anirate();
+    proj_onscreen_test();
+    if (!rC) break;
+  }
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+VZ_ROUTINE(ego_blocked) {
+  VZ_BEGIN(ego_blocked);
+  zap_sound(5);
+  stop_a8();
+  rA10 = static_cast<u32>(obj_x(obj(rA8)));
+  rA11 = static_cast<u32>(obj_y(obj(rA8)));
+  rA0 = kFxEgoGone;
+  create_fx();
+  set_inviso();
+  VZ_SLEEP(30);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- the ghost (row 48) ----
+
+VZ_ROUTINE(do_grisk_ghost) {
+  VZ_BEGIN(do_grisk_ghost);
+  rA1 = 0x2E;
+  call(a_init_special_act);
+  zap_sound(0x14);
+  rA9 = 1u << 16 | kGhostAni;  // one frame a tick
+  VZ_JSRP(a_animate2_a9);
+  {
+    const u32 own = rA9;
+    zap_ani_part(kGhostAni, 3, true);
+    get_proj_obj_m();
+    rA9 = own;
+  }
+  ghost_list(rA10);
+  rA7 = a_ghost_proc;
+  create_proj_proc();
+  rA1 = 0x23;
+  VZ_JSRP(a_zap_recover_a1);
+  zap_ani_part(kGhostAni, 2, true);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(ghost_proc) {
+  VZ_BEGIN(ghost_proc);
+  obj(rA8).oid = proc(rA13).procid;
+  zap_ani_part(kGhostAni, 3, true);
+  rA0 = kGhostStrike;
+  set_proj_strike();
+  // Two close boxes, a little longer each time, before it flies.
+  do_next_a9_frame();
+  rA0 = kGhostStrike;
+  rA1 = 44u << 16 | 128;
+  rA2 = 27u << 16 | 72;
+  proj_box_check();
+  if (rC) VZ_JUMP(a_ghost_hold);
+  VZ_SLEEP(3);
+  do_next_a9_frame();
+  rA0 = kGhostStrike;
+  rA1 = 44u << 16 | 144;
+  rA2 = 27u << 16 | 88;
+  proj_box_check();
+  if (rC) VZ_JUMP(a_ghost_hold);
+  VZ_SLEEP(3);
+  zap_speed(kGhostSpeed, 3);
+  rA11 = kGhostStrike;
+  VZ_JSRP(a_proj_flight);
+  VZ_JUMP(a_ghost_hold);
+}
+
+// rB2 = 1 when the ghost was blocked.
+VZ_ROUTINE(ghost_hold) {
+  VZ_BEGIN(ghost_hold);
+  {
+    const bool blocked = rB2 != 0;
+    stop_a8();
+    call(a_lights_on_hit);
+    establish_his_enemy();
+    obj(rA8).ozval = 0x51;
+    if (blocked) VZ_JUMP(a_ghost_fade);
+  }
+  zap_ani_part(kGhostAni, 4, true);
+  rA0 = 3;
+  init_anirate();
+  for (;;) {
+    next_anirate();
+    VZ_SLEEP(1);
+    center_on_poor_shmuck();
+    if (!rC) break;
+  }
+  VZ_JUMP(a_ghost_fade);
+}
+
+VZ_ROUTINE(ghost_fade) {
+  VZ_BEGIN(ghost_fade);
+  zap_ani_part(kGhostAni, 5, true);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// Started by a flashed victim's reaction: rA8 and the opponent cells name the victim. The ghost
+// is its flasher's, so its picture comes from the flasher's art.
+VZ_ROUTINE(grisk_ghost_reform) {
+  VZ_BEGIN(grisk_ghost_reform);
+  {
+    const u32 victim = anim_fields(rA13).popp_obj, vp = anim_fields(rA13).popp_proc;
+    u32 owner = is_process(vp) ? fighter(vp).popp_obj : 0;
+    if (!owner) owner = victim;
+    if (!owner) VZ_SUCIDE;
+    rA8 = owner;
+    zap_ani_part(kGhostAni, 4, true);
+    get_proj_obj_m();
+    anim_fields(rA13).pslave = 0;
+    if (!rA10) {
+      rA8 = 0;
+      VZ_SUCIDE;
+    }
+    rA8 = rA10;
+    ghost_list(rA8);
+  }
+  center_on_poor_shmuck();
+  if (!rC) VZ_JUMP(a_ghost_fade);
+  rB2 = 0;
+  VZ_JUMP(a_ghost_hold);
+}
+
+}  // namespace vz

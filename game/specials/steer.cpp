@@ -1,0 +1,164 @@
+// Dido's projectile (row 50): five growing boxes before him, then a flight; the victim it marks
+// is steered round the screen with the thrower's stick for a while.
+#include <cstdlib>
+
+#include "game/data/vars.h"
+#include "game/fighters/control.h"
+#include "game/fighters/special_reactions.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/sound_req.h"
+#include "game/specials/ghost.h"
+#include "game/specials/moves.h"
+#include "game/specials/projectiles.h"
+#include "game/specials/zap_steps.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+
+constexpr u32 kSteerAni = 23;  // second table: throw, its end, the projectile, its burst
+constexpr i16 kActSteer = 0x638;
+constexpr u32 kSteerWait = 0x30, kSteerTicks = 0x50;
+constexpr i32 kSteerReach = 0x130, kSteerStep = 3, kSteerLow = 0x92, kSteerHigh = 0xF0;
+constexpr i32 kSteerLook = 0x28000;  // how far ahead the reach is tested (16.16)
+// The energy bar below which the lighter strike is thrown.
+constexpr i16 kSteerWeakBar = 0x13;
+constexpr u32 kSteerStrikeWeak = 0x20, kSteerStrike = 0x1E;
+constexpr u32 kSteerSounds = 0x40003;
+
+struct SteerBox {
+  u32 reach, width;
+};
+constexpr SteerBox kSteerBoxes[5] = {{96, 40}, {96, 44}, {136, 80}, {164, 108}, {181, 102}};
+
+u32 steer_side(u32 victim) { return victim == p1_obj.get() ? 0 : 1; }
+
+}  // namespace
+
+void steer_victim_step(u32 victim, u32 stick, i32 thrower_x) {
+  DispObj& v = obj(victim);
+  const i64 me = static_cast<i64>(thrower_x) << 16;
+  if (stick & kStickLeft) {
+    if (std::llabs(static_cast<i64>(v.oxval) - kSteerLook - me) <= static_cast<i64>(kSteerReach) << 16)
+      set_obj_x(v, obj_x(v) - kSteerStep);
+  } else if (stick & kStickRight) {
+    if (std::llabs(static_cast<i64>(v.oxval) + kSteerLook - me) <= static_cast<i64>(kSteerReach) << 16)
+      set_obj_x(v, obj_x(v) + kSteerStep);
+  }
+  const i32 above = ground_y.get() - obj_y(v);
+  if (stick & kStickDown) {
+    if (above >= kSteerLow) set_obj_y(v, obj_y(v) + kSteerStep);
+  } else if (stick & kStickUp) {
+    if (above <= kSteerHigh) set_obj_y(v, obj_y(v) - kSteerStep);
+  }
+}
+
+VZ_DECLARE(dido_zap_proc);
+VZ_DECLARE(dido_zap_struck);
+
+VZ_ROUTINE(do_dido_zap) {
+  VZ_BEGIN(do_dido_zap);
+  rA1 = kActSteer;
+  call(a_init_special_act);
+  rA9 = 3u << 16 | kSteerAni;
+  VZ_JSRP(a_animate2_a9);
+  zap_sound(7);
+  {
+    const u32 own = rA9;
+    zap_ani_part(kSteerAni, 3, true);
+    get_proj_obj_m();
+    rA9 = own;
+    if (rA10) {
+      rA0 = rA10;
+      insobj();
+    }
+  }
+  rA7 = a_dido_zap_proc;
+  create_proj_proc();
+  fighter(rA13).paction = kActSteer;
+  {
+    const u32 s8 = rA8;
+    rA8 = his_object();
+    if (rA8) set_ignore_y();
+    rA8 = s8;
+  }
+  for (fighter(rA13).pcell9 = kSteerWait; fighter(rA13).pcell9; --fighter(rA13).pcell9) {
+    VZ_SLEEP(1);
+    if (his_object() && l_vezi_zap_hit.get(steer_side(his_object())) != 0) break;
+  }
+  if (fighter(rA13).pcell9 != 0) {
+    for (fighter(rA13).pcell9 = 0; fighter(rA13).pcell9 < kSteerTicks; ++fighter(rA13).pcell9) {
+      VZ_SLEEP(1);
+      if ((fighter(rA13).pcell9 & 7) == 0) zap_sound(0x12);
+      {
+        const u32 victim = his_object();
+        if (victim) {
+          DispObj& v = obj(victim);
+          v.ograv = v.oxvel = v.oyvel = 0;
+          joystick_in_a0();
+          steer_victim_step(victim, rA0, obj_x(obj(rA8)));
+        }
+      }
+    }
+  }
+  zap_ani_part(kSteerAni, 2, true);
+  rA0 = 3;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_reaction_exit);
+}
+
+VZ_ROUTINE(dido_zap_proc) {
+  VZ_BEGIN(dido_zap_proc);
+  {
+    const u32 victim = anim_fields(rA13).popp_obj;
+    if (victim) l_vezi_zap_hit.set(steer_side(victim), 0);
+  }
+  zap_ani_part(kSteerAni, 3, true);
+  get_his_strength();
+  rA11 = static_cast<i16>(rA0) < kSteerWeakBar ? kSteerStrikeWeak : kSteerStrike;
+  rA0 = rA11;
+  set_proj_strike();
+  for (fighter(rA13).pcell9 = 0; fighter(rA13).pcell9 < 5; ++fighter(rA13).pcell9) {
+    do_next_a9_frame();
+    {
+      const SteerBox& b = kSteerBoxes[fighter(rA13).pcell9];
+      rA0 = rA11;
+      rA1 = 45u << 16 | b.reach;
+      rA2 = 20u << 16 | b.width;
+      proj_box_check();
+    }
+    if (rC) VZ_JUMP(a_dido_zap_struck);
+    VZ_SLEEP(3);
+  }
+  zap_speed(0x90000, 3);
+  VZ_JSRP(a_proj_flight);
+  VZ_JUMP(a_dido_zap_struck);
+}
+
+VZ_ROUTINE(dido_zap_struck) {
+  VZ_BEGIN(dido_zap_struck);
+  rA0 = static_cast<u32>(-184);
+  rA1 = 0;
+  match_him_keep_y();
+  stop_a8();
+  rA10 = static_cast<u32>(obj_x(obj(rA8)));
+  rA11 = static_cast<u32>(obj_y(obj(rA8)));
+  rA0 = 0;
+  create_fx();
+  rA0 = kSteerSounds;
+  hob_ochar_sound();
+  proj_struck();
+  zap_ani_part(kSteerAni, 4, true);
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+}  // namespace vz

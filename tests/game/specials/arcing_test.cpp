@@ -1,0 +1,159 @@
+// Zavo's arcing shot and its trail, and Zorrin's and the old forms' shots: the trail follows the
+// shot's path a tick apart and goes whole by its id; Zorrin's shot thrown away comes back from
+// the other edge; the old Zorrin's close boxes; the old Dorin Vey's shot steered or bounced.
+#include "game/specials/arcing.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/game/specials/zap_duel.h"
+
+namespace vz::test {
+namespace {
+
+class Arcs : public ZapDuel {
+ protected:
+  // The trail pictures in link order from the shot.
+  static std::vector<u32> trail_of(u32 shot) {
+    std::vector<u32> out;
+    for (u32 t = static_cast<u32>(obj(shot).ograv); t && out.size() < 10; t = static_cast<u32>(obj(t).ograv))
+      out.push_back(t);
+    return out;
+  }
+};
+
+TEST_F(Arcs, TheTrailTracesTheShotsPathATickApartEach) {
+  for (const u32 row : {51u, 52u}) {
+    SCOPED_TRACE(row);
+    fresh();
+    throw_row(row, 31, 5, 300);
+    ASSERT_LT(until_projectile(), 80u);
+    const u32 pp = projectile(), shot = picture();
+    fight_frame();
+    const std::vector<u32> trail = trail_of(shot);
+    ASSERT_EQ(trail.size(), kArcTrailLength);
+    EXPECT_EQ(objects_with_id(kArcTrailIdP1), kArcTrailLength);
+    EXPECT_EQ(obj(shot).oxvel, row == 51 ? 0xC0000 : 0xA0000);
+    std::vector<std::pair<i32, i32>> path;
+    for (int t = 0; t < 9 && projectile() == pp; ++t) {
+      path.push_back({obj_x(obj(shot)), obj_y(obj(shot))});
+      for (u32 k = 0; k < trail.size(); ++k) {
+        const size_t back = k + 1;
+        if (path.size() > back) {
+          EXPECT_EQ(obj_x(obj(trail[k])), path[path.size() - 1 - back].first) << "tick " << t << " piece " << k;
+          EXPECT_EQ(obj_y(obj(trail[k])), path[path.size() - 1 - back].second) << "tick " << t << " piece " << k;
+        }
+      }
+      fight_frame();
+    }
+    // It falls back under its gravity.
+    EXPECT_GT(obj(shot).oyvel, row == 51 ? -0x60000 : -0xA0000);
+  }
+}
+
+TEST_F(Arcs, TheTrailGoesWholeOnContactAndOffScreen) {
+  for (const bool contact : {true, false}) {
+    SCOPED_TRACE(contact ? "contact" : "off screen");
+    fresh();
+    throw_row(51, 31, 5, contact ? 200 : 2000);
+    ASSERT_LT(until_projectile(), 80u);
+    const u32 keeper_cell = pdata<FighterData>(projectile()).pshake_obj;
+    fight_frame();
+    EXPECT_EQ(objects_with_id(kArcTrailIdP1), kArcTrailLength);
+    if (contact) zap_answers().connect_from = static_cast<i32>(zap_answers().checks) + 2;
+    u32 t = 0;
+    while (objects_with_id(kArcTrailIdP1) && t++ < 120) fight_frame();
+    EXPECT_LT(t, contact ? 5u : 120u);
+    fight_frames(30);
+    EXPECT_EQ(projectile(), 0u);
+    EXPECT_FALSE(is_active_process(keeper_cell)) << "the shot's own idle process went with it";
+  }
+}
+
+TEST_F(Arcs, ZorrinsShotThrownAwayComesBackFromTheOtherEdge) {
+  struct Case {
+    bool facing_left;
+    i32 back_at;
+  } const cases[] = {{false, 463}, {true, -64}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.facing_left ? "facing left" : "facing right");
+    fresh();
+    worldtlx.set(0);
+    if (c.facing_left) {
+      od(0).oflags |= kFlipX;
+      set_obj_x(od(0), 300);
+    }
+    throw_row(58, 28, 5, c.facing_left ? -200 : 200);
+    ASSERT_LT(until_projectile(), 80u);
+    const u32 pp = projectile(), pic = picture();
+    i32 last = obj_x(obj(pic));
+    bool wrapped = false;
+    for (int t = 0; t < 150 && projectile() == pp && !wrapped; ++t) {
+      fight_frame();
+      const i32 x = obj_x(obj(pic));
+      if (std::abs(x - last) > 100) {
+        wrapped = true;
+        EXPECT_NEAR(x, c.back_at, 12);
+      }
+      last = x;
+    }
+    EXPECT_TRUE(wrapped);
+    EXPECT_EQ(zap_answers().checks, 4u) << "the two close rounds only, none on its way out";
+  }
+}
+
+TEST_F(Arcs, ZorrinsImpactIsMirroredOnlyWhenThrownAtHim) {
+  for (const u32 row : {45u, 58u}) {
+    SCOPED_TRACE(row);
+    fresh();
+    throw_row(row, 28, 5, 120);
+    zap_answers().connect_from = 0;
+    ASSERT_LT(until_projectile(), 80u);
+    const u32 pic = picture();
+    u32 t = 0;
+    while (proj(projectile()).paction != kActProjStruck && t++ < 20) fight_frame();
+    ASSERT_EQ(proj(projectile()).paction, kActProjStruck);
+    const bool his = (od(1).oflags & kFlipX) != 0, its = (obj(pic).oflags & kFlipX) != 0;
+    EXPECT_EQ(its, row == 45 ? !his : his);
+    // It follows him while its impact plays.
+    p2_xvel.set(0x20000);
+    fight_frame();
+    EXPECT_EQ(obj(pic).oxvel, 0x20000);
+  }
+}
+
+TEST_F(Arcs, TheOldZorrinsCloseBoxesGrowAndAHitNeverFlies) {
+  throw_row(55, 35, 5, 90);
+  zap_answers().box_from = 1;
+  ASSERT_LT(until_projectile(), 80u);
+  EXPECT_EQ(zap_answers().box_words, (std::vector<u32>{80, 96}));
+  const u32 pp = projectile();
+  EXPECT_EQ(proj(pp).paction, kActProjStruck) << "it starts at its contact";
+  EXPECT_EQ(obj(picture()).oxvel, 0);
+  u32 t = 0;
+  while (!zap_duel_returned && t++ < 100) fight_frame();
+  EXPECT_TRUE(zap_duel_returned) << "the thrower plays out his throw";
+  EXPECT_EQ(projectile(), 0u);
+}
+
+TEST_F(Arcs, TheOldDorinVeysShotBouncesOffABlock) {
+  throw_row(53, 33, 5, 300);
+  ASSERT_LT(until_projectile(), 80u);
+  const u32 pic = picture();
+  fight_frame();
+  EXPECT_EQ(obj(pic).oxvel, 0xC0000);
+  EXPECT_EQ(obj(pic).oyvel, 0) << "no stick held: it flies level";
+  zap_answers().connect_from = static_cast<i32>(zap_answers().checks);
+  zap_answers().blocked = true;
+  fight_frame();
+  EXPECT_EQ(obj(pic).oxvel, -0xC0000) << "turned back";
+  EXPECT_EQ(std::abs(obj(pic).oyvel), 0x50000);
+  fight_frames(60);
+  EXPECT_EQ(projectile(), 0u);
+}
+
+}  // namespace
+}  // namespace vz::test
