@@ -69,6 +69,9 @@ void scene_scores() {
   call(a_update_win_counters);
   show_scores();
   call(a_recharge_bars);
+  // The overlay draws itself from the variables: its two processes put it up.
+  start_companion(kRoundProcId, a_powerbar1_proc.address());
+  start_companion(kRoundProcId, a_powerbar2_proc.address());
 }
 
 // Both fighters down for the row at `a`: the arena, their art, their objects at the row's x and
