@@ -189,7 +189,9 @@ VZ_ROUTINE(demo_disguise) {
   VZ_BEGIN(demo_disguise);
   {
     const RegisterFile saved = regs_save();
-    rA2 = static_cast<u32>(static_cast<u16>(obj(rA8).opal));
+    // A palette is named by the art bank of the image and its number in that bank.
+    const DispObj& o = obj(rA8);
+    rA2 = (o.osag >> 24 & 31) << 16 | static_cast<u16>(o.opal);
     rA3 = demo_palette.addr_of(1);
     rA4 = 0;
     rA5 = demo_palette.get(0);
