@@ -28,7 +28,6 @@ namespace {
 
 namespace tc = content::tour;
 
-constexpr u16 kSceneFighter1Id = 1, kSceneFighter2Id = 2;
 constexpr u32 kDizzyRate = 6;
 constexpr i16 kDisguisedAs = 26;
 constexpr u32 kRushTicks = 64, kRushReach = 64;

@@ -24,7 +24,7 @@ class SceneRunTest : public FlowFixture {
   // called every frame after.
   void play(u32 at, u32 a11, u32 frames, std::function<void()> each) {
     bool started = false;
-    script = [=, &started, this] {
+    script = [=, &started] {
       if (!started) {
         started = true;
         const RegisterFile saved = regs_save();
