@@ -1,10 +1,9 @@
 // FAKE: stands in for the front end until it exists, under the real names and code addresses.
 // Attract mode loops a title card (loaded in game state 0, then the game's name and a blinking
 // "PRESS START" over the darkened lair arena) and a demonstration fight between a random pair
-// in a random arena, then the staged scenes; the story crawl, the versus screen before the demo and the biographies are
+// in a random arena; the story crawl, the versus screen before the demo and the biographies are
 // not shown. The fighter-select tables are empty. Replaced wholesale by the front end.
 #include "game/data/vars.h"
-#include "game/frontend/scenes.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
 #include "game/kernel/fades.h"
@@ -78,11 +77,6 @@ VZ_ROUTINE(amode) {
   for (;;) {
     VZ_JSRP(a_amode_title_card);
     VZ_JSRP(a_amode_demo_fight);
-    // The staged scenes, on the demonstration fight's arena.
-    scene_arena_for(rA13, table_o_mods.get(static_cast<u32>(curback.get())));
-    rA11 = tbl_scenerio1.addr();
-    rA2 = image_find("finish_dat_table") ? image_find("finish_dat_table")->addr() : 0;
-    VZ_JSRP(a_setup_scenerio);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "game/data/vars.h"
-#include "game/frontend/scenes.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/background.h"
@@ -57,7 +56,6 @@ struct Pass {
   u32 fight_from = 0, fight_to = 0;
   i16 p1 = -1, p2 = -1, arena = -1;
   bool title_dark = true, fight_lit = true, fight_arena = true;
-  bool fight_over = false;  // the staged scenes that follow have fighters of their own
   u32 press_start_frames = 0;
 };
 
@@ -85,8 +83,7 @@ class StandInAttract : public FlowFixture {
         p.title_dark = p.title_dark && s.brightness == kAmodeTitleDarken && s.lair;
         p.press_start_frames += s.press_start;
       }
-      if (p.fight_from && !s.fighters) p.fight_over = true;
-      if (s.fighters == 2 && !p.fight_over) {
+      if (s.fighters == 2) {
         if (!p.fight_from) {
           p.fight_from = f;
           p.p1 = p1_char.get();
@@ -104,19 +101,11 @@ class StandInAttract : public FlowFixture {
   bool left_attract = false;
 };
 
-// The staged scenes' ticks, row by row until the end word.
-u32 scenes_ticks() {
-  u32 n = 0;
-  for (u32 a = tbl_scenerio1.addr(); static_cast<i16>(rd16(a)) >= 0; a += sizeof(SceneRow)) n += rd16(a + 18);
-  return n;
-}
-
 // Each pass: the title card for its blinks, then a demo fight between a listed pair in an arena
-// of the rotation with a background file, ended 768 ticks after its start, then the staged
-// scenes; then the next pass.
+// of the rotation with a background file, ended 768 ticks after its start; then the next pass.
 TEST_F(StandInAttract, TheLoopShowsTheTitleCardThenADemoFightAndStartsAgain) {
   watch();
-  run(3 * (kAmodeTitleTicks + kAmodeDemoTicks + 200 + scenes_ticks()));
+  run(3 * (kAmodeTitleTicks + kAmodeDemoTicks + 200));
   ASSERT_GE(passes.size(), 3u);
   EXPECT_FALSE(left_attract);
   EXPECT_LE(passes[0].title_from, kAmodeLoadTicks + 2);  // straight after the start and its load
@@ -139,8 +128,7 @@ TEST_F(StandInAttract, TheLoopShowsTheTitleCardThenADemoFightAndStartsAgain) {
     // The fight is ended 6 + 768 ticks after the demo starts; the fade and the pause follow.
     const int end = static_cast<int>(p.title_to) + 1 + 6 + static_cast<int>(kAmodeDemoTicks);
     EXPECT_NEAR(static_cast<int>(p.fight_to), end, 2);
-    EXPECT_NEAR(static_cast<int>(passes[i + 1].title_from),
-                end + 48 + 32 + 6 + static_cast<int>(scenes_ticks() + kAmodeLoadTicks), 3);
+    EXPECT_NEAR(static_cast<int>(passes[i + 1].title_from), end + 48 + 32 + 6 + static_cast<int>(kAmodeLoadTicks), 3);
   }
 }
 
