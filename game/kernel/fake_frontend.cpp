@@ -67,6 +67,13 @@ VZ_ROUTINE(amode) {
   map_start.set(0);
   map_position.set(0);
   while (amode_idle) VZ_SLEEP(0x7FFF);
+  // Started for the treasures: their screen once, before the show.
+  if (btreasure.get()) {
+    btreasure.set(0);
+    p1_state.set(1);
+    ladder.set(3);
+    VZ_JSRP(a_select_yer_ending);
+  }
   for (;;) {
     VZ_JSRP(a_amode_title_card);
     VZ_JSRP(a_amode_demo_fight);

@@ -34,6 +34,8 @@ extern const GameArray<i16, 2 * kDemoPairs> amode_demo_pairs;
 // Plain call, rA13 = the active-list head: starts the start-button process of every player
 // who pressed Start and is not yet playing.
 VZ_DECLARE(check_start_buttons);
+// The treasure screen (jsrp from attract mode when the program was started for it).
+VZ_DECLARE(select_yer_ending);
 
 // Fighter-select tables and their defaults; the hidden-fighter box states.
 extern const GameArray<i16, 32> box2ochar_table;

@@ -8,6 +8,7 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
 #include "game/finishing/finishing.h"
+#include "game/frontend/tour.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frontend_services.h"
@@ -66,6 +67,10 @@ const StandIn kStandIns[] = {
      &a_gover_amode_entry, nullptr},
     {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
      &a_vetra_orrug_death_fx, nullptr},
+    // fake_tour_services.cpp
+    {"select_yer_ending", "fake_tour_services.cpp", "the front end: endings", &a_select_yer_ending, nullptr},
+    {"closing_sequence", "fake_tour_services.cpp", "the front end: endings", &a_closing_sequence, nullptr},
+    {"turn_into_a_baby", "fake_tour_services.cpp", "the baby finishing move", &a_turn_into_a_baby, nullptr},
 };
 
 }  // namespace

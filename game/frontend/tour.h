@@ -1,0 +1,50 @@
+// The finishing-move tour, a reward of the treasure screen: a title card, then scene after scene
+// in which a fighter performs a finishing move on a staggering opponent (both fighters for the
+// friendly and baby kinds), played by the scene player on one arena, then the closing sequence
+// (cast roll, credits, game over). Nothing here returns to its caller.
+#pragma once
+
+#include "game/frontend/scenes.h"
+#include "source/machine/code.h"
+#include "source/machine/image.h"
+#include "tools/datagen/tour_content.h"
+
+namespace vz {
+
+constexpr i16 kTourArena = 17;
+constexpr u32 kTourArtFile = 0x6D;
+constexpr i16 kTourState = 5;
+// Rows of each list (its end row not counted), in the order of content::tour::Demo.
+inline constexpr u32 kTourRows[content::tour::kDemos] = {8, 7, 6, 8, 7, 6, 8, 7, 5, 11, 11};
+
+// The scene lists, each ended by a row whose marker is -1.
+const GameArray<u8, 12 * sizeof(SceneRow)>& tour_list(content::tour::Demo d);
+
+// The title card (jsrp): rA8 the title (0: none), rA9 the first of three line strings, packed one
+// after another's address in a table of three u32. Clears the screen before and after.
+VZ_DECLARE(demo_text_card);
+// The tables of the subtitle sets' three line strings (u32 each).
+u32 tour_subtitles(content::tour::Subtitles set);
+
+// The demonstrations, entered by jump from the treasure screen.
+VZ_DECLARE(do_grimtide_tour_1);
+VZ_DECLARE(do_grimtide_tour_2);
+VZ_DECLARE(do_grimtide_tour_3);
+VZ_DECLARE(do_grimtide_tour_4);
+VZ_DECLARE(do_grimtide_tour_5);
+VZ_DECLARE(do_grimtide_tour_6);
+VZ_DECLARE(do_feralux_tour_1);
+VZ_DECLARE(do_feralux_tour_2);
+VZ_DECLARE(do_feralux_tour_3);
+VZ_DECLARE(do_amicade_tour_1);
+// Every list in a row under one card, the baby figures last.
+VZ_DECLARE(do_all_finishes);
+// A baby-figure scene's performer: its animation for 32 ticks, then it turns into its baby.
+VZ_DECLARE(tottlex_demo);
+
+// Where every reward ends: the cast roll, the credits, game over.
+VZ_DECLARE(closing_sequence);
+// The Tottlex transformation, run in the fighter's own process; ends parked.
+VZ_DECLARE(turn_into_a_baby);
+
+}  // namespace vz
