@@ -143,8 +143,6 @@ const StandIn kStandIns[] = {
     // fake_feralux_services.cpp
     {"feralux_unbuilt", "fake_feralux_services.cpp", "the animal finishing scripts", &a_feralux_unbuilt,
      nullptr},
-    // fake_finishing_services.cpp
-    {"grimtide_unbuilt", "fake_finishing_services.cpp", "the finishing scripts", &a_grimtide_unbuilt, nullptr},
     {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",
      &a_tournament_tree, nullptr},
     {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",

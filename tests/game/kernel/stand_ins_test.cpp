@@ -40,7 +40,6 @@ TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_propelled.cpp",
                                "fake_arena_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
-                               "fake_finishing_services.cpp",
                                "fake_feralux_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
