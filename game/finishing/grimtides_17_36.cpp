@@ -731,11 +731,11 @@ VZ_ROUTINE(halvor_cornered) {
   VZ_JUMP(a_wait_forever);
 }
 
-VZ_ROUTINE(halvor_classic_grimtide_2) {
-  VZ_BEGIN(halvor_classic_grimtide_2);
-  get_his_dfe();
-  if (static_cast<i32>(rA5) < kLaunchEdgeRoom || static_cast<i32>(rA6) < kLaunchEdgeRoom)
-    VZ_JUMP(a_victory_animation);
+VZ_DECLARE(duck_uppercut);
+
+// jsrp: the prologue, a duck, the whoosh and his uppercut.
+VZ_ROUTINE(duck_uppercut) {
+  VZ_BEGIN(duck_uppercut);
   VZ_JSRP(a_grimtide_start);
   VZ_JSRP(a_do_duck);
   VZ_SLEEP(8);
@@ -743,8 +743,27 @@ VZ_ROUTINE(halvor_classic_grimtide_2) {
   lead1(11);
   rA0 = 2;
   VZ_JSRP(a_mframew);
+  VZ_RETS;
+}
+
+namespace grim1736 {
+// The uppercut missed: the victim stands more than 80 px off.
+bool out_of_reach() {
+  const u32 s3 = rA3, s4 = rA4;
   get_x_dist();
-  if (static_cast<i32>(rA3) > kLaunchReach) VZ_JUMP(a_victory_animation);
+  const bool far = static_cast<i32>(rA3) > kLaunchReach;
+  rA3 = s3, rA4 = s4;
+  return far;
+}
+}  // namespace grim1736
+
+VZ_ROUTINE(halvor_classic_grimtide_2) {
+  VZ_BEGIN(halvor_classic_grimtide_2);
+  get_his_dfe();
+  if (static_cast<i32>(rA5) < kLaunchEdgeRoom || static_cast<i32>(rA6) < kLaunchEdgeRoom)
+    VZ_JUMP(a_victory_animation);
+  VZ_JSRP(a_duck_uppercut);
+  if (out_of_reach()) VZ_JUMP(a_victory_animation);
   takeover_him_with(a_r_launch_drop_stab_2);
   sans_repell_for_good();
   VZ_SLEEP(20);
@@ -984,6 +1003,7 @@ VZ_ROUTINE(grisk_held) {
 }
 
 namespace grim1736 {
+constexpr u32 kGriskTrailPalette = 3;
 constexpr i32 kFlyYVel = -(8 << 16), kFlyGrav = -(1 << 16), kFlyHeight = 232;
 constexpr i32 kComeDownY = 96, kComeDownGrav = 0x8000, kComeDownYVel = -(10 << 16);
 constexpr i32 kCarryGrav = 0x14000, kCarryHeight = 80;
@@ -1004,11 +1024,8 @@ VZ_ROUTINE(grisk_grimtide_2) {
   VZ_BEGIN(grisk_grimtide_2);
   VZ_JSRP(a_grimtide_start);
   ochar_sound_of(4);
-  {
-    const u32 trail = pk_effect(1);
-    // The trail reads its length from its first cell; a full pool gives no record to write.
-    if (trail) wr32(trail + kProcDataStart, 3);
-  }
+  // The trail of shadow images in its third colouring; a full pool gives no trail to set.
+  pk_trail(kGriskTrailPalette);
   lead1(13);
   rA0 = 2;
   init_anirate();
@@ -1127,15 +1144,8 @@ VZ_ROUTINE(dido_electrocuted) {
 
 VZ_ROUTINE(dido_grimtide_1) {
   VZ_BEGIN(dido_grimtide_1);
-  VZ_JSRP(a_grimtide_start);
-  VZ_JSRP(a_do_duck);
-  VZ_SLEEP(8);
-  rsnd_big_whoosh();
-  lead1(11);
-  rA0 = 2;
-  VZ_JSRP(a_mframew);
-  get_x_dist();
-  if (static_cast<i32>(rA3) > kLaunchReach) VZ_JUMP(a_victory_animation);
+  VZ_JSRP(a_duck_uppercut);
+  if (out_of_reach()) VZ_JUMP(a_victory_animation);
   takeover_him_with(a_dido_sliced);
   sans_repell_for_good();
   VZ_SLEEP(160);

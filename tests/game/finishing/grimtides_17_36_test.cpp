@@ -15,7 +15,11 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/background.h"
 #include "game/kernel/char_lookup.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/options.h"
+#include "game/kernel/shake.h"
+#include "source/machine/host.h"
 #include "game/frontend/bonus.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/motion.h"
@@ -290,6 +294,47 @@ TEST_F(Grimtides1736, DerodsEarthSceneClearsTheFightersCells) {
     call(a_get_winner_ochar);
     EXPECT_EQ(rA0, 14u);
   }
+}
+
+// Halvor (classic)'s lights-out darkens and hides every object, stops the floor and fades the
+// arena; the next round's clear (murder_myoinit, as every round starts) leaves the same state as
+// after an ordinary finish (Tulvek's first).
+TEST_F(Grimtides1736, LightsOutIsUndoneByTheNextRoundsClear) {
+  struct State {
+    i16 skew, bright;
+    u8 red, green, blue;
+    u32 sky, objects, backdrop;
+    bool operator==(const State&) const = default;
+  };
+  State after[2];
+  for (int k = 0; k < 2; ++k) {
+    const i16 winner = k == 0 ? 21 : 20;
+    fresh(winner, 5);
+    rA0 = 0x1234;
+    rA3 = 8 | 8u << 16;
+    make_solid_object();
+    ASSERT_NE(rA8, 0u);
+    const u32 backdrop = rA8;
+    wr32(baklst_addr(1), backdrop);
+    f_skew.set(1);
+    ASSERT_NE(run_script(1, winner, 400), 0u);
+    if (k == 0) {
+      EXPECT_EQ(obj(backdrop).obright, -128);
+      EXPECT_TRUE(obj(backdrop).oflags2 & kInviso);
+      EXPECT_TRUE(od(1).oflags2 & kInviso) << "the victim hidden with the rest";
+      EXPECT_EQ(f_skew.get(), 0);
+      EXPECT_EQ(f_halvor_subway_kludge.get(), 1);
+      EXPECT_EQ(+cSysRed.get(), 128);
+    }
+    as(0);
+    murder_myoinit();
+    after[k] = {f_skew.get(), BGND_BRIGHTNESS.get(), cSysRed.get(), cSysGreen.get(), cSysBlue.get(),
+                static_cast<u32>(irqskye.get()), objlst.get(), rd32(baklst_addr(1))};
+  }
+  EXPECT_TRUE(after[0] == after[1]);
+  EXPECT_EQ(after[0].objects, 0u);
+  EXPECT_EQ(after[0].backdrop, 0u);
+  EXPECT_EQ(+after[0].red, 0x80);
 }
 
 }  // namespace grimtides_17_36_test
