@@ -1156,7 +1156,7 @@ VZ_ROUTINE(dido_grimtide_1) {
 
 namespace grim1736 {
 constexpr i32 kSliceRise = -(11 << 16), kStackDrop = 240, kStackFallVel = 2 << 16, kStackGrav = 0x5000;
-constexpr u32 kSliceGap = 9, kSliceRest = 30, kMaxPieces = 8;
+constexpr u32 kSliceGap = 9, kSliceRest = 30;
 }  // namespace grim1736
 
 // Cut into pieces that fly up and come down stacked upside down where he stood. The noted gaps
