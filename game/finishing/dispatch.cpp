@@ -1,12 +1,16 @@
 // The two finishing moves of each fighter: a table per move, one script per character id. The
 // bosses, Vudevuvoz and (for the second move) the old versions have none: their rows finish
 // without violence.
+#include <string>
+
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
+#include "game/finishing/grimtides_17_36.h"
 #include "game/finishing/grimtides_9_19.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/round_services.h"
+#include "source/machine/fatal.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -17,16 +21,17 @@ namespace {
 constexpr bool no_first(u32 ch) { return ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch == 32; }
 constexpr bool no_second(u32 ch) { return no_first(ch) || (ch >= 33 && ch <= 36); }
 
-// Fighters 0 to 8 and the written scripts of 9 to 19 run their own; rows whose script is not written yet run the common
-// unbuilt script.
+// Every fighter with a script runs his own; a row without one cannot be built.
 GameSym::Init fill_grimtides(bool (*none)(u32), u32 table) {
   return [none, table](u32 a) {
     for (u32 ch = 0; ch < kCharacters; ++ch) {
-      const u32 later = grimtide_9_19_script(table, ch);
-      wr32(a + 4 * ch, none(ch)  ? a_non_violent_finish.address()
-                       : ch < 9  ? grimtide_0_8_script(table, ch)
-                       : later   ? later
-                                 : a_grimtide_unbuilt.address());
+      u32 at = none(ch) ? a_non_violent_finish.address()
+               : ch < 9 ? grimtide_0_8_script(table, ch)
+                        : grimtide_9_19_script(table, ch);
+      if (!at) at = grimtide_17_36_script(table, ch);
+      if (!at)
+        fatal_stop("grimtide_" + std::to_string(table) + "_table: row " + std::to_string(ch) + ": no script");
+      wr32(a + 4 * ch, at);
     }
   };
 }

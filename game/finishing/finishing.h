@@ -33,8 +33,6 @@ extern const GameArray<u32, 37> grimtide_2_table;
 
 // What a row without a script of its own runs: the fighter stands, no kind is recorded.
 VZ_DECLARE(non_violent_finish);
-// The script of every row whose fighter's own script is not written yet.
-VZ_DECLARE(grimtide_unbuilt);
 
 // The frame (death_blow.cpp).
 VZ_DECLARE(grimtide_start);        // jsrp: the prologue of every first-table script

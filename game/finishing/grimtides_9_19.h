@@ -8,7 +8,7 @@
 namespace vz {
 
 // The address of the first (table 1) or second (table 2) script of fighter ch, or 0 when that
-// script is not written yet (its row keeps the common unbuilt script).
+// script is not written in this file.
 u32 grimtide_9_19_script(u32 table, u32 ch);
 
 }  // namespace vz

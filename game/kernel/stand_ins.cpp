@@ -57,8 +57,6 @@ const StandIn kStandIns[] = {
     // fake_round_services.cpp
     {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
     {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},
-    // fake_finishing_services.cpp
-    {"grimtide_unbuilt", "fake_finishing_services.cpp", "the finishing scripts", &a_grimtide_unbuilt, nullptr},
     {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",
      &a_tournament_tree, nullptr},
     {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",

@@ -194,8 +194,10 @@ enum class Script : int {
   oldzorr_throw,
   // Zavo's arcing shot: in hand, its flight's first frame, the six trail frames, the burst.
   arc_zap,
+  // A finishing move whose recovery is played on and on: its last part jumps back to its start.
+  finishing_loop,
 };
-inline constexpr int kScripts = 99;
+inline constexpr int kScripts = 100;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -435,6 +437,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::finishing:
       return def(false, p(P::block_raise), p(P::jab_half), p(P::grab), E, p(P::strike), p(P::uppercut), p(P::push),
                  p(P::strike), E, p(P::grab), p(P::push), p(P::punch_low), E, p(P::jab_half), p(P::stance));
+    case Script::finishing_loop:
+      return detail::def_back(4, p(P::block_raise), p(P::jab_half), p(P::grab), E, p(P::strike), p(P::uppercut),
+                              p(P::push), p(P::strike), E, p(P::grab), p(P::push), p(P::punch_low), E, p(P::jab_half),
+                              p(P::push), p(P::stance));
     // Reach and close; three frames that heave the held victim up; the blow; letting go.
     case Script::drelmo_grab:
       return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::block_raise), E,
@@ -683,6 +689,7 @@ constexpr Script second_script(int ch, int entry) {
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
   if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (is_special_move_entry(ch, entry)) return Script::special_move;
+  if (set_owner(ch) == 36 && entry == 1) return Script::finishing_loop;  // Tavro (old)'s
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
   if (const Script s = blast_second_script(ch, entry); s != Script::none) return s;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
@@ -757,7 +764,10 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
                                 // Fighters 9 to 19.
                                 {9, 2}, {9, 3}, {9, 4}, {10, 5}, {10, 6}, {10, 7}, {11, 2}, {11, 3}, {12, 24}, {12, 27}, {13, 5}, {13, 6},
                                 {14, 15}, {15, 5}, {15, 6}, {16, 11},
-                                {19, 13}, {19, 27}, {19, 28}, {19, 29}, {19, 30}, {19, 31}};
+                                {19, 13}, {19, 27}, {19, 28}, {19, 29}, {19, 30}, {19, 31},
+                                // Fighters 17 to 36 (17 plays set 15's; 18 to 23 and 26 set 18's).
+                                {15, 22}, {15, 24}, {18, 13}, {18, 14}, {18, 15}, {18, 21}, {18, 38}, {18, 45},
+                                {28, 3}, {29, 2}, {31, 6}, {35, 4}};
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return true;
   return false;

@@ -108,4 +108,10 @@ inline constexpr PoseScript kPoseScript = {
     {pi(P::stance), pi(P::hit), pi(P::hit_low), pi(P::sit_up), pi(P::kneel), pi(P::duck), kEnd}, 7};
 constexpr bool has_pose_script(int ch) { return !(ch == 24 || ch == 25 || ch == 30 || ch == 32); }
 
+// ---- fighters 14 (first) and 17 to 36 ----
+
+// Derod's earth: two pictures of his bank's round projectile, the second under its own palette.
+inline constexpr int kEarthBank = 14;
+inline constexpr std::array<int, 2> kEarthZapFrames = {0, 2};
+
 }  // namespace vz::content::grimtides

@@ -1,0 +1,341 @@
+// The Grimtides of fighters 17 to 36 on the duel: every row of both tables is a written script or
+// the non-violent finish; each script ends as its row says against an ordinary victim, a boss,
+// the shape-shifter and an old version; the offset tables; Grisk's bounces; Zorrin's hold from
+// the holder's buttons; the refused finishes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/data/vars.h"
+#include "game/finishing/finishing.h"
+#include "game/finishing/grimtides_0_8.h"
+#include "game/finishing/grimtides_17_36.h"
+#include "game/finishing/grimtides_9_19.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/background.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/options.h"
+#include "game/kernel/shake.h"
+#include "source/machine/host.h"
+#include "game/frontend/bonus.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/switches.h"
+#include "tests/game/kernel/anim_tables.h"
+#include "tests/game/kernel/art_bank.h"
+#include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/waits_at.h"
+
+namespace vz {
+namespace grimtides_17_36_test {
+
+class Grimtides1736 : public test::DuelTest {
+ protected:
+  // The two fighters `apart` px apart, the winner on the left, both tables playing four parts.
+  void fresh(i16 winner, i16 victim, i32 apart = 60) {
+    reset_duel();
+    bank_ = std::make_unique<test::ArtBank>(false, 3, 0x1000);
+    test::ScriptWriter w;
+    w.word(bank_->numbered(1, 33)).word(bank_->numbered(2)).word(bank_->numbered(3)).word(bank_->numbered(4)).word(0);
+    w.word(bank_->numbered(5)).word(bank_->numbered(6)).word(0);
+    w.word(bank_->numbered(7)).word(bank_->numbered(8)).word(bank_->numbered(9)).word(0);
+    w.word(bank_->numbered(10)).word(bank_->numbered(11)).word(0);
+    test::TestAnitab first, second;
+    first.fill(w.start());
+    first.use_for_all();
+    second.fill(w.start());
+    second.use_for_all(true);
+    for (u32 i = 0; i < fighter_ids.count(); ++i) fighter_ids.set(i, -1);
+    od(0).ochar = winner;
+    od(1).ochar = victim;
+    set_obj_x(od(1), obj_x(od(0)) + apart);
+    fd(1).pground = kGround;
+    fd(0).pflags = static_cast<i16>(fd(0).pflags & ~kFlagHuman);  // the computer's fighter
+    p1_char.set(winner);
+    p2_char.set(victim);
+    scrtab.set(mem.reserve("test scroll rates", 36));
+    // The camera's process, for the moves that take it over.
+    as(0);
+    rA1 = kScrollProcId;
+    rA7 = a_wait_forever.address();
+    getprc();
+  }
+  void start(u32 table, i16 winner) {
+    run_at(0, (table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(winner)));
+  }
+  // Runs the script `limit` ticks; answers the tick f_death turned to complete (0: never).
+  u32 run_script(u32 table, i16 winner, u32 limit) {
+    start(table, winner);
+    u32 completed = 0;
+    for (u32 k = 1; k <= limit; ++k) {
+      frame();
+      if (!completed && f_death.get() == kFinishComplete) completed = k;
+    }
+    return completed;
+  }
+  // A stand-in for the round flow's process: id 5, parked.
+  static u32 make_flow_process() {
+    as(0);
+    rA1 = kGameProcId;
+    rA7 = a_wait_forever.address();
+    getprc();
+    return rA0;
+  }
+  std::unique_ptr<test::ArtBank> bank_;
+};
+
+bool parked(u32 process) { return test::wake_name(process).rfind("wait_forever", 0) == 0; }
+
+TEST_F(Grimtides1736, EveryRowIsAWrittenScriptOrTheNonViolentFinish) {
+  for (u32 table : {1u, 2u})
+    for (u32 ch = 0; ch < kCharacters; ++ch) {
+      SCOPED_TRACE("table " + std::to_string(table) + " fighter " + std::to_string(ch));
+      const u32 at = (table == 1 ? grimtide_1_table : grimtide_2_table).get(ch);
+      u32 written = ch < 9 ? grimtide_0_8_script(table, ch) : grimtide_9_19_script(table, ch);
+      if (!written) written = grimtide_17_36_script(table, ch);
+      EXPECT_TRUE(at == a_non_violent_finish.address() || (written != 0 && at == written));
+    }
+  // One script for Tulvek's second and Bram Zavo's first.
+  EXPECT_EQ(grimtide_2_table.get(20), grimtide_1_table.get(31));
+  for (u32 ch = 33; ch <= 36; ++ch) EXPECT_EQ(grimtide_2_table.get(ch), a_non_violent_finish.address()) << ch;
+}
+
+TEST_F(Grimtides1736, OffsetTablesHoldTheirRowsAndZeroRowsForTheBosses) {
+  struct Case {
+    u32 ch;
+    i16 frozen;
+    u32 back, impale, dark;
+  };
+  const auto w = [](i16 x, i16 y) { return static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16; };
+  for (const Case& c : {Case{0, 158, w(26, -11), w(-84, 0), w(71, 0)}, Case{12, 144, w(8, 6), w(-98, 8), w(81, 6)},
+                        Case{33, 153, w(0, -11), w(-84, 28), w(59, 2)}, Case{36, 150, w(8, -11), w(-92, 12), w(68, 10)},
+                        Case{24, 0, 0, 0, 0}, Case{25, 0, 0, 0, 0}, Case{30, 0, 0, 0, 0}, Case{32, 0, 0, 0, 0}}) {
+    SCOPED_TRACE(c.ch);
+    EXPECT_EQ(ochar_frozen_x_offsets.get(c.ch), c.frozen);
+    EXPECT_EQ(ochar_broken_back_offsets.get(c.ch), c.back);
+    EXPECT_EQ(ochar_impale_offsets.get(c.ch), c.impale);
+    EXPECT_EQ(ochar_dark_victim_offsets.get(c.ch), c.dark);
+    EXPECT_EQ(ochar_broken_bax_by_morv.get(c.ch) == 0, c.frozen == 0);
+  }
+}
+
+// How each row ends: completed with the victory pose, completed with the winner parked (no
+// pose), completed while he loops his last part, or refused (never completed).
+enum class End { kPose, kParked, kLooping, kRefused };
+struct Row {
+  u32 table;
+  i16 winner;
+  End end;
+};
+const Row kRows[] = {{1, 17, End::kPose},    {2, 17, End::kPose},    {1, 18, End::kPose},   {2, 18, End::kParked},
+                     {1, 20, End::kPose},    {2, 20, End::kPose},    {1, 21, End::kPose},   {2, 21, End::kPose},
+                     {1, 22, End::kParked},  {2, 22, End::kPose},    {1, 23, End::kPose},   {2, 23, End::kPose},
+                     {1, 26, End::kPose},    {2, 26, End::kPose},    {1, 28, End::kPose},   {2, 28, End::kPose},
+                     {1, 29, End::kPose},    {2, 29, End::kParked},  {1, 31, End::kPose},   {2, 31, End::kPose},
+                     {1, 33, End::kRefused}, {1, 34, End::kPose},    {1, 35, End::kPose},   {1, 36, End::kLooping}};
+
+TEST_F(Grimtides1736, EveryScriptEndsAsItsRowSays) {
+  for (const Row& r : kRows)
+    for (i16 victim : {5, 24, 11, 33}) {
+      if (victim == r.winner) continue;
+      SCOPED_TRACE("fighter " + std::to_string(r.winner) + " move " + std::to_string(r.table) + " on " +
+                   std::to_string(victim));
+      fresh(r.winner, victim);
+      u32 done = 0;
+      ASSERT_NO_THROW(done = run_script(r.table, r.winner, 640)) << last_code_fault();
+      if (r.end == End::kRefused) {
+        EXPECT_EQ(done, 0u);
+        EXPECT_EQ(f_death.get(), kFinishNone);
+        EXPECT_FALSE(od(1).oflags2 & kInviso) << "the victim lives";
+        continue;
+      }
+      ASSERT_NE(done, 0u) << "never completed";
+      EXPECT_LE(done, 1u + kFinishContractTicks);
+      const bool posing = od(0).oflags2 & kShadow;
+      EXPECT_EQ(posing, r.end == End::kPose) << test::wake_name(p(0));
+      if (r.end == End::kParked) {
+        EXPECT_TRUE(parked(p(0))) << test::wake_name(p(0));
+      }
+      if (r.end == End::kLooping) {
+        EXPECT_GT(done, 192u) << "completed by its own process, 192 ticks on";
+      }
+      // The victim never gets his controls back.
+      const std::string v = test::wake_name(p(1));
+      EXPECT_TRUE(parked(p(1)) || v.find("collapse") != std::string::npos || r.winner == 18) << v;
+    }
+}
+
+// Each bounce leaves with the landing speed plus an eighth; five bounces, each higher.
+TEST_F(Grimtides1736, GriskBouncesHigherEachTime) {
+  struct Case {
+    i32 landing, next;
+  };
+  for (const Case& c : {Case{17 << 16, -(17 << 16) - (17 << 13)}, Case{0x10, -0x12}, Case{-0x10, 0x12}, Case{0, 0}})
+    EXPECT_EQ(next_bounce(c.landing), c.next) << c.landing;
+}
+
+// Grisk's second: carried up, both dropped from 317 px higher, five bounces travelling away from
+// the nearer screen limit, the victim gone at the end.
+TEST_F(Grimtides1736, GriskDropsBouncesAndTurnsAwayFromTheEdge) {
+  fresh(23, 5);
+  start(2, 23);
+  i32 highest_jump = 0, last_y = obj_y(od(1));
+  u32 landings = 0;
+  bool down = false;
+  for (u32 k = 1; k <= 640 && f_death.get() != kFinishComplete; ++k) {
+    frame();
+    const i32 y = obj_y(od(1));
+    highest_jump = std::max(highest_jump, last_y - y);
+    if (od(1).oyvel > 0) down = true;
+    if (down && od(1).oyvel < 0) {
+      ++landings;
+      down = false;
+    }
+    last_y = y;
+  }
+  ASSERT_EQ(f_death.get(), kFinishComplete);
+  // 317 px in one tick, less the tick's own fall.
+  EXPECT_GE(highest_jump, kGriskDrop - 4);
+  EXPECT_GE(landings, kGriskBounces);
+  frames(20);
+  EXPECT_TRUE(od(1).oflags2 & kInviso);
+}
+
+// Zorrin's hold: the computer never lets go; a player who stops feeding low kick and block lets
+// the victim fall alive, and the finish is refused.
+TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
+  struct Case {
+    bool player, feeding;
+    bool killed;
+  };
+  for (const Case& c : {Case{false, false, true}, Case{true, true, true}, Case{true, false, false}}) {
+    SCOPED_TRACE(std::to_string(c.player) + std::to_string(c.feeding));
+    fresh(28, 5);
+    fd(0).pflags = static_cast<i16>(c.player ? fd(0).pflags | kFlagHuman : fd(0).pflags & ~kFlagHuman);
+    start(1, 28);
+    u32 done = 0;
+    for (u32 k = 1; k <= 400; ++k) {
+      if (c.feeding) {
+        as(0);
+        rA0 = l_lk.addr();
+        update_tsl();
+        rA0 = l_block.addr();
+        update_tsl();
+      }
+      frame();
+      if (!done && f_death.get() == kFinishComplete) done = k;
+    }
+    EXPECT_EQ(done != 0, c.killed);
+    EXPECT_EQ(static_cast<bool>(od(1).oflags2 & kInviso), c.killed);
+    if (!c.killed) {
+      EXPECT_EQ(f_death.get(), kFinishNone);
+    }
+    EXPECT_TRUE(od(0).oflags2 & kShadow) << "the holder poses either way";
+  }
+}
+
+// Halvor (classic)'s launch refuses within 96 px of a screen limit: only the pose.
+TEST_F(Grimtides1736, HalvorsLaunchNearAnEdgeIsOnlyThePose) {
+  fresh(21, 5);
+  set_obj_x(od(1), static_cast<i32>(worldtlx.get() >> 16) + 40);
+  set_obj_x(od(0), obj_x(od(1)) + 60);
+  EXPECT_EQ(run_script(2, 21, 200), 0u);
+  EXPECT_EQ(f_death.get(), kFinishNone) << "no prologue";
+  EXPECT_FALSE(fd(1).pflags & kFlagTakenOver) << "never taken over";
+  EXPECT_TRUE(od(0).oflags2 & kShadow);
+}
+
+// Derod's first: twenty projectiles, then the arena cleared but for the round flow, seventy stars
+// inside 400 x 256 and the earth. The fighters' cells are cleared with them, and the winner is
+// still named right from the characters.
+TEST_F(Grimtides1736, DerodsEarthSceneClearsTheFightersCells) {
+  for (bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped);
+    // Facing left: the victim on his left.
+    fresh(14, 5, flipped ? -60 : 60);
+    if (flipped) od(0).oflags = static_cast<i16>(od(0).oflags | kFlipX);
+    const i32 x0 = obj_x(od(0));
+    const u32 flow = make_flow_process();
+    start(1, 14);
+    u32 thrown = 0, wrong_way = 0;
+    for (u32 k = 1; k <= 180; ++k) {
+      frame();
+      for (u32 q = objlst.get(); q; q = obj(q).olink)
+        if (obj(q).ozval == kFrontOfFighters && obj(q).oxvel != 0) {
+          ++thrown;
+          if ((obj(q).oxvel < 0) != flipped) ++wrong_way;
+        }
+    }
+    EXPECT_GT(thrown, 0u);
+    EXPECT_EQ(wrong_way, 0u) << "start x " << x0;
+    u32 done = 0;
+    for (u32 k = 1; k <= 400 && !done; ++k) {
+      frame();
+      if (f_death.get() == kFinishComplete) done = k;
+    }
+    ASSERT_NE(done, 0u) << last_code_fault();
+    EXPECT_EQ(p1_obj.get(), 0u);
+    EXPECT_EQ(p2_obj.get(), 0u);
+    EXPECT_EQ(p1_proc.get(), 0u);
+    EXPECT_EQ(p2_proc.get(), 0u);
+    EXPECT_TRUE(is_process(flow)) << "the round flow survives the clear";
+    u32 stars = 0;
+    for (u32 q = objlst.get(); q; q = obj(q).olink)
+      if (obj(q).oconst == 0x7BDE && obj(q).osizex == 2) {
+        ++stars;
+        EXPECT_TRUE(obj_x(obj(q)) >= 1 && obj_x(obj(q)) <= 400 && obj_y(obj(q)) >= 1 && obj_y(obj(q)) <= 256);
+      }
+    EXPECT_EQ(stars, 70u);
+    winner_status.set(1);
+    call(a_get_winner_ochar);
+    EXPECT_EQ(rA0, 14u);
+  }
+}
+
+// Halvor (classic)'s lights-out darkens and hides every object, stops the floor and fades the
+// arena; the next round's clear (murder_myoinit, as every round starts) leaves the same state as
+// after an ordinary finish (Tulvek's first).
+TEST_F(Grimtides1736, LightsOutIsUndoneByTheNextRoundsClear) {
+  struct State {
+    i16 skew, bright;
+    u8 red, green, blue;
+    u32 sky, objects, backdrop;
+    bool operator==(const State&) const = default;
+  };
+  State after[2];
+  for (int k = 0; k < 2; ++k) {
+    const i16 winner = k == 0 ? 21 : 20;
+    fresh(winner, 5);
+    rA0 = 0x1234;
+    rA3 = 8 | 8u << 16;
+    make_solid_object();
+    ASSERT_NE(rA8, 0u);
+    const u32 backdrop = rA8;
+    wr32(baklst_addr(1), backdrop);
+    f_skew.set(1);
+    ASSERT_NE(run_script(1, winner, 400), 0u);
+    if (k == 0) {
+      EXPECT_EQ(obj(backdrop).obright, -128);
+      EXPECT_TRUE(obj(backdrop).oflags2 & kInviso);
+      EXPECT_TRUE(od(1).oflags2 & kInviso) << "the victim hidden with the rest";
+      EXPECT_EQ(f_skew.get(), 0);
+      EXPECT_EQ(f_halvor_subway_kludge.get(), 1);
+      EXPECT_EQ(+cSysRed.get(), 128);
+    }
+    as(0);
+    murder_myoinit();
+    after[k] = {f_skew.get(), BGND_BRIGHTNESS.get(), cSysRed.get(), cSysGreen.get(), cSysBlue.get(),
+                static_cast<u32>(irqskye.get()), objlst.get(), rd32(baklst_addr(1))};
+  }
+  EXPECT_TRUE(after[0] == after[1]);
+  EXPECT_EQ(after[0].objects, 0u);
+  EXPECT_EQ(after[0].backdrop, 0u);
+  EXPECT_EQ(+after[0].red, 0x80);
+}
+
+}  // namespace grimtides_17_36_test
+}  // namespace vz
