@@ -10,6 +10,7 @@
 #include "game/finishing/finishing.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
+#include "game/kernel/attract_services.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/stationary_services.h"
@@ -27,8 +28,6 @@ VZ_DECLARE(feralux_unbuilt);
 VZ_DECLARE(propell_row_4);
 VZ_DECLARE(propell_row_5);
 VZ_DECLARE(propell_row_11);
-VZ_DECLARE(amode_title_card);
-VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(zap_row_unbuilt);
 VZ_DECLARE(zap_row_8);
 VZ_DECLARE(zap_row_9);
@@ -128,15 +127,6 @@ const StandIn kStandIns[] = {
     {"zap_row_59", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_59, nullptr},
     {"zap_row_61", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_61, nullptr},
     {"zap_row_62", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_62, nullptr},
-    // fake_frontend.cpp
-    {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
-    {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",
-     &a_amode_title_card, nullptr},
-    {"amode_demo_fight", "fake_frontend.cpp", "the front end: attract mode",
-     &a_amode_demo_fight, nullptr},
-    {"amode_demo_pairs", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
-    {"s_amode_title", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
-    {"s_amode_press_start", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     // fake_round_services.cpp
     {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
     {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},
@@ -145,14 +135,14 @@ const StandIn kStandIns[] = {
      nullptr},
     // fake_finishing_services.cpp
     {"grimtide_unbuilt", "fake_finishing_services.cpp", "the finishing scripts", &a_grimtide_unbuilt, nullptr},
-    {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",
-     &a_tournament_tree, nullptr},
     {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",
      &a_end_of_tournament, nullptr},
-    {"gover_amode_entry", "fake_round_services.cpp", "the front end: attract mode",
-     &a_gover_amode_entry, nullptr},
     {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
      &a_vetra_orrug_death_fx, nullptr},
+    // fake_attract_services.cpp
+    {"setup_scenerio", "fake_attract_services.cpp", "the endings' staged scenes", &a_setup_scenerio, nullptr},
+    {"tbl_scenerio1", "fake_attract_services.cpp", "the endings' staged scenes", nullptr, nullptr},
+    {"select_yer_ending", "fake_attract_services.cpp", "the endings", &a_select_yer_ending, nullptr},
 };
 
 }  // namespace
