@@ -141,6 +141,8 @@ i16 next_bio(i16 at) {
 
 VZ_ROUTINE(amode) {
   VZ_BEGIN(amode);
+  // Entered by a jump from other screens' processes too: attract mode runs under its own id.
+  proc(rA13).procid = kAttractProcId;
   attract_reset();
   gstate.set(kStateAttract);
   display_on();
@@ -175,7 +177,6 @@ VZ_ROUTINE(amode) {
 VZ_ROUTINE(gover_amode_entry) {
   VZ_BEGIN(gover_amode_entry);
   rA9 = 0x800;
-  proc(rA13).procid = kAttractProcId;
   attract_reset();
   gstate.set(kStateAttract);
   VZ_JUMP(a_amode);

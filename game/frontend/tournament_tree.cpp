@@ -46,7 +46,7 @@ const GameArray<u32, 2 * 6 + 1> tree_dlist{"tree_dlist", [](u32 a) {
   }
   wr32(a + 48, 0);
 }};
-constexpr u32 kBlinkSlot = 8;  // the second background list's pair
+constexpr u32 kBlinkSlot = 2;  // the second background list's head
 
 // The entrant number row `row` shows, 0 while not decided (also for a number outside 1..8).
 u32 row_entrant(u32 row) {

@@ -23,7 +23,7 @@ struct Stage {
   u32 loading = 0;      // frames in game state 0
   std::string first;    // the crawl's first line
   i16 bio = -1;         // the biography's character
-  u32 demo_from = 0, demo_to = 0;  // frames the demonstration round's process ran
+  u32 demo_from = 0, demo_to = 0;  // the demonstration round's start, its fighters' last frame
 };
 
 std::string stage_of(const std::string& wake) {
@@ -56,7 +56,12 @@ class AttractLoop : public test::FlowFixture {
         else ++demo_game;
       }
       if (!now.empty()) {
-        if (stages.empty() || stages.back().what != now) stages.push_back(Stage{now, f, f});
+        if (stages.empty() || stages.back().what != now) {
+          Stage fresh;
+          fresh.what = now;
+          fresh.from = fresh.to = f;
+          stages.push_back(fresh);
+        }
         Stage& s = stages.back();
         s.to = f;
         s.loading += gstate.get() == kStateAttractLoad;
@@ -72,10 +77,8 @@ class AttractLoop : public test::FlowFixture {
           }
         }
         if (now == "bio" && f_inversus.get()) s.bio = p1_char.get();
-        if (demo_game) {
-          if (!s.demo_from) s.demo_from = f;
-          s.demo_to = f;
-        }
+        if (demo_game && !s.demo_from) s.demo_from = f;
+        if (s.demo_from && test::running(1) + test::running(2) == 2) s.demo_to = f;
       }
       if (also) also();
     };
@@ -149,7 +152,7 @@ TEST_F(AttractLoop, AStartOrAnAttackButtonLeavesFromEveryStageAndReEntryStartsAg
     run(6500);
     ASSERT_NE(opened, 0u);
     EXPECT_LE(opened - at, 4u);
-    ASSERT_TRUE(back);
+    ASSERT_TRUE(back) << [&] { std::string s; for (i16 ph : phases) s += std::to_string(ph) + " "; return s + " at " + std::to_string(at) + " opened " + std::to_string(opened) + " frames " + std::to_string(fake_host.frames); }();
     EXPECT_EQ(stages.back().first, "FOR A THOUSAND YEARS THE");
     EXPECT_EQ(c_amodeloop.get(), kFirstBio);
   }

@@ -5,6 +5,7 @@
 
 #include "game/frontend/attract.h"
 #include "game/frontend/bios.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/text.h"
@@ -20,6 +21,7 @@ namespace bio_story = content::story;
 
 VZ_ROUTINE(bio_test_caller) {
   VZ_BEGIN(bio_test_caller);
+  rA0 = rA10;
   VZ_JSRP(a_ultimate_bio);
   wr32(rA13 + 40, 1);  // back
   VZ_SLEEP(1000);
@@ -39,7 +41,7 @@ class Biography : public test::KernelTest {
 TEST_F(Biography, SixteenLinesReachY212AndThePageLasts1320Ticks) {
   constexpr u32 kCharacter = 13;
   ASSERT_EQ(bio_story::kBios[kCharacter].count, 16u);
-  rA0 = kCharacter;
+  rA10 = kCharacter;
   const u32 p = start(0x77, a_bio_test_caller);
   u32 ticks = 0;
   std::vector<std::string> page;
@@ -70,7 +72,7 @@ TEST_F(Biography, TheAdvanceLandsOnlyOnTitledIndexesAndWraps) {
     ASSERT_LT(next, static_cast<i16>(kBioTitles));
     EXPECT_NE(bio_titles.get(static_cast<u32>(next)), 0u);
     const i16 from = at < 0 || at >= static_cast<i16>(kBioTitles) ? -1 : at;
-    for (i16 between = static_cast<i16>(from + 1); between != next; between = static_cast<i16>((between + 1) % 32))
+    for (i16 between = static_cast<i16>((from + 1) % 32); between != next; between = static_cast<i16>((between + 1) % 32))
       EXPECT_EQ(bio_titles.get(static_cast<u32>(between)), 0u) << between;
   }
   EXPECT_EQ(next_bio(31), 0);

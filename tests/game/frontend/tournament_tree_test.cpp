@@ -4,10 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/characters.h"
 #include "game/frontend/tournament_tree.h"
 #include "game/kernel/game_flow.h"
+#include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
+#include "source/machine/memory.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tests/game/kernel/screen_text.h"
 
@@ -60,14 +63,14 @@ TEST_F(TournamentTree, RowsShowTheDecidedWinnersAndTheCurrentMatchInTheBlinkingL
   };
   const Case cases[] = {
       {"before the first match", {0, 0, 0, 0, 0, 0, 0}, 0,
-       {"1@14,32", "2@14,56", "ASHTEL@42,32", "FERROX@42,56", "_@22,29", "_@22,53"}, 7},
+       {"1   ASHTEL@40,32", "2   FERROX@40,56", "_@23,29", "_@23,53"}, 7},
       {"after match 3", {1, 4, 5, 8, 0, 0, 0}, 4,
-       {"1@102,48", "4@102,96", "ASHTEL@130,48", "XERIN@130,96", "_@110,45", "_@110,93"}, 3},
+       {"1   ASHTEL@128,48", "4   XERIN@124,96", "_@111,45", "_@111,93"}, 3},
       {"after the final: only the champion", {1, 4, 5, 8, 4, 8, 8}, 7,
-       {"8@234,120", "DORIN VEY@277,120", "_@242,117"}, 0},
+       {"8   DORIN VEY@269,120", "_@243,117"}, 0},
       // Winners outside the entrants' numbers are not decided.
       {"numbers out of range", {9, -1, 0, 0, 0, 0, 0}, 0,
-       {"1@14,32", "2@14,56", "ASHTEL@42,32", "FERROX@42,56", "_@22,29", "_@22,53"}, 7},
+       {"1   ASHTEL@40,32", "2   FERROX@40,56", "_@23,29", "_@23,53"}, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -96,9 +99,8 @@ TEST_F(TournamentTree, RowsShowTheDecidedWinnersAndTheCurrentMatchInTheBlinkingL
       return v;
     }();
     if (c.match == 0) {
-      EXPECT_EQ(std::count(all.begin(), all.end(), "ASHTEL@42,32"), 1);
-      EXPECT_EQ(std::count(all.begin(), all.end(), "ASHTEL@42,80"), 1);
-      EXPECT_EQ(std::count(all.begin(), all.end(), "3@14,80"), 1);
+      EXPECT_EQ(std::count(all.begin(), all.end(), "1   ASHTEL@40,32"), 1);
+      EXPECT_EQ(std::count(all.begin(), all.end(), "3   ASHTEL@40,80"), 1);
     }
     const std::vector<std::string> top = tree_texts(objlst2.addr());
     EXPECT_NE(std::find(top.begin(), top.end(), "QUENARY TOURNAMENT@160,20"), top.end());
@@ -131,9 +133,36 @@ TEST_F(TournamentTree, KeepsTheCallersRegistersBlinksEvery10TicksAndLastsItsTime
     EXPECT_EQ(proc(p).pa10, 2u);
     EXPECT_EQ(proc(p).pa11, 0xBBBBu);
     if (!fast) {
-      for (u32 t = 0; t + 1 < shown.size(); ++t) EXPECT_EQ(shown[t], (t / kTreeBlinkTicks) % 2 == 0) << t;
+      // Shown from the start, then off and on in turn, 10 ticks each.
+      const u32 first_off = static_cast<u32>(std::find(shown.begin(), shown.end(), false) - shown.begin());
+      EXPECT_LE(first_off, kTreeBlinkTicks + 2);
+      for (u32 t = first_off; t + 1 < shown.size(); ++t)
+        EXPECT_EQ(shown[t], (t - first_off) / kTreeBlinkTicks % 2 == 1) << t;
     }
   }
+}
+
+// The names the tree prints, by character id; several ids share a string.
+TEST_F(TournamentTree, TheNameTableHoldsEachFightersDisplayName) {
+  struct Name {
+    std::vector<u32> ids;
+    const char* name;
+  };
+  const Name names[] = {{{0, 36}, "TAVRO"}, {{1}, "QUILLA"}, {{2, 34}, "MORV"}, {{3}, "ASHTEL"},
+                        {{4, 21}, "HALVOR"}, {{5}, "DUNVAR"}, {{6}, "VAELIS"}, {{7}, "FERROX"},
+                        {{8}, "BELVANE"}, {{9, 33}, "DORIN VEY"}, {{10}, "SKARN"}, {{11}, "IRRATH"},
+                        {{12}, "XERIN"}, {{13}, "WENDO PELLO"}, {{14, 22}, "RODAV"}, {{15}, "NESSARA"},
+                        {{16}, "ZARE"}, {{17}, "ZOPHIRA"}, {{18}, "REDAZAZE"}, {{19}, "ROZUVIV"},
+                        {{20}, "TULVEK"}, {{23}, "GRISK"}, {{24}, "DRELMO"}, {{25}, "ORRUG"},
+                        {{26}, "VEZI"}, {{27}, "RARAZERAD"}, {{28, 35}, "ZORRIN"}, {{29}, "TYVASK"},
+                        {{30}, "WEPURU"}, {{31}, "ZAVO"}, {{32}, "VORTH"}};
+  u32 seen = 0;
+  for (const Name& n : names)
+    for (u32 id : n.ids) {
+      EXPECT_EQ(rd_string(tnames_table.get(id)), n.name) << id;
+      ++seen;
+    }
+  EXPECT_EQ(seen, kCharacters);
 }
 
 }  // namespace

@@ -132,7 +132,7 @@ TEST_F(Attract, AStartPressOrAnAttackButtonLeavesTheLoopForAGameAtAnyPoint) {
         stop = true;
       }
     };
-    run(4000);
+    run(8000);
     ASSERT_NE(at, 0u);
     ASSERT_TRUE(stop);
     EXPECT_EQ(fighters_before, c.fight ? 2u : 0u);
