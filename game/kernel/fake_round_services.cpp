@@ -26,22 +26,9 @@ namespace vz {
 
 // ---- front-end screens ----
 
-VZ_ROUTINE(tournament_tree) {
-  VZ_BEGIN(tournament_tree);
-  VZ_SLEEP(1);
-  VZ_RETS;
-}
-
 VZ_ROUTINE(end_of_tournament) {
   VZ_BEGIN(end_of_tournament);
   VZ_JUMP(a_game_over);
-}
-
-VZ_ROUTINE(gover_amode_entry) {
-  VZ_BEGIN(gover_amode_entry);
-  proc(rA13).procid = kAttractProcId;
-  gstate.set(kStateAttract);
-  VZ_JUMP(a_amode);
 }
 
 VZ_ROUTINE(vetra_orrug_death_fx) {

@@ -9,16 +9,7 @@ namespace vz {
 
 constexpr u16 kAttractProcId = 0x11;
 
-// Attract mode's title card: the game's name and a blinking "PRESS START" (object ids 0x801 and
-// 0x802) over the lair arena darkened, for kAmodeTitleBlinks blinks.
-constexpr u32 kAmodeTitleArena = 27;
-constexpr u32 kAmodeArtFile = 0x6D;
-constexpr i16 kAmodeTitleDarken = -64;
-constexpr u16 kAmodeTitleId = 0x801, kAmodePressStartId = 0x802;
-constexpr u32 kAmodeTextX = 160, kAmodeTitleY = 80, kAmodePressStartY = 150;
-constexpr u32 kAmodeTitleBlinks = 8, kAmodeBlinkOn = 32, kAmodeBlinkOff = 16;
-constexpr u32 kAmodeTitleTicks = kAmodeTitleBlinks * (kAmodeBlinkOn + kAmodeBlinkOff);
-// Each pass begins with its load in game state 0, where no start press counts: buttons still
+// Attract mode's story crawl loads in game state 0, where no start press counts: buttons still
 // held from a restart do not start a game at once.
 constexpr u32 kAmodeLoadTicks = 45;
 // Its demonstration fight: a row of the pairs (player 1, player 2), shown this long.

@@ -24,8 +24,6 @@ VZ_DECLARE(stand_in_move);
 VZ_DECLARE(propell_row_4);
 VZ_DECLARE(propell_row_5);
 VZ_DECLARE(propell_row_11);
-VZ_DECLARE(amode_title_card);
-VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(zap_row_unbuilt);
 VZ_DECLARE(zap_row_13);
 
@@ -45,24 +43,11 @@ const StandIn kStandIns[] = {
     // fake_projectile_services.cpp
     {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
     {"zap_row_13", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_13, nullptr},
-    // fake_frontend.cpp
-    {"amode", "fake_frontend.cpp", "the front end: attract mode", &a_amode, nullptr},
-    {"amode_title_card", "fake_frontend.cpp", "the front end: attract mode",
-     &a_amode_title_card, nullptr},
-    {"amode_demo_fight", "fake_frontend.cpp", "the front end: attract mode",
-     &a_amode_demo_fight, nullptr},
-    {"amode_demo_pairs", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
-    {"s_amode_title", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
-    {"s_amode_press_start", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     // fake_round_services.cpp
     {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
     {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},
-    {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",
-     &a_tournament_tree, nullptr},
     {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",
      &a_end_of_tournament, nullptr},
-    {"gover_amode_entry", "fake_round_services.cpp", "the front end: attract mode",
-     &a_gover_amode_entry, nullptr},
     {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
      &a_vetra_orrug_death_fx, nullptr},
     // fake_tour_services.cpp

@@ -93,6 +93,7 @@ void GameHost::ResetDisplaySystem() {
   shell::OKtoExit = 1;
   menus::UpdateExitCheck();
 }
+void GameHost::InitDisplaySystem() { render::InitDisplaySystem(); }
 void GameHost::UpdateExitCheck() { menus::UpdateExitCheck(); }
 void GameHost::InitPlayerVRAM() { render::InitPlayerVRAM(); }
 void GameHost::GetPalette() { render::GetPalette(); }

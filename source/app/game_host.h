@@ -23,6 +23,7 @@ class GameHost : public HostServices {
   // Video memory, palettes and texture regions: the renderer's.
   // The renderer's reset, then the keyboard cleared and quitting allowed again.
   void ResetDisplaySystem() override;
+  void InitDisplaySystem() override;
   void UpdateExitCheck() override;
   void InitPlayerVRAM() override;
   void GetPalette() override;

@@ -30,6 +30,7 @@ class HostServices {
 
   virtual void ResetHeap() {}
   virtual void ResetDisplaySystem() {}
+  virtual void InitDisplaySystem() {}
   virtual void ResetSoundMemory() {}
   virtual void ResetCodeBase() {}
   virtual void LoadFluffCode() {}

@@ -55,6 +55,7 @@ class FakeHost : public HostServices {
   void StopAllSounds() override { calls.push_back("StopAllSounds"); }
   void ResetHeap() override { calls.push_back("ResetHeap"); }
   void ResetDisplaySystem() override { calls.push_back("ResetDisplaySystem"); }
+  void InitDisplaySystem() override { calls.push_back("InitDisplaySystem"); }
   void ResetSoundMemory() override { calls.push_back("ResetSoundMemory"); }
   void ResetCodeBase() override { calls.push_back("ResetCodeBase"); }
   void LoadFluffCode() override { calls.push_back("LoadFluffCode"); }

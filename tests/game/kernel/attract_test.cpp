@@ -31,7 +31,11 @@ u32 processes() {
   return n;
 }
 
-bool in_attract() { return gstate.get() == kStateAttract || gstate.get() == kStateAttractLoad; }
+// Attract mode's own states, and the versus screen that announces its demo fights.
+bool in_attract() {
+  const i16 s = gstate.get();
+  return s == kStateAttract || s == kStateAttractLoad || (s == kStateVersus && running(kAttractProcId));
+}
 
 // A demo fight as seen from outside: its frames, its slots and the fighters' characters.
 struct DemoFight {
@@ -128,7 +132,7 @@ TEST_F(Attract, AStartPressOrAnAttackButtonLeavesTheLoopForAGameAtAnyPoint) {
         stop = true;
       }
     };
-    run(4000);
+    run(8000);
     ASSERT_NE(at, 0u);
     ASSERT_TRUE(stop);
     EXPECT_EQ(fighters_before, c.fight ? 2u : 0u);
@@ -167,12 +171,12 @@ TEST_F(Attract, GameOverReturnsToAttractModeAndItsDemoFights) {
   EXPECT_EQ(mode_of_play.get(), kModeNormal);
 }
 
-// Left alone for 20,000 frames attract mode goes round and round: demo fight after demo fight
+// Left alone for 50,000 frames attract mode goes round and round: demo fight after demo fight
 // with the fighters its slots name, the process and object pools do not fill up, and the draws
 // vary.
 TEST_F(Attract, ALongRunKeepsGoingRoundWithoutLeaks) {
   watch();
-  constexpr u32 kFrames = 20000;
+  constexpr u32 kFrames = 50000;
   run(kFrames);
   EXPECT_EQ(fake_host.frames, kFrames);
   EXPECT_FALSE(left_attract);

@@ -81,11 +81,11 @@ inline std::string describe_box(const DispObj& d) {
 }
 
 // Letters of one id, row, palette and brightness make one text (the list keeps equal depths
-// newest first, so a row is read back in x order).
-inline std::vector<std::string> list2() {
+// newest first, so a row is read back in x order). `first` is the list's first object.
+inline std::vector<std::string> list_texts(u32 first) {
   std::vector<std::string> out;
   std::vector<std::pair<size_t, std::vector<u32>>> rows;  // (line of `out`, letters)
-  for (u32 o = objlst2.get(); o; o = obj(o).olink) {
+  for (u32 o = first; o; o = obj(o).olink) {
     const DispObj& d = obj(o);
     if (!letter_of(d.oshape)) {
       out.push_back(d.osag == kSolidImage ? describe_box(d) : "image " + std::to_string(d.osag));
@@ -124,5 +124,8 @@ inline std::vector<std::string> list2() {
   }
   return out;
 }
+
+// The texts of the second object list.
+inline std::vector<std::string> list2() { return list_texts(objlst2.get()); }
 
 }  // namespace vz::test

@@ -36,7 +36,7 @@ std::set<std::string> defined_in(const std::string& file) {
 }
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
-  const char* const files[] = {"fake_frontend.cpp", "fake_reactions.cpp",
+  const char* const files[] = {"fake_reactions.cpp",
                                "fake_round_services.cpp", "fake_moves.cpp", "fake_propelled.cpp",
                                "fake_projectile_services.cpp",
                                "fake_tour_services.cpp"};
@@ -80,14 +80,11 @@ struct Allowed {
 const Allowed kAllowed[] = {
     // The stand-ins' own tests.
     {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
-    {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
     // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
     // the names the real moves keep.
     {"game/specials/move_lists_test.cpp",
      {"do_amicade"}},
-    // Not yet given fixtures of their own.
-    {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };
 
 bool allowed(const std::string& file, const std::string& name) {

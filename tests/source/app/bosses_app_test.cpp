@@ -18,16 +18,17 @@ using vz::test::FighterLine;
 using vz::test::fighters_of;
 using vz::test::play_traced;
 
-// Idle attract mode from power-on: one of its demonstrations (from frame 6875 today) is fighter 5
-// against Drelmo; the pads stop well after it. Which of his moves a demonstration shows follows
-// every move the fighters have, so it asks for some of them, not for each (the fixtures show
-// each one).
-constexpr unsigned kDrelmoDemoFrames = 11600;
+// Attract mode left for mode select at once (Start after 104 frames of the crawl) and idle until
+// mode select gives up: the first demonstration of the attract mode it returns to (from frame
+// 3360 today) is fighter 5 against Drelmo; the pads stop well after it. Which of his moves a
+// demonstration shows follows every move the fighters have, so it asks for some of them, not for
+// each (the fixtures show each one).
+constexpr unsigned kDrelmoStartAt = 104, kDrelmoDemoFrames = 4600;
 
 TEST_F(App, TheDemonstrationDrelmoFightsWithHisOwnMovesAndTakesHits) {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n00000000 x" << kDrelmoDemoFrames
-       << "\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n00000000 x" << kDrelmoStartAt
+       << "\n00000800 x1\n00000000 x" << kDrelmoDemoFrames << "\n";
   const vz::test::Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
   std::set<unsigned> drelmo;
   int lowest = 1000, jump = 0, last_x = -1;
