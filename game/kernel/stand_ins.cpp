@@ -23,10 +23,6 @@ VZ_DECLARE(robo_close_chest);
 VZ_DECLARE(stand_in_move);
 // fake_feralux_services.cpp
 VZ_DECLARE(feralux_unbuilt);
-// fake_propelled.cpp
-VZ_DECLARE(propell_row_4);
-VZ_DECLARE(propell_row_5);
-VZ_DECLARE(propell_row_11);
 VZ_DECLARE(amode_title_card);
 VZ_DECLARE(amode_demo_fight);
 VZ_DECLARE(zap_row_unbuilt);
@@ -35,7 +31,6 @@ VZ_DECLARE(zap_row_9);
 VZ_DECLARE(zap_row_10);
 VZ_DECLARE(zap_row_11);
 VZ_DECLARE(zap_row_12);
-VZ_DECLARE(zap_row_13);
 VZ_DECLARE(zap_row_14);
 VZ_DECLARE(zap_row_15);
 VZ_DECLARE(zap_row_16);
@@ -86,10 +81,6 @@ const StandIn kStandIns[] = {
      &a_ceiling_stage_finisher, nullptr},
     // fake_moves.cpp
     {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
-    // fake_propelled.cpp
-    {"propell_row_4", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_4, nullptr},
-    {"propell_row_5", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_5, nullptr},
-    {"propell_row_11", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_11, nullptr},
     // fake_projectile_services.cpp
     {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
     {"zap_row_8", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_8, nullptr},
@@ -97,7 +88,6 @@ const StandIn kStandIns[] = {
     {"zap_row_10", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_10, nullptr},
     {"zap_row_11", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_11, nullptr},
     {"zap_row_12", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_12, nullptr},
-    {"zap_row_13", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_13, nullptr},
     {"zap_row_14", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_14, nullptr},
     {"zap_row_15", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_15, nullptr},
     {"zap_row_16", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_16, nullptr},

@@ -15,6 +15,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
+#include "game/specials/float_decoy.h"
 #include "game/specials/propelled.h"
 #include "source/machine/fatal.h"
 #include "source/machine/regs.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr const char* kZapRowNames[kZapRows] = {
     "do_tavro_zap",   "do_quilla_zap", "do_morv_zap1", "do_morv_zap2", "do_ashtel_zap", "do_halvor_ice",
     "do_halvor_ice_far", "do_halvor_ice_near",  "zap_row_8",    "zap_row_9",  "zap_row_10",    "zap_row_11",
-    "zap_row_12",     "zap_row_13", "zap_row_14",   "zap_row_15", "zap_row_16",    "do_skarn_zap",
+    "zap_row_12",     "do_vaelis_air_zap", "zap_row_14",   "zap_row_15", "zap_row_16",    "do_skarn_zap",
     "zap_row_18",     "zap_row_19", "zap_row_20",   "zap_row_21", "zap_row_22",    "zap_row_23",
     "zap_row_24",     "zap_row_25", "zap_row_26",   "do_vaelis_zap", "do_skarn_blade",    "do_orrug_zap",
     "zap_row_30",     "do_drelmo_zap", "do_nessara_fan", "do_zove_boomerang", "do_zavivar_orb_slow",   "do_zavivar_spit",
@@ -85,6 +86,8 @@ void projectile_kinds() {
   declare_kind<FighterData>(kFanIdP2);
   declare_kind<FighterData>(kBladeId);
   declare_kind<FighterData>(kBladeHitId);
+  declare_kind<FighterData>(kDecoyIdP1);
+  declare_kind<FighterData>(kDecoyIdP2);
 }
 
 const char* zap_row_name(u32 row) { return row < kZapRows ? kZapRowNames[row] : ""; }

@@ -37,7 +37,7 @@ std::set<std::string> defined_in(const std::string& file) {
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   const char* const files[] = {"fake_grimtide_services.cpp", "fake_frontend.cpp", "fake_reactions.cpp",
-                               "fake_round_services.cpp", "fake_moves.cpp", "fake_propelled.cpp",
+                               "fake_round_services.cpp", "fake_moves.cpp",
                                "fake_arena_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
                                "fake_finishing_services.cpp",
