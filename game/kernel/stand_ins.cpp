@@ -19,13 +19,6 @@
 namespace vz {
 
 // The stand-ins no service header names.
-VZ_DECLARE(stand_in_move);
-// fake_propelled.cpp
-VZ_DECLARE(propell_row_4);
-VZ_DECLARE(propell_row_5);
-VZ_DECLARE(propell_row_11);
-VZ_DECLARE(zap_row_unbuilt);
-VZ_DECLARE(zap_row_13);
 
 namespace {
 
@@ -34,15 +27,6 @@ const StandIn kStandIns[] = {
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
-    // fake_moves.cpp
-    {"stand_in_move", "fake_moves.cpp", "the special moves", &a_stand_in_move, nullptr},
-    // fake_propelled.cpp
-    {"propell_row_4", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_4, nullptr},
-    {"propell_row_5", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_5, nullptr},
-    {"propell_row_11", "fake_propelled.cpp", "body-propelled moves", &a_propell_row_11, nullptr},
-    // fake_projectile_services.cpp
-    {"zap_row_unbuilt", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_unbuilt, nullptr},
-    {"zap_row_13", "fake_projectile_services.cpp", "projectile moves", &a_zap_row_13, nullptr},
     // fake_round_services.cpp
     {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
     {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},

@@ -15,6 +15,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
+#include "game/specials/float_decoy.h"
 #include "game/specials/propelled.h"
 #include "source/machine/fatal.h"
 #include "source/machine/regs.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr const char* kZapRowNames[kZapRows] = {
     "do_tavro_zap",   "do_quilla_zap", "do_morv_zap1", "do_morv_zap2", "do_ashtel_zap", "do_halvor_ice",
     "do_halvor_ice_far", "do_halvor_ice_near", "do_halvor_beam", "do_robo_rocket", "do_robo_homing", "do_belvane_net",
-    "do_halvor_blast", "zap_row_13", "do_dorin_hat", "do_belvane_bomb_far", "do_belvane_bomb_near", "do_skarn_zap",
+    "do_halvor_blast", "do_vaelis_air_zap", "do_dorin_hat", "do_belvane_bomb_far", "do_belvane_bomb_near", "do_skarn_zap",
     "do_xerin_columns", "do_xerin_skull", "do_xerin_skulls2", "do_xerin_skulls3", "do_wendo_fireball_high", "do_wendo_fireball_low",
     "do_irrath_fire_trail", "do_dunvar_grenade_high", "do_dunvar_grenade_low", "do_vaelis_zap", "do_skarn_blade", "do_orrug_zap",
     "do_robo_spear", "do_drelmo_zap", "do_nessara_fan", "do_zove_boomerang", "do_zavivar_orb_slow", "do_zavivar_spit",
@@ -87,6 +88,8 @@ void projectile_kinds() {
   declare_kind<FighterData>(kFanIdP2);
   declare_kind<FighterData>(kBladeId);
   declare_kind<FighterData>(kBladeHitId);
+  declare_kind<FighterData>(kDecoyIdP1);
+  declare_kind<FighterData>(kDecoyIdP2);
 }
 
 const char* zap_row_name(u32 row) { return row < kZapRows ? kZapRowNames[row] : ""; }

@@ -22,9 +22,9 @@ namespace {
 // Each row's move by name: rows with a routine of their own keep its name; the rest are called
 // by row number until they are built. Rows sharing a routine enter it through entries of their own.
 constexpr const char* kPropellRowNames[kPropellRows] = {
-    "rolling_ball", "quilla_rising_grab", "trail_charge", "morv_dash", "propell_row_4",
-    "propell_row_5", "floor_tele", "vey_dive_attack", "sink_uppercut", "air_homing",
-    "limb_burst", "propell_row_11", "rising_fly_attack", "bike_kick", "aimed_fly_attack",
+    "rolling_ball", "quilla_rising_grab", "trail_charge", "morv_dash", "frozen_decoy",
+    "vaelis_float", "floor_tele", "vey_dive_attack", "sink_uppercut", "air_homing",
+    "limb_burst", "vaelis_float_resume", "rising_fly_attack", "bike_kick", "aimed_fly_attack",
     "irrath_pounce", "ground_slide", "dunvar_tackle", "lunge", "dash_through",
     "quake_stomp", "ground_slide", "edge_tele", "double_dash", "palette_dash",
     "sink_drop", "zophira_roll", "edge_tele_hidden", "air_ball", "do_zorrin_dive",

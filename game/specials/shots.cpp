@@ -21,8 +21,10 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/conditions.h"
+#include "game/specials/float_decoy.h"
 #include "game/specials/moves.h"
 #include "game/specials/projectiles.h"
+#include "game/specials/propelled.h"
 #include "game/specials/zap_steps.h"
 #include "source/machine/regs.h"
 
@@ -862,6 +864,124 @@ VZ_ROUTINE(vaelis_zap_struck) {
   // The burst: the picture's second part from its fourth word.
   zap_ani_part(kShotAni, 2);
   rA9 += 12;
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  VZ_JUMP(a_delete_proj_and_die);
+}
+
+// ---- Vaelis's fireball from the air (row 13) ----
+
+namespace {
+// Her throw in the air (second table); the fireball forms in four steps of four ticks, flies down
+// and bursts this high over the floor when it meets nothing.
+constexpr u32 kAirZapThrowAni = 7, kAirZapFormTicks = 4, kAirZapFlightStrike = 0x14;
+constexpr u32 kAirZapFormStrikes[4] = {0x12, 0x12, 0x13, 0x13};
+constexpr i32 kAirZapBurstHeight = 136, kAirZapBurstBack = 128;
+constexpr u32 kFloatResumeRow = 11;
+}  // namespace
+
+VZ_DECLARE(vaelis_air_zap_proc);
+VZ_DECLARE(vaelis_air_zap_ground);
+VZ_DECLARE(vaelis_air_zap_hit);
+VZ_DECLARE(vaelis_air_zap_burst);
+VZ_DECLARE(land_on_yer_feet);
+
+// Move cell 8 keeps the action word she threw from: thrown from the float, she floats on.
+VZ_ROUTINE(do_vaelis_air_zap) {
+  VZ_BEGIN(do_vaelis_air_zap);
+  {
+    const i16 kept = fighter(rA13).paction;
+    call(a_air_init_special);
+    fighter(rA13).pcell8 = static_cast<u16>(kept);
+  }
+  fighter(rA13).paction = 0x0B;
+  zap_sound(2);
+  rA9 = 2u << 16 | kAirZapThrowAni;
+  VZ_JSRP(a_animate2_a9);
+  {
+    // The fireball's process makes its own picture; the throw's slave outlives the call.
+    const u32 slave = anim_fields(rA13).pslave;
+    rA10 = rA8;
+    rA7 = a_vaelis_air_zap_proc;
+    create_proj_proc();
+    anim_fields(rA13).pslave = slave;
+  }
+  stamp_shot(l_vaezap);
+  zap_released();
+  rA0 = 5;
+  VZ_JSRP(a_mframew);
+  delete_slave();
+  rA0 = 2;
+  VZ_JSRP(a_mframew);
+  obj(rA8).oyvel = 0x10000;
+  if (static_cast<i16>(fighter(rA13).pcell8) == kFloatAction) {
+    rA0 = kFloatResumeRow;
+    VZ_JUMP(a_do_body_propell);
+  }
+  VZ_JUMP(a_land_on_yer_feet);
+}
+
+// rA8 her object at first; then the fireball, rA10 the forming step, rA11 its ticks.
+VZ_ROUTINE(vaelis_air_zap_proc) {
+  VZ_BEGIN(vaelis_air_zap_proc);
+  get_proj_obj_63();
+  if (!rA10) VZ_SUCIDE;
+  rA8 = rA10;
+  rA9 = rA11;
+  for (rA10 = 0; rA10 < 4; ++rA10) {
+    if (rA10 == 3) zap_move(9, 9);
+    do_next_a9_frame();
+    for (rA11 = kAirZapFormTicks; rA11; --rA11) {
+      rA0 = kAirZapFormStrikes[rA10];
+      call(a_strike_check_a0);
+      if (rC) VZ_JUMP(a_vaelis_air_zap_hit);
+      VZ_SLEEP(1);
+    }
+  }
+  obj(rA8).oyvel = 0x80000;
+  zap_speed(0x80000, 4);
+  rA11 = kAirZapFlightStrike;
+  rA6 = a_vaelis_air_zap_ground;
+  VZ_JSRP(a_proj_flight_a6);
+  VZ_JUMP(a_vaelis_air_zap_hit);
+}
+
+// Every tick of flight: at the burst height (or below the floor line) it bursts where it is.
+VZ_ROUTINE(vaelis_air_zap_ground) {
+  VZ_BEGIN(vaelis_air_zap_ground);
+  if (static_cast<u32>(ground_y.get() - obj_y(obj(rA8))) <= static_cast<u32>(kAirZapBurstHeight)) {
+    set_obj_y(obj(rA8), ground_y.get() - kAirZapBurstHeight);
+    reset_proc_stack();
+    zap_sound(3);
+    jump(a_vaelis_air_zap_burst.address());
+  }
+  VZ_END;
+}
+
+// A hit or a block: the burst from the fireball's front edge, drawn back and up over him.
+VZ_ROUTINE(vaelis_air_zap_hit) {
+  VZ_BEGIN(vaelis_air_zap_hit);
+  zap_sound(rB2 ? 4 : 3);
+  reset_proc_stack();
+  lowest_mpart();
+  set_obj_y(obj(rA8), static_cast<i32>(rA1));
+  if (obj(rA8).oflags & kFlipX) {
+    leftmost_mpart();
+    set_obj_x(obj(rA8), static_cast<i32>(rA2));
+  } else {
+    rightmost_mpart();
+    set_obj_x(obj(rA8), static_cast<i32>(rA3));
+  }
+  zap_move(-kAirZapBurstBack, -kAirZapBurstBack);
+  VZ_JUMP(a_vaelis_air_zap_burst);
+}
+
+VZ_ROUTINE(vaelis_air_zap_burst) {
+  VZ_BEGIN(vaelis_air_zap_burst);
+  rA11 = 0x40008;
+  shake_a11();
+  stop_a8();
+  zap_ani_part(kShotAni, 2);
   rA0 = 2;
   VZ_JSRP(a_mframew);
   VZ_JUMP(a_delete_proj_and_die);

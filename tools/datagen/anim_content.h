@@ -196,8 +196,13 @@ enum class Script : int {
   arc_zap,
   // A finishing move whose recovery is played on and on: its last part jumps back to its start.
   finishing_loop,
+  // Vaelis's float: the rise, then the hover played on and on (from its second part); the fast
+  // flights and their slowing down; her throw in the air (wind-up, release, recovery).
+  float_hover,
+  float_fly,
+  vaelis_air_throw,
 };
-inline constexpr int kScripts = 100;
+inline constexpr int kScripts = 103;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -404,6 +409,13 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::block_raise), p(P::push), p(P::push), p(P::push), E, p(P::push), E, p(P::push),
                  p(P::stance), E, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::arc_zap: return def(false, Z0, Z1, E, Z0, E, Z1, Z1, Z1, Z1, Z1, Z1, E, Z2, Z3);
+    case Script::float_hover:
+      return def_loop_from(3, p(P::jump_tuck), p(P::flip_forward), E, p(P::jump_tuck), p(P::jump_tuck),
+                           p(P::block_raise), p(P::block_raise), p(P::jump_tuck), p(P::jump_tuck), p(P::block_raise),
+                           p(P::block_raise));
+    case Script::float_fly: return def(true, p(P::jump_kick), p(P::jump_kick), p(P::flip_forward));
+    case Script::vaelis_air_throw:
+      return def(false, p(P::jump_tuck), p(P::block_raise), E, p(P::push), p(P::push), E, p(P::jump_tuck));
     case Script::boss_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
@@ -697,7 +709,11 @@ constexpr Script second_script(int ch, int entry) {
   if (set_owner(ch) == 18 && (entry == 5 || entry == 6)) return Script::ninja_shot;  // Zavivar's
   if (set_owner(ch) == 18 && (entry == 0x00 || entry == 0x03 || entry == 0x1A)) return Script::elbow;
   switch (set_owner(ch)) {
-    case 6: return entry == 9 || entry == 11 ? Script::none : Script::stance;
+    case 6:  // Vaelis's float poses and her throw in the air
+      if (entry == 2) return Script::float_hover;
+      if (entry >= 3 && entry <= 6) return Script::float_fly;
+      if (entry == 7) return Script::vaelis_air_throw;
+      return entry == 9 || entry == 11 ? Script::none : Script::stance;
     case 7: return entry == 12 ? Script::none : Script::stance;
     case 10:  // Skarn's throws in the air and of the ground blade, and the blade
       if (entry == 0) return Script::air_throw;

@@ -36,9 +36,7 @@ std::set<std::string> defined_in(const std::string& file) {
 }
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
-  const char* const files[] = {"fake_reactions.cpp",
-                               "fake_round_services.cpp", "fake_moves.cpp", "fake_propelled.cpp",
-                               "fake_projectile_services.cpp",
+  const char* const files[] = {"fake_reactions.cpp", "fake_round_services.cpp",
                                "fake_tour_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "game/fighters/control.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
@@ -148,7 +149,13 @@ TEST_F(Propelled, EveryMoveNumberReachesARoutineThatReturnsTheFighterToNormal) {
     od(0).ochar = kRowFighter[row];
     EXPECT_NE(code_name(propell_table.get(row)), "");
     launch(row);
+    if (row == 5 || row == 11) {
+      // The float holds her up until the block button drops her.
+      frames(60);
+      switch_word.set(~kBlockBit1);
+    }
     EXPECT_LT(until_stance(400), 400u);
+    switch_word.set(~0u);
   }
 }
 

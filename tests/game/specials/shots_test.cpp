@@ -18,6 +18,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
 #include "game/specials/conditions.h"
+#include "game/specials/float_decoy.h"
 #include "game/specials/projectiles.h"
 #include "source/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
@@ -390,6 +391,45 @@ TEST_F(Shots, VaelisHurriesOnlyAgainstAFallingFoeAndHerSecondShotComesTenTicksLa
     if (!c.falling) back[c.row == 56] = n;
   }
   EXPECT_EQ(back[1] - back[0], 19u) << "10 ticks to the second shot and 9 more of hold";
+}
+
+// From a jump she lands on her feet after it; thrown from the float she floats on.
+TEST_F(Shots, TheAirFireballFormsInFourStepsThenBurstsHighOverTheFloorWhenItMeetsNothing) {
+  for (const bool floating : {false, true}) {
+    SCOPED_TRACE(floating ? "from the float" : "from a jump");
+    fresh();
+    run_at(1, a_wait_forever);
+    set_obj_y(od(0), kGround - 200);
+    fd(0).paction = floating ? kFloatAction : 0x300;
+    throw_shot(13, 6, 300);
+    frame();
+    EXPECT_EQ(fd(0).paction, 0x0B);
+    ASSERT_LT(until_shot(), 80u);
+    frame();
+    const u32 pic = shot_picture();
+    ASSERT_NE(pic, o(0));
+    i32 last_y = 0;
+    for (u32 n = 0; shot() && n < 200; ++n) {
+      last_y = obj_y(obj(pic));
+      frame();
+    }
+    EXPECT_EQ(shot(), 0u);
+    EXPECT_EQ(last_y, kGround - 136);
+    std::vector<u32> strikes;
+    for (const ShotStrike& k : shot_strikes().calls) strikes.push_back(k.strike);
+    ASSERT_GE(strikes.size(), 17u);
+    const std::vector<u32> forming(strikes.begin(), strikes.begin() + 16);
+    EXPECT_EQ(forming, std::vector<u32>({0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x12, 0x13, 0x13, 0x13, 0x13,
+                                         0x13, 0x13, 0x13, 0x13}));
+    EXPECT_EQ(strikes[16], 0x14u);
+    frames(60);
+    if (floating) {
+      EXPECT_EQ(fd(0).paction, kFloatAction);
+      EXPECT_GT(kGround - obj_y(od(0)), 100);
+    } else {
+      EXPECT_EQ(obj_y(od(0)), kGround) << "down on her feet";
+    }
+  }
 }
 
 // ---- Skarn's blade ----
