@@ -137,9 +137,6 @@ const StandIn kStandIns[] = {
     {"amode_demo_pairs", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     {"s_amode_title", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
     {"s_amode_press_start", "fake_frontend.cpp", "the front end: attract mode", nullptr, nullptr},
-    // fake_round_services.cpp
-    {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
-    {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},
     // fake_feralux_services.cpp
     {"feralux_unbuilt", "fake_feralux_services.cpp", "the animal finishing scripts", &a_feralux_unbuilt,
      nullptr},

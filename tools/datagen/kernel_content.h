@@ -72,6 +72,7 @@ inline constexpr SoundRow kNamedSounds[] = {
     {0x75, effect(kCommonBank, 117), "intro picture 3"},
     {0x7B, effect(kCommonBank, 123), "intro picture 5"},
     {0x7C, effect(kCommonBank, 124), "intro picture 1"},
+    {0xCE, effect(kCommonBank, 78), "a friendly finish: the jump lands"},
 };
 
 // Every other row of these ranges plays the common bank's sample of the same number (modulo the

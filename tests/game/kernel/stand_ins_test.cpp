@@ -84,10 +84,6 @@ const Allowed kAllowed[] = {
     {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
     {"game/kernel/stand_in_attract_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
-    // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
-    // the names the real moves keep.
-    {"game/specials/move_lists_test.cpp",
-     {"do_amicade"}},
     // Not yet given fixtures of their own.
     {"game/kernel/game_flow_test.cpp", {"tournament_tree"}},
 };
