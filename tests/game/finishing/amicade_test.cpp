@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/data/vars.h"
@@ -31,6 +32,7 @@
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tools/datagen/amicade_content.h"
 
 namespace vz {
 
@@ -409,6 +411,26 @@ TEST_F(Amicade, ASecondCompletionChangesNothing) {
   EXPECT_EQ(count_id(kAmicadeTimerId), 0u) << "the timer has run";
   EXPECT_TRUE(std::all_of(after.begin(), after.end(), [](i16 v) { return v == kFinishComplete; }));
   EXPECT_EQ(f_final_act.get(), kFinishAmicade);
+}
+
+// Every letter of the texts has a glyph in the font that prints it.
+TEST_F(Amicade, EveryLetterOfTheTextsHasAGlyph) {
+  struct Text {
+    std::string_view text;
+    bool large;
+  };
+  namespace ac = content::amicades;
+  const Text texts[] = {{ac::kTextNeverSeen, false}, {ac::kTextKnowHow, false}, {ac::kTextZorrin, false},
+                        {ac::kTextOverrider, true}};
+  for (const Text& t : texts)
+    for (char ch : t.text) {
+      if (ch == ' ') continue;
+      SCOPED_TRACE(std::string(t.text) + ": '" + ch + "'");
+      const u32 i = static_cast<u32>(static_cast<unsigned char>(ch)) - kTextFirstCode;
+      const u32 count = t.large ? zr15font.count() : zr7font.count();
+      ASSERT_LT(i, count);
+      EXPECT_NE(t.large ? zr15font.get(i) : zr7font.get(i), 0u);
+    }
 }
 
 }  // namespace amicade_test
