@@ -139,8 +139,8 @@ TEST_F(SoundRequests, TheCommonTable) {
   u32 nonzero = 0;
   for (u32 i = 0; i < kTripleSndtabSize; ++i) nonzero += triple_sndtab.get(i) != 0;
   // With the options screen's two rows, the ladder's and versus screen's seven, fighter select's
-  // two past 145 and the announcer's six late winner calls.
-  EXPECT_EQ(nonzero, 172u);
+  // two past 145, the announcer's six late winner calls and the friendly finish's landing.
+  EXPECT_EQ(nonzero, 173u);
 }
 
 TEST_F(SoundRequests, VoiceGroupsByFightersVoiceSet) {

@@ -99,8 +99,8 @@ TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
   uint32_t nonzero = 0;
   for (uint32_t w : t) nonzero += w != 0;
   // With the options screen's two rows, the ladder's and versus screen's seven, fighter select's
-  // two past 145 and the announcer's six late winner calls.
-  EXPECT_EQ(nonzero, 172u);
+  // two past 145, the announcer's six late winner calls and the friendly finish's landing.
+  EXPECT_EQ(nonzero, 173u);
   for (uint32_t i = 210; i <= 215; ++i) EXPECT_EQ(t[i] >> 30, 1u) << i;  // heard in a round
   // The front-end screens' rows play from the bank those screens load (the ladder and the
   // versus screen play 0xB0-0xB4 and 0xBA-0xBD).
