@@ -67,7 +67,15 @@ VZ_ROUTINE(turn_into_a_baby) {
       set_obj_x(b, obj_x(obj(me_o)));
       b.ochar = obj(me_o).ochar;
       b.oid = obj(me_o).oid;
-      set_obj_y(b, ground_y.get() - b.osizey - kBabyLift);
+      // Its picture's top, not its anchor, at the height above the ground line.
+      const i32 top = ground_y.get() - b.osizey - kBabyLift;
+      set_obj_y(b, top);
+      {
+        const u32 s0 = rA0;
+        highest_mpart();
+        set_obj_y(b, top + top - static_cast<i32>(rA0));
+        rA0 = s0;
+      }
       insobja8();
     }
     rA8 = me_o;
