@@ -436,7 +436,7 @@ VZ_ROUTINE(swat_crossing_people) {
     set_obj_x(obj(o), whole_left() - 80);
     obj(o).oxvel = px16(8);
     obj(o).oflags = static_cast<i16>(obj(o).oflags & ~(kFlipX | kFlipY));
-    obj(o).oflags2 = 0;
+    obj(o).oflags2 &= kBankBit;  // every flag but where its art lies
     rA0 = 3;
     init_anirate();
   }
