@@ -2,7 +2,9 @@
 // second table and the scripts after them, in game memory.
 #include "game/fighters/anitabs.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
@@ -72,6 +74,11 @@ const GameArray<u32, all_words()> anim_sets{"anim_sets", [](u32 a) {
     for (int s = 0; s < an::kScripts; ++s)
       for (int i = 0; i < an::script_words(an::Script(s)); ++i)
         wr32(l.scripts[s] + 4 * static_cast<u32>(i), an::script_word(an::Script(s), owner, i, l.scripts[s]));
+    // The scripts that call routines name them; the names become code addresses here.
+    const std::vector<std::string> names(std::begin(an::kScriptRoutines), std::end(an::kScriptRoutines));
+    const u32 bubbles = l.scripts[static_cast<int>(an::Script::amicade_bubbles)];
+    if (const std::string e = link_script_routines(bubbles, a, a + 4 * all_words(), names); !e.empty())
+      fatal_stop("anim_sets: " + e);
   }
 }};
 

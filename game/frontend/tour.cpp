@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "game/data/vars.h"
+#include "game/finishing/tottlex.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"

@@ -44,7 +44,5 @@ VZ_DECLARE(tottlex_demo);
 
 // Where every reward ends: the cast roll, the credits, game over.
 VZ_DECLARE(closing_sequence);
-// The Tottlex transformation, run in the fighter's own process; ends parked.
-VZ_DECLARE(turn_into_a_baby);
 
 }  // namespace vz

@@ -1,7 +1,6 @@
-// FAKE: stands in for the front-end screens and the one-button finishing moves that the game
-// flow runs, under their real names and code addresses, until those layers exist. Each screen
-// takes a few ticks and makes the plainest choice. A one-button
-// finishing move takes 30 ticks. Replaced wholesale by those layers.
+// FAKE: stands in for the front-end screens that the game flow runs, under their real names and
+// code addresses, until those layers exist. Each screen takes a few ticks and makes the plainest
+// choice. Replaced wholesale by those layers.
 #include <string>
 
 #include "game/data/vars.h"
@@ -38,25 +37,5 @@ VZ_ROUTINE(vetra_orrug_death_fx) {
   p2_state.set(0);
   VZ_JUMP(a_gover_amode_entry);
 }
-
-// ---- fighters (the stand-in fighters themselves are in fake_fighter.cpp) ----
-
-// The finishing moves of a fighter's own process not built yet: each enters the common frame
-// with its kind, the victim falls, and after 64 ticks the move completes and the winner poses.
-#define VZ_FAKE_FINISHING_MOVE(name, kind) \
-  VZ_ROUTINE(name) {                       \
-    VZ_BEGIN(name);                        \
-    rA1 = (kind);                          \
-    call(a_init_death_blow);               \
-    if (rC) VZ_JUMP(a_wait_forever);       \
-    rA7 = a_collapse_on_ground;            \
-    takeover_him();                        \
-    VZ_SLEEP(64);                          \
-    call(a_death_blow_complete);           \
-    VZ_JUMP(a_victory_animation);          \
-  }
-VZ_FAKE_FINISHING_MOVE(do_amicade, kFinishAmicade)
-VZ_FAKE_FINISHING_MOVE(do_tottlex, kFinishTottlex)
-#undef VZ_FAKE_FINISHING_MOVE
 
 }  // namespace vz

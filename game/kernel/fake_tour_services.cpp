@@ -1,7 +1,6 @@
 // FAKE: stands in, under their real names, for what the finishing-move tour uses of parts not
-// built yet: the treasure screen (it takes the first demonstration), the closing sequence (game
-// over without the cast roll and credits) and the baby-figure transformation (the fighter
-// vanishes). Replaced as the endings and the baby finishing move land.
+// built yet: the treasure screen (it takes the first demonstration) and the closing sequence (game
+// over without the cast roll and credits). Replaced as the endings land.
 #include "game/data/vars.h"
 #include "game/frontend/tour.h"
 #include "game/kernel/fighter_state.h"
@@ -20,7 +19,6 @@ namespace vz {
 
 namespace {
 constexpr u32 kTreasureBackground = 33, kResidentArt = 0x6D;
-constexpr u32 kBabySound = 0x8C, kBabySound2 = 0x8D, kBabyFx = 30;
 }  // namespace
 
 // The treasure screen's art, then the first demonstration as the choice.
@@ -50,16 +48,5 @@ VZ_ROUTINE(closing_sequence) {
   VZ_JUMP(a_game_over);
 }
 
-VZ_ROUTINE(turn_into_a_baby) {
-  VZ_BEGIN(turn_into_a_baby);
-  triple_sound_of(kBabySound);
-  rA0 = kBabyFx;
-  create_fx();
-  VZ_SLEEP(8);
-  set_inviso();
-  VZ_SLEEP(48);
-  triple_sound_of(kBabySound2);
-  VZ_JUMP(a_wait_forever);
-}
 
 }  // namespace vz

@@ -27,9 +27,6 @@ const StandIn kStandIns[] = {
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
-    // fake_round_services.cpp
-    {"do_amicade", "fake_round_services.cpp", "the finishing moves", &a_do_amicade, nullptr},
-    {"do_tottlex", "fake_round_services.cpp", "the finishing moves", &a_do_tottlex, nullptr},
     {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",
      &a_end_of_tournament, nullptr},
     {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
@@ -37,7 +34,6 @@ const StandIn kStandIns[] = {
     // fake_tour_services.cpp
     {"select_yer_ending", "fake_tour_services.cpp", "the front end: endings", &a_select_yer_ending, nullptr},
     {"closing_sequence", "fake_tour_services.cpp", "the front end: endings", &a_closing_sequence, nullptr},
-    {"turn_into_a_baby", "fake_tour_services.cpp", "the baby finishing move", &a_turn_into_a_baby, nullptr},
 };
 
 }  // namespace

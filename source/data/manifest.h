@@ -217,10 +217,11 @@ struct DecodedArt {
 // flicker, frozen, all-black and all-white looks: tools/datagen/character_content.h).
 inline constexpr int kPoseFrames = 44, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 30;
 // The small group: three far-away pictures, then the fighter's projectile (two flight frames, two
-// burst frames: tools/datagen/projectile_content.h).
-inline constexpr int kSmallGroup = 1, kFarFrames = 3, kZapFrames = 4;
+// burst frames: tools/datagen/projectile_content.h), then the fighter as a baby.
+inline constexpr int kSmallGroup = 1, kFarFrames = 3, kZapFrames = 4, kBabyFrames = 1;
+inline constexpr int kBabyFrame = kFarFrames + kZapFrames;
 inline constexpr DecodedArt kFighterArt = {
-    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFarFrames + kZapFrames, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
+    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFarFrames + kZapFrames + kBabyFrames, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}};
 // The select screen's stances file: every art bank's stance, then its victory pose, each bank in
 // its own normal palette (palette = bank - 1).

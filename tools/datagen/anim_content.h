@@ -201,8 +201,14 @@ enum class Script : int {
   float_hover,
   float_fly,
   vaelis_air_throw,
+  // The friendly finishing moves: an act of three parts (its first four frames), the bubbles'
+  // blow (its first part starts them by name; then a bubble's flight and burst), and a picture
+  // rolling on and on.
+  amicade_act,
+  amicade_bubbles,
+  amicade_roll,
 };
-inline constexpr int kScripts = 103;
+inline constexpr int kScripts = 106;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -223,6 +229,12 @@ inline constexpr int kThrowReach = 64;
 inline constexpr uint32_t kPlaceCommand = 10;
 // The script word of the mirroring command.
 inline constexpr uint32_t kFlipCommand = 2;
+// A call of a routine by name: the command (kCallOn), then its operand, the index kCall - k of
+// kScriptRoutines; the game links the names to code addresses when it writes the tables.
+inline constexpr int8_t kCallOn = -5, kCall = -40;
+inline constexpr uint32_t kCallCommand = 6;
+// Index 0 names none: an operand of 0 would read as an end word to the part searches.
+inline constexpr std::string_view kScriptRoutines[] = {"", "spawn_bubble"};
 inline constexpr int kMaxScriptItems = 24;
 struct ScriptDef {
   std::array<int8_t, kMaxScriptItems> items;
@@ -416,6 +428,13 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::float_fly: return def(true, p(P::jump_kick), p(P::jump_kick), p(P::flip_forward));
     case Script::vaelis_air_throw:
       return def(false, p(P::jump_tuck), p(P::block_raise), E, p(P::push), p(P::push), E, p(P::jump_tuck));
+    case Script::amicade_act:
+      return def(false, p(P::block_raise), p(P::victory), p(P::uppercut), p(P::victory), E, p(P::jump_tuck),
+                 p(P::duck_half), p(P::stance), E, p(P::victory), p(P::stance));
+    case Script::amicade_bubbles:
+      return def(false, p(P::block_raise), p(P::push), kCallOn, int8_t(kCall - 1), p(P::push), p(P::jab_half), E, Z0, Z1, Z0, Z1, E,
+                 Z2, Z3);
+    case Script::amicade_roll: return def(true, Z0, Z1);
     case Script::boss_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
                  Z1, Z0, Z1, Z0, Z1, Z0, Z1);
@@ -695,6 +714,7 @@ constexpr Script blast_second_script(int ch, int entry) {
   return Script::none;
 }
 constexpr Script spear_second_script(int ch, int entry);
+constexpr Script amicade_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
@@ -704,6 +724,7 @@ constexpr Script second_script(int ch, int entry) {
   if (set_owner(ch) == 36 && entry == 1) return Script::finishing_loop;  // Tavro (old)'s
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
   if (const Script s = blast_second_script(ch, entry); s != Script::none) return s;
+  if (const Script s = amicade_entry(ch, entry); s != Script::none) return s;
   if (set_owner(ch) == 15 && entry == 0x13) return Script::elbow;
   if (set_owner(ch) == 4 && entry == 0) return Script::ice_drop;
   if (set_owner(ch) == 18 && (entry == 5 || entry == 6)) return Script::ninja_shot;  // Zavivar's
@@ -806,6 +827,29 @@ constexpr Script spear_second_script(int ch, int entry) {
   return Script::none;
 }
 
+// The second-table entries the friendly finishing moves play, by the owner of the set: the acts
+// (played part by part), fighter 15's bubbles, the rolling ball and falling blocks of 23, and the
+// passers-by of 5 (walking on and on). The ninjas' entry 9 is the spear's throw (above), which
+// plays to its end as an act does.
+constexpr Script amicade_entry(int ch, int entry) {
+  struct Entry {
+    int owner, entry;
+    Script s;
+  };
+  constexpr Entry kEntries[] = {
+      {5, 7, Script::run},           {5, 8, Script::run},           {5, 9, Script::run},
+      {15, 8, Script::amicade_bubbles}, {15, 13, Script::amicade_act}, {15, 26, Script::amicade_act},
+      {18, 9, Script::amicade_act},  {18, 32, Script::amicade_act}, {18, 33, Script::amicade_act},
+      {18, 40, Script::amicade_act}, {18, 41, Script::amicade_act}, {18, 44, Script::amicade_act},
+      {18, 42, Script::amicade_roll}, {18, 43, Script::amicade_roll}, {28, 6, Script::amicade_act},
+      {29, 5, Script::amicade_act},  {31, 5, Script::amicade_act},  {33, 4, Script::amicade_act},
+      {34, 6, Script::amicade_act},
+  };
+  for (const Entry& e : kEntries)
+    if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.s;
+  return Script::none;
+}
+
 // The second-table entries the body-propelled teleports and rushes play, by the owner of the set.
 constexpr Script propell_second_script(int ch, int entry) {
   struct Entry {
@@ -844,6 +888,8 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
   const ScriptDef& d = script_def(s);
   if (i < d.count) {
     const int8_t item = d.items[size_t(i)];
+    if (item == kCallOn) return kCallCommand;
+    if (item <= kCall) return uint32_t(kCall - item);
     if (item <= kPlace) {
       const ThrowPlace& at = kThrowPlaces[size_t(kPlace - item)];
       return uint32_t(uint16_t(at.dx)) | uint32_t(uint16_t(at.dy)) << 16;
@@ -963,7 +1009,7 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
       if (!frame_before) return "turns before a frame";
       continue;
     }
-    if (w == kPlaceCommand) {
+    if (w == kPlaceCommand || w == kCallCommand) {
       ++i;  // its operand
       continue;
     }

@@ -139,6 +139,22 @@ Image small_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours)
   return codec::make_image(w, h, draw_figure(*look, s, int(w), int(h), colours, 0.42 * sy));
 }
 
+Image baby_frame(int bank, uint32_t w, uint32_t h, unsigned colours) {
+  // Sitting with its legs out before it, arms raised; the head drawn large for a baby.
+  static constexpr Skeleton kBaby = skeleton_of({20, 10}, {20, 17}, {20, 30}, {27, 21}, {31, 15}, {13, 22}, {11, 17},
+                                                {28, 30}, {36, 33}, {26, 32}, {33, 34});
+  const double sx = w / 48.0, sy = h / 40.0;
+  auto at = [&](Pt p) { return Pt{int(p.x * sx), int(p.y * sy)}; };
+  const Skeleton& k = kBaby;
+  const Skeleton s{at(k.head),         at(k.neck),       at(k.chest),     at(k.pelvis),      at(k.front_shoulder),
+                   at(k.front_elbow),  at(k.front_hand), at(k.back_shoulder), at(k.back_elbow), at(k.back_hand),
+                   at(k.front_hip),    at(k.front_knee), at(k.front_foot), at(k.back_hip),   at(k.back_knee),
+                   at(k.back_foot)};
+  const content::looks::Look* look = content::looks::look_of(bank);
+  if (!look) throw FigureError("no look for art bank " + std::to_string(bank));
+  return codec::make_image(w, h, draw_figure(*look, s, int(w), int(h), colours, 0.5 * sy));
+}
+
 namespace {
 
 Image options_frame(int group, int f, uint32_t w, uint32_t h, unsigned colours);
@@ -157,6 +173,7 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
   const mf::FrameGroup& grp = art.groups[size_t(g)];
   try {
     if (figures && g == 0 && f < kPoses) return figure_frame(bank, Pose(f), grp.width, grp.height, art.colours);
+    if (figures && g == kSmallGroup && f == mf::kBabyFrame) return baby_frame(bank, grp.width, grp.height, art.colours);
     if (figures && g == kSmallGroup && f >= mf::kFarFrames)
       return projectile_frame(bank, f - mf::kFarFrames, grp.width, grp.height, art.colours);
     if (figures && g == kSmallGroup) return small_frame(bank, f, grp.width, grp.height, art.colours);
@@ -265,7 +282,7 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       groups.push_back(unsigned(images.size() - 1) * std::min(total, codec::kBqMaxGroups) / total);
       sizes.push_back({grp.width, grp.height});
       // Projectile frames hang above their anchor: they fly at chest height.
-      const bool zap = figures && g == kSmallGroup && f >= mf::kFarFrames;
+      const bool zap = figures && g == kSmallGroup && f >= mf::kFarFrames && f < mf::kBabyFrame;
       drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
                       : zap                            ? -content::zaps::kLiftRows
                                                        : 0);

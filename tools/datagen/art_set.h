@@ -27,6 +27,8 @@ codec::Image bank_frame(int id, const data::manifest::DecodedArt& art, int group
 // The small far-away pictures of a fighter bank, by index: falling, stunned, falling further.
 inline constexpr int kSmallFrames = 3;
 codec::Image small_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours);
+// The fighter of `bank` as a small sitting baby.
+codec::Image baby_frame(int bank, uint32_t w, uint32_t h, unsigned colours);
 
 // The palette a fighter bank's look is authored for: the normal palette of its first fighter.
 int own_palette(int bank);

@@ -79,6 +79,7 @@ inline constexpr SoundRow kNamedSounds[] = {
     {0xC1, effect(kCommonBank, 98), "arena fall: the remains bob up in the pool"},
     {0xC2, effect(kCommonBank, 99), "arena fall: the remains go under"},
     {0xC3, effect(kCommonBank, 100), "arena fall: the splash into the pool"},
+    {0xCE, effect(kCommonBank, 78), "a friendly finish: the jump lands"},
 };
 
 // Every other row of these ranges plays the common bank's sample of the same number (modulo the

@@ -139,9 +139,9 @@ TEST_F(SoundRequests, TheCommonTable) {
   u32 nonzero = 0;
   for (u32 i = 0; i < kTripleSndtabSize; ++i) nonzero += triple_sndtab.get(i) != 0;
   // With the options screen's two rows, the ladder's and versus screen's seven, fighter select's
-  // two past 145, the announcer's six late winner calls, the animal finishes' roar and stomp and
-  // the arena falls' four.
-  EXPECT_EQ(nonzero, 178u);
+  // two past 145, the announcer's six late winner calls, the animal finishes' roar and stomp, the
+  // arena falls' four and the friendly finish's landing.
+  EXPECT_EQ(nonzero, 179u);
   for (u32 i = 0xC0; i <= 0xC3; ++i) EXPECT_EQ(sound_kind(triple_sndtab.get(i)), kKindEffect) << i;
 }
 

@@ -79,10 +79,6 @@ const Allowed kAllowed[] = {
     // The stand-ins' own tests.
     {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
     // Cells and tables the fighter code keeps under these names and layouts.
-    // The move lists name the dispatchers, and the routines rows and handlers hand over to, by
-    // the names the real moves keep.
-    {"game/specials/move_lists_test.cpp",
-     {"do_amicade"}},
 };
 
 bool allowed(const std::string& file, const std::string& name) {
