@@ -299,7 +299,7 @@ VZ_ROUTINE(amode_scenes) {
   VZ_BEGIN(amode_scenes);
   scene_arena_for(rA13, table_o_mods.get(static_cast<u32>(curback.get())));
   rA11 = tbl_scenerio1.addr();
-  rA2 = 0;
+  rA2 = art_table("dat_table");
   VZ_JSRP(a_setup_scenerio);
   amode_init_no_score();
   VZ_RETS;

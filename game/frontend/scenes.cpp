@@ -128,6 +128,11 @@ GameSym::Init fill_scenerio1() {
 
 }  // namespace
 
+u32 art_table(const char* name) {
+  const GameSym* t = image_find(name);
+  return t ? t->addr() : 0;
+}
+
 void scene_arena_for(u32 process, u32 record) {
   use_layout<SceneCallerData>(process);
   pdata<SceneCallerData>(process).scene_arena = record;

@@ -42,6 +42,11 @@ VZ_PDATA_AT(SceneCallerData, scene_arena, 56);
 VZ_PDATA_AT(SceneCallerData, scene_row, 60);
 VZ_PDATA_AT(SceneCallerData, scene_art, 64);
 
+// A fighters' art table in game memory by name, as the host keeps them ("dat_table" the fighters'
+// own, "finish_dat_table", "dat_2_table"), for the scene player's rA2; 0 where the host has none
+// (the fake hosts of the tests load nothing).
+u32 art_table(const char* name);
+
 // The arena record `record` for the scene player of `process` (its data keeps room for it).
 void scene_arena_for(u32 process, u32 record);
 

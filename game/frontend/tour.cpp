@@ -153,13 +153,6 @@ const GameArray<u32, tc::kSubtitleLines> tour_subtitle_sets[tc::kSubtitleSets] =
     GameArray<u32, tc::kSubtitleLines>{"tour_subtitles_feralux", fill_subtitles(tc::kSubFeralux)},
     GameArray<u32, tc::kSubtitleLines>{"tour_subtitles_amicade", fill_subtitles(tc::kSubAmicade)}};
 
-// The fighters' art tables in game memory, as the host keeps them (0 where the host has none:
-// the fake hosts of the tests load nothing).
-u32 art_table(const char* name) {
-  const GameSym* t = image_find(name);
-  return t ? t->addr() : 0;
-}
-
 // The tour's arena and art, once per demonstration: gstate 5, a fresh heap, arena 17 for the
 // scene player, the resident art, the text, the fighters' base and the common sounds.
 void tour_setup() {
