@@ -4,6 +4,7 @@
 // in a random arena; the story crawl, the versus screen before the demo and the biographies are
 // not shown. The fighter-select tables are empty. Replaced wholesale by the front end.
 #include "game/data/vars.h"
+#include "game/frontend/endings.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
 #include "game/kernel/fades.h"
@@ -67,6 +68,13 @@ VZ_ROUTINE(amode) {
   map_start.set(0);
   map_position.set(0);
   while (amode_idle) VZ_SLEEP(0x7FFF);
+  // The treasure option opens the treasure screen once, with every treasure on offer.
+  if (btreasure.get()) {
+    btreasure.set(0);
+    p1_state.set(1);
+    ladder.set(3);
+    VZ_JSRP(a_select_yer_ending);
+  }
   for (;;) {
     VZ_JSRP(a_amode_title_card);
     VZ_JSRP(a_amode_demo_fight);

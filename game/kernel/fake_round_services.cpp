@@ -32,24 +32,11 @@ VZ_ROUTINE(tournament_tree) {
   VZ_RETS;
 }
 
-VZ_ROUTINE(end_of_tournament) {
-  VZ_BEGIN(end_of_tournament);
-  VZ_JUMP(a_game_over);
-}
-
 VZ_ROUTINE(gover_amode_entry) {
   VZ_BEGIN(gover_amode_entry);
   proc(rA13).procid = kAttractProcId;
   gstate.set(kStateAttract);
   VZ_JUMP(a_amode);
-}
-
-VZ_ROUTINE(vetra_orrug_death_fx) {
-  VZ_BEGIN(vetra_orrug_death_fx);
-  VZ_SLEEP(2);
-  p1_state.set(0);
-  p2_state.set(0);
-  VZ_JUMP(a_gover_amode_entry);
 }
 
 // ---- fighters (the stand-in fighters themselves are in fake_fighter.cpp) ----

@@ -8,6 +8,7 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
 #include "game/finishing/finishing.h"
+#include "game/frontend/endings.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frontend_services.h"
@@ -147,12 +148,20 @@ const StandIn kStandIns[] = {
     {"grimtide_unbuilt", "fake_finishing_services.cpp", "the finishing scripts", &a_grimtide_unbuilt, nullptr},
     {"tournament_tree", "fake_round_services.cpp", "the front end: tournament screens",
      &a_tournament_tree, nullptr},
-    {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",
-     &a_end_of_tournament, nullptr},
     {"gover_amode_entry", "fake_round_services.cpp", "the front end: attract mode",
      &a_gover_amode_entry, nullptr},
-    {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
-     &a_vetra_orrug_death_fx, nullptr},
+    // fake_endings_services.cpp
+    {"do_grimtide_tour_1", "fake_endings_services.cpp", "the demonstration tour", &a_do_grimtide_tour_1, nullptr},
+    {"do_grimtide_tour_2", "fake_endings_services.cpp", "the demonstration tour", &a_do_grimtide_tour_2, nullptr},
+    {"do_grimtide_tour_3", "fake_endings_services.cpp", "the demonstration tour", &a_do_grimtide_tour_3, nullptr},
+    {"do_grimtide_tour_4", "fake_endings_services.cpp", "the demonstration tour", &a_do_grimtide_tour_4, nullptr},
+    {"do_grimtide_tour_5", "fake_endings_services.cpp", "the demonstration tour", &a_do_grimtide_tour_5, nullptr},
+    {"do_grimtide_tour_6", "fake_endings_services.cpp", "the demonstration tour", &a_do_grimtide_tour_6, nullptr},
+    {"do_feralux_tour_1", "fake_endings_services.cpp", "the demonstration tour", &a_do_feralux_tour_1, nullptr},
+    {"do_feralux_tour_2", "fake_endings_services.cpp", "the demonstration tour", &a_do_feralux_tour_2, nullptr},
+    {"do_feralux_tour_3", "fake_endings_services.cpp", "the demonstration tour", &a_do_feralux_tour_3, nullptr},
+    {"do_amicade_tour_1", "fake_endings_services.cpp", "the demonstration tour", &a_do_amicade_tour_1, nullptr},
+    {"do_all_finishes", "fake_endings_services.cpp", "the demonstration tour", &a_do_all_finishes, nullptr},
 };
 
 }  // namespace

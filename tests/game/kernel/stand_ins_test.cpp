@@ -41,7 +41,7 @@ TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
                                "fake_arena_services.cpp",
                                "fake_projectile_services.cpp", "fake_special_reaction_services.cpp",
                                "fake_finishing_services.cpp",
-                               "fake_feralux_services.cpp"};
+                               "fake_feralux_services.cpp", "fake_endings_services.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
