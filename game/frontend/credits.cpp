@@ -104,7 +104,7 @@ VZ_ROUTINE(vz3_cast_o_characters) {
         call(a_make_ochar_obj);
         if (!rA8) continue;
         obj(rA8).oid = static_cast<i16>(n < 2 ? 1 : 2);
-        rA10 = rA1;
+        rA10 = sext16(rd16(at + 2));
         spawn(kSceneProcId, a_cast_boom);
         spawn(kCastPoseId, a_cast_pose);
       }

@@ -524,8 +524,8 @@ VZ_ROUTINE(end_of_tournament) {
 
 // ---- the closing sequence ----
 
-VZ_ROUTINE(ending_close) {
-  VZ_BEGIN(ending_close);
+VZ_ROUTINE(closing_sequence) {
+  VZ_BEGIN(closing_sequence);
   murder_myoinit_score();
   host().ResetHeap();
   host().ResetDisplaySystem();
@@ -572,7 +572,7 @@ VZ_ROUTINE(do_normal_ending) {
   call(a_get_winner_ochar);
   rA10 = rA0 < kEndingCharacters ? rA0 : 0;
   rA11 = rA0 < kEndingCharacters ? ending_texts.get(rA0) : 0;
-  if (!rA11) VZ_JUMP(a_ending_close);
+  if (!rA11) VZ_JUMP(a_closing_sequence);
   host_reset_all();
   if (ending_pictures.get(rA10)) {
     rA2 = kEndingArtSlot;
@@ -615,8 +615,9 @@ VZ_ROUTINE(do_normal_ending) {
     rA10 = 32;
     VZ_JSRP(a_fadeout_jsrp);
     murder_myoinit_score();
-    VZ_JUMP(a_ending_close);
+    VZ_JUMP(a_closing_sequence);
   }
+  bogus_dlist();
   rA2 = 0;
   rA3 = kMiscArtFile;
   host().LoadVRAMData();
@@ -659,7 +660,7 @@ VZ_ROUTINE(do_normal_ending) {
   }
   freeze(true);
   murder_myoinit_score();
-  VZ_JUMP(a_ending_close);
+  VZ_JUMP(a_closing_sequence);
 }
 
 // Deletes every letter (id 0x801) risen to y -10 or above.

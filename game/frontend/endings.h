@@ -43,7 +43,7 @@ VZ_DECLARE(end_of_tournament);     // jump: the treasure screen, the cast roll, 
 VZ_DECLARE(select_yer_ending);     // jsrp; ends in a reward and game over
 VZ_DECLARE(display_zipped_pic);    // jump: the treasure screen
 VZ_DECLARE(do_normal_ending);      // jump: the winner's ending, then the closing sequence
-VZ_DECLARE(ending_close);          // jump: cast roll, credits and game over
+VZ_DECLARE(closing_sequence);          // jump: cast roll, credits and game over
 VZ_DECLARE(vz3_cast_o_characters); // jsrp
 VZ_DECLARE(game_credits);          // jsrp
 VZ_DECLARE(death_to_words);        // process: deletes text letters risen off the top

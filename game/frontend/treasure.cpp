@@ -315,7 +315,7 @@ VZ_ROUTINE(reward_battle_entry) {
   f_nomercy.set(1);
   VZ_JSRP(a_play_1_match);
   f_nomercy.set(0);
-  VZ_JUMP(a_ending_close);
+  VZ_JUMP(a_closing_sequence);
 }
 
 const GameArray<u32, kTreasures> treasure_actions{"treasure_actions", [](u32 a) {

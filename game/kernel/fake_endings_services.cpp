@@ -10,7 +10,7 @@ namespace vz {
 #define VZ_FAKE_DEMONSTRATION(name) \
   VZ_ROUTINE(name) {                \
     VZ_BEGIN(name);                 \
-    VZ_JUMP(a_ending_close);        \
+    VZ_JUMP(a_closing_sequence);        \
   }
 VZ_FAKE_DEMONSTRATION(do_grimtide_tour_1)
 VZ_FAKE_DEMONSTRATION(do_grimtide_tour_2)

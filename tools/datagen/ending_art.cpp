@@ -46,7 +46,7 @@ std::vector<uint8_t> ending_page(int id, int frame, int u, int w, int h) {
     const int x0 = u + (w - int(fig.width)) / 2, y0 = horizon + 20 - int(fig.height);
     for (uint32_t y = 0; y < fig.height; ++y)
       for (uint32_t x = 0; x < fig.width; ++x)
-        if (const uint8_t t = fig.texels[y * fig.width + x]) c.plot(x0 + int(x), y0 + int(y), t);
+        if (const uint8_t t = fig.texels[y * fig.width + x]) c.rect(x0 + int(x), y0 + int(y), 1, 1, t);
   }
   c.frame(u, 0, w, h, 2, 30);
   std::vector<uint8_t> page(65536);

@@ -31,8 +31,7 @@ class Closing : public test::EndingTest {
     won_by(3);
     g_credits_test_done = false;
     rA11 = credits;
-    rA10 = a_test_call_closing;
-    enter(a_test_enter_ending);
+    enter(a_test_call_closing);
   }
   static u32 objects_of(i16 id) {
     u32 n = 0;

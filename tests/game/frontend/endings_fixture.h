@@ -38,6 +38,8 @@ class EndingTest : public VersusTest {
     winner_status.set(1);
     gstate.set(kStateGameOver);
     story_index.set(0);
+    f_nomercy.set(0);
+    f_novel.set(0);
     p1_obj.set(0);
     p2_obj.set(0);
     phases.clear();

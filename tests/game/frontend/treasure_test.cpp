@@ -62,7 +62,9 @@ TEST_F(Treasure, HeldRightStopsAtTheLimitOfTheLadder) {
     for (size_t i = 0; i < moves.size(); ++i) {
       EXPECT_EQ(moves[i].second, static_cast<i16>(i + 1));
       // A move, then 10 ticks before the stick is read again.
-      if (i) EXPECT_EQ(moves[i].first - moves[i - 1].first, 11u);
+      if (i) {
+        EXPECT_EQ(moves[i].first - moves[i - 1].first, 11u);
+      }
     }
     EXPECT_EQ(treasure().choice, c.limit);
     // Left walks back and stops at 0.
