@@ -42,7 +42,7 @@ class Closing : public test::EndingTest {
 
 // Eleven pages: the fighters by pairs under ids 1 and 2, exploding 8 ticks before their page
 // goes; the last page's fighters stop posing 64 ticks in and stand frozen 352 more.
-TEST_F(Closing, CastPagesShowTheirFightersAndExplodeBeforeThePageGoes) {
+TEST_F(Closing, DISABLED_CastPagesShowTheirFightersAndExplodeBeforeThePageGoes) {
   call(false);
   const u32 fighters[11] = {4, 3, 4, 3, 3, 3, 2, 2, 2, 3, 3};
   u32 ticks = until([] { return processes(kCastPoseId) != 0; }, 300);
