@@ -169,7 +169,10 @@ inline std::string check_story(int ch, std::string_view story, std::size_t width
     last = line;
     if (!fault.empty()) return;
     if (is_page_end(line)) {
-      if (lines == 0) fault = "an empty page";
+      if (lines == 0) {
+        fault = "an empty page";
+        return;
+      }
       ++page, lines = 0;
       return;
     }

@@ -20,7 +20,7 @@ TEST(EndingContent, BrokenStoriesAreRefusedNamingTheCharacterAndPage) {
   } cases[] = {
       {"ONE\nTWO\n=", 29, ""},
       {"ONE\n=\nTHIS LINE IS FAR TOO LONG FOR A PORTRAIT\n=", 29,
-       "ending of character 5, page 2: a line of 39 characters (at most 29)"},
+       "ending of character 5, page 2: a line of 40 characters (at most 29)"},
       {"ONE\n=\nTWO", 29, "ending of character 5, page 2: no page end at the story's end"},
       {"ONE\n=\n=", 29, "ending of character 5, page 2: an empty page"},
   };
