@@ -35,7 +35,6 @@ namespace tvc = content::versus;
 constexpr u16 kBoxId = 0x5A5;
 constexpr i32 kBoxY = 91, kFrameY = 89, kBoxZ = 10, kFrameZ = 1, kOffScreenY = 400;
 constexpr i32 kLeftBoxX = 40, kRightBoxX = 162, kBoxStep = 20;
-constexpr u32 kTreasureBackground = 33;
 constexpr u32 kLineY0 = 176, kLineStep = 16, kNameY = 152;
 constexpr u32 kMoveWait = 10, kBlinkTicks = 6, kChosenWait = 64;
 constexpr u32 kSndTreasureMove = 0xD1, kSndTreasureBlink = 0x0C, kSndTreasureChosen = 0x6F;
@@ -109,12 +108,11 @@ VZ_ROUTINE(display_zipped_pic) {
   rA3 = kMiscArtFile;
   host().LoadVRAMData();
   host().LoadText();
-  // The boxes' symbols and the frame are the versus screen's pictures.
+  // The boxes' symbols and the frame are the versus screen's pictures; with them the steel
+  // backdrop's pages no longer fit, so the screen stands on black.
   rA2 = tvc::kSlot;
   rA3 = kVersusArtFile;
   host().LoadVRAMData();
-  rA2 = kTreasureBackground;
-  host().LoadBackground();
   music(kMusicEnding);
   if (mode_of_play.get() == kModeTournament) {
     const bool one = winner_status.get() == 1;
