@@ -186,14 +186,17 @@ VZ_ROUTINE(death_to_words) {
   VZ_BEGIN(death_to_words);
   for (;;) {
     {
-      u32 o = objlst2.get();
-      while (o) {
-        const u32 next = obj(o).olink;
-        if (obj(o).oid == static_cast<i16>(kTextId) && obj_y(obj(o)) <= kCrawlGoneY) {
-          rA0 = o;
-          delobj2();
+      // The crawl's lines are in the second list, the endings' pages in the first.
+      for (const bool second : {false, true}) {
+        u32 o = second ? objlst2.get() : objlst.get();
+        while (o) {
+          const u32 next = obj(o).olink;
+          if (obj(o).oid == static_cast<i16>(kTextId) && obj_y(obj(o)) <= kCrawlGoneY) {
+            rA0 = o;
+            second ? delobj2() : delobj();
+          }
+          o = next;
         }
-        o = next;
       }
     }
     VZ_SLEEP(1);

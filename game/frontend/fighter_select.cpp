@@ -53,13 +53,12 @@ const GameArray<i16, 4> morph_id1{"morph_id1"};
 const GameArray<u32, kBoxes + 7> select_faces{"select_faces"};
 const GameArray<u32, kOpeningObjects> select_opening{"select_opening"};
 
-namespace {
-
-// The stances file goes in through the host's fighter loader with the select screen's bank table.
 const GameArray<i16, data::manifest::kBankTableSize> select_bank_table{"select_bank_table", [](u32 a) {
   for (u32 b = 0; b < data::manifest::kBankTableSize; ++b)
     wr16(a + 2 * b, static_cast<u16>(data::manifest::kDatTable[b]));
 }};
+
+namespace {
 
 constexpr i32 kFaceZ = 75, kCursorZ = 76, kRandomZ = 81, kArenaZ = 100;
 constexpr i32 kBackdropZ = 74, kPedestalZ = 77, kPanelZ = 90;

@@ -54,6 +54,8 @@ extern const GameArray<i16, kBoxes> box_right_table, box_left_table, box_up_tabl
 // Random paths: per side, 33 strings of moves ('U', 'D', 'L', 'R'); path 27 is empty.
 const char* random_path(u32 side, u32 path);
 extern const GameArray<i16, 37> announcer_ticks;
+// The stances file's bank table for the host's fighter loader (the select screen, the cast roll).
+extern const GameArray<i16, 30> select_bank_table;
 const char* arena_name(u32 arena);
 constexpr u32 kArenaNameBytes = 32;
 extern const GameArray<u8, kArenaNames * kArenaNameBytes> arena_name_texts;  // the same, in game memory

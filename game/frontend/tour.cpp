@@ -4,6 +4,7 @@
 
 #include "game/data/vars.h"
 #include "game/finishing/tottlex.h"
+#include "game/frontend/endings.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"

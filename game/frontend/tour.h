@@ -42,7 +42,5 @@ VZ_DECLARE(do_all_finishes);
 // A baby-figure scene's performer: its animation for 32 ticks, then it turns into its baby.
 VZ_DECLARE(tottlex_demo);
 
-// Where every reward ends: the cast roll, the credits, game over.
-VZ_DECLARE(closing_sequence);
 
 }  // namespace vz

@@ -8,7 +8,6 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
 #include "game/finishing/finishing.h"
-#include "game/frontend/tour.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frontend_services.h"
@@ -27,13 +26,6 @@ const StandIn kStandIns[] = {
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
-    {"end_of_tournament", "fake_round_services.cpp", "the front end: tournament screens",
-     &a_end_of_tournament, nullptr},
-    {"vetra_orrug_death_fx", "fake_round_services.cpp", "the front end: endings",
-     &a_vetra_orrug_death_fx, nullptr},
-    // fake_tour_services.cpp
-    {"select_yer_ending", "fake_tour_services.cpp", "the front end: endings", &a_select_yer_ending, nullptr},
-    {"closing_sequence", "fake_tour_services.cpp", "the front end: endings", &a_closing_sequence, nullptr},
 };
 
 }  // namespace

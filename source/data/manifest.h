@@ -20,6 +20,8 @@ inline constexpr int kCharacters = 40;  // 0-36 fighters, 37 select, 38 versus, 
 inline constexpr int kBankTableSize = 30;
 inline constexpr int kSelectBank = 27, kVersusBank = 28, kOptionsBank = 29, kTextBank = 30,
                      kBackgroundBank = 31, kMiscBank = 0;
+// The ending pictures load into the first fighter slot's bank: no fighter is loaded beside them.
+inline constexpr int kEndingBank = 1;
 
 // Character id -> art bank. Palette-swap sets share a bank; the boss (24) has a bank of its own
 // (9), which no other character uses.
@@ -331,7 +333,7 @@ constexpr int resident_bank(int id) {
   if (id == kFileMisc) return kMiscBank;
   // The front end's screens: no arena is loaded beside them.
   if (id == kFileSelect || id == kFileLogo || id == kFileVersus) return kBackgroundBank;
-  return kVersusBank;  // the ending pictures
+  return kEndingBank;  // the ending pictures
 }
 
 // Resident frame sizes (8-bit texels): one frame per page from column 64 (the floor of a

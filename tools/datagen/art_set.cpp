@@ -1,4 +1,5 @@
 #include "tools/datagen/art_set.h"
+#include "tools/datagen/ending_art.h"
 
 #include <algorithm>
 #include <cctype>
@@ -473,6 +474,8 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
                                       : id == data::kFileLogo    ? (p < int(content::select::kTitleFirstPage) ? logo_page(p) : title_page(p))
                                       : id == data::kFileSelect  ? select_page(p)
                                       : id == data::kFileVersus  ? versus_page(p)
+                                      : art_page && id >= data::kFileEnding && id < data::kFileSound
+                                          ? ending_page(id, p - first_frame_page, mf::kResidentFrameU, mf::kResidentFrameW, mf::kResidentFrameH)
                                       : art_page ? resident_page(id, bank, p - first_frame_page)
                                                  : std::vector<uint8_t>(65536, 0);
     block.insert(block.end(), page.begin(), page.end());

@@ -8,6 +8,7 @@
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/character_content.h"
 #include "tools/datagen/font_file.h"
+#include "tools/datagen/ending_content.h"
 #include "tools/datagen/kernel_check.h"
 #include "tools/datagen/move_check.h"
 #include "tools/datagen/score_content.h"
@@ -34,6 +35,8 @@ std::vector<DataFile> make_data_set(const content::anims::Tables& anims) {
     throw std::runtime_error("move rows: " + problems.front());
   if (std::vector<std::string> problems = content::score::content_problems(content::score::kArt); !problems.empty())
     throw std::runtime_error("overlay art: " + problems.front());
+  if (std::vector<std::string> problems = content::endings::content_problems(); !problems.empty())
+    throw std::runtime_error("ending texts: " + problems.front());
   std::vector<DataFile> files;
   files.push_back({"pc8x8.fnt", encode_font(make_font_8x8())});
   for (IntroPicture& p : make_intro_pictures()) files.push_back({p.path, encode_bmp(p.image)});

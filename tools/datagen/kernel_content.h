@@ -60,6 +60,7 @@ inline constexpr SoundRow kNamedSounds[] = {
     {0xBB, effect(kScreenBank, 10), "ladder: the second tower's call"},
     {0xBC, effect(kScreenBank, 11), "ladder: the third tower's call"},
     {0xBD, effect(kScreenBank, 12), "versus: the fighters meet"},
+    {0xD1, effect(kScreenBank, 13), "treasure screen: the choice moves"},
     {0x0B, effect(kCommonBank, 11), "intro picture 4: a gong"},
     {0x10, effect(kCommonBank, 16), "after the round caption: fight"},
     {0x11, stream(0x20), "announcer: round 1"},

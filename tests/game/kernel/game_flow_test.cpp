@@ -7,6 +7,7 @@
 
 #include "game/data/hidden_codes.h"
 #include "game/kernel/lockup.h"
+#include "game/frontend/endings.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/hidden_codes.h"
@@ -83,7 +84,11 @@ TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
     if (gstate.get() == kStateFighting && f_start.get() && fought_ == 0)
       pairings.push_back({p1_char.get(), p2_char.get()});
     beat();
-    if (pairings.size() == 4 && gstate.get() == kStateAttract) stop = true;
+    // The treasure screen: the first treasure, the winner's own ending.
+    if (gstate.get() == kStateGameOver && running(kBlinkProcId)) PadData.set(PadData.get() | 0x10);
+    if (pairings.size() == 4 && phases.back() == kStateAttract &&
+        std::count(phases.begin(), phases.end(), kStateAttractLoad) == 2)
+      stop = true;
   };
   run(40000);
   ASSERT_TRUE(stop) << "phases seen: " << phases.size();
@@ -96,7 +101,9 @@ TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
                  // the second battle, whose last round ends the ladder
                  kStateVersus, kStateRoundSetup, kStateRoundStart,
                  kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting,
-                 kStateGameOver, kStateAttractLoad, kStateAttract};
+                 // the final boss's death, the treasure screen and the ending; the cast roll and
+                 // the credits in attract mode's state; game over
+                 kStateGameOver, kStateAttract, kStateGameOver, kStateAttractLoad, kStateAttract};
   EXPECT_EQ(phases, want);
   EXPECT_EQ(p1_state.get(), 0);
   EXPECT_EQ(map_start.get(), 0u);  // the finished ladder is reset
@@ -428,6 +435,8 @@ TEST_F(GameFlow, TournamentPlaysTheBracketInOrder) {
       // The higher-numbered fighter wins.
       (p1_char.get() > p2_char.get() ? p2_bar : p1_bar).set(0);
     }
+    // The champion takes the first treasure; the cast roll is in attract mode's state.
+    if (running(kBlinkProcId)) PadData.set(PadData.get() | 0x10 | 0x10u << 16);
     if (matches.size() == 7 && gstate.get() == kStateAttract) stop = true;
   };
   run(20000);

@@ -1,0 +1,219 @@
+// The cast roll and the credits that close every road from the treasure screen.
+#include "game/data/vars.h"
+#include "game/frontend/attract.h"
+#include "game/frontend/endings.h"
+#include "game/frontend/fighter_select.h"
+#include "game/frontend/mode_select.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_art.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
+#include "game/kernel/text.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+const GameVar<i16> story_index{"story_index"};
+
+namespace {
+
+constexpr u32 kCastSoundBank = 26, kCastSoundFile = 228;
+constexpr i16 kCastArena = 16;
+constexpr u32 kCastFighterEntry = 27;  // the morph id table's entry 37
+constexpr u32 kCastTitleY0 = 48, kCastTitleStep = 16, kCastTitleTicks = 112, kCastTitleGap = 16;
+constexpr u32 kCastLineStep = 16;
+constexpr u32 kPageTicks = 256, kBoomDelay = 248, kBoomTicks = 3;
+constexpr u32 kLastHold = 64, kFrozen = 320, kFrozenEnd = 32, kCastEnd = 8;
+constexpr u32 kSndBoom = 0xCF;
+constexpr u16 kBoomFlags = 0x180;
+constexpr i32 kBoomAbove = 4;
+constexpr u32 kCreditsBackground = 27;
+constexpr i16 kCreditsDarken = -64;
+constexpr u32 kCreditsY = 256, kCreditsStep = 16, kCreditShow = 230, kCreditHold = 240;
+
+}  // namespace
+
+VZ_DECLARE(cast_boom);
+
+// rA11 the page, rA10 the place read in it.
+VZ_ROUTINE(vz3_cast_o_characters) {
+  VZ_BEGIN(vz3_cast_o_characters);
+  f_inversus.set(0);
+  gstate.set(kStateAttract);
+  display_on();
+  murder_myoinit_score();
+  dont_show_scores();
+  host_reset_all();
+  rA2 = kCastSoundBank;
+  rA3 = kCastSoundFile;
+  host().InitSoundBank();
+  rA2 = 0;
+  rA3 = kMiscArtFile;
+  host().LoadVRAMData();
+  host().LoadText();
+  curback.set(kCastArena);
+  rA2 = static_cast<u32>(kCastArena);
+  host().LoadBackground();
+  rA2 = select_bank_table.addr();
+  rA3 = kCastFighterEntry;
+  rA4 = 1;
+  host().LoadFighter();
+  f_inchoose.set(1);
+  music(kMusicCast);
+  rA0 = table_o_mods.get(static_cast<u32>(kCastArena));
+  init_bakmods();
+  multi_plane();
+  rA10 = 4;
+  spawn(0, a_vzbackground);
+  for (rA10 = 0; rA10 < cast_title.count(); ++rA10) {
+    rA8 = cast_title.get(rA10);
+    rA9 = (kCastTitleY0 + kCastTitleStep * rA10) << 16 | 160u;
+    VZ_JSRP(a_p15_centered);
+  }
+  VZ_SLEEP(kCastTitleTicks);
+  rA0 = kTextId;
+  dallobj();
+  VZ_SLEEP(kCastTitleGap);
+  for (rA11 = cast_pages.get(0); rA11;) {
+    // The blocks: a line list and its first line's place each.
+    for (rA10 = rA11; rd32(rA10); rA10 += 8) {
+      push(rA10);
+      rA9 = rd32(rA10 + 4);
+      for (rA10 = rd32(rA10); rd32(rA10); rA10 += 4, rA9 += kCastLineStep << 16) {
+        rA8 = rd32(rA10);
+        VZ_JSRP(a_pds_centered);
+      }
+      rA10 = pop();
+    }
+    // The fighters: ids 1 and 2 by pairs, each with its explosion and its pose.
+    {
+      u32 at = rA10 + 4;
+      for (u32 n = 0; n == 0 || rd16(at) != 0; ++n, at += 4) {
+        rA9 = sext16(rd16(at));
+        rA1 = sext16(rd16(at + 2));
+        call(a_make_ochar_obj);
+        if (!rA8) continue;
+        obj(rA8).oid = static_cast<i16>(n < 2 ? 1 : 2);
+        rA10 = sext16(rd16(at + 2));
+        spawn(kSceneProcId, a_cast_boom);
+        spawn(kCastPoseId, a_cast_pose);
+      }
+      if (const u32 snd = rd16(at + 2)) screen_sound(snd);
+      rA10 = at + 4;  // the next page's reference
+    }
+    if (!rd32(rA10)) break;
+    VZ_SLEEP(kPageTicks);
+    host().InitPlayerVRAM();
+    rA0 = 1;
+    dallobj();
+    rA0 = 2;
+    dallobj();
+    rA0 = kCastPoseId;
+    dallprc();
+    rA0 = kTextId;
+    dallobj();
+    VZ_SLEEP(1);
+    // rA10 was kept across the sleeps: the next page.
+    rA11 = rd32(rA10);
+  }
+  VZ_SLEEP(kLastHold);
+  murder();
+  VZ_SLEEP(kFrozen);
+  VZ_SLEEP(kFrozenEnd);
+  murder_myoinit_score();
+  VZ_SLEEP(kCastEnd);
+  VZ_RETS;
+}
+
+// A cast fighter (rA8) stands on the floor at world x + rA10 and plays his victory pose.
+VZ_ROUTINE(cast_pose) {
+  VZ_BEGIN(cast_pose);
+  fighter(rA13).pslave = 0;
+  call(a_ground_ochar);
+  set_obj_x(obj(rA8), (worldtlx.get() >> 16) + static_cast<i32>(rA10));
+  VZ_JUMP(a_psel_victory_animation);
+}
+
+// The ground under a cast fighter (rA8) explodes 8 ticks before his page goes.
+VZ_ROUTINE(cast_boom) {
+  VZ_BEGIN(cast_boom);
+  VZ_SLEEP(kBoomDelay);
+  proc(rA13).procid = static_cast<i16>(kCastBoomId);
+  {
+    const i32 x = obj(rA8).oxval >> 16;
+    rA9 = a_ground_explode.addr();
+    gmo_proc();
+    if (!rA8) VZ_SUCIDE;
+    DispObj& o = obj(rA8);
+    set_obj_x(o, x);
+    set_obj_y(o, ground_y.get() - kBoomAbove);
+    o.ozval = kFrontOfFighters;
+    o.oflags = static_cast<i16>(o.oflags | kBoomFlags);
+    rA0 = rA8;
+    insobj();
+  }
+  screen_sound(kSndBoom);
+  rA9 = a_ground_explode.addr();
+  rA0 = kBoomTicks;
+  VZ_JSRP(a_mframew);
+  rA2 = rA8;
+  kmo_proc();
+  VZ_SUCIDE;
+}
+
+// Pages of lines rising over the darkened lair; rA11 the next word of the list.
+VZ_ROUTINE(game_credits) {
+  VZ_BEGIN(game_credits);
+  murder_myoinit_score();
+  host_reset_all();
+  rA2 = kScreenSoundBank;
+  rA3 = kScreenSoundFile;
+  host().InitSoundBank();
+  rA2 = 0;
+  rA3 = kMiscArtFile;
+  host().LoadVRAMData();
+  host().LoadText();
+  rA2 = kCreditsBackground;
+  host().LoadBackground();
+  music(kMusicCast);
+  BGND_BRIGHTNESS.set(kCreditsDarken);
+  rA0 = arena_mod("vorth_mod");
+  init_bakmods();
+  multi_plane();
+  spawn(kWordsProcId, a_death_to_words);
+  p1_state.set(0);
+  p2_state.set(0);
+  VZ_SLEEP(1);
+  rA9 = kCreditsY << 16 | 160u;
+  for (rA11 = credits_list.get(0); rd32(rA11) != kListEnd;) {
+    if (rd32(rA11) == kPageEnd) {
+      rA11 += 4;
+      VZ_SLEEP(kCreditShow);
+      f_novel.set(1);
+      VZ_SLEEP(kCreditHold);
+      f_novel.set(0);
+      rA9 = kCreditsY << 16 | 160u;
+      continue;
+    }
+    rA8 = rd32(rA11);
+    rA11 += 4;
+    VZ_JSRP(a_p7_centered_vel);
+    rA9 += kCreditsStep << 16;
+  }
+  f_novel.set(1);
+  story_index.set(static_cast<i16>(story_index.get() + 1 >= 2 ? 0 : story_index.get() + 1));
+  VZ_RETS;
+}
+
+}  // namespace vz

@@ -1,0 +1,335 @@
+// The treasure screen and the rewards behind it.
+#include "game/data/vars.h"
+#include "game/frontend/endings.h"
+#include "game/frontend/fighter_select.h"
+#include "game/frontend/ladder.h"
+#include "game/frontend/mode_select.h"
+#include "game/frontend/versus.h"
+#include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
+#include "game/kernel/fades.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/random.h"
+#include "game/kernel/round.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "game/kernel/switches.h"
+#include "game/kernel/text.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
+#include "tools/datagen/versus_content.h"
+
+namespace vz {
+
+namespace {
+
+namespace tvc = content::versus;
+
+constexpr u16 kBoxId = 0x5A5;
+constexpr i32 kBoxY = 91, kFrameY = 89, kBoxZ = 10, kFrameZ = 1, kOffScreenY = 400;
+constexpr i32 kLeftBoxX = 40, kRightBoxX = 162, kBoxStep = 20;
+constexpr u32 kLineY0 = 176, kLineStep = 16, kNameY = 152;
+constexpr u32 kMoveWait = 10, kBlinkTicks = 6, kChosenWait = 64;
+constexpr u32 kSndTreasureMove = 0xD1, kSndTreasureBlink = 0x0C, kSndTreasureChosen = 0x6F;
+constexpr u32 kRewardArena = 24;
+constexpr u32 kCardTicks = 192, kCardFade = 32;
+constexpr u32 kCardY0 = 80, kCardStep = 16;
+constexpr i16 kTournamentLimit = 11;
+
+TreasureData& td() { return pdata<TreasureData>(rA13); }
+
+// The player choosing: the one in state 1.
+u32 chooser_switches() { return p1_state.get() == 1 ? switch_word.get() : switch2.get(); }
+u32 chooser_attacks() { return p1_state.get() == 1 ? kSwAttack1 : kSwAttack2; }
+
+i32 box_x(u32 i) { return i < 6 ? kLeftBoxX + kBoxStep * static_cast<i32>(i) : kRightBoxX + kBoxStep * static_cast<i32>(i - 6); }
+
+// Stops the blink, leaving its box shown.
+void stop_blink() {
+  rA0 = kBlinkProcId;
+  dallprc();
+  const u32 box = td().boxes[static_cast<u32>(td().choice) % kTreasures];
+  if (box) set_obj_y(obj(box), kBoxY);
+}
+
+}  // namespace
+
+// The symbols of the twelve boxes: the code symbols, then two badges.
+const GameArray<u32, kTreasures> symbol_table{"symbol_table", [](u32 a) {
+  for (u32 i = 0; i < kTreasures; ++i)
+    wr32(a + 4 * i, tvc::frame_ref(i < tvc::kSymbols ? tvc::kFirstSymbol + i : tvc::kFirstBadge + i - tvc::kSymbols));
+}};
+
+const GameArray<i16, 4> treasure_limits{"treasure_limits", [](u32 a) {
+  const u16 limits[4] = {3, 6, 9, 11};
+  for (u32 i = 0; i < 4; ++i) wr16(a + 2 * i, limits[i]);
+}};
+
+i16 treasure_limit() {
+  if (mode_of_play.get() == kModeTournament) return kTournamentLimit;
+  const u32 s1 = rA1;
+  ladderorder_a1();
+  const i16 limit = treasure_limits.get(rA1 % treasure_limits.count());
+  rA1 = s1;
+  return limit;
+}
+
+VZ_DECLARE(treasure_blink);
+VZ_DECLARE(treasure_shake);
+VZ_DECLARE(do_treasure_ending);
+VZ_DECLARE(do_rararazerad);
+VZ_DECLARE(do_random_prize);
+VZ_DECLARE(reward_battle_6);
+VZ_DECLARE(reward_battle_9);
+VZ_DECLARE(reward_battle_entry);
+
+VZ_ROUTINE(select_yer_ending) {
+  VZ_BEGIN(select_yer_ending);
+  proc(rA13).procid = kGameProcId;
+  use_layout<TreasureData>(rA13);
+  host().LoadFluffCode();
+  VZ_JUMP(a_display_zipped_pic);
+}
+
+VZ_ROUTINE(display_zipped_pic) {
+  VZ_BEGIN(display_zipped_pic);
+  host_reset_all();
+  rA2 = kScreenSoundBank;
+  rA3 = kScreenSoundFile;
+  host().InitSoundBank();
+  rA2 = 0;
+  rA3 = kMiscArtFile;
+  host().LoadVRAMData();
+  host().LoadText();
+  // The boxes' symbols and the frame are the versus screen's pictures; with them the steel
+  // backdrop's pages no longer fit, so the screen stands on black.
+  rA2 = tvc::kSlot;
+  rA3 = kVersusArtFile;
+  host().LoadVRAMData();
+  music(kMusicEnding);
+  if (mode_of_play.get() == kModeTournament) {
+    const bool one = winner_status.get() == 1;
+    p1_state.set(one ? 1 : 0);
+    p2_state.set(one ? 0 : 1);
+  }
+  murder_myoinit_score();
+  irqskye.set(0);
+  display_off();
+  VZ_SLEEP(4);
+  for (rA10 = 0; rA10 < 3; ++rA10) {
+    rA8 = treasure_lines.get(rA10);
+    rA9 = (kLineY0 + kLineStep * rA10) << 16 | 160u;
+    VZ_JSRP(a_pds_centered);
+  }
+  rA0 = steel_mod();
+  init_bakmods();
+  bogus_dlist();
+  multi_plane();
+  VZ_SLEEP(1);
+  display_on();
+  spawn(kSceneProcId, a_vz_bat_signal);
+  spawn(kSceneProcId, a_vz_bat_signal_f);
+  {
+    const u32 frame = tvc::frame_ref(tvc::kPanel);
+    screen_picture(frame, 160 - tvc::kPanelW, kFrameY, kFrameZ);
+    screen_picture(frame, 160, kFrameY, kFrameZ);
+    for (u32 i = 0; i < kTreasures; ++i) {
+      screen_picture(symbol_table.get(i), box_x(i), kBoxY, kBoxZ);
+      if (rA8) obj(rA8).oid = static_cast<i16>(kBoxId);
+      td().boxes[i] = rA8;
+    }
+    td().limit = treasure_limit();
+    td().choice = 0;
+  }
+  spawn(kBlinkProcId, a_treasure_blink);
+  // rA11 counts the pause after a move.
+  for (rA11 = 0;;) {
+    VZ_SLEEP(1);
+    if (rA11) {
+      --rA11;
+      continue;
+    }
+    {
+      const u32 down = ~chooser_switches();
+      TreasureData& d = td();
+      i16 to = d.choice;
+      if (down & kSwRight) {
+        rA11 = kMoveWait;
+        if (d.choice < d.limit) to = static_cast<i16>(d.choice + 1);
+      } else if (down & kSwLeft) {
+        rA11 = kMoveWait;
+        if (d.choice > 0) to = static_cast<i16>(d.choice - 1);
+      } else if (down & chooser_attacks()) {
+        break;
+      }
+      if (to != d.choice) {
+        screen_sound(kSndTreasureMove);
+        stop_blink();
+        td().choice = to;
+        spawn(kBlinkProcId, a_treasure_blink);
+        screen_sound(kSndTreasureBlink);
+      }
+    }
+  }
+  screen_sound(kSndTreasureChosen);
+  spawn(kFxId, a_treasure_shake);
+  stop_blink();
+  rA8 = treasure_names.get(static_cast<u32>(td().choice) % kTreasures);
+  rA9 = kNameY << 16 | 160u;
+  VZ_JSRP(a_pds_centered);
+  VZ_SLEEP(kChosenWait);
+  murder();
+  VZ_JUMP(treasure_actions.get(static_cast<u32>(td().choice) % kTreasures));
+}
+
+// The chosen box blinks: 6 ticks away, 6 back.
+VZ_ROUTINE(treasure_blink) {
+  VZ_BEGIN(treasure_blink);
+  {
+    const u32 game = game_process();
+    rA8 = game ? pdata<TreasureData>(game).boxes[static_cast<u32>(pdata<TreasureData>(game).choice) % kTreasures] : 0;
+  }
+  if (!rA8) VZ_SUCIDE;
+  for (;;) {
+    set_obj_y(obj(rA8), kOffScreenY);
+    VZ_SLEEP(kBlinkTicks);
+    set_obj_y(obj(rA8), kBoxY);
+    VZ_SLEEP(kBlinkTicks);
+  }
+}
+
+VZ_ROUTINE(treasure_shake) {
+  VZ_BEGIN(treasure_shake);
+  rA11 = 8u << 16 | 8u;
+  shake_a11();
+  VZ_SUCIDE;
+}
+
+// ---- the actions ----
+
+VZ_ROUTINE(do_treasure_ending) {
+  VZ_BEGIN(do_treasure_ending);
+  VZ_JUMP(a_do_normal_ending);
+}
+
+VZ_ROUTINE(do_random_prize) {
+  VZ_BEGIN(do_random_prize);
+  murder_myoinit_score();
+  rA0 = kRandomPrizes;
+  randu();
+  VZ_JUMP(random_prizes.get((rA0 - 1) % kRandomPrizes));
+}
+
+// The Rarazerad card, then his battle.
+VZ_ROUTINE(do_rararazerad) {
+  VZ_BEGIN(do_rararazerad);
+  murder_myoinit_score();
+  rA0 = steel_mod();
+  init_bakmods();
+  multi_plane();
+  for (rA10 = 0; rA10 < 3; ++rA10) {
+    rA8 = rararazerad_card.get(rA10);
+    rA9 = (kCardY0 + kCardStep * rA10) << 16 | 160u;
+    VZ_JSRP(a_pds_centered);
+  }
+  VZ_SLEEP(kCardTicks);
+  rA10 = kCardFade;
+  VZ_JSRP(a_fadeout_jsrp);
+  murder_myoinit_score();
+  rA10 = 5;
+  VZ_JUMP(a_reward_battle_9);
+}
+
+// Battles on the reward ladders: rA10 the ladder's entry.
+#define VZ_REWARD(name, entry, battle) \
+  VZ_ROUTINE(name) {                   \
+    VZ_BEGIN(name);                    \
+    rA10 = (entry);                    \
+    VZ_JUMP(battle);                   \
+  }
+VZ_REWARD(reward_super_endurance, 1, a_reward_battle_6)
+VZ_REWARD(reward_vz1_endurance, 2, a_reward_battle_9)
+VZ_REWARD(reward_vz2_endurance, 3, a_reward_battle_9)
+VZ_REWARD(reward_grumal, 4, a_reward_battle_9)
+VZ_REWARD(reward_mega_endurance, 0, a_reward_battle_6)
+#undef VZ_REWARD
+
+VZ_ROUTINE(reward_battle_6) {
+  VZ_BEGIN(reward_battle_6);
+  map_start.set(reward_ladder.addr_of(rA10 % reward_ladder.count()));
+  map_position.set(0);
+  set_drone_ochar();
+  rA0 = 6;
+  VZ_JUMP(a_reward_battle_entry);
+}
+
+VZ_ROUTINE(reward_battle_9) {
+  VZ_BEGIN(reward_battle_9);
+  map_start.set(reward_ladder.addr_of(rA10 % reward_ladder.count()));
+  map_position.set(0);
+  set_drone_ochar();
+  rA0 = 9;
+  VZ_JUMP(a_reward_battle_entry);
+}
+
+// rA0 the difficulty.
+VZ_ROUTINE(reward_battle_entry) {
+  VZ_BEGIN(reward_battle_entry);
+  stuff_a0_diff();
+  gstate.set(kStateBonus);
+  host_reset_all();
+  td().arena = table_o_mods.get(kRewardArena);
+  curback.set(static_cast<i16>(kRewardArena));
+  rA2 = kRewardArena;
+  host().LoadBackgroundNoProcess();
+  // The battle is the game process's again.
+  use_layout<GameProcData>(rA13);
+  pdata<GameProcData>(rA13).endurance = 0;
+  clear_avail_morph();
+  rA0 = static_cast<u32>(p1_char.get());
+  call(a_add_new_morphs);
+  rA0 = static_cast<u32>(p2_char.get());
+  call(a_add_new_morphs);
+  rA11 = p1_state.get() == 1 ? 0 : 1;
+  is_endurance_possible();
+  if (rC) {
+    a0_next_endurance_guy();
+    pdata<GameProcData>(rA13).endurance = 0;
+    if (!rN) call(a_add_new_morphs);
+  }
+  call(a_calculate_fighter_ids);
+  load_fighter_data();
+  round_init();
+  round_num.set(0);
+  p1_matchw.set(0);
+  p2_matchw.set(0);
+  f_nomercy.set(1);
+  VZ_JSRP(a_play_1_match);
+  f_nomercy.set(0);
+  VZ_JUMP(a_closing_sequence);
+}
+
+const GameArray<u32, kTreasures> treasure_actions{"treasure_actions", [](u32 a) {
+  const u32 actions[kTreasures] = {a_do_treasure_ending,  a_do_rararazerad,       a_reward_vz1_endurance,
+                                   a_reward_vz2_endurance, a_do_random_prize,      a_do_grimtide_tour_1,
+                                   a_do_grimtide_tour_2,  a_do_grimtide_tour_3,   a_reward_super_endurance,
+                                   a_reward_grumal,       a_reward_mega_endurance, a_do_all_finishes};
+  for (u32 i = 0; i < kTreasures; ++i) wr32(a + 4 * i, actions[i]);
+}};
+
+const GameArray<u32, kRandomPrizes> random_prizes{"random_prizes", [](u32 a) {
+  const u32 actions[kRandomPrizes] = {a_reward_vz2_endurance, a_reward_vz1_endurance, a_reward_mega_endurance,
+                                      a_do_grimtide_tour_3,   a_do_grimtide_tour_4,   a_do_grimtide_tour_5,
+                                      a_do_grimtide_tour_6,   a_do_feralux_tour_1,    a_do_feralux_tour_2,
+                                      a_do_feralux_tour_3,    a_do_amicade_tour_1};
+  for (u32 i = 0; i < kRandomPrizes; ++i) wr32(a + 4 * i, actions[i]);
+}};
+
+}  // namespace vz

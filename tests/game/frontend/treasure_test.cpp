@@ -1,0 +1,148 @@
+// The treasure screen: how far the choice may go, how the stick moves it, who drives it, and
+// the state each reward sets up.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/frontend/fighter_select.h"
+#include "game/frontend/mode_select.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/proc.h"
+#include "tests/game/frontend/endings_fixture.h"
+
+namespace vz {
+
+VZ_ROUTINE(test_enter_ending) {
+  VZ_BEGIN(test_enter_ending);
+  VZ_JUMP(rA10);
+}
+
+namespace treasure_test {
+
+class Treasure : public test::EndingTest {
+ protected:
+  // The screen up and waiting for input.
+  void open(i16 order, i16 mode = kModeNormal, i16 winner = 1, i16 ch = 3) {
+    won_by(ch, order);
+    mode_of_play.set(mode);
+    winner_status.set(winner);
+    if (mode == kModeTournament) p2_state.set(1);
+    enter(a_select_yer_ending);
+    until([] { return processes(kBlinkProcId) != 0; }, 50);
+    ASSERT_EQ(processes(kBlinkProcId), 1u);
+  }
+  // Holds `bits` on `side` for `ticks`; answers the choice after each tick it changed.
+  std::vector<std::pair<u32, i16>> hold_for(u32 side, u32 bits, u32 ticks) {
+    std::vector<std::pair<u32, i16>> moves;
+    hold(side, bits);
+    for (u32 t = 1; t <= ticks; ++t) {
+      const i16 before = treasure().choice;
+      step();
+      if (treasure().choice != before) moves.push_back({t, treasure().choice});
+    }
+    hold(side, 0);
+    return moves;
+  }
+};
+
+// The limit by the ladder chosen, a value past the table read as the ladder order reads it,
+// and every treasure in the tournament: a held stick walks there and stops.
+TEST_F(Treasure, HeldRightStopsAtTheLimitOfTheLadder) {
+  struct Case {
+    i16 ladder, mode, limit;
+  } cases[] = {{0, kModeNormal, 3},  {1, kModeNormal, 6},  {2, kModeNormal, 9},     {3, kModeNormal, 11},
+               {4, kModeNormal, 6},  {-2, kModeNormal, 6}, {0, kModeTournament, 11}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ladder " + std::to_string(c.ladder) + " mode " + std::to_string(c.mode));
+    open(c.ladder, c.mode);
+    EXPECT_EQ(treasure().limit, c.limit);
+    const auto moves = hold_for(0, kSwRight, 11 * 13);
+    ASSERT_EQ(moves.size(), static_cast<size_t>(c.limit));
+    for (size_t i = 0; i < moves.size(); ++i) {
+      EXPECT_EQ(moves[i].second, static_cast<i16>(i + 1));
+      // A move, then 10 ticks before the stick is read again.
+      if (i) {
+        EXPECT_EQ(moves[i].first - moves[i - 1].first, 11u);
+      }
+    }
+    EXPECT_EQ(treasure().choice, c.limit);
+    // Left walks back and stops at 0.
+    hold_for(0, kSwLeft, 11 * 13);
+    EXPECT_EQ(treasure().choice, 0);
+    EXPECT_EQ(processes(kBlinkProcId), 1u);
+  }
+}
+
+// In the tournament the final's winner alone chooses: player 2's stick when he won.
+TEST_F(Treasure, TheTournamentsWinnerDrivesTheScreen) {
+  open(0, kModeTournament, 2);
+  EXPECT_EQ(p1_state.get(), 0);
+  EXPECT_EQ(p2_state.get(), 1);
+  EXPECT_TRUE(hold_for(0, kSwRight, 30).empty());
+  EXPECT_EQ(hold_for(1, kSwRight, 12).size(), 2u);
+  EXPECT_EQ(treasure().choice, 2);
+}
+
+// The twelve boxes in their row, the selected one blinking 6 ticks away and 6 back.
+TEST_F(Treasure, TwelveBoxesAndTheSelectedOneBlinks) {
+  open(3);
+  const i32 xs[12] = {40, 60, 80, 100, 120, 140, 162, 182, 202, 222, 242, 262};
+  for (u32 i = 0; i < 12; ++i) {
+    const u32 box = treasure().boxes[i];
+    ASSERT_NE(box, 0u) << i;
+    EXPECT_EQ(obj_x(obj(box)), xs[i]) << i;
+    EXPECT_EQ(obj(box).oid, 0x5A5) << i;
+  }
+  std::vector<i32> ys;
+  for (u32 t = 0; t < 24; ++t) {
+    step();
+    ys.push_back(obj_y(obj(treasure().boxes[0])));
+  }
+  u32 changes = 0;
+  for (size_t i = 1; i < ys.size(); ++i) changes += ys[i] != ys[i - 1];
+  EXPECT_EQ(changes, 4u);
+  EXPECT_EQ(obj_y(obj(treasure().boxes[1])), 91);
+}
+
+// Each battle's ladder entry and difficulty, its arena, and no mercy only while it is fought.
+TEST_F(Treasure, EachBattleSetsItsLadderDifficultyAndArena) {
+  struct Case {
+    i16 choice;
+    u32 entry;  // of the reward ladder
+    i16 diff;
+    i16 opponent;  // Rarazerad, or the endurance list's first
+  } cases[] = {{1, 5, 9, 27}, {2, 2, 9, 36}, {3, 3, 9, 34}, {8, 1, 6, 17}, {9, 4, 9, 32}, {10, 0, 6, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("treasure " + std::to_string(c.choice));
+    open(3);
+    treasure().choice = c.choice;
+    hold(0, 0x10);
+    until([] { return f_nomercy.get() == 1; }, 2000);
+    hold(0, 0);
+    ASSERT_EQ(f_nomercy.get(), 1);
+    EXPECT_EQ(map_start.get(), reward_ladder.addr_of(c.entry));
+    EXPECT_EQ(diff.get(), c.diff);
+    EXPECT_EQ(curback.get(), 24);
+    EXPECT_EQ(p2_char.get(), c.opponent);
+    EXPECT_EQ(pdata<GameProcData>(game_).endurance, 0);
+  }
+}
+
+// A winner without an ending of his own: his treasure's name, then the cast roll and game over.
+TEST_F(Treasure, DISABLED_ANameIsShownOnTheChoiceAndTheEndingRoadReachesGameOver) {
+  open(3, kModeNormal, 1, 27);
+  hold(0, 0x10);
+  step();
+  hold(0, 0);
+  until([] { return !shown().empty() && shown().back().rfind("TOURNAMENT OUTCOME", 0) == 0; }, 20);
+  ASSERT_FALSE(shown().empty());
+  EXPECT_EQ(shown().back(), "TOURNAMENT OUTCOME@160,152");
+  until([this] { return in_attract(); }, 20000);
+  EXPECT_TRUE(in_attract());
+  // Straight to the cast roll, then game over.
+  EXPECT_EQ(phases, (std::vector<i16>{kStateGameOver, kStateAttract, kStateGameOver, kStateAttract}));
+}
+
+}  // namespace treasure_test
+}  // namespace vz
