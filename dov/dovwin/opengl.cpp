@@ -294,7 +294,7 @@ int DOV_glSetVisual(DOVDC* dc, const DOV_visual_t* visual) {
   DOV_glLoadOpenGL();
   if (gls.loadedType == 3) {
     entry<MesaDC_t>(E().mesaMakeCurrent)(nullptr);
-    if (!entry<int (*)(const DOV_visual_t*)>(E().mesaSetVisual)(visual)) return 0;
+    if (!entry<int (*)(const void*)>(E().mesaSetVisual)(visual)) return 0;
     gls.visuals[owner(dc)] = *visual;
     return 1;
   }

@@ -191,7 +191,8 @@ int DOVMesaInitDLL(const char* version, void* const* callbacks) {
   return 1;
 }
 
-int DOVMesaSetVisual(const std::int32_t* visual) {
+// The visual is the library's record, opaque here.
+int DOVMesaSetVisual(const void* visual) {
   record("DOVMesaSetVisual");
   return visual != nullptr;
 }
@@ -202,6 +203,8 @@ int DOVMesaCreateContext(void* dc, int) {
 }
 
 void DOVMesaDestroyContext(void*) { record("DOVMesaDestroyContext"); }
+
+void DOVMesaResizeBuffers(void*) { record("DOVMesaResizeBuffers"); }
 
 // Make-current and swap call back into the library: its DOV_makeCurrentDC and
 // DOV_setVisualPage.
@@ -310,7 +313,8 @@ void install(const Config& config) {
                                                module_export("DOVMesaCreateContext", &DOVMesaCreateContext),
                                                module_export("DOVMesaDestroyContext", &DOVMesaDestroyContext),
                                                module_export("DOVMesaMakeCurrent", &DOVMesaMakeCurrent),
-                                               module_export("DOVMesaSwapBuffers", &DOVMesaSwapBuffers)};
+                                               module_export("DOVMesaSwapBuffers", &DOVMesaSwapBuffers),
+                                               module_export("DOVMesaResizeBuffers", &DOVMesaResizeBuffers)};
   if (config.system) {
     w::register_module("opengl32.dll", library(kFirstGL, kFirstGLU) + library(kFirstWgl, kFirstGdi));
     w::register_module("glu32.dll", library(kFirstGLU, kFirstWgl));

@@ -462,11 +462,20 @@ TEST_F(OpenGL, TheCountFollowsContextsAndADeleteWithoutOneChangesNothing) {
   EXPECT_EQ(dc->glDC, nullptr);
 }
 
-// The 95 family's full-screen support library, as far as start-up needs it: every call succeeds.
+// The 95 family's full-screen support library, as far as start-up needs it: every call succeeds
+// (the entries start-up calls typed as it calls them; the others are never called).
 int supportCall() { return 1; }
+void supportSuspendCallback(int (*)(int)) {}
+unsigned supportBiosSelector() { return 1; }
+int supportAllocRealSeg(unsigned, unsigned*, unsigned*, unsigned*, unsigned*) { return 1; }
+void supportSaveDS() {}
 void installSupportLibrary() {
   std::vector<w32::ModuleExport> exports;
   for (const char* name : DOV_fsDirectNames) exports.push_back({name, reinterpret_cast<win32::FARPROC>(&supportCall)});
+  exports[DOV_fs_FD_setSuspendAppCallback].proc = reinterpret_cast<win32::FARPROC>(&supportSuspendCallback);
+  exports[DOV_fs_PM_getBIOSSelector].proc = reinterpret_cast<win32::FARPROC>(&supportBiosSelector);
+  exports[DOV_fs_PM_allocRealSeg].proc = reinterpret_cast<win32::FARPROC>(&supportAllocRealSeg);
+  exports[DOV_fs_PM_saveDS].proc = reinterpret_cast<win32::FARPROC>(&supportSaveDS);
   w32::register_module("FSDIR32.DLL", exports);
 }
 
