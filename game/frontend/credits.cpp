@@ -24,8 +24,6 @@
 
 namespace vz {
 
-const GameVar<i16> story_index{"story_index"};
-
 namespace {
 
 constexpr u32 kCastSoundBank = 26, kCastSoundFile = 228;

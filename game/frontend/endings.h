@@ -35,7 +35,6 @@ extern const GameArray<u32, 3> boss_death_texts;
 extern const GameArray<u32, 4> cast_title;
 // The cast pages (see credits.cpp for the layout).
 extern const GameArray<u32, 1> cast_pages;
-extern const GameVar<i16> story_index;
 
 // Entries.
 VZ_DECLARE(vetra_orrug_death_fx);  // jump: the final boss's defeat, then end_of_tournament

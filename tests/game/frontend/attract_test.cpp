@@ -6,9 +6,11 @@
 
 #include "game/frontend/attract.h"
 #include "game/frontend/bios.h"
+#include "game/frontend/scenes.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
+#include "game/kernel/proc.h"
 #include "source/machine/host.h"
 #include "tests/game/kernel/flow_fixture.h"
 
@@ -18,7 +20,7 @@ namespace {
 // One stage of attract mode as seen from outside: what the attract process is in, when, and
 // what it showed.
 struct Stage {
-  std::string what;  // crawl, demo, bio, title
+  std::string what;  // crawl, demo, scenes, bio, title
   u32 from = 0, to = 0;
   u32 loading = 0;      // frames in game state 0
   std::string first;    // the crawl's first line
@@ -28,12 +30,15 @@ struct Stage {
 
 std::string stage_of(const std::string& wake) {
   const char* const crawl[] = {"amode_crawl", "death_to_words"};
-  const char* const demo[] = {"amode_demo_fight", "vs_or_ladder", "fadeout_jsrp", "amode_scenes"};
+  const char* const demo[] = {"amode_demo_fight", "vs_or_ladder", "fadeout_jsrp"};
+  const char* const scenes[] = {"amode_scenes", "setup_scenerio"};
   const char* const bio[] = {"ultimate_bio", "vs_screen_n_text", "slide_in_left"};
   for (const char* n : crawl)
     if (wake.rfind(n, 0) == 0) return "crawl";
   for (const char* n : demo)
     if (wake.rfind(n, 0) == 0) return "demo";
+  for (const char* n : scenes)
+    if (wake.rfind(n, 0) == 0) return "scenes";
   for (const char* n : bio)
     if (wake.rfind(n, 0) == 0) return "bio";
   if (wake.rfind("title_screen", 0) == 0) return "title";
@@ -87,33 +92,42 @@ class AttractLoop : public test::FlowFixture {
   std::function<void()> also;
 };
 
+// The staged scenes' own ticks, row by row.
+u32 scene_ticks() {
+  u32 total = 0;
+  for (u32 i = 0; i < kAttractScenes; ++i) total += rd16(tbl_scenerio1.addr() + i * sizeof(SceneRow) + 18);
+  return total;
+}
+
 // Left alone: the crawl of story 0 (loading 45 ticks in state 0, three pages of 220 + 240
-// ticks), the demonstration round for 6 + 768 ticks, biography 15, the title; then story 1 (five
-// pages), biography 16, the title, and story 0 again.
+// ticks), the demonstration round for 6 + 768 ticks, the staged scenes, biography 15, the title;
+// then story 1 (five pages), the demonstration and scenes again, biography 16, the title, and
+// story 0 again.
 TEST_F(AttractLoop, TheCycleShowsItsStagesInTurnWithTheirTimes) {
   watch();
-  run(9700);
+  run(9700 + 2 * (scene_ticks() + 300));
   std::string order;
   for (const Stage& s : stages) order += s.what + " ";
-  ASSERT_EQ(order, "crawl demo bio title crawl demo bio title crawl ");
+  ASSERT_EQ(order, "crawl demo scenes bio title crawl demo scenes bio title crawl ");
   constexpr u32 kPage = kCrawlPageTicks + kCrawlHoldTicks;
   const Stage& crawl0 = stages[0];
-  const Stage& crawl1 = stages[4];
+  const Stage& crawl1 = stages[5];
   EXPECT_EQ(crawl0.first, "FOR A THOUSAND YEARS THE");
   EXPECT_EQ(crawl1.first, "IN THE NORTH, TAVRO AND");
-  EXPECT_EQ(stages[8].first, "FOR A THOUSAND YEARS THE");
+  EXPECT_EQ(stages[10].first, "FOR A THOUSAND YEARS THE");
   for (const Stage* c : {&crawl0, &crawl1}) EXPECT_NEAR(static_cast<int>(c->loading), static_cast<int>(kAmodeLoadTicks), 1);
   EXPECT_NEAR(static_cast<int>(crawl0.to - crawl0.from), static_cast<int>(kAmodeLoadTicks + 3 * kPage), 3);
   EXPECT_NEAR(static_cast<int>(crawl1.to - crawl1.from), static_cast<int>(kAmodeLoadTicks + 5 * kPage), 3);
-  for (const Stage* d : {&stages[1], &stages[5]}) {
+  for (const Stage* d : {&stages[1], &stages[6]}) {
     ASSERT_NE(d->demo_from, 0u);
     EXPECT_NEAR(static_cast<int>(d->demo_to - d->demo_from), static_cast<int>(6 + kAmodeDemoTicks), 2);
   }
-  EXPECT_EQ(stages[2].bio, kFirstBio);
-  EXPECT_EQ(stages[6].bio, next_bio(kFirstBio));
-  for (const Stage* b : {&stages[2], &stages[6]})
+  for (const Stage* sc : {&stages[2], &stages[7]}) EXPECT_GE(sc->to - sc->from + 1, scene_ticks());
+  EXPECT_EQ(stages[3].bio, kFirstBio);
+  EXPECT_EQ(stages[8].bio, next_bio(kFirstBio));
+  for (const Stage* b : {&stages[3], &stages[8]})
     EXPECT_NEAR(static_cast<int>(b->to - b->from), static_cast<int>(kBioSlideTicks + kBioStillTicks + 1296), 3);
-  EXPECT_NEAR(static_cast<int>(stages[3].to - stages[3].from), 300, 2);
+  EXPECT_NEAR(static_cast<int>(stages[4].to - stages[4].from), 300, 2);
 }
 
 // Start, or an attack button, leaves for mode select from every stage; coming back after mode
@@ -158,16 +172,30 @@ TEST_F(AttractLoop, AStartOrAnAttackButtonLeavesFromEveryStageAndReEntryStartsAg
   }
 }
 
-// The treasure option is read once: player 1 in, the last ladder, the ending selection; the
-// loop then goes on to the crawl, and a later entry does not run it again.
+// The treasure option is read once: player 1 in, the last ladder, the treasure screen (it waits
+// for the choice); an entry into attract mode after it, as game over makes, goes on to the crawl.
 TEST_F(AttractLoop, TheTreasureOptionIsReadOnce) {
   btreasure.set(1);
   watch();
-  run(200);
-  EXPECT_EQ(btreasure.get(), 0u);
-  EXPECT_EQ(ladder.get(), 3);
+  u32 screen_at = 0;
+  also = [&] {
+    if (screen_at || fake_host.frames < 150) return;
+    for (u32 p = active.get(); p; p = proc(p).plink)
+      if (code_name(proc(p).pwake).rfind("display_zipped_pic", 0) == 0) {
+        screen_at = fake_host.frames;
+        EXPECT_EQ(btreasure.get(), 0u);
+        EXPECT_EQ(ladder.get(), 3);
+        EXPECT_EQ(p1_state.get(), 1);
+        EXPECT_TRUE(stages.empty());
+        repoint(p, a_gover_amode_entry);
+        return;
+      }
+  };
+  run(500);
+  ASSERT_NE(screen_at, 0u) << "the treasure screen waits for its choice";
   ASSERT_FALSE(stages.empty());
   EXPECT_EQ(stages.front().what, "crawl");
+  EXPECT_EQ(btreasure.get(), 0u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/frontend/attract.h"
 #include "game/frontend/endings.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/frontend/endings.h"
 #include "game/frontend/tour.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
@@ -29,9 +30,12 @@ VZ_ROUTINE(tour_test_player) {
   VZ_RETS;
 }
 
-u32 art_table(const char* name) {
-  const GameSym* t = image_find(name);
-  return t ? t->addr() : 0;
+// Where a demonstration hands over to the cast roll, the credits and game over: noted, then idle.
+bool g_closed = false;
+VZ_ROUTINE(tour_test_closing) {
+  VZ_BEGIN(tour_test_closing);
+  g_closed = true;
+  VZ_JUMP(a_wait_forever);
 }
 
 std::string routine_at(u32 a) { return a ? code_name(a) : ""; }
@@ -101,15 +105,21 @@ TEST_F(TourLists, EveryCardTextHasItsGlyphs) {
 
 class TourRun : public test::SceneRunTest {
  protected:
+  void SetUp() override {
+    SceneRunTest::SetUp();
+    g_closed = false;
+    substitute_routine(a_closing_sequence.address(), a_tour_test_closing.address());
+  }
   void TearDown() override {
     substitute_routine(a_setup_scenerio.address(), a_setup_scenerio.address());
+    substitute_routine(a_closing_sequence.address(), a_closing_sequence.address());
     SceneRunTest::TearDown();
   }
 };
 
 // The first demonstration: its card for 192 ticks, then gstate 5 for its eight scenes (2432
-// ticks), then game over.
-TEST_F(TourRun, TheFirstDemonstrationShowsItsCardThenEightScenesThenGameOver) {
+// ticks), then the closing sequence.
+TEST_F(TourRun, TheFirstDemonstrationShowsItsCardThenEightScenesThenTheClosingSequence) {
   u32 card_frames = 0, tour_from = 0, over_at = 0;
   bool lines[3] = {};
   play(a_do_grimtide_tour_1.address(), 0, 2800, [&] {
@@ -122,7 +132,7 @@ TEST_F(TourRun, TheFirstDemonstrationShowsItsCardThenEightScenesThenGameOver) {
     }
     card_frames += title;
     if (gstate.get() == kTourState && !tour_from) tour_from = fake_host.frames;
-    if (gstate.get() == kStateGameOver && !over_at) over_at = fake_host.frames;
+    if (g_closed && !over_at) over_at = fake_host.frames;
     stop = over_at != 0;
   });
   EXPECT_NEAR(static_cast<int>(card_frames), static_cast<int>(tc::kCardTicks + tc::kCardFadeTicks), 3);
@@ -140,7 +150,7 @@ TEST_F(TourRun, TheSupremeDemonstrationPlaysEveryListTheBabyFiguresLast) {
   substitute_routine(a_setup_scenerio.address(), a_tour_test_player.address());
   u32 over_at = 0;
   play(a_do_all_finishes.address(), 0, 400, [&] {
-    if (gstate.get() == kStateGameOver && !over_at) over_at = fake_host.frames;
+    if (g_closed && !over_at) over_at = fake_host.frames;
     stop = over_at != 0;
   });
   ASSERT_NE(over_at, 0u);

@@ -633,13 +633,14 @@ TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {
     }
     if (gstate.get() == kStateVersus && chosen < 0) chosen = p1_char.get();
     ko();
-    if (phases.size() > 3 && gstate.get() == kStateAttract) stop = true;
+    // The ladder won, the treasure screen waits for its choice.
+    for (u32 p = active.get(); p; p = proc(p).plink)
+      if (code_name(proc(p).pwake).rfind("display_zipped_pic", 0) == 0) stop = true;
   };
   run(20000);
   ASSERT_TRUE(stop);
   EXPECT_EQ(pairs, (std::vector<std::pair<i16, i16>>{{chosen, 15}, {chosen, 16}, {chosen, 15}, {chosen, 16}}));
   EXPECT_EQ(p1_rwon.get(), 2);
-  EXPECT_EQ(phases[phases.size() - 3], kStateGameOver);  // the ladder was won
 }
 
 // ---- parts on their own ----

@@ -140,8 +140,8 @@ TEST_F(SoundRequests, TheCommonTable) {
   for (u32 i = 0; i < kTripleSndtabSize; ++i) nonzero += triple_sndtab.get(i) != 0;
   // With the options screen's two rows, the ladder's and versus screen's seven, fighter select's
   // two past 145, the announcer's six late winner calls, the animal finishes' roar and stomp, the
-  // arena falls' four and the friendly finish's landing.
-  EXPECT_EQ(nonzero, 179u);
+  // arena falls' four, the friendly finish's landing and the treasure screen's choice.
+  EXPECT_EQ(nonzero, 180u);
   for (u32 i = 0xC0; i <= 0xC3; ++i) EXPECT_EQ(sound_kind(triple_sndtab.get(i)), kKindEffect) << i;
 }
 

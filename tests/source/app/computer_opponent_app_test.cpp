@@ -18,7 +18,7 @@ namespace {
 std::string computer_fight_start() {
   std::ostringstream pads;
   pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
-  pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
+  pads << "00000000 x420\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
   pads << vz::test::ladder_then_idle(330);                 // the ladder, to the fight

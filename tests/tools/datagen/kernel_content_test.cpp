@@ -100,8 +100,8 @@ TEST(KernelContent, TheCommonTableRowsTheGameReliesOn) {
   for (uint32_t w : t) nonzero += w != 0;
   // With the options screen's two rows, the ladder's and versus screen's seven, fighter select's
   // two past 145, the announcer's six late winner calls, the animal finishes' roar and stomp, the
-  // arena falls' four and the friendly finish's landing.
-  EXPECT_EQ(nonzero, 179u);
+  // arena falls' four, the friendly finish's landing and the treasure screen's choice.
+  EXPECT_EQ(nonzero, 180u);
   for (uint32_t i : {146u, 218u}) EXPECT_EQ(t[i] >> 30, 1u) << i;
   for (uint32_t i = 0xC0; i <= 0xC3; ++i) EXPECT_EQ(t[i] >> 23 & 63, content::kCommonBank) << i;
   for (uint32_t i = 0xC0; i <= 0xC3; ++i) EXPECT_NE(t[i], 0u) << i;
