@@ -18,47 +18,17 @@
 #include "source/machine/hash.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
+#include "tests/game/finishing/grimtide_duel.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 namespace {
 
-class Grimtides08 : public test::DuelTest {
+class Grimtides08 : public test::GrimtideDuel {
  protected:
-  void fresh(i16 winner, i16 victim) {
-    reset_duel();
-    bank_ = std::make_unique<test::ArtBank>(false, 3, 0x1000);
-    // Four parts: 4, 2, 3 and 2 frames, the first frame carrying a palette.
-    test::ScriptWriter w;
-    w.word(bank_->numbered(1, 33)).word(bank_->numbered(2)).word(bank_->numbered(3)).word(bank_->numbered(4)).word(0);
-    w.word(bank_->numbered(5)).word(bank_->numbered(6)).word(0);
-    w.word(bank_->numbered(7)).word(bank_->numbered(8)).word(bank_->numbered(9)).word(0);
-    w.word(bank_->numbered(10)).word(bank_->numbered(11)).word(0);
-    test::TestAnitab first, second;
-    first.fill(w.start());
-    first.use_for_all();
-    second.fill(w.start());
-    second.use_for_all(true);
-    for (u32 i = 0; i < fighter_ids.count(); ++i) fighter_ids.set(i, -1);
-    od(0).ochar = winner;
-    od(1).ochar = victim;
-    fd(1).pground = kGround;
-    p1_char.set(winner);
-    p2_char.set(victim);
-    scrtab.set(mem.reserve("test scroll rates", 36));  // the camera moves: a row of zero rates
-  }
-  // Runs the script; answers the frame f_death turned to complete (0: never, within `limit`).
-  u32 run_script(u32 table, i16 winner, u32 limit) {
-    run_at(0, (table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(winner)));
-    u32 completed = 0;
-    for (u32 k = 1; k <= limit; ++k) {
-      frame();
-      if (!completed && f_death.get() == kFinishComplete) completed = k;
-    }
-    return completed;
-  }
-  std::unique_ptr<test::ArtBank> bank_;
+  // The two fighters where the duel sets them down.
+  void fresh(i16 winner, i16 victim) { GrimtideDuel::fresh(winner, victim, kX[1] - kX[0]); }
 };
 
 bool ends_parked(u32 table, u32 ch) { return (table == 2 && (ch == 0 || ch == 2)) || (table == 1 && ch == 8); }

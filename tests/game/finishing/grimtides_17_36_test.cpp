@@ -27,55 +27,23 @@
 #include "game/kernel/switches.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
+#include "tests/game/finishing/grimtide_duel.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 namespace grimtides_17_36_test {
 
-class Grimtides1736 : public test::DuelTest {
+class Grimtides1736 : public test::GrimtideDuel {
  protected:
-  // The two fighters `apart` px apart, the winner on the left, both tables playing four parts.
+  // The computer's winner, with the camera's process for the moves that take it over.
   void fresh(i16 winner, i16 victim, i32 apart = 60) {
-    reset_duel();
-    bank_ = std::make_unique<test::ArtBank>(false, 3, 0x1000);
-    test::ScriptWriter w;
-    w.word(bank_->numbered(1, 33)).word(bank_->numbered(2)).word(bank_->numbered(3)).word(bank_->numbered(4)).word(0);
-    w.word(bank_->numbered(5)).word(bank_->numbered(6)).word(0);
-    w.word(bank_->numbered(7)).word(bank_->numbered(8)).word(bank_->numbered(9)).word(0);
-    w.word(bank_->numbered(10)).word(bank_->numbered(11)).word(0);
-    test::TestAnitab first, second;
-    first.fill(w.start());
-    first.use_for_all();
-    second.fill(w.start());
-    second.use_for_all(true);
-    for (u32 i = 0; i < fighter_ids.count(); ++i) fighter_ids.set(i, -1);
-    od(0).ochar = winner;
-    od(1).ochar = victim;
-    set_obj_x(od(1), obj_x(od(0)) + apart);
-    fd(1).pground = kGround;
-    fd(0).pflags = static_cast<i16>(fd(0).pflags & ~kFlagHuman);  // the computer's fighter
-    p1_char.set(winner);
-    p2_char.set(victim);
-    scrtab.set(mem.reserve("test scroll rates", 36));
-    // The camera's process, for the moves that take it over.
+    GrimtideDuel::fresh(winner, victim, apart);
+    fd(0).pflags = static_cast<i16>(fd(0).pflags & ~kFlagHuman);
     as(0);
     rA1 = kScrollProcId;
     rA7 = a_wait_forever.address();
     getprc();
-  }
-  void start(u32 table, i16 winner) {
-    run_at(0, (table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(winner)));
-  }
-  // Runs the script `limit` ticks; answers the tick f_death turned to complete (0: never).
-  u32 run_script(u32 table, i16 winner, u32 limit) {
-    start(table, winner);
-    u32 completed = 0;
-    for (u32 k = 1; k <= limit; ++k) {
-      frame();
-      if (!completed && f_death.get() == kFinishComplete) completed = k;
-    }
-    return completed;
   }
   // A stand-in for the round flow's process: id 5, parked.
   static u32 make_flow_process() {
@@ -85,7 +53,6 @@ class Grimtides1736 : public test::DuelTest {
     getprc();
     return rA0;
   }
-  std::unique_ptr<test::ArtBank> bank_;
 };
 
 bool parked(u32 process) { return test::wake_name(process).rfind("wait_forever", 0) == 0; }

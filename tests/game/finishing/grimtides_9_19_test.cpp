@@ -17,51 +17,15 @@
 #include "game/kernel/round_services.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
+#include "tests/game/finishing/grimtide_duel.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 namespace grimtides_9_19_test {
 
-class Grimtides919 : public test::DuelTest {
+class Grimtides919 : public test::GrimtideDuel {
  protected:
-  // The two fighters `apart` px apart, the winner on the left.
-  void fresh(i16 winner, i16 victim, i32 apart = 60) {
-    reset_duel();
-    bank_ = std::make_unique<test::ArtBank>(false, 3, 0x1000);
-    // Four parts: 4, 2, 3 and 2 frames, the first frame carrying a palette.
-    test::ScriptWriter w;
-    w.word(bank_->numbered(1, 33)).word(bank_->numbered(2)).word(bank_->numbered(3)).word(bank_->numbered(4)).word(0);
-    w.word(bank_->numbered(5)).word(bank_->numbered(6)).word(0);
-    w.word(bank_->numbered(7)).word(bank_->numbered(8)).word(bank_->numbered(9)).word(0);
-    w.word(bank_->numbered(10)).word(bank_->numbered(11)).word(0);
-    test::TestAnitab first, second;
-    first.fill(w.start());
-    first.use_for_all();
-    second.fill(w.start());
-    second.use_for_all(true);
-    for (u32 i = 0; i < fighter_ids.count(); ++i) fighter_ids.set(i, -1);
-    od(0).ochar = winner;
-    od(1).ochar = victim;
-    set_obj_x(od(1), obj_x(od(0)) + apart);
-    fd(1).pground = kGround;
-    p1_char.set(winner);
-    p2_char.set(victim);
-    scrtab.set(mem.reserve("test scroll rates", 36));  // the camera moves: a row of zero rates
-  }
-  void start(u32 table, i16 winner) {
-    run_at(0, (table == 1 ? grimtide_1_table : grimtide_2_table).get(static_cast<u32>(winner)));
-  }
-  // Runs the script; answers the frame f_death turned to complete (0: never, within `limit`).
-  u32 run_script(u32 table, i16 winner, u32 limit) {
-    start(table, winner);
-    u32 completed = 0;
-    for (u32 k = 1; k <= limit; ++k) {
-      frame();
-      if (!completed && f_death.get() == kFinishComplete) completed = k;
-    }
-    return completed;
-  }
   // Objects in the list with the victim's id at the pieces' depths.
   u32 pieces_left() const {
     u32 n = 0;
@@ -69,7 +33,6 @@ class Grimtides919 : public test::DuelTest {
       if (obj(q).oid == od(1).oid && obj(q).ozval >= 7 && obj(q).ozval <= 10) ++n;
     return n;
   }
-  std::unique_ptr<test::ArtBank> bank_;
 };
 
 bool is_parked(u32 process) { return test::wake_name(process).rfind("wait_forever", 0) == 0; }
