@@ -168,8 +168,9 @@ TEST_F(Program, HeadlessOnTheRealClockRunsPacedAndDoesNotEndByItself) {
   EXPECT_FALSE(o.timed_out);
   EXPECT_EQ(o.exit_code, 128 + SIGKILL) << o.err;  // still running when killed
   EXPECT_NE(o.err.find("running headless (no window) on the real clock"), std::string::npos) << o.err;
-  // A wait that spins would use the whole core; the intro pictures need almost nothing.
-  EXPECT_LT(o.cpu_s, 0.25 * o.wall_s) << "cpu " << o.cpu_s << " s over " << o.wall_s << " s";
+  // A wait that spins would use the whole core; the intro pictures need almost nothing (start-up
+  // takes up to a second of it under the sanitizers).
+  EXPECT_LT(o.cpu_s, 0.5 * o.wall_s) << "cpu " << o.cpu_s << " s over " << o.wall_s << " s";
 }
 
 }  // namespace
