@@ -42,11 +42,12 @@ class Closing : public test::EndingTest {
 
 // Eleven pages: the fighters by pairs under ids 1 and 2, exploding 8 ticks before their page
 // goes; the last page's fighters stop posing 64 ticks in and stand frozen 352 more.
-TEST_F(Closing, DISABLED_CastPagesShowTheirFightersAndExplodeBeforeThePageGoes) {
+TEST_F(Closing, CastPagesShowTheirFightersAndExplodeBeforeThePageGoes) {
   call(false);
   const u32 fighters[11] = {4, 3, 4, 3, 3, 3, 2, 2, 2, 3, 3};
+  // The tick the roll starts on, the title's 112 ticks and the gap of 16.
   u32 ticks = until([] { return processes(kCastPoseId) != 0; }, 300);
-  EXPECT_EQ(ticks, 1u + 112 + 16 + 1);
+  EXPECT_EQ(ticks, 1u + 112 + 16);
   EXPECT_EQ(gstate.get(), 1);
   for (u32 page = 0; page < 11; ++page) {
     SCOPED_TRACE(page);
@@ -54,8 +55,12 @@ TEST_F(Closing, DISABLED_CastPagesShowTheirFightersAndExplodeBeforeThePageGoes) 
     EXPECT_EQ(objects_of(1), fighters[page] < 2 ? fighters[page] : 2u);
     EXPECT_EQ(objects_of(2), fighters[page] - 2);
     if (page == 10) break;
-    const u32 boom = until([] { return processes(kCastBoomId) != 0; }, 300);
+    // The page before's explosions play out into this page; this page's come after them.
+    const u32 old_booms = until([] { return processes(kCastBoomId) == 0; }, 300);
+    EXPECT_LT(old_booms, 248u);
+    const u32 boom = old_booms + until([] { return processes(kCastBoomId) != 0; }, 300);
     EXPECT_EQ(boom, 248u);
+    EXPECT_EQ(processes(kCastBoomId), fighters[page]);
     const u32 gone = until([] { return processes(kCastPoseId) == 0; }, 300);
     EXPECT_EQ(gone, 8u);
     until([] { return processes(kCastPoseId) != 0; }, 10);
@@ -64,7 +69,7 @@ TEST_F(Closing, DISABLED_CastPagesShowTheirFightersAndExplodeBeforeThePageGoes) 
   EXPECT_EQ(frozen, 64u);
   EXPECT_EQ(processes(kCastBoomId), 0u);
   const u32 rest = until([] { return g_credits_test_done; }, 1000);
-  EXPECT_EQ(rest, 320u + 32 + 8 + 1);
+  EXPECT_EQ(rest, 320u + 32 + 8);
 }
 
 // The credits rise a pixel a tick, hold still between pages, and leave motion frozen; two runs

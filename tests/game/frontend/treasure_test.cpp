@@ -2,6 +2,7 @@
 // the state each reward sets up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -130,14 +131,22 @@ TEST_F(Treasure, EachBattleSetsItsLadderDifficultyAndArena) {
 }
 
 // A winner without an ending of his own: his treasure's name, then the cast roll and game over.
-TEST_F(Treasure, DISABLED_ANameIsShownOnTheChoiceAndTheEndingRoadReachesGameOver) {
+TEST_F(Treasure, ANameIsShownOnTheChoiceAndTheEndingRoadReachesGameOver) {
   open(3, kModeNormal, 1, 27);
+  // Texts are listed by place, not by age: look the name up.
+  const auto showing = [](const std::string& text) {
+    const std::vector<std::string> texts = shown();
+    return static_cast<u32>(std::count(texts.begin(), texts.end(), text));
+  };
   hold(0, 0x10);
   step();
   hold(0, 0);
-  until([] { return !shown().empty() && shown().back().rfind("TOURNAMENT OUTCOME", 0) == 0; }, 20);
-  ASSERT_FALSE(shown().empty());
-  EXPECT_EQ(shown().back(), "TOURNAMENT OUTCOME@160,152");
+  // Shown on the tick of the choice, once, and held 64 ticks.
+  EXPECT_EQ(showing("TOURNAMENT OUTCOME@160,152"), 1u);
+  EXPECT_EQ(until([&] { return showing("TOURNAMENT OUTCOME@160,152") == 0; }, 100), 64u);
+  // No ending screen between: the cast roll's title comes up on the same tick.
+  EXPECT_EQ(showing("QUENARY@160,48"), 1u);
+  EXPECT_EQ(gstate.get(), kStateAttract);
   until([this] { return in_attract(); }, 20000);
   EXPECT_TRUE(in_attract());
   // Straight to the cast roll, then game over.
