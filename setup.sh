@@ -28,6 +28,7 @@ cmake --build "$build" -j "$jobs"
 
 case "$what" in
   play) exec "$build/vzquenary" "$@" ;;
-  test) ctest --test-dir "$build" --output-on-failure -j "$jobs" ${VZ_CTEST_EXCLUDE:+-E "$VZ_CTEST_EXCLUDE"} ;;
+  test) ctest --test-dir "$build" --output-on-failure -j "$jobs" ${VZ_CTEST_INCLUDE:+-R "$VZ_CTEST_INCLUDE"} \
+          ${VZ_CTEST_EXCLUDE:+-E "$VZ_CTEST_EXCLUDE"} ;;
   *) echo "usage: $0 play|test" >&2; exit 2 ;;
 esac
