@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/data/vars.h"
@@ -76,8 +77,10 @@ const GameArray<u32, all_words()> anim_sets{"anim_sets", [](u32 a) {
         wr32(l.scripts[s] + 4 * static_cast<u32>(i), an::script_word(an::Script(s), owner, i, l.scripts[s]));
     // The scripts that call routines name them; the names become code addresses here.
     const std::vector<std::string> names(std::begin(an::kScriptRoutines), std::end(an::kScriptRoutines));
-    const u32 bubbles = l.scripts[static_cast<int>(an::Script::amicade_bubbles)];
-    if (const std::string e = link_script_routines(bubbles, a, a + 4 * all_words(), names); !e.empty())
+    const an::Script bubbles = an::Script::amicade_bubbles;
+    const u32 at = l.scripts[static_cast<int>(bubbles)];
+    if (const std::string e = link_script_routines(at, at, at + 4 * static_cast<u32>(an::script_words(bubbles)), names);
+        !e.empty())
       fatal_stop("anim_sets: " + e);
   }
 }};
@@ -130,7 +133,14 @@ u32 script_of(u32 ch, u32 slot, bool second) {
 std::vector<std::string> check_character_scripts(u32 ch) {
   std::vector<std::string> faults;
   if (ch >= kCharacters) return {"character " + std::to_string(ch) + ": no such character"};
-  const u32 lo = anim_sets.addr(), hi = lo + 4 * all_words();
+  // Each script is checked inside its own words: the whole block of sets as its range would walk
+  // every later script again for each one.
+  const SetLayout l = layout(anim_sets.addr(), an::set_owner(static_cast<int>(ch)));
+  auto extent = [&](u32 script) -> std::pair<u32, u32> {
+    for (int s = 0; s < an::kScripts; ++s)
+      if (l.scripts[s] == script) return {script, script + 4 * static_cast<u32>(an::script_words(an::Script(s)))};
+    return {anim_sets.addr(), anim_sets.addr() + 4 * all_words()};  // not a script start: the whole block
+  };
   for (int table = 1; table <= 2; ++table) {
     const bool second = table == 2;
     const u32 base = (second ? character_anitabs2 : character_anitabs1).get(ch);
@@ -139,6 +149,7 @@ std::vector<std::string> check_character_scripts(u32 ch) {
       if (!rd32(base + 4 * slot)) continue;  // an empty slot: looking it up stops the game
       ScriptUse use;
       use.reverse = !second && (slot == 4 || slot == 12);
+      const auto [lo, hi] = extent(rd32(base + 4 * slot));
       const std::string why = check_script(rd32(base + 4 * slot), lo, hi, use);
       if (!why.empty())
         faults.push_back("character " + std::to_string(ch) + ", table " + std::to_string(table) + ", slot " +
