@@ -90,7 +90,7 @@ void mg_delete(u32 o) {
   rA0 = s0;
 }
 
-// Into the main list at (x, y), with its id, not scrolled.
+// Into the main list at (x, y) of the playfield (the world, scaled to the screen), with its id.
 u32 mg_place_new(u32 o, i32 x, i32 y, u16 id, i32 z) {
   if (!o) return 0;
   DispObj& d = obj(o);
@@ -98,7 +98,6 @@ u32 mg_place_new(u32 o, i32 x, i32 y, u16 id, i32 z) {
   set_obj_y(d, y);
   d.oid = static_cast<i16>(id);
   d.ozval = z;
-  d.oflags2 |= kNoScroll;
   const u32 s0 = rA0;
   rA0 = o;
   insobj();
@@ -223,6 +222,9 @@ void mg_place_home(u32 o, u32 row) {
   set_obj_x(d, home_x(row));
   set_obj_y(d, home_y(row));
   d.oxvel = d.oyvel = 0;
+  // The wings beat with the sway.
+  const u32 f = (mg_sway.get() >> 2) & 1 ? mgc::kAlien1 : mgc::kAlien0;
+  if (d.oshape != mgc::frame_ref(f)) mg_show(o, f);
 }
 
 i32 mul16(i32 a, i32 b) { return static_cast<i32>((static_cast<i64>(a) * b) >> 16); }
@@ -329,7 +331,7 @@ void mg_setup() {
   mg_start(a_mg_sway_proc, 0, 0, 0, 0);
 }
 
-// Every third tick: the ships' frames shown again, the aliens' wings beat, the clock counts.
+// Every third tick: the ships' frames shown again and the clock counts.
 void mg_every_third() {
   const i16 t = static_cast<i16>(mg_third.get() + 1);
   mg_third.set(t == 3 ? 0 : t);

@@ -20,7 +20,8 @@ constexpr i16 kMgClockStart = 1800;  // counted down every third tick: 5400 tick
 constexpr u32 kMgEndTicks = 192;
 constexpr u32 kMgRespawnTicks = 100;
 constexpr u32 kMgIntroTicks = 320;
-constexpr u32 kMgIntroX = 200, kMgIntroY = 80;
+// The intro's lines, centred on the screen's middle (the text is placed on the screen itself).
+constexpr u32 kMgIntroX = 160, kMgIntroY = 80;
 constexpr i32 kMgStepShip = 2, kMgStepShot = -5, kMgStepBomb = 2;
 constexpr i32 kMgShotGoneY = 0, kMgBombGoneY = 260;
 constexpr i16 kMgSwayMax = 155, kMgFormationY = 40;

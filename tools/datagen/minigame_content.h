@@ -48,10 +48,10 @@ inline constexpr std::array<FrameArt, kFrames> kArt = {{
     {"ship 2", kShipW, kShipH, sc::kPalEnergy,
      {"....##....", "...#EE#...", "...#BB#...", "..#EBBE#..", "..#E99E#..", ".#EB99BE#.",
       "#EB9999BE#", "#B955559B#", "#95.##.59#", ".#..##..#.", "", ""}},
-    {"alien", kAlienW, kAlienH, sc::kColour0 + 3,
+    {"alien", kAlienW, kAlienH, sc::kPalColour0 + 3,
      {"..#....#..", "...#..#...", "..#EEEE#..", ".#E#EE#E#.", "#EEEEEEEE#", "#.#EEEE#.#", "#.#....#.#",
       "...#..#...", "", "", "", ""}},
-    {"alien, wings up", kAlienW, kAlienH, sc::kColour0 + 3,
+    {"alien, wings up", kAlienW, kAlienH, sc::kPalColour0 + 3,
      {"..#....#..", "#..#..#..#", "#.#EEEE#.#", "##E#EE#E##", ".#EEEEEE#.", "..#EEEE#..", "..#....#..",
       ".#......#.", "", "", "", ""}},
     {"ship explosion", kBoomW, kBoomH, sc::kPalClock,
@@ -104,6 +104,13 @@ constexpr uint32_t image_ref(uint32_t f) {
 }
 // The game's frame reference to a frame (slot 0 of the resident header table).
 constexpr uint32_t frame_ref(uint32_t f) { return 0x40000000u | fx::kMiscBank << 24 | header_offset(f); }
+
+constexpr bool palettes_are_the_overlays() {
+  for (const FrameArt& a : kArt)
+    if (a.palette < sc::kPalEnergy || a.palette >= sc::kPalettes) return false;
+  return true;
+}
+static_assert(palettes_are_the_overlays(), "a picture names no overlay palette");
 
 // Every picture's rows are its size, in its 16 colours.
 constexpr bool pictures_fit() {
