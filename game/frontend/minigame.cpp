@@ -403,6 +403,7 @@ VZ_ROUTINE(hidden_game) {
   push(rA11);
   gstate.set(kStateHiddenGame);
   amode_init_no_score();
+  f_auto_erase.set(1);  // the stars and ships move: each frame starts on the sky
   // Our pictures, the fonts and the sounds the game plays.
   host_reset_all();
   rA2 = 0;
