@@ -193,17 +193,19 @@ TEST_F(Minigame, SteeringAndItsLimits) {
       {"player 2 right up to the limit", 1, 380, ~0x8u, 10, 386},
       {"player 2's old bit moves nothing", 1, 320, ~0x400u, 5, 320},
   };
+  run_to_play();
+  calm();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
-    run_to_play();
-    calm();
+    set_obj_x(obj(mg_ship.get(0)), kMgShip1X);
+    set_obj_x(obj(mg_ship.get(1)), kMgShip2X);
     set_obj_x(obj(mg_ship.get(c.side)), c.from);
     (c.side ? switch2 : switch_word).set(c.word);
     ticks(c.ticks);
     EXPECT_EQ(obj_x(obj(mg_ship.get(c.side))), c.want);
     EXPECT_EQ(obj_x(obj(mg_ship.get(1 - c.side))), c.side ? kMgShip1X : kMgShip2X);
+    switch_word.set(kNone);
+    switch2.set(kNone);
   }
 }
 
