@@ -13,6 +13,7 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/options.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/sound_req.h"
@@ -448,6 +449,32 @@ TEST_F(Minigame, TheFlowEntersItAtBattle100WithTwoPlayers) {
     EXPECT_EQ(p1_state.get(), c.p1);
     EXPECT_EQ(p2_state.get(), c.p2);
   }
+}
+
+// A recycled match (the same pairing again, no versus screen) reaching battle 100 plays it too,
+// then loads the pairing's arena and fighters again: the shooter's loads replaced them.
+TEST_F(Minigame, ARecycledMatchAtBattle100PlaysItAndReloadsThePairing) {
+  p1_state.set(1);
+  p2_state.set(1);
+  battle_num.set(99);  // the match that just ended
+  f_recycle.set(2);
+  f_recycle_reload.set(0);
+  mode_of_play.set(kModeNormal);
+  winner_status.set(1);
+  start(kGameProcId, a_match_over);
+  ticks(3);
+  ASSERT_EQ(gstate.get(), kStateHiddenGame);
+  EXPECT_EQ(battle_num.get(), 100);
+  for (u32 t = 0; t < 1000 && !mg_stars.get(); ++t) tick();
+  mg_end.set(1);
+  fake_host.calls.clear();
+  ticks(2);
+  EXPECT_NE(gstate.get(), kStateHiddenGame);
+  EXPECT_EQ(p1_state.get(), 1);
+  EXPECT_EQ(p2_state.get(), 1);
+  EXPECT_EQ(f_recycle.get(), 1);
+  for (const char* load : {"LoadBackground", "LoadAllFighters"})
+    EXPECT_NE(std::find(fake_host.calls.begin(), fake_host.calls.end(), std::string(load)), fake_host.calls.end()) << load;
 }
 
 }  // namespace
