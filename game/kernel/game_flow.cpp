@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/vars.h"
+#include "game/frontend/minigame.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
 #include "game/kernel/fighter_services.h"
@@ -464,10 +465,33 @@ VZ_ROUTINE(post_mode_select) {
   VZ_JUMP(a_fighter_select);
 }
 
+namespace {
+
+// Two players at their hundredth battle meet the hidden shooter before its first round.
+constexpr i16 kHiddenGameBattle = 100;
+bool hidden_game_due() {
+  count_active_players();
+  return rA0 == 2 && battle_num.get() == kHiddenGameBattle && round_num.get() == 0;
+}
+
+// The hidden shooter, with both players' states kept across it.
+VZ_ROUTINE(hidden_game_kept) {
+  VZ_BEGIN(hidden_game_kept);
+  push(static_cast<u16>(p1_state.get()));
+  push(static_cast<u16>(p2_state.get()));
+  VZ_JSRP(a_hidden_game);
+  p2_state.set(static_cast<i16>(pop()));
+  p1_state.set(static_cast<i16>(pop()));
+  VZ_RETS;
+}
+
+}  // namespace
+
 VZ_ROUTINE(game_loop) {
   VZ_BEGIN(game_loop);
   count_active_players();
   if (rZ) VZ_JUMP(a_game_over);
+  if (hidden_game_due()) VZ_JSRP(a_hidden_game_kept);
   VZ_JUMP(a_round_loop);
 }
 
@@ -490,6 +514,10 @@ VZ_ROUTINE(match_over) {
   count_active_players();
   if (rA0 == 2 && f_recycle.get() > 0 && mode_of_play.get() == kModeNormal) {
     f_recycle.set(static_cast<i16>(f_recycle.get() - 1));
+    if (hidden_game_due()) {
+      VZ_JSRP(a_hidden_game_kept);
+      f_recycle_reload.set(1);  // the shooter's loads replaced the pairing's
+    }
     if (f_recycle_reload.get() != 0) {
       host_reset_all();
       rA2 = static_cast<u32>(curback.get());

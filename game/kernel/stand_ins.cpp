@@ -7,6 +7,7 @@
 #include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
+#include "game/frontend/minigame.h"
 #include "game/finishing/finishing.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
@@ -26,6 +27,8 @@ const StandIn kStandIns[] = {
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
+    // fake_minigame_services.cpp
+    {"do_the_grad_thang", "fake_minigame_services.cpp", "the winning-streak screens", &a_do_the_grad_thang, nullptr},
 };
 
 }  // namespace

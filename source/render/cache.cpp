@@ -211,7 +211,11 @@ constexpr u32 kShadowKey = 0xFFFFFF00;
 
 i32 process(const DispObj& me, u32 o, int scrollX, int scrollY, GsSPRITE& s, GsBOXF& box) {
   if (me.osag == kBoxRef) {
-    box.x = i16(whole(me.oxval) - me.oanioffx), box.y = i16(whole(me.oyval) - me.oanioffy);
+    // A box in the world is placed as a picture there would be: scaled to the screen, scrolled.
+    int bx = whole(me.oxval), by = whole(me.oyval);
+    if (!(me.oflags2 & kNoScroll) && !(me.oflags & kScreenRel))
+      bx = mul_frac(bx, 0xCCCC) - scrollX, by = mul_frac(by, 0xD999) - scrollY;
+    box.x = i16(bx - me.oanioffx), box.y = i16(by - me.oanioffy);
     box.w = u16(me.osizex), box.h = u16(me.osizey);
     box.r = u8((me.oconst & 31) * 8), box.g = u8((me.oconst >> 5 & 31) * 8);
     box.b = u8((me.oconst >> 10 & 31) * 8);

@@ -20,6 +20,7 @@
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/fx_art.h"
 #include "tools/datagen/score_art.h"
+#include "tools/datagen/minigame_art.h"
 #include "tools/datagen/select_art.h"
 #include "tools/datagen/versus_art.h"
 #include "tools/datagen/select_content.h"
@@ -459,6 +460,8 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
   if (id == data::kFileMisc) {
     append_fx_headers(block);
     append_score_headers(block);
+    const std::vector<uint8_t> shooter = minigame_headers();
+    block.insert(block.end(), shooter.begin(), shooter.end());
     // The fonts' frame headers after the effects', where the game's font tables point.
     if (block.size() > content::kGlyphHeadersAt) throw std::logic_error("misc art: its frames overlap the font headers");
     block.resize(content::kGlyphHeadersAt, 0);
@@ -483,8 +486,9 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
   // 4-bit pages are left blank: images (the text's glyphs) are decoded into them; misc's
   // second holds the match overlay.
   for (int p = 0; p < art.pages4; ++p) {
-    const std::vector<uint8_t> page = id == data::kFileMisc && p == int(content::score::kPage) ? score_page()
-                                                                                             : std::vector<uint8_t>(32768, 0);
+    std::vector<uint8_t> page = id == data::kFileMisc && p == int(content::score::kPage) ? score_page()
+                                                                                       : std::vector<uint8_t>(32768, 0);
+    if (id == data::kFileMisc && p == int(content::score::kPage)) add_minigame_art(page);
     block.insert(block.end(), page.begin(), page.end());
   }
   return block;
