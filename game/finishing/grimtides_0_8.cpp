@@ -341,18 +341,7 @@ constexpr u16 kVaelisCh = 6, kIrrathCh = 11, kDidoCh = 26;
 // drawn in a palette of their own.
 constexpr u32 kVaelisRipPal = 0, kDidoRipPal = 9;
 constexpr i32 kRipSlideVel = 0x8000, kRipSlideOnVel = 0xA000;
-constexpr u32 kRipSlideOnTicks = 20, kSkelRate = 8, kSkelBursts = 4;
-
-// rA8 (the victim or his skeleton) slides away from the winner, shaking, then a little further.
-void rip_slide_start() {
-  rA0 = static_cast<u32>(kRipSlideVel);
-  away_x_vel();
-  shake_args(3, 6);
-}
-void rip_slide_on() {
-  rA0 = static_cast<u32>(kRipSlideOnVel);
-  away_x_vel();
-}
+constexpr u32 kRipShakeX = 3, kRipShakes = 6, kRipSlideOnTicks = 20, kSkelRate = 8, kSkelBursts = 4;
 }  // namespace
 
 VZ_DECLARE(scream_skeleton);
@@ -379,9 +368,13 @@ VZ_ROUTINE(r_scream_ripped) {
     }
     do_next_a9_frame();
   }
-  rip_slide_start();
+  // Away from the winner while he shakes, then a little further.
+  rA0 = static_cast<u32>(kRipSlideVel);
+  away_x_vel();
+  shake_args(kRipShakeX, kRipShakes);
   VZ_JSRP(a_shake_a8_up);
-  rip_slide_on();
+  rA0 = static_cast<u32>(kRipSlideOnVel);
+  away_x_vel();
   VZ_SLEEP(kRipSlideOnTicks);
   call(a_stop_me);
   set_inviso();
@@ -409,7 +402,7 @@ VZ_ROUTINE(scream_skeleton) {
   }
   // It shakes with the body as that slides off, but stays: only the fighters' velocities are
   // applied (away_x_vel does nothing for another object).
-  shake_args(3, 6);
+  shake_args(kRipShakeX, kRipShakes);
   VZ_JSRP(a_shake_a8_up);
   VZ_SLEEP(kRipSlideOnTicks);
   rA9 += 4;
