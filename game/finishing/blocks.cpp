@@ -456,13 +456,47 @@ VZ_ROUTINE(spawn_rising_effect) {
   VZ_SUCIDE;
 }
 
-void pick_head_pal() {
+namespace {
+// rA8 in the entry of `table` for rA11's character; -1 there: his normal palette.
+void pick_pal_from(const GameArray<i16, kCharacters>& table) {
   const u32 s0 = rA0;
   const u32 ch = static_cast<u16>(obj(rA11).ochar) % kCharacters;
-  const i16 head = ochar_head_pals.get(ch);
-  rA0 = head == -1 ? character_palettes_1.get(ch) : static_cast<u32>(static_cast<i32>(head));
+  const i16 pal = table.get(ch);
+  rA0 = pal == -1 ? character_palettes_1.get(ch) : static_cast<u32>(static_cast<i32>(pal));
   swpal();
   rA0 = s0;
+}
+}  // namespace
+
+void pick_head_pal() { pick_pal_from(ochar_head_pals); }
+void pick_grisk_pal() { pick_pal_from(ochar_rip_pals); }
+
+// ---- the blood bursts ----
+
+namespace {
+constexpr u32 kBurstFx = 25, kBurstPause = 16, kBurstGroups = 3;
+// Each burst: three groups of drips 16 ticks apart; the offsets (x, y) from the object's place.
+constexpr i16 kBurstOffsets[][2] = {{-16, 16}, {-4, 32}, {-8, 48}, {2, 48}, {-16, 64}, {-8, 56}, {-8, 32}};
+constexpr u32 kBurstGroupStart[kBurstGroups + 1] = {0, 3, 5, 7};
+}  // namespace
+
+VZ_ROUTINE(skeleton_blood_bursts) {
+  VZ_BEGIN(skeleton_blood_bursts);
+  push(rA9);
+  // rA9 counts the groups down: 3n for the first group of the first burst.
+  for (rA9 = kBurstGroups * rA0; rA9; --rA9) {
+    {
+      const u32 s11 = rA11, group = (kBurstGroups - rA9 % kBurstGroups) % kBurstGroups;
+      for (u32 i = kBurstGroupStart[group]; i < kBurstGroupStart[group + 1]; ++i) {
+        rA11 = static_cast<u16>(kBurstOffsets[i][0]) | static_cast<u32>(static_cast<u16>(kBurstOffsets[i][1])) << 16;
+        create_fx_of(kBurstFx);
+      }
+      rA11 = s11;
+    }
+    VZ_SLEEP(kBurstPause);
+  }
+  rA9 = pop();
+  VZ_RETS;
 }
 
 // ---- the two-on-two removal ----

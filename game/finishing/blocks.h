@@ -27,6 +27,8 @@ inline void set_first_piece_slot(u32 p, u32 o) { pdata<FighterData>(p).pweapon =
 inline u16 drop_flag(u32 p) { return pdata<FighterData>(p).pcount_word; }
 inline void set_drop_flag(u32 p, u16 f) { pdata<FighterData>(p).pcount_word = f; }
 
+// Where a skeleton stands on the victim, by his character: x low half, y high half.
+extern const GameArray<u32, kCharacters> ochar_skel_offsets;
 // x offset of the dropped victim on the attacker, by the victim's character.
 extern const GameArray<i16, kCharacters> ochar_drop_xoffs;
 
@@ -51,6 +53,10 @@ VZ_DECLARE(chop_off_his_height);
 VZ_DECLARE(spawn_rising_effect);
 // Plain call: rA8 the object to colour, rA11 the object whose character picks the palette.
 void pick_head_pal();
+// The same from the ripped bodies' palettes.
+void pick_grisk_pal();
+// Process call: rA0 bursts of blood drips (effect 25, rA10's blood) around rA8, 48 ticks each.
+VZ_DECLARE(skeleton_blood_bursts);
 
 // A helper process of `id` at `at` from the current one, with its rA8..rA11 and opponent cells
 // (0: the pool is full).

@@ -13,6 +13,7 @@
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
+#include "game/kernel/fx_art.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -43,10 +44,10 @@ namespace gc = content::grimtides;
 
 constexpr u32 kScriptWords = gc::kMaxItems + 1;
 constexpr u32 kScriptBytes = 4 * kScriptWords;
-// Blocks of the script store: Tavro's winner, his 37 victims, 37 electrocutions, two remains.
+// Blocks of the script store: Tavro's winner, his 37 victims, 37 electrocutions, three remains.
 constexpr u32 kTavroVictimBlock = 1, kElectroBlock = kTavroVictimBlock + kCharacters,
-              kRemainsBlock = kElectroBlock + kCharacters, kScriptBlocks = kRemainsBlock + 2;
-constexpr u32 kQuillaRemains = 0, kFerroxRemains = 1;
+              kRemainsBlock = kElectroBlock + kCharacters, kScriptBlocks = kRemainsBlock + 3;
+constexpr u32 kQuillaRemains = 0, kFerroxRemains = 1, kRedazazeRemains = 2;
 
 u32 pose_ref(u32 ch, int pose) {
   return content::anims::pose_frame(static_cast<int>(ch), content::poses::Pose(pose));
@@ -67,6 +68,7 @@ const GameArray<u32, kScriptBlocks * kScriptWords> grimtide_scripts{"grimtide_sc
   }
   write_poses(a + kScriptBytes * (kRemainsBlock + kQuillaRemains), gc::kRemains, 1);
   write_poses(a + kScriptBytes * (kRemainsBlock + kFerroxRemains), gc::kRemains, 7);
+  write_poses(a + kScriptBytes * (kRemainsBlock + kRedazazeRemains), gc::kRemains, 18);
 }};
 
 namespace {
@@ -254,6 +256,13 @@ VZ_ROUTINE(r_remains_facing) {
   VZ_JUMP(a_remains_common);
 }
 
+VZ_ROUTINE(r_remains_centred) {
+  VZ_BEGIN(r_remains_centred);
+  center_around_me();
+  rA9 = remains_for(kRedazazeRemains);
+  VZ_JUMP(a_remains_common);
+}
+
 VZ_ROUTINE(remains_common) {
   VZ_BEGIN(remains_common);
   call(a_death_scream);
@@ -326,26 +335,82 @@ VZ_ROUTINE(scream_sound_proc) {
   VZ_SUCIDE;
 }
 
-// rA11 the ripped-body table: his ripped body slides away, shaking, and goes.
+namespace {
+constexpr u16 kVaelisCh = 6, kIrrathCh = 11, kDidoCh = 26;
+// The ripped body's palette over the ripped palettes: the two fighters whose ripped frames are
+// drawn in a palette of their own.
+constexpr u32 kVaelisRipPal = 0, kDidoRipPal = 9;
+constexpr i32 kRipSlideVel = 0x8000, kRipSlideOnVel = 0xA000;
+constexpr u32 kRipShakeX = 3, kRipShakes = 6, kRipSlideOnTicks = 20, kSkelRate = 8, kSkelBursts = 4;
+}  // namespace
+
+VZ_DECLARE(scream_skeleton);
+
+// rA11 the ripped-body table, rA10 the winner's object (0: his opponent's): his ripped body
+// slides away, shaking, and goes; his skeleton stays.
 VZ_ROUTINE(r_scream_ripped) {
   VZ_BEGIN(r_scream_ripped);
   finish_helper_proc(kPieceProcId, a_scream_sound_proc);
   screen_shake(0x60030);
   face_opponent();
+  finish_helper_proc(kPieceProcId, a_scream_skeleton);
   rA9 = rA11 ? rd32(rA11 + 4 * my_ch()) : 0;
   if (rA9) {
-    call(a_player_normpal);
+    {
+      const u32 s11 = rA11;
+      rA11 = rA8;
+      pick_grisk_pal();
+      rA11 = s11;
+    }
+    if (my_ch() == kVaelisCh || my_ch() == kDidoCh) {
+      rA0 = my_ch() == kVaelisCh ? kVaelisRipPal : kDidoRipPal;
+      swpal();
+    }
     do_next_a9_frame();
   }
-  rA0 = 0x8000;
+  // Away from the winner while he shakes, then a little further.
+  rA0 = static_cast<u32>(kRipSlideVel);
   away_x_vel();
-  shake_args(3, 6);
+  shake_args(kRipShakeX, kRipShakes);
   VZ_JSRP(a_shake_a8_up);
-  rA0 = 0xA000;
+  rA0 = static_cast<u32>(kRipSlideOnVel);
   away_x_vel();
-  VZ_SLEEP(20);
+  VZ_SLEEP(kRipSlideOnTicks);
   call(a_stop_me);
   set_inviso();
+  VZ_JUMP(a_wait_forever);
+}
+
+// rA8 the victim, rA10 the winner's object (0: the victim's opponent): the skeleton left where
+// the victim stood, in the winner's colours; then blood.
+VZ_ROUTINE(scream_skeleton) {
+  VZ_BEGIN(scream_skeleton);
+  {
+    const u32 victim = rA8, winner = rA10 ? rA10 : his_object();
+    if (!winner) VZ_SUCIDE;
+    const bool vaelis = ch_of(winner) == kVaelisCh;
+    if (ch_of(victim) == kIrrathCh) rA9 = vaelis ? a_ir_skel.addr() : a_nj_ir_skel.addr();
+    else rA9 = vaelis ? a_normal_skel.addr() : a_nj_normal_skel.addr();
+    rA8 = winner;
+    const u32 skel = front_object(victim);
+    if (!skel) VZ_SUCIDE;
+    rA8 = skel;
+    const u32 off = ochar_skel_offsets.get(ch_of(victim));
+    shift_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
+    rA10 = victim;
+    rA11 = winner;
+  }
+  // It shakes with the body as that slides off, but stays: only the fighters' velocities are
+  // applied (away_x_vel does nothing for another object).
+  shake_args(kRipShakeX, kRipShakes);
+  VZ_JSRP(a_shake_a8_up);
+  VZ_SLEEP(kRipSlideOnTicks);
+  rA9 += 4;
+  rA0 = kSkelRate;
+  VZ_JSRP(a_mframew);
+  rA8 = rA11;
+  rA0 = kSkelBursts;
+  VZ_JSRP(a_skeleton_blood_bursts);
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1246,7 +1311,10 @@ VZ_ROUTINE(vae_scream_rip) {
   own(8);
   own(1);
   takeover_him_with(a_r_scream_ripped);
-  if (const u32 hp = his_process()) proc(hp).pa11 = ochar_ripped_anis.addr();
+  if (const u32 hp = his_process()) {
+    proc(hp).pa11 = ochar_ripped_anis.addr();
+    proc(hp).pa10 = rA8;
+  }
   rA0 = 12 | 5u << 16;
   VZ_JSRP(a_animate_a0_frames);
   VZ_SLEEP(64);

@@ -624,7 +624,7 @@ VZ_ROUTINE(dizoroda_grimtide_2) {
   }
   finish_helper_proc(kFlameProcId, a_redazaze_flame);
   VZ_SLEEP(24);
-  takeover_him_with(a_r_remains_facing);
+  takeover_him_with(a_r_remains_centred);
   VZ_SLEEP(96);
   done();
   VZ_JUMP(a_wait_forever);

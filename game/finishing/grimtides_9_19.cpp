@@ -228,10 +228,10 @@ void write_pose_script(u32 at, const content::grimtides::PoseScript& ps, int ban
 }  // namespace grim919
 
 // Irrath's two skeleton scripts.
-const GameArray<u32, content::grimtides::kMaxItems + 1> a_ir_normal_skel{"a_ir_normal_skel", [](u32 a) {
+const GameArray<u32, content::grimtides::kMaxItems + 1> irrath_normal_skel{"irrath_normal_skel", [](u32 a) {
   write_pose_script(a, content::grimtides::kIrNormalSkel, content::grimtides::kSkeletonBank);
 }};
-const GameArray<u32, content::grimtides::kMaxItems + 1> a_ir_ir_skel{"a_ir_ir_skel", [](u32 a) {
+const GameArray<u32, content::grimtides::kMaxItems + 1> irrath_ir_skel{"irrath_ir_skel", [](u32 a) {
   write_pose_script(a, content::grimtides::kIrIrSkel, content::grimtides::kSkeletonBank);
 }};
 // The victim's x shift in Irrath's flesh rip, and the skeleton's offset (x low half, y high half).
@@ -396,9 +396,7 @@ VZ_DECLARE(ir_rip_scream);
 VZ_DECLARE(ir_skeleton);
 
 namespace grim919 {
-constexpr u32 kRipShake = 0x50007, kRipSound = 112, kBurstFx = 25, kBursts = 4;
-constexpr u32 kBurstPause = 16;
-constexpr i16 kBurstOffsets[7][2] = {{-20, 30}, {10, 20}, {-4, 44}, {18, 52}, {-16, 64}, {6, 74}, {22, 36}};
+constexpr u32 kRipShake = 0x50007, kRipSound = 112, kBursts = 4;
 constexpr u16 kShapeShifter = 11;
 }  // namespace grim919
 
@@ -460,7 +458,7 @@ VZ_ROUTINE(ir_skeleton) {
     const u32 victim = rA8, attacker = his_object();
     if (!attacker) VZ_SUCIDE;
     const bool shifter = char_of(victim) == kShapeShifter;
-    rA9 = shifter ? a_ir_ir_skel.addr() : a_ir_normal_skel.addr();
+    rA9 = shifter ? irrath_ir_skel.addr() : irrath_normal_skel.addr();
     const u32 off = ochar_skel_offsets.get(char_of(victim));
     rA8 = attacker;
     const u32 skel = multipart_on(victim, static_cast<i16>(off), static_cast<i16>(off >> 16), obj(victim).ozval);
@@ -473,18 +471,8 @@ VZ_ROUTINE(ir_skeleton) {
     rA10 = victim;
     if (shifter) VZ_JUMP(a_wait_forever);
   }
-  // Each burst: effect 25 (his blood, rA10) at seven places around the attacker, in three
-  // groups 16 ticks apart.
-  for (rA9 = 0; rA9 < 3 * kBursts; ++rA9) {
-    {
-      const u32 group = rA9 % 3, first = group == 0 ? 0 : group == 1 ? 3 : 5, end = group == 0 ? 3 : first + 2;
-      for (u32 i = first; i < end; ++i) {
-        rA11 = static_cast<u16>(kBurstOffsets[i][0]) | static_cast<u32>(static_cast<u16>(kBurstOffsets[i][1])) << 16;
-        create_fx_of(kBurstFx);
-      }
-    }
-    VZ_SLEEP(kBurstPause);
-  }
+  rA0 = kBursts;
+  VZ_JSRP(a_skeleton_blood_bursts);
   VZ_JUMP(a_wait_forever);
 }
 

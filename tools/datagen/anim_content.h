@@ -207,8 +207,14 @@ enum class Script : int {
   amicade_act,
   amicade_bubbles,
   amicade_roll,
+  // The repeated slam's grab (a paired part of five frames the slams step back into) and its
+  // victim's side (five placed frames, then the flight as in `thrown`); the back-breaker's catch
+  // in the air and the drop onto one knee.
+  slam_grab,
+  thrown_slammed,
+  back_breaker,
 };
-inline constexpr int kScripts = 106;
+inline constexpr int kScripts = 109;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -350,6 +356,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::grab:
       return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::push), E, p(P::jab_half), p(P::stance),
                  E, p(P::push), p(P::stance));
+    case Script::slam_grab:
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::block_raise), p(P::uppercut),
+                 p(P::push), E, p(P::jab_half), p(P::stance), E, p(P::push), p(P::stance));
+    case Script::back_breaker: return def(false, p(P::jump_tuck), p(P::kneel));
     case Script::push: return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::stance));
     case Script::dizzy: return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
     case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::stance));
@@ -517,6 +527,12 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::block_raise), p(P::frightened), E, p(P::kick_high), E, p(P::jump_tuck), E,
                  p(P::punch_high_back), E, p(P::hit_low), E, p(P::sweep), E, p(P::flip_kick), E, p(P::knocked_air));
     // Each paired frame placed on the thrower, then the flight's frames and the floor.
+    case Script::thrown_slammed: {
+      constexpr int8_t O = kPlaceOn;
+      return def(false, O, int8_t(kPlace), p(P::hit), O, int8_t(kPlace - 1), p(P::flip_forward), O, int8_t(kPlace - 2),
+                 p(P::flip_over), O, int8_t(kPlace - 1), p(P::flip_forward), O, int8_t(kPlace - 2), p(P::flip_over), E,
+                 p(P::knocked_air), p(P::flip_over), E, p(P::hit), L, E, L);
+    }
     case Script::thrown: {
       constexpr int8_t O = kPlaceOn;
       // Five parts, each all frames, so that the throws' counted positions land on pictures.
@@ -611,13 +627,15 @@ constexpr Script slot_script_of(int ch, int slot) {
   // Zorrin's projectile with its impact; the old Zorrin's throw that lets his projectile go.
   if (owner == 28 && slot == 63) return Script::zap_impact;
   if (owner == 35 && slot == 0x24) return Script::oldzorr_throw;
+  // Morv's repeated slam: his grab and every victim's side of it.
+  if (owner == 2 && slot == 35) return Script::slam_grab;
+  if (slot == 40 && first_slots(owner) == 80) return Script::thrown_slammed;
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
   if (slot == 63 && owner == 15) return Script::stance;
-  // Thrown by each thrower, held by the bosses and thrown in the air (57 is the flip jump's, 67
-  // the flight of one thrown back).
-  if (first_slots(owner) == 80 && ((slot >= 38 && slot <= 61 && slot != 57) || slot == 66 ||
-                                   (slot >= 74 && slot <= 78)))
+  // Thrown by each thrower, held by the bosses and thrown in the air (67 is the flight of one
+  // thrown back); 57 is also the flip jump's, which takes its start and its last frame.
+  if (first_slots(owner) == 80 && ((slot >= 38 && slot <= 61) || slot == 66 || (slot >= 74 && slot <= 78)))
     return Script::thrown;
   if (slot == 40 && owner == 24) return Script::flip;  // his leap out of the arena
   if (slot == 36 && owner == 5) return slot_script_of(ch, 35);
@@ -666,7 +684,6 @@ constexpr Script slot_script_of(int ch, int slot) {
     case 36: return owner == 7 || owner == 18 ? Script::stance : Script::push;
     case 37: return Script::dizzy;
     case 27: return Script::flip;  // also the partner's leap out of the arena
-    case 57: return Script::flip;
     case 63: return Script::zap;
     case 70: return Script::run;
     case 71: return Script::collapse;
@@ -720,6 +737,8 @@ constexpr Script second_script(int ch, int entry) {
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
   if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
+  if (set_owner(ch) == 34 && entry == 5) return Script::back_breaker;
+  if (set_owner(ch) == 18 && entry == 10) return Script::leap_grab;  // the ninjas' throw in the air
   if (is_special_move_entry(ch, entry)) return Script::special_move;
   if (set_owner(ch) == 36 && entry == 1) return Script::finishing_loop;  // Tavro (old)'s
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
@@ -961,12 +980,15 @@ struct Tables {
   Script (*slot)(int, int) = slot_script;  // of the first table, by character and slot
   int (*words)(Script) = script_words;
   uint32_t (*word)(Script, int, int, uint32_t) = script_word;
+  Script (*entry)(int, int) = second_script;  // of the second table, by character and entry
 };
 
-// A broken rule: the fighter, table (1 or 2) and slot where it shows; no rule when sound.
+// A broken rule: the fighter, table (1 or 2), slot and part (0: the whole script) where it
+// shows; no rule when sound.
 struct Fault {
   int ch = 0, table = 0, slot = 0;
   std::string_view rule;
+  int part = 0;
 };
 
 // Whether word `w` is a frame of the owner's bank.
@@ -1147,6 +1169,85 @@ constexpr Fault pairing_fault(const Tables& t) {
   return {};
 }
 
+// A position the code reads by counting words: in the script of (table, slot) of character `ch`
+// (kNonBosses: of every fighter but the bosses), `on` words on from the start of part `part`
+// (negative: before it, in the part before). The part must be there, and the position must show
+// a frame: a frame word, or the placing command of a placed frame; never an end word, a jump,
+// another command or an operand.
+inline constexpr int kNonBosses = -1;
+struct Counted {
+  int ch, table, slot, part, on;
+};
+inline constexpr Counted kCounted[] = {
+    // The repeated slam steps his grab k words on and the victim's side 3k words on (k = 4, 3, 2).
+    {2, 1, 35, 2, 4}, {2, 1, 35, 2, 3}, {2, 1, 35, 2, 2},
+    {kNonBosses, 1, 40, 1, 12}, {kNonBosses, 1, 40, 1, 9}, {kNonBosses, 1, 40, 1, 6},
+    // Every thrower's rest after the release; the old Morv's letting go after his slams.
+    {kNonBosses, 1, 35, 3, 0}, {34, 1, 35, 4, 0},
+    // The victims' landings and flights: the boss slam's frame two words before part 3 of 44,
+    // the old Morv's two words before part 5 of 75, the hat's part 3 two words on and its part 4,
+    // Zorrin's parts 3 and 4 of 57, Tyvask's and Vorth's part 2 of 58 and 78, Belvane's part 2 of 30.
+    {kNonBosses, 1, 44, 3, -2}, {kNonBosses, 1, 75, 5, -2}, {kNonBosses, 1, 74, 2, 0},
+    {kNonBosses, 1, 74, 3, 2}, {kNonBosses, 1, 74, 4, 0}, {kNonBosses, 1, 57, 3, 0},
+    {kNonBosses, 1, 57, 4, 0}, {kNonBosses, 1, 58, 2, 0}, {kNonBosses, 1, 78, 2, 0},
+    {kNonBosses, 1, 30, 2, 0},
+    // The back-breaker's second frame ("one entry on"); the air throws' own animations (the
+    // ninjas step into part 2) and the ninjas' landing after the drop.
+    {34, 2, 5, 1, 1}, {0, 2, 0, 1, 0}, {8, 2, 6, 1, 0}, {14, 2, 6, 1, 0}, {18, 2, 10, 2, 0},
+    {22, 2, 10, 2, 0}, {18, 1, 33, 1, 0}, {22, 1, 33, 1, 0},
+    // The bosses' grabs: Drelmo's and the final boss's parts 1 and 3 of 35, Wepuru's and Vorth's
+    // four parts of 7.
+    {24, 1, 35, 3, 0}, {25, 1, 35, 3, 0}, {30, 1, 7, 4, 0}, {32, 1, 7, 4, 0},
+};
+
+// What is wrong at the counted position `c` in script `s` of the set owned by `owner`, or "".
+constexpr std::string_view counted_fault(const Tables& t, Script s, int owner, const Counted& c) {
+  constexpr uint32_t kStart = 0x100;
+  if (s == Script::none) return "a counted position in an empty slot";
+  const int words = t.words(s);
+  // The start of the part: the word after the (part - 1)th end word.
+  int start = 0;
+  for (int k = 1; k < c.part; ++k) {
+    while (start < words && t.word(s, owner, start, kStart) != 0) {
+      const uint32_t w = t.word(s, owner, start, kStart);
+      if (w == kJump) return "a part the code reads is missing";
+      start += w == kPlaceCommand || w == kCallCommand ? 2 : 1;
+    }
+    if (++start >= words) return "a part the code reads is missing";
+  }
+  const int at = start + c.on;
+  if (at < 0 || at >= words) return "a counted position outside its script";
+  // Within the part counted from, or (counted back) in the part before it.
+  int ends = 0;
+  for (int i = at < start ? at : start; i < (at < start ? start : at); ++i) ends += t.word(s, owner, i, kStart) == 0;
+  if (ends != (c.on < 0 ? 1 : 0)) return "a counted position in another part";
+  // Walk to the position, stepping over operands.
+  int i = 0;
+  while (i < at) {
+    const uint32_t w = t.word(s, owner, i, kStart);
+    i += w == kPlaceCommand || w == kCallCommand || w == kJump ? 2 : 1;
+  }
+  if (i != at) return "a counted position on a command's operand";
+  const uint32_t w = t.word(s, owner, at, kStart);
+  if (own_frame(owner, w)) return "";
+  if (w == kPlaceCommand && at + 2 < words && own_frame(owner, t.word(s, owner, at + 2, kStart))) return "";
+  return w == 0 ? "a counted position on an end word" : "a counted position on a command word";
+}
+
+// The first counted position (kCounted) that is refused, by character.
+constexpr Fault counted_positions_fault(const Tables& t) {
+  for (int ch = 0; ch < kCharacters; ++ch) {
+    const int owner = t.owner(ch);
+    for (const Counted& c : kCounted) {
+      if (c.ch == kNonBosses ? is_boss(ch) || c.slot >= t.first(ch) : c.ch != ch) continue;
+      if (c.table == 2 && c.slot >= t.second(ch)) return {ch, 2, c.slot, "a slot the code counts in is missing", c.part};
+      const Script s = c.table == 1 ? t.slot(ch, c.slot) : t.entry(ch, c.slot);
+      if (const std::string_view why = counted_fault(t, s, owner, c); !why.empty()) return {ch, c.table, c.slot, why, c.part};
+    }
+  }
+  return {};
+}
+
 // The first broken rule: every character's tables are his set owner's (one set, one size), the
 // first table has slots and its slot 0 is the stance, every slot plays a sound script or is
 // empty, the code's needs of each slot it plays are met, crouching frames crouch, and the second
@@ -1210,5 +1311,6 @@ constexpr Fault check(const Tables& t = {}) {
 static_assert(check().rule.empty(), "animation tables break a rule: see check()");
 // Apart from check(): each has its own compile-time step budget.
 static_assert(pairing_fault({}).rule.empty(), "a thrower and his victim's paired parts do not pair: see pairing_fault()");
+static_assert(counted_positions_fault({}).rule.empty(), "a counted position is refused: see counted_positions_fault()");
 
 }  // namespace vz::content::anims

@@ -21,9 +21,11 @@ namespace vz::tools::datagen {
 std::string animation_problem(const content::anims::Tables& anims) {
   content::anims::Fault f = content::anims::check(anims);
   if (f.rule.empty()) f = content::anims::pairing_fault(anims);
+  if (f.rule.empty()) f = content::anims::counted_positions_fault(anims);
   if (f.rule.empty()) return "";
   return "fighter " + std::to_string(f.ch) + " (" + std::string(content::characters::kTable[size_t(f.ch)].name) +
-         "), table " + std::to_string(f.table) + ", slot " + std::to_string(f.slot) + ": " + std::string(f.rule);
+         "), table " + std::to_string(f.table) + ", slot " + std::to_string(f.slot) +
+         (f.part ? ", part " + std::to_string(f.part) : std::string()) + ": " + std::string(f.rule);
 }
 
 std::vector<DataFile> make_data_set(const content::anims::Tables& anims) {

@@ -13,6 +13,11 @@
 #include "game/finishing/grimtides_0_8.h"
 #include "game/kernel/background.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fx_art.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/round_services.h"
 #include "source/machine/hash.h"
@@ -131,6 +136,83 @@ TEST_F(Grimtides08, HalvorsFreezeTickByTick) {
   // 36 ticks of shakes, 32, the rest of part 1 at 4 (2 frames), part 2 at 2 (2 frames), 24.
   EXPECT_EQ(completed, 36u + 36u + 32u + 8u + 4u + 24u);
   EXPECT_TRUE(od(1).oflags2 & kInviso);
+}
+
+// Vaelis's scream rip: the ripped body slides off (0.5 px a tick while it shakes, 0.625 for 20
+// ticks) and goes; the skeleton (the shape-shifter's own one) stays in Vaelis's colours where he
+// stood, and four bursts of seven drips of his blood fall around her.
+TEST_F(Grimtides08, TheScreamRipLeavesTheVictimsSkeletonAndHisBlood) {
+  struct Case {
+    i16 victim;
+    const GameArray<u32, 4>* skeleton;
+  };
+  const Case cases[] = {{5, &a_normal_skel}, {11, &a_ir_skel}, {12, &a_normal_skel}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.victim);
+    fresh(6, c.victim);
+    const i32 victim_x = obj_x(od(1));
+    const i16 skel_dx = static_cast<i16>(ochar_skel_offsets.get(static_cast<u32>(c.victim)));
+    start(1, 6);
+    u32 slow = 0, fast = 0;
+    for (u32 k = 1; k <= 640; ++k) {
+      ASSERT_NO_THROW(frame()) << last_code_fault();
+      slow += p2_xvel.get() == 0x8000;
+      fast += p2_xvel.get() == 0xA000;
+    }
+    EXPECT_EQ(slow, 36u);
+    EXPECT_EQ(fast, 20u);
+    EXPECT_EQ(p2_xvel.get(), 0);
+    EXPECT_TRUE(od(1).oflags2 & kInviso) << "the ripped body is gone";
+    u32 skel = 0, drips = 0;
+    for (u32 q = objlst.get(); q; q = obj(q).olink) {
+      if (obj(q).oshape == rd32(c.skeleton->addr() + 8)) skel = q;
+      if (q != o(1) && obj(q).oid == od(1).oid) ++drips;
+    }
+    ASSERT_NE(skel, 0u) << "no skeleton showing its last frame";
+    EXPECT_EQ(obj(skel).oid, od(0).oid);
+    // On him, moved by his offset (mirrored: he faces the winner), give or take the shake.
+    EXPECT_NEAR(obj_x(obj(skel)), victim_x - skel_dx, 3);
+    EXPECT_EQ(drips, 28u);
+    // Its process parked, still holding the script its pairing names (the scripts look alike).
+    u32 script_at = 0;
+    for (u32 q = active.get(); q; q = proc(q).plink)
+      if (parked(q) && proc(q).pa11 == o(0)) script_at = proc(q).pa9;
+    EXPECT_GE(script_at, c.skeleton->addr());
+    EXPECT_LE(script_at, c.skeleton->addr() + 16);
+  }
+}
+
+// The three remains entries: only one turns the victim to the winner, two point the camera at
+// him; each leaves him invisible after 18 ticks with a remains object in the winner's id.
+TEST_F(Grimtides08, TheRemainsEntriesFaceAndCentreAsTheyAreNamed) {
+  struct Case {
+    const CodePoint* entry;
+    bool faces, centres;
+  };
+  const Case cases[] = {{&a_r_remains, false, false}, {&a_r_remains_facing, true, true},
+                        {&a_r_remains_centred, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(code_name(c.entry->address()));
+    fresh(3, 5);
+    // The victim looks away from the winner; no camera process yet.
+    as(1);
+    face_opponent();
+    flip_multi();
+    const bool looked_away = od(1).oflags & kFlipX;
+    rA0 = kScrollProcId;
+    dallprc();
+    as(0);
+    rA7 = c.entry->address();
+    takeover_him();
+    for (u32 k = 0; k < 20; ++k) frame();
+    EXPECT_EQ(static_cast<bool>(od(1).oflags & kFlipX), looked_away != c.faces);
+    EXPECT_EQ(count_id(kScrollProcId), c.centres ? 1u : 0u);
+    EXPECT_TRUE(od(1).oflags2 & kInviso);
+    u32 remains = 0;
+    for (u32 q = objlst.get(); q; q = obj(q).olink)
+      if (q != o(0) && q != o(1) && obj(q).oid == od(0).oid) ++remains;
+    EXPECT_EQ(remains, 1u);
+  }
 }
 
 // Pools used up at the moment pieces and the kiss are made: the script goes on without them.

@@ -233,6 +233,23 @@ TEST(DataSet, RefusesBrokenAnimationTablesAndKeepsTheOldSet) {
           return an::script_word(s, owner, i, start);
         }},
        "fighter 0 (TAVRO), table 1, slot 38: the thrown part does not end with the thrower's paired part"},
+      // Positions the throws count to, and the parts they play.
+      {"a boss slam's frame turned into a command",
+       {.word = [](an::Script s, int owner, int i, uint32_t start) -> uint32_t {
+          return s == an::Script::thrown && i == 12 ? an::kFlipCommand : an::script_word(s, owner, i, start);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 44, part 3: a counted position on a command word"},
+      {"Zorrin's victims without the parts he plays",
+       {.slot = [](int ch, int slot) { return slot == 57 ? an::Script::flip : an::slot_script(ch, slot); }},
+       "fighter 0 (TAVRO), table 1, slot 57, part 3: a part the code reads is missing"},
+      {"the repeated slam's victims with three paired frames",
+       {.slot = [](int ch, int slot) {
+          return slot == 40 ? an::Script::thrown : ch == 2 && slot == 35 ? an::Script::grab : an::slot_script(ch, slot);
+        }},
+       "fighter 0 (TAVRO), table 1, slot 40, part 1: a counted position in another part"},
+      {"the back-breaker's drop on the stance",
+       {.entry = [](int ch, int entry) { return ch == 34 && entry == 5 ? an::Script::stance : an::second_script(ch, entry); }},
+       "fighter 34 (MORV), table 2, slot 5, part 1: a counted position on a command word"},
       {"a shared table longer than its set's",
        {.second = [](int ch) { return ch == 14 ? 18 : an::second_slots(ch); }},
        "table 2, slot 17: second table longer than the set's"},
