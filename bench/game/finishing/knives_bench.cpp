@@ -1,5 +1,5 @@
-// One dispatch pass at the peak of Zophira's knives: her finishing move has thrown its knives
-// and every one of them is in flight, the most processes the finishing moves keep. Baseline in
+// One dispatch pass at the peak of Zophira's knives: her finishing move has thrown most of its
+// knives and they fill the pool beside the fighters' own processes. Baseline in
 // the same run: the kernel's dispatch pass over 168 processes that wake, count and sleep;
 // `vs_pass168` is the knives' pass over it. Each timed pass starts from the same saved game
 // memory.
@@ -25,8 +25,8 @@ u32 count_processes(u16 id, bool all) {
   return n;
 }
 
-// Zophira's first Grimtide on Dunvar, played to the tick with the most knife processes (each
-// knife and its picture's idle process).
+// Zophira's first Grimtide on Dunvar, played to the tick with the most processes of the knives'
+// id (the knives in flight and in the victim, the thrower, the bleeder).
 struct Peak {
   u32 tick = 0, knives = 0, processes = 0;
 };
