@@ -1629,6 +1629,8 @@ VZ_ROUTINE(dorin_old_grimtide_1) {
   VZ_JSRP(a_do_zap);
   VZ_SLEEP(kZapWindow);
   if (f_death.get() == kFinishNone) VZ_JUMP(a_refused_finish);
+  // The bite leaves the kind at 1: completed here, or the round would wait out its whole window.
+  done();
   VZ_JUMP(a_victory_animation);
 }
 

@@ -193,6 +193,8 @@ constexpr Words words_of(int ch, int s) {
   if (list_owner(ch) == 7 && s == 0x11) w.hit = 60;
   if (list_owner(ch) == 18 && s == 0x18) w.hit = 118;
   if (list_owner(ch) == 9 && s == 0x11) w.hit = 69;
+  // The old Dorin Vey's shot bites at the throat: its hit tests for his finishing move's mark.
+  if (ch == 33 && s == 0x10) w.hit = 144;
   if (boss(ch)) {
     const int slot = boss_slot(ch, s);
     if (slot >= 0) w.hit = uint8_t(slot);

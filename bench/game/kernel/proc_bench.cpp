@@ -6,20 +6,12 @@
 
 #include <chrono>
 
+#include "bench/game/kernel/ticker_pool.h"
 #include "game/kernel/proc.h"
 #include "source/machine/machine.h"
 
 namespace vz {
 namespace {
-
-VZ_ROUTINE(ticker) {
-  VZ_BEGIN(ticker);
-  for (;;) {
-    ++rA10;
-    VZ_SLEEP(1);
-  }
-  VZ_END;
-}
 
 VZ_ROUTINE(leaf) {
   VZ_BEGIN(leaf);
@@ -35,17 +27,6 @@ VZ_ROUTINE(caller) {
     VZ_SLEEP(1);
   }
   VZ_END;
-}
-
-void fill(u32 at) {
-  machine_boot();
-  pinit();
-  for (u32 i = 0; i < kProcCount; ++i) {
-    rA13 = active.addr();
-    rA1 = i;
-    rA7 = at;
-    getprc();
-  }
 }
 
 // The baseline: touching each record's sleep count as the walk does.

@@ -12,6 +12,10 @@
 #include "game/finishing/grimtides_0_8.h"
 #include "game/finishing/grimtides_17_36.h"
 #include "game/finishing/grimtides_9_19.h"
+#include "game/fighters/control.h"
+#include "game/fighters/strike_check.h"
+#include "game/specials/projectiles.h"
+#include "source/machine/code.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/background.h"
 #include "game/kernel/char_lookup.h"
@@ -202,6 +206,66 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
       EXPECT_EQ(f_death.get(), kFinishNone);
     }
     EXPECT_TRUE(od(0).oflags2 & kShadow) << "the holder poses either way";
+  }
+}
+
+// The old Dorin Vey's first: his shot's hit tests for the bite, and only a player can steer it to
+// the throat (104 to 118 px over the ground); the computer's flies level, the finish refused.
+TEST_F(Grimtides1736, DorinVeysOldShotKillsOnlyWhenSteeredToTheThroat) {
+  fresh(33, 5);
+  as(0);
+  rA0 = 0x10;
+  call(a_get_char_stk);
+  EXPECT_EQ(read_strike_row(rA0).reactions >> 8, 144);
+  EXPECT_EQ(code_name(reaction_slot(144)), "r_bite_test");
+  struct Case {
+    const char* what;
+    bool human, steer;
+    bool killed;
+  } const cases[] = {{"a player steers it to his throat", true, true, true},
+                     {"a player leaves it level", true, false, false},
+                     {"the computer's flies level", false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh(33, 5, 270);
+    if (c.human) fd(0).pflags = static_cast<i16>(fd(0).pflags | kFlagHuman);
+    // A tall victim: the shot reaches him at any height.
+    DispObj& v = od(1);
+    v.oanioffx = v.oanioffy = 0;
+    v.osizex = 40;
+    v.osizey = 200;
+    set_obj_y(v, kGround - 200);
+    switch_word.set(~0u);
+    start(1, 33);
+    u32 hit_at = 0, seen = 0;
+    i32 hit_height = 0;
+    for (u32 k = 1; k <= 200; ++k) {
+      const u32 shot = find_id(kProjIdP1);
+      const u32 pic = shot ? proc(shot).pa8 : 0;
+      // Let go 90 px up (the test art is small): a few ticks of steering climb to the throat.
+      if (pic && !seen) {
+        seen = k;
+        set_obj_y(obj(pic), kGround - 90);
+      }
+      u32 stick = 0;
+      if (pic && c.steer) {
+        // Aim for 111 px up, easing off as it climbs.
+        const i32 up = kGround - obj_y(obj(pic)), climb = -obj(pic).oyvel / 0x10000;
+        const i32 push = 111 - up - 6 * climb;
+        stick = push > 1 ? kStickUp : push < -1 ? kStickDown : 0;
+      }
+      switch_word.set(~stick);
+      frame();
+      if (pic && !hit_at && proj(shot).paction == kActProjStruck) {
+        hit_at = k;
+        hit_height = kGround - obj_y(obj(pic));
+      }
+    }
+    EXPECT_NE(hit_at, 0u) << "the shot reached him";
+    EXPECT_EQ(hit_height >= 104 && hit_height <= 118, c.killed) << hit_height;
+    EXPECT_EQ(f_death.get(), c.killed ? kFinishComplete : kFinishNone) << "completed, or refused";
+    EXPECT_EQ(test::wake_name(p(1)).find("bat_bite") != std::string::npos || (od(1).oflags2 & kInviso), c.killed)
+        << test::wake_name(p(1));
   }
 }
 

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/control.h"
+#include "game/kernel/switches.h"
+#include "game/specials/conditions.h"
 #include "tests/game/specials/zap_duel.h"
 
 namespace vz::test {
@@ -153,6 +156,85 @@ TEST_F(Arcs, TheOldDorinVeysShotBouncesOffABlock) {
   EXPECT_EQ(std::abs(obj(pic).oyvel), 0x50000);
   fight_frames(60);
   EXPECT_EQ(projectile(), 0u);
+}
+
+// Each tick of its flight a player's stick turns the shot's climb by 0.625 px/tick (up over
+// down); the computer's flies level, rising to 112 px over the ground only in a finishing move.
+TEST_F(Arcs, TheOldDorinVeysShotIsSteeredByAPlayersStickOnly) {
+  struct Case {
+    const char* what;
+    bool human;
+    u32 stick;
+    i16 death;
+    i32 above;  // the shot's height over the ground line
+    i32 step;   // its y speed's change in a tick
+    i32 vel;    // the computer's y speed (players: unchecked)
+  } const cases[] = {
+      {"a player's up lifts it", true, kStickUp, 0, 40, -0xA000, 0},
+      {"a player's down drops it", true, kStickDown, 0, 40, 0xA000, 0},
+      {"up wins over down", true, kStickUp | kStickDown, 0, 40, -0xA000, 0},
+      {"no stick: level", true, 0, 0, 40, 0, 0},
+      {"a player steers in his finishing move too", true, kStickDown, 1, 111, 0xA000, 0},
+      {"the computer's ignores the stick", false, kStickUp, 0, 40, 0, 0},
+      {"the computer's rises in a finishing move", false, 0, 1, 111, 0, -0x1A000},
+      {"up to 112 px over the ground", false, 0, 1, 112, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    if (!c.human) fd(0).pflags = static_cast<i16>(fd(0).pflags & ~kFlagHuman);
+    switch_word.set(~c.stick);
+    f_death.set(c.death);
+    throw_row(53, 33, 5, 300);
+    ASSERT_LT(until_projectile(), 80u);
+    const u32 pic = picture();
+    i32 vel[2];
+    for (i32& v : vel) {
+      set_obj_y(obj(pic), kGround - c.above);
+      fight_frame();
+      v = obj(pic).oyvel;
+    }
+    EXPECT_EQ(obj(pic).oxvel, 0xC0000);
+    EXPECT_EQ(vel[1] - vel[0], c.step);
+    if (!c.human) {
+      EXPECT_EQ(vel[1], c.vel);
+    }
+  }
+}
+
+// The old Morv's shot standing and in the air: a hand picture on him while he throws, the shot a
+// picture of its own at 8 px/tick, the hand gone when he is done; only the air throw stamps its
+// time. On contact the shot creeps on at 1 px/tick and goes.
+TEST_F(Arcs, TheOldMorvsShotFliesApartFromItsHandPicture) {
+  for (const u32 row : {54u, 59u}) {
+    SCOPED_TRACE(row);
+    fresh();
+    const i16 stamp = l_zap.get(0);
+    throw_row(row, 34, 5, 300);
+    u32 hand = 0;
+    for (u32 t = 0; t < 80 && !projectile(); ++t) {
+      fight_frame();
+      if (const u32 s = anim_fields(p(0)).pslave) hand = s;
+    }
+    ASSERT_NE(projectile(), 0u);
+    ASSERT_NE(hand, 0u) << "a hand picture on the thrower";
+    const u32 pp = projectile(), shot = picture();
+    EXPECT_NE(shot, hand);
+    EXPECT_EQ(+pdata<FighterData>(pp).popp_proc, p(1)) << "his opponent copied from the thrower";
+    fight_frame();
+    EXPECT_EQ(obj(shot).oxvel, 0x80000);
+    zap_answers().connect_from = static_cast<i32>(zap_answers().checks);
+    fight_frame();
+    EXPECT_EQ(obj(shot).oxvel, 0x10000);
+    u32 t = 0;
+    while (!zap_duel_returned && t++ < 120) fight_frame();
+    ASSERT_TRUE(zap_duel_returned);
+    EXPECT_EQ(+anim_fields(p(0)).pslave, 0u) << "the hand is gone";
+    for (u32 q = objlst.get(); q; q = obj(q).olink) EXPECT_NE(q, hand) << "the hand is out of the list";
+    EXPECT_EQ(l_zap.get(0) != stamp, row == 59) << "only the air throw stamps";
+    fight_frames(40);
+    EXPECT_EQ(projectile(), 0u);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "game/fighters/special_reactions.h"
@@ -95,6 +96,45 @@ TEST_F(Copies, TheAlterEgoThrowsAnyoneButABossOrABlocker) {
     fight_frames(60);
     EXPECT_TRUE(zap_duel_returned);
   }
+}
+
+// After its throw the copy runs on at 13 px a tick and goes only once off the screen, taking its
+// idle process with it.
+TEST_F(Copies, TheAlterEgoRunsOffTheScreenAfterItsThrow) {
+  throw_row(49, 23, 5, 200);
+  ASSERT_LT(until_projectile(), 80u);
+  const u32 pp = projectile(), pic = picture();
+  const u32 keeper = static_cast<u32>(obj(pic).ograv);
+  ASSERT_TRUE(is_active_process(keeper));
+  zap_answers().connect_from = static_cast<i32>(zap_answers().checks) + 2;
+  bool held = false, running = false;
+  i32 last_x = 0, last_vel = 0;
+  u32 t = 0, run_ticks = 0;
+  for (; t < 300 && projectile() == pp; ++t) {
+    const i32 x = obj_x(obj(pic));
+    fight_frame();
+    if (projectile() != pp) break;
+    held |= !parked(1);
+    if (held && !running && std::abs(obj(pic).oxvel) == 0xD0000) running = true;
+    if (running) {
+      EXPECT_EQ(std::abs(obj(pic).oxvel), 0xD0000) << "tick " << t;
+      if (run_ticks++) {
+        EXPECT_EQ(std::abs(obj_x(obj(pic)) - x), 13) << "tick " << t;
+      }
+      last_x = obj_x(obj(pic));
+      last_vel = obj(pic).oxvel;
+    }
+  }
+  ASSERT_TRUE(held) << "it threw him";
+  ASSERT_TRUE(running) << "it ran on";
+  EXPECT_EQ(projectile(), 0u);
+  const i32 left = static_cast<i32>(worldtlx.get() >> 16);
+  if (last_vel > 0) {
+    EXPECT_GE(last_x, left + 400) << "gone past the right edge";
+  } else {
+    EXPECT_LT(last_x, left) << "gone past the left edge";
+  }
+  EXPECT_FALSE(is_active_process(keeper)) << "its idle process went with it";
 }
 
 TEST_F(Copies, TheSteeredVictimKeepsWithinHisLimits) {
