@@ -44,9 +44,10 @@ constexpr u32 kDeathGroup = 9, kVoiceFighters = 14;
 constexpr u32 kFirstArena = 14, kShowArena = 16, kArenaTicks = 8, kArenaRounds = 2;
 constexpr u32 kUnlockWait = 64, kLineGap = 112, kFailTicks = 96, kShortFailTicks = 160, kEndWait = 3;
 constexpr u32 kShowFx = 31;
-constexpr i32 kTitleX = 192, kTitleY = 52, kGameOverY = 16, kFirstLineY = 48, kSecondLineY = 64, kIncorrectY = 224;
+constexpr i32 kGameOverY = 16, kFirstLineY = 48, kSecondLineY = 64, kIncorrectY = 224;
 
-const GameString uzk_title{"uzk_title", cec::kTitle.data()};
+const GameString uzk_title_1{"uzk_title_1", cec::kTitle[0].data()};
+const GameString uzk_title_2{"uzk_title_2", cec::kTitle[1].data()};
 const GameString uzk_game_over{"uzk_game_over", cec::kGameOver.data()};
 const GameString uzk_unlock_1{"uzk_unlock_1", cec::kUnlockFirst.data()};
 const GameString uzk_unlock_2{"uzk_unlock_2", cec::kUnlockSecond.data()};
@@ -209,8 +210,11 @@ VZ_ROUTINE(enter_uzk) {
   display_on();
   rA0 = red_grad_pal.addr();
   VZ_JSRP(a_do_the_grad_thang);
-  rA8 = uzk_title.addr();
-  rA9 = packed(kTitleX, kTitleY);
+  rA8 = uzk_title_1.addr();
+  rA9 = packed(160, kUzkTitleY);
+  VZ_JSRP(a_p15_centered);
+  rA8 = uzk_title_2.addr();
+  rA9 = packed(160, kUzkTitleY + kUzkTitleStep);
   VZ_JSRP(a_p15_centered);
   spawn(kUzkCountdownId, a_uzk_countdown);
   rA8 = uzk_game_over.addr();

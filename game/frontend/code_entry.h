@@ -20,6 +20,7 @@ constexpr i32 kUzkCountW = 22, kUzkCountH = 20, kUzkCountY = 183, kUzkDigitY = 1
 constexpr u32 kUzkDigitTicks = 64, kUzkFastDigitTicks = 4;
 constexpr u32 kUzkFastBit = 0x40000;  // switch word bit (active low) that hurries the countdown
 constexpr u32 kUzkFailChance = 50;    // per mille: the short failure
+constexpr i32 kUzkTitleY = 42, kUzkTitleStep = 18;
 constexpr u32 kUzkPoseX = 199, kUzkPoseTicks = 64, kUzkShowTicks = 512;
 
 // Stored words by row: each symbol's value plus its position in the code.

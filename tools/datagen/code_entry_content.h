@@ -20,8 +20,9 @@ inline constexpr std::array<std::array<uint8_t, kCodeLength>, kHiddenFighters> k
     {9, 0, 3, 6, 6, 2, 8, 1, 4, 5},
 }};
 
-// The 15-point title, the small-font texts.
-inline constexpr std::string_view kTitle = "ENTER AN ULTIMATE ZELKOR KODE";
+// The 15-point title, in two lines (one would be wider than the screen), then the small-font
+// texts.
+inline constexpr std::array<std::string_view, 2> kTitle = {"ENTER AN ULTIMATE", "ZELKOR KODE"};
 inline constexpr std::string_view kGameOver = "GAME OVER";
 inline constexpr std::string_view kUnlockFirst = "FROM THIS POINT ON....";
 inline constexpr std::string_view kUnlockSecond = "I AM AT YOUR CONTROL";

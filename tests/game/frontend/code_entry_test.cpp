@@ -154,7 +154,8 @@ TEST_F(CodeEntry, RowsAppearForTheLockedFightersAtTheirHeights) {
         EXPECT_LE(x, 43 + 232);
       }
     }
-    EXPECT_TRUE(showing(std::string(cec::kTitle) + "@192,52"));
+    EXPECT_TRUE(showing(std::string(cec::kTitle[0]) + "@160,42"));
+    EXPECT_TRUE(showing(std::string(cec::kTitle[1]) + "@160,60"));
     EXPECT_TRUE(showing(std::string(cec::kGameOver) + "@160,16"));
   }
 }
@@ -311,14 +312,15 @@ TEST_F(CodeEntry, AWrongCodeSaysSoAndReturns) {
   }
 }
 
-// Every text of the screen can be drawn: each letter has a glyph in its font.
-TEST(CodeEntryTexts, EveryLetterHasAGlyphInItsFont) {
+// Every text of the screen can be drawn: each letter has a glyph in its font, and the line,
+// centred on the screen, fits on it.
+TEST_F(CodeEntry, EveryTextHasItsGlyphsAndFitsOnTheScreen) {
   const struct {
     std::string_view text;
     const GameArray<u32, 59>* font;
-  } texts[] = {{cec::kTitle, &zr15font},          {cec::kGameOver, &tamsy_small_font},
-               {cec::kUnlockFirst, &tamsy_small_font}, {cec::kUnlockSecond, &tamsy_small_font},
-               {cec::kIncorrect, &tamsy_small_font}};
+  } texts[] = {{cec::kTitle[0], &zr15font},            {cec::kTitle[1], &zr15font},
+               {cec::kGameOver, &tamsy_small_font},    {cec::kUnlockFirst, &tamsy_small_font},
+               {cec::kUnlockSecond, &tamsy_small_font}, {cec::kIncorrect, &tamsy_small_font}};
   for (const auto& t : texts) {
     SCOPED_TRACE(std::string(t.text));
     for (char c : t.text) {
@@ -327,6 +329,9 @@ TEST(CodeEntryTexts, EveryLetterHasAGlyphInItsFont) {
       ASSERT_GE(code, kTextFirstCode);
       EXPECT_NE(t.font->get(code - kTextFirstCode), 0u) << "no glyph for '" << c << "'";
     }
+    const u32 at = mem.reserve("code entry text", static_cast<u32>(t.text.size()) + 1, 1);
+    wr_string(at, std::string(t.text).c_str());
+    EXPECT_LE(text_width(t.font->addr(), at), 320u);
   }
 }
 
