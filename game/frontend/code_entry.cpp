@@ -137,9 +137,10 @@ bool pose_alive(u32 p) {
   return false;
 }
 
-// The show's arena `n` with its background process.
+// The show's arena `n` with its background process, over a fresh heap with the screens' sound
+// bank (its sounds 0 and 1 go with every arena), the misc art and the fonts.
 void show_arena(u32 n) {
-  host_reset_all();
+  screen_loads(false);
   rA2 = n;
   host().LoadBackground();
   curback.set(static_cast<i16>(n));
@@ -270,12 +271,7 @@ VZ_ROUTINE(enter_uzk) {
       VZ_SLEEP(kArenaTicks);
       murder_myoinit();
     }
-  screen_loads(false);
-  rA2 = kShowArena;
-  host().LoadBackground();
-  curback.set(static_cast<i16>(kShowArena));
-  rA11 = kShowArena;
-  do_a11_background();
+  show_arena(kShowArena);
   rA3 = kSndShowMusic;
   send_code_a3();
   rA8 = uzk_unlock_1.addr();
