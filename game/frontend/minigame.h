@@ -70,7 +70,5 @@ VZ_DECLARE(mg_stars_proc);
 VZ_DECLARE(mg_sway_proc);
 VZ_DECLARE(mg_alien_proc);  // rA8 the alien, rA9 its formation row
 VZ_DECLARE(mg_bomb_proc);   // rA8 the bomb
-// The palette-gradient backdrop (jsrp, rA0 the palette).
-VZ_DECLARE(do_the_grad_thang);
 
 }  // namespace vz

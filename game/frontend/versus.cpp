@@ -68,16 +68,6 @@ const GameArray<u8, kVersusCharacters * kRecordBytes> versus_records{"versus_rec
 const GameArray<u32, 6> code_boxes{"code_boxes"};
 const GameVar<i16>* const kCombo[6] = {&combo_1, &combo_2, &combo_3, &combo_4, &combo_5, &combo_6};
 
-// A box shows value v: its symbol with the symbol's own palette (the word after its header).
-void show_symbol(u32 box, i16 v) {
-  if (!box) return;
-  const u32 f = vc::kFirstSymbol + static_cast<u32>(v);
-  versus_show(box, f);
-  obj(box).ofiller = v;
-  const u32 hdr = frame_header_addr(vc::frame_ref(f));
-  obj(box).opal = hdr ? static_cast<i16>(rd16(hdr + kHeaderPaletteOffset)) : 0;
-}
-
 bool is_boss(i16 ch) {
   for (i16 b : kBosses)
     if (b == ch) return true;
@@ -165,6 +155,15 @@ u32 versus_picture(u32 ref, i32 x, i32 y, i32 z, u32 head) {
   return o;
 }
 
+void show_code_symbol(u32 box, i16 v) {
+  if (!box) return;
+  const u32 f = vc::kFirstSymbol + static_cast<u32>(v);
+  versus_show(box, f);
+  obj(box).ofiller = v;
+  const u32 hdr = frame_header_addr(vc::frame_ref(f));
+  obj(box).opal = hdr ? static_cast<i16>(rd16(hdr + kHeaderPaletteOffset)) : 0;
+}
+
 void versus_show(u32 o, u32 frame) {
   if (!o) return;
   obj(o).oshape = vc::frame_ref(frame);
@@ -238,7 +237,7 @@ VZ_ROUTINE(code_entry) {
     const u32 o = versus_picture(vc::frame_ref(vc::kFirstSymbol), kPanelX + 2 + kBoxStep * static_cast<i32>(b),
                                  kPanelY + 2, kBoxZ, objlst2.addr());
     code_boxes.set(b, o);
-    show_symbol(o, 0);
+    show_code_symbol(o, 0);
   }
   if (gstate.get() == kStateAttract) VZ_SUCIDE;
   f_novel.set(0);
@@ -254,7 +253,7 @@ VZ_ROUTINE(code_entry) {
         const u32 o = code_boxes.get(b);
         const i16 v = code_box_step(o ? obj(o).ofiller : kCombo[b]->get(), step);
         kCombo[b]->set(v);
-        show_symbol(o, v);
+        show_code_symbol(o, v);
       }
     }
   }

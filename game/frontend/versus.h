@@ -35,6 +35,9 @@ u32 counter_digits(i32 battles, u32 digits[3]);
 u32 versus_picture(u32 ref, i32 x, i32 y, i32 z, u32 head);
 // Object `o` shows frame `frame` of the versus art.
 void versus_show(u32 o, u32 frame);
+// A code box shows value v (0..9): its symbol with the symbol's own palette (the word after its
+// header); the value is kept in the box's first free field.
+void show_code_symbol(u32 box, i16 v);
 void build_huge_left();   // rA10 character id: slides in from the left
 void build_huge_right();  // ... the mirrored twin from the right
 VZ_DECLARE(vz_bat_signal);

@@ -38,4 +38,9 @@ extern const GameVar<i16> vey_box_state;
 extern const GameVar<i16> morv_box_state;
 extern const GameVar<i16> zorr_box_state;
 
+// The palette-gradient backdrop of the post-game screens (jsrp, rA0 the palette) and its red
+// palette: a count word, then 15-bit colours.
+VZ_DECLARE(do_the_grad_thang);
+extern const GameArray<u16, 2> red_grad_pal;
+
 }  // namespace vz

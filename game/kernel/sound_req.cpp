@@ -192,9 +192,13 @@ void triple_sound() {
 }
 
 void group_sound() {
-  if (f_nosound.get() || !rA8 || rA0 >= kSoundGroups) return;
-  i32 who = character_of(rA8);
-  if (who < 0) return;
+  if (!rA8) return;
+  group_sound_char(character_of(rA8));
+}
+
+void group_sound_char(i32 who) {
+  if (f_nosound.get() || rA0 >= kSoundGroups) return;
+  if (who < 0 || who >= static_cast<i32>(kCharacters)) return;
   i16 set = voice_sets.get(static_cast<u32>(who));
   if (set < 0 || set >= static_cast<i16>(kVoiceSets)) return;
   u32 list = (sSoundSet.get() == 0 ? group_table : group_table_reduced).get(rA0);

@@ -37,6 +37,7 @@ extern const GameArray<u32, kCharacters> ochar_sound_table_reduced;
 void send_code_a3();         // rA3 request word
 void triple_sound();         // rA0 index; rC = 1
 void group_sound();          // rA0 group, rA8 object
+void group_sound_char(i32 who);  // rA0 group, of character id `who` (no object)
 void his_group_sound();      // rA0 group; the opponent's object of the running process
 void ochar_sound();          // rA0 fighter sound number, rA8 object; rC = 1
 void his_ochar_sound();      // rA0, with the opponent's fighter lent to rA8

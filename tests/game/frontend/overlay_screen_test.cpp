@@ -59,25 +59,6 @@ class OverlayOnScreen : public test::SecondListOnScreen {
     prcdsp();
     display();
   }
-  // The columns of row y that the frame drew.
-  std::string row(int y) {
-    std::string s;
-    for (int x = 0; x < 320; ++x) s += px()[y * 320 + x] == kGround ? '.' : '#';
-    return s;
-  }
-  void write_picture(const char* path) {
-    std::FILE* f = std::fopen(path, "wb");
-    ASSERT_NE(f, nullptr);
-    std::fprintf(f, "P6\n320 240\n255\n");
-    for (int i = 0; i < 320 * 240; ++i) {
-      const u16 p = px()[i];
-      const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
-                                    static_cast<unsigned char>(((p >> 5) & 63) << 2),
-                                    static_cast<unsigned char>((p & 31) << 3)};
-      std::fwrite(rgb, 1, 3, f);
-    }
-    std::fclose(f);
-  }
 };
 
 TEST_F(OverlayOnScreen, EnergyBarsDrawTheirShownLengthPlayerTwosFromTheRight) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "dov/dov.h"
 #include "game/kernel/objects.h"
 #include "source/data/heap.h"
@@ -58,6 +61,26 @@ class SecondListOnScreen : public KernelTest {
   void frame() {
     render::MyClearSysMemDC(px(), kGround);
     render::DrawFrame(dc_);
+  }
+  // The columns of row y that the frame drew ('#') or left on the ground ('.').
+  std::string row(int y) {
+    std::string s;
+    for (int x = 0; x < 320; ++x) s += px()[y * 320 + x] == kGround ? '.' : '#';
+    return s;
+  }
+  // The frame as a 24-bit PPM picture.
+  void write_picture(const char* path) {
+    std::FILE* f = std::fopen(path, "wb");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "P6\n320 240\n255\n");
+    for (int i = 0; i < 320 * 240; ++i) {
+      const u16 p = px()[i];
+      const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
+                                    static_cast<unsigned char>(((p >> 5) & 63) << 2),
+                                    static_cast<unsigned char>((p & 31) << 3)};
+      std::fwrite(rgb, 1, 3, f);
+    }
+    std::fclose(f);
   }
 
   DOVDC* dc_ = nullptr;
