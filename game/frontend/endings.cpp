@@ -560,6 +560,7 @@ void ending_image(u32 ref, i32 x) {
   DispObj& o = obj(rA8);
   set_obj_x(o, x);
   set_obj_y(o, kPictureY);
+  o.opal = 0;  // the picture's headers carry no palette word: both images use the file's first
   set_noscroll();
   obj_insert(baklst2.addr(), rA8);
 }

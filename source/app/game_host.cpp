@@ -44,6 +44,10 @@ namespace {
 // The recording being played, for the game entry.
 const Recording* g_replay = nullptr;
 
+// The treasure option the game starts with: attract mode clears its cell on the first entry,
+// before the first frame, so the recording notes the option, not the cell.
+u32 treasure_option() { return g_replay ? g_replay->treasure : shell::btreasure; }
+
 }  // namespace
 
 void GameHost::replay(const Recording* r) {
@@ -69,7 +73,7 @@ void GameHost::note_frame() {
       SetRand(replay_->seed_a);
       SetRand2(replay_->seed_b);
     }
-    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, btreasure.get()))
+    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, treasure_option()))
       stop_on_write_error("the recording " + recording_->error());
   }
   if (recording_ && !recording_->frame(PadData.get())) stop_on_write_error("the recording " + recording_->error());
@@ -155,7 +159,7 @@ int vz_main() {
     sound::SetNetworkGame(true);
   }
   start_game_host();
-  btreasure.set(g_replay ? g_replay->treasure : shell::btreasure);
+  btreasure.set(treasure_option());
   if (g_replay) b1Butt.set(g_replay->b1Butt);
   warmset();
   return 1;

@@ -288,6 +288,9 @@ struct ResidentArt {
 // (their frame headers are the arena content's, tools/datagen/arena_content.h).
 inline constexpr ResidentArt kFlooredBackground = {6, 0, 0, 2};
 inline constexpr ResidentArt kFloorlessBackground = {5, 0, 0, 2};
+// The picture endings' background shares the free pages with an ending picture and misc art.
+inline constexpr int kEndingPictureBackground = 43;
+inline constexpr ResidentArt kEndingBackgroundArt = {4, 0, 0, 2};
 // Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into, the fonts'
 // frame headers (the kernel content's font layout), the effects' pictures on its 8-bit page
 // (tools/datagen/fx_content.h) and the match overlay's on a second 4-bit page
@@ -310,7 +313,9 @@ inline constexpr ResidentArt kSelectArt = {5, 0, 64, 0x39};
 constexpr bool is_background_file(int id) { return id >= kFileBackground && id < kFileMap; }
 constexpr bool resident_art(int id, ResidentArt& art) {
   if (is_background_file(id)) {
-    art = file_kind(id) == BgKind::floorless ? kFloorlessBackground : kFlooredBackground;
+    art = id == kBgDatTable[kEndingPictureBackground]   ? kEndingBackgroundArt
+          : file_kind(id) == BgKind::floorless ? kFloorlessBackground
+                                               : kFlooredBackground;
   } else if (id == kFileMisc) {
     art = kMiscArt;
   } else if (id == kFileLogo) {

@@ -467,7 +467,9 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
       pics.push_back(std::move(p));
       palette_of.push_back(int(k));
     }
-  const int pages = (floored ? mf::kFlooredBackground : mf::kFloorlessBackground).pages8;
+  mf::ResidentArt art{};
+  mf::resident_art(id, art);
+  const int pages = art.pages8;
   std::vector<Area> areas;
   // The floor fills the first page and spills 64 texels into the second.
   for (int pg = floored ? 1 : 0; pg < pages; ++pg) areas.push_back({pg, pg == 1 && floored ? 64 : 0, 256, 256});

@@ -230,6 +230,8 @@ inline constexpr Order kOrders[] = {
     {"arena_mod", "8 7 6 4 5@4 3 2 1 f 9@1"},       {"spiral_mod", "8 6 5 7 3 2 1 f 4@2 9@1"},
     {"tmod_mod", "8 7 6 5 3 4 2 1 f 9@1"},          {"plane_mod", "6 8 7 4 3 2 1 f 5 9@1"},
     {"bridge2_mod", "8 7 6 5 3 2 1 4@1 9@1 f"}, {"hell_mod", "8 7 6 5 4 2 1 3@1 f 9@1"},
+    // The picture endings' two images lie in list 2, in front of the scene's one plane.
+    {"endstone_mod", "8 7 6 5 4 3 1 2 9@1 f"},
 };
 struct DrawRow {
   int list, camera;  // list 0: the floor

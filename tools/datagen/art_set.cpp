@@ -79,6 +79,21 @@ Image canvas_image(const Canvas& c) {
 
 uint16_t file_colour(int r, int g, int b) { return uint16_t((r >> 3) | ((g >> 3) << 5) | ((b >> 3) << 10)); }
 
+// The ending pictures: two 140-wide images shown side by side, in a dusk palette (ending_art.cpp
+// paints the sky's ramp in 1-20, hills 22, ground 23-24, the sun 26, the name 29 and 31, the
+// frame 30).
+constexpr int kEndingFrameW = 140;
+bool is_ending_file(int id) { return id >= data::kFileEnding && id < data::kFileSound; }
+std::vector<uint16_t> ending_palette() {
+  std::vector<uint16_t> p(32, 0);
+  for (int i = 1; i <= 20; ++i) p[size_t(i)] = file_colour(40 + 190 * (i - 1) / 19, 30 + 110 * (i - 1) / 19, 70 + 30 * (i - 1) / 19);
+  const int rest[][4] = {{21, 120, 90, 110}, {22, 90, 70, 90},  {23, 120, 110, 100}, {24, 90, 80, 70},  {25, 150, 120, 90},
+                         {26, 255, 220, 150}, {27, 200, 160, 120}, {28, 60, 50, 60}, {29, 40, 30, 40}, {30, 200, 180, 140},
+                         {31, 248, 248, 248}};
+  for (const auto& c : rest) p[size_t(c[0])] = file_colour(c[1], c[2], c[3]);
+  return p;
+}
+
 codec::Codec codec_of(mf::Codec c) {
   switch (c) {
     case mf::Codec::huffman: return codec::Codec::huffman;
@@ -455,7 +470,9 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
     const uint32_t page_index = uint32_t(first_frame_page + f);
     const uint32_t osag = 0x80000000u | (uint32_t(bank) << 24) | (page_index << 16) |
                           (uint32_t(mf::kResidentFrameU) << 8);
-    frame_header(block, osag, mf::kResidentFrameW, mf::kResidentFrameH);
+    // The ending pictures are placed by their top-left corner, side by side.
+    const bool ending = is_ending_file(id);
+    frame_header(block, osag, ending ? kEndingFrameW : mf::kResidentFrameW, mf::kResidentFrameH, 0, 0, ending);
   }
   if (id == data::kFileMisc) {
     append_fx_headers(block);
@@ -477,8 +494,8 @@ std::vector<uint8_t> resident_block(int id, const mf::ResidentArt& art, bool flo
                                       : id == data::kFileLogo    ? (p < int(content::select::kTitleFirstPage) ? logo_page(p) : title_page(p))
                                       : id == data::kFileSelect  ? select_page(p)
                                       : id == data::kFileVersus  ? versus_page(p)
-                                      : art_page && id >= data::kFileEnding && id < data::kFileSound
-                                          ? ending_page(id, p - first_frame_page, mf::kResidentFrameU, mf::kResidentFrameW, mf::kResidentFrameH)
+                                      : art_page && is_ending_file(id)
+                                          ? ending_page(id, p - first_frame_page, mf::kResidentFrameU, kEndingFrameW, mf::kResidentFrameH)
                                       : art_page ? resident_page(id, bank, p - first_frame_page)
                                                  : std::vector<uint8_t>(65536, 0);
     block.insert(block.end(), page.begin(), page.end());
@@ -517,6 +534,7 @@ std::vector<uint8_t> resident_file(int id) {
   if (id == data::kFileLogo) palettes = logo_palettes();
   if (id == data::kFileSelect) palettes = select_palettes();
   if (id == data::kFileVersus) palettes = versus_palettes();
+  if (is_ending_file(id)) palettes = {ending_palette()};
   if (id == data::kFileMisc) {
     for (std::vector<uint16_t>& p : fx_palettes()) palettes.push_back(std::move(p));
     for (std::vector<uint16_t>& p : score_palettes()) palettes.push_back(std::move(p));

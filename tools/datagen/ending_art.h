@@ -1,5 +1,5 @@
 // The ending pictures (files 178-201): per file a left image of the fighter's homeland at dusk
-// with his name and a right image of him in his victory pose, each one 176 x 240 frame on a
+// with his name and a right image of him in his victory pose, each one 140 x 240 frame on a
 // page of its own.
 #pragma once
 

@@ -476,6 +476,12 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
   for (int id : {data::kFileSelect, data::kFileLogo, data::kFileVersus}) {
     if (!fits_with_misc(id)) c.fail(id, "with misc art, more texture pages than are free");
   }
+  // A picture ending loads its picture, misc art and the ending background, in that order.
+  const ResidentInfo& ending_background = resident[size_t(mf::kBgDatTable[mf::kEndingPictureBackground])];
+  for (int id = data::kFileEnding; id < data::kFileSound; ++id) {
+    if (mf::generated(id) && !pages_fit({&resident[size_t(id)], &misc, &ending_background}))
+      c.fail(id, "with misc art and the ending background, more texture pages than are free");
+  }
 
   // Palette rows: the arena, misc and text share rows 0-7 with the shadow and constant tables;
   // each slot fighter has four rows.

@@ -15,6 +15,7 @@
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/data_set.h"
+#include "tools/datagen/ending_content.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/score_content.h"
 #include "tools/datagen/text_art.h"
@@ -164,6 +165,24 @@ TEST(ArtSet, EveryCodecItsBanksNeed) {
     const uint32_t ref = vz::data::load_le32(f.data() + l.image.offset + mf::kDecodedHeadersAt);
     EXPECT_EQ(ref & 0xE0000000u, c.bits) << c.id;
     EXPECT_EQ(int((ref >> 24) & 31), mf::decoded_bank(c.id)) << c.id;
+  }
+}
+
+// The picture endings place their two images at x 40 and 180 by the top-left corner: each
+// image is anchored there and no wider than the 140 pixels between them, and both lie on the
+// screen's 240 lines from y 24 down to at most its bottom.
+TEST(ArtSet, EndingPicturesAreCornerAnchoredAndFitSideBySide) {
+  for (int id = vz::data::kFileEnding; id < vz::data::kFileSound; ++id) {
+    const std::vector<uint8_t> f = make_art_file(id);
+    vz::loaders::ResidentLayout l;
+    ASSERT_EQ(vz::loaders::read_resident_layout(f, l), "") << id;
+    for (uint32_t frame = 0; frame < 2; ++frame) {
+      const size_t at = l.block.offset + (vz::content::endings::picture_frame_ref(1, frame) & 0xFFFF);
+      ASSERT_LE(at + 10, f.size()) << id;
+      EXPECT_LE(f[at + 4], 140) << id << " frame " << frame;
+      EXPECT_EQ(vz::data::load_le16(f.data() + at + 6), 0) << id << " frame " << frame;
+      EXPECT_EQ(vz::data::load_le16(f.data() + at + 8), 0) << id << " frame " << frame;
+    }
   }
 }
 
