@@ -247,15 +247,18 @@ void draw_crawler(const Brush& b, Kind kind, int f, int cx, int ground) {
   const bool scorpion = kind == Kind::scorpion;
   const uint8_t shell = Brush::role(kCostume, 2), dark = Brush::role(kCostume, 1), light = Brush::role(kCostume, 3);
   const int scale = f == am::forming ? 3 : 5, by = ground - 4 * scale - (f == am::leap ? 14 : 0);
-  for (int k = 0; k < 4; ++k) {
+  // Its legs, the far ones behind its body and the near ones over it.
+  auto legs = [&](int side) {
     const int step = f == am::step_a ? 1 : f == am::step_b ? -1 : 0;
-    const int lx = cx - 9 + k * 6, swing = (k % 2 ? 4 : -4) * step;
-    for (int side : {-1, 1}) {
-      const int kx = lx + side * 7 + swing, ky = by - 3 * scale;
+    for (int k = 0; k < 4; ++k) {
+      // Splayed: the front pairs reach forward, the back pairs back.
+      const int lx = cx - 9 + k * 6, splay = (2 * k - 3) * 4 + side * 2, swing = (k % 2 ? 4 : -4) * step;
+      const int kx = lx + splay + swing, ky = by - 3 * scale;
       b.limb(lx, by, kx, ky, 1, side < 0 ? dark : shell);
-      b.limb(kx, ky, kx + side * 5 + swing / 2, ground - 1, 1, side < 0 ? dark : shell);
+      b.limb(kx, ky, kx + splay + swing / 2, ground - 1, 1, side < 0 ? dark : shell);
     }
-  }
+  };
+  legs(-1);
   if (scorpion) {
     // The tail: a chain of segments arcing over, the sting brought down and forward to attack.
     const int sting = f == am::attack ? 40 : f == am::step_a ? 10 : 0;
@@ -274,8 +277,9 @@ void draw_crawler(const Brush& b, Kind kind, int f, int cx, int ground) {
       b.limb(ox, oy, ox + 7, oy + 3, 1, light);
     }
   }
-  b.blob(cx - (scorpion ? 4 : 10), by - (scorpion ? 0 : 4), scorpion ? 14 : 14, scale * 2 + (scorpion ? 0 : 6), shell);
+  b.blob(cx - (scorpion ? 4 : 10), by - (scorpion ? 0 : 6), scorpion ? 14 : 12, scale * 2 + (scorpion ? 0 : 2), shell);
   b.blob(cx + 9, by - 1, 7, scale * 2 - 2, dark);
+  legs(1);
   for (int e : {6, 9}) b.c.disc(cx + e, by - scale - 1, 1, Brush::role(kBelt, 3));
   if (!scorpion) {
     b.c.line(cx - 12, by - 4, cx - 4, by - 4, light);  // the mark on its back
