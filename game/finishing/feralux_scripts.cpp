@@ -30,6 +30,7 @@
 #include "source/data/manifest.h"
 #include "source/machine/regs.h"
 #include "tools/datagen/anim_content.h"
+#include "tools/datagen/animal_content.h"
 
 namespace vz {
 
@@ -55,12 +56,12 @@ constexpr u32 kFerRepellProcId = 9;
 u32 fer_px(i32 n) { return static_cast<u32>(n) << 16; }
 u32 fer_pack(i32 lo, i32 hi) { return static_cast<u16>(lo) | static_cast<u32>(static_cast<u16>(hi)) << 16; }
 
-// The word a content item becomes in the bank of fighter `ch`.
+// The word a content item becomes in the bank of fighter `ch`: a pose names his animal's picture.
 u32 fer_frame_word(int ch, int16_t item) {
   namespace mf = data::manifest;
   if (fer_items::is_form(item))
     return mf::form_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], fer_items::kForm0 - item);
-  return content::anims::pose_frame(ch, content::poses::Pose(item));
+  return content::animals::frame_ref(ch, content::poses::Pose(item));
 }
 
 // Writes script `s` of fighter `ch` at `at`: moves become one operand word, loops a jump.

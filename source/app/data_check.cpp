@@ -96,7 +96,8 @@ class Check {
     return true;
   }
 
-  // Every frame of a decoded bank, laid out left to right in rows.
+  // Every frame of a decoded bank, laid out left to right in rows, on a cleared surface again once
+  // the screen is full (a frame drawn over its own copy would change nothing).
   void draw_decoded(const std::string& what, int bank, const mf::DecodedArt& art, int player) {
     const u32 base = apIDBase.get(u32(bank));
     if (base == 0) return fail(what + ": bank " + std::to_string(bank) + " not loaded");
@@ -105,9 +106,12 @@ class Check {
       const mf::FrameGroup& grp = art.groups[size_t(g)];
       for (int f = 0; f < grp.frames; ++f, ++index) {
         if (x + grp.width > render::kScreenW) x = 2, y += row + 2, row = 0;
+        if (y + int(grp.height) > render::kScreenH) {
+          render::MyClearSysMemDC(surface(), kBackdrop);
+          x = 2, y = 2, row = 0;
+        }
         const u32 shape = mf::decoded_frame_ref(bank, g, index);
-        draw(what + " frame " + std::to_string(index), base + (shape & 0xFFFF), shape, player, x,
-             std::min(y, render::kScreenH - int(grp.height)));
+        draw(what + " frame " + std::to_string(index), base + (shape & 0xFFFF), shape, player, x, y);
         x += grp.width + 2;
         row = std::max(row, int(grp.height));
       }

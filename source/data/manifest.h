@@ -219,11 +219,18 @@ struct DecodedArt {
 // flicker, frozen, all-black and all-white looks: tools/datagen/character_content.h).
 inline constexpr int kPoseFrames = 44, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 30;
 // The small group: three far-away pictures, then the fighter's projectile (two flight frames, two
-// burst frames: tools/datagen/projectile_content.h), then the fighter as a baby.
-inline constexpr int kSmallGroup = 1, kFarFrames = 3, kZapFrames = 4, kBabyFrames = 1;
+// burst frames: tools/datagen/projectile_content.h), then the fighter as a baby, then the special
+// moves' own pictures (tools/datagen/move_art_content.h).
+inline constexpr int kSmallGroup = 1, kFarFrames = 3, kZapFrames = 4, kBabyFrames = 1, kMoveFrames = 26;
 inline constexpr int kBabyFrame = kFarFrames + kZapFrames;
+inline constexpr int kFirstMoveFrame = kBabyFrame + kBabyFrames;
+// The body group ends with the animals the fighters of the bank turn into: kAnimalFrames
+// pictures for each of up to kAnimals fighters (tools/datagen/animal_content.h). They share the
+// body group's regions: a player's pages have no room for a group of their own.
+inline constexpr int kAnimals = 6, kAnimalFrames = 6;
+inline constexpr int kFirstAnimalFrame = kBodyFrames;
 inline constexpr DecodedArt kFighterArt = {
-    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFarFrames + kZapFrames + kBabyFrames, 3}, {80, 112, kBodyFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
+    Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFirstMoveFrame + kMoveFrames, 3}, {80, 112, kBodyFrames + kAnimals * kAnimalFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
     {2, kFirstFormFrame, kFormFrames, 0}};
 // The select screen's stances file: every art bank's stance, then its victory pose, each bank in
 // its own normal palette (palette = bank - 1).

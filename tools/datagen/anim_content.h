@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "source/data/manifest.h"
+#include "tools/datagen/move_art_content.h"
 #include "tools/datagen/pose_content.h"
 
 namespace vz::content::anims {
@@ -213,8 +214,17 @@ enum class Script : int {
   slam_grab,
   thrown_slammed,
   back_breaker,
+  // Pictures of their own played on and on: the bomb tumbling, the homing missile's marker, the
+  // hat's trail, the ninja's blast flying, Skarn's ground blade.
+  bomb,
+  marker,
+  hat_trail,
+  ninja_blast,
+  ground_blade,
+  // Xerin Morl's skull fireball: its launch, flight and burst.
+  skull,
 };
-inline constexpr int kScripts = 109;
+inline constexpr int kScripts = 115;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -241,6 +251,9 @@ inline constexpr int8_t kCallOn = -5, kCall = -40;
 inline constexpr uint32_t kCallCommand = 6;
 // Index 0 names none: an operand of 0 would read as an end word to the part searches.
 inline constexpr std::string_view kScriptRoutines[] = {"", "spawn_bubble"};
+// A special move's own picture: kPic - p shows picture p (move_art_content.h) of the owner's bank.
+inline constexpr int8_t kPic = -50;
+static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
 inline constexpr int kMaxScriptItems = 24;
 struct ScriptDef {
   std::array<int8_t, kMaxScriptItems> items;
@@ -285,6 +298,8 @@ constexpr ScriptDef script_def_of(Script s) {
   using detail::def_loop_from;
   constexpr int8_t E = kEndPart, L = kLying, Z0 = kZap, Z1 = kZap - 1, Z2 = kZap - 2, Z3 = kZap - 3;
   auto p = [](P pose) { return int8_t(pose); };
+  using Pc = move_art::Pic;
+  auto q = [](Pc pic) { return int8_t(kPic - int(pic)); };
   switch (s) {
     case Script::none: break;
     case Script::stance: return def(true, p(P::stance));
@@ -374,33 +389,60 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::zap_throw:
       return def(false, p(P::jab_half), p(P::push), p(P::push), E, p(P::jump_tuck), p(P::jump_punch), p(P::jump_punch), E,
                  p(P::jump_tuck), E, p(P::push), p(P::stance));
-    case Script::shot_throw:
+    case Script::shot_throw: {
+      const int8_t A = q(Pc::shot_a), B = q(Pc::shot_b);
       return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::block_raise), p(P::push), p(P::push),
-                 p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
+                 p(P::stance), E, A, B, A, B, A, B, A, B, A, B, E, q(Pc::shot_hit_a), q(Pc::shot_hit_b));
+    }
     case Script::ice_drop:
       return def(false, p(P::block_raise), p(P::jab_half), p(P::uppercut), E, p(P::uppercut), E, p(P::jab_half),
-                 p(P::stance), E, Z0, Z2, Z3);
-    case Script::ninja_shot:
-      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::jab_half), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1,
-                 Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
+                 p(P::stance), E, q(Pc::ice_block), q(Pc::ice_shatter_a), q(Pc::ice_shatter_b));
+    case Script::ninja_shot: {
+      const int8_t A = q(Pc::glob_a), B = q(Pc::glob_b);
+      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::jab_half), p(P::stance), E, A, B, A, B, A, B, A, B,
+                 A, B, A, B, E, q(Pc::glob_splash_a), q(Pc::glob_splash_b));
+    }
     case Script::boomerang_throw:
       return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::push), p(P::stance));
-    case Script::boomerang:
-      return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z1, Z0, Z1);
+    case Script::boomerang: {
+      const int8_t A = q(Pc::boomerang_a), B = q(Pc::boomerang_b);
+      return def(false, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B, E, B, A, B);
+    }
     case Script::fan_throw:
-      return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1);
+      return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::push), p(P::stance), E, q(Pc::fan_a),
+                 q(Pc::fan_b));
     case Script::air_throw: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_punch), p(P::jump_tuck));
-    case Script::vaelis_throw:
-      return def(false, p(P::block_raise), p(P::push), p(P::push), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
-                 Z1, Z0, Z1);
-    case Script::vaelis_zap: return def(false, Z0, Z1, Z0, Z1, E, Z0, Z1, Z0, Z2, Z3);
+    case Script::vaelis_throw: {
+      const int8_t A = q(Pc::orb_a), B = q(Pc::orb_b);
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B);
+    }
+    case Script::vaelis_zap:
+      return def(false, q(Pc::orb_form_1), q(Pc::orb_form_2), q(Pc::orb_form_3), q(Pc::orb_form_4), E, q(Pc::orb_a),
+                 q(Pc::orb_b), q(Pc::orb_a), q(Pc::orb_burst_a), q(Pc::orb_burst_b));
+    case Script::bomb: case Script::ninja_blast: case Script::ground_blade: {
+      const int8_t A = q(s == Script::bomb ? Pc::bomb_a : s == Script::ninja_blast ? Pc::blast_a : Pc::blade_a);
+      const int8_t B = q(s == Script::bomb ? Pc::bomb_b : s == Script::ninja_blast ? Pc::blast_b : Pc::blade_b);
+      return def(false, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B);
+    }
+    case Script::marker: return def(false, q(Pc::marker_a), q(Pc::marker_b));
+    case Script::skull: {
+      const int8_t A = q(Pc::skull_a), B = q(Pc::skull_b);
+      return def(false, A, B, E, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B, E, Z2, Z3);
+    }
+    case Script::hat_trail: return def(false, q(Pc::hat_trail_a), q(Pc::hat_trail_b));
     case Script::blast_throw:
-      return def(false, p(P::block_raise), p(P::push), E, Z0, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3, E,
-                 p(P::push), p(P::stance));
-    case Script::puddle: return def(false, p(P::duck_half), p(P::duck), E, Z0, E, Z0, Z1, Z0, E, Z1, Z3);
+      return def(false, p(P::block_raise), p(P::push), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
+                 q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
+                 q(Pc::blast_a), q(Pc::blast_b), E, q(Pc::blast_burst_a), q(Pc::blast_burst_b), E, p(P::push),
+                 p(P::stance));
+    case Script::puddle:
+      return def(false, p(P::duck_half), p(P::duck), E, q(Pc::puddle_lay), E, q(Pc::puddle_a), q(Pc::puddle_b),
+                 q(Pc::puddle_a), E, q(Pc::puddle_b), q(Pc::puddle_dry));
     case Script::grenade_toss:
-      return def(false, p(P::block_raise), p(P::push), p(P::push), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1,
-                 E, p(P::push), p(P::stance));
+      return def(false, p(P::block_raise), p(P::push), p(P::push), E, q(Pc::grenade_a), q(Pc::grenade_b),
+                 q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a),
+                 q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), E,
+                 p(P::push), p(P::stance));
     case Script::grow_throw:
       return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::push), p(P::push), E, p(P::jab_half),
                  p(P::stance));
@@ -409,15 +451,27 @@ constexpr ScriptDef script_def_of(Script s) {
                  p(P::jump_tuck));
     case Script::column_call:
       return def(false, p(P::block_raise), p(P::uppercut), E, p(P::uppercut), E, p(P::jab_half), p(P::stance));
-    case Script::fire_column:
-      return def(false, Z2, E, Z3, E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
+    case Script::fire_column: {
+      const int8_t A = q(Pc::flame_a), B = q(Pc::flame_b);
+      return def(false, q(Pc::column_base_a), E, q(Pc::column_base_b), E, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A,
+                 B);
+    }
     case Script::chest: return def(false, p(P::block_raise), p(P::push), p(P::block));
-    case Script::rocket:
-      return def(false, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1, E, Z0, Z1);
-    case Script::net: return def(false, Z0, Z1, Z0, Z1, E, Z1, Z0, Z1, Z0, Z1, Z0, E, Z2, Z3);
-    case Script::hat_throw:
-      return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::jab_half), p(P::stance), E, Z0, Z1, Z0,
-                 Z1, Z0, Z1, E, Z0, Z1, Z0, Z1, Z0, Z1);
+    case Script::rocket: {
+      auto r = [&](int k) { return q(Pc(int(Pc::rocket_0) + k)); };
+      auto l = [&](int k) { return q(Pc(int(Pc::rocket_long_0) + k)); };
+      return def(false, r(0), l(0), E, r(1), l(1), E, r(2), l(2), E, r(3), l(3), E, r(4), l(4), E, r(5), l(5), E, r(6),
+                 l(6), E, r(7), l(7));
+    }
+    case Script::net: {
+      const int8_t A = q(Pc::net_a), B = q(Pc::net_b), HA = q(Pc::net_held_a), HB = q(Pc::net_held_b);
+      return def(false, A, B, A, B, E, HB, HA, HB, HA, HB, HA, E, q(Pc::net_fall_a), q(Pc::net_fall_b));
+    }
+    case Script::hat_throw: {
+      const int8_t A = q(Pc::hat_a), B = q(Pc::hat_b);
+      return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::jab_half), p(P::stance), E, A, B, A, B,
+                 A, B, E, A, B, A, B, A, B);
+    }
     case Script::spear_throw:
       return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, E, Z1);
     case Script::ghost_throw:
@@ -599,6 +653,7 @@ constexpr Script slot_script_of(int ch, int slot) {
   if (owner == 13 && slot == 0x24) return Script::grow_throw;
   if (owner == 9 && slot == 0x24) return Script::hat_throw;
   if (owner == 7 && slot == 63) return Script::rocket;
+  if (owner == 12 && slot == 63) return Script::skull;
   // The thrown shots' throws and pictures.
   if (owner >= 1 && owner <= 3 && slot == 0x24) return Script::shot_throw;
   if (owner == 15 && slot == 0x24) return Script::fan_throw;
@@ -723,8 +778,8 @@ constexpr Script blast_second_script(int ch, int entry) {
   constexpr Entry kEntries[] = {
       {18, 16, Script::puddle},        {5, 0, Script::grenade_toss},    {13, 0, Script::grow_throw},
       {13, 1, Script::air_grow_throw}, {12, 0x19, Script::column_call}, {12, 0x1A, Script::fire_column},
-      {7, 0, Script::chest},           {7, 1, Script::net},             {7, 4, Script::zap_fly},
-      {7, 5, Script::zap_burst},       {9, 1, Script::zap_burst},
+      {7, 0, Script::chest},           {7, 1, Script::net},             {7, 4, Script::bomb},
+      {7, 5, Script::marker},          {9, 1, Script::hat_trail},
   };
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry && entry < second_slots(ch)) return e.s;
@@ -757,7 +812,7 @@ constexpr Script second_script(int ch, int entry) {
     case 7: return entry == 12 ? Script::none : Script::stance;
     case 10:  // Skarn's throws in the air and of the ground blade, and the blade
       if (entry == 0) return Script::air_throw;
-      if (entry == 2) return Script::zap_fly;
+      if (entry == 2) return Script::ground_blade;
       if (entry == 3) return Script::special_move;
       return entry == 4 ? Script::none : Script::stance;
     case 28: return entry == 4 ? Script::none : Script::stance;
@@ -772,7 +827,7 @@ constexpr Script second_script(int ch, int entry) {
       return entry == 7 || (entry >= 14 && entry <= 18) || entry == 23 ? Script::none : Script::stance;
     case 18:
       if (entry == 0x11) return Script::zap_throw;
-      if (entry == 0x13) return Script::zap_fly;
+      if (entry == 0x13) return Script::ninja_blast;
       return entry == 22 ? Script::none : Script::stance;
     case 35: return entry == 2 || entry == 3 ? Script::none : Script::stance;
     default: return Script::stance;
@@ -899,6 +954,12 @@ constexpr uint32_t lying_frame(int ch) { return mf::group_frame_ref(mf::kFighter
 constexpr uint32_t zap_frame(int ch, int k) {
   return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], mf::kSmallGroup, mf::kFarFrames + k);
 }
+// Picture `p` of the bank of `ch`, or its plain projectile frame where the bank has none.
+constexpr uint32_t pic_frame(int ch, move_art::Pic p) {
+  const int bank = mf::kIdTable[size_t(ch)], k = move_art::pic_index(bank, p);
+  return k < 0 ? zap_frame(ch, move_art::stand_in_frame(p))
+               : mf::group_frame_ref(mf::kFighterArt, bank, mf::kSmallGroup, mf::kFirstMoveFrame + k);
+}
 
 // Word `i` of script `s` of the set owned by `owner`, which starts at address `start` (the jump
 // that closes the loop targets it).
@@ -908,6 +969,7 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
   if (i < d.count) {
     const int8_t item = d.items[size_t(i)];
     if (item == kCallOn) return kCallCommand;
+    if (item <= kPic) return pic_frame(owner, move_art::Pic(kPic - item));
     if (item <= kCall) return uint32_t(kCall - item);
     if (item <= kPlace) {
       const ThrowPlace& at = kThrowPlaces[size_t(kPlace - item)];

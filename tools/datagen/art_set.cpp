@@ -13,6 +13,7 @@
 #include "source/data/manifest.h"
 #include "tools/codec/bank.h"
 #include "tools/codec/bq.h"
+#include "tools/datagen/animal_art.h"
 #include "tools/datagen/arena_art.h"
 #include "tools/datagen/character_content.h"
 #include "tools/datagen/body_content.h"
@@ -30,6 +31,7 @@
 #include "tools/datagen/skeleton.h"
 #include "tools/datagen/kernel_content.h"
 #include "tools/datagen/mode_content.h"
+#include "tools/datagen/move_art.h"
 #include "tools/datagen/projectile_art.h"
 #include "tools/datagen/projectile_content.h"
 #include "tools/datagen/text_art.h"
@@ -190,10 +192,14 @@ Image bank_frame(int id, const mf::DecodedArt& art, int g, int f) {
   const mf::FrameGroup& grp = art.groups[size_t(g)];
   try {
     if (figures && g == 0 && f < kPoses) return figure_frame(bank, Pose(f), grp.width, grp.height, art.colours);
+    if (figures && g == kSmallGroup && f >= mf::kFirstMoveFrame)
+      return move_frame(bank, f - mf::kFirstMoveFrame, grp.width, grp.height, art.colours);
     if (figures && g == kSmallGroup && f == mf::kBabyFrame) return baby_frame(bank, grp.width, grp.height, art.colours);
     if (figures && g == kSmallGroup && f >= mf::kFarFrames)
       return projectile_frame(bank, f - mf::kFarFrames, grp.width, grp.height, art.colours);
     if (figures && g == kSmallGroup) return small_frame(bank, f, grp.width, grp.height, art.colours);
+    if (figures && g == content::bodies::kBodyGroup && f >= mf::kFirstAnimalFrame)
+      return animal_frame(bank, f - mf::kFirstAnimalFrame, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kBodyGroup) return body_frame(bank, f, grp.width, grp.height, art.colours);
     if (figures && g == content::bodies::kLyingGroup)
       return lying_frame(bank, grp.width, grp.height, art.groups[0].width, art.groups[0].height, art.colours);
@@ -298,8 +304,9 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       images.push_back(bank_frame(id, art, g, f));
       groups.push_back(unsigned(images.size() - 1) * std::min(total, codec::kBqMaxGroups) / total);
       sizes.push_back({grp.width, grp.height});
-      // Projectile frames hang above their anchor: they fly at chest height.
-      const bool zap = figures && g == kSmallGroup && f >= mf::kFarFrames && f < mf::kBabyFrame;
+      // Projectile frames and the moves' own pictures hang above their anchor: they fly at chest
+      // height.
+      const bool zap = figures && g == kSmallGroup && f >= mf::kFarFrames && f != mf::kBabyFrame;
       drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
                       : zap                            ? -content::zaps::kLiftRows
                                                        : 0);

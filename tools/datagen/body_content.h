@@ -31,7 +31,7 @@ enum BodyFrame : int {
 };
 static_assert(kBodyFrameCount == mf::kBodyFrames && kForm0 == mf::kFirstFormFrame);
 static_assert(mf::kFighterArt.forms.count == mf::kFormFrames && mf::kFighterArt.forms.group == kBodyGroup);
-static_assert(mf::kFighterArt.groups[kBodyGroup].frames == kBodyFrameCount);
+static_assert(mf::kFighterArt.groups[kBodyGroup].frames == kBodyFrameCount + mf::kAnimals * mf::kAnimalFrames);
 
 constexpr bool is_boss(int ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
 constexpr int bank_of(int ch) { return mf::kIdTable[size_t(ch)]; }

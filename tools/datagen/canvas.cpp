@@ -46,6 +46,13 @@ void Canvas::vertical_ramp(int y0, int y1, int first, int count) {
 
 void Canvas::disc(int cx, int cy, int r, uint8_t c) { ring(cx, cy, r, -1, c); }
 
+void Canvas::ellipse(int cx, int cy, int rx, int ry, uint8_t c) {
+  rx = rx < 1 ? 1 : rx, ry = ry < 1 ? 1 : ry;
+  for (int y = -ry; y <= ry; ++y)
+    for (int x = -rx; x <= rx; ++x)
+      if (x * x * ry * ry + y * y * rx * rx <= rx * rx * ry * ry) plot(cx + x, cy + y, c);
+}
+
 void Canvas::ring(int cx, int cy, int outer, int inner, uint8_t c) {
   for (int y = -outer; y <= outer; ++y)
     for (int x = -outer; x <= outer; ++x) {

@@ -32,6 +32,8 @@ class Canvas {
   void vertical_ramp(int y0, int y1, int first, int count);
   void disc(int cx, int cy, int r, uint8_t c);
   void ring(int cx, int cy, int outer, int inner, uint8_t c);
+  // Filled, radii rx across and ry down (at least 1).
+  void ellipse(int cx, int cy, int rx, int ry, uint8_t c);
   void line(int x0, int y0, int x1, int y1, uint8_t c);
 
   // Text in the font's glyphs, each pixel a scale x scale block.

@@ -4,6 +4,8 @@
 // vz_contact_sheet --set CH OUT.ppm: every first-table slot of the animation set character CH
 // plays, each slot's frames in a row after its number (parts apart, a loop marked by a bar at
 // its end), the tables' empty slots marked; for looking at one set's animations.
+// vz_contact_sheet --moves OUT.ppm: the special moves' own pictures and the animals of every bank
+// that has any, a bank a row, in the palette of its first fighter.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -20,6 +22,8 @@
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
 #include "tools/datagen/look_content.h"
+#include "tools/datagen/animal_art.h"
+#include "tools/datagen/move_art.h"
 
 namespace {
 
@@ -144,7 +148,46 @@ void set_sheet(int ch, const std::string& path) {
 
 }  // namespace
 
+// The moves' pictures (and the animals) of every bank with any.
+void moves_sheet(const std::string& path) {
+  const mf::DecodedArt& art = mf::kFighterArt;
+  const mf::FrameGroup& small = art.groups[mf::kSmallGroup];
+  const mf::FrameGroup& body = art.groups[2];
+  constexpr int kWidth = 3000;
+  std::vector<int> banks;
+  for (const auto& b : vz::content::move_art::kBankPics) banks.push_back(b.bank);
+  for (int b = 1; b <= vz::content::looks::kBanks; ++b)
+    if (std::find(banks.begin(), banks.end(), b) == banks.end() && dg::bank_has_animals(b)) banks.push_back(b);
+  std::sort(banks.begin(), banks.end());
+  const int row_h = small.height + body.height + 16;
+  Sheet sheet{kWidth, int(banks.size()) * row_h + 4, {}};
+  sheet.rgb.assign(size_t(sheet.w) * size_t(sheet.h) * 3, 96);
+  int y = 2;
+  for (int bank : banks) {
+    const std::vector<uint16_t> colours =
+        dg::figure_palette(*vz::content::looks::look_of(bank), dg::own_palette(bank), true, art.colours);
+    sheet.text(2, y + 2, "B" + std::to_string(bank));
+    for (int k = 0; k < mf::kMoveFrames && vz::content::move_art::pic_at(bank, k) >= 0; ++k)
+      sheet.put(dg::move_frame(bank, k, small.width, small.height, art.colours), 40 + k * (small.width + 2), y, colours);
+    for (int k = 0; k < mf::kAnimals * mf::kAnimalFrames && 40 + (k + 1) * (body.width + 2) < kWidth; ++k)
+      if (dg::bank_has_animals(bank))
+        sheet.put(dg::animal_frame(bank, k, body.width, body.height, art.colours), 40 + k * (body.width + 2),
+                  y + small.height + 4, colours);
+    y += row_h;
+  }
+  sheet.write(path);
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--moves") {
+    try {
+      moves_sheet(argv[2]);
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "vz_contact_sheet: %s\n", e.what());
+      return 1;
+    }
+  }
   if (argc == 4 && std::string(argv[1]) == "--set") {
     try {
       const int ch = std::stoi(argv[2]);

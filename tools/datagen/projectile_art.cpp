@@ -100,13 +100,18 @@ codec::Image projectile_frame(int bank, int index, uint32_t w, uint32_t h, unsig
     case zc::Frame::burst_a: draw_burst(c, look, int(w) / 2, cy, 0); break;
     case zc::Frame::burst_b: draw_burst(c, look, int(w) / 2, cy, 1); break;
   }
-  std::vector<uint8_t> t(size_t(w) * h);
-  for (int y = 0; y < int(h); ++y)
-    for (int x = 0; x < int(w); ++x) {
+  return palette_image(c, colours);
+}
+
+codec::Image palette_image(const Canvas& c, unsigned colours) {
+  const int w = c.width(), h = c.height();
+  std::vector<uint8_t> t(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
       const uint8_t v = c.at(x, y);
-      t[size_t(y) * w + size_t(x)] = v < colours ? v : 0;
+      t[size_t(y) * size_t(w) + size_t(x)] = v < colours ? v : 0;
     }
-  return codec::make_image(w, h, t);
+  return codec::make_image(uint32_t(w), uint32_t(h), t);
 }
 
 }  // namespace vz::tools::datagen

@@ -189,12 +189,14 @@ constexpr int carry_slot(int ch, int s) {
 constexpr Words words_of(int ch, int s) {
   Words w = s < 16 ? basic_words(ch, s) : kSpecial[size_t(s - 16)];
   if (const int slot = carry_slot(ch, s); slot >= 0) w.hit = uint8_t(slot);
-  // The net holds him struggling, the puddle sets him sliding, the hat leaves him bleeding.
+  // The net holds him struggling, the puddle sets him sliding, the hat and the fan leave him
+  // bleeding (the fan is held on him while he bleeds).
   if (list_owner(ch) == 7 && s == 0x11) w.hit = 60;
   if (list_owner(ch) == 18 && s == 0x18) w.hit = 118;
   if (list_owner(ch) == 9 && s == 0x11) w.hit = 69;
   // The old Dorin Vey's shot bites at the throat: its hit tests for his finishing move's mark.
   if (ch == 33 && s == 0x10) w.hit = 144;
+  if (list_owner(ch) == 15 && s == 0x13) w.hit = 69;
   if (boss(ch)) {
     const int slot = boss_slot(ch, s);
     if (slot >= 0) w.hit = uint8_t(slot);

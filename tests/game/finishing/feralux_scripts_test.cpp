@@ -224,6 +224,40 @@ TEST_F(FeraluxScripts, DerodsWalkGivingUpCompletesTheKind) {
   }
 }
 
+// Entered from its row's 72-88 px, Derod walks back from the loser (the test moves him by his
+// walk's speed, as the kernel would) and stops only past his 160 px before he turns; the animal's
+// own finish then completes the kind and parks him, no pose.
+TEST_F(FeraluxScripts, DerodBacksOffToHisDistanceBeforeTurning) {
+  for (i32 apart : {72, 80, 88}) {
+    SCOPED_TRACE(apart);
+    fresh(22, 5, apart);
+    p1_obj.set(o(0));  // his walk's speed is recorded as player 1's
+    p1_xvel.set(0);
+    run_at(0, a_do_feralux);
+    bool backing = false;
+    i32 stopped_at = 0;
+    u32 done = 0;
+    for (u32 k = 1; k <= kPrologue + kGameWait && !done; ++k) {
+      ASSERT_NO_THROW(frame()) << last_code_fault();
+      const bool walking = test::wake_name(p(0)).find("grimtide_back_off") != std::string::npos;
+      if (walking) {
+        const i32 v = p1_xvel.get();
+        EXPECT_LT(v, 0) << "walks toward the loser at tick " << k;
+        backing = true;
+        od(0).oxval = static_cast<i32>(static_cast<u32>(od(0).oxval) + static_cast<u32>(v));
+      } else if (backing && !stopped_at) {
+        stopped_at = obj_x(od(1)) - obj_x(od(0));
+      }
+      if (f_death.get() == kFinishComplete) done = k;
+    }
+    EXPECT_TRUE(backing);
+    EXPECT_GT(stopped_at, 160);
+    EXPECT_LT(stopped_at, 160 + 16) << "walked on past his distance";
+    EXPECT_NE(done, 0u);
+    EXPECT_FALSE(g_feralux_scripts_posed) << "gave up instead of turning";
+  }
+}
+
 // With no process record left, the spawns write nothing and every script still completes.
 TEST_F(FeraluxScripts, FullPoolNeverStopsAScript) {
   for (i16 winner : {17, 18, 20, 22, 28}) {

@@ -37,6 +37,19 @@ TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
   }
 }
 
+// The reactions the special moves' victims wait in: struggling in the net, sliding on the puddle,
+// bleeding under the hat and the fan (all three of the fan's set); a neighbour keeps the shared row's.
+TEST(StrikeContent, TheSpecialMovesHitIntoTheReactionsTheyHoldTheirVictimIn) {
+  struct Case {
+    int ch, strike, hit;
+  } const cases[] = {{7, 0x11, 60}, {8, 0x11, 60}, {18, 0x18, 118}, {21, 0x18, 118}, {9, 0x11, 69},
+                     {15, 0x13, 69}, {16, 0x13, 69}, {17, 0x13, 69}, {15, 0x14, 92}, {9, 0x13, 81}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ch) + " strike " + std::to_string(c.strike));
+    EXPECT_EQ(strikes::row_of(c.ch, c.strike).reactions >> 8, c.hit);
+  }
+}
+
 TEST(StrikeContent, TheCloseStrikesConnectWithin74PixelsAndTheSweepReachesACrouchingVictim) {
   for (int s : {14, 15}) {
     const Band b = connect_band(0, s, 0, false);

@@ -1,0 +1,176 @@
+// The special moves' own pictures and the animals: every picture a move script names is drawn in
+// its owner's bank (none falls back to the plain projectile), each drawn and unlike the others;
+// the animals sit in their bank's body group where the scripts' frame words point, the
+// anteater's snout only on its second object, the skunk's spray a cloud.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "source/data/file_table.h"
+#include "source/data/manifest.h"
+#include "tools/datagen/anim_content.h"
+#include "tools/datagen/animal_art.h"
+#include "tools/datagen/animal_content.h"
+#include "tools/datagen/art_set.h"
+#include "tools/datagen/feralux_content.h"
+#include "tools/datagen/move_art.h"
+#include "tools/datagen/projectile_art.h"
+
+namespace {
+
+namespace dg = vz::tools::datagen;
+namespace an = vz::content::anims;
+namespace ma = vz::content::move_art;
+namespace am = vz::content::animals;
+namespace fl = vz::content::feralux;
+namespace mf = vz::data::manifest;
+
+bool has_texels(const vz::tools::codec::Image& im) {
+  for (uint8_t t : im.texels)
+    if (t) return true;
+  return false;
+}
+
+// Every picture item of every script a fighter's tables play, with where it is played.
+struct PicUse {
+  int ch, table, slot;
+  ma::Pic pic;
+};
+std::vector<PicUse> pic_uses() {
+  std::vector<PicUse> out;
+  auto scan = [&](int ch, int table, int slot, an::Script s) {
+    if (s == an::Script::none) return;
+    const an::ScriptDef d = an::script_def(s);
+    for (int i = 0; i < d.count; ++i)
+      if (d.items[size_t(i)] <= an::kPic) out.push_back({ch, table, slot, ma::Pic(an::kPic - d.items[size_t(i)])});
+  };
+  for (int ch = 0; ch < an::kCharacters; ++ch) {
+    for (int slot = 0; slot < an::first_slots(ch); ++slot) scan(ch, 1, slot, an::slot_script(ch, slot));
+    if (!an::second_is_first(ch))
+      for (int slot = 0; slot < an::second_slots(ch); ++slot) scan(ch, 2, slot, an::second_script(ch, slot));
+  }
+  return out;
+}
+
+TEST(MoveArt, EveryPictureAMovePlaysIsItsOwnersOwn) {
+  const std::vector<PicUse> uses = pic_uses();
+  std::set<int> named;
+  for (const PicUse& u : uses) {
+    const int bank = mf::kIdTable[size_t(an::set_owner(u.ch))];
+    EXPECT_GE(ma::pic_index(bank, u.pic), 0) << "fighter " << u.ch << ", table " << u.table << ", slot " << u.slot
+                                             << ": picture " << int(u.pic) << " is not drawn in bank " << bank;
+    // Its frame word lies among the bank's move frames of the small group.
+    const uint32_t w = an::pic_frame(an::set_owner(u.ch), u.pic);
+    const int index = int((w & 0xFFFF) - mf::kDecodedHeadersAt) / int(mf::kFrameHeaderSize);
+    EXPECT_EQ(int((w >> 16) & 0xFF), mf::kSmallGroup);
+    EXPECT_EQ(index - mf::first_frame(mf::kFighterArt, mf::kSmallGroup) - mf::kFirstMoveFrame,
+              ma::pic_index(bank, u.pic));
+    named.insert(int(u.pic));
+  }
+  // The rocket's eight directions, the net's, bomb's, hat's, columns' and shots' pictures are all
+  // played by some move.
+  for (ma::Pic p : {ma::Pic::rocket_0, ma::Pic::rocket_long_7, ma::Pic::net_held_a, ma::Pic::bomb_b, ma::Pic::hat_trail_b,
+                    ma::Pic::flame_a, ma::Pic::column_base_b, ma::Pic::shot_hit_b, ma::Pic::ice_block, ma::Pic::fan_a,
+                    ma::Pic::orb_form_4, ma::Pic::blade_a, ma::Pic::marker_a, ma::Pic::puddle_dry, ma::Pic::glob_a, ma::Pic::skull_b})
+    EXPECT_TRUE(named.count(int(p))) << "picture " << int(p) << " is drawn but no move plays it";
+}
+
+// A bank's pictures are drawn, each unlike its others and unlike the plain projectile's frames;
+// the frame after a bank's list repeats its first picture, so no frame of the bank is blank.
+TEST(MoveArt, EveryBanksPicturesAreDrawnAndDistinct) {
+  const mf::FrameGroup& g = mf::kFighterArt.groups[mf::kSmallGroup];
+  for (const ma::BankPics& b : ma::kBankPics) {
+    SCOPED_TRACE("bank " + std::to_string(b.bank));
+    std::vector<std::vector<uint8_t>> seen;
+    for (int k = 0; k < mf::kZapFrames; ++k)
+      seen.push_back(dg::projectile_frame(b.bank, k, g.width, g.height, mf::kFighterArt.colours).texels);
+    for (int k = 0; k < b.count; ++k) {
+      const vz::tools::codec::Image im = dg::move_frame(b.bank, k, g.width, g.height, mf::kFighterArt.colours);
+      EXPECT_TRUE(has_texels(im)) << "picture " << k << " is blank";
+      for (size_t j = 0; j < seen.size(); ++j) EXPECT_NE(im.texels, seen[j]) << "picture " << k << " repeats " << j;
+      seen.push_back(im.texels);
+    }
+    if (b.count < mf::kMoveFrames) {
+      EXPECT_EQ(dg::move_frame(b.bank, b.count, g.width, g.height, mf::kFighterArt.colours).texels,
+                seen[size_t(mf::kZapFrames)]);
+    }
+  }
+}
+
+// The fighter art files carry the pictures where the frame words point: the bank's small group
+// after its baby, its body group after the body frames.
+TEST(MoveArt, BankFilesHoldThePicturesAndAnimals) {
+  const int id = vz::data::kFileFighterArt + 7;  // bank 8: the rocket, net and bombs; three animals
+  const mf::DecodedArt& art = mf::kFighterArt;
+  const mf::FrameGroup& s = art.groups[mf::kSmallGroup];
+  const mf::FrameGroup& body = art.groups[2];
+  EXPECT_EQ(dg::bank_frame(id, art, mf::kSmallGroup, mf::kFirstMoveFrame + 3).texels,
+            dg::move_picture(8, ma::Pic::rocket_3, s.width, s.height, art.colours).texels);
+  for (int ch : {7, 8, 14})
+    for (int k : {0, 4}) {
+      SCOPED_TRACE("fighter " + std::to_string(ch) + " picture " + std::to_string(k));
+      EXPECT_EQ(dg::bank_frame(id, art, 2, am::group_frame(ch, k)).texels,
+                dg::animal_picture(am::animal_of(ch), k, body.width, body.height, art.colours).texels);
+    }
+}
+
+// Every fighter with an animal script has an animal of his own slot, its six pictures drawn and
+// all different; the script's pose words point into his slot.
+TEST(Animals, EveryScriptShowsItsOwnersAnimal) {
+  const mf::FrameGroup& body = mf::kFighterArt.groups[2];
+  std::set<std::pair<int, int>> slots;  // bank, slot
+  for (int a = 0; a < fl::kAnims; ++a) {
+    const int ch = fl::owner_of(fl::Anim(a));
+    SCOPED_TRACE("fighter " + std::to_string(ch));
+    ASSERT_NE(am::animal_of(ch), am::Kind::none);
+    const fl::Script s = fl::script(fl::Anim(a));
+    for (int i = 0; i < s.count; ++i) {
+      const int16_t item = s.items[size_t(i)];
+      if (item == fl::kMove) i += 2;
+      if (item == fl::kLoopTo) ++i;
+      if (item < 0) continue;
+      const uint32_t w = am::frame_ref(ch, vz::content::poses::Pose(item));
+      const int index = int((w & 0xFFFF) - mf::kDecodedHeadersAt) / int(mf::kFrameHeaderSize) -
+                        mf::first_frame(mf::kFighterArt, 2) - mf::kFirstAnimalFrame;
+      EXPECT_EQ(int(w >> 24), mf::kIdTable[size_t(ch)]);
+      EXPECT_EQ(int((w >> 16) & 0xFF), 2);
+      EXPECT_EQ(index / mf::kAnimalFrames, am::animal_slot(ch)) << "item " << i;
+    }
+    slots.insert({mf::kIdTable[size_t(ch)], am::animal_slot(ch)});
+    std::vector<std::vector<uint8_t>> pics;
+    for (int k = 0; k < mf::kAnimalFrames; ++k) {
+      const vz::tools::codec::Image im = dg::animal_picture(am::animal_of(ch), k, body.width, body.height, mf::kFighterArt.colours);
+      EXPECT_TRUE(has_texels(im)) << "picture " << k;
+      for (size_t j = 0; j < pics.size(); ++j) EXPECT_NE(im.texels, pics[j]) << "picture " << k << " repeats " << j;
+      pics.push_back(im.texels);
+    }
+  }
+  // Dizoroda's walk and strike share his slot; every other fighter has one to himself.
+  EXPECT_EQ(slots.size(), size_t(fl::kAnims - 1));
+}
+
+// The anteater's snout shows only on its second object, its body never there; the skunk's spray
+// drops are its cloud.
+TEST(Animals, SnoutAndSprayFramesGoWhereTheScriptsShowThem) {
+  const fl::Script grisk = fl::script(fl::Anim::grisk);
+  for (int i = 0; i < grisk.count; ++i) {
+    const int16_t item = grisk.items[size_t(i)];
+    if (item < 0) continue;
+    const bool on_second = i > 0 && (grisk.items[size_t(i - 1)] == fl::kSlave || grisk.items[size_t(i - 1)] == fl::kSlani);
+    const int f = am::frame_of(23, vz::content::poses::Pose(item));
+    EXPECT_EQ(on_second, f == am::attack || f == am::leap) << "item " << i;
+  }
+  const fl::Script skunk = fl::script(fl::Anim::zophira);
+  int part = 1;
+  for (int i = 0; i < skunk.count; ++i) {
+    if (skunk.items[size_t(i)] == fl::kEnd) {
+      ++part;
+    } else if (skunk.items[size_t(i)] >= 0) {
+      EXPECT_EQ(part == 2, am::frame_of(17, vz::content::poses::Pose(skunk.items[size_t(i)])) == am::leap) << "item " << i;
+    }
+  }
+}
+
+}  // namespace
