@@ -183,12 +183,19 @@ TEST_F(Cache, PositionScrollAndVisibility) {
   }
 }
 
-TEST_F(Cache, BoxIgnoresScrollAndScaling) {
+// A box in the world stands where a picture at its place would (scaled to the screen, then
+// scrolled), so shots drawn as boxes leave from the ships that fire them; a box fixed to the
+// screen is placed as it is.
+TEST_F(Cache, BoxInTheWorldIsPlacedAsAPictureIsAndAScreenBoxAsItIs) {
   u32 o = new_obj(0xA5A5A5A5, 30, 20, 100, 50);
   obj(o).oflags2 = 0, obj(o).oanioffx = 5, obj(o).oconst = i16(31 | 16 << 5 | 1 << 10);
   obj(o).oflags = i16(0x80 | 1 << 8);
   GsSPRITE s;
   GsBOXF box;
+  EXPECT_EQ(ProcessSprite(o, 40, 40, s, box), kBox);
+  EXPECT_EQ(i64(box.x), 100 * 4 / 5 - 1 - 40 - 5);  // 4/5 in 16-bit fractions rounds 80 down to 79
+  EXPECT_EQ(i64(box.y), 42 - 40);                   // 0.85 of 50, scrolled
+  obj(o).oflags2 = kNoScroll;
   EXPECT_EQ(ProcessSprite(o, 40, 40, s, box), kBox);
   EXPECT_EQ(i64(box.x), 95);
   EXPECT_EQ(i64(box.y), 50);
