@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/game/kernel/ticker_pool.h"
 #include "game/frontend/minigame.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
@@ -22,15 +23,6 @@
 namespace vz {
 namespace {
 
-VZ_ROUTINE(mg_bench_ticker) {
-  VZ_BEGIN(mg_bench_ticker);
-  for (;;) {
-    ++rA10;
-    VZ_SLEEP(1);
-  }
-  VZ_END;
-}
-
 VZ_ROUTINE(mg_bench_game) {
   VZ_BEGIN(mg_bench_game);
   VZ_JSRP(a_hidden_game);
@@ -43,20 +35,6 @@ void start(u32 id, u32 at) {
   rA1 = id;
   rA7 = at;
   getprc();
-}
-
-// Seconds per dispatch pass over 168 tickers.
-double pass_seconds() {
-  machine_boot();
-  pinit();
-  for (u32 i = 0; i < kProcCount; ++i) start(i, a_mg_bench_ticker);
-  constexpr int kRounds = 20000;
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < kRounds; ++i) {
-    prcdsp();
-    benchmark::ClobberMemory();
-  }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count() / kRounds;
 }
 
 u32 tick_count = 0;
@@ -99,7 +77,7 @@ std::vector<u8> start_play() {
 }
 
 void BM_MinigamePlayTick(benchmark::State& state) {
-  const double pass = pass_seconds();
+  const double pass = ticker_pass_seconds();
   const std::vector<u8> snapshot = start_play();
   state.counters["stars"] = count_ids(kMgStarId);
   state.counters["aliens"] = count_ids(kMgAlienId);
