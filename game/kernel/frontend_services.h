@@ -25,6 +25,8 @@ extern const GameArray<i16, 2 * kDemoPairs> amode_demo_pairs;
 // Plain call, rA13 = the active-list head: starts the start-button process of every player
 // who pressed Start and is not yet playing.
 VZ_DECLARE(check_start_buttons);
+// The winning-streak table's checksum test: a damaged table gets the factory rows.
+void check_hstd_cmos();
 // The treasure screen (jsrp from attract mode when the program was started for it).
 VZ_DECLARE(select_yer_ending);
 
