@@ -46,7 +46,9 @@ const GameString s_initial_format{"s_initial_format", sc::kInitialFormat.data()}
 const GameString s_wins_format{"s_wins_format", sc::kWinsFormat.data()};
 const GameString s_timeout_initials{"s_timeout_initials", sc::kTimeoutInitials.data()};
 
-constexpr i32 kScreenCentre = 200, kHeadingY = 16, kEnterY = 217, kTitleY = 12;
+// The headings and the title in the 7-point font: in the 15-point one they would not fit 320
+// pixels. The second heading's two lines end above the screen's foot.
+constexpr i32 kScreenCentre = 160, kHeadingY = 16, kEnterY = 204, kTitleY = 14;
 constexpr i32 kRankX = 20, kInitialX[3] = {81, 94, 107}, kWinsX = 130, kRowsY = 36, kRowStep = 14;
 constexpr u32 kCycleFirst = 1, kCycleCount = 2, kCycleTicks = 6;
 constexpr u32 kTitleCycle = kCycleFirst << 24 | kCycleCount << 16 | kCycleTicks << 8;
@@ -250,7 +252,7 @@ VZ_ROUTINE(enter_initials) {
   VZ_SLEEP(3);
   rA0 = red_grad_pal.addr();
   VZ_JSRP(a_do_the_grad_thang);
-  rA1 = zr15font.addr();
+  rA1 = zr7font.addr();
   rA3 = kAlignCentre;
   rA4 = kTextId;
   rA6 = 0;
@@ -318,7 +320,7 @@ VZ_ROUTINE(print_rankings) {
   multi_plane();
   VZ_SLEEP(4);
   grab_screen();
-  print_row(zr15font.addr(), kAlignCentre, kRankingsId, s_rankings_title.addr(), kScreenCentre, kTitleY);
+  print_row(zr7font.addr(), kAlignCentre, kRankingsId, s_rankings_title.addr(), kScreenCentre, kTitleY);
   colour_id(kRankingsId, kTitlePal);
   rA10 = content::kTextBank << 16 | static_cast<u16>(kTitlePal);
   rA11 = kTitleCycle;

@@ -25,8 +25,10 @@ constexpr u32 kStickRepeatTicks = 8;
 constexpr u32 kRankingsTicks = 640;
 constexpr u32 kGridColumns = 9, kGridRows = 3, kGridCells = kGridColumns * kGridRows;
 constexpr u32 kBackCell = 26;
-constexpr i32 kGridX = 93, kGridY = 80, kGridStepX = 26, kGridStepY = 27;
-constexpr i32 kSlotX[3] = {160, 179, 198}, kSlotY = 168;
+// The screen is 320 pixels wide: the grid and the slots stand centred on it (the grid's left
+// column at 53, the slots 19 apart from 120).
+constexpr i32 kGridX = 53, kGridY = 80, kGridStepX = 26, kGridStepY = 27;
+constexpr i32 kSlotX[3] = {120, 139, 158}, kSlotY = 168;
 constexpr u32 kSndBack = 0x1C;
 // Request words of kind 0 (the host plays nothing for them).
 constexpr u32 kInitialsMusic = 0x45, kRankingsMusic = 0x33;

@@ -96,8 +96,8 @@ constexpr std::array<uint16_t, kGradColours> red_grad_pal() {
   return p;
 }
 
-// The texts (the formatting printer's; "\n" starts a line). The 15-point font prints the
-// headings, the grid and the initials, the 7-point font the rankings' rows.
+// The texts (the formatting printer's; "\n" starts a line). The 15-point font prints the grid
+// and the chosen initials, the 7-point font the headings, the title and the rankings' rows.
 inline constexpr std::array<std::string_view, 2> kStreakHeading = {"PLAYER 1\nINCREDIBLE WINNING STREAK",
                                                                    "PLAYER 2\nINCREDIBLE WINNING STREAK"};
 inline constexpr std::string_view kEnterInitials = "ENTER YOUR INITIALS\nTO BECOME IMMORTALIZED";
@@ -114,10 +114,10 @@ constexpr uint32_t kBigFont = 1, kRowFont = 0;
 // What the screens print, with its font: f(what, text, font).
 template <typename F>
 constexpr void each_streak_text(F&& f) {
-  for (std::string_view h : kStreakHeading) f("heading", h, kBigFont);
-  f("enter initials", kEnterInitials, kBigFont);
+  for (std::string_view h : kStreakHeading) f("heading", h, kRowFont);
+  f("enter initials", kEnterInitials, kRowFont);
   f("grid", kGridCells, kBigFont);
-  f("title", kRankingsTitle, kBigFont);
+  f("title", kRankingsTitle, kRowFont);
   f("rank", std::string_view("0123456789."), kRowFont);
   f("wins", kWinsFormat.substr(2), kRowFont);  // after the number
   f("unknown initial", std::string_view(&kUnknownInitial, 1), kRowFont);
