@@ -13,6 +13,7 @@
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
+#include "game/frontend/high_scores.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/game_flow.h"

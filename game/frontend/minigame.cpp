@@ -8,7 +8,7 @@
 #include "game/kernel/fades.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
-#include "game/kernel/frontend_services.h"
+#include "game/frontend/high_scores.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "game/data/vars.h"
+#include "game/frontend/high_scores.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/round_end.h"
 #include "game/frontend/score_art.h"
@@ -496,6 +497,7 @@ void frontend_kinds() {
   mode_select_kinds();
   select_kinds();
   round_end_kinds();
+  high_scores_kinds();
 }
 
 }  // namespace vz

@@ -156,6 +156,7 @@ void main_init() {
   arena_change_kinds();
   frontend_kinds();
   check_arenas();
+  check_hstd_cmos();
   oinit();
 }
 

@@ -25,6 +25,8 @@ extern const GameArray<i16, 2 * kDemoPairs> amode_demo_pairs;
 // Plain call, rA13 = the active-list head: starts the start-button process of every player
 // who pressed Start and is not yet playing.
 VZ_DECLARE(check_start_buttons);
+// The winning-streak table's checksum test: a damaged table gets the factory rows.
+void check_hstd_cmos();
 // The treasure screen (jsrp from attract mode when the program was started for it).
 VZ_DECLARE(select_yer_ending);
 
@@ -37,10 +39,5 @@ extern const GameVar<i16> tavro_box_state;
 extern const GameVar<i16> vey_box_state;
 extern const GameVar<i16> morv_box_state;
 extern const GameVar<i16> zorr_box_state;
-
-// The palette-gradient backdrop of the post-game screens (jsrp, rA0 the palette) and its red
-// palette: a count word, then 15-bit colours.
-VZ_DECLARE(do_the_grad_thang);
-extern const GameArray<u16, 2> red_grad_pal;
 
 }  // namespace vz

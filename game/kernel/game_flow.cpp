@@ -535,6 +535,8 @@ VZ_ROUTINE(match_over) {
       if (loser.state.get() == 1) loser.state.set(2);
     }
   }
+  // A streak that ended here is entered before the continue screen can clear it.
+  VZ_JSRP(a_streak_check);
   if (f_buy_scr.get()) {
     VZ_JSRP(a_do_buyin);
   } else {

@@ -17,6 +17,7 @@ VZ_DECLARE(vs_or_ladder);       // versus screen / ladder with the six code digi
 VZ_DECLARE(tournament_tree);    // the bracket from p1_tour and twinners
 VZ_DECLARE(end_of_tournament);  // jump: the tournament's ending
 VZ_DECLARE(do_buyin);           // the continue screen; gstate 3, sets the player states
+VZ_DECLARE(streak_check);       // the winning-streak test: initials and rankings for a qualifier
 VZ_DECLARE(bonus_count);        // round-end messages; gstate 5
 VZ_DECLARE(do_round_jsrps);     // jump target: applies hidden option kode_offset, then rets
 VZ_DECLARE(gover_amode_entry);  // jump: attract mode after game over (gstate 1)

@@ -27,9 +27,6 @@ const StandIn kStandIns[] = {
     {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
     {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
     {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
-    // fake_code_entry_services.cpp
-    {"do_the_grad_thang", "fake_code_entry_services.cpp", "the winning-streak screens", &a_do_the_grad_thang, nullptr},
-    {"red_grad_pal", "fake_code_entry_services.cpp", "the winning-streak screens", nullptr, nullptr},
 };
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "game/frontend/high_scores.h"
 #include "game/kernel/frame.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
@@ -20,6 +22,7 @@
 #include "source/menus/menus.h"
 #include "source/render/driver.h"
 #include "source/render/vram.h"
+#include "source/settings/streak_file.h"
 #include "source/sound/sound.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/pacing.h"
@@ -27,6 +30,38 @@
 #include "source/window/gm.h"
 
 namespace vz::app {
+
+namespace {
+
+// The winning-streak file: read into the game's table when the program starts, written again
+// whenever the game's table differs from what the file was last given. A replay neither reads
+// nor writes it: it plays from the factory table.
+struct StreakKeeper {
+  bool on = false;
+  content::streaks::Table saved{};
+};
+StreakKeeper g_streaks;
+
+u8* game_streaks() { return mem.at(hstd_table.addr(), content::streaks::kStoredBytes); }
+
+void load_streaks() {
+  content::streaks::Table t{};
+  const settings::StreakRead read = settings::ReadStreakFile(t);
+  std::copy(t.begin(), t.end(), game_streaks());
+  g_streaks = {true, t};
+  if (read != settings::StreakRead::kRead) settings::WriteStreakFile(t);
+}
+
+// A write that fails keeps the table in game memory; the file is tried again at the next change.
+void sync_streaks() {
+  if (!g_streaks.on) return;
+  const u8* now = game_streaks();
+  if (std::equal(g_streaks.saved.begin(), g_streaks.saved.end(), now)) return;
+  std::copy_n(now, g_streaks.saved.size(), g_streaks.saved.begin());
+  settings::WriteStreakFile(g_streaks.saved);
+}
+
+}  // namespace
 
 void GameHost::SpriteDriver() {
   // A replay ends where its recording did, before the pass reads a pad it does not have.
@@ -37,6 +72,7 @@ void GameHost::SpriteDriver() {
   // the game's own: a replay, which gets no such message, could not see them the same.
   if (shell::Windows_Quit) return;
   note_frame();
+  if (!replay_) sync_streaks();
 }
 
 namespace {
@@ -161,6 +197,8 @@ int vz_main() {
   start_game_host();
   btreasure.set(treasure_option());
   if (g_replay) b1Butt.set(g_replay->b1Butt);
+  g_streaks.on = false;
+  if (!g_replay) load_streaks();
   warmset();
   return 1;
 }

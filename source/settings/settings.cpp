@@ -1,10 +1,6 @@
 #include "source/settings/settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -12,6 +8,7 @@
 #include <vector>
 
 #include "platform/fs/read.h"
+#include "platform/fs/write.h"
 
 namespace vz::settings {
 
@@ -72,17 +69,6 @@ void for_each_field(F&& f) {
     for (u16& b : joystick) f(&b, 2);
   f(&PlayCD, 4);
   f(&PlaySFX, 4);
-}
-
-bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-  return true;
 }
 
 }  // namespace
@@ -172,23 +158,9 @@ void ReadConfigFile() {
 
 void WriteConfigFile() {
   auto bytes = encode_settings();
-  const std::string temp = std::string(kSettingsFile) + ".new";
-  // Made afresh, never through a link planted in its place: a leftover (of a save cut short,
-  // or a link) is removed, not followed, and whatever stands there then is refused.
-  constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  int fd = ::open(temp.c_str(), kCreate, 0644);
-  if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kCreate, 0644);
-  if (fd < 0) {
-    std::fprintf(stderr, "settings: cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
-    return;
-  }
-  bool ok = write_all(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  if (ok && detail::before_replace) detail::before_replace();
-  if (!ok || std::rename(temp.c_str(), kSettingsFile) != 0) {
-    std::fprintf(stderr, "settings: cannot save %s: %s\n", kSettingsFile, std::strerror(errno));
-    std::remove(temp.c_str());
-  }
+  std::string error;
+  if (!fs::replace_file(kSettingsFile, bytes.data(), bytes.size(), error, detail::before_replace))
+    std::fprintf(stderr, "settings: %s\n", error.c_str());
 }
 
 void reset_settings() {

@@ -36,7 +36,7 @@ std::set<std::string> defined_in(const std::string& file) {
 }
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
-  const char* const files[] = {"fake_reactions.cpp", "fake_code_entry_services.cpp"};
+  const char* const files[] = {"fake_reactions.cpp"};
   for (const char* file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;

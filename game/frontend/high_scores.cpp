@@ -1,0 +1,377 @@
+#include "game/frontend/high_scores.h"
+
+#include "game/data/vars.h"
+#include "game/frontend/mode_select.h"
+#include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
+#include "game/kernel/fades.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
+#include "game/kernel/switches.h"
+#include "game/kernel/text.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
+#include "tools/datagen/kernel_content.h"
+
+namespace vz {
+
+namespace sc = content::streaks;
+
+const GameArray<u8, sc::kStoredBytes> hstd_table{"hstd_table", [](u32 a) {
+  constexpr sc::Table t = sc::factory_table();
+  for (u32 i = 0; i < sc::kStoredBytes; ++i) wr8(a + i, t[i]);
+}};
+
+const GameArray<u16, sc::kGradColours> red_grad_pal{"red_grad_pal", [](u32 a) {
+  constexpr auto p = sc::red_grad_pal();
+  for (u32 i = 0; i < sc::kGradColours; ++i) wr16(a + 2 * i, p[i]);
+}};
+
+namespace {
+
+const GameString s_heading_p1{"s_streak_heading_p1", sc::kStreakHeading[0].data()};
+const GameString s_heading_p2{"s_streak_heading_p2", sc::kStreakHeading[1].data()};
+const GameString s_enter_initials{"s_enter_initials", sc::kEnterInitials.data()};
+const GameString s_grid_cells{"s_grid_cells", sc::kGridCells.data()};
+const GameString s_rankings_title{"s_rankings_title", sc::kRankingsTitle.data()};
+const GameString s_rank_format{"s_rank_format", sc::kRankFormat.data()};
+const GameString s_initial_format{"s_initial_format", sc::kInitialFormat.data()};
+const GameString s_wins_format{"s_wins_format", sc::kWinsFormat.data()};
+const GameString s_timeout_initials{"s_timeout_initials", sc::kTimeoutInitials.data()};
+
+// The headings and the title in the 7-point font: in the 15-point one they would not fit 320
+// pixels. The second heading's two lines end above the screen's foot.
+constexpr i32 kScreenCentre = 160, kHeadingY = 16, kEnterY = 204, kTitleY = 14;
+constexpr i32 kRankX = 20, kInitialX[3] = {81, 94, 107}, kWinsX = 130, kRowsY = 36, kRowStep = 14;
+constexpr u32 kCycleFirst = 1, kCycleCount = 2, kCycleTicks = 6;
+constexpr u32 kTitleCycle = kCycleFirst << 24 | kCycleCount << 16 | kCycleTicks << 8;
+constexpr u32 kBands = 31, kBandW = 384, kBandH = 2, kBandFlags = 0x800C;
+constexpr u32 kTopBandY = 0, kBottomBandY = 194, kBandStep = 2;
+constexpr u32 kBandColour0 = 0x00000202, kBandColourStep = 0x01010000;
+constexpr u32 kStickUp = 1, kStickDown = 2, kStickLeft = 4, kStickRight = 8;
+// The players' six buttons in their switch words.
+constexpr u32 kEntryButtons[2] = {0x70070, 0x707000};
+constexpr u32 kEntryDoneSleep = 64;
+
+u8* table_bytes() { return mem.at(hstd_table.addr(), sc::kStoredBytes); }
+
+const GameVar<i16>& wiar_of(u32 player) { return player ? p2_wiar : p1_wiar; }
+
+// One row of text through the layout routine: `text` a string (a "%d" or "%c" takes pf_ram).
+void print_row(u32 font, u32 align, u16 id, u32 text, i32 x, i32 y) {
+  RegisterFile saved = regs_save();
+  rA1 = font;
+  rA3 = align;
+  rA4 = id;
+  rA6 = 0;
+  rA8 = text;
+  rA9 = static_cast<u32>(y) << 16 | static_cast<u16>(x);
+  lm_setup();
+  regs_load(saved);
+}
+
+void colour_id(u16 id, i16 pal) {
+  RegisterFile saved = regs_save();
+  rA1 = id;
+  rA5 = static_cast<u32>(pal);
+  color_oid();
+  regs_load(saved);
+}
+
+i32 cell_x(u32 cell) { return kGridX + kGridStepX * static_cast<i32>(cell % kGridColumns); }
+i32 cell_y(u32 cell) { return kGridY + kGridStepY * static_cast<i32>(cell / kGridColumns); }
+
+void print_grid() {
+  for (u32 c = 0; c < kGridCells; ++c) {
+    pf_ram.set(0, rd8(s_grid_cells.addr() + c));
+    print_row(zr15font.addr(), kAlignCentre, static_cast<u16>(kGridCellId + c), s_initial_format.addr(), cell_x(c),
+              cell_y(c));
+  }
+}
+
+// The cursor's cell moved by the stick `dir` (one direction bit), if the grid goes that far.
+i16 moved_cell(i16 cell, u32 dir) {
+  const i32 col = cell % static_cast<i32>(kGridColumns), row = cell / static_cast<i32>(kGridColumns);
+  if (dir & kStickUp) return row > 0 ? static_cast<i16>(cell - kGridColumns) : cell;
+  if (dir & kStickDown) return row + 1 < static_cast<i32>(kGridRows) ? static_cast<i16>(cell + kGridColumns) : cell;
+  if (dir & kStickLeft) return col > 0 ? static_cast<i16>(cell - 1) : cell;
+  if (dir & kStickRight) return col + 1 < static_cast<i32>(kGridColumns) ? static_cast<i16>(cell + 1) : cell;
+  return cell;
+}
+
+void show_cursor(i16 from, i16 to) {
+  colour_id(static_cast<u16>(kGridCellId + from), kGridPal);
+  colour_id(static_cast<u16>(kGridCellId + to), kCursorPal);
+}
+
+// One tick of the cursor: the stick moves it (at once, then every 8 ticks while held); a button
+// chooses its cell. Answers true when a letter was chosen or taken back.
+bool entry_tick(InitialsData& d) {
+  const u32 held = ~rd32(d.switches);
+  const u32 dir = held & (kStickUp | kStickDown | kStickLeft | kStickRight);
+  bool move = false;
+  if (!dir) {
+    d.repeat = 0;
+  } else if (d.repeat == 0 || --d.repeat == 0) {
+    move = true;
+    d.repeat = static_cast<i16>(kStickRepeatTicks);
+  }
+  if (move) {
+    const i16 to = moved_cell(d.cell, dir);
+    show_cursor(d.cell, to);
+    d.cell = to;
+  }
+  if (!(held & d.buttons)) return false;
+  if (d.cell == static_cast<i16>(kBackCell)) {
+    if (d.slot == 0) return false;  // nothing to take back: the press is ignored
+    rA0 = kSndBack;
+    triple_sound();
+    --d.slot;
+    RegisterFile saved = regs_save();
+    rA0 = kSlotId + d.slot;
+    rA1 = 0xFFFF;
+    kilobj2();
+    regs_load(saved);
+    return true;
+  }
+  d.letters[d.slot] = static_cast<u8>(d.cell);
+  pf_ram.set(0, 'A' + static_cast<u32>(d.cell));
+  print_row(zr15font.addr(), kAlignLeft, static_cast<u16>(kSlotId + d.slot), s_initial_format.addr(),
+            kSlotX[d.slot], kSlotY);
+  ++d.slot;
+  return true;
+}
+
+bool is_active(u32 p) {
+  for (u32 q = active.get(); q; q = proc(q).plink)
+    if (q == p) return true;
+  return false;
+}
+
+// The kernel's streak test for one player: his streak, when it earns a row -> rA11, rC 1.
+bool earns_row(u32 player) {
+  rA0 = static_cast<u16>(wiar_of(player).get());
+  does_a0_cut_it();
+  rA11 = rA0;
+  return rC != 0;
+}
+
+}  // namespace
+
+void does_a0_cut_it() {
+  const u16 streak = static_cast<u16>(rA0);
+  rC = 0;
+  for (u32 r = 0; r < sc::kRows; ++r)
+    if (sc::wins_of(table_bytes(), r) < streak) rC = 1;
+}
+
+void insert_hstd_row() {
+  const u8 initials[sc::kInitials] = {static_cast<u8>(rA0), static_cast<u8>(rA1), static_cast<u8>(rA2)};
+  sc::insert_row(table_bytes(), initials, static_cast<u16>(rA3), rA4);
+}
+
+void write_hstd_checksum() { sc::write_checksum(table_bytes()); }
+
+void check_hstd_cmos() {
+  if (sc::checksum(table_bytes()) != sc::stored_checksum(table_bytes())) fs_inits();
+}
+
+void fs_inits() {
+  u8* t = table_bytes();
+  for (u32 i = 0; i < sc::kTableBytes; ++i) t[i] = 0;
+  RegisterFile saved = regs_save();
+  for (const sc::DefaultRow& d : sc::kDefaultRows) {
+    rA0 = static_cast<u8>(d.initials[0] - 'A');
+    rA1 = static_cast<u8>(d.initials[1] - 'A');
+    rA2 = static_cast<u8>(d.initials[2] - 'A');
+    rA3 = d.wins;
+    rA4 = 0;
+    insert_hstd_row();
+  }
+  regs_load(saved);
+  write_hstd_checksum();
+}
+
+VZ_ROUTINE(do_the_grad_thang) {
+  VZ_BEGIN(do_the_grad_thang);
+  getfpal();
+  VZ_SLEEP(2);
+  // The band requests draw nothing on this platform: the backdrop is the sky colour.
+  for (u32 b = 0; b < kBands; ++b) {
+    rA1 = kBandColour0 + kBandColourStep * b;
+    rA2 = kBandH << 16 | kBandW;
+    rA3 = (kTopBandY + kBandStep * b) << 16;
+    rA4 = 0;
+    rA5 = kBandFlags;
+    dman();
+  }
+  for (u32 b = 0; b <= kBands; ++b) {
+    rA1 = kBandColour0 + kBandColourStep * (kBands - b);
+    rA2 = kBandH << 16 | kBandW;
+    rA3 = (kBottomBandY + kBandStep * b) << 16;
+    rA4 = 0;
+    rA5 = kBandFlags;
+    dman();
+  }
+  VZ_SLEEP(4);
+  VZ_RETS;
+}
+
+VZ_ROUTINE(initials_entry) {
+  VZ_BEGIN(initials_entry);
+  while (pdata<InitialsData>(rA13).slot < sc::kInitials) {
+    // Each letter starts with every button let go.
+    while (~rd32(pdata<InitialsData>(rA13).switches) & pdata<InitialsData>(rA13).buttons) VZ_SLEEP(1);
+    pdata<InitialsData>(rA13).repeat = 0;
+    while (!entry_tick(pdata<InitialsData>(rA13))) VZ_SLEEP(1);
+  }
+  for (;;) VZ_SLEEP(kEntryDoneSleep);
+}
+
+// rA8 the entry process, rA9 the checks left, rA10 the player, rA11 his streak.
+VZ_ROUTINE(enter_initials) {
+  VZ_BEGIN(enter_initials);
+  rA3 = kInitialsMusic;
+  send_code_a3();
+  gstate.set(kStateInitials);
+  dont_show_scores();
+  f_auto_erase.set(1);
+  murder_myoinit();
+  VZ_SLEEP(2);
+  screen_loads(false);
+  bogus_dlist();
+  display_on();
+  irqskye.set(0);
+  VZ_SLEEP(3);
+  rA0 = red_grad_pal.addr();
+  VZ_JSRP(a_do_the_grad_thang);
+  rA1 = zr7font.addr();
+  rA3 = kAlignCentre;
+  rA4 = kTextId;
+  rA6 = 0;
+  rA8 = (rA10 ? s_heading_p2 : s_heading_p1).addr();
+  rA9 = static_cast<u32>(kHeadingY) << 16 | kScreenCentre;
+  VZ_JSRP(a_printf_text);
+  rA8 = s_enter_initials.addr();
+  rA9 = static_cast<u32>(kEnterY) << 16 | kScreenCentre;
+  VZ_JSRP(a_printf_text);
+  print_grid();
+  show_cursor(0, 0);
+  rA1 = kInitialsEntryId;
+  rA7 = a_initials_entry;
+  getprc();
+  rA8 = rA0;
+  if (rA8) {
+    InitialsData& d = pdata<InitialsData>(rA8);
+    d.player = static_cast<i16>(rA10);
+    d.streak = rA11;
+    d.letters[0] = d.letters[1] = d.letters[2] = 0;
+    d.slot = 0;
+    d.buttons = kEntryButtons[rA10 & 1];
+    d.switches = rA10 ? switch2.addr() : switch_word.addr();
+    d.cell = 0;
+    d.repeat = 0;
+  }
+  for (rA9 = kInitialsChecks; rA9 > 0 && rA8; --rA9) {
+    VZ_SLEEP(kInitialsCheckTicks);
+    if (pdata<InitialsData>(rA8).slot >= sc::kInitials) break;
+  }
+  {
+    const bool done = rA8 && pdata<InitialsData>(rA8).slot >= sc::kInitials;
+    u8 letters[sc::kInitials];
+    for (u32 i = 0; i < sc::kInitials; ++i)
+      letters[i] = done ? pdata<InitialsData>(rA8).letters[i]
+                        : static_cast<u8>(rd8(s_timeout_initials.addr() + i) - 'A');
+    if (rA8 && is_active(rA8)) {
+      rA0 = rA8;
+      kill();
+    }
+    rA0 = letters[0];
+    rA1 = letters[1];
+    rA2 = letters[2];
+    rA3 = static_cast<u16>(rA11);
+    rA4 = 0;
+    insert_hstd_row();
+    write_hstd_checksum();
+    wiar_of(rA10 & 1).set(0);
+    noflip.set(0);
+    murder_myoinit();
+  }
+  VZ_RETS;
+}
+
+// rA8 the title's colour cycle.
+VZ_ROUTINE(print_rankings) {
+  VZ_BEGIN(print_rankings);
+  murder_myoinit();
+  display_on();
+  screen_loads(false);
+  rA2 = kLadderBackground;
+  host().LoadBackground();
+  rA0 = vs_mod();
+  init_bakmods();
+  multi_plane();
+  VZ_SLEEP(4);
+  grab_screen();
+  print_row(zr7font.addr(), kAlignCentre, kRankingsId, s_rankings_title.addr(), kScreenCentre, kTitleY);
+  colour_id(kRankingsId, kTitlePal);
+  rA10 = content::kTextBank << 16 | static_cast<u16>(kTitlePal);
+  rA11 = kTitleCycle;
+  rA1 = kRankingsCyclerId;
+  rA7 = a_cycle_forward;
+  getprc();
+  rA8 = rA0;
+  if (rA8) use_layout<PalCycleData>(rA8);
+  for (u32 r = 0; r < sc::kRows; ++r) {
+    const u8* row = table_bytes() + r * sc::kRowBytes;
+    const i32 y = kRowsY + kRowStep * static_cast<i32>(r);
+    const u16 id = static_cast<u16>(kRankingsId + 1 + r);
+    pf_ram.set(0, r + 1);
+    print_row(zr7font.addr(), kAlignLeft, id, s_rank_format.addr(), kRankX, y);
+    for (u32 i = 0; i < sc::kInitials; ++i) {
+      // A damaged row's initial outside A-Z shows as '?', not as whatever code it wraps to.
+      pf_ram.set(0, row[i] < sc::kLetters ? row[i] + 'A' : static_cast<u32>(sc::kUnknownInitial));
+      print_row(zr7font.addr(), kAlignLeft, id, s_initial_format.addr(), kInitialX[i], y);
+    }
+    pf_ram.set(0, sc::wins_of(table_bytes(), r));
+    print_row(zr7font.addr(), kAlignLeft, id, s_wins_format.addr(), kWinsX, y);
+    colour_id(id, kRankPals[r == 0 ? 0 : r < 10 ? 1 : 2]);
+  }
+  rA0 = all_palettes.addr();
+  fadein();
+  rA3 = kRankingsMusic;
+  send_code_a3();
+  VZ_SLEEP(kRankingsTicks);
+  // The cycle is ended by its own record, never by its id: attract mode and its demonstration
+  // fight run under the same id.
+  if (rA8 && is_active(rA8) && proc(rA8).procid == static_cast<i16>(kRankingsCyclerId)) {
+    rA0 = rA8;
+    kill();
+  }
+  VZ_RETS;
+}
+
+VZ_ROUTINE(streak_check) {
+  VZ_BEGIN(streak_check);
+  if (p1_state.get() == 0 || p2_state.get() == 0) VZ_RETS;
+  rA10 = 2;
+  if (!(p1_state.get() == 1 && p2_state.get() == 2) && earns_row(0))
+    rA10 = 0;
+  else if (!(p2_state.get() == 1 && p1_state.get() == 2) && earns_row(1))
+    rA10 = 1;
+  if (rA10 == 2) VZ_RETS;
+  VZ_JSRP(a_enter_initials);
+  VZ_JSRP(a_print_rankings);
+  VZ_RETS;
+}
+
+void high_scores_kinds() { declare_kind<InitialsData>(kInitialsEntryId); }
+
+}  // namespace vz

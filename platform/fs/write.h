@@ -1,0 +1,19 @@
+// Replacing a small file the program keeps (the settings, the winning streaks) so that a crash
+// or a full disk never leaves it half written: the bytes go to "<path>.new", made afresh (a
+// leftover or a link in its place is removed, never followed), are synced to disk, and only then
+// take the old file's place by a rename.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vz::fs {
+
+// False with `error` saying what failed ("cannot write <path>.new: ..." or "cannot save
+// <path>: ..."); the old file is then as it was. `before_replace`, when set, runs after the new
+// bytes are on disk and before the rename (tests simulate a crash there).
+bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size, std::string& error,
+                  void (*before_replace)() = nullptr);
+
+}  // namespace vz::fs

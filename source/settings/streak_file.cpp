@@ -1,0 +1,69 @@
+#include "source/settings/streak_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/fs/read.h"
+#include "platform/fs/write.h"
+
+namespace vz::settings {
+
+namespace sc = content::streaks;
+
+namespace detail {
+void (*before_streak_replace)() = nullptr;
+}  // namespace detail
+
+namespace {
+// Enough to tell "too long" from a file of another kind without reading all of it.
+constexpr std::size_t kMaxStreakFileBytes = 64 * 1024;
+}  // namespace
+
+std::string streak_damage(const std::uint8_t* bytes, std::size_t size) {
+  if (size != sc::kStoredBytes)
+    return "is " + std::to_string(size) + " bytes, not " + std::to_string(sc::kStoredBytes);
+  if (sc::checksum(bytes) != sc::stored_checksum(bytes)) return "fails its checksum";
+  // Rows the game stores are never empty once the factory rows are in, stay in order of wins
+  // and hold initials A-Z: anything else was not written by the game.
+  for (std::uint32_t r = 0; r < sc::kRows; ++r) {
+    if (sc::row_empty(bytes, r)) return "has an empty row " + std::to_string(r + 1);
+    if (r > 0 && sc::wins_of(bytes, r) > sc::wins_of(bytes, r - 1))
+      return "has rows out of order at row " + std::to_string(r + 1);
+    for (std::uint32_t i = 0; i < sc::kInitials; ++i)
+      if (bytes[r * sc::kRowBytes + i] >= sc::kLetters)
+        return "has an initial outside A-Z in row " + std::to_string(r + 1);
+  }
+  return {};
+}
+
+StreakRead ReadStreakFile(sc::Table& table) {
+  std::vector<std::uint8_t> file;
+  std::string error;
+  bool missing = false;
+  std::string damage;
+  if (!fs::read_file(kStreakFile, kMaxStreakFileBytes, file, error, &missing)) {
+    table = sc::factory_table();
+    if (missing) return StreakRead::kMissing;
+    damage = error;
+  } else {
+    damage = streak_damage(file.data(), file.size());
+    if (damage.empty()) {
+      std::copy_n(file.begin(), sc::kStoredBytes, table.begin());
+      return StreakRead::kRead;
+    }
+    damage = std::string(kStreakFile) + " " + damage;
+  }
+  table = sc::factory_table();
+  std::fprintf(stderr, "streaks: %s; the default streaks are used\n", damage.c_str());
+  return StreakRead::kDamaged;
+}
+
+bool WriteStreakFile(const sc::Table& table) {
+  std::string error;
+  if (fs::replace_file(kStreakFile, table.data(), table.size(), error, detail::before_streak_replace)) return true;
+  std::fprintf(stderr, "streaks: %s; the streaks are kept until the next change\n", error.c_str());
+  return false;
+}
+
+}  // namespace vz::settings
