@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <algorithm>
+#include <vector>
 #include <cstring>
 #include <string>
 
@@ -35,10 +36,11 @@ namespace {
 
 // The winning-streak file: read into the game's table when the program starts, written again
 // whenever the game's table differs from what the file was last given. A replay neither reads
-// nor writes it: it plays from the factory table.
+// nor writes it: it starts from the table its recording names (the factory one when none).
 struct StreakKeeper {
   bool on = false;
   content::streaks::Table saved{};
+  std::vector<u8> started_from;  // for the recording: empty when the factory table
 };
 StreakKeeper g_streaks;
 
@@ -48,7 +50,8 @@ void load_streaks() {
   content::streaks::Table t{};
   const settings::StreakRead read = settings::ReadStreakFile(t);
   std::copy(t.begin(), t.end(), game_streaks());
-  g_streaks = {true, t};
+  g_streaks = {true, t, {}};
+  if (t != content::streaks::factory_table()) g_streaks.started_from.assign(t.begin(), t.end());
   if (read != settings::StreakRead::kRead) settings::WriteStreakFile(t);
 }
 
@@ -109,7 +112,8 @@ void GameHost::note_frame() {
       SetRand(replay_->seed_a);
       SetRand2(replay_->seed_b);
     }
-    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, treasure_option()))
+    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, treasure_option(),
+                                          g_streaks.started_from))
       stop_on_write_error("the recording " + recording_->error());
   }
   if (recording_ && !recording_->frame(PadData.get())) stop_on_write_error("the recording " + recording_->error());
@@ -197,8 +201,9 @@ int vz_main() {
   start_game_host();
   btreasure.set(treasure_option());
   if (g_replay) b1Butt.set(g_replay->b1Butt);
-  g_streaks.on = false;
+  g_streaks = {};
   if (!g_replay) load_streaks();
+  else if (!g_replay->streaks.empty()) std::copy(g_replay->streaks.begin(), g_replay->streaks.end(), game_streaks());
   warmset();
   return 1;
 }

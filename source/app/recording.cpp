@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/fs/read.h"
+#include "source/settings/streak_check.h"
 
 namespace vz::app {
 namespace {
@@ -51,12 +52,24 @@ std::string hex(u32 v) {
   return buf;
 }
 
+// The streak table's line, or nothing for the factory table.
+std::string streaks_line(const std::vector<u8>& t) {
+  if (t.empty()) return "";
+  std::string s = "streaks ";
+  char buf[3];
+  for (u8 b : t) {
+    std::snprintf(buf, sizeof buf, "%02X", b);
+    s += buf;
+  }
+  return s + "\n";
+}
+
 }  // namespace
 
 std::string format_recording(const Recording& r) {
   std::string out = std::string(kRecordingHeader) + "\nseed " + hex(r.seed_a) + " " + hex(r.seed_b) +
                     "\nb1Butt " + (r.b1Butt ? "1" : "0") + "\n" + (r.network ? "network 1\n" : "") +
-                    (r.treasure ? "treasure 1\n" : "");
+                    (r.treasure ? "treasure 1\n" : "") + streaks_line(r.streaks);
   for (std::size_t i = 0; i < r.pads.size();) {
     std::size_t j = i;
     while (j < r.pads.size() && r.pads[j] == r.pads[i]) ++j;
@@ -109,6 +122,19 @@ bool parse_recording(const std::string& text, Recording& out, std::string& error
       if (one_button || w.size() != 2 || (w[1] != "0" && w[1] != "1")) return fail("expected one \"b1Butt 0|1\"");
       r.b1Butt = w[1] == "1";
       one_button = true;
+      continue;
+    }
+    if (w[0] == "streaks") {
+      constexpr std::size_t kBytes = content::streaks::kStoredBytes;
+      if (!r.streaks.empty() || w.size() != 2 || w[1].size() != 2 * kBytes)
+        return fail("expected one \"streaks <" + std::to_string(kBytes) + " bytes in hex>\"");
+      for (std::size_t i = 0; i < kBytes; ++i) {
+        u32 b = 0;
+        if (!hex_word(w[1].substr(2 * i, 2), b)) return fail("the streak table is not hex");
+        r.streaks.push_back(static_cast<u8>(b));
+      }
+      if (const std::string why = settings::streak_damage(r.streaks.data(), r.streaks.size()); !why.empty())
+        return fail("the streak table " + why);
       continue;
     }
     if (w[0] == "network" || w[0] == "treasure") {
@@ -185,13 +211,15 @@ bool RecordingWriter::check(bool ok) {
   return error_.empty();
 }
 
-bool RecordingWriter::start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network, u32 treasure) {
+bool RecordingWriter::start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network, u32 treasure,
+                            const std::vector<u8>& streaks) {
   if (!file_) return check(true);
   started_ = true;
   bool ok = std::fprintf(file_, "%s\nseed %08X %08X\nb1Butt %u\n", kRecordingHeader, seed_a, seed_b,
                          b1Butt ? 1u : 0u) > 0;
   if (ok && network) ok = std::fprintf(file_, "network 1\n") > 0;
   if (ok && treasure) ok = std::fprintf(file_, "treasure 1\n") > 0;
+  if (ok && !streaks.empty()) ok = std::fputs(streaks_line(streaks).c_str(), file_) >= 0;
   return check(ok);
 }
 

@@ -10,6 +10,8 @@
 //   network 1            only in a network game: the game's options were reset for it and the
 //                        sound status answers say "not playing"
 //   treasure 1           only with the treasure option of the command line
+//   streaks 0A00...      only when the run started from a winning-streak table other than the
+//                        factory one: its 137 stored bytes in hex
 //   00000000 x120        a pad word (hex) and, optionally, how many frames in a row it held
 //   00000800
 //   end 121              the last line: the number of frames, so that a file cut short (a full
@@ -39,6 +41,7 @@ struct Recording {
   std::vector<u32> pads;
   u32 network = 0;   // a network game
   u32 treasure = 0;  // the treasure option
+  std::vector<u8> streaks{};  // the winning-streak table the run started from; empty: the factory one
   bool operator==(const Recording&) const = default;
 };
 
@@ -62,7 +65,8 @@ class RecordingWriter {
   bool open(const std::string& path, std::string& error);
   bool is_open() const { return file_ != nullptr; }
   // The header; call once, before the first frame.
-  bool start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network = 0, u32 treasure = 0);
+  bool start(u32 seed_a, u32 seed_b, u32 b1Butt, u32 network = 0, u32 treasure = 0,
+             const std::vector<u8>& streaks = {});
   bool frame(u32 pad);
   // The end line, and the file closed; false when any write or the close failed.
   bool finish();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "source/settings/streak_check.h"
 #include "tools/datagen/streak_content.h"
 
 namespace vz::settings {
@@ -16,9 +17,6 @@ inline constexpr const char* kStreakFile = "vzquenw.hst";
 
 enum class StreakRead { kRead, kMissing, kDamaged };
 
-// Why `size` bytes cannot be a table the game wrote ("is 12 bytes, not 137", "rows out of
-// order", ...), or empty when they can.
-std::string streak_damage(const std::uint8_t* bytes, std::size_t size);
 
 // The table from the file. A missing file, or one that cannot be read or is damaged in any way,
 // gives the factory table (a damaged one with one line on stderr); the caller writes it back.

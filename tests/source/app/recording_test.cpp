@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "source/app/recording.h"
+#include "tools/datagen/streak_content.h"
 
 namespace vz::app {
 namespace {
@@ -37,6 +38,40 @@ TEST(Recording, NotesANetworkGameAndTheTreasureOptionOnlyWhenSet) {
     std::string error;
     ASSERT_TRUE(parse_recording(text, back, error)) << error;
     EXPECT_EQ(back, r) << c.lines;
+  }
+}
+
+// A run started from a streak table other than the factory one notes it, so its replay starts
+// from the same game memory; a damaged or half table is refused.
+TEST(Recording, NotesAWinningStreakTableOtherThanTheFactoryOne) {
+  namespace st = content::streaks;
+  st::Table t = st::factory_table();
+  const uint8_t initials[st::kInitials] = {21, 25, 16};
+  ASSERT_EQ(st::insert_row(t.data(), initials, 40, 1), 0);
+  st::write_checksum(t.data());
+  Recording r{1, 2, 0, {0x800}};
+  r.streaks.assign(t.begin(), t.end());
+  const std::string text = format_recording(r);
+  const std::string line = text.substr(text.find("streaks "), 8 + 2 * st::kStoredBytes + 1);
+  EXPECT_EQ(line.substr(8, 10), "1519102800");  // V Z Q, 40 wins little-endian
+  Recording back;
+  std::string error;
+  ASSERT_TRUE(parse_recording(text, back, error)) << error;
+  EXPECT_EQ(back, r);
+  EXPECT_EQ(format_recording(Recording{1, 2, 0, {0x800}}).find("streaks"), std::string::npos);
+
+  const std::string head = "VZ Quenary pads 2\nseed 0 0\n";
+  std::string damaged = line;
+  damaged[8] = '7';  // the first initial out of A-Z
+  std::string bad_sum = line;
+  bad_sum[8 + 2 * st::kTableBytes] = bad_sum[8 + 2 * st::kTableBytes] == '0' ? '1' : '0';
+  const std::string cases[] = {head + "streaks 00\n0\nend 1\n", head + line + line + "0\nend 1\n",
+                               head + damaged + "0\nend 1\n", head + bad_sum + "0\nend 1\n",
+                               head + "streaks " + std::string(2 * st::kStoredBytes, 'G') + "\n0\nend 1\n"};
+  for (const std::string& c : cases) {
+    Recording out;
+    EXPECT_FALSE(parse_recording(c, out, error)) << c;
+    EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
   }
 }
 

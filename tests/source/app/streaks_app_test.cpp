@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "source/app/recording.h"
 #include "tests/source/app/program_run.h"
 #include "tools/datagen/streak_content.h"
 
@@ -81,10 +83,28 @@ TEST_F(App, AStreakEnteredInOneRunIsReadBackByTheNext) {
 
   for (unsigned run = 1; run <= 2; ++run) {
     SCOPED_TRACE(run);
-    const vz::test::Outcome o = vz::test::run({VZ_APP_PATH, "--pads=pads.txt", "--trace-flow"},
-                                              {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 300);
+    const vz::test::Outcome o =
+        vz::test::run({VZ_APP_PATH, "--pads=pads.txt", "--trace-flow", "--record=run.txt", "--hashes=hashes.txt"},
+                      {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 300);
     ASSERT_FALSE(o.timed_out);
     ASSERT_EQ(o.exit_code, 0) << o.err.substr(0, 2000);
+    // The recording names the table the run started from: its replay, which never reads the
+    // file, starts from the same game memory.
+    const vz::test::Outcome replayed = vz::test::run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dir, 300);
+    ASSERT_EQ(replayed.exit_code, 0) << replayed.err.substr(0, 2000);
+    std::ifstream program_hashes(dir / "hashes.txt");
+    std::istringstream replay_hashes(replayed.out);
+    unsigned frames = 0;
+    for (std::string a, b; std::getline(program_hashes, a);) {
+      ASSERT_TRUE(std::getline(replay_hashes, b)) << "the replay ends before frame " << frames;
+      ASSERT_EQ(a, b) << "the replay parts from the program at frame " << frames;
+      ++frames;
+    }
+    vz::app::Recording recorded;
+    std::string error;
+    ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), recorded, error)) << error;
+    EXPECT_EQ(frames, recorded.pads.size());
+    EXPECT_EQ(recorded.streaks.size(), stk::kStoredBytes);
     // The initials come straight after the second match, before any continue screen.
     bool initials = false, buyin_between = false;
     for (const FlowLine& l : vz::test::flow_of(o.err)) {
