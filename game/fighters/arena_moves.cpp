@@ -403,7 +403,13 @@ VZ_ROUTINE(knockout_start) {
   } while (me().pground - obj_y(obj(rA8)) < kKnockoutRise);
   stop_a8();
   clear_shadow_bit();
-  create_fx_of(kFxKnockout);
+  {
+    // The burst reads its source object from rA10, which holds the stage-finisher marker here.
+    const u32 mark = rA10;
+    rA10 = rA8;
+    create_fx_of(kFxKnockout);
+    rA10 = mark;
+  }
   VZ_SLEEP(80);
   {
     const u32 big = rA8;

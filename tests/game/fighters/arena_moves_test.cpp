@@ -3,7 +3,10 @@
 // and fall, the attacker's jump into the new arena, and the stage finishers by arena.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/data/vars.h"
 #include "game/fighters/arena_moves.h"
@@ -11,6 +14,7 @@
 #include "game/fighters/hit_reactions.h"
 #include "game/kernel/arena_change.h"
 #include "game/kernel/arenas.h"
+#include "game/kernel/explode.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/game_flow.h"
@@ -291,6 +295,45 @@ TEST_F(ArenaMoves, TheTrainsFarAwayVictimStopsOnItsLineAndStaysThere) {
   frames(20);
   EXPECT_EQ(obj_y(od(1)), y);
   EXPECT_EQ(od(1).ochar, obj(big).ochar);
+}
+
+}  // namespace
+}  // namespace vz
+
+namespace vz {
+namespace {
+
+// The knock-out start (lava and train) bursts the ceiling's debris where the victim flew out, and
+// its sequence still runs to the end of the finishing move.
+TEST_F(ArenaMoves, TheKnockoutBurstsDebrisFromTheRisingVictimAndItsSequenceRunsToTheEnd) {
+  for (i16 arena : {0x0C, 0x23, 0, 0x25}) {
+    SCOPED_TRACE(arena);
+    fresh_arena();
+    fx_table.set(0x29, a_fx_background_burst);
+    curback.set(arena);
+    f_death.set(2);
+    proc(p(1)).pa10 = kStageFinisherMarker;
+    const u32 big = o(1);
+    hit(a_r_uppercut);
+    // The debris of the burst's tick, all still waiting to fall where they were made.
+    std::vector<std::pair<i32, i32>> debris;
+    i32 victim_x = 0, victim_y = 0;
+    for (int n = 0; n < 3000 && f_death.get() != -1; ++n) {
+      frame();
+      if (!debris.empty()) continue;
+      for (u32 q = active.get(); q; q = proc(q).plink)
+        if (static_cast<u16>(proc(q).procid) == kFxChildId && code_name(proc(q).pwake).rfind("debris_proc", 0) == 0)
+          debris.emplace_back(obj_x(obj(proc(q).pa8)), obj_y(obj(proc(q).pa8)));
+      victim_x = obj_x(obj(big)), victim_y = obj_y(obj(big));
+    }
+    EXPECT_EQ(f_death.get(), -1);
+    EXPECT_EQ(debris.size(), 22u);
+    // The fixture's debris pictures are not the scaled plane's: they start at the victim's point.
+    for (const auto& [x, y] : debris) {
+      EXPECT_EQ(x, victim_x);
+      EXPECT_EQ(y, victim_y);
+    }
+  }
 }
 
 }  // namespace

@@ -57,4 +57,33 @@ TEST_F(App, AnUppercutOnTheSoulArenaCarriesTheFightIntoTheArenaAbove) {
   EXPECT_EQ(last.p[1].action >> 8, 0x03u) << std::hex << last.p[1].action;
 }
 
+// Start after 292 or 342 frames of attract mode puts the fight on a lava arena. Player 1 wins two
+// rounds with running high kicks, steps back and enters the pit finish (up, right, up, block,
+// block held); the victim flies out through the ceiling and ends in the lava.
+std::string lava_stage_finish(unsigned attract) {
+  std::ostringstream pads;
+  pads << vz::test::two_player_round_pads(attract);
+  for (int i = 0; i < 80; ++i) pads << "000020A0 x1\n00002000 x23\n";
+  pads << "00000000 x20\n00002000 x20\n00000000 x10\n";
+  pads << "00001008 x2\n00000008 x3\n00002008 x2\n00000008 x3\n00001008 x2\n00000008 x3\n00000000 x3\n";
+  pads << "00000008 x3\n00000000 x700\n";
+  return pads.str();
+}
+
+TEST_F(App, TheLavaStageFinishRunsToItsEndAndTheGameGoesOn) {
+  for (unsigned attract : {292u, 342u}) {
+    SCOPED_TRACE(attract);
+    const Outcome o = play_traced(dir, lava_stage_finish(attract));
+    const std::vector<vz::test::FlowLine> flow = vz::test::flow_of(o.err);
+    size_t stage = 0;
+    while (stage < flow.size() && flow[stage].state != 0x11) ++stage;
+    ASSERT_LT(stage, flow.size()) << "the stage finish never started";
+    EXPECT_EQ(flow[stage].wins1, 2);
+    // The round's messages follow once the victim is gone.
+    bool messages = false;
+    for (size_t i = stage; i < flow.size(); ++i) messages |= flow[i].state == 5;
+    EXPECT_TRUE(messages);
+  }
+}
+
 }  // namespace
