@@ -368,7 +368,9 @@ VZ_ROUTINE(r_scream_ripped) {
     }
     do_next_a9_frame();
   }
-  // Away from the winner while he shakes, then a little further.
+  // Away from the winner while he shakes, then a little further. The winner has usually driven
+  // him to the arena's edge, where the fighters' edge limit would hold him in place.
+  set_noedge();
   rA0 = static_cast<u32>(kRipSlideVel);
   away_x_vel();
   shake_args(kRipShakeX, kRipShakes);

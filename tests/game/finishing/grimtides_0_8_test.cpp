@@ -19,6 +19,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
 #include "source/machine/hash.h"
 #include "tests/game/kernel/anim_tables.h"
@@ -139,18 +140,28 @@ TEST_F(Grimtides08, HalvorsFreezeTickByTick) {
 }
 
 // Vaelis's scream rip: the ripped body slides off (0.5 px a tick while it shakes, 0.625 for 20
-// ticks) and goes; the skeleton (the shape-shifter's own one) stays in Vaelis's colours where he
-// stood, and four bursts of seven drips of his blood fall around her.
+// ticks), also from against the arena's edge, and goes; the skeleton (the shape-shifter's own one)
+// stays in Vaelis's colours where he stood, and four bursts of seven drips of his blood fall
+// around her.
 TEST_F(Grimtides08, TheScreamRipLeavesTheVictimsSkeletonAndHisBlood) {
   struct Case {
     i16 victim;
     const GameArray<u32, 4>* skeleton;
+    bool at_edge;  // the victim stands where the fighters' edge limit holds him
   };
-  const Case cases[] = {{5, &a_normal_skel}, {11, &a_ir_skel}, {12, &a_normal_skel}};
+  const Case cases[] = {{5, &a_normal_skel, false}, {11, &a_ir_skel, false}, {12, &a_normal_skel, false},
+                        {5, &a_normal_skel, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.victim);
+    SCOPED_TRACE(std::to_string(c.victim) + (c.at_edge ? " at the edge" : ""));
     fresh(6, c.victim);
     const i32 victim_x = obj_x(od(1));
+    // The right limit is right_edge + 351.
+    if (c.at_edge) right_edge.set(victim_x - 351);
+    // The push-apart process is what moves fighters by their recorded velocities.
+    rA13 = active.addr();
+    rA1 = kRepellId;
+    rA7 = a_repell;
+    getprc();
     const i16 skel_dx = static_cast<i16>(ochar_skel_offsets.get(static_cast<u32>(c.victim)));
     start(1, 6);
     u32 slow = 0, fast = 0;
@@ -162,6 +173,8 @@ TEST_F(Grimtides08, TheScreamRipLeavesTheVictimsSkeletonAndHisBlood) {
     EXPECT_EQ(slow, 36u);
     EXPECT_EQ(fast, 20u);
     EXPECT_EQ(p2_xvel.get(), 0);
+    // 36 x 0.5 + 20 x 0.625 px away from Vaelis (on his left), give or take a tick of the copy.
+    EXPECT_NEAR(obj_x(od(1)) - victim_x, 30, 1) << "the ripped body does not slide off";
     EXPECT_TRUE(od(1).oflags2 & kInviso) << "the ripped body is gone";
     u32 skel = 0, drips = 0;
     for (u32 q = objlst.get(); q; q = obj(q).olink) {
