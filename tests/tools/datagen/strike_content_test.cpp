@@ -50,6 +50,33 @@ TEST(StrikeContent, TheSpecialMovesHitIntoTheReactionsTheyHoldTheirVictimIn) {
   }
 }
 
+// The projectile rows' words by thrower, read through each palette-swap set's members (Zove and
+// Zavivar throw from Nessara's and the ninjas' lists); the rows other moves share keep theirs.
+TEST(StrikeContent, EachShotRowCarriesItsOwnWords) {
+  struct Case {
+    int ch, strike;
+    uint16_t reactions, damage, flags;
+  } const cases[] = {
+      {1, 0x12, 0x5107, 0x1003, 1},  {1, 0x13, 0x5107, 0x1204, 1},  {2, 0x12, 0x3007, 0x1003, 1},
+      {2, 0x13, 0x3007, 0x1204, 1},  {3, 0x12, 0x5107, 0x0E03, 1},  {4, 0x12, 0x2312, 0x1404, 1},
+      {6, 0x12, 0x2807, 0x0802, 1},  {6, 0x13, 0x2807, 0x0A02, 1},  {6, 0x14, 0x2807, 0x1003, 1},
+      {6, 0x15, 0x2807, 0x1204, 1},  {10, 0x11, 0x5507, 0x1404, 1}, {10, 0x13, 0x5103, 0x1003, 1},
+      {15, 0x13, 0x4505, 0x0C02, 1}, {17, 0x13, 0x4505, 0x0C02, 1}, {16, 0x14, 0x5C12, 0x1003, 1},
+      {19, 0x12, 0x5507, 0x0E03, 1}, {23, 0x12, 0x5507, 0x0E03, 1},
+      // Shared rows the shots leave alone: the ninjas' orb row, Halvor's blast, the old Dorin Vey's
+      // shot, the frozen decoy's neighbour row.
+      {19, 0x11, 0x6412, 0x1605, 1}, {4, 0x13, 0x5107, 0x1003, 1},  {33, 0x10, 0x9007, 0x1404, 1},
+      {2, 0x16, 0x2C05, 0x0A02, 0},  {0, 0x12, 0x5507, 0x1204, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ch) + " strike " + std::to_string(c.strike));
+    const strikes::Row r = strikes::row_of(c.ch, c.strike);
+    EXPECT_EQ(r.reactions, c.reactions);
+    EXPECT_EQ(r.damage, c.damage);
+    EXPECT_EQ(r.flags, c.flags);
+  }
+}
+
 TEST(StrikeContent, TheCloseStrikesConnectWithin74PixelsAndTheSweepReachesACrouchingVictim) {
   for (int s : {14, 15}) {
     const Band b = connect_band(0, s, 0, false);
