@@ -197,7 +197,7 @@ struct OwnRow {
 inline constexpr OwnRow kShotRows[] = {
     {1, 0x12, {81, 7, 16, 3, 1}},  {1, 0x13, {81, 7, 18, 4, 1}},   // Quilla's shot in flight, point-blank
     {2, 0x12, {48, 7, 16, 3, 1}},  {2, 0x13, {48, 7, 18, 4, 1}},   // Morv's (its impact shakes)
-    {3, 0x12, {81, 7, 14, 3, 1}},                                  // Ashtel's, fired fast into a reaction
+    {3, 0x12, {85, 7, 18, 4, 1}},                                  // Ashtel's arrow
     {4, 0x12, {35, 18, 20, 4, 1}},                                 // Halvor's ice, crushing from above
     {6, 0x12, {40, 7, 8, 2, 1}},   {6, 0x13, {40, 7, 10, 2, 1}},   // Vaelis's air fireball forming,
     {6, 0x14, {40, 7, 16, 3, 1}},  {6, 0x15, {40, 7, 18, 4, 1}},   // flying; her fireball (bursts shake)
