@@ -186,17 +186,41 @@ constexpr int carry_slot(int ch, int s) {
   return -1;
 }
 
+// The thrown shots', the ice's, the ninja spit's, the boomerang's and fan's, and Skarn's and
+// Vaelis's projectiles' rows, by list owner. A move that shakes the screen or sounds its own impact
+// hits into a reaction that does neither again; the fan's victim bleeds while it is held on him;
+// the boomerang's hit has no sound of its own, so its reaction plays the thrower's.
+struct OwnRow {
+  int owner, strike;
+  Words w;
+};
+inline constexpr OwnRow kShotRows[] = {
+    {1, 0x12, {81, 7, 16, 3, 1}},  {1, 0x13, {81, 7, 18, 4, 1}},   // Quilla's shot in flight, point-blank
+    {2, 0x12, {48, 7, 16, 3, 1}},  {2, 0x13, {48, 7, 18, 4, 1}},   // Morv's (its impact shakes)
+    {3, 0x12, {85, 7, 18, 4, 1}},                                  // Ashtel's arrow
+    {4, 0x12, {35, 18, 20, 4, 1}},                                 // Halvor's ice, crushing from above
+    {6, 0x12, {40, 7, 8, 2, 1}},   {6, 0x13, {40, 7, 10, 2, 1}},   // Vaelis's air fireball forming,
+    {6, 0x14, {40, 7, 16, 3, 1}},  {6, 0x15, {40, 7, 18, 4, 1}},   // flying; her fireball (bursts shake)
+    {10, 0x11, {85, 7, 20, 4, 1}}, {10, 0x13, {81, 3, 16, 3, 1}},  // Skarn's fireball and ground blade
+    {15, 0x13, {69, 5, 12, 2, 1}}, {15, 0x14, {92, 18, 16, 3, 1}}, // Nessara's fan, Zove's boomerang
+    {18, 0x12, {85, 7, 14, 3, 1}},                                 // the ninja spit
+};
+
+constexpr std::optional<Words> shot_words(int ch, int s) {
+  for (const OwnRow& r : kShotRows)
+    if (r.owner == list_owner(ch) && r.strike == s) return r.w;
+  return std::nullopt;
+}
+
 constexpr Words words_of(int ch, int s) {
-  Words w = s < 16 ? basic_words(ch, s) : kSpecial[size_t(s - 16)];
+  Words w = s < 16 ? basic_words(ch, s) : shot_words(ch, s).value_or(kSpecial[size_t(s - 16)]);
   if (const int slot = carry_slot(ch, s); slot >= 0) w.hit = uint8_t(slot);
-  // The net holds him struggling, the puddle sets him sliding, the hat and the fan leave him
-  // bleeding (the fan is held on him while he bleeds).
+  // The net holds him struggling, the puddle sets him sliding, the hat leaves him bleeding.
   if (list_owner(ch) == 7 && s == 0x11) w.hit = 60;
   if (list_owner(ch) == 18 && s == 0x18) w.hit = 118;
   if (list_owner(ch) == 9 && s == 0x11) w.hit = 69;
   // The old Dorin Vey's shot bites at the throat: its hit tests for his finishing move's mark.
   if (ch == 33 && s == 0x10) w.hit = 144;
-  if (list_owner(ch) == 15 && s == 0x13) w.hit = 69;
   if (boss(ch)) {
     const int slot = boss_slot(ch, s);
     if (slot >= 0) w.hit = uint8_t(slot);

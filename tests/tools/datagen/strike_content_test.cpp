@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,27 +15,33 @@ namespace {
 using namespace vz::tools::datagen;
 namespace strikes = vz::content::strikes;
 
-TEST(StrikeContent, TheRowsPassTheirCheck) {
-  const std::vector<std::string> problems = check_strike_content();
-  EXPECT_TRUE(problems.empty()) << problems.front();
-}
-
-TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
-  struct Case {
-    int ch, strike;
-    uint16_t reactions, damage, flags;
-  } const cases[] = {
-      {0, 0, 0x0006, 0x1805, 1},  {0, 4, 0x0403, 0x1403, 2},  {29, 0, 0x0006, 0x2008, 1}, {31, 10, 0x0B01, 0x2006, 1},
-      {33, 6, 0x060B, 0x0E03, 1}, {13, 12, 0x0B01, 0x0D04, 1}, {33, 13, 0x0C01, 0x2109, 1}, {35, 7, 0x060B, 0x0C03, 1},
-      {24, 0, 0x6006, 0x1805, 1}, {25, 7, 0x0D0A, 0x0000, 1},  {6, 15, 0x4C06, 0x0E03, 1},  {29, 15, 0x0F06, 0x0E03, 1},
-  };
-  for (const Case& c : cases) {
+// A row's words as the list of character `ch` holds them for strike `strike`.
+struct RowWords {
+  int ch, strike;
+  uint16_t reactions, damage, flags;
+};
+void expect_row_words(std::span<const RowWords> cases) {
+  for (const RowWords& c : cases) {
     SCOPED_TRACE(std::to_string(c.ch) + " strike " + std::to_string(c.strike));
     const strikes::Row r = strikes::row_of(c.ch, c.strike);
     EXPECT_EQ(r.reactions, c.reactions);
     EXPECT_EQ(r.damage, c.damage);
     EXPECT_EQ(r.flags, c.flags);
   }
+}
+
+TEST(StrikeContent, TheRowsPassTheirCheck) {
+  const std::vector<std::string> problems = check_strike_content();
+  EXPECT_TRUE(problems.empty()) << problems.front();
+}
+
+TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
+  const RowWords cases[] = {
+      {0, 0, 0x0006, 0x1805, 1},  {0, 4, 0x0403, 0x1403, 2},  {29, 0, 0x0006, 0x2008, 1}, {31, 10, 0x0B01, 0x2006, 1},
+      {33, 6, 0x060B, 0x0E03, 1}, {13, 12, 0x0B01, 0x0D04, 1}, {33, 13, 0x0C01, 0x2109, 1}, {35, 7, 0x060B, 0x0C03, 1},
+      {24, 0, 0x6006, 0x1805, 1}, {25, 7, 0x0D0A, 0x0000, 1},  {6, 15, 0x4C06, 0x0E03, 1},  {29, 15, 0x0F06, 0x0E03, 1},
+  };
+  expect_row_words(cases);
 }
 
 // The reactions the special moves' victims wait in: struggling in the net, sliding on the puddle,
@@ -48,6 +55,24 @@ TEST(StrikeContent, TheSpecialMovesHitIntoTheReactionsTheyHoldTheirVictimIn) {
     SCOPED_TRACE(std::to_string(c.ch) + " strike " + std::to_string(c.strike));
     EXPECT_EQ(strikes::row_of(c.ch, c.strike).reactions >> 8, c.hit);
   }
+}
+
+// The projectile rows' words by thrower, read through each palette-swap set's members (Zove and
+// Zavivar throw from Nessara's and the ninjas' lists); the rows other moves share keep theirs.
+TEST(StrikeContent, EachShotRowCarriesItsOwnWords) {
+  const RowWords cases[] = {
+      {1, 0x12, 0x5107, 0x1003, 1},  {1, 0x13, 0x5107, 0x1204, 1},  {2, 0x12, 0x3007, 0x1003, 1},
+      {2, 0x13, 0x3007, 0x1204, 1},  {3, 0x12, 0x5507, 0x1204, 1},  {4, 0x12, 0x2312, 0x1404, 1},
+      {6, 0x12, 0x2807, 0x0802, 1},  {6, 0x13, 0x2807, 0x0A02, 1},  {6, 0x14, 0x2807, 0x1003, 1},
+      {6, 0x15, 0x2807, 0x1204, 1},  {10, 0x11, 0x5507, 0x1404, 1}, {10, 0x13, 0x5103, 0x1003, 1},
+      {15, 0x13, 0x4505, 0x0C02, 1}, {17, 0x13, 0x4505, 0x0C02, 1}, {16, 0x14, 0x5C12, 0x1003, 1},
+      {19, 0x12, 0x5507, 0x0E03, 1}, {23, 0x12, 0x5507, 0x0E03, 1},
+      // Shared rows the shots leave alone: the ninjas' orb row, Halvor's blast, the old Dorin Vey's
+      // shot, the frozen decoy's neighbour row.
+      {19, 0x11, 0x6412, 0x1605, 1}, {4, 0x13, 0x5107, 0x1003, 1},  {33, 0x10, 0x9007, 0x1404, 1},
+      {2, 0x16, 0x2C05, 0x0A02, 0},  {0, 0x12, 0x5507, 0x1204, 1},
+  };
+  expect_row_words(cases);
 }
 
 TEST(StrikeContent, TheCloseStrikesConnectWithin74PixelsAndTheSweepReachesACrouchingVictim) {
