@@ -64,18 +64,6 @@ u8* table_bytes() { return mem.at(hstd_table.addr(), sc::kStoredBytes); }
 
 const GameVar<i16>& wiar_of(u32 player) { return player ? p2_wiar : p1_wiar; }
 
-// One row of text through the layout routine: `text` a string (a "%d" or "%c" takes pf_ram).
-void print_row(u32 font, u32 align, u16 id, u32 text, i32 x, i32 y) {
-  RegisterFile saved = regs_save();
-  rA1 = font;
-  rA3 = align;
-  rA4 = id;
-  rA6 = 0;
-  rA8 = text;
-  rA9 = static_cast<u32>(y) << 16 | static_cast<u16>(x);
-  lm_setup();
-  regs_load(saved);
-}
 
 void colour_id(u16 id, i16 pal) {
   RegisterFile saved = regs_save();
@@ -91,7 +79,7 @@ i32 cell_y(u32 cell) { return kGridY + kGridStepY * static_cast<i32>(cell / kGri
 void print_grid() {
   for (u32 c = 0; c < kGridCells; ++c) {
     pf_ram.set(0, rd8(s_grid_cells.addr() + c));
-    print_row(zr15font.addr(), kAlignCentre, static_cast<u16>(kGridCellId + c), s_initial_format.addr(), cell_x(c),
+    print_at(zr15font.addr(), kAlignCentre, static_cast<u16>(kGridCellId + c), s_initial_format.addr(), cell_x(c),
               cell_y(c));
   }
 }
@@ -143,7 +131,7 @@ bool entry_tick(InitialsData& d) {
   }
   d.letters[d.slot] = static_cast<u8>(d.cell);
   pf_ram.set(0, 'A' + static_cast<u32>(d.cell));
-  print_row(zr15font.addr(), kAlignLeft, static_cast<u16>(kSlotId + d.slot), s_initial_format.addr(),
+  print_at(zr15font.addr(), kAlignLeft, static_cast<u16>(kSlotId + d.slot), s_initial_format.addr(),
             kSlotX[d.slot], kSlotY);
   ++d.slot;
   return true;
@@ -320,7 +308,7 @@ VZ_ROUTINE(print_rankings) {
   multi_plane();
   VZ_SLEEP(4);
   grab_screen();
-  print_row(zr7font.addr(), kAlignCentre, kRankingsId, s_rankings_title.addr(), kScreenCentre, kTitleY);
+  print_at(zr7font.addr(), kAlignCentre, kRankingsId, s_rankings_title.addr(), kScreenCentre, kTitleY);
   colour_id(kRankingsId, kTitlePal);
   rA10 = content::kTextBank << 16 | static_cast<u16>(kTitlePal);
   rA11 = kTitleCycle;
@@ -334,14 +322,14 @@ VZ_ROUTINE(print_rankings) {
     const i32 y = kRowsY + kRowStep * static_cast<i32>(r);
     const u16 id = static_cast<u16>(kRankingsId + 1 + r);
     pf_ram.set(0, r + 1);
-    print_row(zr7font.addr(), kAlignLeft, id, s_rank_format.addr(), kRankX, y);
+    print_at(zr7font.addr(), kAlignLeft, id, s_rank_format.addr(), kRankX, y);
     for (u32 i = 0; i < sc::kInitials; ++i) {
       // A damaged row's initial outside A-Z shows as '?', not as whatever code it wraps to.
       pf_ram.set(0, row[i] < sc::kLetters ? row[i] + 'A' : static_cast<u32>(sc::kUnknownInitial));
-      print_row(zr7font.addr(), kAlignLeft, id, s_initial_format.addr(), kInitialX[i], y);
+      print_at(zr7font.addr(), kAlignLeft, id, s_initial_format.addr(), kInitialX[i], y);
     }
     pf_ram.set(0, sc::wins_of(table_bytes(), r));
-    print_row(zr7font.addr(), kAlignLeft, id, s_wins_format.addr(), kWinsX, y);
+    print_at(zr7font.addr(), kAlignLeft, id, s_wins_format.addr(), kWinsX, y);
     colour_id(id, kRankPals[r == 0 ? 0 : r < 10 ? 1 : 2]);
   }
   rA0 = all_palettes.addr();

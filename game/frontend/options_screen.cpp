@@ -136,15 +136,6 @@ i32 row_y(u32 r) {
 }
 u16 value_id(u32 r) { return static_cast<u16>(kTextId + 1 + r); }
 
-void print_text(u32 font, u32 align, u16 id, u32 str, i32 x, i32 y) {
-  rA1 = font;
-  rA3 = align;
-  rA4 = id;
-  rA6 = 0;
-  rA8 = str;
-  rA9 = static_cast<u32>(y) << 16 | static_cast<u16>(x);
-  lm_setup();
-}
 u32 page_font() { return look().big ? zr15font.addr() : zr7font.addr(); }
 
 // Every object of the second list with object id `id` on row y `y` in palette `pal`.
@@ -171,7 +162,7 @@ void print_value(u32 r) {
   dallobj();
   const i16 v = option_var(r).get();
   const u32 n = static_cast<u16>(v) < option_row(r).count ? static_cast<u32>(v) : 0;
-  print_text(page_font(), kAlignRight, value_id(r), text(look().first_text + r * kRowTexts + 1 + n), kValueX,
+  print_at(page_font(), kAlignRight, value_id(r), text(look().first_text + r * kRowTexts + 1 + n), kValueX,
              row_y(r));
 }
 
@@ -192,12 +183,12 @@ void draw_page() {
   opt_frame.set(0);
   backdrop();
   const PageLook& p = look();
-  print_text(zr15font.addr(), kAlignCentre, kTextId, text(p.title), kCentreX, p.title_y);
+  print_at(zr15font.addr(), kAlignCentre, kTextId, text(p.title), kCentreX, p.title_y);
   for (u32 r = 0; r < p.rows; ++r) {
     const u32 label = opt_page.get() == kPageSound ? text(kTxtEffects + r) : text(p.first_text + r * kRowTexts);
-    print_text(page_font(), kAlignLeft, kTextId, label, p.label_x, row_y(r));
+    print_at(page_font(), kAlignLeft, kTextId, label, p.label_x, row_y(r));
   }
-  print_text(p.exit_y == kGameExitY ? zr7font.addr() : zr15font.addr(), kAlignCentre, kTextId, text(kTxtExit), kCentreX,
+  print_at(p.exit_y == kGameExitY ? zr7font.addr() : zr15font.addr(), kAlignCentre, kTextId, text(kTxtExit), kCentreX,
              p.exit_y);
   for (u32 r = 0; r < kSoundRows; ++r) opt_bars.set(r, 0);
   if (opt_page.get() == kPageSound) {

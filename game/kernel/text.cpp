@@ -164,6 +164,14 @@ u32 format() {
 
 }  // namespace
 
+void print_at(u32 font, u32 align, u16 id, u32 text, i32 x, i32 y) {
+  const u32 s8 = rA8, s9 = rA9;
+  rA8 = text;
+  rA9 = static_cast<u32>(y) << 16 | static_cast<u16>(x);
+  print(font, align, id, 0);
+  rA8 = s8, rA9 = s9;
+}
+
 const GameArray<u32, 65> zr7font{"zr7font", font_refs<65>(0)};
 const GameArray<u32, 59> zr15font{"zr15font", font_refs<59>(1)};
 const GameArray<u32, 59> tamsy_small_font{"tamsy_small_font", font_refs<59>(2)};

@@ -28,6 +28,8 @@ inline u32 tamsy_small_numbers() { return tamsy_small_font.addr_of('0' - kTextFi
 // The layout routine (plain call): rA1 font, rA3 alignment, rA4 object id, rA6 y velocity,
 // rA8 string, rA9 position. Registers are kept.
 void lm_setup();
+// lm_setup for a string `text` at (x, y) with no drift, the caller's registers kept.
+void print_at(u32 font, u32 align, u16 id, u32 text, i32 x, i32 y);
 // The pixel width of the string rA8 in font rA1.
 u32 text_width(u32 font, u32 text);
 

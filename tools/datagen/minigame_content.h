@@ -41,13 +41,15 @@ struct FrameArt {
   std::array<std::string_view, 12> rows;
 };
 
+// The two ships are one picture in two palettes.
+inline constexpr std::array<std::string_view, 12> kShipRows = {"....##....", "...#EE#...", "...#BB#...",
+                                                             "..#EBBE#..", "..#E99E#..", ".#EB99BE#.",
+                                                             "#EB9999BE#", "#B955559B#", "#95.##.59#",
+                                                             ".#..##..#.", "",           ""};
+
 inline constexpr std::array<FrameArt, kFrames> kArt = {{
-    {"ship 1", kShipW, kShipH, sc::kPalRun,
-     {"....##....", "...#EE#...", "...#BB#...", "..#EBBE#..", "..#E99E#..", ".#EB99BE#.",
-      "#EB9999BE#", "#B955559B#", "#95.##.59#", ".#..##..#.", "", ""}},
-    {"ship 2", kShipW, kShipH, sc::kPalEnergy,
-     {"....##....", "...#EE#...", "...#BB#...", "..#EBBE#..", "..#E99E#..", ".#EB99BE#.",
-      "#EB9999BE#", "#B955559B#", "#95.##.59#", ".#..##..#.", "", ""}},
+    {"ship 1", kShipW, kShipH, sc::kPalRun, kShipRows},
+    {"ship 2", kShipW, kShipH, sc::kPalEnergy, kShipRows},
     {"alien", kAlienW, kAlienH, sc::kPalColour0 + 3,
      {"..#....#..", "...#..#...", "..#EEEE#..", ".#E#EE#E#.", "#EEEEEEEE#", "#.#EEEE#.#", "#.#....#.#",
       "...#..#...", "", "", "", ""}},
