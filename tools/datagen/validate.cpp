@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 
+#include "platform/fs/read.h"
 #include "platform/pc/af_file.h"
 #include "source/data/codec.h"
 #include "source/data/manifest.h"
@@ -30,6 +29,7 @@ using vz::data::load_le32;
 using loaders::FileBytes;
 
 constexpr uint32_t kStagingBytes = 49152;
+constexpr size_t kMaxFileBytes = size_t{256} << 20;  // far above any file of the set
 constexpr uint32_t kMainHeap = 2097152, kSoundHeap = 4718592;
 constexpr int kFirstFreePage = 10, kPlayerPages = 26;  // pages 10-25 take resident art
 constexpr int kRowEntries = 640;
@@ -44,13 +44,11 @@ struct Checker {
   }
 
   bool read(int id, std::vector<uint8_t>& out) {
-    std::ifstream f(dir / data_path(data::file_path(id)), std::ios::binary);
-    if (!f) {
-      fail(id, "missing");
-      return false;
-    }
-    out.assign(std::istreambuf_iterator<char>(f), {});
-    return true;
+    std::string error;
+    bool missing = false;
+    if (vz::fs::read_file((dir / data_path(data::file_path(id))).string(), kMaxFileBytes, out, error, &missing)) return true;
+    fail(id, missing ? "missing" : error);
+    return false;
   }
 };
 
@@ -219,9 +217,11 @@ DecodedInfo check_text(Checker& c, int id) {
 // names a bq image of the text bank that decodes to 4-bit texels and fits a text cell.
 // Read back with the loader's own checks.
 void check_accel_driver(Checker& c) {
-  std::ifstream f(c.dir / kAccelDriverPath, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const std::string bad = f ? vz::platform::pc::af::check_image(bytes.data(), bytes.size()) : "missing";
+  std::vector<uint8_t> bytes;
+  std::string error;
+  bool missing = false;
+  const bool read = vz::fs::read_file((c.dir / kAccelDriverPath).string(), kMaxFileBytes, bytes, error, &missing);
+  const std::string bad = read ? vz::platform::pc::af::check_image(bytes.data(), bytes.size()) : missing ? "missing" : error;
   if (!bad.empty()) c.problems.push_back(std::string(kAccelDriverPath) + ": " + bad);
 }
 

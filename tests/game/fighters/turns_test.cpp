@@ -10,6 +10,7 @@
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace {
@@ -96,6 +97,7 @@ class Turns : public test::DuelTest {
 
 TEST_F(Turns, ATurnAroundTakesTwoTicksAFrameForEveryFighterStoppedWithItsButtonsOff) {
   for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch) {
+    if (!vz::test::table_row_runs(static_cast<size_t>(ch))) continue;
     SCOPED_TRACE("character " + std::to_string(ch));
     fresh();
     od(0).ochar = ch;

@@ -13,6 +13,7 @@
 #include "source/machine/host.h"
 #include "tests/game/kernel/fight_fixture.h"
 #include "tests/support/machine_test.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace {
@@ -192,6 +193,7 @@ TEST_F(Fight, EveryRowFilesItsCodeInItsQueue) {
     if (rd32(switch_table.addr() + n * kSwitchRowSize + 2)) ++named;
   EXPECT_EQ(named, 32u);
   for (const Row& r : rows) {
+    if (!vz::test::table_row_runs(static_cast<size_t>(&r - rows))) continue;
     reset_fight();
     u32 row = switch_table.addr() + r.number * kSwitchRowSize;
     EXPECT_EQ(rd16(row), r.player ? 0x301u : 0x300u) << r.number;

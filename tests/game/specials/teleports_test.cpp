@@ -22,6 +22,7 @@
 #include "source/machine/fatal.h"
 #include "source/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace teleports_test {
@@ -119,6 +120,7 @@ constexpr TeleRow kTeleRows[] = {
 TEST_F(Teleports, EachRowShowsItsActionTestsItsStrikeAndEndsStandingOnAMissAHitAndABlock) {
   for (const TeleRow& c : kTeleRows) {
     for (u32 outcome = 0; outcome < 3; ++outcome) {
+      if (!vz::test::table_row_runs(static_cast<size_t>(&c - kTeleRows) * 3 + outcome)) continue;
       SCOPED_TRACE("row " + std::to_string(c.row) + (outcome == 0 ? " miss" : outcome == 1 ? " hit" : " blocked"));
       fresh(static_cast<u16>(c.ch));
       connect_on = outcome ? 1 : 0;

@@ -16,6 +16,7 @@
 #include "game/specials/throw_common.h"
 #include "source/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/table_rows.h"
 
 namespace vz {
 namespace throw_common_test {
@@ -244,7 +245,9 @@ TEST_F(Throws, EveryThrowerLandsEveryVictimAndLeavesNobodyParked) {
   for (i16 v = 0; v < static_cast<i16>(kCharacters); ++v)
     if (!boss(v))
       for (i16 t : some_throwers) pairs.push_back({t, v});
-  for (const Pair& c : pairs) {
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    if (!vz::test::table_row_runs(i)) continue;
+    const Pair& c = pairs[i];
     SCOPED_TRACE(std::to_string(c.thrower) + " throws " + std::to_string(c.victim));
     fresh();
     start_throw(a_do_body_slam.address(), c.thrower, c.victim);

@@ -21,6 +21,7 @@
 #include "tools/datagen/text_art.h"
 #include "tools/datagen/validate.h"
 #include "tests/tools/datagen/read_bytes.h"
+#include "tests/support/table_rows.h"
 
 namespace {
 
@@ -257,6 +258,7 @@ TEST_F(Validator, NamesEachFault) {
        }, "(aggressor colour) lacks its palette word"},
   };
   for (const auto& c : cases) {
+    if (!vz::test::table_row_runs(static_cast<size_t>(&c - cases))) continue;
     const fs::path p = path_of(dir_, c.id);
     const std::vector<uint8_t> good = slurp(p);
     std::vector<uint8_t> bad = good;
