@@ -7,6 +7,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/background.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/sound_req.h"
@@ -149,8 +150,6 @@ void zero_longs() {
   }
 }
 
-bool is_boss(i32 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
-
 // The match winner's run of wins: one more for a human, broken for the computer.
 void update_streak() {
   u32 side = p1_matchw.get() >= 2 ? 0 : 1;
@@ -160,9 +159,9 @@ void update_streak() {
 
 bool q_may_finish() {
   for (u32 s = 0; s < 2; ++s) {
-    if (is_boss((s ? p2_char : p1_char).get())) return false;
+    if (is_boss_char((s ? p2_char : p1_char).get())) return false;
     u32 o = player(s).obj.get();
-    if (o && is_boss(obj(o).ochar)) return false;
+    if (o && is_boss_char(obj(o).ochar)) return false;
   }
   return clk_tens.get() + clk_ones.get() != 0;
 }

@@ -7,7 +7,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "game/kernel/stand_ins.h"
 
@@ -67,33 +66,11 @@ TEST(StandInList, EveryListedRoutineAndWakePointIsLinkedUnderItsName) {
   }
 }
 
-// Tests that still name a stand-in, each with what it names. A stand-in's own test goes with it;
-// the rest name a game-memory cell or table under the name the real code keeps, or are tests
-// not yet given a fixture of their own. Shrink this list; never add a kernel behaviour test.
-struct Allowed {
-  const char* file;  // under tests/
-  std::vector<std::string> names;
-};
-const Allowed kAllowed[] = {
-    // The stand-ins' own tests.
-    {"game/kernel/stand_in_fighter_test.cpp", {"*"}},
-    // Cells and tables the fighter code keeps under these names and layouts.
-};
-
-bool allowed(const std::string& file, const std::string& name) {
-  for (const Allowed& a : kAllowed)
-    if (file == a.file)
-      for (const std::string& n : a.names)
-        if (n == "*" || n == name) return true;
-  return false;
-}
-
 // Deleting a stand-in must never break a test of anything else: no test names one, as a
 // routine, its code address (a_...), a wake point or a table, in code or in a string.
 TEST(StandInList, NoTestNamesAStandIn) {
   namespace fs = std::filesystem;
   const fs::path root(VZ_TESTS_SOURCE_DIR);
-  std::set<std::string> used;  // allow-list entries still needed
   u32 files = 0;
   for (const fs::directory_entry& e : fs::recursive_directory_iterator(root)) {
     const std::string ext = e.path().extension().string();
@@ -115,17 +92,10 @@ TEST(StandInList, NoTestNamesAStandIn) {
     }
     for (const StandIn& s : stand_ins()) {
       if (!words.count(s.name) && !words.count(std::string("a_") + s.name)) continue;
-      EXPECT_TRUE(allowed(file, s.name)) << file << " names the stand-in " << s.name;
-      used.insert(file + ":" + s.name);
+      ADD_FAILURE() << file << " names the stand-in " << s.name;
     }
   }
   EXPECT_GT(files, 100u) << "the tests were not found under " << root;
-  // An allowance no longer needed goes from the list.
-  for (const Allowed& a : kAllowed)
-    for (const std::string& n : a.names) {
-      if (n == "*") continue;
-      EXPECT_TRUE(used.count(std::string(a.file) + ":" + n)) << a.file << " " << n;
-    }
 }
 
 }  // namespace

@@ -259,16 +259,17 @@ TEST(Scenario, AttractIntoARoundEndsOnItsCheckedInHash) {
       << file << " and commit it with the change that explains it; otherwise find what changed.";
 }
 
-// A longer recorded session: attract mode, a won round with the pause menu, a second player
-// joining, a two-player match with its finishing window, the continue screen, a lost match,
-// game over, a new game and a restart from the pause menu. Replayed plain, with poisoned scratch
-// registers, and on a machine too slow for the frame rate with the sound played fast, every run
-// sees the same game state in every frame.
+// A longer recorded session through the whole front end (its steps are checked against the
+// program's flow by vzreplay_long_session): the pause menu in a round, a match lost to the
+// computer, the continue screen, game over, a new game that a second player joins, a
+// two-player match, the loser's continue screen and a restart from the pause menu. Replayed
+// plain, with poisoned scratch registers, and on a machine too slow for the frame rate with the
+// sound played fast, every run sees the same game state in every frame.
 TEST(LongSession, EveryWayOfReplayingItSeesTheSameFrames) {
   app::Recording session;
   std::string error;
   ASSERT_TRUE(app::load_recording(std::string(VZ_REPLAY_DIR) + "/long_session.rec", session, error)) << error;
-  ASSERT_GE(session.pads.size(), 4000u);
+  ASSERT_GE(session.pads.size(), 10000u);
   const Outcome plain = apart(session);
   ASSERT_EQ(plain.error, "");
   ASSERT_EQ(plain.hashes.size(), session.pads.size());

@@ -69,7 +69,7 @@ constexpr u32 kPadRight1 = test::kPadRight, kPadLeft1 = test::kPadLeft;
 using test::kPadHighPunch1;
 constexpr i32 kViewWidth = 400;
 
-class StandIns : public test::FightFixture {
+class FightersInPlay : public test::FightFixture {
  protected:
   // Player 1's pads, as the cases below write them.
   void hold(u32 from, u32 to, u32 bits) { FightFixture::hold(0, from, to, bits); }
@@ -88,7 +88,7 @@ class StandIns : public test::FightFixture {
 };
 
 // The computer stands in its own stance pause, so the walk is the stick's alone.
-TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
+TEST_F(FightersInPlay, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
   struct Case {
     const char* what;
     u32 bits, frames;
@@ -146,7 +146,7 @@ TEST_F(StandIns, TheStickWalksPlayerOneWhoNeverPassesTheComputer) {
 // The strike goes through the strike check: in reach it takes strike 0's damage off his bar
 // and knocks him down (a hit reaction); the computer may knock the walker down first, so the
 // walker punches a few times.
-TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
+TEST_F(FightersInPlay, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
   // A punch pressed within the chain's window is the chain's next punch, which holds the
   // walker where he stands: he punches every 24 frames, so each punch ends and he walks on.
   struct Case {
@@ -189,7 +189,7 @@ TEST_F(StandIns, AStrikeInReachTakesTheOthersBarAndKnocksHimDown) {
   }
 }
 
-TEST_F(StandIns, TheComputerFightsAHumanWhetherHeComesNearOrNot) {
+TEST_F(FightersInPlay, TheComputerFightsAHumanWhetherHeComesNearOrNot) {
   struct Case {
     const char* what;
     bool close_in;
@@ -210,7 +210,7 @@ TEST_F(StandIns, TheComputerFightsAHumanWhetherHeComesNearOrNot) {
 
 // The flow's real round: an exchange of strikes with the computer, the clock runs out or a
 // knock-out ends it, the fuller bar wins and the next round starts.
-TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
+TEST_F(FightersInPlay, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
   press_start(5);
   i16 bars_at_time_up[2] = {0, 0};
   script = [&] {
@@ -254,7 +254,7 @@ TEST_F(StandIns, AnExchangeOfStrikesGoesToTimeUpAndTheNextRound) {
 }
 
 // The recorder sees player 1's strike and his return to the stance, frame by frame.
-TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
+TEST_F(FightersInPlay, TheRecorderListsAStrikeAndTheReturnToTheStance) {
   label_animations({{0, {"0.1"}}, {14, {"14.1", "14.2"}}});
   fight(150, [&](u32 f) {
     if (f == 0) tap(0, 10, kPadHighPunch1);
@@ -275,7 +275,7 @@ TEST_F(StandIns, TheRecorderListsAStrikeAndTheReturnToTheStance) {
 // tables: high punch and high kick strike (a test strike), low punch and low kick play test
 // animations 60 and 61 (labelled per frame), block does neither.
 // The computer holds its ground in its own hold; the walks and strikes are player 1's.
-TEST_F(StandIns, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
+TEST_F(FightersInPlay, ButtonNamesStrikeAndTheRecorderNamesTheLabelledFrames) {
   struct Case {
     const char* buttons;
     u32 strikes;
