@@ -75,6 +75,31 @@ TEST_F(App, RecordsTheRunsPadsForAReplay) {
 
 using vz::test::attract_then_fight;
 
+// A pads file plays from its own seed: the run it was recorded from, or another course when its
+// seed line is changed. Attract mode draws from the seed from its first frame on.
+TEST_F(App, PadsPlayFromTheSeedTheirFileNames) {
+  const char* seeds[2] = {"1A8C2D9D E5738126", "12345678 9ABCDEF0"};
+  std::vector<std::string> hashes[2];
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(seeds[i]);
+    std::ofstream(dir / "pads.txt") << vz::app::kRecordingHeader << "\nseed " << seeds[i]
+                                    << "\nb1Butt 0\n00000000 x600\nend 600\n";
+    const Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
+                          {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 120);
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    vz::app::Recording r;
+    std::string error;
+    ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), r, error)) << error;
+    char named[20];
+    std::snprintf(named, sizeof named, "%08X %08X", r.seed_a, r.seed_b);
+    EXPECT_EQ(std::string(named), seeds[i]);
+    hashes[i] = lines_of(dir / "hashes.txt");
+    ASSERT_EQ(hashes[i].size(), 600u);
+  }
+  EXPECT_NE(hashes[0].front(), hashes[1].front());
+  EXPECT_NE(hashes[0].back(), hashes[1].back());
+}
+
 
 // Replays `r` in `dir`: the program's start-up claims the directory it runs in, and the
 // test's own directory may hold another test's program.
@@ -263,7 +288,7 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
 // walks away, the round ends, the fuller bar wins and the next round starts.
 TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";  // a face button chooses the normal game
   pads << "00004000 x40\n00000080 x4\n";    // fighter select: down to box 18 (fighter 3), a punch picks
@@ -312,7 +337,7 @@ void press(std::ostream& pads, unsigned bits, int held, int gap) {
 TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
   constexpr unsigned kRight = 0x2000, kLeft = 0x8000, kDown = 0x4000, kFace = 0x10, kReveal = 0x4005;
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   int frames = 0;
   auto p = [&](unsigned bits, int held, int gap) {
     press(pads, bits, held, gap);
