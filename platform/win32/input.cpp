@@ -29,6 +29,27 @@ std::vector<Scheduled>& scheduled() {
   return s;
 }
 
+// A script item as written: its time is counted from the load, or from the moment the last
+// awaited control showed.
+struct Parsed {
+  int delay;
+  InputEvent event;
+  bool await = false;  // event.a is the control awaited
+};
+
+// What a script holds back until a control shows: items after an `await`, in script order.
+struct Held {
+  bool awaiting = false;
+  std::uint32_t from = 0;  // not looked for before this
+  int control = 0;
+  std::vector<Parsed> rest;
+};
+
+Held& held() {
+  static Held h;
+  return h;
+}
+
 volatile std::sig_atomic_t termination_requests = 0;
 
 void on_termination_signal(int sig) {
@@ -225,8 +246,43 @@ bool next_input_due(std::uint32_t* at) {
   bool any = false;
   for (const Scheduled& s : scheduled())
     if (!any || clk::diff(s.at, *at) < 0) *at = s.at, any = true;
+  // An await already looked for is met by a message (the dialog opening), which wakes anyway.
+  const Held& h = held();
+  if (h.awaiting && clk::diff(h.from, clk::now_ms()) > 0 && (!any || clk::diff(h.from, *at) < 0))
+    *at = h.from, any = true;
   return any;
 }
+
+namespace {
+
+// Schedules `items` from `base` up to the next await, which is then looked for.
+void schedule_from(std::uint32_t base, std::vector<Parsed> items) {
+  Held& h = held();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Parsed& p = items[i];
+    const std::uint32_t at = base + static_cast<std::uint32_t>(p.delay);
+    if (p.await) {
+      h.awaiting = true;
+      h.from = at;
+      h.control = p.event.a;
+      h.rest.assign(items.begin() + static_cast<std::ptrdiff_t>(i) + 1, items.end());
+      return;
+    }
+    schedule_input(at, p.event);
+  }
+}
+
+// The awaited control is in the open dialog: what waited for it runs from now.
+void release_held() {
+  Held& h = held();
+  if (!h.awaiting) return;
+  const std::uint32_t now = clk::now_ms();
+  if (clk::diff(now, h.from) < 0 || !GetDlgItem(current_dialog(), h.control)) return;
+  h.awaiting = false;
+  schedule_from(now, std::exchange(h.rest, {}));
+}
+
+}  // namespace
 
 void play_due_input() {
   // Asked to end: the quit message, once per request, whatever window or dialog is open.
@@ -234,6 +290,7 @@ void play_due_input() {
     termination_served = termination_requests;
     PostQuitMessage(0);
   }
+  release_held();
   auto& s = scheduled();
   if (s.empty()) return;
   std::uint32_t now = clk::now_ms();
@@ -266,9 +323,10 @@ void schedule_input(std::uint32_t at_ms, InputEvent event) {
   detail::scheduled().push_back(Scheduled{at_ms, event});
 }
 
-bool input_exhausted() { return detail::scheduled().empty(); }
+bool input_exhausted() { return detail::scheduled().empty() && !detail::held().awaiting; }
 void clear_input() {
   detail::scheduled().clear();
+  detail::held() = {};
   detail::clear_answers();
 }
 
@@ -339,10 +397,7 @@ int answer_id(const std::string& s) {
   return -1;
 }
 
-struct Parsed {
-  int delay;
-  InputEvent event;
-};
+using detail::Parsed;
 
 bool parse_item(const std::vector<std::string>& w, std::vector<Parsed>* out, std::string* why) {
   using K = InputEvent::Kind;
@@ -401,6 +456,10 @@ bool parse_item(const std::vector<std::string>& w, std::vector<Parsed>* out, std
     e = {K::type};
     if (!number(arg(0), 0, 65535, &e.a)) return *why = "bad id", false;
     for (std::size_t i = 1; i < n; ++i) e.text += (i > 1 ? " " : "") + arg(i);
+  } else if (c == "await" && n == 1) {
+    if (!number(arg(0), 0, 65535, &e.a)) return *why = "bad id", false;
+    out->push_back({t, e, true});
+    return true;
   } else if (c == "answer" && n == 1) {
     e = {K::answer, answer_id(arg(0))};
     if (e.a < 0) return *why = "unknown answer " + arg(0), false;
@@ -432,8 +491,7 @@ bool load_script(std::string_view text, std::string* error) {
     }
     start = end + 1;
   }
-  std::uint32_t now = clk::now_ms();
-  for (const Parsed& p : parsed) schedule_input(now + static_cast<std::uint32_t>(p.delay), p.event);
+  detail::schedule_from(clk::now_ms(), std::move(parsed));
   return true;
 }
 

@@ -14,6 +14,9 @@
 //   dblclick <id> <index>  a double click on entry <index> of list box <id>
 //   type <id> <text>       the text of edit box <id> becomes <text> (words joined by one blank)
 //   answer <ok|cancel|yes|no|abort|retry|ignore>   the answer to a coming message box
+//   await <id>             the items after it wait until control <id> is in the open dialog
+//                          (looked for from this item's time on); their times then count from
+//                          the moment it showed, as a user waits for a slow dialog
 #pragma once
 
 #include <cstdint>

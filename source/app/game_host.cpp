@@ -111,6 +111,11 @@ void GameHost::note_frame() {
     if (replay_) {
       SetRand(replay_->seed_a);
       SetRand2(replay_->seed_b);
+    } else if (has_pads_seed_ && shell::bNetWorkGame) {
+      std::fprintf(stderr, "vzquenary: a network game starts from its session's seed, not the pads file's\n");
+    } else if (has_pads_seed_) {
+      SetRand(pads_seed_[0]);
+      SetRand2(pads_seed_[1]);
     }
     if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, treasure_option(),
                                           g_streaks.started_from))

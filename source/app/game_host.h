@@ -80,6 +80,14 @@ class GameHost : public HostServices {
   // at the game entry, and the frame pass after its last frame throws ReplayEnd. The pads
   // themselves come through the input's scripted pads, as with --pads.
   void replay(const Recording* r);
+  // A played pads file's seed goes into the game in the first frame, as a replay's does, so the
+  // file's run is the one it was recorded from. Not in a network game: there the session's
+  // seed, the same on both machines, stands.
+  void seed_from(u32 seed_a, u32 seed_b) {
+    pads_seed_[0] = seed_a;
+    pads_seed_[1] = seed_b;
+    has_pads_seed_ = true;
+  }
 
  private:
   // After the frame pass: the frame's pad word recorded, the game state hashed and traced.
@@ -94,6 +102,8 @@ class GameHost : public HostServices {
   const Recording* replay_ = nullptr;
   u32 frames_ = 0;
   bool started_ = false;
+  u32 pads_seed_[2] = {0, 0};
+  bool has_pads_seed_ = false;
 };
 
 // Thrown by the frame pass after the last frame of a replayed recording, wherever the game is

@@ -6,8 +6,9 @@
 //                    and CD track; the exit status is 1 when any frame failed, any sound bank or
 //                    sound file was refused, or the check was stopped before its end
 //   --record=FILE    writes the run's seed and every frame's pad word to FILE (see tools/replay)
-//   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks,
-//                    then quits (in a network game only their low half is this machine's)
+//   --pads=FILE      plays the pad words of a recording in place of the keyboard and joysticks
+//                    from its seed, then quits (in a network game only their low half is this
+//                    machine's, and the session's seed stands)
 //   --hashes=FILE    writes every frame's game-state hash to FILE, as vzreplay prints them
 //   --trace-flow     writes a line to standard error whenever the game state, the round or the
 //                    round wins change, or the round clock runs out (see source/app/flow_trace.h)
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "vzquenary: cannot play pads: %s\n", error.c_str());
       return 1;
     }
+    host.seed_from(pads.seed_a, pads.seed_b);
     vz::input::set_scripted_pads(std::move(pads.pads));
   }
   std::FILE* hashes = nullptr;

@@ -166,6 +166,24 @@ TEST_F(Dialogs, AModalDialogRunsItsOwnLoopWithTimersAndScriptedClicks) {
   EXPECT_FALSE(IsWindow(dlog.owner_active_popup));
 }
 
+// A dialog that opens late (a loaded machine, a slow start) still gets the clicks meant for it:
+// the items after an await count from the moment its control shows. Without the await both
+// clicks would have fallen on no dialog half a second before it opened.
+TEST_F(Dialogs, ClicksAfterAnAwaitWaitForTheirDialogAndCountFromIt) {
+  ASSERT_TRUE(vz::platform::win32::load_script("0 await 3321; 150 click 3321; 170 click 1", nullptr));
+  clk::fake::advance(500);
+  pump();
+  // Still waiting, so nobody is there to cancel the dialog when it opens.
+  EXPECT_FALSE(vz::platform::win32::input_exhausted());
+  const std::uint32_t t0 = now();
+  EXPECT_EQ(DialogBox(GetModuleHandle(nullptr), MAKEINTRESOURCE(10012), owner_window, test_dialog_proc), 1);
+  EXPECT_EQ(dlog.clicks, (std::vector<int>{kCheckB, IDOK}));
+  EXPECT_TRUE(dlog.checked_b);
+  EXPECT_GE(now() - t0, 170u);
+  EXPECT_LT(now() - t0, 400u);
+  EXPECT_TRUE(vz::platform::win32::input_exhausted());
+}
+
 // Escape or Enter that ends a dialog is the dialog's: the window behind it does not see it held
 // (a game reading the keyboard would take it as a press of its own), while a key held from
 // before stays held.

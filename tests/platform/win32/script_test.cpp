@@ -18,6 +18,7 @@ TEST_F(Win32Test, ScriptTextIsCheckedBeforeAnythingIsQueued) {
       {"0 mouse 10 20; 1 mousedown right; 2 mouseup", true},
       {"0 menu 120; 1 click 3301; 2 pick 3304 5; 3 answer no", true},
       {"0 dblclick 2001 0; 1 type 2004 10.0.0.7; 2 type 2004", true},
+      {"0 await 2002; 50 click 2002; 0 await 1; 10 click 1", true},
       {"close", false},
       {"-5 close", false},
       {"10 key NOSUCHKEY", false},
@@ -30,6 +31,9 @@ TEST_F(Win32Test, ScriptTextIsCheckedBeforeAnythingIsQueued) {
       {"10 type", false},
       {"10 type addr 10.0.0.7", false},
       {"1 close; 2 frobnicate", false},
+      {"10 await", false},
+      {"10 await ok", false},
+      {"10 await 1 2", false},
   };
   for (const Case& c : cases) {
     vz::platform::win32::clear_input();

@@ -20,6 +20,7 @@
 #include "tests/source/app/scripted_pads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,6 +74,32 @@ TEST_F(App, RecordsTheRunsPadsForAReplay) {
 }
 
 using vz::test::attract_then_fight;
+
+// A pads file plays from its own seed: the run it was recorded from, or another course when its
+// seed line is changed. Attract mode draws from the seed from its first frame on.
+TEST_F(App, PadsPlayFromTheSeedTheirFileNames) {
+  const char* seeds[2] = {"1A8C2D9D E5738126", "12345678 9ABCDEF0"};
+  std::vector<std::string> hashes[2];
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(seeds[i]);
+    std::ofstream(dir / "pads.txt") << vz::app::kRecordingHeader << "\nseed " << seeds[i]
+                                    << "\nb1Butt 0\n00000000 x600\nend 600\n";
+    const Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
+                          {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 120);
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    vz::app::Recording r;
+    std::string error;
+    ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), r, error)) << error;
+    char named[20];
+    std::snprintf(named, sizeof named, "%08X %08X", r.seed_a, r.seed_b);
+    EXPECT_EQ(std::string(named), seeds[i]);
+    hashes[i] = lines_of(dir / "hashes.txt");
+    ASSERT_EQ(hashes[i].size(), 600u);
+  }
+  EXPECT_NE(hashes[0].front(), hashes[1].front());
+  EXPECT_NE(hashes[0].back(), hashes[1].back());
+}
+
 
 // Replays `r` in `dir`: the program's start-up claims the directory it runs in, and the
 // test's own directory may hold another test's program.
@@ -261,7 +288,7 @@ TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
 // walks away, the round ends, the fuller bar wins and the next round starts.
 TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";  // a face button chooses the normal game
   pads << "00004000 x40\n00000080 x4\n";    // fighter select: down to box 18 (fighter 3), a punch picks
@@ -310,7 +337,7 @@ void press(std::ostream& pads, unsigned bits, int held, int gap) {
 TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
   constexpr unsigned kRight = 0x2000, kLeft = 0x8000, kDown = 0x4000, kFace = 0x10, kReveal = 0x4005;
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 12345678 9ABCDEF0\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   int frames = 0;
   auto p = [&](unsigned bits, int held, int gap) {
     press(pads, bits, held, gap);
@@ -390,11 +417,9 @@ bool host_is_up(std::uint16_t port) {
 // Two copies of the program on loopback, headless, each playing its own scripted pads: the host
 // creates the session, the joiner finds and joins it, and both play 2,000 frames in lock step.
 // On the way the joiner keeps a dialog open for longer than the host's time-out (shortened to
-// 2 s): the host keeps waiting, and the two go on in lock step when it closes.
+// 3 s): the host keeps waiting, and the two go on in lock step when it closes.
 TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
   constexpr int kFrames = 2000;
-  const std::uint16_t port = vz::test::free_udp_port();
-  ASSERT_NE(port, 0);
   std::mt19937 rng(2026);
   vz::app::Recording pads[2];
   std::vector<vz::u32> merged;
@@ -411,25 +436,38 @@ TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
     std::filesystem::create_directories(dirs[i]);
     std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads[i]);
   }
-  // The intro pictures end at 26.4 s; the dialogs open then. The joiner's About box is open
-  // from 33 s to 37.5 s.
-  const std::string scripts[2] = {"VZ_INPUT_SCRIPT=27000 click 1; 27050 click 2002",
-                                  "VZ_INPUT_SCRIPT=27000 click 1; 27050 click 2003; 27100 click 1; 33000 menu 110; "
-                                  "37500 click 3401"};
-  const std::string timeouts[2] = {"VZ_NET_TIMEOUT_MS=2000", "VZ_NET_TIMEOUT_MS=15000"};
+  // The dialogs open when the intro pictures end (26.4 s, later on a loaded machine): each click
+  // waits for its dialog. The joiner opens its About box about 6 s into the game and keeps it
+  // open 7 s, more than twice the host's time-out.
+  const std::string scripts[2] = {
+      "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2002; 50 click 2002",
+      "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2003; 50 click 2003; 0 await 2001; 100 click 1; "
+      "6000 menu 110; 0 await 3401; 7000 click 3401"};
+  const std::string timeouts[2] = {"VZ_NET_TIMEOUT_MS=3000", "VZ_NET_TIMEOUT_MS=15000"};
   Outcome out[2];
-  auto play = [&](int i) {
-    out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
-                 {"VZ_BACKEND=headless", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i], timeouts[i]}, dirs[i],
-                 240);
-  };
-  std::thread host(play, 0);
   bool up = false;
-  for (int tries = 0; tries < 300 && !up; ++tries) up = host_is_up(port);
-  std::thread joiner;
-  if (up) joiner = std::thread(play, 1);
-  host.join();
-  if (joiner.joinable()) joiner.join();
+  // A port found free can still be taken by another program before the host binds it ("Remote
+  // Create Failed!"): then the run starts again on another port, once.
+  for (int attempt = 0; attempt < 2 && !up; ++attempt) {
+    const std::uint16_t port = vz::test::free_udp_port();
+    ASSERT_NE(port, 0);
+    std::atomic<bool> host_ended{false};
+    auto play = [&](int i) {
+      out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
+                   {"VZ_BACKEND=headless", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i], timeouts[i]},
+                   dirs[i], 240);
+      if (i == 0) host_ended = true;
+    };
+    std::thread host(play, 0);
+    // The host is looked for until it is up or has ended, not for a count of tries.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(230);
+    while (!up && !host_ended && std::chrono::steady_clock::now() < deadline) up = host_is_up(port);
+    std::thread joiner;
+    if (up) joiner = std::thread(play, 1);
+    host.join();
+    if (joiner.joinable()) joiner.join();
+    if (out[0].err.find("Remote Create Failed!") == std::string::npos) break;
+  }
   ASSERT_TRUE(up) << out[0].err;
   for (int i = 0; i < 2; ++i) {
     EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;

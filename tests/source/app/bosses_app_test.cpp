@@ -27,7 +27,7 @@ constexpr unsigned kDrelmoStartAt = 104, kDrelmoDemoFrames = 4600;
 
 TEST_F(App, TheDemonstrationDrelmoFightsWithHisOwnMovesAndTakesHits) {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n00000000 x" << kDrelmoStartAt
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n00000000 x" << kDrelmoStartAt
        << "\n00000800 x1\n00000000 x" << kDrelmoDemoFrames << "\n";
   const vz::test::Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
   std::set<unsigned> drelmo;

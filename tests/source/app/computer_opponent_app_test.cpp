@@ -17,7 +17,7 @@ namespace {
 // Pads from power-on to the first round's fight as fighter 3 against the computer.
 std::string computer_fight_start() {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x420\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
@@ -113,7 +113,7 @@ TEST_F(App, AStandingHumanLosesTheRoundToTheComputerAndRoundTwoStarts) {
 // Attract mode without a Start press: its demonstration round is two computers fighting.
 TEST_F(App, TheAttractDemonstrationIsTwoComputersFighting) {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n00000000 x4000\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n00000000 x4000\n";
   const Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
   const std::vector<FighterLine> lines = fighters_of(o.err);
   ASSERT_FALSE(lines.empty()) << o.err;

@@ -19,7 +19,7 @@ using vz::test::FlowLine;
 
 std::string finishing_pads() {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x10\n";  // Start
   pads << "08000000 x4\n00000000 x46\n";                   // player 2 joins
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game

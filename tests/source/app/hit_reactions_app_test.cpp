@@ -27,7 +27,7 @@ using vz::test::play_traced;
 // back) puts the reactions out of reach.
 std::ostringstream hit_reactions_start() {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x400\n00000800 x4\n00000000 x10\n";  // player 1's Start
   pads << "08000000 x4\n00000000 x50\n";                  // player 2 joins
   pads << "00000010 x4\n00000000 x200\n";                 // the normal game

@@ -173,7 +173,7 @@ inline constexpr unsigned kLadderPadFrames = 402, kLadderExtraFrames = 318, kVer
 // Start after `attract` frames of attract mode (its timing draws the arena), player 2's Start,
 // the normal game, fighter 3 against the first pick, the versus screen.
 inline std::string two_player_round_pads(unsigned attract = 300) {
-  std::string out = std::string(app::kRecordingHeaderWithoutEnd) + "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+  std::string out = std::string(app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   out += "00000000 x" + std::to_string(attract) + "\n00000800 x10\n00000000 x10\n";
   out += "08000000 x4\n00000000 x46\n00000010 x10\n00000000 x170\n00004000 x40\n00800080 x4\n";
   out += "00000000 x" + std::to_string(330 + kVersusExtraFrames) + "\n";
@@ -274,7 +274,7 @@ struct PadScript {
     return start;
   }
   std::string file() const {
-    return "VZ Quenary pads 2\nseed 81261A8C 7ED9E573\nb1Butt 0\n" + text.str() + "end " + std::to_string(at) + "\n";
+    return "VZ Quenary pads 2\nseed 1A8C2D9D E5738126\nb1Butt 0\n" + text.str() + "end " + std::to_string(at) + "\n";
   }
 };
 

@@ -19,7 +19,7 @@ using vz::test::FlowLine;
 
 // A one-player game up to the fight: Start, the normal game, a punch picks the fighter.
 void round_end_one_player_start(std::ostringstream& pads) {
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 7ED9E573 81261A8C\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
   pads << "00000010 x10\n00000000 x170\n";                 // the normal game
   pads << "00004000 x40\n00000080 x4\n";                   // fighter select: a punch picks
