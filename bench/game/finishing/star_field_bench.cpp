@@ -5,10 +5,8 @@
 // timed tick starts from the same saved game memory.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstring>
-#include <vector>
 
+#include "bench/game/finishing/saved_memory.h"
 #include "bench/game/kernel/ticker_pool.h"
 #include "game/finishing/finishing.h"
 #include "tests/game/fighters/computer_fight.h"
@@ -54,24 +52,14 @@ void BM_StarFieldTick(benchmark::State& state) {
   const u32 stars = count_stars(), objects = count_all(objlst.get());
   u32 processes = 0;
   for (u32 q = active.get(); q; q = proc(q).plink) ++processes;
-  const u32 used = mem.mark() - kMemBase;
-  const u8* live = mem.at(kMemBase, used);
-  const std::vector<u8> saved(live, live + used);
-  double total = 0;
-  for (auto _ : state) {
-    std::memcpy(mem.at(kMemBase, used), saved.data(), used);
-    const auto t0 = std::chrono::steady_clock::now();
+  const double tick = time_from_saved_memory(state, [] {
     prcdsp();
     display();
-    benchmark::ClobberMemory();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(s);
-    total += s;
-  }
+  });
   state.counters["stars"] = stars;
   state.counters["objects"] = objects;
   state.counters["processes"] = processes;
-  state.counters["vs_pass168"] = total / static_cast<double>(state.iterations()) / pass168;
+  state.counters["vs_pass168"] = tick / pass168;
 }
 BENCHMARK(BM_StarFieldTick)->UseManualTime();
 
