@@ -11,6 +11,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/fx_art.h"
@@ -397,6 +398,9 @@ VZ_ROUTINE(scream_skeleton) {
     const u32 skel = front_object(victim);
     if (!skel) VZ_SUCIDE;
     rA8 = skel;
+    // The skeleton's pictures stand on their bottom row, a fighter's object a ground offset above
+    // his soles: it goes on his feet.
+    set_obj_y(obj(skel), obj_y(obj(victim)) + ochar_ground_offsets.get(ch_of(victim)));
     const u32 off = ochar_skel_offsets.get(ch_of(victim));
     shift_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
     rA10 = victim;

@@ -28,6 +28,7 @@
 #include "game/specials/projectiles.h"
 #include "source/machine/regs.h"
 #include "tools/datagen/anim_content.h"
+#include "tools/datagen/character_content.h"
 #include "tools/datagen/grimtide_content.h"
 
 namespace vz {
@@ -398,6 +399,7 @@ VZ_DECLARE(ir_skeleton);
 namespace grim919 {
 constexpr u32 kRipShake = 0x50007, kRipSound = 112, kBursts = 4;
 constexpr u16 kShapeShifter = 11;
+constexpr i32 kSkeletonGround = content::characters::bank_ground(content::grimtides::kSkeletonBank);
 }  // namespace grim919
 
 // The victim's flesh ripped off; his skeleton stays standing.
@@ -460,8 +462,12 @@ VZ_ROUTINE(ir_skeleton) {
     const bool shifter = char_of(victim) == kShapeShifter;
     rA9 = shifter ? irrath_ir_skel.addr() : irrath_normal_skel.addr();
     const u32 off = ochar_skel_offsets.get(char_of(victim));
+    // The skeleton's frames are drawn for the ground offset of their bank's fighters: lowered or
+    // raised by the difference, it stands on the victim's feet.
+    const i32 feet = ochar_ground_offsets.get(char_of(victim)) - kSkeletonGround;
     rA8 = attacker;
-    const u32 skel = multipart_on(victim, static_cast<i16>(off), static_cast<i16>(off >> 16), obj(victim).ozval);
+    const u32 skel =
+        multipart_on(victim, static_cast<i16>(off), static_cast<i16>(off >> 16) + feet, obj(victim).ozval);
     if (skel) {
       rA8 = skel;
       while (rd32(rA9) && rd32(rA9 + 4)) rA9 += 4;  // the script's last frame

@@ -567,10 +567,18 @@ VZ_ROUTINE(wendo_fireball) {
     rA9 = 4u << 16 | 0;
     VZ_JSRP(a_animate2_a9);
   }
-  // The fireball grows in his hand: four boxes from it, the first at once.
+  // The fireball grows in his hand: four boxes from it, the first at once. Its picture grows with
+  // his frames (move cell 9: its script past the shown frame).
   get_proj_obj_63();
   fighter(rA13).pslave = rA10;
   fighter(rA13).pcell8 = 0;
+  {
+    const u32 s9 = rA9;
+    rA9 = 63;
+    get_char_ani();
+    fighter(rA13).pcell9 = rA9 && rd32(rA9) ? rA9 + 4 : 0;
+    rA9 = s9;
+  }
   for (;;) {
     {
       const u32 k = fighter(rA13).pcell8, ball = fighter(rA13).pslave;
@@ -590,6 +598,7 @@ VZ_ROUTINE(wendo_fireball) {
         break;
       }
       if (rd32(rA9) != 0) do_next_a9_frame();
+      if (fighter(rA13).pcell9) slave_next_frame();
     }
     VZ_SLEEP(4);
   }

@@ -225,10 +225,13 @@ VZ_ROUTINE(net_proc) {
   // On him while he struggles in it (a blocked net: one tick).
   do {
     {
-      const u32 him = proj(rA13).popp_obj;
+      const u32 him = proj(rA13).popp_obj, net = rA8;
       if (him) {
-        rA0 = him;
+        // The net onto his point, facing him; he stays where he struggles.
+        rA0 = net;
+        rA8 = him;
         match_ani_points();
+        rA8 = net;
         flip_single();
         if (obj(him).ochar == kVorth)
           zap_move(0, 98);

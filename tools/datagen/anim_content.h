@@ -223,8 +223,10 @@ enum class Script : int {
   ground_blade,
   // Xerin Morl's skull fireball: its launch, flight and burst.
   skull,
+  // Wendo Pello's fireball: growing in his hand a step a frame, flying, bursting.
+  grow_zap,
 };
-inline constexpr int kScripts = 115;
+inline constexpr int kScripts = 116;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -428,6 +430,11 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::skull: {
       const int8_t A = q(Pc::skull_a), B = q(Pc::skull_b);
       return def(false, A, B, E, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B, E, Z2, Z3);
+    }
+    case Script::grow_zap: {
+      const int8_t A = q(Pc::blast_a), B = q(Pc::blast_b);
+      return def(false, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big), A, E, A, B, A, B, A, B, A, B, A, B, A, B,
+                 A, B, A, B, E, q(Pc::blast_burst_a), q(Pc::blast_burst_b));
     }
     case Script::hat_trail: return def(false, q(Pc::hat_trail_a), q(Pc::hat_trail_b));
     case Script::blast_throw:
@@ -654,6 +661,7 @@ constexpr Script slot_script_of(int ch, int slot) {
   if (owner == 9 && slot == 0x24) return Script::hat_throw;
   if (owner == 7 && slot == 63) return Script::rocket;
   if (owner == 12 && slot == 63) return Script::skull;
+  if (owner == 13 && slot == 63) return Script::grow_zap;
   // The thrown shots' throws and pictures.
   if (owner >= 1 && owner <= 3 && slot == 0x24) return Script::shot_throw;
   if (owner == 15 && slot == 0x24) return Script::fan_throw;

@@ -101,6 +101,8 @@ inline constexpr BankPics kBankPics[] = {
     detail::pics(11, Pic::blade_a, Pic::blade_b),                                             // Skarn's
     detail::pics(13, Pic::column_base_a, Pic::column_base_b, Pic::flame_a, Pic::flame_b, Pic::skull_a,
                  Pic::skull_b),  // Xerin Morl's
+    detail::pics(14, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b, Pic::blast_burst_a,
+                 Pic::blast_burst_b),  // Wendo Pello's growing fireball
     detail::pics(16, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b, Pic::blast_burst_a,
                  Pic::blast_burst_b, Pic::puddle_lay, Pic::puddle_a, Pic::puddle_b, Pic::puddle_dry, Pic::glob_a,
                  Pic::glob_b, Pic::glob_splash_a, Pic::glob_splash_b),  // the ninjas'

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/game/finishing/saved_memory.h"
 #include "bench/game/kernel/ticker_pool.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_17_36.h"
@@ -48,22 +49,10 @@ Peak to_knives_peak() {
 void BM_DispatchPassAtKnivesPeak(benchmark::State& state) {
   const double pass168 = ticker_pass_seconds();
   const Peak peak = to_knives_peak();
-  const u32 used = mem.mark() - kMemBase;
-  const u8* live = mem.at(kMemBase, used);
-  const std::vector<u8> saved(live, live + used);
-  double total = 0;
-  for (auto _ : state) {
-    std::memcpy(mem.at(kMemBase, used), saved.data(), used);
-    const auto t0 = std::chrono::steady_clock::now();
-    prcdsp();
-    benchmark::ClobberMemory();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    state.SetIterationTime(s);
-    total += s;
-  }
+  const double pass = time_from_saved_memory(state, [] { prcdsp(); });
   state.counters["knife_processes"] = peak.knives;
   state.counters["processes"] = peak.processes;
-  state.counters["vs_pass168"] = total / static_cast<double>(state.iterations()) / pass168;
+  state.counters["vs_pass168"] = pass / pass168;
 }
 BENCHMARK(BM_DispatchPassAtKnivesPeak)->UseManualTime();
 

@@ -12,6 +12,7 @@
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
 #include "game/kernel/background.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fx_art.h"
@@ -155,6 +156,8 @@ TEST_F(Grimtides08, TheScreamRipLeavesTheVictimsSkeletonAndHisBlood) {
     SCOPED_TRACE(std::to_string(c.victim) + (c.at_edge ? " at the edge" : ""));
     fresh(6, c.victim);
     const i32 victim_x = obj_x(od(1));
+    // His soles: the skeleton's pictures stand on their bottom row.
+    const i32 victim_feet = obj_y(od(1)) + ochar_ground_offsets.get(static_cast<u32>(c.victim));
     // The right limit is right_edge + 351.
     if (c.at_edge) right_edge.set(victim_x - 351);
     // The push-apart process is what moves fighters by their recorded velocities.
@@ -185,6 +188,8 @@ TEST_F(Grimtides08, TheScreamRipLeavesTheVictimsSkeletonAndHisBlood) {
     EXPECT_EQ(obj(skel).oid, od(0).oid);
     // On him, moved by his offset (mirrored: he faces the winner), give or take the shake.
     EXPECT_NEAR(obj_x(obj(skel)), victim_x - skel_dx, 3);
+    const i16 skel_dy = static_cast<i16>(ochar_skel_offsets.get(static_cast<u32>(c.victim)) >> 16);
+    EXPECT_EQ(obj_y(obj(skel)), victim_feet + skel_dy) << "not standing where his feet were";
     EXPECT_EQ(drips, 28u);
     // Its process parked, still holding the script its pairing names (the scripts look alike).
     u32 script_at = 0;

@@ -11,6 +11,7 @@
 #include "game/finishing/blocks.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_9_19.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/background.h"
@@ -20,6 +21,8 @@
 #include "tests/game/finishing/grimtide_duel.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
+#include "tools/datagen/character_content.h"
+#include "tools/datagen/grimtide_content.h"
 
 namespace vz {
 namespace grimtides_9_19_test {
@@ -114,17 +117,24 @@ TEST_F(Grimtides919, DorinsBladeKnocksOffThreePieces) {
   }
 }
 
-// Irrath's flesh rip: the skeleton in his colours on the victim's place; blood around him for
-// everyone but the shape-shifter, whose skeleton is the other script.
+// Irrath's flesh rip: the skeleton in his colours on the victim's place, standing on his soles
+// (its frames hang from their anchor by their own bank's ground offset, the victim's by his);
+// blood around him for everyone but the shape-shifter, whose skeleton is the other script.
 TEST_F(Grimtides919, IrrathsFleshRipBleedsExceptTheShapeShifter) {
-  for (i16 victim : {5, 11}) {
+  const i32 skeleton_ground = content::characters::bank_ground(content::grimtides::kSkeletonBank);
+  for (i16 victim : {5, 11, 9}) {
     SCOPED_TRACE(victim);
     fresh(11, victim);
+    const i32 feet = obj_y(od(1)) + ochar_ground_offsets.get(static_cast<u32>(victim));
+    const i16 skel_dy = static_cast<i16>(ochar_skel_offsets.get(static_cast<u32>(victim)) >> 16);
     ASSERT_NO_THROW(run_script(2, 11, 300)) << last_code_fault();
     u32 skeletons = 0, blood = 0;
     for (u32 q = objlst.get(); q; q = obj(q).olink) {
       if (q == o(0) || q == o(1)) continue;
-      if (obj(q).oid == od(0).oid && obj(q).ozval == od(1).ozval) ++skeletons;
+      if (obj(q).oid == od(0).oid && obj(q).ozval == od(1).ozval) {
+        ++skeletons;
+        EXPECT_EQ(obj_y(obj(q)) + skeleton_ground, feet + skel_dy) << "not standing where his feet were";
+      }
       if (obj(q).ozval == 100 << 16) ++blood;
     }
     EXPECT_EQ(skeletons, 1u);

@@ -18,6 +18,7 @@ struct Check {
   u32 strike, box, size;
   i32 x, y;
   u16 victim_ch;
+  u32 shape;  // the tested picture's
 };
 struct Checks {
   i32 range = -1;    // connects when |picture x - victim x| <= range; -1 never

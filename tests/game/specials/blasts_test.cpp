@@ -30,7 +30,7 @@ void answer(char kind) {
   Checks& s = checks();
   const u32 victim = fighter(rA13).popp_obj;
   s.calls.push_back({kind, rA0, kind == 'b' ? rA1 : 0, kind == 'b' ? rA2 : 0, obj_x(obj(rA8)), obj_y(obj(rA8)),
-                     static_cast<u16>(victim ? obj(victim).ochar : -1)});
+                     static_cast<u16>(victim ? obj(victim).ochar : -1), obj(rA8).oshape});
   bool hit = s.range >= 0 && victim && std::abs(obj_x(obj(rA8)) - obj_x(obj(victim))) <= s.range;
   if (kind == 'b' && s.hit_box >= 0) {
     u32 n = 0;
@@ -131,6 +131,12 @@ TEST_F(Blasts, AStrikeInAGrowthStepSkipsTheFlightAndTheThrowerEndsAsUsual) {
       EXPECT_EQ(b.size, c.ch == 4 ? halvor[k][1] : wendo[k][1]) << k;
     }
     EXPECT_EQ(applied() > 0, c.hit_box < 0) << "only a flight tests as it goes";
+    if (c.ch == 13) {
+      // Wendo Pello's fireball grows in his hand: each step is tested on a picture of its own.
+      std::set<u32> shapes;
+      for (u32 k = 0; k < boxes(); ++k) shapes.insert(checks().calls[k].shape);
+      EXPECT_EQ(shapes.size(), boxes());
+    }
     for (u32 n = 0; n < 200 && count_id(kProjIdP1); ++n) frame();
     EXPECT_EQ(count_id(kProjIdP1), 0u);
   }

@@ -171,12 +171,18 @@ TEST_F(Bombs, TheNetAndTheHatStayOnHimExactlyWhileHeWaits) {
     ASSERT_LT(n, 100u);
     u32 held = 0, life = 0;
     bool on = true;
+    // The picture is put on him, never he on it: he stays where and as he stands.
+    const i32 his_x = obj_x(od(1)), his_y = obj_y(od(1));
+    const i16 his_flip = static_cast<i16>(od(1).oflags & kFlipX);
     for (u32 k = 0; k < 200 && find_id(kProjIdP1); ++k) {
       if (k == c.wait && c.wait) repoint(p(1), a_wait_forever);
       frame();
       ++life;
       on = on && find_id(kProjIdP1) && obj(pic).oxvel == 0;
       held += on ? 1 : 0;
+      EXPECT_EQ(obj_x(od(1)), his_x) << k;
+      EXPECT_EQ(obj_y(od(1)), his_y) << k;
+      EXPECT_EQ(od(1).oflags & kFlipX, his_flip) << k;
     }
     if (c.net) {
       net_life[c.wait ? 1 : 0] = life;
