@@ -1335,8 +1335,9 @@ constexpr Fault counted_positions_fault(const Tables& t) {
 // first table has slots and its slot 0 is the stance, every slot plays a sound script or is
 // empty, the code's needs of each slot it plays are met, crouching frames crouch, and the second
 // table's count is not negative.
-constexpr Fault check(const Tables& t = {}) {
-  for (int ch = 0; ch < kCharacters; ++ch) {
+// Characters `from` up to `to` (the compile-time checks take halves, each its own step budget).
+constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) {
+  for (int ch = from; ch < to; ++ch) {
     const int owner = t.owner(ch);
     if (owner < 0 || owner >= kCharacters || t.owner(owner) != owner)
       return {ch, 1, 0, "shares the tables of a character without his own"};
@@ -1391,7 +1392,8 @@ constexpr Fault check(const Tables& t = {}) {
   }
   return {};
 }
-static_assert(check().rule.empty(), "animation tables break a rule: see check()");
+static_assert(check({}, 0, kCharacters / 2).rule.empty(), "animation tables break a rule: see check()");
+static_assert(check({}, kCharacters / 2).rule.empty(), "animation tables break a rule: see check()");
 // Apart from check(): each has its own compile-time step budget.
 static_assert(pairing_fault({}).rule.empty(), "a thrower and his victim's paired parts do not pair: see pairing_fault()");
 static_assert(counted_positions_fault({}).rule.empty(), "a counted position is refused: see counted_positions_fault()");
