@@ -225,8 +225,13 @@ enum class Script : int {
   skull,
   // Wendo Pello's fireball: growing in his hand a step a frame, flying, bursting.
   grow_zap,
+  // A victory's lightning: the bolt striking and forking by turns, then its afterimage.
+  lightning,
+  // Dunvar's victory: the fist up with a grenade in it (his slave), the grenade tossed and caught
+  // (the part played over and over), the fist held.
+  victory_juggle,
 };
-inline constexpr int kScripts = 116;
+inline constexpr int kScripts = 118;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -253,6 +258,10 @@ inline constexpr int8_t kCallOn = -5, kCall = -40;
 inline constexpr uint32_t kCallCommand = 6;
 // Index 0 names none: an operand of 0 would read as an end word to the part searches.
 inline constexpr std::string_view kScriptRoutines[] = {"", "spawn_bubble"};
+// A slave object beside the fighter: kSlaveOn makes it (the command, then its first frame, the
+// next item); kSlaveStep shows the next item's frame on it in the same tick as his own next frame.
+inline constexpr int8_t kSlaveOn = -6, kSlaveStep = -7;
+inline constexpr uint32_t kSlaveCommand = 11, kSlaveStepCommand = 12;
 // A special move's own picture: kPic - p shows picture p (move_art_content.h) of the owner's bank.
 inline constexpr int8_t kPic = -50;
 static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
@@ -427,6 +436,13 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B);
     }
     case Script::marker: return def(false, q(Pc::marker_a), q(Pc::marker_b));
+    case Script::lightning:
+      return def(false, q(Pc::bolt_a), q(Pc::bolt_b), q(Pc::bolt_a), q(Pc::bolt_b), q(Pc::bolt_fade));
+    case Script::victory_juggle: {
+      constexpr int8_t S = kSlaveStep;
+      return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::grenade_a), p(P::victory), E, S,
+                 q(Pc::grenade_b), p(P::uppercut), S, q(Pc::grenade_a), p(P::victory), E, p(P::victory));
+    }
     case Script::skull: {
       const int8_t A = q(Pc::skull_a), B = q(Pc::skull_b);
       return def(false, A, B, E, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B, E, Z2, Z3);
@@ -702,6 +718,7 @@ constexpr Script slot_script_of(int ch, int slot) {
     return Script::thrown;
   if (slot == 40 && owner == 24) return Script::flip;  // his leap out of the arena
   if (slot == 36 && owner == 5) return slot_script_of(ch, 35);
+  if (slot == 13 && owner == 5) return Script::victory_juggle;
   // A boss lifted off the floor takes a slot of his own short table.
   if (is_boss(owner) && slot == 39) return Script::lifted;
   if (is_old_version(owner)) {
@@ -796,6 +813,7 @@ constexpr Script blast_second_script(int ch, int entry) {
 constexpr Script spear_second_script(int ch, int entry);
 constexpr Script amicade_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
+  if ((set_owner(ch) == 28 || set_owner(ch) == 35) && entry == 5) return Script::lightning;  // a victory's
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
@@ -977,6 +995,8 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
   if (i < d.count) {
     const int8_t item = d.items[size_t(i)];
     if (item == kCallOn) return kCallCommand;
+    if (item == kSlaveOn) return kSlaveCommand;
+    if (item == kSlaveStep) return kSlaveStepCommand;
     if (item <= kPic) return pic_frame(owner, move_art::Pic(kPic - item));
     if (item <= kCall) return uint32_t(kCall - item);
     if (item <= kPlace) {
@@ -1101,10 +1121,11 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
       if (!frame_before) return "turns before a frame";
       continue;
     }
-    if (w == kPlaceCommand || w == kCallCommand) {
+    if (w == kPlaceCommand || w == kCallCommand || w == kSlaveCommand) {
       ++i;  // its operand
       continue;
     }
+    if (w == kSlaveStepCommand) continue;  // the slave's frame follows, then his own
     if (!own_frame(owner, w)) return "not a frame of the fighter's own bank";
     frame_before = true;
   }
@@ -1322,8 +1343,9 @@ constexpr Fault counted_positions_fault(const Tables& t) {
 // first table has slots and its slot 0 is the stance, every slot plays a sound script or is
 // empty, the code's needs of each slot it plays are met, crouching frames crouch, and the second
 // table's count is not negative.
-constexpr Fault check(const Tables& t = {}) {
-  for (int ch = 0; ch < kCharacters; ++ch) {
+// Characters `from` up to `to` (the compile-time checks take halves, each its own step budget).
+constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) {
+  for (int ch = from; ch < to; ++ch) {
     const int owner = t.owner(ch);
     if (owner < 0 || owner >= kCharacters || t.owner(owner) != owner)
       return {ch, 1, 0, "shares the tables of a character without his own"};
@@ -1378,7 +1400,8 @@ constexpr Fault check(const Tables& t = {}) {
   }
   return {};
 }
-static_assert(check().rule.empty(), "animation tables break a rule: see check()");
+static_assert(check({}, 0, kCharacters / 2).rule.empty(), "animation tables break a rule: see check()");
+static_assert(check({}, kCharacters / 2).rule.empty(), "animation tables break a rule: see check()");
 // Apart from check(): each has its own compile-time step budget.
 static_assert(pairing_fault({}).rule.empty(), "a thrower and his victim's paired parts do not pair: see pairing_fault()");
 static_assert(counted_positions_fault({}).rule.empty(), "a counted position is refused: see counted_positions_fault()");

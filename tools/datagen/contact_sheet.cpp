@@ -88,7 +88,9 @@ void set_sheet(int ch, const std::string& path) {
     const an::ScriptDef d = an::script_def(s);
     int w = kLabel;
     for (int i = 0; i < d.count; ++i)
-      w += d.items[size_t(i)] == an::kPlaceOn || d.items[size_t(i)] <= an::kPlace ? 0
+      w += d.items[size_t(i)] == an::kPlaceOn || d.items[size_t(i)] == an::kSlaveOn || d.items[size_t(i)] == an::kSlaveStep ||
+                   d.items[size_t(i)] <= an::kPlace
+               ? 0
            : d.items[size_t(i)] == an::kEndPart || d.items[size_t(i)] == an::kTurnOver ? kGap
            : d.items[size_t(i)] == an::kLying                                          ? art.groups[3].width
                                                                                        : fw;
@@ -130,8 +132,8 @@ void set_sheet(int ch, const std::string& path) {
       } else if (item == an::kLying) {
         sheet.put(lying, fx, p.y + fh - int(lying.height), colours);
         fx += art.groups[3].width;
-      } else if (item == an::kPlaceOn || item <= an::kPlace) {
-        continue;  // placed on the thrower: no frame of its own
+      } else if (item == an::kPlaceOn || item == an::kSlaveOn || item == an::kSlaveStep || item <= an::kPlace) {
+        continue;  // placed on the thrower, or the slave's: no frame of its own
       } else {
         const dg::Pose pose = dg::Pose(item);
         sheet.put(dg::figure_frame(bank, pose, uint32_t(fw), uint32_t(fh), art.colours), fx, p.y, colours);

@@ -125,6 +125,33 @@ void draw_shot(const Pen& p, int bank, int cx, int cy, int turn) {
   }
 }
 
+// A jagged bolt from the top edge down to the bottom: a dark edge, a glow, a white core; the second look
+// forks, the last is the glow's afterimage alone.
+void draw_bolt(const Pen& p, int W, int H, Pic pic) {
+  constexpr int kZig[2][7] = {{0, 7, -3, 8, -6, 4, -1}, {3, -5, 6, -4, 7, -8, 2}};
+  const bool fork = pic == Pic::bolt_b, fade = pic == Pic::bolt_fade;
+  const int* zig = kZig[fork];
+  const int steps = 6, x0 = W / 2 + 4;
+  int px = x0 + zig[0], py = 0;
+  for (int k = 1; k <= steps; ++k) {
+    const int x = x0 + zig[k] - k * 2, y = (H - 1) * k / steps;
+    if (fade) {
+      p.c.line(px, py, x, y, p.glow(1));
+    } else {
+      p.thick(px, py, x, y, 3, p.outline);
+      p.thick(px, py, x, y, 2, p.glow(3));
+      p.c.line(px, py, x, y, p.white);
+    }
+    if (fork && (k == 2 || k == 4)) {
+      const int fx = x + (k == 2 ? 12 : -12), fy = y + 7;
+      p.thick(x, y, fx, fy, 1, p.glow(3));
+      p.c.line(fx, fy, fx + (k == 2 ? 4 : -4), fy + 6, p.glow(2));
+    }
+    px = x, py = y;
+  }
+  if (!fade) p.c.disc(px, py, 3, p.glow(3));  // where it strikes
+}
+
 }  // namespace
 
 codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned colours) {
@@ -323,6 +350,7 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       for (int k = 0; k < 4; ++k) c.disc(cx - 18 - 5 * k, H - 4 - ((k + b) % 2) * 3, 1, p.glow(3));
       break;
     }
+    case Pic::bolt_a: case Pic::bolt_b: case Pic::bolt_fade: draw_bolt(p, W, H, pic); break;
     default:
       if (pic >= Pic::rocket_0 && pic <= Pic::rocket_long_7) {
         const bool long_flame = pic >= Pic::rocket_long_0;

@@ -44,8 +44,10 @@ enum class Pic : int {
   orb_form_1, orb_form_2, orb_form_3, orb_form_4, orb_a, orb_b, orb_burst_a, orb_burst_b,
   // Skarn's ground blade.
   blade_a, blade_b,
+  // The lightning of a victory: the bolt striking, forking, fading.
+  bolt_a, bolt_b, bolt_fade,
 };
-inline constexpr int kPics = int(Pic::blade_b) + 1;
+inline constexpr int kPics = int(Pic::bolt_fade) + 1;
 
 // The plain projectile frame (0 flight a, 1 flight b, 2 burst a, 3 burst b) a picture stands in
 // for: where a bank lacks it, that frame shows.
@@ -107,6 +109,8 @@ inline constexpr BankPics kBankPics[] = {
                  Pic::blast_burst_b, Pic::puddle_lay, Pic::puddle_a, Pic::puddle_b, Pic::puddle_dry, Pic::glob_a,
                  Pic::glob_b, Pic::glob_splash_a, Pic::glob_splash_b),  // the ninjas'
     detail::pics(17, Pic::fan_a, Pic::fan_b, Pic::boomerang_a, Pic::boomerang_b),  // Nessara's and Zove's
+    detail::pics(18, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // Zorrin's
+    detail::pics(25, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // the old Zorrin's
 };
 
 // The frame (counted in the bank's move pictures) that shows `p`, or -1 when the bank has none.

@@ -1,5 +1,8 @@
-// The front end's determinism run: a whole game from start-up through a round with its overlay,
-// fed the same pads, with the scratch registers garbled on every resume. A fresh machine gives
+// The front end's determinism run: a whole game from start-up through a decided match with its
+// overlay, fed the same pads, with the scratch registers garbled on every resume. The walker
+// starts the fight a round up and the script knocks the computer out 200 frames in, which decides
+// the match: the loser staggers, collapses when the window closes, and the winner strikes his
+// victory pose. A fresh machine gives
 // the same game-memory hash frame by frame every time; a machine whose pools other routines
 // used before (no memory reset between; the dead records' bytes differ, so the whole-memory hash
 // does) plays the same game and shows the same overlay frame by frame. Each front-end screen
@@ -12,16 +15,21 @@
 
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/powerbars.h"
+#include "game/frontend/round_end.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/round_services.h"
 #include "source/machine/hash.h"
 #include "tests/game/kernel/flow_fixture.h"
+#include "tests/game/kernel/waits_at.h"
 
 namespace vz {
 
 namespace {
 
-constexpr u32 kFrames = 1400;
+constexpr u32 kFrames = 1800;
 constexpr u32 kPadRight1 = 0x2000, kPadUp1 = 0x1000;
+constexpr u32 kKnockOut = 200;  // frames into the fight
 
 // What a frame shows and plays: the game's phase, the meters, the clock, and every object of
 // the second list (the overlay and the texts) with its picture, place, cut and palette.
@@ -38,11 +46,30 @@ u64 what_is_shown() {
   return hash_bytes(v.data(), v.size() * sizeof(i32), 0);
 }
 
+// Whether player 1's object shows a frame of his victory pose (animation 13, three parts).
+bool shows_victory_pose() {
+  const u32 me = p1_obj.get();
+  if (!me) return false;
+  const u32 s8 = rA8, s9 = rA9;
+  rA8 = me;
+  rA9 = kAniVictory;
+  get_char_ani();
+  bool found = false;
+  for (u32 at = rA9, ends = 0; at && ends < 3 && !found; at += 4) {
+    const u32 w = rd32(at);
+    ends += w == 0;
+    found = w > kAniLastCommand && w == obj(me).oshape;
+  }
+  rA8 = s8, rA9 = s9;
+  return found;
+}
+
 class FrontendDeterminism : public test::FlowFixture {
  protected:
   struct Run {
     std::vector<u64> memory, shown;
     size_t fight = 0;  // the first frame of the fight
+    size_t staggered = 0, collapsed = 0, posed = 0;  // frames of the round end's steps seen
   };
   // One game: Start, a random select on fighter select (Start and Up on the first box), then walk
   // up to the computer and strike on a beat.
@@ -64,14 +91,30 @@ class FrontendDeterminism : public test::FlowFixture {
         for (u32 p = active.get(); p; p = proc(p).plink)
           walked = walked || code_name(proc(p).pwake).rfind("random_select", 0) == 0;
       }
+      if (!r.fight && fighting()) {
+        r.fight = r.shown.size();
+        p1_matchw.set(1);
+      }
+      // A blow by the script knocks the computer out; the walker leaves the loser to stagger
+      // until the window closes.
+      if (r.fight && r.shown.size() == r.fight + kKnockOut) p2_bar.set(0);
+      if (r.fight && winner_status.get()) PadData.set(0);
+      if (r.fight && p2_proc.get()) {
+        const u32 loser = p2_proc.get();
+        if (!r.staggered && test::waits_at(loser, dizzy_wake)) r.staggered = r.shown.size();
+        if (r.staggered && !r.collapsed && test::waits_at(loser, wait_forever_wake)) r.collapsed = r.shown.size();
+        if (r.collapsed && !r.posed && shows_victory_pose()) r.posed = r.shown.size();
+      }
       r.memory.push_back(game_memory_hash());
       r.shown.push_back(what_is_shown());
-      if (!r.fight && fighting()) r.fight = r.shown.size() - 1;
       drained = drained || (fighting() && (p1_bar_now.get() < 138 || p2_bar_now.get() < 138));
     };
     run(kFrames);
     EXPECT_TRUE(drained) << "no bar moved: the round and its overlay were not reached";
     EXPECT_TRUE(walked) << "no random select on the way";
+    EXPECT_NE(r.staggered, 0u) << "the decided loser never staggered";
+    EXPECT_GT(r.collapsed, r.staggered) << "the loser did not collapse after the window";
+    EXPECT_NE(r.posed, 0u) << "the winner struck no victory pose after the collapse";
     return r;
   }
 };

@@ -77,6 +77,31 @@ TEST_F(Ladder, RightMovesTheBadgeUpToTowerThreeAndAButtonChooses) {
   EXPECT_EQ(p2_char.get(), static_cast<i16>(tower_entry(3, 0)));
 }
 
+// The chosen tower's highlight sweep: its rungs (and their portraits) light up one by one from the
+// bottom, 2 ticks apart, then go dark again in the same order.
+TEST_F(Ladder, TheChosenTowersRungsLightUpFromTheBottomThenGoDark) {
+  until_chosen();
+  const std::vector<u32> rungs = frames_of(0);  // top first
+  ASSERT_EQ(rungs.size(), kTowerRungs[0]);
+  const u32 n = static_cast<u32>(rungs.size());
+  std::vector<i32> lit(n, -1), dark(n, -1);
+  for (i32 t = 0; t < 4 * static_cast<i32>(n) + 4; ++t) {
+    for (u32 i = 0; i < n; ++i) {
+      const DispObj& r = obj(rungs[i]);
+      EXPECT_EQ(r.obright, obj(static_cast<u32>(r.ograv)).obright) << "rung " << i << " and its portrait";
+      if (lit[i] < 0 && r.obright == 127) lit[i] = t;
+      if (lit[i] >= 0 && dark[i] < 0 && r.obright == 0) dark[i] = t;
+    }
+    tick();
+  }
+  for (u32 k = 0; k < n; ++k) {  // k rungs up from the bottom
+    SCOPED_TRACE(k);
+    const u32 i = n - 1 - k;
+    EXPECT_EQ(lit[i], lit[n - 1] + 2 * static_cast<i32>(k));
+    EXPECT_EQ(dark[i], lit[n - 1] + 2 * static_cast<i32>(n + k));
+  }
+}
+
 // The layout hook: at a quarter of full size a rung is 19 high and 37 wide, the towers stand 72
 // apart with their bottoms lined up, portraits at (+21, +4) in their rungs.
 TEST_F(Ladder, TheHookLaysTheTowersOutAndDropsATowerOffScreenForGood) {

@@ -29,6 +29,7 @@
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/generated_bank.h"
 #include "tests/game/kernel/waits_at.h"
 
 namespace vz {
@@ -299,6 +300,42 @@ TEST_F(RoundEnd, EveryFighterStrikesHisOwnVictoryPose) {
     EXPECT_TRUE(od(0).oflags2 & kShadow);
     EXPECT_EQ(count_id(kLightningProcId), 0u);
   }
+}
+
+// Fighter 5's pose on his own tables and generated art: the first part puts a grenade in his fist
+// (a slave object), the second part tosses it about three times, and it is gone before the last.
+TEST_F(RoundEnd, FighterFivesPoseJugglesAGrenadeAndPutsItAway) {
+  reset_duel();
+  round_end_kinds();
+  test::load_generated_bank(data::manifest::kIdTable[5]);
+  od(0).ochar = 5;
+  as(0);
+  rA9 = 0;
+  get_char_ani();
+  do_next_a9_frame();
+  run_at(0, a_victory_animation);
+  auto listed = [](u32 o) {
+    for (u32 q = objlst.get(); q; q = obj(q).olink)
+      if (q == o) return true;
+    return false;
+  };
+  std::set<u32> grenade_frames, slaves;
+  u32 held = 0;
+  for (u32 k = 0; k < 120; ++k) {
+    frame();
+    const u32 s = fd(0).pslave;
+    if (!s) continue;
+    ++held;
+    slaves.insert(s);
+    grenade_frames.insert(obj(s).oshape);
+    EXPECT_TRUE(listed(s)) << "tick " << k;
+  }
+  EXPECT_EQ(slaves.size(), 1u) << "one grenade, made once";
+  EXPECT_EQ(grenade_frames.size(), 2u) << "the grenade tumbles";
+  EXPECT_GE(held, 3u * 6u) << "held through the three tosses";
+  EXPECT_EQ(+fd(0).pslave, 0u);
+  for (u32 s : slaves) EXPECT_FALSE(listed(s)) << "the grenade put away";
+  EXPECT_TRUE(test::waits_at(p(0), wait_forever_wake)) << at(0);
 }
 
 // Fighters 28 and 35: the lightning (two bolts, the second mirrored beside the first) and six

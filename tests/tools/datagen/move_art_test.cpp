@@ -69,11 +69,12 @@ TEST(MoveArt, EveryPictureAMovePlaysIsItsOwnersOwn) {
               ma::pic_index(bank, u.pic));
     named.insert(int(u.pic));
   }
-  // The rocket's eight directions, the net's, bomb's, hat's, columns' and shots' pictures are all
-  // played by some move.
+  // The rocket's eight directions, the net's, bomb's, hat's, columns', shots' and the victory
+  // lightning's pictures are all played by some move.
   for (ma::Pic p : {ma::Pic::rocket_0, ma::Pic::rocket_long_7, ma::Pic::net_held_a, ma::Pic::bomb_b, ma::Pic::hat_trail_b,
                     ma::Pic::flame_a, ma::Pic::column_base_b, ma::Pic::shot_hit_b, ma::Pic::ice_block, ma::Pic::fan_a,
-                    ma::Pic::orb_form_4, ma::Pic::blade_a, ma::Pic::marker_a, ma::Pic::puddle_dry, ma::Pic::glob_a, ma::Pic::skull_b})
+                    ma::Pic::orb_form_4, ma::Pic::blade_a, ma::Pic::marker_a, ma::Pic::puddle_dry, ma::Pic::glob_a, ma::Pic::skull_b,
+                    ma::Pic::bolt_b, ma::Pic::bolt_fade})
     EXPECT_TRUE(named.count(int(p))) << "picture " << int(p) << " is drawn but no move plays it";
 }
 
