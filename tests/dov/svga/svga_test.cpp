@@ -440,41 +440,36 @@ TEST_F(Svga, ASaveFileThatCannotBeMadeSavesNothing) {
   fsd::set_safe_mode(false);
 }
 
+// The palette reaches the 8-bit DAC whole; written with retrace waits and a snow level of 0 (what
+// the 15- to 32-bit drivers leave) it goes out in one piece instead of never ending.
 TEST_F(Svga, PaletteAtSixAndEightBits) {
-  DOVDC* dc = display(11);  // 320x200x8
-  ASSERT_NE(dc, nullptr);
-  EXPECT_EQ(dc->v->haveWidePalette, 1);
-  EXPECT_EQ(pc::dac_width(), 8);
-  palette_t pal[256]{};
-  pal[5] = {0x11, 0x82, 0xFF, 0};
-  DOV_setPalette(dc, pal, 256, 0);
-  DOV_realizePalette(dc, 256, 0, 0);
-  EXPECT_EQ(pc::dac(5).r, 0xFF);
-  EXPECT_EQ(pc::dac(5).g, 0x82);
-  EXPECT_EQ(pc::dac(5).b, 0x11);
-  DOV_exit();
+  struct Case {
+    int snow, waitVRT;
+  };
+  for (const Case& c : {Case{-1, 0}, Case{0, 1}}) {
+    SCOPED_TRACE(c.snow);
+    DOVDC* dc = display(11);  // 320x200x8
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->v->haveWidePalette, 1);
+    EXPECT_EQ(pc::dac_width(), 8);
+    if (c.snow >= 0) dc->v->snowLevel = c.snow;
+    palette_t pal[256]{};
+    pal[5] = {0x11, 0x82, 0xFF, 0};
+    pal[255] = {0xFF, 0x80, 0x40, 0};
+    DOV_setPalette(dc, pal, 256, 0);
+    DOV_realizePalette(dc, 256, 0, c.waitVRT);
+    EXPECT_EQ(pc::dac(5).r, 0xFF);
+    EXPECT_EQ(pc::dac(5).g, 0x82);
+    EXPECT_EQ(pc::dac(5).b, 0x11);
+    EXPECT_EQ(pc::dac(255).r, 0x40);
+    EXPECT_EQ(pc::dac(255).b, 0xFF);
+    DOV_exit();
+  }
 }
 
 TEST_F(Svga, WithoutUseLinearMode42StaysOnDirectDraw) {
   ASSERT_TRUE(startIn(42, false));
   EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
-  DOV_exit();
-}
-
-// A palette written with retrace waits and a snow level of 0 (what the 15- to 32-bit drivers
-// leave) goes out in one piece instead of never ending.
-TEST_F(Svga, APaletteWithRetraceWaitsAndNoSnowLevelIsWrittenWhole) {
-  DOVDC* dc = display(11);
-  ASSERT_NE(dc, nullptr);
-  dc->v->snowLevel = 0;
-  palette_t pal[256]{};
-  pal[0] = {0x10, 0x20, 0x30, 0};
-  pal[255] = {0xFF, 0x80, 0x40, 0};
-  DOV_setPalette(dc, pal, 256, 0);
-  DOV_realizePalette(dc, 256, 0, 1);
-  EXPECT_EQ(pc::dac(0).r, 0x30);
-  EXPECT_EQ(pc::dac(255).r, 0x40);
-  EXPECT_EQ(pc::dac(255).b, 0xFF);
   DOV_exit();
 }
 
