@@ -31,6 +31,7 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/round.h"
 #include "game/kernel/switches.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
@@ -190,6 +191,10 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
     SCOPED_TRACE(std::to_string(c.player) + std::to_string(c.feeding));
     fresh(28, 5);
     fd(0).pflags = static_cast<i16>(c.player ? fd(0).pflags | kFlagHuman : fd(0).pflags & ~kFlagHuman);
+    // The round flow waiting for the finish (it sleeps on past the test).
+    const u32 flow = make_flow_process();
+    proc(flow).pwake = wait_grimtide_finish.address();
+    proc(flow).ptime = 30000;
     start(1, 28);
     u32 done = 0;
     for (u32 k = 1; k <= 400; ++k) {
@@ -207,6 +212,9 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
     EXPECT_EQ(static_cast<bool>(od(1).oflags2 & kInviso), c.killed);
     if (!c.killed) {
       EXPECT_EQ(f_death.get(), kFinishNone);
+      EXPECT_TRUE(test::waits_at(flow, finish_phase_exit)) << "the refused tail ends the flow's wait";
+    } else {
+      EXPECT_TRUE(test::waits_at(flow, wait_grimtide_finish)) << test::wake_name(flow);
     }
     EXPECT_TRUE(od(0).oflags2 & kShadow) << "the holder poses either way";
   }
