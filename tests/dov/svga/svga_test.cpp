@@ -1,8 +1,10 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "dov/drivers/svga/svga.h"
 #include "dov/drivers/svga/vesavbe.h"
@@ -438,25 +440,80 @@ TEST_F(Svga, ASaveFileThatCannotBeMadeSavesNothing) {
   fsd::set_safe_mode(false);
 }
 
+// The palette reaches the 8-bit DAC whole; written with retrace waits and a snow level of 0 (what
+// the 15- to 32-bit drivers leave) it goes out in one piece instead of never ending.
 TEST_F(Svga, PaletteAtSixAndEightBits) {
-  DOVDC* dc = display(11);  // 320x200x8
-  ASSERT_NE(dc, nullptr);
-  EXPECT_EQ(dc->v->haveWidePalette, 1);
-  EXPECT_EQ(pc::dac_width(), 8);
-  palette_t pal[256]{};
-  pal[5] = {0x11, 0x82, 0xFF, 0};
-  DOV_setPalette(dc, pal, 256, 0);
-  DOV_realizePalette(dc, 256, 0, 0);
-  EXPECT_EQ(pc::dac(5).r, 0xFF);
-  EXPECT_EQ(pc::dac(5).g, 0x82);
-  EXPECT_EQ(pc::dac(5).b, 0x11);
-  DOV_exit();
+  struct Case {
+    int snow, waitVRT;
+  };
+  for (const Case& c : {Case{-1, 0}, Case{0, 1}}) {
+    SCOPED_TRACE(c.snow);
+    DOVDC* dc = display(11);  // 320x200x8
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(dc->v->haveWidePalette, 1);
+    EXPECT_EQ(pc::dac_width(), 8);
+    if (c.snow >= 0) dc->v->snowLevel = c.snow;
+    palette_t pal[256]{};
+    pal[5] = {0x11, 0x82, 0xFF, 0};
+    pal[255] = {0xFF, 0x80, 0x40, 0};
+    DOV_setPalette(dc, pal, 256, 0);
+    DOV_realizePalette(dc, 256, 0, c.waitVRT);
+    EXPECT_EQ(pc::dac(5).r, 0xFF);
+    EXPECT_EQ(pc::dac(5).g, 0x82);
+    EXPECT_EQ(pc::dac(5).b, 0x11);
+    EXPECT_EQ(pc::dac(255).r, 0x40);
+    EXPECT_EQ(pc::dac(255).b, 0xFF);
+    DOV_exit();
+  }
 }
 
 TEST_F(Svga, WithoutUseLinearMode42StaysOnDirectDraw) {
   ASSERT_TRUE(startIn(42, false));
   EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
   DOV_exit();
+}
+
+// Switching away from the game gives the desktop the text screen it started from, text and all,
+// and coming back sets the game's mode on the card again, through the linear buffer and through
+// the resident layer over the banked card.
+TEST_F(Svga, SwitchingAwayShowsTheTextScreenAndComingBackSetsTheModeAgain) {
+  for (bool banked : {false, true}) {
+    SCOPED_TRACE(banked ? "banked" : "linear");
+    pc::Card c;
+    c.linear = !banked;
+    c.granularity_kb = banked ? 4 : 64;
+    c.oem = banked ? "Extended VESA VBE" : "VZ SuperVGA";
+    card(c);
+    uint8_t* text = pc::real_memory() + 0xB8000;
+    const uint8_t words[] = {'V', 0x07, 'Z', 0x1E};
+    std::memcpy(text, words, sizeof words);
+    DOVDC* dc = display(42);
+    ASSERT_NE(dc, nullptr);
+    const int mode = pc::vesa_mode();
+    ASSERT_NE(mode, 0);
+    DOV_setSuspendAppCallback(fstest::suspendCallback);
+    fstest::suspend() = {};
+    fstest::suspend().answer = 1;
+    scene(16);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> before = pc::scan_out(&w, &h);
+    ASSERT_EQ(before.size(), 320u * 240u);
+    ASSERT_NE(std::count(before.begin(), before.end(), 0u), static_cast<std::ptrdiff_t>(before.size()));
+    EXPECT_EQ(fsd::switch_away(), 1);
+    EXPECT_EQ(pc::vesa_mode(), 0);
+    EXPECT_EQ(pc::video_mode(), 3);
+    EXPECT_EQ(pc::text_rows(), 25);
+    EXPECT_EQ(std::memcmp(text, words, sizeof words), 0) << "the text is still on the screen";
+    EXPECT_EQ(fsd::switch_back(), 1);
+    EXPECT_EQ(pc::vesa_mode(), mode);
+    EXPECT_EQ(fstest::suspend().flags, (std::vector<int>{1, 2}));
+    // The game draws its frame on the card again and the card shows it as before.
+    scene(16);
+    EXPECT_TRUE(pc::scan_out(&w, &h) == before);
+    EXPECT_TRUE(pc::unsupported().empty());
+    DOV_exit();
+    EXPECT_EQ(pc::video_mode(), 3);
+  }
 }
 
 TEST(SvgaChecker, AWriteOnePastTheLinearBufferIsCaught) {

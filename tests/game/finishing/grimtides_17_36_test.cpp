@@ -4,8 +4,11 @@
 // the holder's buttons; the refused finishes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/data/vars.h"
 #include "game/finishing/finishing.h"
@@ -28,6 +31,7 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/round.h"
 #include "game/kernel/switches.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
@@ -187,6 +191,10 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
     SCOPED_TRACE(std::to_string(c.player) + std::to_string(c.feeding));
     fresh(28, 5);
     fd(0).pflags = static_cast<i16>(c.player ? fd(0).pflags | kFlagHuman : fd(0).pflags & ~kFlagHuman);
+    // The round flow waiting for the finish (it sleeps on past the test).
+    const u32 flow = make_flow_process();
+    proc(flow).pwake = wait_grimtide_finish.address();
+    proc(flow).ptime = 30000;
     start(1, 28);
     u32 done = 0;
     for (u32 k = 1; k <= 400; ++k) {
@@ -204,6 +212,9 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
     EXPECT_EQ(static_cast<bool>(od(1).oflags2 & kInviso), c.killed);
     if (!c.killed) {
       EXPECT_EQ(f_death.get(), kFinishNone);
+      EXPECT_TRUE(test::waits_at(flow, finish_phase_exit)) << "the refused tail ends the flow's wait";
+    } else {
+      EXPECT_TRUE(test::waits_at(flow, wait_grimtide_finish)) << test::wake_name(flow);
     }
     EXPECT_TRUE(od(0).oflags2 & kShadow) << "the holder poses either way";
   }
@@ -366,6 +377,87 @@ TEST_F(Grimtides1736, LightsOutIsUndoneByTheNextRoundsClear) {
   EXPECT_EQ(after[0].objects, 0u);
   EXPECT_EQ(after[0].backdrop, 0u);
   EXPECT_EQ(+after[0].red, 0x80);
+}
+
+// Dido's second: twelve bolts, normal or mirrored, each after the wait the row gives.
+TEST_F(Grimtides1736, DidosBoltsComeMirroredAndNormalAtShrinkingWaits) {
+  fresh(26, 5);
+  start(2, 26);
+  const bool mirrored[12] = {false, false, true, false, true, true, false, true, false, true, false, true};
+  const u32 waits[11] = {50, 40, 30, 20, 10, 10, 10, 10, 9, 9, 8};
+  // A bolt's picture that was not there the tick before is a new bolt.
+  std::vector<u32> made, before;
+  std::vector<bool> flipped;
+  for (u32 k = 1; k <= 400; ++k) {
+    frame();
+    std::vector<u32> now;
+    for (u32 q = active.get(); q; q = proc(q).plink)
+      if (proc(q).procid == static_cast<i16>(kBoltProcId) && proc(q).pa8) now.push_back(proc(q).pa8);
+    for (u32 b : now)
+      if (std::find(before.begin(), before.end(), b) == before.end()) {
+        made.push_back(k);
+        flipped.push_back(((obj(b).oflags ^ od(0).oflags) & kFlipX) != 0);
+      }
+    before = now;
+  }
+  ASSERT_EQ(made.size(), 12u);
+  for (u32 i = 0; i < 12; ++i) {
+    EXPECT_EQ(flipped[i], mirrored[i]) << "bolt " << i;
+    if (i < 11) {
+      EXPECT_EQ(made[i + 1] - made[i], waits[i]) << "after bolt " << i;
+    }
+  }
+  EXPECT_EQ(f_death.get(), kFinishComplete);
+}
+
+// With the process pool full, Zophira's knives and Dido's bolts are simply missing and both
+// scripts still end with the victory pose.
+TEST_F(Grimtides1736, AFullPoolOnlyDropsKnivesAndBolts) {
+  struct Case {
+    u32 table;
+    i16 winner;
+  };
+  for (const Case& c : {Case{1, 17}, Case{2, 26}}) {
+    SCOPED_TRACE(c.winner);
+    fresh(c.winner, 5);
+    u32 fillers = 0;
+    for (;; ++fillers) {
+      as(0);
+      rA1 = 0x7777;
+      rA7 = a_wait_forever.address();
+      getprc();
+      if (!rA0) break;
+    }
+    ASSERT_GT(fillers, 0u);
+    u32 done = 0;
+    ASSERT_NO_THROW(done = run_script(c.table, c.winner, 640)) << last_code_fault();
+    EXPECT_NE(done, 0u) << "never completed";
+    EXPECT_TRUE(od(0).oflags2 & kShadow) << "the victory pose";
+  }
+}
+
+// Derod (human)'s first: the victim swells in width, then height, three times, the last to
+// twice his size; his feet stay on the ground while he grows taller.
+TEST_F(Grimtides1736, DerodsVictimSwellsToTwiceHisSizeOnTheGround) {
+  fresh(22, 5);
+  start(1, 22);
+  u32 widest = 0x100, tallest = 0x100, off_ground = 0, scaled_ticks = 0;
+  for (u32 k = 1; k <= 640 && !(od(1).oflags2 & kInviso); ++k) {
+    frame();
+    const u32 scale = od(1).oscale;
+    if (scale == 0 || scale == 0x01000100u) continue;
+    ++scaled_ticks;
+    widest = std::max(widest, scale & 0xFFFF);
+    tallest = std::max(tallest, scale >> 16);
+    // The frame's rows, scaled, in world pixels below his y.
+    const double rows = od(1).osizey * (scale >> 16) / 256.0;
+    const double bottom = obj_y(od(1)) + rows * 0x12D2D / 65536.0;
+    if (std::abs(bottom - kGround) > 2) ++off_ground;
+  }
+  EXPECT_GT(scaled_ticks, 100u);
+  EXPECT_EQ(widest, 0x200u);
+  EXPECT_EQ(tallest, 0x200u);
+  EXPECT_EQ(off_ground, 0u);
 }
 
 }  // namespace grimtides_17_36_test

@@ -20,6 +20,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/round_services.h"
 #include "source/machine/hash.h"
+#include "tests/game/frontend/endings_fixture.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 
@@ -140,6 +141,37 @@ TEST_F(FrontendDeterminism, SamePadsGiveTheSameGameFrameByFrame) {
   EXPECT_TRUE(std::equal(dirty.shown.begin() + std::ptrdiff_t(first.fight), dirty.shown.end(),
                          first.shown.begin() + std::ptrdiff_t(first.fight), first.shown.end()))
       << "after other routines used the pools";
+}
+
+// The treasure road: the screen opened as `/treasure` opens it, the ending chosen with a button,
+// and the first pages of the winner's ending, hashed tick by tick on a fresh machine twice.
+class TreasureDeterminism : public test::EndingTest {
+ protected:
+  std::vector<u64> road() {
+    won_by(3);
+    enter(a_select_yer_ending);
+    until([] { return processes(kBlinkProcId) != 0; }, 50);
+    std::vector<u64> hashes;
+    const auto note = [&] {
+      step();
+      hashes.push_back(game_memory_hash());
+    };
+    hold(0, 0x10);
+    for (u32 t = 0; t < 4; ++t) note();
+    hold(0, 0);
+    for (u32 t = 0; t < 1200; ++t) note();
+    return hashes;
+  }
+};
+
+TEST_F(TreasureDeterminism, TheTreasureRoadGivesTheSameGameTickByTick) {
+  const std::vector<u64> first = road();
+  EXPECT_EQ(processes(kBlinkProcId), 0u) << "the choice was made";
+  EXPECT_NE(first.front(), first.back()) << "the game moved on";
+  EXPECT_FALSE(shown().empty()) << "the ending's lines show";
+  TearDown();
+  SetUp();
+  EXPECT_EQ(road(), first);
 }
 
 }  // namespace

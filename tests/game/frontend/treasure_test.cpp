@@ -10,6 +10,7 @@
 #include "game/frontend/mode_select.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/random.h"
 #include "tests/game/frontend/endings_fixture.h"
 
 namespace vz {
@@ -127,6 +128,33 @@ TEST_F(Treasure, EachBattleSetsItsLadderDifficultyAndArena) {
     EXPECT_EQ(curback.get(), 24);
     EXPECT_EQ(p2_char.get(), c.opponent);
     EXPECT_EQ(pdata<GameProcData>(game_).endurance, 0);
+  }
+}
+
+// The random prize: the draw out of eleven picks the prize; the battles among them set up as
+// their own treasures do.
+TEST_F(Treasure, TheRandomPrizeIsTheDrawnOneOfEleven) {
+  struct Case {
+    u32 draw;  // 0..10
+    u32 entry;
+    i16 diff, opponent;
+  } cases[] = {{0, 3, 9, 34}, {1, 2, 9, 36}, {2, 0, 6, 23}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("draw " + std::to_string(c.draw));
+    open(3);
+    treasure().choice = 4;
+    // The word whose share of eleven is the draw.
+    const u32 word = static_cast<u32>(((static_cast<u64>(c.draw) << 32) + 10) / 11);
+    ForcedRandomWords forced{word};
+    hold(0, 0x10);
+    until([] { return ForcedRandomWords::left() == 0 || f_nomercy.get() == 1; }, 2000);
+    EXPECT_EQ(ForcedRandomWords::left(), 0u) << "the prize was drawn";
+    until([] { return f_nomercy.get() == 1; }, 2000);
+    hold(0, 0);
+    ASSERT_EQ(f_nomercy.get(), 1);
+    EXPECT_EQ(map_start.get(), reward_ladder.addr_of(c.entry));
+    EXPECT_EQ(diff.get(), c.diff);
+    EXPECT_EQ(p2_char.get(), c.opponent);
   }
 }
 
