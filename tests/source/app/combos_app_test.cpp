@@ -99,4 +99,31 @@ TEST_F(App, AnElbowOnTheDizzyLoserEntersFighterThreesRavagixAndBurstsHim) {
   EXPECT_NE(burst, 0u) << "the loser does not burst after the replay";
 }
 
+// Player 2 picks fighter 2, walks up to player 1 and grabs him: block held through up, up (so the
+// stick does not jump), then the low punch; untapped, the grab's blow and two punches land.
+TEST_F(App, FighterTwoGrabsAndPunchesWithBlockHeldThroughUpUp) {
+  std::ostringstream pads;
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+  pads << "00000000 x400\n00000800 x4\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x4\n00000000 x300\n";
+  pads << "40004000 x3\n00000000 x20\n00004000 x3\n00000000 x20\n00004000 x3\n00000000 x20\n";  // 3 and 2
+  pads << "00800080 x3\n00000000 x" << 700 + vz::test::kVersusExtraFrames << "\n";
+  const unsigned grab_at = 400 + 4 + 10 + 4 + 46 + 4 + 300 + 69 + 3 + 700 + vz::test::kVersusExtraFrames + 94;
+  pads << "80000000 x90\n00000000 x4\n";                                                // walk up
+  pads << "00080000 x4\n10080000 x2\n00080000 x2\n10080000 x2\n00080000 x2\n00400000 x2\n";  // the grab
+  pads << "00000000 x250\n";
+  const Outcome o = play_traced(dir, pads.str(), "--trace-fighters");
+  const std::vector<FighterLine> lines = fighters_of(o.err);
+  ASSERT_FALSE(lines.empty()) << o.err;
+  bool grab = false;
+  std::set<int> bars;
+  for (const FighterLine& l : lines) {
+    if (l.frame < grab_at || !l.p[0].present || !l.p[1].present) continue;
+    EXPECT_EQ(l.p[1].ochar, 2);
+    grab |= l.p[1].action == 0x112;
+    if (grab) bars.insert(l.p[0].bar);
+  }
+  EXPECT_TRUE(grab) << "no grab";
+  EXPECT_GE(bars.size(), 4u) << "the full bar, the grab's blow and two punches";
+}
+
 }  // namespace
