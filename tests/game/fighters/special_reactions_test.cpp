@@ -78,6 +78,14 @@ class SpecialReactions : public test::StrikeDuel {
     return -1;
   }
   static i32 gap() { return std::abs(obj_x(od(1)) - obj_x(od(0))); }
+  // The camera at the world's left, a process the tele punch can hand over to.
+  static void camera_at_zero() {
+    worldtlx.set(0);
+    rA13 = active.addr();
+    rA1 = kScrollProcId;
+    rA7 = a_wait_forever;
+    getprc();
+  }
 };
 
 // ---- the flash ----
@@ -221,12 +229,7 @@ TEST_F(SpecialReactions, TheTelePunchWrapsOnceAtTheScreenEdgeAheadAndASecondHitI
   for (const Case& c : cases) {
     SCOPED_TRACE(c.victim_x);
     fresh_case();
-    worldtlx.set(0);
-    // The camera the tele punch hands over to.
-    rA13 = active.addr();
-    rA1 = kScrollProcId;
-    rA7 = a_wait_forever;
-    getprc();
+    camera_at_zero();
     set_obj_x(od(0), c.attacker_x);
     set_obj_x(od(1), c.victim_x);
     hit(reaction_slot(143));
@@ -526,12 +529,7 @@ TEST_F(SpecialReactions, TheMarkerDropsOnlyTheLightUppercutsCornerHook) {
 TEST_F(SpecialReactions, AFewRowsGiveTheSameGameMemoryFrameByFrameInTwoRuns) {
   auto hashes = [&](u32 slot) {
     fresh_case();
-    worldtlx.set(0);
-    // The camera the tele punch hands over to.
-    rA13 = active.addr();
-    rA1 = kScrollProcId;
-    rA7 = a_wait_forever;
-    getprc();
+    camera_at_zero();
     set_obj_x(od(0), 100);
     set_obj_x(od(1), 190);
     hit(reaction_slot(slot));
