@@ -87,6 +87,8 @@ void punch_effects(bool blood_and_shake) {
     rA1 = kGrabShakeId;
     rA7 = a_grab_shake_proc;
     getprc();
+    // Other kinds share the id with small layouts; the shake keeps its object in a fighter's.
+    if (rA0) use_layout<FighterData>(rA0);
     rA8 = s8;
     rA1 = s1;
     rA7 = s7;

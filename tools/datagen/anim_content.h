@@ -230,8 +230,21 @@ enum class Script : int {
   // Dunvar's victory: the fist up with a grenade in it (his slave), the grenade tossed and caught
   // (the part played over and over), the fist held.
   victory_juggle,
+  // The standing special moves that show their own move (wind-up, the move held, recovery; two
+  // frames a part as `special_move`, so their timings are the same): the scream, the rising axe,
+  // the reflecting stance, the grabs, the pounds, the vanishing turn, the gun, the lightning call
+  // and the flurries.
+  special_scream,
+  special_axe,
+  special_guard,
+  special_grab,
+  special_pound,
+  special_vanish,
+  special_gun,
+  special_lightning,
+  special_flurry,
 };
-inline constexpr int kScripts = 118;
+inline constexpr int kScripts = 127;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -534,6 +547,33 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::special_move:
       return def(false, p(P::block_raise), p(P::jab_half), E, p(P::strike), p(P::uppercut), E, p(P::jab_half),
                  p(P::stance));
+    case Script::special_scream:
+      return def(false, p(P::hit_low), p(P::block_raise), E, p(P::victory), p(P::push), E, p(P::block_raise),
+                 p(P::stance));
+    case Script::special_axe:
+      return def(false, p(P::duck), p(P::uppercut_rise), E, p(P::uppercut), p(P::uppercut), E, p(P::jab_half),
+                 p(P::stance));
+    case Script::special_guard:
+      return def(false, p(P::block_raise), p(P::block), E, p(P::block), p(P::block), E, p(P::block_raise),
+                 p(P::stance));
+    case Script::special_grab:
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), E, p(P::jab_half), p(P::stance));
+    // Both fists raised high, then driven down into the floor from a crouch.
+    case Script::special_pound:
+      return def(false, p(P::block_raise), p(P::victory), E, p(P::duck_punch), p(P::duck), E, p(P::duck_half),
+                 p(P::stance));
+    case Script::special_vanish:
+      return def(false, p(P::block_raise), p(P::turn), E, p(P::turn), p(P::block), E, p(P::block_raise),
+                 p(P::stance));
+    case Script::special_gun:
+      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::punch_low), p(P::punch_low), E, p(P::jab_half),
+                 p(P::stance));
+    case Script::special_lightning:
+      return def(false, p(P::block_raise), p(P::uppercut_rise), E, p(P::victory), p(P::uppercut), E, p(P::jab_half),
+                 p(P::stance));
+    case Script::special_flurry:
+      return def(false, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), p(P::strike), E, p(P::jab_half),
+                 p(P::stance));
     case Script::special_low:
       return def(false, p(P::duck), p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::duck_kick_high), E, p(P::duck),
                  p(P::duck));
@@ -631,6 +671,20 @@ inline constexpr std::array<ScriptDef, kScripts> kScriptDefs = [] {
 constexpr const ScriptDef& script_def(Script s) {
   return kScriptDefs[int(s) >= 0 && int(s) < kScripts ? size_t(s) : size_t(Script::stance)];
 }
+
+// The standing moves' own scripts keep the shared one's parts and frame counts: the rows time
+// their parts by them.
+constexpr bool special_moves_keep_their_parts() {
+  const ScriptDef& shared = script_def(Script::special_move);
+  for (int s = int(Script::special_scream); s <= int(Script::special_flurry); ++s) {
+    const ScriptDef& d = script_def(Script(s));
+    if (d.count != shared.count || d.loops != shared.loops) return false;
+    for (int i = 0; i < d.count; ++i)
+      if ((d.items[size_t(i)] == kEndPart) != (shared.items[size_t(i)] == kEndPart)) return false;
+  }
+  return true;
+}
+static_assert(special_moves_keep_their_parts(), "a standing move's own script differs in its parts from the shared one");
 
 // Words of each script, its end words and closing jump included.
 constexpr int script_words(Script s) {
@@ -789,7 +843,7 @@ constexpr Script slot_script(int ch, int slot) {
 // Entry `entry` of character `ch`'s second table: the stance, or none where he has no such
 // animation. The entries the close elbow of 17, 19, 20, 21, 23 and 26 names play the elbow: the
 // strike waits for its script's end, and the looping stance has none.
-constexpr bool is_special_move_entry(int ch, int entry);
+constexpr Script special_move_script(int ch, int entry);
 constexpr Script leap_entry(int ch, int entry);
 constexpr bool is_grimtide_entry(int ch, int entry);
 constexpr Script propell_second_script(int ch, int entry);
@@ -820,7 +874,7 @@ constexpr Script second_script(int ch, int entry) {
   if ((set_owner(ch) == 2 || set_owner(ch) == 34) && entry == 1) return Script::grab_punch;
   if (set_owner(ch) == 34 && entry == 5) return Script::back_breaker;
   if (set_owner(ch) == 18 && entry == 10) return Script::leap_grab;  // the ninjas' throw in the air
-  if (is_special_move_entry(ch, entry)) return Script::special_move;
+  if (const Script s = special_move_script(ch, entry); s != Script::none) return s;
   if (set_owner(ch) == 36 && entry == 1) return Script::finishing_loop;  // Tavro (old)'s
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
   if (const Script s = blast_second_script(ch, entry); s != Script::none) return s;
@@ -861,17 +915,24 @@ constexpr Script second_script(int ch, int entry) {
 }
 
 // The second-table entries the standing special moves play part by part (a looping stance would
-// never end their wind-up), by the owner of the set.
-constexpr bool is_special_move_entry(int ch, int entry) {
+// never end their wind-up), by the owner of the set, each with the pose of its move where it has
+// one of its own.
+constexpr Script special_move_script(int ch, int entry) {
+  using S = Script;
   struct Entry {
     int owner, entry;
+    Script s;
   };
-  constexpr Entry kEntries[] = {{0, 1},  {0, 2},  {1, 0},  {2, 0},  {2, 4},  {3, 2},  {3, 3},  {5, 5},
-                                {6, 0},  {7, 11}, {15, 1}, {18, 1}, {18, 12}, {18, 24}, {28, 0}, {29, 0},
-                                {29, 1}, {33, 1}, {33, 2}, {34, 0}, {34, 3}, {36, 0}};
+  constexpr Entry kEntries[] = {
+      {0, 1, S::special_move},   {0, 2, S::special_grab},       {1, 0, S::special_move},  {2, 0, S::special_pound},
+      {2, 4, S::special_pound},  {3, 2, S::special_axe},        {3, 3, S::special_guard}, {5, 5, S::special_gun},
+      {6, 0, S::special_scream}, {7, 11, S::special_vanish},    {15, 1, S::special_move}, {18, 1, S::special_vanish},
+      {18, 12, S::special_lightning}, {18, 24, S::special_move}, {28, 0, S::special_grab}, {29, 0, S::special_move},
+      {29, 1, S::special_move},  {33, 1, S::special_flurry},    {33, 2, S::special_flurry}, {34, 0, S::special_move},
+      {34, 3, S::special_pound}, {36, 0, S::special_flurry}};
   for (const Entry& e : kEntries)
-    if (e.owner == set_owner(ch) && e.entry == entry) return true;
-  return false;
+    if (e.owner == set_owner(ch) && e.entry == entry) return e.s;
+  return Script::none;
 }
 
 // The second-table entries the leaps, dives and carries play, by the owner of the set: the dives

@@ -354,6 +354,21 @@ TEST_F(Grabs, TheLowPunchTapsDecideThePunches) {
   }
 }
 
+// Other kinds of process (the tone, the select screen's blinker, ...) declare the punches' shake
+// id 0x100 with a small layout; the shake keeps its object in a fighter's layout all the same.
+struct GrabsTestSmallKind : ProcData<GrabsTestSmallKind, 64> {
+  u16 word;
+};
+TEST_F(Grabs, ThePunchesShakeUnderAnIdOtherKindsDeclareSmall) {
+  again(2);
+  grab_art();
+  l_lp.set(0, 0);
+  declare_kind<GrabsTestSmallKind>(kGrabShakeId);
+  const auto t = grab_with(a_do_grab_n_punch, Strike::kHit, false);
+  EXPECT_EQ(player(1).bar.get(), kBarFull - 2 * kGrabPunchDamage);
+  EXPECT_GE(returned_at(t), 0);
+}
+
 TEST_F(Grabs, TheMembersGrabWithTheirOwnStrikeAndMissInTheirOwnWay) {
   struct Case {
     u32 row;

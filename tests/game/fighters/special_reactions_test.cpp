@@ -19,6 +19,7 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/switches.h"
+#include "source/machine/hash.h"
 #include "tests/game/fighters/strike_duel.h"
 
 namespace vz {
@@ -77,6 +78,14 @@ class SpecialReactions : public test::StrikeDuel {
     return -1;
   }
   static i32 gap() { return std::abs(obj_x(od(1)) - obj_x(od(0))); }
+  // The camera at the world's left, a process the tele punch can hand over to.
+  static void camera_at_zero() {
+    worldtlx.set(0);
+    rA13 = active.addr();
+    rA1 = kScrollProcId;
+    rA7 = a_wait_forever;
+    getprc();
+  }
 };
 
 // ---- the flash ----
@@ -220,12 +229,7 @@ TEST_F(SpecialReactions, TheTelePunchWrapsOnceAtTheScreenEdgeAheadAndASecondHitI
   for (const Case& c : cases) {
     SCOPED_TRACE(c.victim_x);
     fresh_case();
-    worldtlx.set(0);
-    // The camera the tele punch hands over to.
-    rA13 = active.addr();
-    rA1 = kScrollProcId;
-    rA7 = a_wait_forever;
-    getprc();
+    camera_at_zero();
     set_obj_x(od(0), c.attacker_x);
     set_obj_x(od(1), c.victim_x);
     hit(reaction_slot(143));
@@ -515,6 +519,33 @@ TEST_F(SpecialReactions, TheMarkerDropsOnlyTheLightUppercutsCornerHook) {
     hit(reaction_slot(21));
     EXPECT_EQ(wake(0).rfind("push_attacker_away", 0) == 0, !marker) << wake(0);
     EXPECT_EQ(od(1).oyvel, -0xC0000) << "no stage finisher either way";
+  }
+}
+
+// ---- the same twice ----
+
+// A few rows played twice from the same start give the same game memory frame by frame: the
+// freeze, the slam, the levitation, the tele punch and the reel-in.
+TEST_F(SpecialReactions, AFewRowsGiveTheSameGameMemoryFrameByFrameInTwoRuns) {
+  auto hashes = [&](u32 slot) {
+    fresh_case();
+    camera_at_zero();
+    set_obj_x(od(0), 100);
+    set_obj_x(od(1), 190);
+    hit(reaction_slot(slot));
+    std::vector<u64> h;
+    for (int n = 0; n < 120 && !back(); ++n) {
+      h.push_back(game_memory_hash());
+      step();
+    }
+    return h;
+  };
+  for (u32 slot : {123u, 120u, 103u, 143u, 60u}) {
+    SCOPED_TRACE(slot);
+    const std::vector<u64> first = hashes(slot);
+    ASSERT_GT(first.size(), 8u);  // the row holds him for a while
+    EXPECT_NE(first.front(), first.back());  // and he moves in it
+    EXPECT_EQ(hashes(slot), first);
   }
 }
 
