@@ -194,4 +194,24 @@ VZ_ROUTINE(a9_ochar_frame_1) {
   VZ_END;
 }
 
+bool freeze_hold_pose() {
+  if (obj(rA8).ochar != static_cast<i16>(an::kFreezeHoldCharacter)) return false;
+  const u32 s9 = rA9;
+  rA9 = an::kFreezeHoldEntry;
+  get_char_ani2();
+  const u32 start = rA9;
+  rA9 = s9;
+  // The entry's frames, both parts: a frozen throw may be in either.
+  for (u32 i = 0, ends = 0; ends < 2 && i < static_cast<u32>(an::kMaxScriptWords); ++i) {
+    const u32 w = rd32(start + 4 * i);
+    if (w == 0) {
+      ++ends;
+    } else if (w == obj(rA8).oshape) {
+      rA9 = static_cast<u32>(an::kFreezeHoldFrame) << 16 | static_cast<u32>(an::kFreezeHoldEntry);
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace vz

@@ -834,6 +834,11 @@ constexpr Script second_script(int ch, int entry) {
   }
 }
 
+// Skarn frozen in his throw in the air is held in one frame of it: the freeze looks for his
+// current frame among the frames of this second-table entry and shows the entry's frame (by its
+// place in the script) instead.
+inline constexpr int kFreezeHoldCharacter = 10, kFreezeHoldEntry = 0, kFreezeHoldFrame = 1;
+
 // The second-table entries the standing special moves play part by part (a looping stance would
 // never end their wind-up), by the owner of the set.
 constexpr bool is_special_move_entry(int ch, int entry) {
@@ -1374,5 +1379,9 @@ static_assert(check().rule.empty(), "animation tables break a rule: see check()"
 // Apart from check(): each has its own compile-time step budget.
 static_assert(pairing_fault({}).rule.empty(), "a thrower and his victim's paired parts do not pair: see pairing_fault()");
 static_assert(counted_positions_fault({}).rule.empty(), "a counted position is refused: see counted_positions_fault()");
+// The frame the freeze holds Skarn in is a pose of his throw in the air, in its first part.
+static_assert(second_script(kFreezeHoldCharacter, kFreezeHoldEntry) == Script::air_throw &&
+                  word_pose(Script::air_throw, kFreezeHoldFrame) >= 0,
+              "the frozen throw's held frame is not a pose of the throw");
 
 }  // namespace vz::content::anims
