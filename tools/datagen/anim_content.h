@@ -223,8 +223,12 @@ enum class Script : int {
   ground_blade,
   // Xerin Morl's skull fireball: its launch, flight and burst.
   skull,
+  // Effects that play a fighter's pictures: a glob's flight and splash (a raining drop flies in
+  // the second part and splashes in the third), and the freeze burst (played to its end).
+  glob,
+  freeze_burst,
 };
-inline constexpr int kScripts = 115;
+inline constexpr int kScripts = 117;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -430,6 +434,8 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, A, B, E, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B, E, Z2, Z3);
     }
     case Script::hat_trail: return def(false, q(Pc::hat_trail_a), q(Pc::hat_trail_b));
+    case Script::glob: return def(false, Z0, Z1, E, Z2, Z3, E, Z3);
+    case Script::freeze_burst: return def(false, Z2, Z3, Z2, Z3);
     case Script::blast_throw:
       return def(false, p(P::block_raise), p(P::push), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
                  q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
@@ -788,6 +794,10 @@ constexpr Script blast_second_script(int ch, int entry) {
 constexpr Script spear_second_script(int ch, int entry);
 constexpr Script amicade_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
+  // The glob burst and rain of the ninja family (Dido's shot, his finishing move) and Halvor's
+  // freeze burst, which any frozen fighter shows: played to an end, never the looping stance.
+  if (set_owner(ch) == 18 && entry == 0x19) return Script::glob;
+  if (set_owner(ch) == 4 && entry == 1) return Script::freeze_burst;
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
