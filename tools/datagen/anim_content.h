@@ -251,10 +251,16 @@ inline constexpr uint32_t kPlaceCommand = 10;
 inline constexpr uint32_t kFlipCommand = 2;
 // A call of a routine by name: the command (kCallOn), then its operand, the index kCall - k of
 // kScriptRoutines; the game links the names to code addresses when it writes the tables.
-inline constexpr int8_t kCallOn = -5, kCall = -40;
+inline constexpr int8_t kCallOn = -5, kCall = -30;
 inline constexpr uint32_t kCallCommand = 6;
 // Index 0 names none: an operand of 0 would read as an end word to the part searches.
-inline constexpr std::string_view kScriptRoutines[] = {"", "spawn_bubble"};
+inline constexpr std::string_view kScriptRoutines[] = {
+    "", "spawn_bubble",
+    // The fighters' own small calls: Morv's slave to his hand, Dunvar's common sound, Vaelis's
+    // rate and counters, the flicker of 7, 8 and 14 and its end, Xerin Morl's voice, the slave
+    // before Nessara and her sisters.
+    "slave_to_hand", "triple_sound_2", "anirate_6_count_0", "count_8_to_1", "flicker_step", "flicker_restore",
+    "ochar_sound_5", "slave_to_front"};
 // A special move's own picture: kPic - p shows picture p (move_art_content.h) of the owner's bank.
 inline constexpr int8_t kPic = -50;
 static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
