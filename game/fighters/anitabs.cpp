@@ -2,6 +2,7 @@
 // second table and the scripts after them, in game memory.
 #include "game/fighters/anitabs.h"
 
+#include <array>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -61,6 +62,16 @@ SetLayout layout(u32 base, int owner) {
 }
 
 // Where script `s` of a set lies; an empty slot holds 0.
+// The scripts with a call of a routine by name (only these are linked: the others hold none).
+constexpr std::array<bool, an::kScripts> kCallsRoutine = [] {
+  std::array<bool, an::kScripts> out{};
+  for (int s = 0; s < an::kScripts; ++s) {
+    const an::ScriptDef& d = an::script_def(an::Script(s));
+    for (int i = 0; i < d.count; ++i) out[static_cast<size_t>(s)] |= d.items[static_cast<size_t>(i)] == an::kCallOn;
+  }
+  return out;
+}();
+
 u32 address(const SetLayout& l, an::Script s) { return s == an::Script::none ? 0 : l.scripts[static_cast<int>(s)]; }
 
 const GameArray<u32, all_words()> anim_sets{"anim_sets", [](u32 a) {
@@ -77,11 +88,12 @@ const GameArray<u32, all_words()> anim_sets{"anim_sets", [](u32 a) {
         wr32(l.scripts[s] + 4 * static_cast<u32>(i), an::script_word(an::Script(s), owner, i, l.scripts[s]));
     // The scripts that call routines name them; the names become code addresses here.
     const std::vector<std::string> names(std::begin(an::kScriptRoutines), std::end(an::kScriptRoutines));
-    const an::Script bubbles = an::Script::amicade_bubbles;
-    const u32 at = l.scripts[static_cast<int>(bubbles)];
-    if (const std::string e = link_script_routines(at, at, at + 4 * static_cast<u32>(an::script_words(bubbles)), names);
-        !e.empty())
-      fatal_stop("anim_sets: " + e);
+    for (int s = 0; s < an::kScripts; ++s) {
+      if (!kCallsRoutine[static_cast<size_t>(s)]) continue;
+      const u32 at = l.scripts[s];
+      const u32 end = at + 4 * static_cast<u32>(an::script_words(an::Script(s)));
+      if (const std::string e = link_script_routines(at, at, end, names); !e.empty()) fatal_stop("anim_sets: " + e);
+    }
   }
 }};
 
@@ -192,6 +204,26 @@ VZ_ROUTINE(a9_ochar_frame_1) {
     rA9 = at;
   }
   VZ_END;
+}
+
+bool freeze_hold_pose() {
+  if (obj(rA8).ochar != static_cast<i16>(an::kFreezeHoldCharacter)) return false;
+  const u32 s9 = rA9;
+  rA9 = an::kFreezeHoldEntry;
+  get_char_ani2();
+  const u32 start = rA9;
+  rA9 = s9;
+  // The entry's frames, both parts: a frozen throw may be in either.
+  for (u32 i = 0, ends = 0; ends < 2 && i < static_cast<u32>(an::kMaxScriptWords); ++i) {
+    const u32 w = rd32(start + 4 * i);
+    if (w == 0) {
+      ++ends;
+    } else if (w == obj(rA8).oshape) {
+      rA9 = static_cast<u32>(an::kFreezeHoldFrame) << 16 | static_cast<u32>(an::kFreezeHoldEntry);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vz

@@ -22,6 +22,11 @@ extern const GameArray<u16, kCharacters> character_anitab_slots2;
 // and slot; none when all are sound. Frames are checked against the banks loaded now.
 std::vector<std::string> check_character_scripts(u32 ch);
 
+// rA8's fighter shows a frame the freeze holds him in another of (character 10 in his throw in
+// the air): true with rA9 = that pose (frame high, second-table entry low) for pose2_a9; else
+// false, rA9 kept.
+bool freeze_hold_pose();
+
 VZ_DECLARE(a9_ochar_frame_1);  // rA9 character id -> rA9 the first frame word of his stance
 VZ_DECLARE(get_code_base);     // rA14 character id -> rA14 0: the tables hold final addresses
 

@@ -50,8 +50,13 @@ constexpr BlockRow kRows[kBlockRows] = {
     {"b_shred", S::none, K::none, H::none, kPx2, 0, kShredRounds, kShredDelay, E::shred},
     {"b_break_corner", S::big_after, K::after6, H::corner0, kPx6, 0, 3, 2, E::stumble},
     {"b_break_quiet", S::none, K::none, H::none, 0, 0, 3, 2, E::stumble},
+    // The light, the heavy and the edge blocks of the close strikes (no row strikes into them
+    // today): a tap pushed back, a shaken heavy block, a tap that clears the edge.
+    {"b_nudge", S::small_before, K::none, H::counted1, kPx2, 0, 2, 2, E::block_loop},
+    {"b_heavy_shake", S::big_after, K::after4, H::counted1, kPx3, 0, 4, 2, E::block_loop},
+    {"b_edge_tap", S::small_before, K::none, H::edge_push, 0, 0, 3, 2, E::block_loop},
 };
-constexpr u8 kRowSlots[kBlockRows] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 15, 16, 17, 18, 21, 23, 24, 25, 26, 27};
+constexpr u8 kRowSlots[kBlockRows] = {0, 1, 2, 3, 4, 5, 6, 7, 10, 11, 15, 16, 17, 18, 21, 23, 24, 25, 26, 27, 9, 14, 22};
 
 FighterData& me() { return fighter(rA13); }
 
@@ -173,6 +178,9 @@ VZ_BLOCK_ROW(b_big_corner, 16)
 VZ_BLOCK_ROW(b_shred, 17)
 VZ_BLOCK_ROW(b_break_corner, 18)
 VZ_BLOCK_ROW(b_break_quiet, 19)
+VZ_BLOCK_ROW(b_nudge, 20)
+VZ_BLOCK_ROW(b_heavy_shake, 21)
+VZ_BLOCK_ROW(b_edge_tap, 22)
 #undef VZ_BLOCK_ROW
 
 // rA9 animation, rA10 rounds, rA11 ticks a step (low half; a high half of 1 ends the rounds

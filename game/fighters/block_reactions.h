@@ -10,7 +10,7 @@
 namespace vz {
 
 constexpr u32 kAniDuckBlockRock = 6, kAniBlockRock = 12;
-constexpr u32 kBlockRows = 20;
+constexpr u32 kBlockRows = 23;
 
 // One row of the block reactions: what the body does before and after the block start.
 enum class BlockSound : u8 { none, small_before, big_before, small_after, big_after };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/data/vars.h"
+#include "game/fighters/anitabs.h"
 #include "game/fighters/bosses.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
@@ -156,6 +157,13 @@ VZ_ROUTINE(reaction_dispatch_tail) {
   run_hook();
   boss_branch();
   VZ_END;
+}
+
+// A filler slot of the table: no strike names it, so a victim sent there was sent by mistake and
+// stays parked rather than running someone else's reaction.
+VZ_ROUTINE(unused_reaction) {
+  VZ_BEGIN(unused_reaction);
+  VZ_JUMP(a_wait_forever);
 }
 
 // ---- the stumble family ----
@@ -370,6 +378,7 @@ VZ_ROUTINE(r_freeze) {
   me().paction = kActionFrozen;
   obj(rA8).oflags2 &= ~kNoFlip;
   call(a_player_froze_pal);
+  if (freeze_hold_pose()) pose2_a9();
   rA0 = 4, rA1 = 3, rA2 = 2;
   VZ_JSRP(a_shake_a8_up);
   rA0 = 4, rA1 = 3, rA2 = 8;

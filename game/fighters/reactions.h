@@ -66,9 +66,7 @@ VZ_DECLARE(r_scream);
 VZ_DECLARE(r_last_noogy);
 VZ_DECLARE(r_post_dived);
 VZ_DECLARE(r_wep_fireball);
-VZ_DECLARE(unused_reaction);
-VZ_DECLARE(first_share_reaction);  // the slots whose reactions have no name of their own
-VZ_DECLARE(first_share_block);
+VZ_DECLARE(unused_reaction);  // the filler slots no strike names: parks the victim for good
 VZ_DECLARE(b_tap_corner);
 VZ_DECLARE(b_big_shake);
 VZ_DECLARE(b_heavy_corner);
@@ -89,6 +87,9 @@ VZ_DECLARE(b_big_corner);
 VZ_DECLARE(b_shred);
 VZ_DECLARE(b_break_corner);
 VZ_DECLARE(b_break_quiet);
+VZ_DECLARE(b_nudge);
+VZ_DECLARE(b_heavy_shake);
+VZ_DECLARE(b_edge_tap);
 VZ_DECLARE(avoid_corner_trap);  // rA1 threshold (plain call)
 VZ_DECLARE(d_getup);            // a computer fighter's get-up decision
 VZ_DECLARE(q_am_i_grisked);     // rC: the current side's strikes are switched off

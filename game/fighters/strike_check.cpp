@@ -416,7 +416,7 @@ u32 slot_routine(u32 n) {
     case 56: case 57: case 58: case 64: case 65: case 66: case 67: case 68: case 73: case 78: case 79: case 82:
     case 83: case 84: case 88: case 89: case 90: case 93: case 94: case 95: case 109: case 110: case 111: case 112:
       return a_unused_reaction;
-    default: return a_first_share_reaction;
+    default: return 0;
   }
 }
 u32 block_slot_routine(u32 n) {
@@ -441,8 +441,11 @@ u32 block_slot_routine(u32 n) {
     case 25: return a_b_shred;
     case 26: return a_b_break_corner;
     case 27: return a_b_break_quiet;
+    case 9: case 12: return a_b_nudge;
+    case 14: return a_b_heavy_shake;
+    case 22: return a_b_edge_tap;
     case 13: case 19: case 20: return a_wait_forever;
-    default: return a_first_share_block;  // 9, 12, 14, 22
+    default: return 0;
   }
 }
 }  // namespace

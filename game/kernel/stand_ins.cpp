@@ -20,17 +20,8 @@ namespace vz {
 
 // The stand-ins no service header names.
 
-namespace {
-
-const StandIn kStandIns[] = {
-    // fake_reactions.cpp
-    {"first_share_reaction", "fake_reactions.cpp", "hit and block reactions", &a_first_share_reaction, nullptr},
-    {"unused_reaction", "fake_reactions.cpp", "hit and block reactions", &a_unused_reaction, nullptr},
-    {"first_share_block", "fake_reactions.cpp", "hit and block reactions", &a_first_share_block, nullptr},
-};
-
-}  // namespace
-
-std::span<const StandIn> stand_ins() { return kStandIns; }
+// Empty: every routine the fake files stood in for is built. A new stand-in gets its fake file
+// and its line in a table here.
+std::span<const StandIn> stand_ins() { return {}; }
 
 }  // namespace vz

@@ -243,8 +243,12 @@ enum class Script : int {
   special_gun,
   special_lightning,
   special_flurry,
+  // Effects that play a fighter's pictures: a glob's flight and splash (a raining drop flies in
+  // the second part and splashes in the third), and the freeze burst (played to its end).
+  glob,
+  freeze_burst,
 };
-inline constexpr int kScripts = 127;
+inline constexpr int kScripts = 129;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -267,10 +271,16 @@ inline constexpr uint32_t kPlaceCommand = 10;
 inline constexpr uint32_t kFlipCommand = 2;
 // A call of a routine by name: the command (kCallOn), then its operand, the index kCall - k of
 // kScriptRoutines; the game links the names to code addresses when it writes the tables.
-inline constexpr int8_t kCallOn = -5, kCall = -40;
+inline constexpr int8_t kCallOn = -5, kCall = -30;
 inline constexpr uint32_t kCallCommand = 6;
 // Index 0 names none: an operand of 0 would read as an end word to the part searches.
-inline constexpr std::string_view kScriptRoutines[] = {"", "spawn_bubble"};
+inline constexpr std::string_view kScriptRoutines[] = {
+    "", "spawn_bubble",
+    // The fighters' own small calls: Morv's slave to his hand, Dunvar's common sound, Vaelis's
+    // rate and counters, the flicker of 7, 8 and 14 and its end, Xerin Morl's voice, the slave
+    // before Nessara and her sisters.
+    "slave_to_hand", "triple_sound_2", "anirate_6_count_0", "count_8_to_1", "flicker_step", "flicker_restore",
+    "ochar_sound_5", "slave_to_front"};
 // A slave object beside the fighter: kSlaveOn makes it (the command, then its first frame, the
 // next item); kSlaveStep shows the next item's frame on it in the same tick as his own next frame.
 inline constexpr int8_t kSlaveOn = -6, kSlaveStep = -7;
@@ -466,6 +476,8 @@ constexpr ScriptDef script_def_of(Script s) {
                  A, B, A, B, E, q(Pc::blast_burst_a), q(Pc::blast_burst_b));
     }
     case Script::hat_trail: return def(false, q(Pc::hat_trail_a), q(Pc::hat_trail_b));
+    case Script::glob: return def(false, Z0, Z1, E, Z2, Z3, E, Z3);
+    case Script::freeze_burst: return def(false, Z2, Z3, Z2, Z3);
     case Script::blast_throw:
       return def(false, p(P::block_raise), p(P::push), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
                  q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
@@ -868,6 +880,10 @@ constexpr Script spear_second_script(int ch, int entry);
 constexpr Script amicade_entry(int ch, int entry);
 constexpr Script second_script(int ch, int entry) {
   if ((set_owner(ch) == 28 || set_owner(ch) == 35) && entry == 5) return Script::lightning;  // a victory's
+  // The glob burst and rain of the ninja family (Dido's shot, his finishing move) and Halvor's
+  // freeze burst, which any frozen fighter shows: played to an end, never the looping stance.
+  if (set_owner(ch) == 18 && entry == 0x19) return Script::glob;
+  if (set_owner(ch) == 4 && entry == 1) return Script::freeze_burst;
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
@@ -913,6 +929,11 @@ constexpr Script second_script(int ch, int entry) {
     default: return Script::stance;
   }
 }
+
+// Skarn frozen in his throw in the air is held in one frame of it: the freeze looks for his
+// current frame among the frames of this second-table entry and shows the entry's frame (by its
+// place in the script) instead.
+inline constexpr int kFreezeHoldCharacter = 10, kFreezeHoldEntry = 0, kFreezeHoldFrame = 1;
 
 // The second-table entries the standing special moves play part by part (a looping stance would
 // never end their wind-up), by the owner of the set, each with the pose of its move where it has
@@ -1466,5 +1487,9 @@ static_assert(check({}, kCharacters / 2).rule.empty(), "animation tables break a
 // Apart from check(): each has its own compile-time step budget.
 static_assert(pairing_fault({}).rule.empty(), "a thrower and his victim's paired parts do not pair: see pairing_fault()");
 static_assert(counted_positions_fault({}).rule.empty(), "a counted position is refused: see counted_positions_fault()");
+// The frame the freeze holds Skarn in is a pose of his throw in the air, in its first part.
+static_assert(second_script(kFreezeHoldCharacter, kFreezeHoldEntry) == Script::air_throw &&
+                  word_pose(Script::air_throw, kFreezeHoldFrame) >= 0,
+              "the frozen throw's held frame is not a pose of the throw");
 
 }  // namespace vz::content::anims

@@ -136,6 +136,32 @@ TEST_F(Anitabs, EveryScriptPassesTheScriptCheck) {
   EXPECT_EQ(faults[0].rfind("character 3, table 1, slot 4: ", 0), 0u) << faults[0];
 }
 
+// A script that calls a routine by name calls that routine, in every set and table that plays
+// it: the name became its code address when the tables were written.
+TEST_F(Anitabs, EveryCallOfARoutineByNameIsLinkedToIt) {
+  u32 calls = 0;
+  for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch) {
+    for (const bool second : {false, true}) {
+      const int slots = second ? an::second_slots(ch) : an::first_slots(ch);
+      for (int slot = 0; slot < slots; ++slot) {
+        const an::Script s = second ? an::second_script(ch, slot) : an::slot_script(ch, slot);
+        if (s == an::Script::none) continue;
+        const an::ScriptDef& d = an::script_def(s);
+        const u32 at = lookup(ch, static_cast<u32>(slot), second);
+        for (int i = 0; i + 1 < d.count; ++i) {
+          if (d.items[size_t(i)] != an::kCallOn) continue;
+          SCOPED_TRACE(std::to_string(ch) + (second ? " second " : " first ") + std::to_string(slot));
+          EXPECT_EQ(rd32(at + 4 * static_cast<u32>(i)), u32(kAniCall));
+          const std::string_view name = an::kScriptRoutines[size_t(an::kCall - d.items[size_t(i) + 1])];
+          EXPECT_EQ(code_name(rd32(at + 4 * static_cast<u32>(i + 1))), name);
+          ++calls;
+        }
+      }
+    }
+  }
+  EXPECT_GT(calls, 0u);
+}
+
 TEST_F(Anitabs, AnIdOrSlotPastTheTablesOrAnEmptySlotStopsNamingThem) {
   struct Case { i16 ch; u32 slot; bool second; const char* message; };
   const Case cases[] = {

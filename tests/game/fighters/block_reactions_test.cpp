@@ -100,6 +100,9 @@ constexpr Row kTable[] = {
     {16, 0, 0, 3, 2, false},       {17, 0x20000, 0x20000, 3, 2, false}, {18, 0x50000, 0x50000, 4, 3, false},
     {21, 0x60000, 0x60000, 3, 2, true}, {23, 0x30000, 0x50000, 3, 2, false}, {24, 0, 0, 1, 2, false},
     {25, 0x20000, 0x20000, 12, 2, false, true}, {26, 0x60000, 0x60000, 3, 2, true}, {27, 0, 0, 3, 2, true},
+    // The close strikes' blocks (the edge tap pushes the blocker through its hook).
+    {9, 0x20000, 0x20000, 2, 2, false}, {12, 0x20000, 0x20000, 2, 2, false}, {14, 0x30000, 0x30000, 4, 2, false},
+    {22, 0x40000, 0x40000, 3, 2, false},
 };
 
 TEST_F(BlockReactions, EverySlotPushesRocksAndEndsAsItsRowSays) {
@@ -137,8 +140,10 @@ TEST_F(BlockReactions, AComputerBlockerNeverGoesBackToAHumansBlockLoop) {
   }
 }
 
-TEST_F(BlockReactions, SlotsOfTheParkedBlockerWaitForever) {
+TEST_F(BlockReactions, SlotsOfTheParkedBlockerWaitForeverAndNoSlotIsEmpty) {
   for (u32 slot : {13u, 19u, 20u}) EXPECT_EQ(block_xfers.get(slot), a_wait_forever.address()) << slot;
+  for (u32 slot = 0; slot < kBlockSlots; ++slot) EXPECT_NE(block_xfers.get(slot), 0u) << slot;
+  EXPECT_EQ(block_xfers.get(9), block_xfers.get(12));
 }
 
 // The attacker is pushed out when he is sent away from the cornered blocker.
@@ -177,6 +182,7 @@ TEST_F(BlockReactions, TheCornerRowsPushOnlyAsTheirHooksSay) {
       {2, 0, true, true},   {2, 0, false, false},                        // always, when cornered
       {6, 0, true, true},   {10, 0, true, true},  {17, 0, true, false},  {17, 2, true, true},
       {26, 0, true, true},  {23, 1, true, false}, {23, 2, true, true},
+      {9, 0, true, true},   {12, 0, false, false}, {14, 0, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("slot " + std::to_string(c.slot) + " tally " + std::to_string(c.tally_before) +

@@ -96,6 +96,31 @@ TEST_F(Reactions, FreezingTheFrozenFreezesTheAttacker) {
   EXPECT_EQ(+fd(0).paction, kActionFrozen);
 }
 
+// Character 10 frozen in his throw in the air (entry 0 of his second table) is held in the
+// throw's second frame; another fighter, or he in another frame, keeps the frame he shows.
+TEST_F(Reactions, AFighter10FrozenInHisAirThrowIsHeldInItsNamedFrame) {
+  struct Case {
+    i16 ch;
+    int word;  // of the throw's script (-1: a frame not in it)
+    bool held;
+  } const cases[] = {{10, 0, true}, {10, 3, true}, {10, 4, true}, {10, -1, false}, {11, 4, false}, {0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ch) + " word " + std::to_string(c.word));
+    fresh();
+    u32 label = 200;
+    const u32 other = script(label, 1, 0);
+    const u32 thrw = script(label, 2, 2);  // two frames, an end word, two more
+    test::TestAnitab second;
+    second.set(0, thrw).use_for_all(true);
+    od(1).ochar = c.ch;
+    od(1).oshape = rd32(c.word < 0 ? other : thrw + 4 * static_cast<u32>(c.word));
+    const u32 before = od(1).oshape;
+    react(a_r_freeze);
+    EXPECT_EQ(+fd(1).paction, kActionFrozen);
+    EXPECT_EQ(od(1).oshape, c.held ? rd32(thrw + 4) : before);
+  }
+}
+
 TEST_F(Reactions, AnAirborneVictimRunsOnlyTheVariantOtherwiseTheHookAndTheRest) {
   struct Case {
     i32 above;

@@ -2,6 +2,7 @@
 // damage rules and the low-energy warning, the test entry, and the tables' bounds.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,30 @@ TEST_F(StrikeCheck, EveryListHoldsTheRowsTheCallersUseAndNoRowNamesAnEmptySlot) 
   }
   // The prefix: entry n + 2 of it is reaction slot n.
   EXPECT_EQ(reaction_prefix.addr() + 8, reaction_table.addr());
+}
+
+// The table's three kinds of slot: empty (never named), the filler that parks a victim sent there
+// for good, and the rest, each a reaction of its own.
+TEST_F(StrikeCheck, TheFillerSlotsParkTheVictimAndEveryOtherSlotButTheEmptyOnesReacts) {
+  const std::set<u32> filler = {24, 25, 31, 32, 33, 34, 37, 38, 39, 46, 47, 53, 56, 57, 58, 64, 65, 66,
+                                67, 68, 73, 78, 79, 82, 83, 84, 88, 89, 90, 93, 94, 95, 109, 110, 111, 112};
+  const std::set<u32> empty = {125, 126, 127, 132, 133, 136, 137};
+  for (u32 slot = 0; slot < kReactionSlots; ++slot) {
+    const u32 r = reaction_table.get(slot);
+    if (empty.count(slot)) {
+      EXPECT_EQ(r, 0u) << slot;
+    } else if (filler.count(slot)) {
+      EXPECT_EQ(r, a_unused_reaction.address()) << slot;
+    } else {
+      EXPECT_NE(r, 0u) << slot;
+      EXPECT_NE(r, a_unused_reaction.address()) << slot;
+    }
+  }
+  const i16 bar = p2_bar.get();
+  run_at(1, reaction_table.get(24));
+  frames(70);
+  EXPECT_EQ(wake(1).rfind("wait_forever", 0), 0u) << wake(1);
+  EXPECT_EQ(p2_bar.get(), bar);
 }
 
 // An exchange: player 1 strikes on given ticks (high punch, high kick, sweep, roundhouse), the

@@ -35,8 +35,8 @@ std::set<std::string> defined_in(const std::string& file) {
 }
 
 TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
-  const char* const files[] = {"fake_reactions.cpp"};
-  for (const char* file : files) {
+  const std::vector<std::string> files;  // the fake files; none is left
+  for (const std::string& file : files) {
     SCOPED_TRACE(file);
     std::set<std::string> listed;
     for (const StandIn& s : stand_ins())
@@ -47,7 +47,7 @@ TEST(StandInList, TheListNamesEveryStandInOfTheFakeFilesAndNothingElse) {
   }
   for (const StandIn& s : stand_ins()) {
     bool known = false;
-    for (const char* file : files) known |= std::string(s.file) == file;
+    for (const std::string& file : files) known |= s.file == file;
     EXPECT_TRUE(known) << s.name << " in " << s.file;
     EXPECT_STRNE(s.replaced_by, "") << s.name;
   }

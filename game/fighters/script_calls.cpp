@@ -1,0 +1,93 @@
+// The routines fighters' scripts call by name. They run inside a script step, so they never
+// sleep; a step skipped moves rA9 on.
+#include "game/fighters/script_calls.h"
+
+#include "game/kernel/anim.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/random.h"
+#include "game/kernel/sound_req.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+namespace {
+constexpr u32 kFlickerPal = 0x1A, kFlickerMost = 4, kSkippedWords = 3;
+constexpr i16 kFastRate = 3, kSlowRate = 6;
+
+void move_object(u32 o, i32 dx, i32 dy) {
+  if (!o) return;
+  const RegisterFile saved = regs_save();
+  rA5 = o, rA0 = static_cast<u32>(dx), rA1 = static_cast<u32>(dy);
+  adjust_xy_a5();
+  regs_load(saved);
+}
+}  // namespace
+
+VZ_ROUTINE(slave_to_hand) {
+  VZ_BEGIN(slave_to_hand);
+  move_object(rA10, -26, -37);
+  VZ_END;
+}
+
+VZ_ROUTINE(triple_sound_2) {
+  VZ_BEGIN(triple_sound_2);
+  triple_sound_of(2);
+  VZ_END;
+}
+
+VZ_ROUTINE(anirate_6_count_0) {
+  VZ_BEGIN(anirate_6_count_0);
+  fighter(rA13).panirate = kSlowRate;
+  fighter(rA13).pscratch = 0;
+  VZ_END;
+}
+
+VZ_ROUTINE(count_8_to_1) {
+  VZ_BEGIN(count_8_to_1);
+  fighter(rA13).pcell8 = 1;
+  VZ_END;
+}
+
+// The frame counter counts down; while it runs the script skips its next three words (the
+// flickering frames); at 0 the fighter flickers: fast, in palette 0x1A, for 1 to 4 more steps.
+VZ_ROUTINE(flicker_step) {
+  VZ_BEGIN(flicker_step);
+  {
+    FighterData& me = fighter(rA13);
+    if (me.pscratch > 0 && --me.pscratch != 0) {
+      rA9 += 4 * kSkippedWords;
+      VZ_END;
+    }
+    me.panirate = kFastRate;
+    const u32 s0 = rA0;
+    rA0 = kFlickerPal;
+    call(a_player_swpal);
+    rA0 = kFlickerMost;
+    randu();
+    fighter(rA13).pscratch = static_cast<i16>(rA0);
+    rA0 = s0;
+  }
+  VZ_END;
+}
+
+VZ_ROUTINE(flicker_restore) {
+  VZ_BEGIN(flicker_restore);
+  call(a_player_normpal);
+  fighter(rA13).panirate = kFastRate;
+  VZ_END;
+}
+
+VZ_ROUTINE(ochar_sound_5) {
+  VZ_BEGIN(ochar_sound_5);
+  ochar_sound_of(5);
+  VZ_END;
+}
+
+VZ_ROUTINE(slave_to_front) {
+  VZ_BEGIN(slave_to_front);
+  move_object(fighter(rA13).pslave, 72, 32);
+  VZ_END;
+}
+
+}  // namespace vz
