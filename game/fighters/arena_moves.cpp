@@ -536,9 +536,12 @@ VZ_ROUTINE(train_stage_finisher) {
 
 namespace {
 
-// The camera's vertical speed that keeps an object falling at `v` where it is on the screen:
-// everything is drawn at 0.85 of the camera's top.
-i32 camera_speed_for(i32 v) { return static_cast<i32>((static_cast<i64>(v) << 16) / kPlaneYScale); }
+// The x of the camera list n is drawn against, in the list's own scale (0.8 of it).
+i32 list_left(u32 n) {
+  for (u32 row = dlists.get(); row && rd32(row); row += 8)
+    if (rd32(row) == baklst_addr(n)) return plane_scaled(whole(static_cast<i32>(rd32(rd32(row + 4)))));
+  return plane_scaled(plane_left(n));
+}
 
 i32 top_now() { return whole(worldtly.get()); }
 
@@ -578,7 +581,7 @@ void build_shaft(u32 n) {
     any = true;
   }
   if (!any) bottom = top_now() + kBellBand;
-  i32 x = plane_scaled(plane_left(n));
+  i32 x = list_left(n);
   for (int k = 0; k < 4; ++k, x += kShaftPieceWidth) {
     const bool middle = k == 1 || k == 2;
     bell_piece(sc::Pic::shaft, k == 0 || k == 3 ? 0 : k, x, bottom - (middle ? kShaftRaise : 0), kShaftZ,
@@ -659,7 +662,7 @@ VZ_ROUTINE(bell_stage_finisher) {
     move_list_down(8, kBellBand);
     build_shaft(8);
     start_proc(kFxId, a_bell_sound_proc);
-    scrolly.set(camera_speed_for(kBellFall));
+    scrolly.set(kBellFall);
   }
   while (top_now() < kBellShaftTop) VZ_SLEEP(1);
   {
@@ -688,7 +691,7 @@ VZ_ROUTINE(bell_stage_finisher) {
       if (k < 4) move_list_down(k % 2 ? 7 : 8, 2 * kBellBand);
       if (k == 1) {
         obj(rA8).oyvel = kBellFastFall;
-        scrolly.set(camera_speed_for(kBellFastFall));
+        scrolly.set(kBellFastFall);
       }
       if (k == 2) {
         build_shaft(8);
@@ -697,9 +700,13 @@ VZ_ROUTINE(bell_stage_finisher) {
     }
   }
   {
-    // The spikes a little under the victim, from the screen's left edge.
-    const i32 line = obj_y(obj(rA8)) + kSpikesBelow;
-    me().pweapon = static_cast<u32>(line);
+    // The spikes under the victim's feet, far enough that the camera's last ticks do not carry
+    // him past them, from the screen's left edge. He stops with his feet among them.
+    const DispObj& v = obj(rA8);
+    const i32 feet = v.osizey - v.oanioffy;
+    const i32 line = obj_y(v) + feet + kSpikesBelow;
+    me().pcell8 = static_cast<u32>(line);
+    me().pweapon = static_cast<u32>(line + kImpaleDepth - feet);
     i32 x = plane_scaled(whole(worldtlx.get()));
     for (int k = 0; k < kSpikePairs; ++k, x += kSpikeStep) {
       bell_piece(sc::Pic::spikes, 0, x, line, 0, objlst.addr());
@@ -709,10 +716,9 @@ VZ_ROUTINE(bell_stage_finisher) {
   VZ_SLEEP(6);
   scrolly.set(0);
   obj(rA8).oyvel = kBellFall;
-  while (obj_y(obj(rA8)) < static_cast<i32>(me().pweapon) + kImpaleDepth) VZ_SLEEP(1);
+  while (obj_y(obj(rA8)) < static_cast<i32>(me().pweapon)) VZ_SLEEP(1);
   rsnd_stab();
   call(a_death_scream);
-  first_lying_frame();
   obj(rA8).oyvel = 0xA0000;
   VZ_SLEEP(1);
   while (obj(rA8).oyvel > 0x10000) {
