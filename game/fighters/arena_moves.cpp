@@ -69,6 +69,22 @@ void drop_far_picture(i32 x, u32 head, i32 yvel) {
   o.ograv = 0x6000;
 }
 
+// The plane list drawn last before the fighters in the arena's drawing order: a screen-fixed
+// picture there is in front of every plane (the lava's far plane lies behind its mountains).
+u32 front_plane_list() {
+  u32 front = baklst7.addr();
+  for (u32 row = dlists.get(); row && rd32(row); row += 8) {
+    const u32 head = rd32(row);
+    if (head == kDlistMarker) {
+      if (rd32(row + 4) == 1) break;
+      continue;
+    }
+    for (u32 n = 1; n <= 9; ++n)
+      if (head == baklst_addr(n)) front = head;
+  }
+  return front;
+}
+
 // Stops the object for good: no speed and no gravity pulling it on.
 void halt() {
   stop_a8();
@@ -441,7 +457,7 @@ VZ_ROUTINE(lava_stage_finisher) {
     i32 x = his_x >= kReturnSplitX ? his_x - 128 : his_x + 128;
     if (x < 128) x = 128;
     set_noscroll();
-    drop_far_picture(plane_scaled(x), baklst7.addr(), 0x20000);
+    drop_far_picture(plane_scaled(x), front_plane_list(), 0x20000);
   }
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 178);
@@ -459,9 +475,9 @@ VZ_ROUTINE(lava_stage_finisher) {
       s.oyval = obj(pic).oyval;
       set_noscroll();
       rA0 = rA8;
-      rB4 = baklst7.addr();
+      rB4 = front_plane_list();
       insobj_v();
-      start_proc(kSceneryProcId, a_stage_splash_proc, a_lava_splash.addr(), 5);
+      start_proc(kSceneryProcId, a_stage_splash_proc, a_lava_splash.addr(), 5, front_plane_list());
     }
     rA8 = pic;
     set_obj_y(obj(rA8), 0xF00);
@@ -484,13 +500,14 @@ VZ_ROUTINE(lava_stage_finisher) {
   VZ_JUMP(a_wait_forever);
 }
 
-// Plays the script rA9 once on rA8 at rA10 ticks a frame, then takes the object away.
+// Plays the script rA9 once on rA8 at rA10 ticks a frame, then takes the object out of the
+// list whose head cell is rA11.
 VZ_ROUTINE(stage_splash_proc) {
   VZ_BEGIN(stage_splash_proc);
   rA0 = rA10;
   VZ_JSRP(a_mframew);
   rA0 = rA8;
-  rA4 = baklst7.addr();
+  rA4 = rA11;
   delobj_lista4();
   VZ_SUCIDE;
 }

@@ -66,7 +66,7 @@ VZ_DECLARE(pit_fall_cap);          // flight tick routine
 VZ_DECLARE(stage_sound_proc);      // rA9 gap, rA10 sound, rA11 count
 VZ_DECLARE(train_sound_proc);
 VZ_DECLARE(knockout_start);
-VZ_DECLARE(stage_splash_proc);     // rA8 object, rA9 script, rA10 ticks a frame
+VZ_DECLARE(stage_splash_proc);     // rA8 object, rA9 script, rA10 ticks a frame, rA11 its list
 extern const GameArray<u32, 9> a_lava_splash;
 // Each fighter's small far-away pictures (frame references), by character id.
 extern const GameArray<u32, kCharacters> ochar_mini_falls, ochar_mini_stunned;        // jsrp: the victim flies off and a small picture takes over
