@@ -113,6 +113,14 @@ void start_proc(u16 id, u32 at, u32 a9 = 0, u32 a10 = 0, u32 a11 = 0) {
 // The x velocity record of the running fighter (push-apart moves fighters by it).
 const GameVar<i32>& my_xvel() { return rA13 == p1_proc.get() ? p1_xvel : p2_xvel; }
 
+// The knock-down animation stepped at `rate` ticks a frame while the caller moves him.
+void knockdown_at(u32 rate) {
+  rA9 = kAniKnockdown;
+  get_char_ani();
+  rA0 = rate;
+  init_anirate();
+}
+
 void first_lying_frame() {
   rA9 = kAniKnockdown;
   find_ani_part2();
@@ -216,10 +224,7 @@ VZ_ROUTINE(arena_change) {
     DispObj& o = obj(rA8);
     o.oyvel = kChangeRise;
     o.ograv = kChangeGravity;
-    rA9 = kAniKnockdown;
-    get_char_ani();
-    rA0 = kChangeRiseTicks;
-    init_anirate();
+    knockdown_at(kChangeRiseTicks);
   }
   do {
     VZ_SLEEP(1);
@@ -410,10 +415,7 @@ VZ_ROUTINE(knockout_start) {
   kill_procs(9);
   obj(rA8).oyvel = -0x100000;
   obj(rA8).ograv = 0;
-  rA9 = kAniKnockdown;
-  get_char_ani();
-  rA0 = 6;
-  init_anirate();
+  knockdown_at(6);
   do {
     VZ_SLEEP(1);
     next_anirate();
@@ -643,10 +645,7 @@ VZ_ROUTINE(bell_stage_finisher) {
     o.oxvel = bell_rise_speed(obj_x(o));
     o.oyvel = -0x120000;
     o.ograv = 0x6000;
-    rA9 = kAniKnockdown;
-    get_char_ani();
-    rA0 = 5;
-    init_anirate();
+    knockdown_at(5);
   }
   do {
     VZ_SLEEP(1);
