@@ -9,6 +9,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/arena_change.h"
 #include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
@@ -25,6 +26,7 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "source/data/manifest.h"
+#include "source/machine/host.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -67,6 +69,22 @@ void drop_far_picture(i32 x, u32 head, i32 yvel) {
   o.ograv = 0x6000;
 }
 
+// The plane list drawn last before the fighters in the arena's drawing order: a screen-fixed
+// picture there is in front of every plane (the lava's far plane lies behind its mountains).
+u32 front_plane_list() {
+  u32 front = baklst7.addr();
+  for (u32 row = dlists.get(); row && rd32(row); row += 8) {
+    const u32 head = rd32(row);
+    if (head == kDlistMarker) {
+      if (rd32(row + 4) == 1) break;
+      continue;
+    }
+    for (u32 n = 1; n <= 9; ++n)
+      if (head == baklst_addr(n)) front = head;
+  }
+  return front;
+}
+
 // Stops the object for good: no speed and no gravity pulling it on.
 void halt() {
   stop_a8();
@@ -94,6 +112,14 @@ void start_proc(u16 id, u32 at, u32 a9 = 0, u32 a10 = 0, u32 a11 = 0) {
 
 // The x velocity record of the running fighter (push-apart moves fighters by it).
 const GameVar<i32>& my_xvel() { return rA13 == p1_proc.get() ? p1_xvel : p2_xvel; }
+
+// The knock-down animation stepped at `rate` ticks a frame while the caller moves him.
+void knockdown_at(u32 rate) {
+  rA9 = kAniKnockdown;
+  get_char_ani();
+  rA0 = rate;
+  init_anirate();
+}
 
 void first_lying_frame() {
   rA9 = kAniKnockdown;
@@ -198,10 +224,7 @@ VZ_ROUTINE(arena_change) {
     DispObj& o = obj(rA8);
     o.oyvel = kChangeRise;
     o.ograv = kChangeGravity;
-    rA9 = kAniKnockdown;
-    get_char_ani();
-    rA0 = kChangeRiseTicks;
-    init_anirate();
+    knockdown_at(kChangeRiseTicks);
   }
   do {
     VZ_SLEEP(1);
@@ -269,8 +292,7 @@ VZ_ROUTINE(stage_finisher) {
     case StageSequence::train: VZ_JUMP(a_train_stage_finisher);
     case StageSequence::pool: VZ_JUMP(a_pit_splash_fall);
     case StageSequence::ceiling: VZ_JUMP(a_ceiling_spike_fall);
-    // The bell tower's descent is not built: its uppercut is an ordinary one.
-    case StageSequence::bell:
+    case StageSequence::bell: VZ_JUMP(a_bell_stage_finisher);
     case StageSequence::none: break;
   }
   VZ_JUMP(a_uppercut_flies);
@@ -393,10 +415,7 @@ VZ_ROUTINE(knockout_start) {
   kill_procs(9);
   obj(rA8).oyvel = -0x100000;
   obj(rA8).ograv = 0;
-  rA9 = kAniKnockdown;
-  get_char_ani();
-  rA0 = 6;
-  init_anirate();
+  knockdown_at(6);
   do {
     VZ_SLEEP(1);
     next_anirate();
@@ -440,7 +459,7 @@ VZ_ROUTINE(lava_stage_finisher) {
     i32 x = his_x >= kReturnSplitX ? his_x - 128 : his_x + 128;
     if (x < 128) x = 128;
     set_noscroll();
-    drop_far_picture(plane_scaled(x), baklst7.addr(), 0x20000);
+    drop_far_picture(plane_scaled(x), front_plane_list(), 0x20000);
   }
   do VZ_SLEEP(1);
   while (obj_y(obj(rA8)) < 178);
@@ -458,9 +477,9 @@ VZ_ROUTINE(lava_stage_finisher) {
       s.oyval = obj(pic).oyval;
       set_noscroll();
       rA0 = rA8;
-      rB4 = baklst7.addr();
+      rB4 = front_plane_list();
       insobj_v();
-      start_proc(kSceneryProcId, a_stage_splash_proc, a_lava_splash.addr(), 5);
+      start_proc(kSceneryProcId, a_stage_splash_proc, a_lava_splash.addr(), 5, front_plane_list());
     }
     rA8 = pic;
     set_obj_y(obj(rA8), 0xF00);
@@ -483,13 +502,14 @@ VZ_ROUTINE(lava_stage_finisher) {
   VZ_JUMP(a_wait_forever);
 }
 
-// Plays the script rA9 once on rA8 at rA10 ticks a frame, then takes the object away.
+// Plays the script rA9 once on rA8 at rA10 ticks a frame, then takes the object out of the
+// list whose head cell is rA11.
 VZ_ROUTINE(stage_splash_proc) {
   VZ_BEGIN(stage_splash_proc);
   rA0 = rA10;
   VZ_JSRP(a_mframew);
   rA0 = rA8;
-  rA4 = baklst7.addr();
+  rA4 = rA11;
   delobj_lista4();
   VZ_SUCIDE;
 }
@@ -529,6 +549,218 @@ VZ_ROUTINE(train_stage_finisher) {
   call(a_death_blow_complete);
   VZ_SLEEP(32);
   VZ_JUMP(a_wait_forever);
+}
+
+// ---- the bell tower ----
+
+namespace {
+
+// The x of the camera list n is drawn against, in the list's own scale (0.8 of it).
+i32 list_left(u32 n) {
+  for (u32 row = dlists.get(); row && rd32(row); row += 8)
+    if (rd32(row) == baklst_addr(n)) return plane_scaled(whole(static_cast<i32>(rd32(rd32(row + 4)))));
+  return plane_scaled(plane_left(n));
+}
+
+i32 top_now() { return whole(worldtly.get()); }
+
+// Every object of background list n moved down by dy.
+void move_list_down(u32 n, i32 dy) {
+  for (u32 o = rd32(baklst_addr(n)); o; o = obj(o).olink) set_obj_y(obj(o), obj_y(obj(o)) + dy);
+}
+
+// A scenery object of the bell's art in list `n` (0 when the pool is empty).
+u32 bell_piece(sc::Pic pic, int f, i32 x, i32 y, i32 z, u32 head, bool mirror = false) {
+  const u32 s5 = rA5, s8 = rA8, s0 = rA0, sB4 = rB4;
+  rA5 = scenery_frame(sc::Set::bell, pic, f);
+  gso_dmawnz();
+  const u32 o = rZ ? 0 : rA8;
+  if (o) {
+    DispObj& d = obj(o);
+    d.oid = static_cast<i16>(kSceneryObjId);
+    set_obj_x(d, x);
+    set_obj_y(d, y);
+    d.ozval = with_whole(0, z);
+    if (mirror) flip_single();
+    rA0 = o;
+    rB4 = head;
+    insobj_v();
+  }
+  rA5 = s5, rA8 = s8, rA0 = s0, rB4 = sB4;
+  return o;
+}
+
+// The shaft's row of four pieces under the bottom-most object of list n.
+void build_shaft(u32 n) {
+  i32 bottom = 0;
+  bool any = false;
+  for (u32 o = rd32(baklst_addr(n)); o; o = obj(o).olink) {
+    const i32 b = obj_y(obj(o)) + obj(o).osizey;
+    if (!any || b > bottom) bottom = b;
+    any = true;
+  }
+  if (!any) bottom = top_now() + kBellBand;
+  i32 x = list_left(n);
+  for (int k = 0; k < 4; ++k, x += kShaftPieceWidth) {
+    const bool middle = k == 1 || k == 2;
+    bell_piece(sc::Pic::shaft, k == 0 || k == 3 ? 0 : k, x, bottom - (middle ? kShaftRaise : 0), kShaftZ,
+               baklst_addr(n), k == 3);
+  }
+}
+
+// Copies every object of list `from` into list `to`, dy further down.
+void copy_list_down(u32 from, u32 to, i32 dy) {
+  for (u32 o = rd32(baklst_addr(from)); o; o = obj(o).olink) {
+    const u32 c = obj_take();
+    if (!c) return;
+    const u32 s8 = rA8, s0 = rA0;
+    rA8 = o;
+    rA0 = c;
+    copy_obj();
+    rA8 = s8, rA0 = s0;
+    set_obj_y(obj(c), obj_y(obj(c)) + dy);
+    obj_insert(baklst_addr(to), c);
+  }
+}
+
+}  // namespace
+
+i32 bell_rise_speed(i32 x) { return static_cast<i32>((static_cast<i64>(kBellX - x) << 16) / kBellRiseTicks); }
+
+// The victim is thrown up into the bell tower, hangs there, and falls all the way down its
+// shaft onto the spikes at the bottom, the camera falling with him.
+VZ_ROUTINE(bell_stage_finisher) {
+  VZ_BEGIN(bell_stage_finisher);
+  me().pcell9 = rA8;
+  group_sound_of(9);
+  clear_shadow_bit();
+  center_around_me();
+  reaction_shake(0x6000A);
+  kill_procs(9);
+  my_xvel().set(0);
+  // x 600 lies past the fight's edges.
+  no_edge_limits();
+  {
+    DispObj& o = obj(rA8);
+    o.oxvel = bell_rise_speed(obj_x(o));
+    o.oyvel = -0x120000;
+    o.ograv = 0x6000;
+    knockdown_at(5);
+  }
+  do {
+    VZ_SLEEP(1);
+    next_anirate();
+  } while (me().pground - obj_y(obj(rA8)) < kBellRise);
+  halt();
+  set_obj_x(obj(rA8), kBellX);
+  VZ_SLEEP(kBellHang);
+  obj(rA8).oyvel = kBellFall;
+  do VZ_SLEEP(1);
+  while (me().pground - obj_y(obj(rA8)) > 16);
+  {
+    // The tower's shaft: the planes switch to its record, seen from 80 px higher once.
+    kill_procs(kBackgroundProcId);
+    kill_procs(kScrollProcId);
+    stop_scrolling();
+    const i32 top = worldtly.get(), camera = worldtlx.get();
+    const i16 ceiling = ceiling_y.get(), ground = ground_y.get();
+    u32 planes[kPlanes];
+    for (u32 n = 1; n <= kPlanes; ++n) planes[n - 1] = rd32(worldtlx_addr(n));
+    rA0 = bell2_mod();
+    init_bakmods_partial();
+    for (u32 n = 1; n <= kPlanes; ++n) wr32(worldtlx_addr(n), planes[n - 1]);
+    worldtlx.set(camera);
+    worldtly.set(add_wrap(top, -(80 << 16)));
+    multi_plane();
+    worldtly.set(top);
+    ceiling_y.set(ceiling);
+    ground_y.set(ground);
+    move_list_down(8, kBellBand);
+    build_shaft(8);
+    start_proc(kFxId, a_bell_sound_proc);
+    scrolly.set(kBellFall);
+  }
+  while (top_now() < kBellShaftTop) VZ_SLEEP(1);
+  {
+    if (const u32 him = me().popp_obj) {
+      const u32 s8 = rA8;
+      rA8 = him;
+      clear_shadow_bit();
+      rA8 = s8;
+    }
+    f_skew.set(0);
+    for (u32 n = 1; n <= 7; ++n) {
+      rA2 = baklst_addr(n);
+      delolist();
+    }
+    wr32(worldtlx_addr(7), rd32(worldtlx_addr(8)));
+    copy_list_down(8, 7, kBellBand);
+    me().pcell8 = static_cast<u32>(top_now());
+    me().pweapon = 0;
+  }
+  // Five stretches of one band's height each; the lists take turns to go below the other.
+  while (me().pweapon < kBellStretches) {
+    VZ_SLEEP(1);
+    if (top_now() - static_cast<i32>(me().pcell8) >= kBellStretch) {
+      me().pcell8 = me().pcell8 + kBellStretch;
+      const u32 k = me().pweapon++;
+      if (k < 4) move_list_down(k % 2 ? 7 : 8, 2 * kBellBand);
+      if (k == 1) {
+        obj(rA8).oyvel = kBellFastFall;
+        scrolly.set(kBellFastFall);
+      }
+      if (k == 2) {
+        build_shaft(8);
+        build_shaft(7);
+      }
+    }
+  }
+  {
+    // The spikes under the victim's feet, far enough that the camera's last ticks do not carry
+    // him past them, from the screen's left edge. He stops with his feet among them.
+    const DispObj& v = obj(rA8);
+    const i32 feet = v.osizey - v.oanioffy;
+    const i32 line = obj_y(v) + feet + kSpikesBelow;
+    me().pcell8 = static_cast<u32>(line);
+    me().pweapon = static_cast<u32>(line + kImpaleDepth - feet);
+    i32 x = plane_scaled(whole(worldtlx.get()));
+    for (int k = 0; k < kSpikePairs; ++k, x += kSpikeStep) {
+      bell_piece(sc::Pic::spikes, 0, x, line, 0, objlst.addr());
+      bell_piece(sc::Pic::spikes, 0, x + kSpikeStep / 2, line, 100, objlst.addr());
+    }
+  }
+  VZ_SLEEP(6);
+  scrolly.set(0);
+  obj(rA8).oyvel = kBellFall;
+  while (obj_y(obj(rA8)) < static_cast<i32>(me().pweapon)) VZ_SLEEP(1);
+  rsnd_stab();
+  call(a_death_scream);
+  obj(rA8).oyvel = 0xA0000;
+  VZ_SLEEP(1);
+  while (obj(rA8).oyvel > 0x10000) {
+    obj(rA8).oyvel >>= 4;
+    VZ_SLEEP(1);
+  }
+  halt();
+  ground_y.set(static_cast<i16>(obj_y(obj(rA8)) + 256));
+  spray_blood(0x0A);
+  VZ_SLEEP(10);
+  call(a_death_blow_complete);
+  halt();
+  VZ_JUMP(a_wait_forever);
+}
+
+// The bell tolls six times as the victim falls, shaking the tower; then the last stroke.
+VZ_ROUTINE(bell_sound_proc) {
+  VZ_BEGIN(bell_sound_proc);
+  for (rA10 = 0; rA10 < 6; ++rA10) {
+    reaction_shake(0x50005);
+    triple_sound_of(1);
+    group_sound_of(2);
+    VZ_SLEEP(35);
+  }
+  triple_sound_of(0x0B);
+  VZ_SUCIDE;
 }
 
 }  // namespace vz

@@ -36,6 +36,19 @@ constexpr u32 kPitFallCap = 0x130000;
 constexpr i32 kOldPitDepth = 702, kSawPitDepth = 1280, kSawPitFloor = 1120;
 // Sideways speed of a victim falling into a pit from x.
 i32 pit_fall_speed(i32 x);
+// The bell tower: the victim thrown to x 600 and 260 px up, hanging there, then falling down
+// the shaft (five stretches of 429 px of the camera, the shaft drawn in bands of 364 px) onto
+// the spikes at its bottom.
+constexpr i32 kBellX = 600, kBellRise = 260, kBellRiseTicks = 80;
+constexpr u32 kBellHang = 80;
+constexpr i32 kBellFall = 0xC0000, kBellFastFall = 0x100000;
+constexpr i32 kBellShaftTop = 253, kBellStretch = 429, kBellBand = 364;
+constexpr u32 kBellStretches = 5;
+constexpr i32 kShaftPieceWidth = 96, kShaftRaise = 21, kShaftZ = 0x3E8;
+constexpr int kSpikePairs = 14;
+constexpr i32 kSpikeStep = 24, kSpikesBelow = 120, kImpaleDepth = 16;
+// Sideways speed that brings a victim at x to the bell's x in the rise's ticks.
+i32 bell_rise_speed(i32 x);
 // The lava's two extras: both players' run bits, both players' high-punch bits (closed = 0).
 bool lava_both_run();
 bool lava_both_high_punch();
@@ -47,11 +60,13 @@ VZ_DECLARE(fall_down_vz1pit);
 VZ_DECLARE(fall_down_saw_pit);
 VZ_DECLARE(lava_stage_finisher);
 VZ_DECLARE(train_stage_finisher);
+VZ_DECLARE(bell_stage_finisher);
+VZ_DECLARE(bell_sound_proc);
 VZ_DECLARE(pit_fall_cap);          // flight tick routine
 VZ_DECLARE(stage_sound_proc);      // rA9 gap, rA10 sound, rA11 count
 VZ_DECLARE(train_sound_proc);
 VZ_DECLARE(knockout_start);
-VZ_DECLARE(stage_splash_proc);     // rA8 object, rA9 script, rA10 ticks a frame
+VZ_DECLARE(stage_splash_proc);     // rA8 object, rA9 script, rA10 ticks a frame, rA11 its list
 extern const GameArray<u32, 9> a_lava_splash;
 // Each fighter's small far-away pictures (frame references), by character id.
 extern const GameArray<u32, kCharacters> ochar_mini_falls, ochar_mini_stunned;        // jsrp: the victim flies off and a small picture takes over

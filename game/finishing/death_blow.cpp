@@ -138,7 +138,9 @@ VZ_ROUTINE(init_death_blow) {
   VZ_END;
 }
 
-// The tone plays with the game state at 0 for its length, then the state comes back.
+// The tone plays with the game state at 0 for its length, then the state comes back, unless
+// someone else (the stage finisher, the round's messages) has set a state of its own meanwhile:
+// bringing the old one back then would undo the flow's step.
 VZ_ROUTINE(make_db_tone) {
   VZ_BEGIN(make_db_tone);
   rA3 = death_blow_tone();
@@ -146,7 +148,7 @@ VZ_ROUTINE(make_db_tone) {
   gstate.set(0);
   send_code_a3();
   VZ_SLEEP(kToneTicks);
-  gstate.set(static_cast<i16>(static_cast<u16>(rA11)));
+  if (gstate.get() == 0) gstate.set(static_cast<i16>(static_cast<u16>(rA11)));
   VZ_SUCIDE;
 }
 

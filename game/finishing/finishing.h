@@ -63,5 +63,7 @@ void his_face_and_place();
 // winner's art that ends with the victim gone.
 VZ_DECLARE(hair_spun);
 VZ_DECLARE(fem_ninja_spun);
+// The victim's scream, then his electrocution loop for as long as the winner lets it run.
+VZ_DECLARE(r_electrocuted);
 
 }  // namespace vz

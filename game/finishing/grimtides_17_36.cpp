@@ -1131,16 +1131,6 @@ VZ_ROUTINE(grisk_dropped_end) {
 VZ_DECLARE(dido_sliced);
 VZ_DECLARE(dido_bolt);
 VZ_DECLARE(dido_burst);
-VZ_DECLARE(dido_electrocuted);
-
-// His scream, then shock after shock until the bolts stop.
-VZ_ROUTINE(dido_electrocuted) {
-  VZ_BEGIN(dido_electrocuted);
-  call(a_death_scream);
-  rA11 = 9999;
-  VZ_JSRP(a_electrocute_rounds);
-  VZ_JUMP(a_wait_forever);
-}
 
 VZ_ROUTINE(dido_grimtide_1) {
   VZ_BEGIN(dido_grimtide_1);
@@ -1215,7 +1205,7 @@ VZ_ROUTINE(dido_grimtide_2) {
   lead2(12);
   rA0 = 2;
   VZ_JSRP(a_mframew);
-  takeover_him_with(a_dido_electrocuted);
+  takeover_him_with(a_r_electrocuted);
   for (rA10 = 0; rA10 < 12; ++rA10) {
     triple_sound_of(kBoltSound);
     rA11 = kBolts[rA10].mirrored ? 1 : 0;

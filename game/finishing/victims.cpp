@@ -1,6 +1,7 @@
 // Victim routines several finishing scripts hand the loser: they run in his own process after
 // the takeover, "him" being the winner.
 #include "game/finishing/finishing.h"
+#include "game/finishing/grimtides_0_8.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
@@ -26,6 +27,7 @@ constexpr u32 kSpinEffect = 37;
 constexpr u32 kSpinSteps = 48, kSpinStepTicks = 2, kSpinPart2Rate = 4;
 constexpr i16 kVaelis = 6;
 constexpr u32 kVaelisSpin = 8, kHairSpin = 39, kFemNinjaSpin = 27;
+constexpr u32 kElectrocutedRounds = 9999;
 
 void his_sound(u32 n) {
   as_him([n] {
@@ -91,6 +93,15 @@ VZ_ROUTINE(spun_body) {
   rA0 = kSpinPart2Rate;
   VZ_JSRP(a_mframew);
   set_inviso();
+  VZ_JUMP(a_wait_forever);
+}
+
+// The scream, then shock after shock until the winner's script moves the victim on.
+VZ_ROUTINE(r_electrocuted) {
+  VZ_BEGIN(r_electrocuted);
+  call(a_death_scream);
+  rA11 = kElectrocutedRounds;
+  VZ_JSRP(a_electrocute_rounds);
   VZ_JUMP(a_wait_forever);
 }
 

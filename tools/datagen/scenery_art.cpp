@@ -489,6 +489,24 @@ void draw(Pen& p, Pic pic, int f, int frames) {
       for (int x = 0; x < W; x += 6) c.rect(x + (f % 3), 14 + bob, 3, 1, kLightBlue);
       break;
     }
+    case Pic::shaft: {
+      // The tower's shaft seen from inside: stone courses; a side wall with its buttress (frame
+      // 0), the back wall with a bell rope (1) and with a cross beam (2).
+      c.rect(0, 0, W, H, kDarkBrown);
+      for (int y = 0; y < H; y += 16)
+        for (int x = (y / 16) % 2 * 12; x < W; x += 24) c.rect(x, y, 22, 14, f == 0 ? kBrown : kTan);
+      if (f == 0) {
+        c.rect(0, 0, 20, H, kDarkGrey);
+        for (int y = 4; y < H; y += 32) c.rect(2, y, 16, 4, kGrey);
+      } else if (f == 1) {
+        c.rect(W / 2 - 2, 0, 4, H, kGold);
+        for (int y = 6; y < H; y += 12) c.rect(W / 2 - 2, y, 4, 2, kDarkBrown);
+      } else {
+        c.rect(0, H / 2 - 6, W, 12, kDarkGrey);
+        c.rect(0, H / 2 - 6, W, 2, kGrey);
+      }
+      break;
+    }
     case Pic::spikes:
       c.rect(0, H - 6, W, 6, kDarkGrey);
       for (int x = 0; x < W; x += 8)

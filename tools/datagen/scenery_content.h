@@ -24,6 +24,8 @@ enum class Pic : uint8_t {
   waterfall, wheel, saw_a, saw_b, spikes, lava_splash,
   // The arena finish falls: the ceiling's spikes (far, near), the pool's splash and remains.
   ceiling_spikes, pool_splash, pool_remains,
+  // The bell tower's shaft: a side wall, two middle pieces (the fourth piece is the wall mirrored).
+  shaft,
 };
 
 struct Strip {
@@ -36,7 +38,7 @@ struct Strip {
 // (the ceiling an uppercut breaks, the pit's saws).
 enum class Set : uint8_t {
   none, desert, hell, water, soul, grave, bridge, street, tower, temple, roof, subway, arm,
-  arena, wood, spiral, tmod, plane, bridge2, bank, pit, pool,
+  arena, wood, spiral, tmod, plane, bridge2, bank, pit, pool, bell,
 };
 
 // The strips of each set, in header order. Ceiling pieces come as row, left edge, right edge.
@@ -80,6 +82,8 @@ inline constexpr Strip kPit[] = {{Pic::saw_a, 48, 48, 6}, {Pic::saw_b, 48, 48, 6
                                  {Pic::spikes, 64, 32, 1}};
 // The pool's splash (eight frames) and the remains (five frames, then six).
 inline constexpr Strip kPool[] = {{Pic::pool_splash, 64, 64, 8}, {Pic::pool_remains, 48, 24, 11}};
+// The bell tower's fall: the shaft's pieces and the spikes at its bottom.
+inline constexpr Strip kBell[] = {{Pic::shaft, 96, 128, 3}, {Pic::spikes, 64, 32, 1}};
 
 constexpr std::span<const Strip> strips(Set s) {
   switch (s) {
@@ -104,14 +108,16 @@ constexpr std::span<const Strip> strips(Set s) {
     case Set::bank: return kBank;
     case Set::pit: return kPit;
     case Set::pool: return kPool;
+    case Set::bell: return kBell;
     default: return {};
   }
 }
 
 // The set of a scene: the scenes carry the sets of the same name.
-inline constexpr std::array<std::string_view, 22> kSetScenes = {
+inline constexpr std::array<std::string_view, 23> kSetScenes = {
     "", "desert", "hell", "water", "soul", "grave", "bridge", "street", "tower", "temple", "roof",
-    "subway", "arm", "arena", "wood", "spiral", "tmod", "plane", "bridge2", "bank", "pit", "pool"};
+    "subway", "arm", "arena", "wood", "spiral", "tmod", "plane", "bridge2", "bank", "pit", "pool",
+    "bell"};
 constexpr Set set_of_scene(std::string_view scene) {
   for (size_t i = 1; i < kSetScenes.size(); ++i)
     if (kSetScenes[i] == scene) return Set(i);

@@ -14,12 +14,14 @@
 #include "game/fighters/hit_reactions.h"
 #include "game/kernel/arena_change.h"
 #include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
 #include "game/kernel/explode.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/scenery.h"
 #include "game/kernel/switches.h"
 #include "tests/game/fighters/strike_duel.h"
 
@@ -53,6 +55,8 @@ class ArenaMoves : public test::StrikeDuel {
     fx_table.set(kFxUppercut, a_am_uppercut_fx_proc);
     for (u32 n : {kFxArenaChange, 0x1Au, 0x29u, 0x34u}) fx_table.set(n, a_am_quiet_fx);
     am_uppercut_fx = 0;
+    // The camera may follow the victim: a row of zero rates.
+    scrtab.set(mem.reserve("arena moves scroll rates", 36));
     // The game process the arena change spares.
     rA13 = active.addr();
     rA1 = kGameProcId;
@@ -199,9 +203,8 @@ TEST_F(ArenaMoves, TheStageFinisherPicksTheArenasSequenceOrLetsTheUppercutFly) {
     proc(p(1)).pa10 = kStageFinisherMarker;
     hit(a_r_uppercut);
     EXPECT_EQ(gstate.get(), kStageGstate);
-    // Sequences never fly the ordinary uppercut; the bell tower's is not built and flies it.
-    const bool ordinary = c.seq == StageSequence::none || c.seq == StageSequence::bell;
-    EXPECT_EQ(am_uppercut_fx, ordinary ? 1u : 0u);
+    // Sequences never fly the ordinary uppercut.
+    EXPECT_EQ(am_uppercut_fx, c.seq == StageSequence::none ? 1u : 0u);
   }
 }
 
@@ -260,7 +263,7 @@ TEST_F(ArenaMoves, TheLavaExtrasNeedTheButtonHeldByBothPlayers) {
 }
 
 TEST_F(ArenaMoves, EverySequenceEndsTheFinishingMoveAndLeavesTheVictimWaitingForEver) {
-  for (i16 arena : {0x1C, 0x0A, 0x0C, 0, 0x18, 0x16}) {
+  for (i16 arena : {0x1C, 0x0A, 0x0C, 0, 0x18, 0x16, 7}) {
     SCOPED_TRACE(arena);
     fresh_arena();
     curback.set(arena);
@@ -333,6 +336,72 @@ TEST_F(ArenaMoves, TheKnockoutBurstsDebrisFromTheRisingVictimAndItsSequenceRunsT
       EXPECT_EQ(x, victim_x);
       EXPECT_EQ(y, victim_y);
     }
+  }
+}
+
+}  // namespace
+}  // namespace vz
+
+namespace vz {
+namespace {
+
+// The bell tower: thrown sideways to x 600 whatever his start, the victim hangs there 80 ticks,
+// then falls down the shaft: the planes are the tower's, its shaft rows of four pieces (the
+// middle two raised, the last mirrored) go down in bands, the bell tolls six times, and the
+// victim ends on a row of spikes with the camera stopped.
+TEST_F(ArenaMoves, TheBellTowerThrowsTheVictimUpThenDownTheShaftOntoTheSpikes) {
+  for (const i32 start_x : {200, 700}) {
+    SCOPED_TRACE(start_x);
+    EXPECT_EQ(bell_rise_speed(start_x), ((600 - start_x) << 16) / 80);
+    fresh_arena();
+    curback.set(7);
+    f_death.set(2);
+    proc(p(1)).pa10 = kStageFinisherMarker;
+    set_obj_x(od(1), start_x);
+    set_obj_x(od(0), start_x - 60);
+    hit(a_r_uppercut);
+    EXPECT_EQ(od(1).oxvel, bell_rise_speed(start_x));
+    // Up, then held at x 600 for 80 ticks.
+    int n = 0;
+    for (; n < 200 && od(1).oyvel != 0; ++n) frame();
+    ASSERT_LT(n, 200);
+    EXPECT_EQ(obj_x(od(1)), kBellX);
+    EXPECT_GE(fd(1).pground - obj_y(od(1)), kBellRise);
+    const i32 held = obj_y(od(1));
+    frames(kBellHang - 2);
+    EXPECT_EQ(obj_y(od(1)), held);
+    // Down the shaft to the end of the move.
+    u32 max_shaft = 0;
+    std::vector<u32> first_row;
+    for (n = 0; n < 1500 && f_death.get() != -1; ++n) {
+      frame();
+      u32 shaft = 0;
+      for (u32 l : {7u, 8u})
+        for (u32 q = rd32(baklst_addr(l)); q; q = obj(q).olink) {
+          if (obj(q).ozval != with_whole(0, kShaftZ)) continue;
+          ++shaft;
+          if (l == 8 && first_row.size() < 4 && std::find(first_row.begin(), first_row.end(), q) == first_row.end())
+            first_row.push_back(q);
+        }
+      max_shaft = std::max(max_shaft, shaft);
+    }
+    ASSERT_EQ(f_death.get(), -1);
+    EXPECT_GE(max_shaft, 8u) << "a row of four in each of the two bands";
+    ASSERT_EQ(first_row.size(), 4u);
+    std::sort(first_row.begin(), first_row.end(), [](u32 a, u32 b) { return obj_x(obj(a)) < obj_x(obj(b)); });
+    const i32 row_y = obj_y(obj(first_row[0]));
+    EXPECT_EQ(obj_y(obj(first_row[1])), row_y - kShaftRaise);
+    EXPECT_EQ(obj_y(obj(first_row[2])), row_y - kShaftRaise);
+    EXPECT_EQ(obj_y(obj(first_row[3])), row_y);
+    EXPECT_EQ(obj_x(obj(first_row[1])) - obj_x(obj(first_row[0])), kShaftPieceWidth);
+    EXPECT_FALSE(obj(first_row[0]).oflags & kFlipX);
+    EXPECT_TRUE(obj(first_row[3]).oflags & kFlipX);
+    EXPECT_EQ(scrolly.get(), 0);
+    u32 spikes = 0;
+    for (u32 q = objlst.get(); q; q = obj(q).olink) spikes += obj(q).oid == static_cast<i16>(kSceneryObjId);
+    EXPECT_EQ(spikes, 2u * kSpikePairs);
+    frames(50);
+    EXPECT_EQ(wake(1).rfind("wait_forever", 0), 0u) << wake(1);
   }
 }
 

@@ -213,6 +213,23 @@ TEST_F(FinishFrame, ToneByArenaAndTheGameStateItHolds) {
   }
 }
 
+// A state another routine sets during the tone (the stage finisher's, the round's messages')
+// stays: the tone brings its saved state back only over its own 0.
+TEST_F(FinishFrame, TheToneLeavesAStateSetDuringItAlone) {
+  for (const i16 during : {kStateFinishing, kStateBonus}) {
+    SCOPED_TRACE(during);
+    fresh();
+    as(0);
+    rA1 = kFinishGrimtide;
+    call(a_init_death_blow);
+    frames(10);
+    ASSERT_EQ(gstate.get(), 0);
+    gstate.set(during);
+    frames(40);
+    EXPECT_EQ(gstate.get(), during);
+  }
+}
+
 TEST_F(FinishFrame, FaderDarkensTheArenaInEightSteps) {
   rA13 = active.addr();
   rA1 = kArenaCycleProcId;

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "game/finishing/finishing.h"
+#include "game/finishing/grimtides_0_8.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/proc.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "tests/game/kernel/anim_tables.h"
@@ -17,6 +20,16 @@
 #include "tests/game/kernel/waits_at.h"
 
 namespace vz {
+
+// Ticks and rA10 of each start of the electrocution's effect (20), for the tests below.
+std::vector<std::pair<u32, u32>> g_victims_test_shocks;
+u32 g_victims_test_tick = 0;
+VZ_ROUTINE(victims_test_shock) {
+  VZ_BEGIN(victims_test_shock);
+  g_victims_test_shocks.emplace_back(g_victims_test_tick, rA10);
+  VZ_SUCIDE;
+}
+
 namespace {
 
 using SpinTrace = std::vector<std::pair<std::string, u32>>;  // label shown, tick it came on
@@ -118,6 +131,59 @@ TEST_F(VictimSpins, ASecondTakeoverEndsTheSpin) {
   ASSERT_FALSE(t.empty());
   EXPECT_LT(t.back().second, 20u);
   EXPECT_FALSE(od(1).oflags2 & kInviso);
+}
+
+// Electrocuted: the victim's own loop script in the palette of its first frame, a shock (effect
+// 20 with rA10 3) and the sparks of the last round (id 0x18) cleared at each round's start,
+// round after round until the winner's script takes him over again.
+TEST_F(VictimSpins, TheElectrocutedVictimShocksRoundAfterRoundUntilTakenOverAgain) {
+  fresh(3);
+  const u32 victim = static_cast<u32>(od(1).ochar);
+  const u32 saved_row = ochar_electrocute_anis.get(victim);
+  test::ScriptWriter w;
+  first_pal_["shock"] = static_cast<i16>(40 + labels_.size());
+  for (u32 k = 0; k < 3; ++k) w.word(label("shock." + std::to_string(k)));
+  w.word(0);
+  ochar_electrocute_anis.set(victim, w.start());
+  fx_table.set(20, a_victims_test_shock);
+  g_victims_test_shocks.clear();
+  const auto sparks = [] {
+    rA13 = active.addr();
+    rA1 = 0x18;
+    rA7 = a_wait_forever;
+    getprc();
+  };
+  sparks();
+  as(0);
+  rA10 = 0x77;  // what the winner left there: the shock gets 3 whatever it is
+  rA7 = a_r_electrocuted;
+  takeover_him();
+  SpinTrace t;
+  std::string last;
+  for (g_victims_test_tick = 1; g_victims_test_tick <= 60; ++g_victims_test_tick) {
+    if (g_victims_test_tick == 20) sparks();
+    if (g_victims_test_tick == 40) {
+      EXPECT_EQ(od(1).opal, first_pal_["shock"]) << "the loop's own palette";
+      as(0);
+      rA7 = a_wait_forever;
+      takeover_him();
+    }
+    frame();
+    const auto it = labels_.find(od(1).oshape);
+    const std::string now = it == labels_.end() ? "?" : it->second;
+    if (now != last) t.emplace_back(last = now, g_victims_test_tick);
+    if (g_victims_test_tick == 19 || g_victims_test_tick == 30) {
+      EXPECT_EQ(count_id(0x18), 0u) << g_victims_test_tick;
+    }
+  }
+  ochar_electrocute_anis.set(victim, saved_row);
+  // Rounds of 3 frames at 4 ticks: shocks 12 ticks apart from the first tick, none after the
+  // second takeover.
+  ASSERT_EQ(g_victims_test_shocks.size(), 4u);
+  for (u32 k = 0; k < 4; ++k) EXPECT_EQ(g_victims_test_shocks[k], std::make_pair(1 + 12 * k, 3u)) << k;
+  ASSERT_GE(t.size(), 9u);
+  for (u32 k = 0; k < 9; ++k) EXPECT_EQ(t[k], std::make_pair("shock." + std::to_string(k % 3), 1 + 4 * k)) << k;
+  EXPECT_LT(t.back().second, 40u) << "nothing of the loop after the second takeover";
 }
 
 }  // namespace

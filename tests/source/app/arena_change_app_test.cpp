@@ -57,9 +57,10 @@ TEST_F(App, AnUppercutOnTheSoulArenaCarriesTheFightIntoTheArenaAbove) {
   EXPECT_EQ(last.p[1].action >> 8, 0x03u) << std::hex << last.p[1].action;
 }
 
-// Start after 292 or 342 frames of attract mode puts the fight on a lava arena. Player 1 wins two
-// rounds with running high kicks, steps back and enters the pit finish (up, right, up, block,
-// block held); the victim flies out through the ceiling and ends in the lava.
+// Start after 292 or 342 frames of attract mode puts the fight on a lava arena, 281 on the pit
+// with saws, 298 on the bell tower. Player 1 wins two rounds with running high kicks, steps back
+// and enters the pit finish (up, right, up, block, block held); the victim flies out through the
+// ceiling and ends in the lava, falls onto the saws, or down the tower onto its spikes.
 std::string lava_stage_finish(unsigned attract) {
   std::ostringstream pads;
   pads << vz::test::two_player_round_pads(attract);
@@ -70,8 +71,8 @@ std::string lava_stage_finish(unsigned attract) {
   return pads.str();
 }
 
-TEST_F(App, TheLavaStageFinishRunsToItsEndAndTheGameGoesOn) {
-  for (unsigned attract : {292u, 342u}) {
+TEST_F(App, TheStageFinishesRunToTheirEndAndTheGameGoesOn) {
+  for (unsigned attract : {292u, 342u, 281u, 298u}) {
     SCOPED_TRACE(attract);
     const Outcome o = play_traced(dir, lava_stage_finish(attract));
     const std::vector<vz::test::FlowLine> flow = vz::test::flow_of(o.err);
