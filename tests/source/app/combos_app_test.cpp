@@ -58,7 +58,7 @@ TEST_F(App, FighterThreeFollowsHisElbowTreeLinkByLink) {
 // each a tick after the strike before it (the window opens 3 ticks on and lasts 16).
 std::string ravagix_pads() {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x300\n00000800 x10\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x10\n00000000 x170\n";
   pads << "00004000 x40\n00800080 x4\n00000000 x" << 330 + vz::test::kVersusExtraFrames << "\n";
   for (int i = 0; i < 80; ++i) pads << "000020A0 x1\n00002000 x23\n";
@@ -103,7 +103,7 @@ TEST_F(App, AnElbowOnTheDizzyLoserEntersFighterThreesRavagixAndBurstsHim) {
 // stick does not jump), then the low punch; untapped, the grab's blow and two punches land.
 TEST_F(App, FighterTwoGrabsAndPunchesWithBlockHeldThroughUpUp) {
   std::ostringstream pads;
-  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   pads << "00000000 x400\n00000800 x4\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x4\n00000000 x300\n";
   pads << "40004000 x3\n00000000 x20\n00004000 x3\n00000000 x20\n00004000 x3\n00000000 x20\n";  // 3 and 2
   pads << "00800080 x3\n00000000 x" << 700 + vz::test::kVersusExtraFrames << "\n";

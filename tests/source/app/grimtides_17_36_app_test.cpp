@@ -13,7 +13,7 @@
 namespace {
 
 std::string grisk_second_pads() {
-  std::string pads = std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 81261A8C 7ED9E573\nb1Butt 0\n";
+  std::string pads = std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
   // Both players in, the normal game, player 1 picks the box his cursor starts on.
   pads += "00000000 x300\n00000800 x10\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x10\n";
   pads += "00000000 x210\n00800080 x4\n00000000 x" + std::to_string(330 + vz::test::kVersusExtraFrames) + "\n";
