@@ -237,21 +237,23 @@ class TreasureRoads : public Treasure {
 // Each treasure, and each prize the random draw can give, ends in the cast roll, the credits
 // and game over; a battle on the way is fought with no mercy, which is off before and after.
 TEST_F(TreasureRoads, EveryRoadReachesTheCastRollTheCreditsAndGameOver) {
-  enum Road { kEnding, kBattle, kTour, kAllTours };
+  enum Road { kEnding, kNoEnding, kBattle, kTour, kAllTours };
   struct Case {
     i16 choice;
     int draw;  // of the random prize, -1 none
     Road road;
-  } cases[] = {{0, -1, kEnding}, {1, -1, kBattle},  {2, -1, kBattle}, {3, -1, kBattle},  {5, -1, kTour},
+    i16 winner = 3;
+  } cases[] = {{0, -1, kEnding},  {0, -1, kEnding, 17}, {0, -1, kNoEnding, 27}, {1, -1, kBattle},  {2, -1, kBattle}, {3, -1, kBattle},  {5, -1, kTour},
                {6, -1, kTour},   {7, -1, kTour},    {8, -1, kBattle}, {9, -1, kBattle},  {10, -1, kBattle},
                {11, -1, kAllTours}, {4, 0, kBattle}, {4, 1, kBattle},  {4, 2, kBattle},   {4, 3, kTour},
                {4, 4, kTour},    {4, 5, kTour},     {4, 6, kTour},    {4, 7, kTour},     {4, 8, kTour},
                {4, 9, kTour},    {4, 10, kTour}};
   for (const Case& c : cases) {
-    SCOPED_TRACE("treasure " + std::to_string(c.choice) + " draw " + std::to_string(c.draw));
+    SCOPED_TRACE("treasure " + std::to_string(c.choice) + " draw " + std::to_string(c.draw) + " winner " +
+                 std::to_string(c.winner));
     g_road.clear();
     g_in_match = g_mercy_off_in_match = false;
-    open(3);
+    open(3, kModeNormal, 1, c.winner);
     treasure().choice = c.choice;
     const u32 word = c.draw < 0 ? 0 : static_cast<u32>(((static_cast<u64>(c.draw) << 32) + 10) / 11);
     ForcedRandomWords forced(&word, c.draw < 0 ? 0 : 1);
@@ -263,9 +265,13 @@ TEST_F(TreasureRoads, EveryRoadReachesTheCastRollTheCreditsAndGameOver) {
     }, 20000);
     hold(0, 0);
     ASSERT_LT(n, 20000u) << "game over and attract mode reached";
-    // The winner's story is told before the cast roll: at least a page of 940 ticks.
+    // The winner's story is told before the cast roll (a portrait page lasts 520 ticks, game over
+    // some 320 more); without one the cast roll follows the screen's own 64 ticks at once.
     if (c.road == kEnding) {
-      EXPECT_GT(n, 940u);
+      EXPECT_GT(n, 900u);
+    }
+    if (c.road == kNoEnding) {
+      EXPECT_LT(n, 520u);
     }
     if (c.draw >= 0) {
       EXPECT_EQ(ForcedRandomWords::left(), 0u) << "the prize was drawn";
