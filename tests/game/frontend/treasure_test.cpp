@@ -243,11 +243,12 @@ TEST_F(TreasureRoads, EveryRoadReachesTheCastRollTheCreditsAndGameOver) {
     int draw;  // of the random prize, -1 none
     Road road;
     i16 winner = 3;
-  } cases[] = {{0, -1, kEnding},  {0, -1, kEnding, 17}, {0, -1, kNoEnding, 27}, {1, -1, kBattle},  {2, -1, kBattle}, {3, -1, kBattle},  {5, -1, kTour},
-               {6, -1, kTour},   {7, -1, kTour},    {8, -1, kBattle}, {9, -1, kBattle},  {10, -1, kBattle},
-               {11, -1, kAllTours}, {4, 0, kBattle}, {4, 1, kBattle},  {4, 2, kBattle},   {4, 3, kTour},
-               {4, 4, kTour},    {4, 5, kTour},     {4, 6, kTour},    {4, 7, kTour},     {4, 8, kTour},
-               {4, 9, kTour},    {4, 10, kTour}};
+  } cases[] = {{0, -1, kEnding},     {0, -1, kEnding, 17}, {0, -1, kNoEnding, 27}, {1, -1, kBattle},
+               {2, -1, kBattle},     {3, -1, kBattle},     {5, -1, kTour},         {6, -1, kTour},
+               {7, -1, kTour},       {8, -1, kBattle},     {9, -1, kBattle},       {10, -1, kBattle},
+               {11, -1, kAllTours},  {4, 0, kBattle},      {4, 1, kBattle},        {4, 2, kBattle},
+               {4, 3, kTour},        {4, 4, kTour},        {4, 5, kTour},          {4, 6, kTour},
+               {4, 7, kTour},        {4, 8, kTour},        {4, 9, kTour},          {4, 10, kTour}};
   for (const Case& c : cases) {
     SCOPED_TRACE("treasure " + std::to_string(c.choice) + " draw " + std::to_string(c.draw) + " winner " +
                  std::to_string(c.winner));
