@@ -146,6 +146,8 @@ struct Card {
   bool zero_pages = false;      // NumberOfImagePages 0 in every mode
   bool duplicate_640x480x8 = false;  // that mode listed twice (second number 0x1FF)
   bool unterminated = false;    // the OEM string and the mode list never end
+  bool pages_past_memory = false;  // every mode claims more image pages than video memory holds
+  bool short_lines = false;     // bytes per line below the bytes of a row's pixels
   int pm_form = 0;              // table: 0 bodies ending in C3h; 1 FBADFBADh marker + length;
                                 // 2 window body without any C3h before the table's end
   bool pm_ports = false;        // the table lists ports (and, with pm_memory, a memory area)
@@ -202,7 +204,7 @@ void set_cmos(int index, std::uint8_t value);
 // 15, 16, 24 and 32 bits from the pixels' own fields. Else through the DAC: 320x200 in mode 13h from the
 // CRTC start; unchained, 320 wide from the planes, one row per (maximum scan line + 1, doubled
 // by the double-scan bit) of the vertical display end's lines, each row the CRTC offset's bytes
-// after the last; black 640x400 in a text mode.
+// after the last; 640x400 in a text mode, the characters drawn with the 8x8 glyphs.
 std::vector<std::uint32_t> scan_out(int* width, int* height);
 
 // Presentation: the window the picture is shown in (null: none, nothing is presented). The

@@ -204,10 +204,11 @@ void fill_mode(std::uint8_t* b, const Mode& m, bool layer) {
   const Card& k = cs().card;
   std::memset(b, 0, 256);
   const bool lin = k.linear && !layer;
-  const std::uint32_t pitch = static_cast<std::uint32_t>(m.w * bytes_of(m.bits));
+  const std::uint32_t row_bytes = static_cast<std::uint32_t>(m.w * bytes_of(m.bits));
+  const std::uint32_t pitch = k.short_lines ? row_bytes / 2 : row_bytes;
   // Pages start on 64 KB boundaries.
-  const std::uint32_t page = (pitch * static_cast<std::uint32_t>(m.h) + 0xFFFF) & ~0xFFFFu;
-  const unsigned pages = memory_bytes() / page - 1;
+  const std::uint32_t page = (row_bytes * static_cast<std::uint32_t>(m.h) + 0xFFFF) & ~0xFFFFu;
+  const unsigned pages = memory_bytes() / page - 1 + (k.pages_past_memory ? 1 : 0);
   put16(b + 0, 0x1B | (lin ? 0x80 : 0));  // supported, colour, graphics (+ linear)
   b[2] = k.dual_windows ? 3 : 7;
   b[3] = k.dual_windows ? 5 : 0;

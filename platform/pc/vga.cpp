@@ -1,7 +1,10 @@
 // The emulated VGA: its registers on the port bus, the simulated beam behind the input status
 // register, the CMOS clock, the video BIOS functions the drivers call and the scan-out.
+#include <algorithm>
+#include <array>
 #include <cstring>
 
+#include "platform/pc/glyphs_8x8.h"
 #include "platform/pc/internal.h"
 
 namespace vz::platform::pc {
@@ -24,16 +27,22 @@ void put_word(unsigned offset, unsigned value) {
 
 int rows() { return vga().lines / vga().char_height; }
 
+// The 16 text colours, 6 bits a component: dark and bright, brown for dark yellow.
+Rgb6 text_colour(int i) {
+  const std::uint8_t lo = (i & 8) ? 0x15 : 0;
+  const std::uint8_t hi = static_cast<std::uint8_t>(lo + 0x2A);
+  return {(i & 4) ? hi : lo, (i == 6) ? std::uint8_t{0x15} : ((i & 2) ? hi : lo), (i & 1) ? hi : lo};
+}
+
 // The BIOS's first 32 colours of mode 13h: the 16 text colours, then a grey ramp.
 void load_default_dac() {
   Adapter& a = vga();
   a.dac.fill(0);
   for (int i = 0; i < 16; ++i) {
-    const std::uint8_t lo = (i & 8) ? 0x15 : 0;
-    const std::uint8_t hi = static_cast<std::uint8_t>(lo + 0x2A);
-    a.dac[i * 3 + 0] = (i & 4) ? hi : lo;
-    a.dac[i * 3 + 1] = (i == 6) ? 0x15 : ((i & 2) ? hi : lo);
-    a.dac[i * 3 + 2] = (i & 1) ? hi : lo;
+    const Rgb6 c = text_colour(i);
+    a.dac[i * 3 + 0] = c.r;
+    a.dac[i * 3 + 1] = c.g;
+    a.dac[i * 3 + 2] = c.b;
   }
   static constexpr std::uint8_t kGrey[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
   for (int i = 0; i < 16; ++i)
@@ -325,6 +334,45 @@ std::uint16_t cursor_shape() {
 std::uint64_t frames() { return machine().beam / kBeamFrame; }
 void set_cmos(int index, std::uint8_t value) { vga().cmos[static_cast<std::size_t>(index) & 0x7F] = value; }
 
+namespace {
+
+std::uint32_t rgb_of(Rgb6 c) {
+  auto widen = [](std::uint8_t v) { return static_cast<std::uint32_t>((v << 2) | (v >> 4)); };
+  return widen(c.r) << 16 | widen(c.g) << 8 | widen(c.b);
+}
+
+// The text screen into a 640x400 picture: 80 columns of 8-pixel cells, the character height's
+// rows from the CRTC start (counted in characters), each glyph's eight rows stretched over the
+// cell. Colour text takes the attribute's colours (bit 7 a bright background, not blinking);
+// monochrome shows normal, bright and reverse video in greys.
+void text_scan_out(const std::uint8_t* store, std::vector<std::uint32_t>& out) {
+  const int height = std::max(1, vga().char_height);
+  const int lines = std::min(400, vga().lines);
+  const bool mono = video_mode() == 7;
+  const unsigned start = crt_start() * 2u;
+  for (int row = 0; (row + 1) * height <= lines; ++row)
+    for (int col = 0; col < 80; ++col) {
+      const unsigned at = (start + 2u * static_cast<unsigned>(row * 80 + col)) & 0x7FFF;
+      const std::uint8_t attr = store[at + 1];
+      int fg = attr & 0x0F, bg = attr >> 4;
+      if (mono) {
+        const bool reverse = (attr & 0x77) == 0x70;
+        fg = reverse ? 0 : (attr & 7) ? ((attr & 8) ? 15 : 7) : 0;
+        bg = reverse ? 7 : 0;
+      }
+      const std::uint32_t ink = rgb_of(text_colour(fg)), paper = rgb_of(text_colour(bg));
+      // Character 0 is blank on the screen, not the missing-character box.
+      const std::array<std::uint8_t, 8> glyph = store[at] ? glyph_bits_8x8(store[at]) : std::array<std::uint8_t, 8>{};
+      for (int y = 0; y < height; ++y) {
+        const std::uint8_t bits = glyph[static_cast<std::size_t>(y * 8 / height)];
+        std::uint32_t* px = &out[static_cast<std::size_t>((row * height + y) * 640 + col * 8)];
+        for (int x = 0; x < 8; ++x) px[x] = (bits & (0x80 >> x)) ? ink : paper;
+      }
+    }
+}
+
+}  // namespace
+
 std::vector<std::uint32_t> scan_out(int* width, int* height) {
   Adapter& a = vga();
   const std::uint8_t* store = video_window();
@@ -333,7 +381,9 @@ std::vector<std::uint32_t> scan_out(int* width, int* height) {
   if (video_mode() == 0x13 && planar_scan_out(planar_out, width, height)) return planar_out;
   if (video_mode() != 0x13 || !store) {
     *width = 640, *height = 400;
-    return std::vector<std::uint32_t>(640u * 400u, 0);
+    std::vector<std::uint32_t> out(640u * 400u, 0);
+    if (store && (video_mode() == 3 || video_mode() == 7)) text_scan_out(store, out);
+    return out;
   }
   *width = 320, *height = 200;
   std::vector<std::uint32_t> out(320u * 200u);

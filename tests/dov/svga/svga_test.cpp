@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "dov/drivers/svga/svga.h"
@@ -291,6 +292,37 @@ TEST_F(Svga, GranularityThatNoBankStepReachesRefusesTheMode) {
     VBE_modeInfo info{};
     EXPECT_EQ(findMode(&mi, &info, 1), 0) << gran;
   }
+}
+
+// A mode block whose lines or pages would carry drawing past video memory: the mode is refused
+// with a line naming it, on the linear and the banked path; the honest block is taken.
+TEST_F(Svga, AModeBlockReachingPastVideoMemoryIsRefused) {
+  struct Case {
+    bool short_lines, pages_past_memory, taken;
+  } cases[] = {{false, false, true}, {true, false, false}, {false, true, false}, {true, true, false}};
+  for (const Case& c : cases)
+    for (int linear : {1, 0}) {
+      SCOPED_TRACE(std::to_string(c.short_lines) + std::to_string(c.pages_past_memory) + " linear " +
+                   std::to_string(linear));
+      pc::Card k;
+      k.short_lines = c.short_lines;
+      k.pages_past_memory = c.pages_past_memory;
+      card(k);
+      int driver = 0;
+      ASSERT_EQ(SVGA_detect(&driver), 1);
+      gmode_t mi = LINEAR16_modes[1];
+      VBE_modeInfo info{};
+      ::testing::internal::CaptureStderr();
+      const int found = findMode(&mi, &info, linear);
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(found != 0, c.taken);
+      if (c.taken) {
+        EXPECT_EQ(said, "");
+      } else {
+        EXPECT_NE(said.find("svga: mode 131h (320x240, 16 bits) would reach past video memory"), std::string::npos)
+            << said;
+      }
+    }
 }
 
 TEST_F(Svga, Mode42RunsOnLinear16) {

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
+#include "game/frontend/scenes.h"
+#include "game/kernel/round.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
@@ -179,6 +182,112 @@ TEST_F(Treasure, ANameIsShownOnTheChoiceAndTheEndingRoadReachesGameOver) {
   EXPECT_TRUE(in_attract());
   // Straight to the cast roll, then game over.
   EXPECT_EQ(phases, (std::vector<i16>{kStateGameOver, kStateAttract, kStateGameOver, kStateAttract}));
+}
+
+// Every road off the screen, with the match, the scene player and the two closing screens
+// noting themselves and returning: what each road passed, and whether no mercy was on.
+std::vector<std::string> g_road;
+bool g_in_match = false, g_mercy_off_in_match = false;
+void note_road(const char* what) {
+  g_road.push_back(std::string(what) + (f_nomercy.get() ? "+nomercy" : ""));
+}
+VZ_ROUTINE(treasure_test_match) {
+  VZ_BEGIN(treasure_test_match);
+  note_road("match");
+  g_in_match = true;
+  VZ_SLEEP(3);
+  g_mercy_off_in_match = g_mercy_off_in_match || f_nomercy.get() != 1;
+  g_in_match = false;
+  VZ_RETS;
+}
+VZ_ROUTINE(treasure_test_scenes) {
+  VZ_BEGIN(treasure_test_scenes);
+  note_road("scenes");
+  VZ_RETS;
+}
+VZ_ROUTINE(treasure_test_cast) {
+  VZ_BEGIN(treasure_test_cast);
+  note_road("cast");
+  VZ_RETS;
+}
+VZ_ROUTINE(treasure_test_credits) {
+  VZ_BEGIN(treasure_test_credits);
+  note_road("credits");
+  VZ_RETS;
+}
+
+class TreasureRoads : public Treasure {
+ protected:
+  void SetUp() override {
+    Treasure::SetUp();
+    for (const auto& [real, noting] : substitutes()) substitute_routine(real, noting);
+  }
+  void TearDown() override {
+    for (const auto& [real, noting] : substitutes()) substitute_routine(real, real);
+    Treasure::TearDown();
+  }
+  static std::vector<std::pair<u32, u32>> substitutes() {
+    return {{a_play_1_match.address(), a_treasure_test_match.address()},
+            {a_setup_scenerio.address(), a_treasure_test_scenes.address()},
+            {a_vz3_cast_o_characters.address(), a_treasure_test_cast.address()},
+            {a_game_credits.address(), a_treasure_test_credits.address()}};
+  }
+};
+
+// Each treasure, and each prize the random draw can give, ends in the cast roll, the credits
+// and game over; a battle on the way is fought with no mercy, which is off before and after.
+TEST_F(TreasureRoads, EveryRoadReachesTheCastRollTheCreditsAndGameOver) {
+  enum Road { kEnding, kNoEnding, kBattle, kTour, kAllTours };
+  struct Case {
+    i16 choice;
+    int draw;  // of the random prize, -1 none
+    Road road;
+    i16 winner = 3;
+  } cases[] = {{0, -1, kEnding},     {0, -1, kEnding, 17}, {0, -1, kNoEnding, 27}, {1, -1, kBattle},
+               {2, -1, kBattle},     {3, -1, kBattle},     {5, -1, kTour},         {6, -1, kTour},
+               {7, -1, kTour},       {8, -1, kBattle},     {9, -1, kBattle},       {10, -1, kBattle},
+               {11, -1, kAllTours},  {4, 0, kBattle},      {4, 1, kBattle},        {4, 2, kBattle},
+               {4, 3, kTour},        {4, 4, kTour},        {4, 5, kTour},          {4, 6, kTour},
+               {4, 7, kTour},        {4, 8, kTour},        {4, 9, kTour},          {4, 10, kTour}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("treasure " + std::to_string(c.choice) + " draw " + std::to_string(c.draw) + " winner " +
+                 std::to_string(c.winner));
+    g_road.clear();
+    g_in_match = g_mercy_off_in_match = false;
+    open(3, kModeNormal, 1, c.winner);
+    treasure().choice = c.choice;
+    const u32 word = c.draw < 0 ? 0 : static_cast<u32>(((static_cast<u64>(c.draw) << 32) + 10) / 11);
+    ForcedRandomWords forced(&word, c.draw < 0 ? 0 : 1);
+    hold(0, 0x10);
+    bool mercy_outside = false;
+    const u32 n = until([&] {
+      mercy_outside = mercy_outside || (f_nomercy.get() != 0 && !g_in_match);
+      return in_attract();
+    }, 20000);
+    hold(0, 0);
+    ASSERT_LT(n, 20000u) << "game over and attract mode reached";
+    // The winner's story is told before the cast roll (a portrait page lasts 520 ticks, game over
+    // some 320 more); without one the cast roll follows the screen's own 64 ticks at once.
+    if (c.road == kEnding) {
+      EXPECT_GT(n, 900u);
+    }
+    if (c.road == kNoEnding) {
+      EXPECT_LT(n, 520u);
+    }
+    if (c.draw >= 0) {
+      EXPECT_EQ(ForcedRandomWords::left(), 0u) << "the prize was drawn";
+    }
+    std::vector<std::string> want;
+    if (c.road == kBattle) want.push_back("match+nomercy");
+    if (c.road == kTour) want.push_back("scenes");
+    if (c.road == kAllTours) want.insert(want.end(), 11, "scenes");
+    want.push_back("cast");
+    want.push_back("credits");
+    EXPECT_EQ(g_road, want);
+    EXPECT_FALSE(mercy_outside);
+    EXPECT_FALSE(g_mercy_off_in_match);
+    EXPECT_EQ(f_nomercy.get(), 0);
+  }
 }
 
 }  // namespace treasure_test

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <vector>
+
 #include "platform/fsdir/fsdir.h"
+#include "platform/pc/glyphs_8x8.h"
 #include "platform/pc/pc.h"
 
 namespace {
@@ -82,3 +87,77 @@ TEST_F(Pc, RealModeBlocksAndVectors) {
 }
 
 }  // namespace
+
+// The text screen's picture: each character's glyph in its cell, in the attribute's colours,
+// the cell as tall as the character height; a NUL cell blank; monochrome in greys.
+TEST(PcTextScreen, CharactersAreDrawnWithTheirGlyphsAndColours) {
+  struct Case {
+    int text_mode, text_rows;
+    unsigned char attr;
+    std::uint32_t ink, paper;
+    int cell_height;
+  } cases[] = {
+      {3, 25, 0x07, 0xAAAAAA, 0x000000, 16},  // light grey on black
+      {3, 25, 0x1E, 0xFFFF55, 0x0000AA, 16},  // yellow on blue
+      {3, 25, 0x46, 0xAA5500, 0xAA0000, 16},  // brown on red
+      {3, 50, 0x0F, 0xFFFFFF, 0x000000, 8},   // 8-pixel cells
+      {3, 43, 0x0A, 0x55FF55, 0x000000, 8},   // 350 lines
+      {7, 25, 0x0F, 0xFFFFFF, 0x000000, 16},  // bright, monochrome
+      {7, 25, 0x70, 0x000000, 0xAAAAAA, 16},  // reverse video
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.text_mode) + "/" + std::to_string(c.text_rows) + " attr " + std::to_string(c.attr));
+    pc::Config config;
+    config.text_mode = c.text_mode;
+    config.text_rows = c.text_rows;
+    pc::configure(config);
+    ASSERT_EQ(pc::video_mode(), c.text_mode);
+    // 'H' at row 1, column 2; a NUL with the same attribute beside it.
+    std::uint8_t* cell = pc::video_window() + 2 * (80 + 2);
+    cell[0] = 'H', cell[1] = c.attr;
+    cell[2] = 0, cell[3] = c.attr;
+    int w = 0, h = 0;
+    const std::vector<std::uint32_t> pic = pc::scan_out(&w, &h);
+    ASSERT_EQ(w, 640);
+    ASSERT_EQ(h, 400);
+    const auto at = [&](int x, int y) { return pic[static_cast<std::size_t>(y * w + x)]; };
+    const std::array<std::uint8_t, 8> glyph = pc::glyph_bits_8x8('H');
+    ASSERT_NE(glyph[3], 0);  // the bar of the H
+    int ink = 0;
+    for (int y = 0; y < c.cell_height; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const bool set = glyph[static_cast<std::size_t>(y * 8 / c.cell_height)] & (0x80 >> x);
+        const std::uint32_t px = at(16 + x, c.cell_height + y);
+        ASSERT_EQ(px, set ? c.ink : c.paper) << x << "," << y;
+        ink += set;
+        // The NUL cell is all paper.
+        ASSERT_EQ(at(24 + x, c.cell_height + y), c.paper) << x << "," << y;
+      }
+    EXPECT_GT(ink, 0);
+    // A space elsewhere in the default attribute: black.
+    EXPECT_EQ(at(0, 0), 0u);
+    EXPECT_EQ(at(639, 399), 0u);
+  }
+  pc::reset();
+}
+
+// The picture starts at the CRTC start address, counted in characters.
+TEST(PcTextScreen, ThePictureFollowsTheStartAddress) {
+  pc::reset();
+  std::uint8_t* cell = pc::video_window() + 2 * 160;  // row 2, column 0
+  cell[0] = '#', cell[1] = 0x0F;
+  pc::outw(0x3D4, 0x000C);
+  pc::outw(0x3D4, 0x500D);  // start at character 80: row 1 shows first
+  int w = 0, h = 0;
+  const std::vector<std::uint32_t> pic = pc::scan_out(&w, &h);
+  const std::array<std::uint8_t, 8> glyph = pc::glyph_bits_8x8('#');
+  bool seen = false;
+  for (int y = 16; y < 32; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool set = glyph[static_cast<std::size_t>((y - 16) / 2)] & (0x80 >> x);
+      EXPECT_EQ(pic[static_cast<std::size_t>(y * w + x)], set ? 0xFFFFFFu : 0u) << x << "," << y;
+      seen = seen || set;
+    }
+  EXPECT_TRUE(seen);
+  pc::reset();
+}
