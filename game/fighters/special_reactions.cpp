@@ -261,7 +261,8 @@ VZ_ROUTINE(r_bite_test) {
   if (fighter(his_process()).pstrike == kBiteStrike) {
     get_his_proj_proc();
     if (!rZ && proc(rA0).pa8) {
-      const i32 h = height_of(proc(rA0).pa8);
+      // The shot's picture hangs below its anchor (the thrower's): its top is what meets the throat.
+      const i32 h = ground_y.get() - highest_of(proc(rA0).pa8);
       if (h >= 104 && h <= 118) {
         f_death.set(1);
         VZ_JUMP(a_r_bat_bite);

@@ -887,6 +887,9 @@ VZ_ROUTINE(derod_human_grimtide_2) {
   obj(rA8).ograv = kTeleGrav;
   rA0 = static_cast<u32>(kTeleX);
   away_x_vel();
+  // The player's velocity record alone moves nobody: the flight itself goes away from him.
+  is_he_right();
+  obj(rA8).oxvel = rC ? -kTeleX : kTeleX;
   lead2(8);
   rA0 = 3;
   init_anirate();

@@ -583,10 +583,9 @@ i32 across(i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x14000) >> 1
 i32 down(i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x12D2D) >> 16); }
 }  // namespace
 
-void highest_mpart() {
-  const DispObj& o = obj(rA8);
-  rA0 = static_cast<u32>(obj_y(o) - down(o.oanioffy));
-}
+i32 highest_of(u32 o) { return obj_y(obj(o)) - down(obj(o).oanioffy); }
+
+void highest_mpart() { rA0 = static_cast<u32>(highest_of(rA8)); }
 
 void lowest_mpart() {
   const DispObj& o = obj(rA8);

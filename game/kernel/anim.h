@@ -103,6 +103,7 @@ void lineup_a0_onto_a1();  // rA1 onto rA0
 void ground_player();
 void ground_multi();
 void highest_mpart();      // -> rA0
+i32 highest_of(u32 o);     // the top of object o's picture
 void lowest_mpart();       // -> rA1
 void leftmost_mpart();     // -> rA2
 void rightmost_mpart();    // -> rA3

@@ -353,7 +353,7 @@ VZ_ROUTINE(vey_zap_steer) {
           o.oyvel += 0xA000;
       }
     } else if (f_death.get() != 0) {
-      o.oyvel = ground_y.get() - obj_y(o) < 0x70 ? -0x1A000 : 0;
+      o.oyvel = ground_y.get() - highest_of(rA8) < 0x70 ? -0x1A000 : 0;
     }
   }
   VZ_END;

@@ -82,6 +82,8 @@ namespace {
 
 // The recording being played, for the game entry.
 const Recording* g_replay = nullptr;
+// A played pads file's one-button option (-1: none played); it stands over the command line's.
+int g_pads_one_button = -1;
 
 // The treasure option the game starts with: attract mode clears its cell on the first entry,
 // before the first frame, so the recording notes the option, not the cell.
@@ -93,6 +95,8 @@ void GameHost::replay(const Recording* r) {
   replay_ = r;
   g_replay = r;
 }
+
+void GameHost::one_button_from(u32 b1butt) { g_pads_one_button = b1butt ? 1 : 0; }
 
 namespace {
 
@@ -206,6 +210,13 @@ int vz_main() {
   start_game_host();
   btreasure.set(treasure_option());
   if (g_replay) b1Butt.set(g_replay->b1Butt);
+  else if (g_pads_one_button >= 0) {
+    const u32 from_pads = static_cast<u32>(g_pads_one_button);
+    if ((b1Butt.get() != 0) != (from_pads != 0))
+      std::fprintf(stderr, "vzquenary: the pads file's \"b1Butt %u\" stands over the command line's one-button option\n",
+                   from_pads);
+    b1Butt.set(from_pads);
+  }
   g_streaks = {};
   if (!g_replay) load_streaks();
   else if (!g_replay->streaks.empty()) std::copy(g_replay->streaks.begin(), g_replay->streaks.end(), game_streaks());

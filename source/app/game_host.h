@@ -88,6 +88,9 @@ class GameHost : public HostServices {
     pads_seed_[1] = seed_b;
     has_pads_seed_ = true;
   }
+  // A played pads file's one-button option goes into the game at its entry, as a replay's does,
+  // over the command line's.
+  void one_button_from(u32 b1butt);
 
  private:
   // After the frame pass: the frame's pad word recorded, the game state hashed and traced.

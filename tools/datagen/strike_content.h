@@ -221,6 +221,9 @@ constexpr Words words_of(int ch, int s) {
   if (list_owner(ch) == 9 && s == 0x11) w.hit = 69;
   // The old Dorin Vey's shot bites at the throat: its hit tests for his finishing move's mark.
   if (ch == 33 && s == 0x10) w.hit = 144;
+  // Derod (human)'s wrapping flight at the end of a fight strikes into the teleport death (his
+  // set's list holds the row; no other move of the set strikes with it).
+  if (list_owner(ch) == 18 && s == 33) w.hit = 142;
   if (boss(ch)) {
     const int slot = boss_slot(ch, s);
     if (slot >= 0) w.hit = uint8_t(slot);
@@ -257,6 +260,16 @@ constexpr Row row_of(int ch, int s) {
     r.width = 88;
     r.yoff = row_y(kTop, ground);
     r.height = int16_t((int64_t(kRows) * 0x12D2D) >> 16);
+  }
+  // The old Dorin Vey's shot strikes with its own picture: 48 x 40 rows hung 44 rows above the
+  // soles, the ball a little ahead of its anchor. The special moves' wide box would meet a
+  // victim at the launch, before the stick could steer it.
+  if (ch == 33 && s == 0x10) {
+    constexpr int kShotRows = 40, kShotLift = 44;
+    r.reach = 26;
+    r.width = 44;
+    r.yoff = row_y(kFrameRows - kShotLift - kShotRows, ground);
+    r.height = int16_t((int64_t(kShotRows) * 0x12D2D) >> 16);
   }
   // The box around the striking limb of the pose, reaching at least the limb's reach.
   if (const auto at = strike_point_of(list_owner(ch), s)) {

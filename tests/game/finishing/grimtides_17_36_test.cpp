@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "game/specials/projectiles.h"
 #include "source/machine/code.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/background.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/objects.h"
@@ -256,12 +258,13 @@ TEST_F(Grimtides1736, DorinVeysOldShotKillsOnlyWhenSteeredToTheThroat) {
       // Let go 90 px up (the test art is small): a few ticks of steering climb to the throat.
       if (pic && !seen) {
         seen = k;
+        obj(pic).oanioffy = 0;
         set_obj_y(obj(pic), kGround - 90);
       }
       u32 stick = 0;
       if (pic && c.steer) {
         // Aim for 111 px up, easing off as it climbs.
-        const i32 up = kGround - obj_y(obj(pic)), climb = -obj(pic).oyvel / 0x10000;
+        const i32 up = kGround - highest_of(pic), climb = -obj(pic).oyvel / 0x10000;
         const i32 push = 111 - up - 6 * climb;
         stick = push > 1 ? kStickUp : push < -1 ? kStickDown : 0;
       }
@@ -269,7 +272,7 @@ TEST_F(Grimtides1736, DorinVeysOldShotKillsOnlyWhenSteeredToTheThroat) {
       frame();
       if (pic && !hit_at && proj(shot).paction == kActProjStruck) {
         hit_at = k;
-        hit_height = kGround - obj_y(obj(pic));
+        hit_height = kGround - highest_of(pic);
       }
     }
     EXPECT_NE(hit_at, 0u) << "the shot reached him";
@@ -433,6 +436,56 @@ TEST_F(Grimtides1736, AFullPoolOnlyDropsKnivesAndBolts) {
     ASSERT_NO_THROW(done = run_script(c.table, c.winner, 640)) << last_code_fault();
     EXPECT_NE(done, 0u) << "never completed";
     EXPECT_TRUE(od(0).oflags2 & kShadow) << "the victory pose";
+  }
+}
+
+// Zophira's first throws exactly 80 knives, one a tick: each knife is seen once, on the tick its
+// process starts its flight with an object of its own.
+TEST_F(Grimtides1736, ZophiraThrowsEightyKnives) {
+  fresh(17, 5);
+  start(1, 17);
+  struct Knife {
+    u32 object;
+    bool flying;
+  };
+  std::map<u32, Knife> last;
+  u32 thrown = 0;
+  for (u32 k = 1; k <= 400; ++k) {
+    frame();
+    std::map<u32, Knife> now;
+    for (u32 q = active.get(); q; q = proc(q).plink) {
+      const std::string at = test::wake_name(q);
+      if (static_cast<u16>(proc(q).procid) != kLateKnifeId || at.rfind("zophira_knife", 0) != 0) continue;
+      const Knife kn{proc(q).pa8, at == "zophira_knife+1"};
+      const auto was = last.find(q);
+      if (kn.flying && (was == last.end() || was->second.object != kn.object || !was->second.flying)) ++thrown;
+      now[q] = kn;
+    }
+    last = std::move(now);
+  }
+  EXPECT_EQ(thrown, 80u);
+}
+
+// Derod (human)'s second flies off away from his victim and strikes only once it has come round
+// the screen's edge: a victim standing right beside his take-off is not hit on the way out, and
+// the flight, back from the other side, does strike him.
+TEST_F(Grimtides1736, DerodsFlightStrikesOnlyAfterItsFirstWrap) {
+  for (i32 apart : {30, 60}) {
+    SCOPED_TRACE(apart);
+    fresh(22, 5, apart);
+    fd(1).plasthit = 0;
+    start(2, 22);
+    u32 wrapped = 0, hit = 0;
+    i32 x = obj_x(od(0));
+    for (u32 k = 1; k <= 640 && !hit; ++k) {
+      frame();
+      if (!wrapped && std::abs(obj_x(od(0)) - x) > 200) wrapped = k;
+      if (fd(1).plasthit != 0) hit = k;
+      x = obj_x(od(0));
+    }
+    ASSERT_NE(wrapped, 0u) << "never came round the edge";
+    EXPECT_NE(hit, 0u) << "the flight never struck him";
+    EXPECT_GE(hit, wrapped) << "struck before coming round";
   }
 }
 

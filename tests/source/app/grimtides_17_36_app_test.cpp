@@ -1,5 +1,5 @@
 // A Grimtide of fighters 17 to 36 in the program itself, started by the one-button option of the
-// command line: player 1 (Grisk Helvane, the first box) beats an idle player 2 twice, steps back
+// pads file: player 1 (Grisk Helvane, the first box) beats an idle player 2 twice, steps back
 // and holds low kick in the window. Grisk flies up off the screen with his victim, drops from
 // high above and bounces higher each time before the round-end messages.
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 namespace {
 
 std::string grisk_second_pads() {
-  std::string pads = std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
+  std::string pads = std::string(vz::app::kRecordingHeaderWithoutEnd) + "\nseed 1A8C2D9D E5738126\nb1Butt 1\n";
   // Both players in, the normal game, player 1 picks the box his cursor starts on.
   pads += "00000000 x300\n00000800 x10\n00000000 x10\n08000000 x4\n00000000 x46\n00000010 x10\n";
   pads += "00000000 x210\n00800080 x4\n00000000 x" + std::to_string(330 + vz::test::kVersusExtraFrames) + "\n";
@@ -26,8 +26,8 @@ class Grimtides1736App : public vz::test::App {};
 
 TEST_F(Grimtides1736App, OneButtonGriskDropsHisVictimFromAboveAndBouncesHigherEachTime) {
   std::ofstream(dir / "pads.txt") << grisk_second_pads();
-  // The pads file's b1Butt line is not read by --pads: the option comes from the command line.
-  const vz::test::Outcome o = vz::test::run({VZ_APP_PATH, "--pads=pads.txt", "--trace-fighters", "/f_1butt"},
+  // The one-button option comes from the pads file's b1Butt line alone.
+  const vz::test::Outcome o = vz::test::run({VZ_APP_PATH, "--pads=pads.txt", "--trace-fighters"},
                                             {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 300);
   ASSERT_TRUE(o.started);
   ASSERT_FALSE(o.timed_out) << o.err;
