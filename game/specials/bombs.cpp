@@ -24,6 +24,7 @@
 #include "game/specials/rockets.h"
 #include "game/specials/zap_steps.h"
 #include "source/machine/regs.h"
+#include "tools/datagen/move_art_content.h"
 
 namespace vz {
 
@@ -233,10 +234,9 @@ VZ_ROUTINE(net_proc) {
         match_ani_points();
         rA8 = net;
         flip_single();
-        if (obj(him).ochar == kVorth)
-          zap_move(0, 98);
-        else
-          zap_move(-32, 66);
+        const content::move_art::NetHold at =
+            obj(him).ochar == kVorth ? content::move_art::kNetOnVorth : content::move_art::kNetOnHim;
+        zap_move(at.dx, at.dy);
       }
     }
     VZ_SLEEP(1);

@@ -142,4 +142,13 @@ constexpr bool lists_sound() {
 }
 static_assert(lists_sound(), "a bank lists a picture twice, lists too many, or has two lists");
 
+// Where the held net sits on its victim: its offset in world pixels from his point, in the net's
+// facing. The net's pictures hang from their anchor as every move picture does (kLiftRows above
+// the thrower's soles), so these put it on the chest; Vorth's point stands higher above a
+// taller body.
+struct NetHold {
+  int16_t dx, dy;
+};
+inline constexpr NetHold kNetOnHim = {0, 8}, kNetOnVorth = {0, 40};
+
 }  // namespace vz::content::move_art

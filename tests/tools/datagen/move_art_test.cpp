@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "source/data/codec_format.h"
 #include "source/data/file_table.h"
 #include "source/data/manifest.h"
+#include "source/loaders/layouts.h"
 #include "tools/datagen/anim_content.h"
 #include "tools/datagen/animal_art.h"
 #include "tools/datagen/animal_content.h"
 #include "tools/datagen/art_set.h"
+#include "tools/datagen/character_content.h"
 #include "tools/datagen/feralux_content.h"
 #include "tools/datagen/move_art.h"
 #include "tools/datagen/projectile_art.h"
@@ -175,3 +178,62 @@ TEST(Animals, SnoutAndSprayFramesGoWhereTheScriptsShowThem) {
 }
 
 }  // namespace
+
+namespace net_hold_test {
+
+namespace mf = vz::data::manifest;
+namespace ma = vz::content::move_art;
+
+// A frame of a fighter bank as the game draws it: its y anchor and its first and last rows
+// with texels, all in image rows.
+struct Drawn {
+  int yoff, top, bottom;
+};
+Drawn drawn(int bank, int group, int frame) {
+  const int id = vz::data::kFileFighterArt + bank - 1;
+  const std::vector<uint8_t> f = dg::make_art_file(id);
+  vz::loaders::ArtLayout l;
+  EXPECT_EQ(vz::loaders::read_art_layout(f, l), "");
+  const size_t at = l.image.offset + mf::kDecodedHeadersAt +
+                    mf::kFrameHeaderSize * size_t(mf::first_frame(mf::kFighterArt, group) + frame);
+  Drawn d{int16_t(vz::data::load_le16(f.data() + at + 8)), -1, -1};
+  const vz::tools::codec::Image im = dg::bank_frame(id, mf::kFighterArt, group, frame);
+  for (uint32_t y = 0; y < im.height; ++y)
+    for (uint32_t x = 0; x < im.width; ++x)
+      if (im.texels[y * im.width + x]) {
+        if (d.top < 0) d.top = int(y);
+        d.bottom = int(y);
+      }
+  return d;
+}
+
+// Belvane's held net, put on its victim's point by the held offset, sits on his chest: its
+// middle between a fifth and a half of the way down his standing figure, for every fighter
+// and for Vorth with his own offset. The other bosses take the general one, higher on their
+// taller figures.
+TEST(MoveArt, TheHeldNetSitsOnItsVictimsChest) {
+  constexpr int kBelvane = 8, kVorth = 32;
+  const int net_bank = mf::kIdTable[kBelvane];
+  int held = -1;
+  for (const ma::BankPics& b : ma::kBankPics)
+    for (int k = 0; b.bank == net_bank && k < b.count; ++k)
+      if (b.pics[size_t(k)] == ma::Pic::net_held_a) held = k;
+  ASSERT_GE(held, 0);
+  const Drawn net = drawn(net_bank, mf::kSmallGroup, mf::kFirstMoveFrame + held);
+  ASSERT_GE(net.top, 0);
+  // World pixels a row of an image covers, as the game draws it.
+  const double row = double(0x12D2D) / 0x10000;
+  for (int ch = 0; ch < vz::content::characters::kCharacters; ++ch) {
+    if (ch == 24 || ch == 25 || ch == 30) continue;
+    SCOPED_TRACE("victim " + std::to_string(ch));
+    const Drawn him = drawn(mf::kIdTable[size_t(ch)], 0, 0);  // his stance
+    ASSERT_GE(him.top, 0);
+    const ma::NetHold at = ch == kVorth ? ma::kNetOnVorth : ma::kNetOnHim;
+    const double middle = at.dy + ((net.top + net.bottom) / 2.0 - net.yoff) * row;
+    const double top = (him.top - him.yoff) * row, height = (him.bottom - him.top) * row;
+    EXPECT_GE(middle, top + height / 5);
+    EXPECT_LE(middle, top + height / 2);
+  }
+}
+
+}  // namespace net_hold_test
