@@ -10,6 +10,7 @@
 
 #include "game/data/vars.h"
 #include "game/kernel/round.h"
+#include "game/kernel/sound_req.h"
 #include "source/machine/host.h"
 #include "source/machine/image.h"
 #include "source/machine/memory.h"
