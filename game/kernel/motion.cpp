@@ -4,6 +4,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
+#include "game/kernel/edges.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
@@ -201,14 +202,16 @@ VZ_ROUTINE(gravity_ani) {
 // ---- shaking an object in place ----
 
 // Shakes the object at process byte 70: rA9 offset, rA11 count, the tick count on top of the
-// stack under the saved rA9..rA11.
+// stack under the saved rA9..rA11. A fighter held at an arena limit swings only as far as the
+// display pass lets him (rA10 keeps the x swing made), so the way back leaves him where he was.
 VZ_DECLARE(shake_obj_loop);
 VZ_ROUTINE(shake_obj_loop) {
   VZ_BEGIN(shake_obj_loop);
   for (; rA11; --rA11) {
-    nudge(me().pshake_obj, static_cast<i16>(rA9), static_cast<i16>(rA9 >> 16));
+    rA10 = static_cast<u32>(dx_within_edges(me().pshake_obj, static_cast<i16>(rA9)));
+    nudge(me().pshake_obj, static_cast<i32>(rA10), static_cast<i16>(rA9 >> 16));
     VZ_SLEEP(stack_word(rA13, 0));
-    nudge(me().pshake_obj, -static_cast<i16>(rA9), -static_cast<i16>(rA9 >> 16));
+    nudge(me().pshake_obj, -static_cast<i32>(rA10), -static_cast<i16>(rA9 >> 16));
     VZ_SLEEP(stack_word(rA13, 0));
   }
   pop();

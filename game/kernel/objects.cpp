@@ -1,7 +1,10 @@
 #include "game/kernel/objects.h"
 
+#include <algorithm>
+
 #include "game/data/vars.h"
 #include "game/kernel/background.h"
+#include "game/kernel/edges.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
 #include "source/machine/code.h"
@@ -52,19 +55,38 @@ inline bool before(const DispObj& a, const DispObj& b) {
   return a.ozval < b.ozval || (a.ozval == b.ozval && a.oyval < b.oyval);
 }
 
+}  // namespace
+
+bool edge_limits(u32 o, i32& left, i32& right) {
+  if (!o || f_inchoose.get() || (o != p1_obj.get() && o != p2_obj.get())) return false;
+  if (obj(o).oflags2 & kNoEdge) return false;
+  left = left_edge.get() + 58;
+  right = right_edge.get() + 351;
+  return true;
+}
+
+i32 dx_within_edges(u32 o, i32 dx) {
+  i32 left = 0, right = 0;
+  if (!edge_limits(o, left, right)) return dx;
+  const i32 x = obj_x(obj(o));
+  if (dx < 0) return std::min(0, std::max(dx, left - x));
+  if (dx > 0) return std::max(0, std::min(dx, right - x));
+  return 0;
+}
+
+namespace {
+
 // Whole-pixel clamp of one fighter to the arena, then its gravity.
 void clamp_fighter(u32 o) {
   if (!o) return;
   DispObj& f = obj(o);
-  if (!f_inchoose.get()) {
-    i32 left = left_edge.get() + 58;
-    i32 right = right_edge.get() + 351;
+  i32 left = 0, right = 0;
+  if (edge_limits(o, left, right)) {
     i32 x = obj_x(f);
-    bool edged = !(f.oflags2 & kNoEdge);
-    if (x <= left && edged) {
+    if (x <= left) {
       set_obj_x(f, left);
       if (f.oxvel <= 0) f.oxvel = 0;
-    } else if (x >= right && edged) {
+    } else if (x >= right) {
       set_obj_x(f, right);
       if (f.oxvel >= 0) f.oxvel = 0;
     }

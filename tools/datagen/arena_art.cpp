@@ -460,12 +460,14 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
       palette_of.push_back(int(k));
     }
   // The scenes' scenery follows all their tiles (tools/datagen/scenery_content.h).
+  std::vector<int> anchor_y(pics.size(), 0);
   for (size_t k = 0; k < scenes.size(); ++k)
     for (const SceneryImage& im : scenery_images(content::scenery::set_of_scene(ac::kScenes[scenes[k]].name))) {
       Pic p(im.width, im.height);
       p.t = im.texels;
       pics.push_back(std::move(p));
       palette_of.push_back(int(k));
+      anchor_y.push_back(im.anchor_y);
     }
   mf::ResidentArt art{};
   mf::resident_art(id, art);
@@ -485,7 +487,10 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
     u32le(block, osag);
     block.push_back(uint8_t(pics[i].w));
     block.push_back(uint8_t(pics[i].h));
-    for (int k = 0; k < 4; ++k) block.push_back(0);  // anchors: blocks are placed by their corner
+    // Anchors: x 0, y the rows above the point (blocks are placed by their corner).
+    for (int k = 0; k < 2; ++k) block.push_back(0);
+    block.push_back(uint8_t(anchor_y[i] & 0xFF));
+    block.push_back(uint8_t(anchor_y[i] >> 8 & 0xFF));
     block.push_back(uint8_t(palette_of[i]));
     block.push_back(0);
   }

@@ -433,15 +433,17 @@ void draw(Pen& p, Pic pic, int f, int frames) {
     }
     case Pic::saw_a:
     case Pic::saw_b: {
+      // A blade at the top of a tall picture turns on a post that runs down to its foot.
       const bool b = pic == Pic::saw_b;
       const double turn = 2 * kPi * f / frames / (b ? 12 : 16);
-      const int r = W / 2 - 2;
-      c.disc(W / 2, H / 2, r - 4, b ? kSteel : kLightGrey);
-      p.teeth(W / 2, H / 2, r, b ? 12 : 16, turn, b ? kDarkSteel : kGrey);
-      c.disc(W / 2, H / 2, 5, kDarkGrey);
-      c.disc(W / 2, H / 2, 2, kBlack);
+      const int r = W / 2 - 2, cy = std::min(H / 2, W / 2);
+      if (!b && H > W) c.rect(W / 2 - 3, cy, 6, H - cy, kDarkGrey);
+      c.disc(W / 2, cy, r - 4, b ? kSteel : kLightGrey);
+      p.teeth(W / 2, cy, r, b ? 12 : 16, turn, b ? kDarkSteel : kGrey);
+      c.disc(W / 2, cy, 5, kDarkGrey);
+      c.disc(W / 2, cy, 2, kBlack);
       c.disc(W / 2 + int(std::lround((r - 9) * std::cos(turn * 8))),
-             H / 2 + int(std::lround((r - 9) * std::sin(turn * 8))), 2, kDarkRed);
+             cy + int(std::lround((r - 9) * std::sin(turn * 8))), 2, kDarkRed);
       break;
     }
     case Pic::lava_splash: {
@@ -525,7 +527,8 @@ std::vector<SceneryImage> strip_images(const sc::Strip& strip) {
   for (int f = 0; f < strip.frames; ++f) {
     Pen p(strip.width, strip.height);
     draw(p, strip.pic, f, strip.frames);
-    SceneryImage im{strip.width, strip.height, std::vector<uint8_t>(size_t(strip.width) * strip.height)};
+    SceneryImage im{strip.width, strip.height, std::vector<uint8_t>(size_t(strip.width) * strip.height),
+                    strip.stands ? strip.height : 0};
     for (int y = 0; y < strip.height; ++y)
       for (int x = 0; x < strip.width; ++x) {
         const uint8_t ink = p.c.at(x, y);

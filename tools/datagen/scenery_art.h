@@ -17,6 +17,7 @@ inline constexpr int kSceneryColours = 32;
 struct SceneryImage {
   int width, height;
   std::vector<uint8_t> texels;  // row by row; 0 transparent, else kSceneryFirstColour + ink
+  int anchor_y = 0;             // rows of the picture above its object's point
 };
 
 // The frames of a set in header order.

@@ -32,6 +32,7 @@ struct Strip {
   Pic pic;
   uint8_t width, height;
   uint8_t frames;
+  bool stands = false;  // anchored at its bottom: drawn standing up from its object's point
 };
 
 // Scenery sets: one per scenery routine, plus the sets that only carry art for stage effects
@@ -78,7 +79,8 @@ inline constexpr Strip kPlane[] = {{Pic::cloud_a, 64, 32, 4}, {Pic::cloud_b, 64,
 inline constexpr Strip kBridge2[] = {{Pic::waterfall, 32, 64, 7}, {Pic::wheel, 32, 32, 7}};
 inline constexpr Strip kBank[] = {{Pic::ceiling_row, 64, 32, 1}, {Pic::ceiling_left, 32, 32, 1},
                                   {Pic::ceiling_right, 32, 32, 1}};
-inline constexpr Strip kPit[] = {{Pic::saw_a, 48, 48, 6}, {Pic::saw_b, 48, 48, 6},
+// The saws stand on their posts: the camera stops with their point near the screen's bottom.
+inline constexpr Strip kPit[] = {{Pic::saw_a, 48, 64, 6, true}, {Pic::saw_b, 48, 64, 6, true},
                                  {Pic::spikes, 64, 32, 1}};
 // The pool's splash (eight frames) and the remains (five frames, then six).
 inline constexpr Strip kPool[] = {{Pic::pool_splash, 64, 64, 8}, {Pic::pool_remains, 48, 24, 11}};

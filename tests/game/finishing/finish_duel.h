@@ -4,16 +4,45 @@
 #pragma once
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "game/data/vars.h"
 #include "game/kernel/round.h"
+#include "game/kernel/sound_req.h"
 #include "source/machine/host.h"
+#include "source/machine/image.h"
+#include "source/machine/memory.h"
+#include "tests/support/machine_test.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
 
 namespace vz::test {
+
+// The fake host in the mode where loads move banks: the finishing art's reload records itself as
+// the fake host does, then sets the listed base-table entries ("apIDBase", "apCodeBase") as a
+// real reload into another part of the heap does. Install it with set_host.
+class MovingBasesHost : public FakeHost {
+ public:
+  struct BaseMove {
+    const char* table;
+    u32 slot;
+    u32 to;
+  };
+  std::vector<BaseMove> load_moves;
+
+  void LoadGrimtides() override {
+    FakeHost::LoadGrimtides();
+    for (const BaseMove& m : load_moves) {
+      const GameSym* t = image_find(m.table);
+      if (!t || (m.slot + 1) * 4 > t->size())
+        throw std::runtime_error(std::string("the program has no base ") + m.table + "[" + std::to_string(m.slot) + "]");
+      wr32(t->addr() + 4 * m.slot, m.to);
+    }
+  }
+};
 
 class FinishDuel : public DuelTest {
  protected:

@@ -16,6 +16,7 @@
 #include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
+#include "source/loaders/tables.h"
 #include "source/machine/host.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
@@ -155,6 +156,46 @@ TEST_F(FinishFrame, ReloadShowsEveryObjectAgainAndKeepsRegisters) {
   EXPECT_EQ(rA13, p(0));
   for (u32 i = 0; i < 2; ++i) {
     EXPECT_EQ(proc(p(i)).pa9, 0x1234u + i);
+    EXPECT_EQ(od(i).osag, 0x7777u) << "fighter " << i << " still shows the old art";
+  }
+}
+
+// A reload that puts both fighters' code and art elsewhere (non-zero bases that move): each saved
+// animation pointer follows its own fighter's code, every object shows the art at its new place.
+TEST_F(FinishFrame, ReloadRebasesOnBasesTheLoadMoves) {
+  test::MovingBasesHost moving;
+  set_host(&moving);
+  fighter_ids.set(3, 9);
+  const u32 bank[2] = {static_cast<u32>(id_table.get(3)), static_cast<u32>(id_table.get(5))};
+  ASSERT_NE(bank[0], bank[1]);
+  const u32 old_base[2] = {0x40000, 0x48000}, new_base[2] = {0x64000, 0x52000};
+  const u32 script_at[2] = {0x124, 0x3A8};
+  for (u32 i = 0; i < 2; ++i) {
+    loaders::apCodeBase.set(bank[i], old_base[i]);
+    as(i);
+    rA0 = stance_;
+    ani2();
+    proc(p(i)).pa9 = old_base[i] + script_at[i];
+  }
+  // The new art: the same frame at the same offset of a bank at another place, another image.
+  const u32 old_art = apIDBase.get(3);
+  test::ArtBank moved(false, 3, 0x1000);
+  ASSERT_EQ(moved.numbered(1), stance_);
+  wr32(moved.header(stance_), 0x7777);
+  apIDBase.set(3, old_art);
+  moving.load_moves = {{"apIDBase", 3, moved.base()},
+                       {"apCodeBase", bank[0], new_base[0]},
+                       {"apCodeBase", bank[1], new_base[1]}};
+  as(0);
+  rA9 = 0x99, rA12 = 0xCC;
+  rA1 = kFinishGrimtide;
+  call(a_init_death_blow);
+  set_host(&fake_host);
+  EXPECT_EQ(std::count(moving.calls.begin(), moving.calls.end(), "LoadGrimtides 3 5 0"), 1);
+  EXPECT_EQ(rA9, 0x99u);
+  EXPECT_EQ(rA12, 0xCCu);
+  for (u32 i = 0; i < 2; ++i) {
+    EXPECT_EQ(proc(p(i)).pa9, new_base[i] + script_at[i]) << "fighter " << i;
     EXPECT_EQ(od(i).osag, 0x7777u) << "fighter " << i << " still shows the old art";
   }
 }

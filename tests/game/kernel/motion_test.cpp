@@ -2,6 +2,7 @@
 // shaking an object in place, line-ups.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -282,6 +283,38 @@ TEST_F(Motion, ShakeA8UpKeepsItsStateOnTheProcessStack) {
                                              "0,0", out, out, "0,0", "0,0", "0,0"};
     EXPECT_EQ(moves, expect) << std::hex << c.offset;
     EXPECT_EQ(notes, std::vector<std::string>{"back 13 153 170 187"}) << std::hex << c.offset;
+  }
+}
+
+// A fighter shaken against an arena limit swings only as far as the display pass lets him and
+// ends where he started; without the limit (no-edge, away from it) he swings the whole way.
+TEST_F(Motion, ShakeAtAnArenaLimitEndsWhereItStarted) {
+  struct Case { const char* what; u32 offset; i32 x; bool no_edge; i32 swing; };
+  const i32 left = 58, right = 351;  // the display pass's limits with both arena edges at 0
+  const Case cases[] = {
+      {"into the left limit", 0x0000FFFC, left, false, 0},
+      {"into the right limit", 0x00000005, right, false, 0},
+      {"partly into the left limit", 0x0000FFFA, left + 2, false, -2},
+      {"away from the left limit", 0x00000004, left, false, 4},
+      {"no-edge at the left limit", 0x0000FFFC, left, true, -4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset_duel();
+    notes.clear();
+    set_obj_x(od(0), c.x);
+    if (c.no_edge) od(0).oflags2 |= kNoEdge;
+    flight_args = {c.offset, 0, 0, 0, 0, 0};
+    run_at(0, a_mt_shake);
+    i32 widest = 0;
+    for (int i = 0; i < 20 && notes.empty(); ++i) {
+      frame();
+      const i32 d = obj_x(od(0)) - c.x;
+      if (std::abs(d) > std::abs(widest)) widest = d;
+    }
+    EXPECT_EQ(widest, c.swing);
+    EXPECT_EQ(obj_x(od(0)), c.x);
+    EXPECT_EQ(notes, std::vector<std::string>{"back 13 153 170 187"});
   }
 }
 

@@ -109,3 +109,33 @@ TEST(SceneryArt, TheArenaPalettesCarryTheSceneryColours) {
 }
 
 }  // namespace
+
+// The pit's camera stops with the saws' point 285 world rows below its top, drawn at 0.85 height
+// (row 242 of a 240-row screen): the saws stand up from that point, so their blades show.
+TEST(SceneryArt, ThePitSawsStandInViewWhenThePitCameraStops) {
+  constexpr int kScreenRows = 240;
+  const int point = int((285 * 0xD999) >> 16);
+  int checked = 0;
+  std::set<int> files;
+  for (int n = 0; n < mf::kBackgrounds; ++n) {
+    const int id = mf::kBgDatTable[size_t(n)];
+    if (!files.insert(id).second) continue;
+    const std::vector<int> scenes = background_file_scenes(id);
+    for (int scene : scenes) {
+      if (sc::set_of_scene(ac::kScenes[size_t(scene)].name) != sc::Set::pit) continue;
+      const std::vector<uint8_t> block = arena_resident_block(id, mf::file_kind(id) != mf::BgKind::floorless);
+      for (sc::Pic saw : {sc::Pic::saw_a, sc::Pic::saw_b})
+        for (int f = 0; f < 6; ++f) {
+          const size_t h = sc::header_offset(sc::Set::pit, saw, f);
+          const int width = block[h + 4], height = block[h + 5];
+          const int yoff = int16_t(block[h + 8] | block[h + 9] << 8);
+          const int top = point - yoff;
+          EXPECT_GE(top, 0) << "frame " << f;
+          EXPECT_LE(top + width, kScreenRows) << "frame " << f << ": the blade below the screen";
+          EXPECT_GE(top + height, kScreenRows - 4) << "frame " << f << ": the saw floats";
+          ++checked;
+        }
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
