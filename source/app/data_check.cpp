@@ -262,7 +262,7 @@ void draw_throw(Check& c, const std::string& name, u32 thrower, u32 victim) {
       c.fail(what + ": the thrown frame is not placed on the thrower");
       continue;
     }
-    const int ax = 60 + 100 * int(k), ay = 170;
+    const int ax = 80 + 95 * int(k), ay = 40;  // anchors high: the figures hang below them
     c.draw_anchored(what + " thrower", held[k].frame, 0, ax, ay);
     c.draw_anchored(what + " thrown", thrown[k].frame, 1, ax + i16(thrown[k].place & 0xFFFF),
                     ay + i16(thrown[k].place >> 16));
