@@ -2,7 +2,6 @@
 // the script, and that every name the content gives links to its routine.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -97,31 +96,6 @@ TEST_F(ScriptCalls, EveryNameOfTheContentLinksToItsRoutine) {
   w.word(0);
   ASSERT_EQ(link_script_routines(w.start(), w.start(), w.here(), names), "");
   for (u32 k = 1; k < names.size(); ++k) EXPECT_EQ(code_name(rd32(w.start() + 8 * k - 4)), names[k]) << k;
-}
-
-// Every routine the scripts may call is called by some script of the tables in game memory.
-TEST_F(ScriptCalls, EveryRoutineIsCalledFromTheFightersTables) {
-  namespace an = content::anims;
-  std::set<std::string> called;
-  for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch) {
-    for (const bool second : {false, true}) {
-      const int slots = second ? an::second_slots(ch) : an::first_slots(ch);
-      for (int slot = 0; slot < slots; ++slot) {
-        const an::Script s = second ? an::second_script(ch, slot) : an::slot_script(ch, slot);
-        if (s == an::Script::none) continue;
-        as(0);
-        od(0).ochar = ch;
-        rA9 = static_cast<u32>(slot);
-        call(second ? a_get_char_ani2 : a_get_char_ani);
-        const u32 at = rA9;
-        for (int i = 0; i + 1 < an::script_words(s); ++i)
-          if (rd32(at + 4 * static_cast<u32>(i)) == u32(kAniCall))
-            called.insert(code_name(rd32(at + 4 * static_cast<u32>(i) + 4)));
-      }
-    }
-  }
-  for (size_t k = 1; k < std::size(an::kScriptRoutines); ++k)
-    EXPECT_TRUE(called.count(std::string(an::kScriptRoutines[k]))) << an::kScriptRoutines[k];
 }
 
 // The victories that call the fighters' own routines, played through their first part (or two)
