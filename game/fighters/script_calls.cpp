@@ -24,9 +24,11 @@ void move_object(u32 o, i32 dx, i32 dy) {
 }
 }  // namespace
 
+// The slave the script's command 11 just made sits in the process's slave cell (the command
+// leaves no register naming it), so that is the one moved.
 VZ_ROUTINE(slave_to_hand) {
   VZ_BEGIN(slave_to_hand);
-  move_object(rA10, -26, -37);
+  move_object(fighter(rA13).pslave, -26, -37);
   VZ_END;
 }
 

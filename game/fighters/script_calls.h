@@ -6,7 +6,7 @@
 
 namespace vz {
 
-VZ_DECLARE(slave_to_hand);      // the slave just made (rA10) moved to the hand: (-26, -37)
+VZ_DECLARE(slave_to_hand);      // the slave just made moved to the hand: (-26, -37)
 VZ_DECLARE(triple_sound_2);     // sound 2 of the common table
 VZ_DECLARE(anirate_6_count_0);  // animation rate 6, the frame counter cleared
 VZ_DECLARE(count_8_to_1);       // the second counter (move cell 8) set to 1

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/fighters/anitabs.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/text.h"
@@ -58,6 +59,7 @@ class Check {
   }
 
   u16* surface() { return render::surface_of(window::SysMemDC); }
+  void clear() { render::MyClearSysMemDC(surface(), kBackdrop); }
 
   // Draws the frame whose header is at `hdr` with its top-left corner at (x, y) for `player`.
   bool draw(const std::string& what, u32 hdr, u32 shape, int player, int x, int y) {
@@ -94,6 +96,16 @@ class Check {
       return false;
     }
     return true;
+  }
+
+  // Draws frame word `ref` with its anchor at (ax, ay), as the game places an object.
+  bool draw_anchored(const std::string& what, u32 ref, int player, int ax, int ay) {
+    const u32 hdr = frame_header_addr(ref);
+    if (!is_header(hdr)) {
+      fail(what + ": no frame header");
+      return false;
+    }
+    return draw(what, hdr, ref, player, ax - rd16s(hdr + 6), ay - rd16s(hdr + 8));
   }
 
   // Every frame of a decoded bank, laid out left to right in rows, on a cleared surface again once
@@ -208,6 +220,55 @@ class Check {
   u32 obj_ = 0;
 };
 
+// The frame words of part `part` (from 1) of the script at `at`, each with the placing offset
+// (dx low, dy high) of the command 10 before it, or 0. Stops at a jump.
+struct PlacedFrame {
+  u32 frame, place;
+};
+std::vector<PlacedFrame> part_frames(u32 at, int part) {
+  std::vector<PlacedFrame> out;
+  u32 place = 0;
+  for (int words = 0; words < 64 && part > 0; ++words) {
+    const u32 w = rd32(at);
+    at += 4;
+    if (w == 0) {
+      --part;
+      continue;
+    }
+    if (w == kAniJump) break;
+    if (w > kAniLastCommand) {
+      if (part == 1) out.push_back({w, place});
+      place = 0;
+      continue;
+    }
+    if (w == kAniSladd) place = rd32(at);
+    at += ani_operand_bytes(w);
+  }
+  return out;
+}
+
+// The thrower's paired frames (his grab's second part) with the next fighter's thrown-by frames
+// placed on him as the throw places them, three pairs across the screen.
+constexpr u32 kAniGrab = 35, kAniThrownBy = 38;
+void draw_throw(Check& c, const std::string& name, u32 thrower, u32 victim) {
+  constexpr u16 kLongTable = 80;  // the bosses' short tables: they throw with their own moves
+  if (character_anitab_slots1.get(thrower) != kLongTable || character_anitab_slots1.get(victim) != kLongTable) return;
+  const std::vector<PlacedFrame> held = part_frames(rd32(character_anitabs1.get(thrower) + 4 * kAniGrab), 2);
+  const std::vector<PlacedFrame> thrown = part_frames(rd32(character_anitabs1.get(victim) + 4 * kAniThrownBy), 1);
+  if (held.empty() || thrown.empty()) return c.fail(name + " throw: no paired frames");
+  for (size_t k = 0; k < 3 && k < held.size() && k < thrown.size(); ++k) {
+    const std::string what = name + " throw frame " + std::to_string(k);
+    if (thrown[k].place == 0) {
+      c.fail(what + ": the thrown frame is not placed on the thrower");
+      continue;
+    }
+    const int ax = 80 + 95 * int(k), ay = 40;  // anchors high: the figures hang below them
+    c.draw_anchored(what + " thrower", held[k].frame, 0, ax, ay);
+    c.draw_anchored(what + " thrown", thrown[k].frame, 1, ax + i16(thrown[k].place & 0xFFFF),
+                    ay + i16(thrown[k].place >> 16));
+  }
+}
+
 int character_of_bank(int bank) {
   for (int id = 0; id < mf::kCharacters; ++id) {
     if (mf::kIdTable[size_t(id)] == bank) return id;
@@ -231,7 +292,7 @@ void check_sound_files(Check& c) {
 }
 
 int data_check_screens() {
-  return data::kArtSlotCount * 4 + 3 + 3 + (data::kFileSound - data::kFileEnding) + mf::kBackgrounds;
+  return data::kArtSlotCount * 5 + 3 + 3 + (data::kFileSound - data::kFileEnding) + mf::kBackgrounds;
 }
 
 }  // namespace
@@ -258,6 +319,11 @@ int run_data_check(int hold) {
       if (mf::kIdTable[ch] == bank)
         for (const std::string& fault : check_character_scripts(ch)) c.fail(name + ": " + fault);
     c.show();
+    // A throw of the next fighter by this one, on the same loaded banks.
+    c.clear();
+    const int thrower = character_of_bank(bank), victim = character_of_bank(bank % data::kArtSlotCount + 1);
+    if (thrower >= 0 && victim >= 0) draw_throw(c, name, u32(thrower), u32(victim));
+    c.show();
     // The four-fighter path (bq art).
     c.new_screen();
     fighter_ids.set(1, -1);
@@ -277,7 +343,7 @@ int run_data_check(int hold) {
     loaders::LoadVSFighter();
     c.draw_decoded(name + " versus", mf::decoded_bank(mf::kVsTable[size_t(bank)]), mf::kVersusArt, 0);
     c.show();
-    screens += 4;
+    screens += 5;
   }
   // Select and options art, and the screens' resident art.
   c.new_screen();

@@ -243,12 +243,20 @@ enum class Script : int {
   special_gun,
   special_lightning,
   special_flurry,
+  // The victories whose first part calls the fighters' own routines (after two standing frames,
+  // which the code measures): Morv's shot made in his hand, Vaelis's rate and counters, the
+  // robots' flicker, Xerin Morl's voice, Nessara's fan held out before her.
+  morv_victory,
+  vaelis_victory,
+  robo_victory,
+  xerin_victory,
+  nessara_victory,
   // Effects that play a fighter's pictures: a glob's flight and splash (a raining drop flies in
   // the second part and splashes in the third), and the freeze burst (played to its end).
   glob,
   freeze_burst,
 };
-inline constexpr int kScripts = 129;
+inline constexpr int kScripts = 134;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -288,6 +296,13 @@ inline constexpr uint32_t kSlaveCommand = 11, kSlaveStepCommand = 12;
 // A special move's own picture: kPic - p shows picture p (move_art_content.h) of the owner's bank.
 inline constexpr int8_t kPic = -50;
 static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
+// The call operand item of the routine named `name` (kScriptRoutines); an unknown name does
+// not compile.
+constexpr int8_t call_of(std::string_view name) {
+  for (size_t k = 1; k < std::size(kScriptRoutines); ++k)
+    if (kScriptRoutines[k] == name) return int8_t(kCall - int(k));
+  throw "no script routine of that name";
+}
 inline constexpr int kMaxScriptItems = 24;
 struct ScriptDef {
   std::array<int8_t, kMaxScriptItems> items;
@@ -464,7 +479,28 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::victory_juggle: {
       constexpr int8_t S = kSlaveStep;
       return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::grenade_a), p(P::victory), E, S,
-                 q(Pc::grenade_b), p(P::uppercut), S, q(Pc::grenade_a), p(P::victory), E, p(P::victory));
+                 q(Pc::grenade_b), kCallOn, call_of("triple_sound_2"), p(P::uppercut), S, q(Pc::grenade_a),
+                 p(P::victory), E, p(P::victory));
+    }
+    // The slave is made where the fighter stands and the call puts it in place.
+    case Script::morv_victory:
+      return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::shot_a), kCallOn, call_of("slave_to_hand"),
+                 p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
+    case Script::nessara_victory:
+      return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::fan_a), kCallOn, call_of("slave_to_front"),
+                 p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
+    case Script::vaelis_victory:
+      return def(false, p(P::block_raise), p(P::victory), kCallOn, call_of("anirate_6_count_0"), p(P::victory), E,
+                 kCallOn, call_of("count_8_to_1"), p(P::uppercut), p(P::victory), E, p(P::victory));
+    case Script::xerin_victory:
+      return def(false, p(P::block_raise), p(P::victory), kCallOn, call_of("ochar_sound_5"), p(P::victory), E,
+                 p(P::uppercut), p(P::victory), E, p(P::victory));
+    // Each flicker step skips its frame and the restoring call (three words) while its count runs.
+    case Script::robo_victory: {
+      constexpr int8_t F = kCallOn;
+      const int8_t step = call_of("flicker_step"), restore = call_of("flicker_restore");
+      return def(false, p(P::block_raise), p(P::victory), F, step, p(P::victory), F, restore, p(P::uppercut), F, step,
+                 p(P::victory), F, restore, p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
     }
     case Script::skull: {
       const int8_t A = q(Pc::skull_a), B = q(Pc::skull_b);
@@ -784,7 +820,17 @@ constexpr Script slot_script_of(int ch, int slot) {
     return Script::thrown;
   if (slot == 40 && owner == 24) return Script::flip;  // his leap out of the arena
   if (slot == 36 && owner == 5) return slot_script_of(ch, 35);
-  if (slot == 13 && owner == 5) return Script::victory_juggle;
+  if (slot == 13) {
+    switch (owner) {
+      case 2: return Script::morv_victory;
+      case 5: return Script::victory_juggle;
+      case 6: return Script::vaelis_victory;
+      case 7: return Script::robo_victory;
+      case 12: return Script::xerin_victory;
+      case 15: return Script::nessara_victory;
+      default: break;
+    }
+  }
   // A boss lifted off the floor takes a slot of his own short table.
   if (is_boss(owner) && slot == 39) return Script::lifted;
   if (is_old_version(owner)) {

@@ -137,9 +137,11 @@ TEST_F(Anitabs, EveryScriptPassesTheScriptCheck) {
 }
 
 // A script that calls a routine by name calls that routine, in every set and table that plays
-// it: the name became its code address when the tables were written.
+// it: the name became its code address when the tables were written. Every routine the scripts
+// may call is called by some fighter's script.
 TEST_F(Anitabs, EveryCallOfARoutineByNameIsLinkedToIt) {
   u32 calls = 0;
+  std::set<std::string_view> called;
   for (i16 ch = 0; ch < static_cast<i16>(kCharacters); ++ch) {
     for (const bool second : {false, true}) {
       const int slots = second ? an::second_slots(ch) : an::first_slots(ch);
@@ -154,12 +156,15 @@ TEST_F(Anitabs, EveryCallOfARoutineByNameIsLinkedToIt) {
           EXPECT_EQ(rd32(at + 4 * static_cast<u32>(i)), u32(kAniCall));
           const std::string_view name = an::kScriptRoutines[size_t(an::kCall - d.items[size_t(i) + 1])];
           EXPECT_EQ(code_name(rd32(at + 4 * static_cast<u32>(i + 1))), name);
+          called.insert(name);
           ++calls;
         }
       }
     }
   }
   EXPECT_GT(calls, 0u);
+  for (size_t k = 1; k < std::size(an::kScriptRoutines); ++k)
+    EXPECT_TRUE(called.count(an::kScriptRoutines[k])) << an::kScriptRoutines[k] << " is called by no script";
 }
 
 TEST_F(Anitabs, AnIdOrSlotPastTheTablesOrAnEmptySlotStopsNamingThem) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/anitabs.h"
 #include "game/fighters/script_calls.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
@@ -12,6 +13,7 @@
 #include "game/kernel/script_check.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/generated_bank.h"
 #include "tools/datagen/anim_content.h"
 
 namespace vz {
@@ -26,26 +28,29 @@ class ScriptCalls : public test::DuelTest {
   }
 };
 
+// Both move the slave in the process's slave cell and nothing else: rA10, which scripts leave
+// holding whatever their caller put there, names fighter 0 himself here.
 TEST_F(ScriptCalls, TheSlaveMovesFollowTheObjectsFacing) {
   struct Case {
     const CodePoint* routine;
-    bool in_slave_cell;  // else in rA10
     bool mirrored;
     i32 dx, dy;
   } const cases[] = {
-      {&a_slave_to_hand, false, false, -26, -37}, {&a_slave_to_hand, false, true, 26, -37},
-      {&a_slave_to_front, true, false, 72, 32},   {&a_slave_to_front, true, true, -72, 32},
+      {&a_slave_to_hand, false, -26, -37}, {&a_slave_to_hand, true, 26, -37},
+      {&a_slave_to_front, false, 72, 32},  {&a_slave_to_front, true, -72, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.routine->routine) + (c.mirrored ? " mirrored" : ""));
     reset_duel();
     od(1).oflags = c.mirrored ? kFlipX : 0;
-    const i32 x = obj_x(od(1)), y = obj_y(od(1));
-    fd(0).pslave = c.in_slave_cell ? o(1) : 0;
-    rA10 = c.in_slave_cell ? 0 : o(1);
+    const i32 x = obj_x(od(1)), y = obj_y(od(1)), x0 = obj_x(od(0)), y0 = obj_y(od(0));
+    fd(0).pslave = o(1);
+    rA10 = o(0);
     call_as_0(*c.routine);
     EXPECT_EQ(obj_x(od(1)), x + c.dx);
     EXPECT_EQ(obj_y(od(1)), y + c.dy);
+    EXPECT_EQ(obj_x(od(0)), x0);
+    EXPECT_EQ(obj_y(od(0)), y0);
   }
 }
 
@@ -91,6 +96,96 @@ TEST_F(ScriptCalls, EveryNameOfTheContentLinksToItsRoutine) {
   w.word(0);
   ASSERT_EQ(link_script_routines(w.start(), w.start(), w.here(), names), "");
   for (u32 k = 1; k < names.size(); ++k) EXPECT_EQ(code_name(rd32(w.start() + 8 * k - 4)), names[k]) << k;
+}
+
+// The victories that call the fighters' own routines, played through their first part (or two)
+// by the real interpreter on the generated art: what each call leaves behind.
+class ScriptCallVictories : public ScriptCalls {
+ protected:
+  // Plays `parts` parts of the victory of `ch` on fighter 0 (facing `mirrored`).
+  static void play_victory(i16 ch, int parts, bool mirrored = false) {
+    test::load_generated_bank(data::manifest::kIdTable[size_t(ch)]);
+    as(0);
+    od(0).ochar = ch;
+    od(0).oflags = mirrored ? kFlipX : 0;
+    rA9 = 13;
+    call(a_get_char_ani);
+    for (int steps = 0; parts > 0 && steps < 40; ++steps) {
+      do_next_a9_frame();
+      if (rZ) --parts;
+    }
+    ASSERT_EQ(parts, 0) << "the victory's parts never ended";
+  }
+};
+
+TEST_F(ScriptCallVictories, TheSlaveMadeByTheScriptIsPutInTheHandOrBeforeHer) {
+  struct Case {
+    i16 ch;
+    bool mirrored;
+    i32 dx, dy;
+  } const cases[] = {{2, false, -26, -37}, {2, true, 26, -37}, {15, false, 72, 32}, {16, true, -72, 32},
+                     {17, false, 72, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.ch) + (c.mirrored ? " mirrored" : ""));
+    reset_duel();
+    fd(0).pslave = 0;
+    play_victory(c.ch, 1, c.mirrored);
+    const u32 slave = fd(0).pslave;
+    ASSERT_NE(slave, 0u);
+    EXPECT_NE(obj(slave).oshape, od(0).oshape) << "the slave shows its own picture";
+    EXPECT_EQ(obj_x(obj(slave)), obj_x(od(0)) + c.dx);
+    EXPECT_EQ(obj_y(obj(slave)), obj_y(od(0)) + c.dy);
+  }
+}
+
+TEST_F(ScriptCallVictories, VaelisSetsHerRateAndCounters) {
+  fd(0).panirate = 2;
+  fd(0).pscratch = 7;
+  fd(0).pcell8 = 0;
+  play_victory(6, 1);
+  EXPECT_EQ(+fd(0).panirate, 6);
+  EXPECT_EQ(+fd(0).pscratch, 0);
+  EXPECT_EQ(+fd(0).pcell8, 0u) << "set by her second part only";
+  do {
+    do_next_a9_frame();
+  } while (!rZ);
+  EXPECT_EQ(+fd(0).pcell8, 1u);
+}
+
+// The robots' victory flickers: with its count at 1 its first flicker step shows the flickering
+// frame in palette 0x1A, the next restores the palette; with a longer count both are skipped.
+TEST_F(ScriptCallVictories, TheRobotsFlickerWhenTheirCountRunsOut) {
+  for (const i16 ch : {7, 8, 14}) {
+    for (const i16 count : {1, 3}) {
+      SCOPED_TRACE(std::to_string(ch) + " count " + std::to_string(count));
+      reset_duel();
+      test::load_generated_bank(data::manifest::kIdTable[size_t(ch)]);
+      as(0);
+      od(0).ochar = ch;
+      fd(0).pscratch = count;
+      rA9 = 13;
+      call(a_get_char_ani);
+      // The words after the first call: its operand, the flickering frame, the restoring call
+      // (two words), the frame after them.
+      u32 call_at = rA9;
+      while (rd32(call_at) != u32(kAniCall)) call_at += 4;
+      const u32 flickering = rd32(call_at + 8), after = rd32(call_at + 20);
+      ASSERT_NE(flickering, after);
+      do_next_a9_frame();  // the fist raised, then up
+      do_next_a9_frame();
+      do_next_a9_frame();
+      EXPECT_EQ(od(0).oshape, count == 1 ? flickering : after);
+      EXPECT_EQ((fd(0).pflags & kFlagPalSwapped) != 0, count == 1);
+      do_next_a9_frame();
+      EXPECT_EQ(fd(0).pflags & kFlagPalSwapped, 0);
+      if (count == 1) {
+        EXPECT_EQ(od(0).oshape, after);
+        EXPECT_EQ(+fd(0).panirate, 3);
+      } else {
+        EXPECT_EQ(+fd(0).pscratch, count - 2) << "each step counts once";
+      }
+    }
+  }
 }
 
 }  // namespace
