@@ -188,5 +188,22 @@ TEST_F(ScriptCallVictories, TheRobotsFlickerWhenTheirCountRunsOut) {
   }
 }
 
+// Zavivar's finishing move plays his grab object's animations (second table 27 to 29) to their
+// end words: on his own tables, which are the ninjas' set, each must end, or the move waits for
+// ever with his tongue out.
+TEST_F(ScriptCalls, ZavivarsGrabAnimationsEndOnHisOwnTables) {
+  test::load_generated_bank(data::manifest::kIdTable[19]);
+  for (u32 entry : {27u, 28u, 29u}) {
+    SCOPED_TRACE("entry " + std::to_string(entry));
+    as(0);
+    od(0).ochar = 19;
+    rA9 = entry;
+    get_char_ani2();
+    int steps = 0;
+    for (rZ = 0; !rZ && steps < 64; ++steps) do_next_a9_frame();
+    EXPECT_TRUE(rZ) << "no end word in 64 frames";
+  }
+}
+
 }  // namespace
 }  // namespace vz

@@ -105,7 +105,7 @@ u32 scene_ticks() {
 // story 0 again.
 TEST_F(AttractLoop, TheCycleShowsItsStagesInTurnWithTheirTimes) {
   watch();
-  run(9700 + 2 * (scene_ticks() + 300));
+  run(9370 + 2 * (scene_ticks() + 300));
   std::string order;
   for (const Stage& s : stages) order += s.what + " ";
   ASSERT_EQ(order, "crawl demo scenes bio title crawl demo scenes bio title crawl ");
