@@ -1,6 +1,8 @@
 #include "platform/backend/sdl_session.h"
 
+#include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -40,6 +42,17 @@ void watch_x_connection() {
   ::dlclose(xlib);
 }
 
+// The connection of SDL's X11 video driver, learnt from the first window: a wait sleeps on its
+// socket. SDL's own timed wait asks the window system for events twice before it sleeps and
+// once after, each ask a flush, reads of the socket and a look at the joystick devices.
+struct XConnection {
+  void* display = nullptr;
+  int fd = -1;
+  int (*events_queued)(void*, int) = nullptr;
+};
+XConnection display_link;
+constexpr int kQueuedAfterFlush = 2;
+
 }  // namespace
 
 bool start(std::string* why) {
@@ -77,10 +90,30 @@ void stop() {
   if (!started) return;
   started = false;
   controllers = false;
+  display_link = XConnection{};
   SDL_Quit();
 }
 
 bool running() { return started; }
+
+void window_opened(SDL_Window* window) {
+  if (!started || display_link.display || !window) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
+  void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (!xlib) return;
+  using Queued = int (*)(void*, int);
+  using Number = int (*)(void*);
+  auto queued = reinterpret_cast<Queued>(::dlsym(xlib, "XEventsQueued"));
+  auto number = reinterpret_cast<Number>(::dlsym(xlib, "XConnectionNumber"));
+  ::dlclose(xlib);  // SDL keeps its own hold on the library
+  if (!queued || !number) return;
+  void* display = info.info.x11.display;
+  const int fd = number(display);
+  if (fd >= 0) display_link = XConnection{display, fd, queued};
+}
+
 bool controllers_available() { return controllers; }
 
 int add_listener(Listener listener) {
@@ -112,30 +145,62 @@ std::uint64_t now_us() {
   ::clock_gettime(CLOCK_MONOTONIC, &ts);
   return static_cast<std::uint64_t>(ts.tv_sec) * 1000000u + static_cast<std::uint64_t>(ts.tv_nsec) / 1000u;
 }
-}  // namespace
 
-void poll() {
-  if (!started) return;
-  const std::uint64_t now = now_us();
-  if (now - last_pump >= kPumpGapUs) {
-    SDL_PumpEvents();
-    last_pump = now;
-  } else if (SDL_WasInit(SDL_INIT_JOYSTICK)) {
+// Hands every event SDL holds to the listeners; the number handed.
+int deliver_pending() {
+  int n = 0;
+  SDL_Event e;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    deliver(e);
+    ++n;
+  }
+  return n;
+}
+
+void pump() {
+  SDL_PumpEvents();
+  last_pump = now_us();
+}
+
+// poll(), and the number of events it handed on.
+int take() {
+  if (!started) return 0;
+  if (now_us() - last_pump >= kPumpGapUs) {
+    pump();
+  } else if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) {
+    // Devices coming and going are seen at the next whole ask.
     SDL_JoystickUpdate();
   }
-  SDL_Event e;
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) deliver(e);
+  return deliver_pending();
 }
+}  // namespace
+
+void poll() { take(); }
 
 void wait(unsigned ms) {
   if (!started) return;
-  SDL_Event e;
-  const bool got = SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0;
-  last_pump = now_us();  // the wait asked last
-  if (got) {
-    deliver(e);
-    poll();
+  // With joysticks SDL's wait looks at them every millisecond; without a known display it
+  // knows best how to sleep.
+  if (!display_link.display || (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0)) {
+    SDL_Event e;
+    const bool got = SDL_WaitEventTimeout(&e, static_cast<int>(ms)) != 0;
+    last_pump = now_us();  // the wait asked last
+    if (got) {
+      deliver(e);
+      poll();
+    }
+    return;
   }
+  if (take() > 0) return;
+  // Events the connection has read already (a reply waited for brings them along) wake no
+  // sleep on the socket: they are taken at once.
+  if (display_link.events_queued(display_link.display, kQueuedAfterFlush) == 0) {
+    pollfd p{display_link.fd, POLLIN, 0};
+    // Nothing came: the next look asks the window system anyway, its last ask being old.
+    if (::poll(&p, 1, static_cast<int>(ms)) == 0) return;
+  }
+  pump();
+  deliver_pending();
 }
 
 }  // namespace vz::platform::sdl

@@ -16,6 +16,8 @@ bool start(std::string* why);
 void stop();
 bool running();
 bool controllers_available();
+// A window was opened: waits can sleep on its display connection.
+void window_opened(SDL_Window* window);
 
 using Listener = std::function<void(const SDL_Event&)>;
 int add_listener(Listener listener);

@@ -127,15 +127,15 @@ std::uint32_t pack(std::uint32_t xrgb, const PixelFormat& f) {
   return field(xrgb >> 16 & 0xFF, f.rmask) | field(xrgb >> 8 & 0xFF, f.gmask) | field(xrgb & 0xFF, f.bmask);
 }
 
-// Reads `count` pixels of row y from column x0 on as colours; `index` receives the palette
-// index of palette pixels and -1 otherwise. Columns outside the side are left alone.
+// Reads `count` pixels of row y from column x0 on as colours; `index`, unless null, receives
+// the palette index of palette pixels and -1 otherwise. Columns outside the side are left alone.
 void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count, std::uint32_t* out, int* index) {
   int from = std::max(0, -x0), to = std::min(count, s.width - x0);
   if (s.surf) {
     const std::uint32_t* row = s.surf->px.data() + static_cast<std::ptrdiff_t>(y) * s.surf->width + x0;
     bool indexed = palette_screen();
     for (int i = from; i < to; ++i) {
-      index[i] = indexed ? static_cast<int>(row[i]) : -1;
+      if (index) index[i] = indexed ? static_cast<int>(row[i]) : -1;
       out[i] = indexed ? system_xrgb(static_cast<int>(row[i])) : row[i];
     }
     return;
@@ -150,15 +150,15 @@ void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count
       std::memcpy(&v, p, 2);
       out[i] = table[v];
     }
-    std::fill(index + from, index + to, -1);
+    if (index) std::fill(index + from, index + to, -1);
     return;
   }
   for (int i = from; i < to; ++i) {
     const int x = x0 + i;
-    index[i] = -1;
+    if (index) index[i] = -1;
     switch (b.bits) {
       case 8:
-        index[i] = row[x];
+        if (index) index[i] = row[x];
         out[i] = quad_xrgb(b.colors[row[x]]);
         break;
       case 16: {
@@ -290,7 +290,7 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
       // straight into the window's pixels.
       const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
       std::uint32_t* dst = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.surf->width + x;
-      if (to > from) read_row(s, xrgb, row, sx + from, to - from, dst + from, indexes.data());
+      if (to > from) read_row(s, xrgb, row, sx + from, to - from, dst + from, nullptr);
       continue;
     }
     if (row != loaded) {

@@ -298,6 +298,7 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "platform: cannot open a window: %s\n", SDL_GetError());
       return;
     }
+    platform::sdl::window_opened(n.window);
     if (const auto* icon = dynamic_cast<const Icon*>(w.wc.hIcon)) set_icon(n.window, icon->picture);
     n.renderer = make_renderer(n.window);
     if (n.renderer) {

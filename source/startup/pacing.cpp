@@ -129,7 +129,8 @@ void event_wait(u32 ticks) {
   } else {
     ServiceWindows();
   }
-  win32::Sleep(0);
+  // A frame that slept for its time has let the other threads run; one that is late yields.
+  if (!waited) win32::Sleep(0);
 }
 
 void WindowsBlt() {

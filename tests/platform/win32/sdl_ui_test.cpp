@@ -1,12 +1,17 @@
 // The window layer's SDL2 backend under Xvfb, fed SDL's own events as the X server sends them:
 // a dialog's combo box opens its list by a click and by the keyboard and a key is picked from it; Alt held through a display-mode switch (the window losing and regaining the focus, SDL
-// reporting Alt down again) opens no menu, and Alt+Enter with a menu open is still Alt+Enter.
+// reporting Alt down again) opens no menu, and Alt+Enter with a menu open is still Alt+Enter;
+// a wait for input sleeps on the display and wakes for what another client makes it send.
 #include <SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl_session.h"
 #include "platform/win32/extras.h"
 #include "platform/win32/resources.h"
 #include "platform/win32/win32.h"
@@ -221,6 +226,42 @@ TEST_F(SdlUi, AltHeldThroughAModeSwitchOpensNoMenuAndTheNextAltEnterIsNoPlainEnt
   EXPECT_EQ(pw::menu_tracking().window, nullptr);
   EXPECT_EQ(count(WM_SYSKEYDOWN, VK_RETURN), 3);
   EXPECT_EQ(count(WM_KEYDOWN, VK_RETURN), 0);
+}
+
+// Another client of the display moves the pointer while the program sleeps: the server sends
+// the motion, and a long wait ends for it rather than sleeping its time out.
+TEST_F(SdlUi, AWaitForInputWakesForTheDisplaysEvent) {
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
+  ASSERT_NE(xlib, nullptr);
+  using Open = void* (*)(const char*);
+  using Root = unsigned long (*)(void*);
+  using Warp = int (*)(void*, unsigned long, unsigned long, int, int, unsigned, unsigned, int, int);
+  using Close = int (*)(void*);
+  auto open = reinterpret_cast<Open>(dlsym(xlib, "XOpenDisplay"));
+  auto root = reinterpret_cast<Root>(dlsym(xlib, "XDefaultRootWindow"));
+  auto warp = reinterpret_cast<Warp>(dlsym(xlib, "XWarpPointer"));
+  auto close = reinterpret_cast<Close>(dlsym(xlib, "XCloseDisplay"));
+  ASSERT_TRUE(open && root && warp && close);
+  bool moved = false;
+  const int listener = vz::platform::sdl::add_listener([&](const SDL_Event& e) { moved |= e.type == SDL_MOUSEMOTION; });
+  SDL_WarpMouseInWindow(SDL_GetWindowFromID(1), 20, 30);
+  serve(100);
+  moved = false;
+  std::thread other([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    if (void* d = open(nullptr)) {
+      warp(d, 0, root(d), 0, 0, 0, 0, 150, 160);
+      close(d);  // closing sends what is buffered
+    }
+  });
+  const Uint32 start = SDL_GetTicks();
+  for (int i = 0; i < 3 && !moved; ++i) vz::platform::wait_for_input(4000);
+  const Uint32 took = SDL_GetTicks() - start;
+  other.join();
+  vz::platform::sdl::remove_listener(listener);
+  dlclose(xlib);
+  EXPECT_TRUE(moved);
+  EXPECT_LT(took, 3000u);
 }
 
 }  // namespace
