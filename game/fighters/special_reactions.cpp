@@ -623,7 +623,8 @@ VZ_ROUTINE(r_scream) {
 
 // ---- frozen ----
 
-// Animation 32 at 2 ticks a frame, the palette flipping between frozen and own.
+// Animation 32 at 2 ticks a frame, the palette flipping between frozen and own 3 ticks in and
+// every 5 after. rA10: ticks since the start.
 VZ_ROUTINE(frozen_shiver) {
   VZ_BEGIN(frozen_shiver);
   play_from_start(kAniStagger, 2);
@@ -631,9 +632,9 @@ VZ_ROUTINE(frozen_shiver) {
   for (;;) {
     next_anirate();
     if (rZ) break;
-    ++rA10;
-    if (rA10 == 3 || (rA10 > 3 && (rA10 - 3) % 5 == 0))
+    if (rA10 >= 3 && (rA10 - 3) % 5 == 0)
       call(me().pflags & kFlagPalSwapped ? a_player_normpal.address() : a_player_froze_pal.address());
+    ++rA10;
     VZ_SLEEP(1);
   }
   call(a_player_normpal);

@@ -219,6 +219,9 @@ constexpr Words words_of(int ch, int s) {
   if (list_owner(ch) == 7 && s == 0x11) w.hit = 60;
   if (list_owner(ch) == 18 && s == 0x18) w.hit = 118;
   if (list_owner(ch) == 9 && s == 0x11) w.hit = 69;
+  // Vaelis's scream holds its victim in the scream reaction; Halvor's ice blast freezes him.
+  if (list_owner(ch) == 6 && s == 0x11) w.hit = 54;
+  if (list_owner(ch) == 4 && s == 0x13) w.hit = 123;
   // The old Dorin Vey's shot bites at the throat: its hit tests for his finishing move's mark.
   if (ch == 33 && s == 0x10) w.hit = 144;
   // Derod (human)'s wrapping flight at the end of a fight strikes into the teleport death (his

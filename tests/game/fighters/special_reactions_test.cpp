@@ -19,8 +19,10 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/switches.h"
+#include "source/data/manifest.h"
 #include "source/machine/hash.h"
 #include "tests/game/fighters/strike_duel.h"
+#include "tests/game/kernel/generated_bank.h"
 
 namespace vz {
 namespace {
@@ -546,6 +548,43 @@ TEST_F(SpecialReactions, AFewRowsGiveTheSameGameMemoryFrameByFrameInTwoRuns) {
     ASSERT_GT(first.size(), 8u);  // the row holds him for a while
     EXPECT_NE(first.front(), first.back());  // and he moves in it
     EXPECT_EQ(hashes(slot), first);
+  }
+}
+
+// ---- the freeze on the generated tables ----
+
+class FrozenShiver : public test::DuelTest {};
+
+// Frozen, the victim shivers twice through the first part of his own animation 32 (two frames
+// at 2 ticks a frame): each time his frozen palette comes 3 ticks in, and the shiver ends in his
+// own. One mark a tick: F frozen, . his own palette.
+TEST_F(FrozenShiver, TheFrozenPaletteComesAndGoesAsHeShiversTwice) {
+  const char* const kPalettes = "...F...F";
+  for (const i16 ch : {5, 0, 7, 18, 31}) {
+    SCOPED_TRACE(testing::Message() << "fighter " << ch);
+    reset_duel();
+    f_start.set(1);
+    switch_word.set(~0u);
+    switch2.set(~0u);
+    test::load_generated_bank(data::manifest::kIdTable[static_cast<size_t>(ch)]);
+    od(1).ochar = ch;
+    proc(p(0)).ptime = 30000;  // the attacker parks
+    as(1);
+    fd(1).pflags = static_cast<i16>(fd(1).pflags | kFlagPalSwapped);
+    (void)run_code(a_player_normpal);
+    const i16 own = od(1).opal;
+    repoint(p(1), reaction_slot(123));
+    std::string marks;
+    for (int n = 0; n < 60; ++n) {
+      frame();
+      if (code_name(proc(p(1)).pwake).rfind("joy_", 0) == 0) break;
+      const bool frozen = (fd(1).pflags & kFlagPalSwapped) != 0;
+      EXPECT_EQ(od(1).opal == own, !frozen) << "tick " << n;
+      marks += frozen ? 'F' : '.';
+    }
+    EXPECT_EQ(marks, kPalettes);
+    EXPECT_EQ(od(1).opal, own);
+    EXPECT_EQ(fd(1).pflags & kFlagPalSwapped, 0);
   }
 }
 

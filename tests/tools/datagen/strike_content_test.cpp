@@ -45,12 +45,14 @@ TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
 }
 
 // The reactions the special moves' victims wait in: struggling in the net, sliding on the puddle,
-// bleeding under the hat and the fan (all three of the fan's set); a neighbour keeps the shared row's.
+// bleeding under the hat and the fan (all three of the fan's set), screaming, frozen; a neighbour
+// keeps the shared row's.
 TEST(StrikeContent, TheSpecialMovesHitIntoTheReactionsTheyHoldTheirVictimIn) {
   struct Case {
     int ch, strike, hit;
   } const cases[] = {{7, 0x11, 60}, {8, 0x11, 60}, {18, 0x18, 118}, {21, 0x18, 118}, {9, 0x11, 69},
-                     {15, 0x13, 69}, {16, 0x13, 69}, {17, 0x13, 69}, {15, 0x14, 92}, {9, 0x13, 81}};
+                     {15, 0x13, 69}, {16, 0x13, 69}, {17, 0x13, 69}, {15, 0x14, 92}, {9, 0x13, 81},
+                     {6, 0x11, 54},  {5, 0x11, 100}, {4, 0x13, 123}, {3, 0x13, 81}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ch) + " strike " + std::to_string(c.strike));
     EXPECT_EQ(strikes::row_of(c.ch, c.strike).reactions >> 8, c.hit);
@@ -67,9 +69,9 @@ TEST(StrikeContent, EachShotRowCarriesItsOwnWords) {
       {6, 0x15, 0x2807, 0x1204, 1},  {10, 0x11, 0x5507, 0x1404, 1}, {10, 0x13, 0x5103, 0x1003, 1},
       {15, 0x13, 0x4505, 0x0C02, 1}, {17, 0x13, 0x4505, 0x0C02, 1}, {16, 0x14, 0x5C12, 0x1003, 1},
       {19, 0x12, 0x5507, 0x0E03, 1}, {23, 0x12, 0x5507, 0x0E03, 1},
-      // Shared rows the shots leave alone: the ninjas' orb row, Halvor's blast, the old Dorin Vey's
-      // shot, the frozen decoy's neighbour row.
-      {19, 0x11, 0x6412, 0x1605, 1}, {4, 0x13, 0x5107, 0x1003, 1},  {33, 0x10, 0x9007, 0x1404, 1},
+      // Shared rows the shots leave alone: the ninjas' orb row, Halvor's blast (but for the freeze
+      // it hits into), the old Dorin Vey's shot, the frozen decoy's neighbour row.
+      {19, 0x11, 0x6412, 0x1605, 1}, {4, 0x13, 0x7B07, 0x1003, 1},  {33, 0x10, 0x9007, 0x1404, 1},
       {2, 0x16, 0x2C05, 0x0A02, 0},  {0, 0x12, 0x5507, 0x1204, 1},
   };
   expect_row_words(cases);
