@@ -299,6 +299,9 @@ void one_button_finish() {
   rA0 = me;
   rA7 = routine;
   fastxfer();
+  // The press that started the finish must not also start a strike from his button table: the
+  // switch process may see it later this tick and would restart him over the finish.
+  player(side).button.set(bt_null.addr());
   rC = 1;
 }
 
