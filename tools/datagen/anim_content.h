@@ -7,8 +7,8 @@
 //
 // A script is a run of parts, each closed by an end word; a looping one closes with a jump back
 // to its start. Its frames are poses of the owner's bank (tools/datagen/pose_content.h) or his
-// lying frame. The second tables' entries play the stance until the fighters' own moves draw
-// them.
+// lying frame. Each second-table entry some routine plays has a script of the kind it is played
+// with (kEntryNeeds); the entries no code plays show the stance.
 #pragma once
 
 #include <array>
@@ -898,9 +898,10 @@ constexpr Script slot_script(int ch, int slot) {
                                                                        : Script::none;
 }
 
-// Entry `entry` of character `ch`'s second table: the stance, or none where he has no such
-// animation. The entries the close elbow of 17, 19, 20, 21, 23 and 26 names play the elbow: the
-// strike waits for its script's end, and the looping stance has none.
+// Entry `entry` of character `ch`'s second table: the script the code plays it with, the stance
+// where no code plays it, or none where he has no such animation. The entries the close elbow of
+// 17, 19, 20, 21, 23 and 26 names play the elbow: the strike waits for its script's end, and the
+// looping stance has none.
 constexpr Script special_move_script(int ch, int entry);
 constexpr Script leap_entry(int ch, int entry);
 constexpr bool is_grimtide_entry(int ch, int entry);
@@ -929,6 +930,9 @@ constexpr Script second_script(int ch, int entry) {
   // The glob burst and rain of the ninja family (Dido's shot, his finishing move) and Halvor's
   // freeze burst, which any frozen fighter shows: played to an end, never the looping stance.
   if (set_owner(ch) == 18 && entry == 0x19) return Script::glob;
+  // Zavivar's spit bursts into globs that fly, then splash (its second part); Grisk's alter ego
+  // leaves a ring of sparks of the same frames.
+  if (set_owner(ch) == 18 && entry == 7) return Script::glob;
   if (set_owner(ch) == 4 && entry == 1) return Script::freeze_burst;
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
@@ -996,7 +1000,9 @@ constexpr Script special_move_script(int ch, int entry) {
       {6, 0, S::special_scream}, {7, 11, S::special_vanish},    {15, 1, S::special_move}, {18, 1, S::special_vanish},
       {18, 12, S::special_lightning}, {18, 24, S::special_move}, {28, 0, S::special_grab}, {29, 0, S::special_move},
       {29, 1, S::special_move},  {33, 1, S::special_flurry},    {33, 2, S::special_flurry}, {34, 0, S::special_move},
-      {34, 3, S::special_pound}, {36, 0, S::special_flurry}};
+      {34, 3, S::special_pound}, {36, 0, S::special_flurry},
+      // Tyvask's flurry of blows, stepped while the block button is tapped.
+      {29, 3, S::special_flurry}};
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return e.s;
   return Script::none;
@@ -1028,9 +1034,16 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
                                 {7, 10}, {7, 13}, {7, 14}, {7, 16},
                                 // Fighters 9 to 19.
                                 {9, 2}, {9, 3}, {9, 4}, {10, 5}, {10, 6}, {10, 7}, {11, 2}, {11, 3}, {12, 24}, {12, 27}, {13, 5}, {13, 6},
-                                {14, 15}, {15, 5}, {15, 6}, {16, 11},
+                                // Rodav's (14) falling block plays set 7's entry 15; Zove's (16) shake (two
+                                // parts, then backwards) and uppercut play set 15's 10 and 11.
+                                {7, 15}, {15, 5}, {15, 6}, {15, 10}, {15, 11},
                                 // Zavivar (19) plays set 18: his tongue, grab and mouthfuls.
                                 {18, 27}, {18, 28}, {18, 29}, {18, 30}, {18, 31},
+                                // The hair spin the winner's set shows on Grisk's (23) victim: stepped
+                                // through its first part, then its second played to its end.
+                                {18, 39},
+                                // The same spin on the victim of Zove's (16) animal finishing move.
+                                {15, 27},
                                 // Fighters 17 to 36 (17 plays set 15's; 18 to 23 and 26 set 18's).
                                 {15, 22}, {15, 24}, {18, 13}, {18, 14}, {18, 15}, {18, 21}, {18, 38}, {18, 45},
                                 {28, 3}, {29, 2}, {31, 6}, {35, 4}};
@@ -1191,6 +1204,75 @@ inline constexpr BossNeed kBossNeeds[] = {
     {32, {5, 2, false, 0}},  {32, {11, 2, false, 0}}, {32, {18, 1, false, 0}},
 };
 
+// How the code plays an entry of a second table: to its end, or part by part through its first
+// `parts` parts (each closed by an end word: a loop has none, and a part search walks out of it);
+// on and on (closed by its jump back); or held, shown for a while or as a single frame.
+enum class Play : int { ends, loops, held };
+// What the code needs of an entry of character `ch`'s second table (the projectile moves' own
+// needs are in tools/datagen/projectile_content.h).
+struct EntryNeed {
+  int ch, entry, parts;
+  Play play;
+};
+inline constexpr EntryNeed kEntryNeeds[] = {
+    // The standing special moves: the wind-up, the move, the recovery, part by part.
+    {0, 1, 3, Play::ends}, {0, 2, 1, Play::ends}, {1, 0, 2, Play::ends}, {2, 0, 2, Play::ends},
+    {2, 4, 2, Play::ends}, {3, 2, 2, Play::ends}, {3, 3, 2, Play::ends}, {5, 5, 2, Play::ends},
+    {6, 0, 2, Play::ends}, {14, 11, 1, Play::ends}, {15, 1, 2, Play::ends}, {19, 1, 1, Play::ends},
+    {20, 12, 2, Play::ends}, {26, 12, 1, Play::ends}, {28, 0, 3, Play::ends}, {29, 0, 1, Play::ends},
+    {29, 1, 1, Play::ends}, {34, 0, 2, Play::ends}, {34, 3, 2, Play::ends},
+    // The flurries, stepped for as long as the button is tapped.
+    {9, 2, 1, Play::held}, {29, 3, 1, Play::held}, {33, 1, 1, Play::held}, {36, 0, 1, Play::held},
+    {33, 2, 1, Play::held},
+    // The leaps, dives, rushes and teleports: the take-off, then the move's own part.
+    {1, 1, 2, Play::ends}, {1, 3, 1, Play::ends}, {5, 1, 2, Play::ends}, {11, 0, 2, Play::ends},
+    {13, 2, 1, Play::ends}, {13, 3, 1, Play::ends}, {15, 3, 1, Play::ends}, {28, 0, 1, Play::ends},
+    {31, 1, 2, Play::ends}, {8, 6, 1, Play::ends}, {3, 4, 2, Play::ends}, {31, 0, 2, Play::ends},
+    {2, 2, 2, Play::ends}, {21, 2, 1, Play::ends}, {5, 2, 1, Play::ends}, {10, 1, 2, Play::ends},
+    {19, 11, 1, Play::ends}, {9, 0, 2, Play::ends}, {14, 3, 1, Play::held}, {7, 7, 8, Play::ends},
+    {28, 1, 1, Play::ends}, {4, 2, 1, Play::ends}, {35, 0, 1, Play::ends}, {7, 3, 1, Play::held},
+    // Vaelis's float: the hover played on and on, the flights shown while she flies.
+    {6, 2, 1, Play::loops}, {6, 3, 1, Play::held}, {6, 4, 1, Play::held}, {6, 5, 1, Play::held},
+    {6, 6, 1, Play::held},
+    // The grabs and throws of the second tables: the grab and punches, the air throws, the
+    // back-breaker's frames.
+    {2, 1, 7, Play::ends}, {34, 1, 7, Play::ends}, {10, 0, 1, Play::ends}, {15, 0, 1, Play::ends},
+    {14, 6, 1, Play::ends}, {18, 10, 2, Play::ends}, {34, 5, 1, Play::held},
+    // The effects: Zavivar's spit globs (the flight, then the splash), the alter ego's sparks, the
+    // old Zorrin's shadow copy (on and on), the freeze burst, the glob rain and burst.
+    {19, 7, 2, Play::ends}, {23, 7, 1, Play::held}, {35, 7, 1, Play::loops}, {4, 1, 1, Play::ends},
+    {18, 0x19, 2, Play::ends},
+    // The victories' lightning.
+    {28, 5, 1, Play::held}, {35, 5, 1, Play::held},
+    // The finishing moves: each played to its end, or stepped part by part.
+    {0, 3, 2, Play::ends}, {1, 2, 2, Play::ends}, {1, 4, 1, Play::ends}, {1, 5, 1, Play::ends},
+    {2, 3, 3, Play::ends}, {2, 4, 1, Play::ends}, {3, 5, 1, Play::ends}, {3, 6, 1, Play::ends},
+    {3, 7, 1, Play::ends}, {4, 3, 1, Play::ends}, {4, 4, 1, Play::ends}, {4, 5, 2, Play::ends},
+    {4, 6, 1, Play::ends}, {5, 3, 3, Play::ends}, {5, 4, 4, Play::ends}, {6, 4, 1, Play::ends},
+    {6, 8, 2, Play::ends}, {6, 10, 1, Play::ends}, {7, 8, 4, Play::ends}, {7, 16, 1, Play::held},
+    {7, 10, 2, Play::ends}, {8, 13, 1, Play::ends}, {8, 14, 4, Play::ends}, {9, 2, 1, Play::ends},
+    {9, 3, 1, Play::ends}, {9, 4, 1, Play::ends}, {10, 5, 1, Play::ends}, {10, 6, 1, Play::ends},
+    {10, 7, 1, Play::held}, {11, 2, 1, Play::ends}, {11, 3, 1, Play::ends}, {12, 24, 3, Play::ends},
+    {12, 27, 1, Play::ends}, {13, 5, 1, Play::ends}, {13, 6, 1, Play::ends}, {14, 15, 1, Play::ends},
+    {15, 5, 1, Play::held}, {15, 6, 2, Play::ends}, {16, 10, 2, Play::ends}, {16, 11, 1, Play::ends},
+    {17, 22, 3, Play::ends}, {17, 6, 2, Play::ends}, {17, 24, 1, Play::ends}, {18, 12, 1, Play::ends},
+    {18, 14, 2, Play::ends}, {18, 13, 1, Play::ends}, {19, 27, 1, Play::ends}, {19, 28, 1, Play::ends},
+    {19, 29, 1, Play::ends}, {19, 30, 1, Play::ends}, {19, 31, 1, Play::ends}, {19, 13, 1, Play::ends},
+    {18, 45, 1, Play::held}, {20, 12, 1, Play::ends}, {21, 21, 1, Play::ends}, {22, 8, 1, Play::held},
+    {23, 12, 1, Play::ends}, {23, 38, 1, Play::held}, {23, 39, 2, Play::ends}, {26, 12, 1, Play::ends},
+    {26, 24, 1, Play::held}, {28, 3, 2, Play::ends}, {29, 1, 1, Play::ends}, {29, 2, 1, Play::ends},
+    {31, 6, 4, Play::ends}, {34, 2, 1, Play::ends}, {35, 4, 1, Play::ends}, {36, 1, 1, Play::ends},
+    // The victims spun in the winner's frames: stepped through the first part, then the second.
+    {16, 27, 2, Play::ends},
+    // The friendly finishing moves: the acts, the bubbles, the falling and rolling pictures, and
+    // Dunvar's passers-by walking on and on.
+    {15, 8, 2, Play::ends}, {16, 13, 1, Play::ends}, {17, 26, 1, Play::ends}, {20, 32, 1, Play::ends},
+    {20, 1, 1, Play::ends}, {18, 33, 1, Play::held}, {18, 44, 1, Play::held}, {23, 9, 1, Play::ends},
+    {18, 43, 1, Play::held}, {18, 42, 1, Play::loops}, {26, 40, 1, Play::ends}, {18, 41, 1, Play::held},
+    {28, 6, 2, Play::ends}, {29, 5, 1, Play::ends}, {31, 5, 2, Play::ends}, {33, 4, 1, Play::ends},
+    {34, 6, 1, Play::ends}, {5, 7, 1, Play::loops}, {5, 8, 1, Play::loops}, {5, 9, 1, Play::loops},
+};
+
 // The tables as the check reads them: the content above, or a test's planted copy.
 struct Tables {
   int (*owner)(int) = set_owner;
@@ -1233,7 +1315,8 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
   for (int i = 0; i < words; ++i) {
     const uint32_t w = t.word(s, owner, i, kStart);
     if (w == 0) {
-      if (loops) return "loop not closed by its jump";
+      // A loop that goes back to a later part closes the parts before it as any script does.
+      if (loops && i >= script_def(s).back_to_item) return "loop not closed by its jump";
       if (!frame_before) return "a part without a frame";
       if (i == words - 1) return loops ? "loop not closed by its jump" : "";
       frame_before = false;
@@ -1468,6 +1551,31 @@ constexpr Fault counted_positions_fault(const Tables& t) {
   return {};
 }
 
+// What is wrong with script `s` of the owner's set for the way need `n` plays it, or "": the
+// parts played part by part each closed by an end word, or the jump that plays it on and on.
+constexpr std::string_view entry_need_fault(const Tables& t, Script s, int owner, const EntryNeed& n) {
+  // Parts closed by an end word; whether a jump closes the script, and the part before it.
+  int closed = 0;
+  bool jumps = false, open_part = false;
+  for (int i = 0; i < t.words(s); ++i) {
+    const uint32_t w = t.word(s, owner, i, 0x100);
+    jumps = w == kJump;
+    if (jumps) break;
+    closed += w == 0;
+    open_part = w != 0;
+    // A command's operand is never an end word or a jump.
+    if (w == kPlaceCommand || w == kCallCommand || w == kSlaveCommand) ++i;
+  }
+  switch (n.play) {
+    case Play::loops: return jumps ? "" : "must loop: the code plays it on and on";
+    case Play::ends:
+      if (closed >= n.parts) return "";
+      return closed == 0 && jumps ? "loops where the code waits for its end" : "fewer parts than the code plays";
+    case Play::held: return closed + (jumps && open_part) >= n.parts ? "" : "fewer parts than the code plays";
+  }
+  return "";
+}
+
 // The first broken rule: every character's tables are his set owner's (one set, one size), the
 // first table has slots and its slot 0 is the stance, every slot plays a sound script or is
 // empty, the code's needs of each slot it plays are met, crouching frames crouch, and the second
@@ -1524,6 +1632,22 @@ constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) 
     }
     const int second = t.second(ch);
     if (second < 0) return {ch, 2, 0, "negative slot count"};
+    // The set owner's entries are sound scripts; each entry the code plays is there, of its kind.
+    for (int entry = 0; ch == owner && !second_is_first(ch) && entry < second; ++entry) {
+      const Script s = t.entry(ch, entry);
+      if (s == Script::none) continue;
+      if (int(s) < 0 || int(s) >= kScripts) return {ch, 2, entry, "no such script"};
+      if (walked[size_t(s)]) continue;
+      if (const std::string_view why = script_fault(t, s, owner); !why.empty()) return {ch, 2, entry, why};
+      walked[size_t(s)] = true;
+    }
+    for (const EntryNeed& n : kEntryNeeds) {
+      if (n.ch != ch) continue;
+      if (n.entry >= second) return {ch, 2, n.entry, "an entry the code plays is missing"};
+      const Script s = t.entry(ch, n.entry);
+      if (s == Script::none) return {ch, 2, n.entry, "an entry the code plays is empty"};
+      if (const std::string_view why = entry_need_fault(t, s, owner, n); !why.empty()) return {ch, 2, n.entry, why};
+    }
     if (second > 0 && !second_is_first(ch) && second > t.second(owner))
       return {ch, 2, second - 1, "second table longer than the set's"};
   }

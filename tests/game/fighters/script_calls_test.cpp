@@ -205,5 +205,26 @@ TEST_F(ScriptCalls, ZavivarsGrabAnimationsEndOnHisOwnTables) {
   }
 }
 
+// Every second-table entry some routine plays to its end, or part by part, reaches the end word
+// of each part it plays on the tables the game writes (a looping entry held the fighter for good,
+// and a part search walked out of it into the next script).
+TEST_F(ScriptCalls, EveryEntryPlayedToItsEndEndsEachPartOnTheGeneratedTables) {
+  namespace an = content::anims;
+  for (const an::EntryNeed& n : an::kEntryNeeds) {
+    if (n.play != an::Play::ends) continue;
+    SCOPED_TRACE("fighter " + std::to_string(n.ch) + " entry " + std::to_string(n.entry));
+    test::load_generated_bank(data::manifest::kIdTable[size_t(n.ch)]);
+    as(0);
+    od(0).ochar = static_cast<i16>(n.ch);
+    rA9 = static_cast<u32>(n.entry);
+    get_char_ani2();
+    for (int part = 1; part <= n.parts; ++part) {
+      int steps = 0;
+      for (rZ = 0; !rZ && steps < 64; ++steps) do_next_a9_frame();
+      EXPECT_TRUE(rZ) << "part " << part << ": no end word in 64 frames";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vz
