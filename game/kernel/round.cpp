@@ -299,6 +299,10 @@ void one_button_finish() {
   rA0 = me;
   rA7 = routine;
   fastxfer();
+  // The press that started the finish must not also start a strike over it: its switch process
+  // is not started yet, and the routine may soon install buttons of its own (a flip's).
+  drop_stacked_switches(side);
+  player(side).button.set(bt_null.addr());
   rC = 1;
 }
 

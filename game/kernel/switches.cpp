@@ -316,4 +316,13 @@ const GameArray<u8, kSwitchRows * kSwitchRowSize> switch_table{"switch_table", [
   }
 }};
 
+void drop_stacked_switches(u32 player) {
+  const u16 id = player ? kSwitchProcP2 : kSwitchProcP1;
+  for (u32 sp = stack_top(); sp < swstst.addr(); sp += 2) {
+    const u32 number = rd16(sp);
+    // unstack_switches passes over a number beyond the table.
+    if (number < kSwitchRows && rd16(switch_table.addr() + number * kSwitchRowSize) == id) wr16(sp, 0xFFFF);
+  }
+}
+
 }  // namespace vz

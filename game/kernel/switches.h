@@ -65,6 +65,9 @@ void unstack_switches();
 void clear_switch_stack();
 // Number of entries on the switch stack (0..16).
 u32 switch_stack_depth();
+// Skips every number of `player` (0/1) still waiting on the switch stack: his presses of this
+// frame start nothing.
+void drop_stacked_switches(u32 player);
 
 // Inside a switch process: rA0 = code, rA1 = queue address, rA2 = player (0/1),
 // rA3 = 1 for a closure, 0 for an opening. Never returns to its caller.

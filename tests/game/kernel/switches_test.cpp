@@ -164,6 +164,21 @@ TEST_F(Fight, UnstackStartsEachRowsProcessAndSkipsEmptyRows) {
   EXPECT_EQ(ids, (std::vector<i16>{0x300, 0x301, 2, 1}));
 }
 
+// A finish that took a player over drops his waiting presses and releases; the other player's
+// stay.
+TEST_F(Fight, DroppedSwitchesOfOnePlayerStartNothing) {
+  push_switch(4);   // player 1 high punch
+  push_switch(12);  // player 2 high punch
+  push_switch(38);  // player 1 high kick opening
+  push_switch(7);   // an empty row (Select)
+  drop_stacked_switches(0);
+  unstack_switches();
+  EXPECT_EQ(switch_stack_depth(), 0u);
+  std::vector<i16> ids;
+  for (u32 p = active.get(); p; p = proc(p).plink) ids.push_back(proc(p).procid);
+  EXPECT_EQ(ids, (std::vector<i16>{0x301, 2, 1}));
+}
+
 TEST_F(Fight, UnstackWaitsWhileThePoolIsFull) {
   fill_pool();
   push_switch(4);
