@@ -4,8 +4,10 @@
 #include <string>
 
 #include "game/data/vars.h"
+#include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
 #include "game/fighters/drone_finish.h"
+#include "game/frontend/round_end.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -22,6 +24,7 @@ namespace vz {
 VZ_DECLARE(d_finish_stalk);
 VZ_DECLARE(grimtide_walk_in);
 VZ_DECLARE(grimtide_back_off);
+VZ_DECLARE(finish_flip_landed);
 
 namespace {
 
@@ -42,6 +45,11 @@ Flow aligned() {
   call(a_stop_me);
   pop();
   return rets();
+}
+// A flip on the way to a finish, then on at `then` (kept on the process stack over the flight).
+Flow finish_flip(bool forward, u32 then) {
+  push(then);
+  return drone_flip(forward, 0, a_finish_flip_landed);
 }
 
 }  // namespace
@@ -73,6 +81,16 @@ const GameArray<u32, kCharacters> ochar_grimtide_distances{"ochar_grimtide_dista
       {72, 128}};
   for (u32 i = 0; i < kCharacters; ++i) wr32(a + 4 * i, pairs[i][0] | static_cast<u32>(pairs[i][1]) << 16);
 }};
+
+// The flip's landing makes the winner an ordinary fighter again, release mark and stance buttons
+// included: the next check_winner_status would send him back through finish_phase (a human to
+// his joystick) and his finish would be lost. He is still the released winner on his way.
+VZ_ROUTINE(finish_flip_landed) {
+  VZ_BEGIN(finish_flip_landed);
+  me().pflags = static_cast<i16>(me().pflags | kFlagReleased);
+  disable_all_buttons();
+  VZ_JUMP(pop());
+}
 
 // ---- the choice ----
 
@@ -106,7 +124,7 @@ VZ_ROUTINE(d_give_up) {
 // Up to the loser: a flip from far off (no attack in it), then a walk to within 64.
 VZ_ROUTINE(d_finish_approach) {
   VZ_BEGIN(d_finish_approach);
-  if (drone_dist() >= kFlipFar) return drone_flip(true, 0, a_d_finish_stalk);
+  if (drone_dist() >= kFlipFar) return finish_flip(true, a_d_finish_stalk);
   VZ_JUMP(a_d_finish_stalk);
 }
 
@@ -217,7 +235,7 @@ VZ_ROUTINE(grimtide_align) {
     if (wanted() >= d) VZ_JUMP(a_grimtide_back_off);
     if (d < kFlipFar) VZ_JUMP(a_grimtide_walk_in);
   }
-  return drone_flip(true, 0, a_grimtide_walk_in);
+  return finish_flip(true, a_grimtide_walk_in);
 }
 
 VZ_ROUTINE(grimtide_walk_in) {
@@ -238,7 +256,7 @@ VZ_ROUTINE(grimtide_walk_in) {
 VZ_ROUTINE(grimtide_back_off) {
   VZ_BEGIN(grimtide_back_off);
   if (drone_asks(a_q_am_i_cornered)) VZ_JUMP(a_d_give_up);
-  if (wanted() - drone_dist() >= kFlipFar) return drone_flip(false, 0, a_grimtide_back_off);
+  if (wanted() - drone_dist() >= kFlipFar) return finish_flip(false, a_grimtide_back_off);
   face_opponent();
   d_walkb_setup();
   for (rA10 = kAlignOutTicks; rA10; --rA10) {
