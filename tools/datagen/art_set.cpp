@@ -303,12 +303,16 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
     for (int f = 0; f < grp.frames; ++f) {
       images.push_back(bank_frame(id, art, g, f));
       groups.push_back(unsigned(images.size() - 1) * std::min(total, codec::kBqMaxGroups) / total);
-      sizes.push_back({grp.width, grp.height});
+      // A cut-up piece is only its band of the standing figure, hung where that band stands.
+      const bool piece = figures && g == content::bodies::kBodyGroup && f < content::bodies::kHalf0;
+      const int piece_end = piece ? cutup_rows(f, grp.width, grp.height).second : int(grp.height);
+      sizes.push_back({grp.width, images.back().height});
       // Projectile frames and the moves' own pictures hang above their anchor: they fly at chest
       // height.
       const bool zap = figures && g == kSmallGroup && f >= mf::kFarFrames && f != mf::kBabyFrame;
       drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
                       : zap                            ? -content::zaps::kLiftRows
+                      : piece                          ? piece_end - int(grp.height)
                                                        : 0);
     }
   }

@@ -86,16 +86,29 @@ codec::Image figure_frame(int bank, Pose pose, uint32_t w, uint32_t h, unsigned 
   return codec::make_image(w, h, figure_texels(bank, pose, int(w), int(h), colours));
 }
 
+std::pair<int, int> cutup_rows(int index, uint32_t w, uint32_t h) {
+  namespace b = content::bodies;
+  const int H = int(h);
+  const Skeleton j = pose_skeleton(Pose::stance, int(w), H);
+  const int knee = (j.front_knee.y + j.back_knee.y) / 2, chest = (j.neck.y + j.pelvis.y) / 2;
+  // Even rows: the bq codec keeps images of an even height.
+  const int cuts[] = {0, j.neck.y & ~1, chest & ~1, knee & ~1, H};
+  if (index < b::kCutup0 || index >= b::kHalf0) return {0, H};
+  return {cuts[index - b::kCutup0], cuts[index - b::kCutup0 + 1]};
+}
+
 codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours) {
   namespace b = content::bodies;
   const int W = int(w), H = int(h);
   const uint8_t outline = uint8_t(colours - 1);
   const Texels stance{W, H, figure_texels(bank, Pose::stance, W, H, colours)};
   const Skeleton j = pose_skeleton(Pose::stance, W, H);
-  const int knee = (j.front_knee.y + j.back_knee.y) / 2, chest = (j.neck.y + j.pelvis.y) / 2;
   if (index < b::kHalf0) {
-    const int cuts[] = {0, j.neck.y, chest, knee, H};
-    return image_of(band(stance, cuts[index - b::kCutup0], cuts[index - b::kCutup0 + 1], outline));
+    // Only the piece's own rows: a piece falls until the bottom of its picture is on the ground.
+    const auto [y0, y1] = cutup_rows(index, w, h);
+    const Texels cut = band(stance, y0, y1, outline);
+    return codec::make_image(w, uint32_t(y1 - y0),
+                             std::vector<uint8_t>(cut.t.begin() + ptrdiff_t(y0) * W, cut.t.begin() + ptrdiff_t(y1) * W));
   }
   if (index < b::kRipped) {
     return image_of(index == b::kHalf0 ? band(stance, 0, j.pelvis.y, outline) : band(stance, j.pelvis.y, H, outline));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "tools/codec/image.h"
 #include "tools/datagen/poses.h"
@@ -19,6 +20,9 @@ codec::Image figure_frame(int bank, Pose pose, uint32_t w, uint32_t h, unsigned 
 // Frame `index` of the body group (tools/datagen/body_content.h): the standing figure cut into
 // pieces or halves, torn, stretched, sucked in, its floating head, or forming for a morph.
 codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours);
+// The rows [first, end) of the standing w x h figure that body frame `index` shows: a cut-up
+// piece is only as tall as its band (its picture starts at `first`), the others are whole frames.
+std::pair<int, int> cutup_rows(int index, uint32_t w, uint32_t h);
 // The figure (drawn figure_w x figure_h) lying on its back with a broken back, on a w x h frame.
 codec::Image lying_frame(int bank, uint32_t w, uint32_t h, uint32_t figure_w, uint32_t figure_h, unsigned colours);
 

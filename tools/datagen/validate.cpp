@@ -113,7 +113,8 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
       }
       const uint32_t ref = load_le32(area.data() + at);
       const uint32_t w = area[at + 4], h = area[at + 5];
-      if (w != grp.width || h != grp.height) c.fail(id, which + " is not its group's size");
+      // A cut-up piece is only as tall as its band; none is larger than the region it decodes into.
+      if (w != grp.width || h == 0 || h > grp.height) c.fail(id, which + " is not its group's size");
       if (int((ref >> 24) & 31) != bank) c.fail(id, which + " names bank " + std::to_string((ref >> 24) & 31));
       const bool rle = ref & data::kImageRleBit, bq = !rle && (ref & data::kImageBqBit);
       const mf::Codec codec = rle ? mf::Codec::rle : bq ? mf::Codec::bq : mf::Codec::huffman;
@@ -191,7 +192,7 @@ void check_bodies(Checker& c) {
       return c.fail(id, which + ": names no frame header");
     }
     const mf::FrameGroup& g = mf::kFighterArt.groups[size_t(group)];
-    if (area[at + 4] != g.width || area[at + 5] != g.height) c.fail(id, which + ": not its group's size");
+    if (area[at + 4] != g.width || area[at + 5] == 0 || area[at + 5] > g.height) c.fail(id, which + ": not its group's size");
   };
   for (int ch = 0; ch < b::kCharacters; ++ch) {
     if (const uint32_t ref = b::broken_back(ch)) check(ch, "broken back", ref);

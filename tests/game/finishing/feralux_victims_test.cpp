@@ -13,6 +13,7 @@
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
 #include "game/kernel/effect_services.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
@@ -20,6 +21,7 @@
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
+#include "tests/game/kernel/generated_bank.h"
 #include "tests/game/kernel/waits_at.h"
 
 namespace vz {
@@ -176,6 +178,45 @@ TEST_F(FeraluxVictims, BittenHeadFliesAndBounces) {
     for (u32 k = 1; k < 4; ++k) EXPECT_EQ(obj_y(obj(chain()[k])), y0);
     EXPECT_TRUE(parked(1));
     EXPECT_EQ(g_feralux_test_bloods, (std::vector<std::pair<u32, u32>>{{1, 1}}));
+  }
+}
+
+// With the victim's generated pieces: the head starts where his head was, well above his feet,
+// and falls until the bottom of its own picture is on the ground line (a piece drawn on a
+// whole-body frame counted as landed where it started); the feet stay on the ground.
+TEST_F(FeraluxVictims, BittenHeadOfGeneratedArtFallsToTheGround) {
+  const auto bottom = [](u32 o) {
+    const u32 s8 = rA8, s1 = rA1;
+    rA8 = o;
+    lowest_mpart();
+    const i32 b = static_cast<i32>(rA1);
+    rA8 = s8, rA1 = s1;
+    return b;
+  };
+  for (i16 victim : {i16{5}, i16{12}, i16{33}}) {
+    SCOPED_TRACE(victim);
+    // The ground line where his soles are.
+    fresh(victim);
+    test::load_generated_bank(id_table.get(static_cast<u32>(victim)));
+    as(1);
+    call(a_cutup_body_init);
+    const i32 soles = bottom(chain()[3]);
+    fresh(victim);
+    test::load_generated_bank(id_table.get(static_cast<u32>(victim)));
+    ground_y.set(soles);
+    hand_over(a_r_bat_bite);
+    frame();
+    ASSERT_EQ(chain().size(), 4u);
+    const u32 head = chain()[0], feet = chain()[3];
+    const i32 feet_bottom = bottom(feet), head_top = highest_of(head), start = bottom(head);
+    EXPECT_LT(start, feet_bottom - 40) << "the head's picture ends at the neck";
+    EXPECT_LE(highest_of(chain()[1]), start + 3) << "the chest piece starts where the head ends";
+    for (u32 k = 0; k < 160; ++k) frame();
+    EXPECT_GE(bottom(head), ground_y.get());
+    EXPECT_LE(bottom(head), ground_y.get() + 3) << "it lands, not sinks";
+    EXPECT_GT(highest_of(head) - head_top, 40) << "it fell the height of the body below it";
+    EXPECT_EQ(bottom(feet), feet_bottom);
+    EXPECT_TRUE(parked(1));
   }
 }
 

@@ -269,9 +269,9 @@ void load_every_bank() {
 // The group whose size a frame reference's header must have, from the reference's group bits.
 const mf::FrameGroup& group_of(u32 ref) { return mf::kFighterArt.groups.at((ref >> 16) & 0xFF); }
 
-// Checks that `ref` names a header of the generated bank `bank` of its group's size, whose
-// image lies in that bank.
-void expect_real_frame(u32 ref, int bank, const std::string& what) {
+// Checks that `ref` names a header of the generated bank `bank` of its group's size (a cut-up
+// piece, `band`, only as tall as its own rows), whose image lies in that bank.
+void expect_real_frame(u32 ref, int bank, const std::string& what, bool band = false) {
   EXPECT_EQ(frame_slot(ref), static_cast<u32>(bank)) << what;
   const u32 hdr = frame_header_addr(ref);
   ASSERT_TRUE(is_header(hdr)) << what;
@@ -281,7 +281,12 @@ void expect_real_frame(u32 ref, int bank, const std::string& what) {
     return f;
   }();
   EXPECT_EQ(h.width, group_of(ref).width) << what;
-  EXPECT_EQ(h.height, group_of(ref).height) << what;
+  if (band) {
+    EXPECT_GT(h.height, 0) << what;
+    EXPECT_LT(h.height, group_of(ref).height) << what;
+  } else {
+    EXPECT_EQ(h.height, group_of(ref).height) << what;
+  }
   EXPECT_EQ((h.image >> 24) & 31, static_cast<u32>(bank)) << what;
 }
 
@@ -314,7 +319,7 @@ TEST_F(CharLookup, BodyTablesPointAtScriptsOfTheirFrameCountsOnTheFightersOwnArt
       u32 n = 0;
       for (u32 at = script; rd32(at) != 0 && n < 10; at += 4, ++n) {
         ASSERT_GT(rd32(at), kAniLastCommand) << what << ": only frames";
-        expect_real_frame(rd32(at), id_table.get(ch), what + " frame " + std::to_string(n));
+        expect_real_frame(rd32(at), id_table.get(ch), what + " frame " + std::to_string(n), c.table == &ochar_cutups);
       }
       EXPECT_EQ(n, want) << what;
     }

@@ -25,9 +25,9 @@ struct Extent {
 };
 Extent extent(const Image& im) {
   Extent e;
-  for (int y = 0; y < int(kH); ++y)
-    for (int x = 0; x < int(kW); ++x)
-      if (im.texels[size_t(y) * kW + size_t(x)]) {
+  for (int y = 0; y < int(im.height); ++y)
+    for (int x = 0; x < int(im.width); ++x)
+      if (im.texels[size_t(y) * im.width + size_t(x)]) {
         e.left = std::min(e.left, x), e.right = std::max(e.right, x);
         e.top = std::min(e.top, y), e.bottom = std::max(e.bottom, y);
       }
@@ -98,8 +98,12 @@ TEST(BodyArt, PiecesAndHalvesTogetherMakeTheStandingBodyWithoutOverlapping) {
     for (int i = 0; i < c.count; ++i) {
       const Image piece = body_frame(6, c.first + i, kW, kH, kColours);
       EXPECT_GT(drawn(piece), 20u) << i;
-      for (size_t t = 0; t < piece.texels.size(); ++t) {
-        if (!piece.texels[t]) continue;
+      // A cut-up piece is only its own rows of the body.
+      const auto [top, end] = cutup_rows(c.first + i, kW, kH);
+      EXPECT_EQ(piece.height, uint32_t(end - top)) << i;
+      for (size_t p = 0; p < piece.texels.size(); ++p) {
+        if (!piece.texels[p]) continue;
+        const size_t t = p + size_t(top) * stance.width;
         EXPECT_NE(stance.texels[t], 0) << "piece " << i << " outside the body at " << t;
         EXPECT_EQ(owner[t], -1) << "pieces " << owner[t] << " and " << i << " overlap at " << t;
         owner[t] = i;
@@ -110,9 +114,10 @@ TEST(BodyArt, PiecesAndHalvesTogetherMakeTheStandingBodyWithoutOverlapping) {
         EXPECT_NE(owner[t], -1) << "texel " << t << " of the body in no piece";
       }
   }
-  // The first piece is the head: the highest.
+  // The first piece is the head: the highest, and shorter than half the body.
   EXPECT_LT(extent(body_frame(6, b::kCutup0, kW, kH, kColours)).bottom,
-            extent(body_frame(6, b::kCutup0 + 1, kW, kH, kColours)).top + 1);
+            extent(body_frame(6, b::kCutup0 + 1, kW, kH, kColours)).top + cutup_rows(b::kCutup0 + 1, kW, kH).first + 1);
+  EXPECT_LT(cutup_rows(b::kCutup0, kW, kH).second, int(kH) / 2);
 }
 
 TEST(BodyArt, StepsOfAMovementChangeTheBodyStepByStep) {
