@@ -20,11 +20,22 @@ constexpr int kDefaultBitmap = 0x7F01;
 constexpr int kMaxSide = 32767;
 constexpr std::int64_t kMaxBytes = 1ll << 28;
 
+// Where a row of a window's pixels came from, when it is a straight copy of 16-bit pixels.
+struct RowSource {
+  const void* by = nullptr;  // the converter it went through; null once anything else wrote the row
+  int x = 0;
+  int count = 0;
+};
+
 struct Surface {
   std::uint64_t serial = 0;
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> px;  // colours, or system palette indexes on a palette screen
+  // The 16-bit pixels last copied straight in (at their place in px), so that the program's
+  // next frame converts only the rows that changed: most frames show the same picture again.
+  std::vector<std::uint16_t> copied;
+  std::vector<RowSource> sources;
 };
 
 std::map<HWND, Surface>& surfaces() {
@@ -46,7 +57,7 @@ Surface* surface_of(HWND hwnd, bool create) {
   }
   if (it == all.end()) {
     if (!create) return nullptr;
-    it = all.emplace(hwnd, Surface{w->serial, 0, 0, {}}).first;
+    it = all.emplace(hwnd, Surface{w->serial, 0, 0, {}, {}, {}}).first;
   }
   Surface& s = it->second;
   RECT c;
@@ -62,6 +73,8 @@ Surface* surface_of(HWND hwnd, bool create) {
     s.px = std::move(px);
     s.width = cw;
     s.height = ch;
+    s.copied.clear();
+    s.sources.clear();
   }
   return &s;
 }
@@ -182,6 +195,28 @@ void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count
   }
 }
 
+// Whether row `row` of a 16-bit picture, from column sx on, was copied to row ty of the window
+// from column x on before and has not changed since; remembers it otherwise.
+bool copied_before(Surface& d, const Side& s, const XrgbConverter& xrgb, int row, int sx, int ty, int x, int count) {
+  if (!s.bm || s.bm->bits != 16) {
+    if (static_cast<std::size_t>(ty) < d.sources.size()) d.sources[static_cast<std::size_t>(ty)].by = nullptr;
+    return false;
+  }
+  const std::size_t size = static_cast<std::size_t>(d.width) * static_cast<std::size_t>(d.height);
+  if (d.copied.size() != size) {
+    d.copied.assign(size, 0);
+    d.sources.assign(static_cast<std::size_t>(d.height), RowSource{});
+  }
+  std::uint16_t* kept = d.copied.data() + static_cast<std::ptrdiff_t>(ty) * d.width + x;
+  const std::uint8_t* from = s.bm->row(row) + 2 * sx;
+  const std::size_t bytes = 2 * static_cast<std::size_t>(count);
+  RowSource& was = d.sources[static_cast<std::size_t>(ty)];
+  if (was.by == &xrgb && was.x == x && was.count == count && std::memcmp(kept, from, bytes) == 0) return true;
+  std::memcpy(kept, from, bytes);
+  was = RowSource{&xrgb, x, count};
+  return false;
+}
+
 // Writes colours into one side, converting to its representation.
 class Writer {
  public:
@@ -191,6 +226,7 @@ class Writer {
 
   void put(int x, int y, std::uint32_t xrgb, int hint) {
     if (d_.surf) {
+      if (static_cast<std::size_t>(y) < d_.surf->sources.size()) d_.surf->sources[static_cast<std::size_t>(y)].by = nullptr;
       std::uint32_t& px = d_.surf->px[static_cast<std::size_t>(y) * static_cast<std::size_t>(d_.surf->width) +
                                       static_cast<std::size_t>(x)];
       px = indexed_ ? static_cast<std::uint32_t>(nearest(xrgb, hint)) : xrgb;
@@ -290,7 +326,8 @@ BOOL copy(HDC dst, int x, int y, int width, int height, HDC src, int sx, int sy,
       // straight into the window's pixels.
       const int from = std::max({0, -x, -sx}), to = std::min({width, d.width - x, s.width - sx});
       std::uint32_t* dst = d.surf->px.data() + static_cast<std::ptrdiff_t>(ty) * d.surf->width + x;
-      if (to > from) read_row(s, xrgb, row, sx + from, to - from, dst + from, nullptr);
+      if (to > from && !copied_before(*d.surf, s, xrgb, row, sx + from, ty, x + from, to - from))
+        read_row(s, xrgb, row, sx + from, to - from, dst + from, nullptr);
       continue;
     }
     if (row != loaded) {

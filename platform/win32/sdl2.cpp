@@ -405,14 +405,18 @@ class SdlBackend final : public Backend {
       n->stale = true;
     }
     if (w.fullscreen != n->fullscreen) n->stale = true, n->fullscreen = w.fullscreen;
-    if (!changed(*n, pixels, height, pitch)) return;
+    int top = 0, bottom = 0;
+    if (!changed_rows(*n, pixels, height, pitch, &top, &bottom)) return;
+    // Only the rows that changed go to the texture: much of a fight's picture stays as it was.
+    const SDL_Rect band{0, top, width, bottom - top};
+    const void* first = static_cast<const unsigned char*>(pixels) + static_cast<std::ptrdiff_t>(top) * pitch;
     if (fmt == tfmt) {
-      SDL_UpdateTexture(n->texture, nullptr, pixels, pitch);
+      SDL_UpdateTexture(n->texture, &band, first, pitch);
     } else {
       void* out = nullptr;
       int out_pitch = 0;
-      if (SDL_LockTexture(n->texture, nullptr, &out, &out_pitch) != 0) return;
-      SDL_ConvertPixels(width, height, fmt, pixels, pitch, tfmt, out, out_pitch);
+      if (SDL_LockTexture(n->texture, &band, &out, &out_pitch) != 0) return;
+      SDL_ConvertPixels(width, band.h, fmt, first, pitch, tfmt, out, out_pitch);
       SDL_UnlockTexture(n->texture);
     }
     render(w, *n);
@@ -735,12 +739,24 @@ class SdlBackend final : public Backend {
     return SDL_PIXELFORMAT_RGB888;
   }
 
-  // Whether the picture differs from the one last shown; remembers it.
-  static bool changed(Native& n, const void* pixels, int height, int pitch) {
-    const std::size_t bytes = static_cast<std::size_t>(height) * static_cast<std::size_t>(pitch);
-    if (!n.stale && n.shown.size() == bytes && std::memcmp(n.shown.data(), pixels, bytes) == 0) return false;
-    n.shown.assign(static_cast<const unsigned char*>(pixels), static_cast<const unsigned char*>(pixels) + bytes);
-    n.stale = false;
+  // The rows [top, bottom) that take in every row differing from the picture last shown (all of
+  // them when the texture is stale); false when none differs. Remembers the picture.
+  static bool changed_rows(Native& n, const void* pixels, int height, int pitch, int* top, int* bottom) {
+    const auto* p = static_cast<const unsigned char*>(pixels);
+    const std::size_t row = static_cast<std::size_t>(pitch), bytes = static_cast<std::size_t>(height) * row;
+    if (n.stale || n.shown.size() != bytes) {
+      n.shown.assign(p, p + bytes);
+      n.stale = false;
+      *top = 0, *bottom = height;
+      return true;
+    }
+    auto same = [&](int y) { return std::memcmp(n.shown.data() + y * row, p + y * row, row) == 0; };
+    int t = 0, b = height;
+    while (t < height && same(t)) ++t;
+    if (t == height) return false;
+    while (same(b - 1)) --b;
+    std::memcpy(n.shown.data() + t * row, p + t * row, static_cast<std::size_t>(b - t) * row);
+    *top = t, *bottom = b;
     return true;
   }
 

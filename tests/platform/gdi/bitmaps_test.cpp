@@ -168,6 +168,63 @@ TEST_F(Gdi, SixteenBitRowsClipAtTheLeftOfWindowAndPicture) {
   }
 }
 
+// The window keeps what a 16-bit picture last put in each row and converts only changed rows;
+// whatever else wrote the window in between must not let a stale row through.
+TEST_F(Gdi, ARepeatedSixteenBitFrameShowsWhatChangedAndWhatWasOverwritten) {
+  enum class Between { nothing, source_pixel, other_masks, true_colour_copy, stretched_copy, shifted_copy, resize };
+  const Between cases[] = {Between::nothing,         Between::source_pixel,   Between::other_masks,
+                           Between::true_colour_copy, Between::stretched_copy, Between::shifted_copy,
+                           Between::resize};
+  for (Between c : cases) {
+    HWND w = window(3, 2);
+    HDC wdc = GetDC(w);
+    Dib d = dib(3, 2, 16);
+    const std::uint16_t picture[2][3] = {{0x7C00, 0x03E0, 0x001F}, {0x001F, 0x7C00, 0x7FFF}};
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) put16(d.bits + y * d.pitch, x, picture[y][x]);
+    ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, d.dc, 0, 0, SRCCOPY));
+    std::uint32_t expected[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0x0000FF, 0xFF0000, 0xFFFFFF}};
+    Dib other = dib(3, 2, 32);
+    Dib masks565 = dib(3, 2, 16, BI_BITFIELDS, {0xF800, 0x07E0, 0x001F});
+    switch (c) {
+      case Between::nothing: break;
+      case Between::source_pixel:
+        put16(d.bits + d.pitch, 2, 0x03E0);
+        expected[1][2] = 0x00FF00;
+        break;
+      case Between::other_masks:
+        // The same 16-bit values through other masks are other colours.
+        for (int y = 0; y < 2; ++y)
+          for (int x = 0; x < 3; ++x) put16(masks565.bits + y * masks565.pitch, x, picture[y][x]);
+        ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, masks565.dc, 0, 0, SRCCOPY));
+        EXPECT_NE(at(headless::last_frame(w), 0, 0), 0xFF0000u);
+        break;
+      case Between::true_colour_copy:
+        ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, other.dc, 0, 0, SRCCOPY));
+        break;
+      case Between::stretched_copy:
+        ASSERT_TRUE(StretchBlt(wdc, 0, 0, 3, 2, other.dc, 0, 0, 1, 1, SRCCOPY));
+        break;
+      case Between::shifted_copy:
+        ASSERT_TRUE(BitBlt(wdc, 1, 0, 3, 2, d.dc, 0, 0, SRCCOPY));
+        break;
+      case Between::resize:
+        ASSERT_TRUE(MoveWindow(w, 0, 0, 2, 2, FALSE));
+        ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, other.dc, 0, 0, SRCCOPY));
+        ASSERT_TRUE(MoveWindow(w, 0, 0, 3, 2, FALSE));
+        break;
+    }
+    ASSERT_TRUE(BitBlt(wdc, 0, 0, 3, 2, d.dc, 0, 0, SRCCOPY));
+    const headless::Frame* f = headless::last_frame(w);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(at(f, x, y), expected[y][x]) << "case " << static_cast<int>(c) << " at " << x << "," << y;
+    for (HDC dc : {d.dc, other.dc, masks565.dc}) DeleteDC(dc);
+    for (HBITMAP bm : {d.bm, other.bm, masks565.bm}) DeleteObject(bm);
+    DestroyWindow(w);
+  }
+}
+
 TEST_F(Gdi, OverlappingCopyWithinOneBitmap) {
   Dib d = dib(5, 1, 32);
   for (int x = 0; x < 4; ++x) put32(d.bits, x, static_cast<std::uint32_t>(x + 1));

@@ -230,6 +230,59 @@ TEST_F(SdlUi, AltHeldThroughAModeSwitchOpensNoMenuAndTheNextAltEnterIsNoPlainEnt
 
 // Another client of the display moves the pointer while the program sleeps: the server sends
 // the motion, and a long wait ends for it rather than sleeping its time out.
+// A picture shown after another shows whole, whichever of its rows changed: only the band of
+// rows that differ goes to the window's texture, in the window's format or converted.
+TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
+  RECT c;
+  ASSERT_TRUE(GetClientRect(main_, &c));
+  const int w = c.right - c.left, h = c.bottom - c.top;
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  SDL_Renderer* r = SDL_GetRenderer(window);
+  ASSERT_NE(r, nullptr);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  ASSERT_EQ(ww, w);
+  const SDL_Rect shown{0, wh - h, w, h};  // under the menu bar
+  auto colour = [](int x, int y, int salt) {
+    return static_cast<std::uint32_t>((x * 7 + salt) & 0xFF) << 16 | static_cast<std::uint32_t>((y * 5) & 0xFF) << 8 |
+           static_cast<std::uint32_t>((x ^ y) & 0xFF);
+  };
+  const std::vector<std::vector<int>> changed_rows = {{}, {h / 2}, {0}, {h - 1}, {3, h - 40}, {0, h - 1}};
+  for (bool sixteen : {false, true}) {
+    for (const std::vector<int>& rows : changed_rows) {
+      std::vector<std::uint32_t> a(static_cast<std::size_t>(w * h)), b;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) a[static_cast<std::size_t>(y * w + x)] = colour(x, y, 0);
+      b = a;
+      for (int y : rows)
+        for (int x = 0; x < w; ++x) b[static_cast<std::size_t>(y * w + x)] = colour(x, y, 100 + y);
+      std::vector<std::uint32_t> expected = b;
+      for (const std::vector<std::uint32_t>* p : {&a, &b}) {
+        if (!sixteen) {
+          ASSERT_TRUE(pw::PresentClient(main_, p->data(), w, h, w * 4, pw::kFormatXRGB));
+          continue;
+        }
+        std::vector<std::uint16_t> px(p->size());
+        for (std::size_t i = 0; i < px.size(); ++i)
+          px[i] = static_cast<std::uint16_t>(((*p)[i] >> 8 & 0xF800) | ((*p)[i] >> 5 & 0x07E0) | ((*p)[i] >> 3 & 0x1F));
+        ASSERT_TRUE(pw::PresentClient(main_, px.data(), w, h, w * 2, pw::kFormat565));
+        if (p == &b) {  // as SDL widens the channels
+          ASSERT_EQ(SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_RGB565, px.data(), w * 2, SDL_PIXELFORMAT_RGB888,
+                                      expected.data(), w * 4),
+                    0);
+        }
+      }
+      std::vector<std::uint32_t> read(static_cast<std::size_t>(w * h));
+      ASSERT_EQ(SDL_RenderReadPixels(r, &shown, SDL_PIXELFORMAT_RGB888, read.data(), w * 4), 0) << SDL_GetError();
+      int wrong = 0, first = -1;
+      for (std::size_t i = 0; i < read.size(); ++i)
+        if ((read[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && wrong++ == 0) first = static_cast<int>(i);
+      EXPECT_EQ(wrong, 0) << (sixteen ? "16-bit" : "32-bit") << ", " << rows.size()
+                          << " rows changed; first wrong pixel at row " << first / w;
+    }
+  }
+}
+
 TEST_F(SdlUi, AWaitForInputWakesForTheDisplaysEvent) {
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
   ASSERT_NE(xlib, nullptr);
