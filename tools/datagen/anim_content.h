@@ -1303,6 +1303,9 @@ constexpr bool own_frame(int owner, uint32_t w) {
   return index >= mf::first_frame(art, group) && index < mf::first_frame(art, group) + art.groups[size_t(group)].frames;
 }
 
+// Whether command word `w` is followed by an operand word (never an end word or a jump).
+constexpr bool has_operand(uint32_t w) { return w == kPlaceCommand || w == kCallCommand || w == kSlaveCommand; }
+
 // What is wrong with script `s` of the set owned by `owner`, or "": within its words, parts
 // closed by end words, a loop closed by its jump back to its start, every other word a frame the
 // owner's bank holds.
@@ -1333,8 +1336,8 @@ constexpr std::string_view script_fault(const Tables& t, Script s, int owner) {
       if (!frame_before) return "turns before a frame";
       continue;
     }
-    if (w == kPlaceCommand || w == kCallCommand || w == kSlaveCommand) {
-      ++i;  // its operand
+    if (has_operand(w)) {
+      ++i;
       continue;
     }
     if (w == kSlaveStepCommand) continue;  // the slave's frame follows, then his own
@@ -1528,7 +1531,7 @@ constexpr std::string_view counted_fault(const Tables& t, Script s, int owner, c
   int i = 0;
   while (i < at) {
     const uint32_t w = t.word(s, owner, i, kStart);
-    i += w == kPlaceCommand || w == kCallCommand || w == kJump ? 2 : 1;
+    i += has_operand(w) || w == kJump ? 2 : 1;
   }
   if (i != at) return "a counted position on a command's operand";
   const uint32_t w = t.word(s, owner, at, kStart);
@@ -1563,8 +1566,7 @@ constexpr std::string_view entry_need_fault(const Tables& t, Script s, int owner
     if (jumps) break;
     closed += w == 0;
     open_part = w != 0;
-    // A command's operand is never an end word or a jump.
-    if (w == kPlaceCommand || w == kCallCommand || w == kSlaveCommand) ++i;
+    if (has_operand(w)) ++i;
   }
   switch (n.play) {
     case Play::loops: return jumps ? "" : "must loop: the code plays it on and on";
