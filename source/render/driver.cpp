@@ -162,25 +162,34 @@ class Cover {
   }
   void add(const Rect& r) {
     top_ = std::min(top_, r.y0), bottom_ = std::max(bottom_, r.y1);
+    const Span sp(r);
     for (int y = r.y0; y < r.y1; ++y)
-      for (int w = r.x0 / 64; w <= (r.x1 - 1) / 64; ++w) rows_[y][w] |= bits(r, w);
+      for (int w = sp.first; w <= sp.last; ++w) rows_[y][w] |= sp.bits[w];
   }
   bool covers(const Rect& r) const {
     if (r.y0 < top_ || r.y1 > bottom_) return false;
+    const Span sp(r);
     for (int y = r.y0; y < r.y1; ++y)
-      for (int w = r.x0 / 64; w <= (r.x1 - 1) / 64; ++w)
-        if ((rows_[y][w] & bits(r, w)) != bits(r, w)) return false;
+      for (int w = sp.first; w <= sp.last; ++w)
+        if ((rows_[y][w] & sp.bits[w]) != sp.bits[w]) return false;
     return true;
   }
 
  private:
   static constexpr int kWords = (kScreenW + 63) / 64;
-  // The bits of word `w` that lie inside [r.x0, r.x1).
-  static u64 bits(const Rect& r, int w) {
-    const int lo = std::max(r.x0 - 64 * w, 0), hi = std::min(r.x1 - 64 * w, 64);
-    const u64 upto = hi == 64 ? ~u64(0) : (u64(1) << hi) - 1;
-    return upto & ~((u64(1) << lo) - 1);
-  }
+  // The words a rectangle's columns touch and the bits of each inside [r.x0, r.x1), the same
+  // on every row.
+  struct Span {
+    int first, last;
+    u64 bits[kWords] = {};
+    explicit Span(const Rect& r) : first(r.x0 / 64), last((r.x1 - 1) / 64) {
+      for (int w = first; w <= last; ++w) {
+        const int lo = std::max(r.x0 - 64 * w, 0), hi = std::min(r.x1 - 64 * w, 64);
+        const u64 upto = hi == 64 ? ~u64(0) : (u64(1) << hi) - 1;
+        bits[w] = upto & ~((u64(1) << lo) - 1);
+      }
+    }
+  };
   u64 rows_[kScreenH][kWords] = {};
   int top_ = 0, bottom_ = kScreenH;
 };

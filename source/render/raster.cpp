@@ -62,8 +62,10 @@ inline void put(u16* d, u16 c, u16 mask) {
 // each kept for the colour table it was built from (compared by content, since the colour
 // tables live in video memory and change under the same address). Building one costs as much
 // as drawing 64K texels, so a colour table gets one only once that many of its texels have been
-// drawn without it: frames that change colour tables at every sprite never pay for one.
-constexpr int kPairTables = 4;
+// drawn without it: frames that change colour tables at every sprite never pay for one. Several
+// colour tables are counted at once, since a frame takes turns among a few (the planes, the
+// fighters, the effects).
+constexpr int kPairTables = 6, kCandidates = 8;
 constexpr u32 kPairBuildTexels = 65536;
 struct PairTable {
   u16 source[256];
@@ -72,30 +74,51 @@ struct PairTable {
   u32 used = 0;
 };
 PairTable g_pairs[kPairTables];
+struct Candidate {
+  u16 source[256];
+  u32 texels = 0;  // 0: a free slot
+  u32 used = 0;
+};
+Candidate g_candidates[kCandidates];
 u32 g_pair_clock = 0;
-// The colour table drawn most recently without a pair table, and its texels since.
-u16 g_candidate[256];
-u32 g_candidate_texels = 0;
 
 bool same_colours(const u16* a, const u16* b) { return std::memcmp(a, b, 256 * sizeof(u16)) == 0; }
 
+// Counts a draw of `texels` texels without a pair table; true once the colour table has earned one.
+bool earned_pair_table(const u16* tab, u32 texels) {
+  Candidate* oldest = &g_candidates[0];
+  Candidate* c = nullptr;
+  for (Candidate& k : g_candidates) {
+    if (k.texels != 0 && same_colours(k.source, tab)) {
+      c = &k;
+      break;
+    }
+    if (k.texels == 0 || (oldest->texels != 0 && k.used < oldest->used)) oldest = &k;
+  }
+  if (!c) {
+    c = oldest;
+    std::memcpy(c->source, tab, sizeof c->source);
+    c->texels = 0;
+  }
+  c->used = g_pair_clock;
+  c->texels += std::max<u32>(texels, 1);
+  if (c->texels < kPairBuildTexels) return false;
+  c->texels = 0;
+  return true;
+}
+
 // The pair table of `tab` for a draw of `texels` texels, or null while it is not worth one.
 const u32* pair_table(const u16* tab, u32 texels) {
+  ++g_pair_clock;
   PairTable* oldest = &g_pairs[0];
   for (PairTable& p : g_pairs) {
     if (p.built && same_colours(p.source, tab)) {
-      p.used = ++g_pair_clock;
+      p.used = g_pair_clock;
       return p.pair;
     }
-    if (!p.built || p.used < oldest->used) oldest = &p;
+    if (!p.built || (oldest->built && p.used < oldest->used)) oldest = &p;
   }
-  if (g_candidate_texels == 0 || !same_colours(g_candidate, tab)) {
-    std::memcpy(g_candidate, tab, sizeof g_candidate);
-    g_candidate_texels = 0;
-  }
-  g_candidate_texels += texels;
-  if (g_candidate_texels < kPairBuildTexels) return nullptr;
-  g_candidate_texels = 0;
+  if (!earned_pair_table(tab, texels)) return nullptr;
   PairTable& p = *oldest;
   std::memcpy(p.source, tab, sizeof p.source);
   for (u32 hi = 0; hi < 256; ++hi) {
@@ -104,12 +127,32 @@ const u32* pair_table(const u16* tab, u32 texels) {
     for (u32 lo = 0; lo < 256; ++lo) row[lo] = h | tab[lo];
   }
   p.built = true;
-  p.used = ++g_pair_clock;
+  p.used = g_pair_clock;
   return p.pair;
 }
 
-// One row of texels: eight at a time, a fully transparent run skipped and a fully opaque one
-// written without tests. A mirrored row reads its eight bytes backwards as one byte-swapped word.
+// Eight surface pixels at once, and the eight texel bytes widened to them.
+typedef u16 Pixels8 __attribute__((vector_size(16)));
+typedef u8 Texels8 __attribute__((vector_size(8)));
+
+// The colours of eight texels (q's bytes, first texel lowest).
+inline Pixels8 colours8(u64 q, const u16* tab, const u32* pairs) {
+  Pixels8 v;
+  if (pairs) {
+    const u32 two[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF], pairs[(q >> 32) & 0xFFFF], pairs[q >> 48]};
+    std::memcpy(&v, two, sizeof v);
+  } else {
+    u16 one[8];
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) one[k] = tab[(q >> (8 * k)) & 0xFF];
+    std::memcpy(&v, one, sizeof v);
+  }
+  return v;
+}
+
+// One row of texels: eight at a time, a fully transparent run skipped, a fully opaque one
+// written whole and a mixed one merged with what is there by a mask of its transparent texels
+// (no test per texel). A mirrored row reads its eight bytes backwards as one byte-swapped word.
 template <Mode M, bool Mirrored>
 inline void row8(u16* d, const u8* sp, int w, const u16* tab, const u32* pairs, u16 mask) {
   int i = 0;
@@ -122,16 +165,21 @@ inline void row8(u16* d, const u8* sp, int w, const u16* tab, const u32* pairs, 
       std::memcpy(&q, sp + i, 8);
     }
     if (q == 0) continue;
-    bool any_zero = ((q - 0x0101010101010101ull) & ~q & 0x8080808080808080ull) != 0;
-    if (!any_zero) {
-      if (pairs) {
-        const u32 two[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF], pairs[(q >> 32) & 0xFFFF],
-                            pairs[q >> 48]};
-        std::memcpy(d + i, two, sizeof two);
-      } else {
-#pragma GCC unroll 8
-        for (int k = 0; k < 8; ++k) put<M>(d + i + k, tab[(q >> (8 * k)) & 0xFF], mask);
+    const bool any_zero = ((q - 0x0101010101010101ull) & ~q & 0x8080808080808080ull) != 0;
+    if constexpr (M == Mode::opaque) {
+      Pixels8 v = colours8(q, tab, pairs);
+      if (any_zero) {
+        Texels8 b;
+        std::memcpy(&b, &q, sizeof b);
+        const Pixels8 clear = Pixels8(__builtin_convertvector(b, Pixels8) == 0);
+        Pixels8 old;
+        std::memcpy(&old, d + i, sizeof old);
+        v = (v & ~clear) | (old & clear);
       }
+      std::memcpy(d + i, &v, sizeof v);
+    } else if (!any_zero) {
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) put<M>(d + i + k, tab[(q >> (8 * k)) & 0xFF], mask);
     } else {
 #pragma GCC unroll 8
       for (int k = 0; k < 8; ++k)
@@ -204,20 +252,27 @@ void stretch(u16* dst, const GsSPRITE& s, bool blend) {
   if (fy) ay = (i64(s.h - 1) << 16) - ay, stepy = -stepy;
   const u8* src = vram_bytes() + page_byte(s) + (Four ? s.u / 2 : s.u);
   u16 mask = blend_mask();
+  // The source column of each surface column is the same on every row: found once, with the
+  // columns that fall outside the sprite left out.
+  int cols[kScreenW], at[kScreenW], n = 0;
+  i64 ax = ax0;
+  for (int i = 0; i < c.w; ++i, ax += stepx) {
+    const int t = int(ax >> 16);
+    if (t < 0 || t >= s.w) continue;
+    cols[n] = t, at[n] = i, ++n;
+  }
   for (int row = 0; row < c.h; ++row, ay += stepy) {
     if (ay < 0) return;
     int sr = int(ay >> 16);
     if (sr >= H) return;
     const u8* sp = src + sr * 2 * kVramW;
     u16* d = dst + (c.y + row) * kScreenW + c.x;
-    i64 ax = ax0;
-    for (int i = 0; i < c.w; ++i, ax += stepx) {
-      int t = int(ax >> 16);
-      if (t < 0 || t >= s.w) continue;
+    for (int k = 0; k < n; ++k) {
+      const int t = cols[k];
       u8 v = Four ? nibble(sp, t) : sp[t];
       if (!v) continue;
-      if (blend) put<Mode::blend>(d + i, tab[v], mask);
-      else put<Mode::opaque>(d + i, tab[v], mask);
+      if (blend) put<Mode::blend>(d + at[k], tab[v], mask);
+      else put<Mode::opaque>(d + at[k], tab[v], mask);
     }
   }
 }

@@ -177,6 +177,36 @@ TEST_F(Raster, TwoTexelsAtATimeDrawWhatOneAtATimeDraws) {
   EXPECT_EQ(at(0, 20), u16((1 + 3 * 13) * 0x0101 ^ 0x5A5A));
 }
 
+// Sprites with transparent texels, drawn in turns with three colour tables (as a frame takes
+// turns among planes, fighters and effects) until each has its pair table, over a patterned
+// background: every draw shows what the texel-at-a-time blitter shows, the background kept
+// wherever a texel is 0, flipped or not.
+TEST_F(Raster, TurnsAmongColourTablesDrawWhatOneAtATimeDraws) {
+  put8(160, 120, [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 || (x / 8 + y) % 9 == 0 ? 0 : 1 + (x * 13 + y * 29) % 255; });
+  for (int t = 0; t < 3; ++t)
+    for (int i = 0; i < 256; ++i) fakeVRAM()[(241 + t) * kVramW + i] = u16(i * (0x0101 + 0x2000 * t) ^ (0x1111 * t));
+  auto background = [&] {
+    for (int i = 0; i < kScreenW * kScreenH; ++i) px()[i] = u16(i * 2654435761u >> 7);
+  };
+  int mismatches = 0, draws = 0;
+  for (int round = 0; round < 6; ++round)
+    for (int t = 0; t < 3; ++t)
+      for (u32 flip : {0u, kAttrFlipX, kAttrFlipX | kAttrFlipY}) {
+        GsSPRITE s = sprite(-5 + 11 * t, 7 * round - 9, 160, 120, k8 | flip);
+        s.cy = i16(241 + t);
+        GsSPRITE scaled = s;
+        scaled.attribute &= ~kAttrUnscaled;
+        background();
+        MAT_StretchBlt8to16(px(), scaled);
+        const std::vector<u16> one(px(), px() + kScreenW * kScreenH);
+        background();
+        MAT_bitBlt8to16(px(), s);
+        ++draws;
+        if (!std::equal(one.begin(), one.end(), px())) ++mismatches;
+      }
+  EXPECT_EQ(mismatches, 0) << "of " << draws << " draws";
+}
+
 TEST_F(Raster, ScaleZeroDrawsNothing) {
   put8(8, 8, [](int, int) { return 9; });
   for (auto [sx, sy] : {std::pair{0, 0x1000}, {0x1000, 0}, {0, 0}}) {
