@@ -139,6 +139,11 @@ namespace {
 // date and takes what SDL already has.
 std::uint64_t last_pump = 0;
 constexpr std::uint64_t kPumpGapUs = 1000;
+// When a sleep on the display's socket last ended with nothing arrived: the window system has
+// nothing new then, so an ask straight after is skipped too, as long as the devices SDL watches
+// beside it (joysticks coming and going) were asked about recently.
+std::uint64_t last_quiet = 0;
+constexpr std::uint64_t kDeviceGapUs = 50000;
 
 std::uint64_t now_us() {
   timespec ts;
@@ -165,7 +170,8 @@ void pump() {
 // poll(), and the number of events it handed on.
 int take() {
   if (!started) return 0;
-  if (now_us() - last_pump >= kPumpGapUs) {
+  const std::uint64_t now = now_us();
+  if (now - last_pump >= kPumpGapUs && (now - last_quiet >= kPumpGapUs || now - last_pump >= kDeviceGapUs)) {
     pump();
   } else if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) {
     // Devices coming and going are seen at the next whole ask.
@@ -196,8 +202,11 @@ void wait(unsigned ms) {
   // sleep on the socket: they are taken at once.
   if (display_link.events_queued(display_link.display, kQueuedAfterFlush) == 0) {
     pollfd p{display_link.fd, POLLIN, 0};
-    // Nothing came: the next look asks the window system anyway, its last ask being old.
-    if (::poll(&p, 1, static_cast<int>(ms)) == 0) return;
+    // Nothing came for the whole sleep: the frame's next look, straight after, need not ask.
+    if (::poll(&p, 1, static_cast<int>(ms)) == 0) {
+      last_quiet = now_us();
+      return;
+    }
   }
   pump();
   deliver_pending();
