@@ -40,7 +40,43 @@ struct Native {
   bool popup_open = false;  // an ImGui pop-up (a combo box's list) is open
   std::uint64_t focused_dialog = 0;  // the serial of the dialog last given the keyboard focus
   std::map<int, float> popup_x;
+  // The software renderer draws into the window's own pixels, which keep what was drawn from
+  // one frame to the next: a frame whose only change is a band of the picture redraws just that
+  // band. `band` is the band the frame being drawn changed (empty: draw everything); `drawn`
+  // describes what the window holds, once a whole frame was drawn.
+  bool keeps_pixels = false;
+  SDL_Rect band{0, 0, 0, 0};
+  struct Drawn {
+    bool whole = false;
+    int ow = 0, oh = 0;
+    SDL_Rect pic{0, 0, 0, 0};
+    std::uint64_t ui = 0;  // digest of the interface's draw lists
+  } drawn;
 };
+
+// A digest of everything the interface draws: equal digests draw the same pixels.
+std::uint64_t draw_digest(const ImDrawData* dd) {
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  auto mix = [&h](const void* p, std::size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < bytes; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+  };
+  mix(&dd->CmdListsCount, sizeof dd->CmdListsCount);
+  for (int n = 0; n < dd->CmdListsCount; ++n) {
+    const ImDrawList* list = dd->CmdLists[n];
+    const int vertices = list->VtxBuffer.Size, indexes = list->IdxBuffer.Size, commands = list->CmdBuffer.Size;
+    mix(&vertices, sizeof vertices), mix(&indexes, sizeof indexes), mix(&commands, sizeof commands);
+    for (const ImDrawVert& v : list->VtxBuffer) mix(&v.pos, sizeof v.pos), mix(&v.uv, sizeof v.uv), mix(&v.col, sizeof v.col);
+    mix(list->IdxBuffer.Data, static_cast<std::size_t>(indexes) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& c : list->CmdBuffer) {
+      const void* texture = c.GetTexID();
+      const bool callback = c.UserCallback != nullptr;
+      mix(&c.ClipRect, sizeof c.ClipRect), mix(&texture, sizeof texture), mix(&callback, sizeof callback);
+      mix(&c.VtxOffset, sizeof c.VtxOffset), mix(&c.IdxOffset, sizeof c.IdxOffset), mix(&c.ElemCount, sizeof c.ElemCount);
+    }
+  }
+  return h;
+}
 
 // True when the renderer draws with OpenGL computed on the CPU (as under Xvfb or a remote
 // display): there SDL's software renderer, which hands the picture to the window system as it
@@ -302,6 +338,8 @@ class SdlBackend final : public Backend {
     if (const auto* icon = dynamic_cast<const Icon*>(w.wc.hIcon)) set_icon(n.window, icon->picture);
     n.renderer = make_renderer(n.window);
     if (n.renderer) {
+      SDL_RendererInfo info;
+      n.keeps_pixels = SDL_GetRendererInfo(n.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
       SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
       SDL_RenderClear(n.renderer);
       SDL_RenderPresent(n.renderer);
@@ -406,6 +444,7 @@ class SdlBackend final : public Backend {
     }
     if (w.fullscreen != n->fullscreen) n->stale = true, n->fullscreen = w.fullscreen;
     int top = 0, bottom = 0;
+    const bool stale = n->stale;
     if (!changed_rows(*n, pixels, height, pitch, &top, &bottom)) return;
     // Only the rows that changed go to the texture: much of a fight's picture stays as it was.
     const SDL_Rect band{0, top, width, bottom - top};
@@ -419,7 +458,9 @@ class SdlBackend final : public Backend {
       SDL_ConvertPixels(width, band.h, fmt, first, pitch, tfmt, out, out_pitch);
       SDL_UnlockTexture(n->texture);
     }
+    if (!stale) n->band = band;
     render(w, *n);
+    n->band = SDL_Rect{0, 0, 0, 0};
   }
 
   // A window with its menu bar open or a dialog in it is drawn while the game waits too.
@@ -795,6 +836,10 @@ class SdlBackend final : public Backend {
     return SDL_Rect{(ow - pw) / 2, (oh - ph) / 2, pw, ph};
   }
 
+  static bool same_frame(const Native::Drawn& a, const Native::Drawn& b) {
+    return a.ow == b.ow && a.oh == b.oh && SDL_RectEquals(&a.pic, &b.pic) && a.ui == b.ui;
+  }
+
   // Clears the parts of a `w` x `h` output outside `inner`.
   static void clear_around(SDL_Renderer* r, const SDL_Rect& inner, int w, int h) {
     const int right = inner.x + inner.w, bottom = inner.y + inner.h;
@@ -862,6 +907,18 @@ class SdlBackend final : public Backend {
     }
     ImGui::Render();
     SDL_RenderSetLogicalSize(n.renderer, 0, 0);
+    const Native::Drawn now{true, ow, oh, pic, draw_digest(ImGui::GetDrawData())};
+    // Only a band of the picture changed, shown at its own size, and the window holds the last
+    // frame with the same interface over it: the band alone is drawn.
+    if (n.keeps_pixels && n.band.h > 0 && n.texture && !w.is_dialog && n.drawn.whole && pic.w == n.tw &&
+        pic.h == n.th && same_frame(n.drawn, now)) {
+      const SDL_Rect to{pic.x, pic.y + n.band.y, n.band.w, n.band.h};
+      SDL_RenderCopy(n.renderer, n.texture, &n.band, &to);
+      SDL_RenderPresent(n.renderer);
+      return;
+    }
+    n.drawn = now;
+    n.drawn.whole = n.keeps_pixels && !w.is_dialog;
     SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
     if (n.texture && !w.is_dialog) {
       // Only what the picture leaves uncovered is cleared: a whole clear under it would write

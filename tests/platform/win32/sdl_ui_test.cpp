@@ -231,7 +231,9 @@ TEST_F(SdlUi, AltHeldThroughAModeSwitchOpensNoMenuAndTheNextAltEnterIsNoPlainEnt
 // Another client of the display moves the pointer while the program sleeps: the server sends
 // the motion, and a long wait ends for it rather than sleeping its time out.
 // A picture shown after another shows whole, whichever of its rows changed: only the band of
-// rows that differ goes to the window's texture, in the window's format or converted.
+// rows that differ goes to the window's texture, in the window's format or converted, and (the
+// window keeping its pixels) only that band is drawn again; the window, menu bar and all, then
+// looks as it does when drawn whole.
 TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
   RECT c;
   ASSERT_TRUE(GetClientRect(main_, &c));
@@ -257,10 +259,10 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
       for (int y : rows)
         for (int x = 0; x < w; ++x) b[static_cast<std::size_t>(y * w + x)] = colour(x, y, 100 + y);
       std::vector<std::uint32_t> expected = b;
-      for (const std::vector<std::uint32_t>* p : {&a, &b}) {
+      auto show = [&](const std::vector<std::uint32_t>* p) {
         if (!sixteen) {
           ASSERT_TRUE(pw::PresentClient(main_, p->data(), w, h, w * 4, pw::kFormatXRGB));
-          continue;
+          return;
         }
         std::vector<std::uint16_t> px(p->size());
         for (std::size_t i = 0; i < px.size(); ++i)
@@ -271,7 +273,9 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
                                       expected.data(), w * 4),
                     0);
         }
-      }
+      };
+      show(&a);
+      show(&b);
       std::vector<std::uint32_t> read(static_cast<std::size_t>(w * h));
       ASSERT_EQ(SDL_RenderReadPixels(r, &shown, SDL_PIXELFORMAT_RGB888, read.data(), w * 4), 0) << SDL_GetError();
       int wrong = 0, first = -1;
@@ -279,6 +283,20 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
         if ((read[i] & 0xFFFFFF) != (expected[i] & 0xFFFFFF) && wrong++ == 0) first = static_cast<int>(i);
       EXPECT_EQ(wrong, 0) << (sixteen ? "16-bit" : "32-bit") << ", " << rows.size()
                           << " rows changed; first wrong pixel at row " << first / w;
+      std::vector<std::uint32_t> window(static_cast<std::size_t>(ww * wh)), whole(window.size());
+      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, window.data(), ww * 4), 0) << SDL_GetError();
+      // The window system asks for the window again: everything is drawn.
+      SDL_Event exposed{};
+      exposed.type = SDL_WINDOWEVENT;
+      exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+      exposed.window.windowID = window_id();
+      SDL_PushEvent(&exposed);
+      serve(20);
+      show(&b);
+      ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, whole.data(), ww * 4), 0) << SDL_GetError();
+      int differ = 0;
+      for (std::size_t i = 0; i < window.size(); ++i) differ += (window[i] & 0xFFFFFF) != (whole[i] & 0xFFFFFF);
+      EXPECT_EQ(differ, 0) << (sixteen ? "16-bit" : "32-bit") << ", " << rows.size() << " rows changed";
     }
   }
 }
