@@ -134,14 +134,14 @@ void deliver(const SDL_Event& e) {
 
 namespace {
 // When SDL last asked the window system for events. Asking costs system calls (a flush, a poll
-// and a read of the display connection); a frame asks several times within a few microseconds
-// (its message loop, then its wait), so a second ask that soon only brings the joysticks up to
-// date and takes what SDL already has.
+// and a read of the display connection, looks at the devices SDL watches beside it) and tens of
+// microseconds; a frame looks several times (its message loop, then its wait), so a look within
+// kPumpGapUs of another only brings the joysticks up to date and takes what SDL already has.
 std::uint64_t last_pump = 0;
 constexpr std::uint64_t kPumpGapUs = 1000;
-// When a sleep on the display's socket last ended with nothing arrived: the window system has
-// nothing new then, so an ask straight after is skipped too, as long as the devices SDL watches
-// beside it (joysticks coming and going) were asked about recently.
+// When the display's connection was last found with nothing for SDL (a sleep on its socket that
+// ended quiet, or a look at what it holds): a look then asks SDL only once something came, or
+// once the devices (joysticks coming and going) were last asked about kDeviceGapUs ago.
 std::uint64_t last_quiet = 0;
 constexpr std::uint64_t kDeviceGapUs = 50000;
 
@@ -167,11 +167,22 @@ void pump() {
   last_pump = now_us();
 }
 
+// True when the display's connection holds nothing: none of its events read (a reply waited
+// for brings them along) and none waiting on its socket.
+bool display_quiet() {
+  if (display_link.events_queued(display_link.display, kQueuedAfterFlush) != 0) return false;
+  last_quiet = now_us();
+  return true;
+}
+
 // poll(), and the number of events it handed on.
 int take() {
   if (!started) return 0;
   const std::uint64_t now = now_us();
-  if (now - last_pump >= kPumpGapUs && (now - last_quiet >= kPumpGapUs || now - last_pump >= kDeviceGapUs)) {
+  const bool devices_due = now - last_pump >= kDeviceGapUs;
+  bool ask = now - last_pump >= kPumpGapUs;
+  if (ask && !devices_due && display_link.display) ask = now - last_quiet >= kPumpGapUs && !display_quiet();
+  if (ask) {
     pump();
   } else if (SDL_WasInit(SDL_INIT_JOYSTICK) && SDL_NumJoysticks() > 0) {
     // Devices coming and going are seen at the next whole ask.
@@ -198,9 +209,8 @@ void wait(unsigned ms) {
     return;
   }
   if (take() > 0) return;
-  // Events the connection has read already (a reply waited for brings them along) wake no
-  // sleep on the socket: they are taken at once.
-  if (display_link.events_queued(display_link.display, kQueuedAfterFlush) == 0) {
+  // Events the connection has read already wake no sleep on the socket: they are taken at once.
+  if (display_quiet()) {
     pollfd p{display_link.fd, POLLIN, 0};
     // Nothing came for the whole sleep: the frame's next look, straight after, need not ask.
     if (::poll(&p, 1, static_cast<int>(ms)) == 0) {
