@@ -52,6 +52,10 @@ struct Native {
     SDL_Rect pic{0, 0, 0, 0};
     std::uint64_t ui = 0;  // digest of the interface's draw lists
   } drawn;
+  // The interface drew the same in its last two frames: with no input since (input makes the
+  // window stale) and nothing over the picture but the menu bar, it would draw the same again.
+  bool ui_steady = false;
+  std::uint64_t bar = 0;  // digest of the menu bar's items when the interface last drew
 };
 
 // A digest of everything the interface draws: equal digests draw the same pixels.
@@ -840,6 +844,32 @@ class SdlBackend final : public Backend {
     return a.ow == b.ow && a.oh == b.oh && SDL_RectEquals(&a.pic, &b.pic) && a.ui == b.ui;
   }
 
+  // Only a band of the picture changed, shown at its own size, and the window holds the last
+  // frame with the same interface over it: the band alone is drawn.
+  bool draw_band(const Window& w, Native& n, const Native::Drawn& now) {
+    const SDL_Rect& pic = now.pic;
+    if (!n.keeps_pixels || n.band.h <= 0 || !n.texture || w.is_dialog || !n.drawn.whole || pic.w != n.tw ||
+        pic.h != n.th || !same_frame(n.drawn, now))
+      return false;
+    const SDL_Rect to{pic.x, pic.y + n.band.y, n.band.w, n.band.h};
+    SDL_RenderCopy(n.renderer, n.texture, &n.band, &to);
+    SDL_RenderPresent(n.renderer);
+    return true;
+  }
+
+  // The menu bar's items as it draws them (their names, greyed or not).
+  static std::uint64_t bar_digest(const Window& w) {
+    std::uint64_t h = w.fullscreen ? 1 : 2;
+    if (const Menu* bar = live(w.menu))
+      for (const Menu::Item& i : bar->items) h = (h * 31 + std::hash<std::string>{}(i.text)) * 31 + i.flags;
+    return h;
+  }
+
+  // Nothing of the interface over the window but its menu bar, closed.
+  bool only_menu_bar(const Window& w, const Native& n) {
+    return !w.is_dialog && !has_dialogs(w) && !box_in(native_id(w)) && menu_tracking().window != &w && !n.popup_open;
+  }
+
   // Clears the parts of a `w` x `h` output outside `inner`.
   static void clear_around(SDL_Renderer* r, const SDL_Rect& inner, int w, int h) {
     const int right = inner.x + inner.w, bottom = inner.y + inner.h;
@@ -864,6 +894,13 @@ class SdlBackend final : public Backend {
   }
 
   void render(Window& w, Native& n) {
+    if (n.band.h > 0 && n.ui_steady && only_menu_bar(w, n) && bar_digest(w) == n.bar) {
+      int ow = 0, oh = 0;
+      SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
+      Native::Drawn now = n.drawn;
+      now.ow = ow, now.oh = oh, now.pic = picture_rect(w, n);
+      if (draw_band(w, n, now)) return;
+    }
     ImGuiIO& io = begin_ui_frame(n);
     const int ow = static_cast<int>(io.DisplaySize.x), oh = static_cast<int>(io.DisplaySize.y);
     // Enter works a combo box's list as Space does.
@@ -908,15 +945,9 @@ class SdlBackend final : public Backend {
     ImGui::Render();
     SDL_RenderSetLogicalSize(n.renderer, 0, 0);
     const Native::Drawn now{true, ow, oh, pic, draw_digest(ImGui::GetDrawData())};
-    // Only a band of the picture changed, shown at its own size, and the window holds the last
-    // frame with the same interface over it: the band alone is drawn.
-    if (n.keeps_pixels && n.band.h > 0 && n.texture && !w.is_dialog && n.drawn.whole && pic.w == n.tw &&
-        pic.h == n.th && same_frame(n.drawn, now)) {
-      const SDL_Rect to{pic.x, pic.y + n.band.y, n.band.w, n.band.h};
-      SDL_RenderCopy(n.renderer, n.texture, &n.band, &to);
-      SDL_RenderPresent(n.renderer);
-      return;
-    }
+    n.ui_steady = now.ui == n.drawn.ui;
+    n.bar = bar_digest(w);
+    if (draw_band(w, n, now)) return;
     n.drawn = now;
     n.drawn.whole = n.keeps_pixels && !w.is_dialog;
     SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);

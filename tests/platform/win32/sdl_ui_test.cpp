@@ -301,6 +301,57 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
   }
 }
 
+// Frames that change only a band of the picture, with no input and nothing but the menu bar
+// over it, leave the interface alone; a menu bar given another item in between still shows it.
+TEST_F(SdlUi, AMenuBarChangedBetweenPicturesShows) {
+  RECT c;
+  ASSERT_TRUE(GetClientRect(main_, &c));
+  const int w = c.right - c.left, h = c.bottom - c.top;
+  SDL_Window* window = SDL_GetWindowFromID(1);
+  SDL_Renderer* r = SDL_GetRenderer(window);
+  ASSERT_NE(r, nullptr);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(w * h), 0x204060);
+  int frame = 0;
+  auto show = [&] {  // a new band of rows each time
+    ++frame;
+    for (int x = 0; x < w; ++x) picture[static_cast<std::size_t>((frame % h) * w + x)] = 0x10101u * static_cast<std::uint32_t>(frame);
+    ASSERT_TRUE(pw::PresentClient(main_, picture.data(), w, h, w * 4, pw::kFormatXRGB));
+  };
+  auto read = [&] {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(ww * wh));
+    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), ww * 4), 0) << SDL_GetError();
+    for (std::uint32_t& p : px) p &= 0xFFFFFF;
+    return px;
+  };
+  auto redrawn = [&] {  // the whole window, as the window system asking for it again draws it
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = window_id();
+    SDL_PushEvent(&exposed);
+    serve(20);
+    EXPECT_TRUE(pw::PresentClient(main_, picture.data(), w, h, w * 4, pw::kFormatXRGB));
+    return read();
+  };
+  HMENU bar = GetMenu(main_), longer = CreateMenu();
+  AppendMenu(longer, MF_POPUP, reinterpret_cast<UINT_PTR>(GetSubMenu(bar, 0)), "&File");
+  AppendMenu(longer, MF_STRING, 2, "&Extra");
+  for (HMENU next : {longer, bar}) {
+    for (int i = 0; i < 4; ++i) show();
+    const std::vector<std::uint32_t> before = read();
+    SetMenu(main_, next);
+    show();
+    const std::vector<std::uint32_t> after = read();
+    const char* which = next == longer ? "an item added" : "the item gone again";
+    EXPECT_EQ(after, redrawn()) << which;
+    EXPECT_NE(std::vector<std::uint32_t>(before.begin(), before.begin() + ww * (wh - h)),
+              std::vector<std::uint32_t>(after.begin(), after.begin() + ww * (wh - h)))
+        << "the menu bar looks different with " << which;
+  }
+}
+
 TEST_F(SdlUi, AWaitForInputWakesForTheDisplaysEvent) {
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
   ASSERT_NE(xlib, nullptr);
