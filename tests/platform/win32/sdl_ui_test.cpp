@@ -102,6 +102,30 @@ class SdlUi : public ::testing::Test {
     e.key.keysym.sym = SDL_GetKeyFromScancode(sc);
     push(e);
   }
+  // The client area's size, the window's (the menu bar above the client area) and its renderer.
+  struct Shown {
+    int w = 0, h = 0, ww = 0, wh = 0;
+    SDL_Renderer* r = nullptr;
+  };
+  static Shown shown_sizes() {
+    Shown s;
+    RECT c;
+    if (!GetClientRect(main_, &c)) return s;
+    s.w = c.right - c.left, s.h = c.bottom - c.top;
+    SDL_Window* window = SDL_GetWindowFromID(1);
+    s.r = SDL_GetRenderer(window);
+    SDL_GetWindowSize(window, &s.ww, &s.wh);
+    return s;
+  }
+  // The window system asks for the window again: everything is drawn at the next picture.
+  static void expose() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    e.window.windowID = window_id();
+    SDL_PushEvent(&e);
+    serve(20);
+  }
   static void press(SDL_Scancode sc) {
     key(sc, true);
     serve(60);
@@ -228,21 +252,15 @@ TEST_F(SdlUi, AltHeldThroughAModeSwitchOpensNoMenuAndTheNextAltEnterIsNoPlainEnt
   EXPECT_EQ(count(WM_KEYDOWN, VK_RETURN), 0);
 }
 
-// Another client of the display moves the pointer while the program sleeps: the server sends
-// the motion, and a long wait ends for it rather than sleeping its time out.
 // A picture shown after another shows whole, whichever of its rows changed: only the band of
 // rows that differ goes to the window's texture, in the window's format or converted, and (the
 // window keeping its pixels) only that band is drawn again; the window, menu bar and all, then
 // looks as it does when drawn whole.
 TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
-  RECT c;
-  ASSERT_TRUE(GetClientRect(main_, &c));
-  const int w = c.right - c.left, h = c.bottom - c.top;
-  SDL_Window* window = SDL_GetWindowFromID(1);
-  SDL_Renderer* r = SDL_GetRenderer(window);
-  ASSERT_NE(r, nullptr);
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window, &ww, &wh);
+  const Shown sh = shown_sizes();
+  ASSERT_NE(sh.r, nullptr);
+  const int w = sh.w, h = sh.h, ww = sh.ww, wh = sh.wh;
+  SDL_Renderer* r = sh.r;
   ASSERT_EQ(ww, w);
   const SDL_Rect shown{0, wh - h, w, h};  // under the menu bar
   auto colour = [](int x, int y, int salt) {
@@ -286,12 +304,7 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
       std::vector<std::uint32_t> window(static_cast<std::size_t>(ww * wh)), whole(window.size());
       ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, window.data(), ww * 4), 0) << SDL_GetError();
       // The window system asks for the window again: everything is drawn.
-      SDL_Event exposed{};
-      exposed.type = SDL_WINDOWEVENT;
-      exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-      exposed.window.windowID = window_id();
-      SDL_PushEvent(&exposed);
-      serve(20);
+      expose();
       show(&b);
       ASSERT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, whole.data(), ww * 4), 0) << SDL_GetError();
       int differ = 0;
@@ -304,14 +317,10 @@ TEST_F(SdlUi, APictureShownAfterAnotherShowsWholeWhicheverRowsChanged) {
 // Frames that change only a band of the picture, with no input and nothing but the menu bar
 // over it, leave the interface alone; a menu bar given another item in between still shows it.
 TEST_F(SdlUi, AMenuBarChangedBetweenPicturesShows) {
-  RECT c;
-  ASSERT_TRUE(GetClientRect(main_, &c));
-  const int w = c.right - c.left, h = c.bottom - c.top;
-  SDL_Window* window = SDL_GetWindowFromID(1);
-  SDL_Renderer* r = SDL_GetRenderer(window);
-  ASSERT_NE(r, nullptr);
-  int ww = 0, wh = 0;
-  SDL_GetWindowSize(window, &ww, &wh);
+  const Shown sh = shown_sizes();
+  ASSERT_NE(sh.r, nullptr);
+  const int w = sh.w, h = sh.h, ww = sh.ww, wh = sh.wh;
+  SDL_Renderer* r = sh.r;
   std::vector<std::uint32_t> picture(static_cast<std::size_t>(w * h), 0x204060);
   int frame = 0;
   auto show = [&] {  // a new band of rows each time
@@ -326,12 +335,7 @@ TEST_F(SdlUi, AMenuBarChangedBetweenPicturesShows) {
     return px;
   };
   auto redrawn = [&] {  // the whole window, as the window system asking for it again draws it
-    SDL_Event exposed{};
-    exposed.type = SDL_WINDOWEVENT;
-    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-    exposed.window.windowID = window_id();
-    SDL_PushEvent(&exposed);
-    serve(20);
+    expose();
     EXPECT_TRUE(pw::PresentClient(main_, picture.data(), w, h, w * 4, pw::kFormatXRGB));
     return read();
   };
@@ -352,6 +356,8 @@ TEST_F(SdlUi, AMenuBarChangedBetweenPicturesShows) {
   }
 }
 
+// Another client of the display moves the pointer while the program sleeps: the server sends
+// the motion, and a long wait ends for it rather than sleeping its time out.
 TEST_F(SdlUi, AWaitForInputWakesForTheDisplaysEvent) {
   void* xlib = dlopen("libX11.so.6", RTLD_LAZY);
   ASSERT_NE(xlib, nullptr);
