@@ -202,9 +202,16 @@ void blit8(u16* dst, const GsSPRITE& s) {
   if constexpr (M == Mode::opaque) pairs = pair_table(tab, u32(c.w) * u32(c.h));
   const u8* src = vram_bytes() + page_byte(s) + s.u;
   u16 mask = blend_mask();
+  // Source rows lie a video-memory row (2 KB) apart, too far for the processor to fetch ahead on
+  // its own: the row two ahead is asked for while this one is drawn.
+  const int first = fx ? W - c.skipx - c.w : c.skipx;
   for (int row = 0; row < c.h; ++row) {
     int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
     const u8* sp = src + sr * 2 * kVramW;
+    if (row + 2 < c.h) {
+      const u8* ahead = src + (fy ? sr - 2 : sr + 2) * 2 * kVramW + first;
+      for (int b = 0; b < c.w + 63; b += 64) __builtin_prefetch(ahead + std::min(b, c.w - 1));
+    }
     u16* d = dst + (c.y + row) * kScreenW + c.x;
     if (!fx) row8<M, false>(d, sp + c.skipx, c.w, tab, pairs, mask);
     else row8<M, true>(d, sp + W - 1 - c.skipx, c.w, tab, pairs, mask);
