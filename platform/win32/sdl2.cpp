@@ -845,11 +845,12 @@ class SdlBackend final : public Backend {
   }
 
   // Only a band of the picture changed, shown at its own size, and the window holds the last
-  // frame with the same interface over it: the band alone is drawn.
+  // frame with the same interface around it (nothing over the picture: a dialog, box or open
+  // menu there would be drawn over): the band alone is drawn.
   bool draw_band(const Window& w, Native& n, const Native::Drawn& now) {
     const SDL_Rect& pic = now.pic;
-    if (!n.keeps_pixels || n.band.h <= 0 || !n.texture || w.is_dialog || !n.drawn.whole || pic.w != n.tw ||
-        pic.h != n.th || !same_frame(n.drawn, now))
+    if (!n.keeps_pixels || n.band.h <= 0 || !n.texture || !n.drawn.whole || pic.w != n.tw || pic.h != n.th ||
+        !only_menu_bar(w, n) || !same_frame(n.drawn, now))
       return false;
     const SDL_Rect to{pic.x, pic.y + n.band.y, n.band.w, n.band.h};
     SDL_RenderCopy(n.renderer, n.texture, &n.band, &to);
@@ -894,7 +895,7 @@ class SdlBackend final : public Backend {
   }
 
   void render(Window& w, Native& n) {
-    if (n.band.h > 0 && n.ui_steady && only_menu_bar(w, n) && bar_digest(w) == n.bar) {
+    if (n.band.h > 0 && n.ui_steady && bar_digest(w) == n.bar) {
       int ow = 0, oh = 0;
       SDL_GetRendererOutputSize(n.renderer, &ow, &oh);
       Native::Drawn now = n.drawn;

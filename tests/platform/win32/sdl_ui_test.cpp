@@ -117,6 +117,13 @@ class SdlUi : public ::testing::Test {
     SDL_GetWindowSize(window, &s.ww, &s.wh);
     return s;
   }
+  // The whole window's pixels, menu bar and all, as 0xRRGGBB.
+  static std::vector<std::uint32_t> window_pixels(const Shown& sh) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(sh.ww * sh.wh));
+    EXPECT_EQ(SDL_RenderReadPixels(sh.r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), sh.ww * 4), 0) << SDL_GetError();
+    for (std::uint32_t& p : px) p &= 0xFFFFFF;
+    return px;
+  }
   // The window system asks for the window again: everything is drawn at the next picture.
   static void expose() {
     SDL_Event e{};
@@ -320,7 +327,6 @@ TEST_F(SdlUi, AMenuBarChangedBetweenPicturesShows) {
   const Shown sh = shown_sizes();
   ASSERT_NE(sh.r, nullptr);
   const int w = sh.w, h = sh.h, ww = sh.ww, wh = sh.wh;
-  SDL_Renderer* r = sh.r;
   std::vector<std::uint32_t> picture(static_cast<std::size_t>(w * h), 0x204060);
   int frame = 0;
   auto show = [&] {  // a new band of rows each time
@@ -328,12 +334,7 @@ TEST_F(SdlUi, AMenuBarChangedBetweenPicturesShows) {
     for (int x = 0; x < w; ++x) picture[static_cast<std::size_t>((frame % h) * w + x)] = 0x10101u * static_cast<std::uint32_t>(frame);
     ASSERT_TRUE(pw::PresentClient(main_, picture.data(), w, h, w * 4, pw::kFormatXRGB));
   };
-  auto read = [&] {
-    std::vector<std::uint32_t> px(static_cast<std::size_t>(ww * wh));
-    EXPECT_EQ(SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGB888, px.data(), ww * 4), 0) << SDL_GetError();
-    for (std::uint32_t& p : px) p &= 0xFFFFFF;
-    return px;
-  };
+  auto read = [&] { return window_pixels(sh); };
   auto redrawn = [&] {  // the whole window, as the window system asking for it again draws it
     expose();
     EXPECT_TRUE(pw::PresentClient(main_, picture.data(), w, h, w * 4, pw::kFormatXRGB));
@@ -354,6 +355,40 @@ TEST_F(SdlUi, AMenuBarChangedBetweenPicturesShows) {
               std::vector<std::uint32_t>(after.begin(), after.begin() + ww * (wh - h)))
         << "the menu bar looks different with " << which;
   }
+}
+
+// A dialog open over the picture stays whole while pictures changing in a band of rows under
+// it are shown, and goes from the window with it.
+TEST_F(SdlUi, ADialogOverChangingPicturesStaysWhole) {
+  const Shown sh = shown_sizes();
+  ASSERT_NE(sh.r, nullptr);
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(sh.w * sh.h), 0x204060);
+  int frame = 0;
+  auto show = [&] {  // every row new each time
+    ++frame;
+    std::fill(picture.begin(), picture.end(), 0x10101u * static_cast<std::uint32_t>(frame));
+    ASSERT_TRUE(pw::PresentClient(main_, picture.data(), sh.w, sh.h, sh.w * 4, pw::kFormatXRGB));
+  };
+  auto read = [&] { return window_pixels(sh); };
+  for (int i = 0; i < 3; ++i) show();
+  HWND d = CreateDialog(nullptr, MAKEINTRESOURCE(900), main_, dialog_proc);
+  ASSERT_NE(d, nullptr);
+  SetWindowPos(d, nullptr, 40, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  ShowWindow(d, SW_SHOW);
+  serve(100);
+  for (int i = 0; i < 4; ++i) show();
+  auto redrawn = [&] {  // the same picture, the whole window drawn
+    expose();
+    EXPECT_TRUE(pw::PresentClient(main_, picture.data(), sh.w, sh.h, sh.w * 4, pw::kFormatXRGB));
+    return read();
+  };
+  const std::vector<std::uint32_t> shown = read();
+  EXPECT_EQ(shown, redrawn()) << "with the dialog open";
+  DestroyWindow(d);
+  serve(50);
+  show();
+  const std::vector<std::uint32_t> gone = read();
+  EXPECT_EQ(gone, redrawn()) << "after the dialog closed";
 }
 
 // Another client of the display moves the pointer while the program sleeps: the server sends
