@@ -187,6 +187,32 @@ XrgbConverter::XrgbConverter(const PixelFormat& f) {
     std::vector<std::uint32_t> table(0x10000);
     for (std::uint32_t p = 0; p < 0x10000; ++p) table[p] = (*this)(p);
     table16_ = std::move(table);
+    if (f.rmask == kFormat565.rmask && f.gmask == kFormat565.gmask && f.bmask == kFormat565.bmask) green_bits_ = 6;
+    if (f.rmask == kFormat555.rmask && f.gmask == kFormat555.gmask && f.bmask == kFormat555.bmask) green_bits_ = 5;
+  }
+}
+
+void XrgbConverter::row16(const void* src, std::uint32_t* out, int count) const {
+  const auto* p = static_cast<const std::uint8_t*>(src);
+  int i = 0;
+  if (green_bits_) {
+    typedef std::uint16_t Pixels16 __attribute__((vector_size(16)));
+    typedef std::uint32_t Pixels32 __attribute__((vector_size(32)));
+    // Each field widened by repeating its top bits, as `widen` does.
+    const int g = green_bits_;
+    for (; i + 8 <= count; i += 8) {
+      Pixels16 in;
+      std::memcpy(&in, p + 2 * i, sizeof in);
+      const Pixels32 v = __builtin_convertvector(in, Pixels32);
+      const Pixels32 r = (v >> (5 + g)) & 31, gr = (v >> 5) & ((1u << g) - 1), b = v & 31;
+      const Pixels32 x = ((r << 3 | r >> 2) << 16) | ((gr << (8 - g) | gr >> (2 * g - 8)) << 8) | (b << 3 | b >> 2);
+      std::memcpy(out + i, &x, sizeof x);
+    }
+  }
+  for (; i < count; ++i) {
+    std::uint16_t v;
+    std::memcpy(&v, p + 2 * i, 2);
+    out[i] = table16_.empty() ? (*this)(v) : table16_[v];
   }
 }
 

@@ -47,6 +47,11 @@ class XrgbConverter {
   }
   // Every pixel of a 16-bit format in one table, or null for other formats.
   const std::uint32_t* table16() const { return table16_.empty() ? nullptr : table16_.data(); }
+  // `count` pixels of a 16-bit format (as they lie in memory) converted into `out`. The screen's
+  // own 5:6:5 and 5:5:5 are computed eight at a time: a frame converts tens of thousands of
+  // pixels, and lookups spread over the 256 KB table would push the frame's texels from the
+  // cache.
+  void row16(const void* src, std::uint32_t* out, int count) const;
 
  private:
   struct Channel {
@@ -56,6 +61,7 @@ class XrgbConverter {
   };
   Channel channels_[3];  // red, green, blue
   std::vector<std::uint32_t> table16_;  // every pixel of a 16-bit format, made once
+  int green_bits_ = 0;                  // 6 for 5:6:5, 5 for 5:5:5, 0 for any other format
 };
 
 // The converter of `format`, made on first use and kept (copies convert every frame).

@@ -155,14 +155,9 @@ void read_row(const Side& s, const XrgbConverter& xrgb, int y, int x0, int count
   }
   const Bitmap& b = *s.bm;
   const std::uint8_t* row = b.row(y);
-  if (const std::uint32_t* table = xrgb.table16(); table && b.bits == 16) {
-    // The program's every frame: one lookup a pixel, no per-pixel format switch.
-    const std::uint8_t* p = row + 2 * (x0 + from);
-    for (int i = from; i < to; ++i, p += 2) {
-      std::uint16_t v;
-      std::memcpy(&v, p, 2);
-      out[i] = table[v];
-    }
+  if (xrgb.table16() && b.bits == 16) {
+    // The program's every frame: no per-pixel format switch.
+    if (to > from) xrgb.row16(row + 2 * (x0 + from), out + from, to - from);
     if (index) std::fill(index + from, index + to, -1);
     return;
   }

@@ -270,6 +270,29 @@ TEST(XrgbConverter, AgreesWithToXrgb) {
   EXPECT_EQ(vz::platform::win32::XrgbConverter(vz::platform::win32::kFormat565)(0xFFFF), 0xFFFFFFu);
 }
 
+// A row of 16-bit pixels converts as each pixel does, whatever its length and start: every pixel
+// value of the screen's formats and of another 16-bit one, in runs that end mid-way through eight.
+TEST(XrgbConverter, RowsConvertAsEachPixel) {
+  using vz::platform::win32::PixelFormat;
+  const PixelFormat formats[] = {vz::platform::win32::kFormat565, vz::platform::win32::kFormat555,
+                                 PixelFormat{16, 0x0F00, 0x00F0, 0x000F}};
+  std::vector<std::uint16_t> all(0x10000 + 16);
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<std::uint16_t>(i * 40503u);
+  for (const PixelFormat& f : formats) {
+    const vz::platform::win32::XrgbConverter convert(f);
+    for (int start : {0, 1, 7}) {
+      for (int count : {0, 5, 8, 13, 0x10000}) {
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(count) + 1, 0xDEADBEEF);
+        convert.row16(all.data() + start, out.data(), count);
+        int wrong = 0;
+        for (int i = 0; i < count; ++i) wrong += out[static_cast<std::size_t>(i)] != convert(all[static_cast<std::size_t>(start + i)]);
+        EXPECT_EQ(wrong, 0) << std::hex << f.rmask << std::dec << ", start " << start << ", count " << count;
+        EXPECT_EQ(out.back(), 0xDEADBEEFu) << "nothing written past the row";
+      }
+    }
+  }
+}
+
 TEST_F(Gdi, SelectionAndDeletionRules) {
   Dib a = dib(2, 2, 16);
   HDC other = CreateCompatibleDC(nullptr);
