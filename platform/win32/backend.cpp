@@ -212,7 +212,7 @@ void XrgbConverter::row16(const void* src, std::uint32_t* out, int count) const 
   for (; i < count; ++i) {
     std::uint16_t v;
     std::memcpy(&v, p + 2 * i, 2);
-    out[i] = table16_.empty() ? (*this)(v) : table16_[v];
+    out[i] = (*this)(v);
   }
 }
 

@@ -950,7 +950,6 @@ class SdlBackend final : public Backend {
     n.bar = bar_digest(w);
     if (draw_band(w, n, now)) return;
     n.drawn = now;
-    n.drawn.whole = n.keeps_pixels && !w.is_dialog;
     SDL_SetRenderDrawColor(n.renderer, 0, 0, 0, 255);
     if (n.texture && !w.is_dialog) {
       // Only what the picture leaves uncovered is cleared: a whole clear under it would write

@@ -72,31 +72,38 @@ struct PairTable {
   u32 pair[65536];
   bool built = false;
   u32 used = 0;
+  bool live() const { return built; }
 };
 PairTable g_pairs[kPairTables];
 struct Candidate {
   u16 source[256];
   u32 texels = 0;  // 0: a free slot
   u32 used = 0;
+  bool live() const { return texels != 0; }
 };
 Candidate g_candidates[kCandidates];
 u32 g_pair_clock = 0;
 
 bool same_colours(const u16* a, const u16* b) { return std::memcmp(a, b, 256 * sizeof(u16)) == 0; }
 
+// The live slot kept for colour table `tab`, or null; `spare` is then a free slot, else the one
+// used longest ago.
+template <typename Slot, int N>
+Slot* find_colours(Slot (&slots)[N], const u16* tab, Slot*& spare) {
+  spare = &slots[0];
+  for (Slot& k : slots) {
+    if (k.live() && same_colours(k.source, tab)) return &k;
+    if (!k.live() || (spare->live() && k.used < spare->used)) spare = &k;
+  }
+  return nullptr;
+}
+
 // Counts a draw of `texels` texels without a pair table; true once the colour table has earned one.
 bool earned_pair_table(const u16* tab, u32 texels) {
-  Candidate* oldest = &g_candidates[0];
-  Candidate* c = nullptr;
-  for (Candidate& k : g_candidates) {
-    if (k.texels != 0 && same_colours(k.source, tab)) {
-      c = &k;
-      break;
-    }
-    if (k.texels == 0 || (oldest->texels != 0 && k.used < oldest->used)) oldest = &k;
-  }
+  Candidate* spare;
+  Candidate* c = find_colours(g_candidates, tab, spare);
   if (!c) {
-    c = oldest;
+    c = spare;
     std::memcpy(c->source, tab, sizeof c->source);
     c->texels = 0;
   }
@@ -110,16 +117,13 @@ bool earned_pair_table(const u16* tab, u32 texels) {
 // The pair table of `tab` for a draw of `texels` texels, or null while it is not worth one.
 const u32* pair_table(const u16* tab, u32 texels) {
   ++g_pair_clock;
-  PairTable* oldest = &g_pairs[0];
-  for (PairTable& p : g_pairs) {
-    if (p.built && same_colours(p.source, tab)) {
-      p.used = g_pair_clock;
-      return p.pair;
-    }
-    if (!p.built || (oldest->built && p.used < oldest->used)) oldest = &p;
+  PairTable* spare;
+  if (PairTable* kept = find_colours(g_pairs, tab, spare)) {
+    kept->used = g_pair_clock;
+    return kept->pair;
   }
   if (!earned_pair_table(tab, texels)) return nullptr;
-  PairTable& p = *oldest;
+  PairTable& p = *spare;
   std::memcpy(p.source, tab, sizeof p.source);
   for (u32 hi = 0; hi < 256; ++hi) {
     const u32 h = u32(tab[hi]) << 16;
