@@ -108,6 +108,10 @@ function(vz_test_pch)
                             <set> <string> <vector>)
 endfunction()
 
+# A GoogleTest program whose filter selects nothing exits 0: an entry whose test was renamed
+# would pass without running anything. Every test entry fails on the line that says so.
+set(VZ_NO_TEST_RAN "\\[==========\\] Running 0 tests")
+
 # vz_test(name SOURCES a.cpp ... LIBS dep ... [ALONE Suite.Test ...]): one GoogleTest executable,
 # one CTest entry; each ALONE test gets an entry of its own (name_1, name_2, ...), so long tests
 # run side by side and each has its own time limit.
@@ -145,7 +149,8 @@ function(vz_test name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
   set_tests_properties(${entries} PROPERTIES TIMEOUT 600
-                       ENVIRONMENT "VZ_BACKEND=headless;VZ_DATA=${VZ_DATA_DIR}")
+                       ENVIRONMENT "VZ_BACKEND=headless;VZ_DATA=${VZ_DATA_DIR}"
+                       FAIL_REGULAR_EXPRESSION "${VZ_NO_TEST_RAN}")
 endfunction()
 
 # vz_bench(name SOURCES a.cpp ... LIBS dep ...)
