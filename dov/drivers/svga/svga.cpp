@@ -207,7 +207,8 @@ int findMode(gmode_t* mi, VBE_modeInfo* info, int linear) {
   if (!linear && (info->ModeAttributes & 0x40)) return 0;
   const bool lin = linear && info->LinBytesPerScanLine;
   const int bytesPerLine = lin ? info->LinBytesPerScanLine : info->BytesPerScanLine;
-  // The Parts trust these fields; a mode whose drawing would leave video memory is not entered.
+  // The card's fields are checked, not trusted: a mode whose drawing would leave video memory is
+  // not entered.
   const int64_t rowBytes = static_cast<int64_t>(mi->xRes + 1) * ((mi->bitsPerPixel + 7) / 8);
   const int pages = (linear ? info->LinNumberOfImagePages
                             : (info->LinBytesPerScanLine ? info->BnkNumberOfImagePages : info->NumberOfImagePages)) + 1;
