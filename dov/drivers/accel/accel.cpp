@@ -273,6 +273,7 @@ void ACCEL_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int wai
   palette_t table[256];
   for (int i = 0; i < num; ++i) {
     table[i] = pal[index + i];
+    // The emulated card's DAC takes 6 bits a component unless it was switched to 8.
     if (!dc->v->haveWidePalette)
       table[i] = {static_cast<uint8_t>(table[i].blue >> 2), static_cast<uint8_t>(table[i].green >> 2),
                   static_cast<uint8_t>(table[i].red >> 2), table[i].alpha};
