@@ -7,6 +7,7 @@
 #include <map>
 
 #include "dov/dovwin/libraries.h"
+#include "dov/dovwin/windowed.h"
 #include "dov/internal.h"
 #include "platform/win32/win32.h"
 
@@ -450,7 +451,14 @@ void DOV_glResizeBuffers(DOVDC* dc) {
     entry<MesaDC_t>(kResizeEntry)(o);
     return;
   }
-  if (!o->glDC) return;
+  // A windowed context takes its window's new client size and draws there again.
+  if (!o->glDC) {
+    if (!DOV_isWindowedDC(o)) return;
+    DOV_resizeWinDC(o);
+    if (o->hglrc)
+      entry<win32::BOOL (*)(win32::HDC, win32::HGLRC)>(E().wglMakeCurrent)(GetOpenGL_HDC(o), o->hglrc);
+    return;
+  }
   const bool current = __DOV_dcPtr == o->glDC;
   destroyOffscreen(o);
   win32::HDC hdc = GetOpenGL_HDC(o);

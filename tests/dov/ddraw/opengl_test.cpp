@@ -426,6 +426,31 @@ TEST_F(OpenGL, ResizingMakesANewOffscreenContextThatStaysCurrent) {
   EXPECT_EQ(DOV_glLoadedType_(), -1);
 }
 
+// A windowed context draws through its window: resizing takes the window's new client size.
+TEST_F(OpenGL, ResizingAWindowedContextTakesTheWindowsNewSize) {
+  family(kNT);
+  ogl::install(config);
+  ASSERT_TRUE(DOV_initWindowed("."));
+  DOVDC* dc = DOV_createWindowedDC(main);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_EQ(dc->mi.xRes, 319);
+  ASSERT_EQ(DOV_glCreateContext(dc, 0), 1);
+  DOV_glMakeCurrent(dc);
+  ASSERT_TRUE(SetWindowPos(main, nullptr, 0, 0, 406, 325, SWP_NOMOVE | SWP_NOZORDER));
+  const int madeCurrent = ogl::calls_of("wglMakeCurrent");
+  DOV_glResizeBuffers(dc);
+  EXPECT_EQ(dc->mi.xRes, 399);
+  EXPECT_EQ(dc->mi.yRes, 299);
+  rect_t view;
+  DOV_getViewportDC(dc, &view);
+  EXPECT_EQ(std::vector<int>({view.left, view.top, view.right, view.bottom}),
+            std::vector<int>({0, 0, 400, 300}));
+  EXPECT_EQ(ogl::calls_of("wglMakeCurrent"), madeCurrent + 1) << "the context selected again";
+  EXPECT_EQ(dc->glDC, nullptr) << "no offscreen context for a window";
+  DOV_glDeleteContext(dc);
+  DOV_destroyDC(dc);
+}
+
 TEST_F(OpenGL, TheCountFollowsContextsAndADeleteWithoutOneChangesNothing) {
   family(kNT);
   ogl::install(config);
