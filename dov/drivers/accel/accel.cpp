@@ -379,7 +379,8 @@ void ACCEL_setCursor(DOVDC*, const cursor_t* cursor) {
     const uint8_t* x = cursor->xorMask + 4 * row;
     const uint8_t* a = cursor->andMask + 4 * row;
     c.xorMask[row] = static_cast<uint32_t>(x[0]) << 24 | x[1] << 16 | x[2] << 8 | x[3];
-    c.andMask[row] = static_cast<uint32_t>(a[0]) << 24 | a[1] << 16 | a[2] << 8 | a[3];
+    // Our AND mask marks opaque pixels; the card's marks those that keep the screen.
+    c.andMask[row] = ~(static_cast<uint32_t>(a[0]) << 24 | a[1] << 16 | a[2] << 8 | a[3]);
   }
   c.hotx = static_cast<uint8_t>(cursor->xHotSpot);
   c.hoty = static_cast<uint8_t>(cursor->yHotSpot);

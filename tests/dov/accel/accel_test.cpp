@@ -273,9 +273,8 @@ TEST_F(AccelDrivers, CursorColourSplitByPixelFormat) {
 TEST_F(AccelDrivers, TheHardwareCursorShowsAtItsPlaceInItsColour) {
   DOVDC* dc = display(42);
   ASSERT_NE(dc, nullptr);
-  cursor_t c{};
-  for (int row = 0; row < 32; ++row) std::memset(c.andMask + 4 * row, 0xFF, 4);
-  for (int row = 0; row < 4; ++row) c.andMask[4 * row] = 0x0F, c.xorMask[4 * row] = 0xF0;  // a 4 x 4 block
+  cursor_t c{};  // the AND mask marks opaque pixels
+  for (int row = 0; row < 4; ++row) c.andMask[4 * row] = 0xF0, c.xorMask[4 * row] = 0xF0;  // a 4 x 4 block
   c.xHotSpot = 1, c.yHotSpot = 1;
   dc->v->setCursor(dc, &c);
   dc->v->setCursorColor(dc, 0xF800);
