@@ -44,13 +44,7 @@ class AccelDrivers : public vgatest::Vga {
 
   // A fresh machine with the accelerated card and a fresh library.
   void machine() {
-    try {
-      DOV_exit();
-    } catch (const dovtest::FatalError&) {
-    }
-    DOV_resetState();
-    DOVWIN_resetState();
-    switchOn(pc::Config{});
+    restart();
     pc::install_card(fsd::card_of("accel"));
     pc::install_accelerator();
     AF_resetLoader_();

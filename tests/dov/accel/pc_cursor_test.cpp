@@ -34,13 +34,7 @@ class PcCursor : public vgatest::Vga {
 
   // A fresh machine with the card (and accelerator) of `m`, and the library shown in its mode.
   DOVDC* display(const Mode& m) {
-    try {
-      DOV_exit();
-    } catch (const dovtest::FatalError&) {
-    }
-    DOV_resetState();
-    DOVWIN_resetState();
-    switchOn(pc::Config{});
+    restart();
     if (m.card) pc::install_card(fsd::card_of("svga"));
     if (m.accelerator) {
       pc::install_accelerator();

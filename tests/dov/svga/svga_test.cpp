@@ -29,13 +29,7 @@ class Svga : public vgatest::Vga {
 
   // A fresh machine with card `c` and a fresh library.
   void card(const pc::Card& c) {
-    try {
-      DOV_exit();
-    } catch (const dovtest::FatalError&) {
-    }
-    DOV_resetState();
-    DOVWIN_resetState();
-    switchOn(pc::Config{});
+    restart();
     pc::install_card(c);
     freshLibrary();
   }
