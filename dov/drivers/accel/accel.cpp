@@ -332,42 +332,17 @@ bool transfer(std::FILE* f, bool save) {
   return true;
 }
 
-void dropSaveFile() {
-  if (!SVGA_state.saveName.empty()) std::remove(SVGA_state.saveName.c_str());
-  SVGA_state.saveName.clear();
-}
-
 }  // namespace
 
 void ACCEL_saveVideoMemory(int afMode) {
   if (!SVGA_state.saveName.empty() || !fsSafeMode()) return;
   SVGA_state.saveMode = (afMode & ACCEL_LINEAR_FLAG) | 0x8101;
   if (!setSaveMode()) return;
-  const char* dir = std::getenv("TEMP");
-  if (!dir || !*dir) dir = std::getenv("TMP");
-  std::string name = std::string(dir && *dir ? dir : "/tmp") + "/vzq-vram-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return;
-  SVGA_state.saveName = name;
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    dropSaveFile();
-    return;
-  }
-  const bool ok = transfer(f, true);
-  if (std::fclose(f) != 0 || !ok) dropSaveFile();
+  SVGA_writeSaveFile_([](std::FILE* f) { return transfer(f, true); });
 }
 
 void ACCEL_restoreVideoMemory() {
-  if (SVGA_state.saveName.empty()) return;
-  if (setSaveMode()) {
-    if (std::FILE* f = std::fopen(SVGA_state.saveName.c_str(), "rb")) {
-      transfer(f, false);
-      std::fclose(f);
-    }
-  }
-  dropSaveFile();
+  SVGA_readSaveFile_(setSaveMode, [](std::FILE* f) { return transfer(f, false); });
 }
 
 // ---------------------------------------------------------------------------------------------

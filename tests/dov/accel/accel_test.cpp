@@ -1,6 +1,8 @@
 // The accelerated display drivers on the emulated accelerated card: which routine each slot gets
 // from the driver's entries, buffers, the cursor colour, off-screen contexts, the accelerator's
 // drawing against the packed routines and a reference rasteriser, refusals, stubs and palette.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "dov/drivers/accel/accel.h"
+#include "dov/drivers/svga/svga.h"
 #include "platform/fs/path.h"
 #include "platform/guard/guard.h"
 #include "tests/dov/files.h"
@@ -54,6 +57,7 @@ class AccelDrivers : public vgatest::Vga {
   // The current display context of `mode` with driver file `d` on drive C:.
   DOVDC* display(int mode, const af::Description& d = af::accelerator(), int buffers = 1) {
     machine();
+    if (onFreshMachine) onFreshMachine();
     tmp.write("c/VBEAF.DRV", af::write_file(d));
     DOV_registerAllDispDriversExt(true, true, true, true, true);
     DOV_registerAllMemDrivers();
@@ -72,6 +76,7 @@ class AccelDrivers : public vgatest::Vga {
   }
 
   dovtest::TempDir tmp;
+  std::function<void()> onFreshMachine;  // what display() does on the new machine before the mode
 };
 
 TEST_F(AccelDrivers, Mode42GoesToAccel16AndVbeafOffGivesLinear16) {
@@ -242,6 +247,42 @@ TEST_F(AccelDrivers, BuffersBeyondTheModesPagesGiveOne) {
     EXPECT_EQ(dc->mi.maxPage, c.maxPage);
     EXPECT_EQ(AF_field(__DOV_afPtr, af::kOffscreenStartY), c.offscreenStartY);
   }
+}
+
+// Video memory under the text screen comes back after the game's mode on the accelerated card
+// too, kept by the same rule: TEMP, else TMP, else the system's temporary folder (TMPDIR here),
+// a directory of our own there, both gone afterwards.
+TEST_F(AccelDrivers, SafeModeKeepsVideoMemoryInADirectoryOfItsOwn) {
+  const std::filesystem::path dir = tmp.path("system-temp");
+  std::filesystem::create_directories(dir);
+  const char* oldTmpdir = std::getenv("TMPDIR");
+  const std::string keptTmpdir = oldTmpdir ? oldTmpdir : "";
+  ::unsetenv("TEMP");
+  ::unsetenv("TMP");
+  ::setenv("TMPDIR", dir.c_str(), 1);
+  std::vector<uint8_t> before;
+  onFreshMachine = [&] {
+    fsd::set_safe_mode(true);
+    uint8_t* vram = pc::linear_memory();
+    for (uint32_t i = 0; i < pc::linear_size(); ++i) vram[i] = static_cast<uint8_t>(i * 5 + i / 8191);
+    before.assign(vram, vram + pc::linear_size());
+  };
+  DOVDC* dc = display(42);
+  fsd::set_safe_mode(false);
+  if (oldTmpdir) ::setenv("TMPDIR", keptTmpdir.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  ASSERT_NE(dc, nullptr);
+  ASSERT_STREQ(DOV_modeDriverName(42), "ACCEL16.DRV");
+  ASSERT_FALSE(SVGA_state.saveName.empty());
+  const std::filesystem::path own = std::filesystem::path(SVGA_state.saveName).parent_path();
+  EXPECT_EQ(own.parent_path(), dir);
+  struct stat st {};
+  ASSERT_EQ(::stat(own.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  DOV_exit();
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  const uint8_t* vram = pc::linear_memory();
+  EXPECT_TRUE(std::vector<uint8_t>(vram, vram + pc::linear_size()) == before);
 }
 
 TEST_F(AccelDrivers, CursorColourSplitByPixelFormat) {

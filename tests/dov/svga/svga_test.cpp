@@ -443,14 +443,53 @@ TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
     struct stat st {};
     ASSERT_EQ(::stat(SVGA_state.saveName.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(std::filesystem::path(SVGA_state.saveName).parent_path(), dir);
-    const std::string name = SVGA_state.saveName;
+    // The file lies in a directory of its own in TEMP, open to us only.
+    const std::filesystem::path own = std::filesystem::path(SVGA_state.saveName).parent_path();
+    EXPECT_EQ(own.parent_path(), dir);
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
     DOV_exit();
-    EXPECT_FALSE(std::filesystem::exists(name)) << banked;
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << banked;
     EXPECT_EQ(pc::video_mode(), 3);
     EXPECT_TRUE(std::vector<uint8_t>(vram, vram + pc::linear_size()) == before) << banked;
     fsd::set_safe_mode(false);
   }
+  ::unsetenv("TEMP");
+  std::filesystem::remove_all(dir);
+}
+
+// However the program leaves the mode, the save's file and directory go: the way back, a reset of
+// the library that skips it, and the program's exit in the middle of the game.
+TEST_F(Svga, EveryWayOutRemovesTheSave) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vzq-svga-ways-out";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ::setenv("TEMP", dir.c_str(), 1);
+  const struct {
+    const char* way;
+    void (*leave)();
+  } ways[] = {
+      {"the way back", [] { DOV_exit(); }},
+      {"a reset", [] { DOV_resetState(); }},
+  };
+  for (const auto& w : ways) {
+    card(pc::Card{});
+    fsd::set_safe_mode(true);
+    ASSERT_NE(display(42), nullptr) << w.way;
+    ASSERT_FALSE(std::filesystem::is_empty(dir)) << w.way;
+    w.leave();
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << w.way;
+  }
+  card(pc::Card{});
+  fsd::set_safe_mode(true);
+  EXPECT_EXIT(
+      {
+        if (display(42) && !std::filesystem::is_empty(dir)) std::exit(7);
+        std::exit(1);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "the program's exit";
+  fsd::set_safe_mode(false);
   ::unsetenv("TEMP");
   std::filesystem::remove_all(dir);
 }
