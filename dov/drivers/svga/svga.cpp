@@ -544,7 +544,7 @@ int initDriver(const Linear& d, DOVDC* dc, int driverId, int modeId, void* p4, i
     return 0;
   }
   dc->mi = *table;
-  // Only the pages asked for: a caller that wants one draws where the card shows.
+  // Only the pages asked for, as the accelerated drivers give them: one is drawn where it shows.
   if (numBuffers >= 1 && dc->mi.maxPage > numBuffers - 1) dc->mi.maxPage = numBuffers - 1;
   if (!VGA_attachDC(dc, d.row, driverId, modeId, p4, SVGA_restoreTextMode, SVGA_restoreGraphMode, d.destroy)) return 0;
   d.initInternal(dc);

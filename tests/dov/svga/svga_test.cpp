@@ -422,6 +422,44 @@ TEST_F(Svga, AVirtualScreenPansAndARecordOnlyStartChangesNothing) {
   DOV_exit();
 }
 
+// A linear mode gives the pages asked for, as the accelerated drivers do (none asked: the card's
+// 21 pages of 192 KB); with two the library draws on the hidden one and each swap shows it.
+TEST_F(Svga, ALinearModeGivesThePagesAskedForAndTwoFlip) {
+  const struct {
+    int buffers, maxPage;
+  } cases[] = {{0, 20}, {1, 0}, {2, 1}, {3, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.buffers);
+    ASSERT_TRUE(startIn(42));
+    DOVDC* dc = DOV_createDisplayDC(c.buffers);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(DOV_maxPage(dc), c.maxPage);
+    DOV_exit();
+  }
+  ASSERT_TRUE(startIn(42));
+  DOVDC* dc = DOV_createDisplayDC(2);
+  ASSERT_NE(dc, nullptr);
+  DOV_makeCurrentDC(dc);
+  ASSERT_TRUE(DOV_doubleBuffer(dc));
+  EXPECT_EQ(DOV_getActivePage(dc), 1);
+  const struct {
+    color_t colour;
+    uint32_t shown, start;
+  } flips[] = {{0xF800, 0xFF0000, 196608}, {0x07E0, 0x00FF00, 0}, {0x001F, 0x0000FF, 196608}};
+  for (const auto& f : flips) {
+    SCOPED_TRACE(f.colour);
+    DOV_setColor(f.colour);
+    DOV_fillRectCoord(0, 0, 320, 240);
+    DOV_swapBuffers(dc, 0);
+    EXPECT_EQ(pc::display_start(), f.start);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shown = pc::scan_out(&w, &h);
+    ASSERT_EQ(shown.size(), 320u * 240u);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), f.shown), 320 * 240);
+  }
+  DOV_exit();
+}
+
 // Video memory as it was under the text screen comes back after the game's mode, through the
 // linear buffer and through the bank window; the file is ours alone and gone afterwards.
 TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
