@@ -337,6 +337,7 @@ int SVGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_
     dc->displayStartX = dc->displayStartY = 0;
     dc->mi.xRes = virtualX - 1;
     dc->mi.yRes = virtualY - 1;
+    // maxLines / virtualY whole pages fit in video memory, numbered from 0.
     dc->mi.maxPage = maxLines / virtualY - 1 < 0 ? 0 : maxLines / virtualY - 1;
     VBE_modeInfo sized = info;
     sized.BytesPerScanLine = static_cast<uint16_t>(bytesPerLine);

@@ -460,6 +460,27 @@ TEST_F(Svga, ALinearModeGivesThePagesAskedForAndTwoFlip) {
   DOV_exit();
 }
 
+// A virtual screen's pages all lie in video memory: the last one ends inside it, and a drawing
+// on it lands there.
+TEST_F(Svga, TheLastPageOfAVirtualScreenFitsInVideoMemory) {
+  ASSERT_TRUE(startIn(42));
+  DOVDC* dc = DOV_createScrollingDC(640, 480, 1);
+  ASSERT_NE(dc, nullptr);
+  DOV_makeCurrentDC(dc);
+  // 4 MB of 1280-byte lines hold 3276 lines: six pages of 480, each starting on a 64 KB step.
+  EXPECT_EQ(DOV_maxPage(dc), 5);
+  EXPECT_EQ(dc->mi.pageSize, 655360);
+  EXPECT_LE(6u * 655360, pc::linear_size());
+  DOV_setActivePage(dc, 5);
+  EXPECT_EQ(DOV_getActivePage(dc), 5);
+  DOV_setColor(0x1234);
+  DOV_fillRectCoord(639, 479, 640, 480);
+  const uint32_t last = 5u * 655360 + 479u * 1280 + 639u * 2;
+  ASSERT_LT(last + 1, pc::linear_size());
+  EXPECT_EQ(pc::linear_memory()[last] | pc::linear_memory()[last + 1] << 8, 0x1234);
+  DOV_exit();
+}
+
 // Video memory as it was under the text screen comes back after the game's mode, through the
 // linear buffer and through the bank window; the file is ours alone and gone afterwards.
 TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
