@@ -447,15 +447,14 @@ void DOV_glMakeCurrent(DOVDC* dc) {
 void DOV_glResizeBuffers(DOVDC* dc) {
   if (!gls.hInstOpenGL) return;
   DOVDC* o = owner(dc);
+  // A windowed context takes its window's new client size, whichever implementation draws.
+  DOV_resizeWinDC(o);
   if (gls.loadedType == 3) {
     entry<MesaDC_t>(kResizeEntry)(o);
     return;
   }
-  // A windowed context takes its window's new client size and draws there again.
   if (!o->glDC) {
-    if (!DOV_isWindowedDC(o)) return;
-    DOV_resizeWinDC(o);
-    if (o->hglrc)
+    if (DOV_isWindowedDC(o) && o->hglrc)
       entry<win32::BOOL (*)(win32::HDC, win32::HGLRC)>(E().wglMakeCurrent)(GetOpenGL_HDC(o), o->hglrc);
     return;
   }
