@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -559,6 +560,7 @@ TEST_F(AccelDrivers, LinesTrapezoidsAndPolygonsMatchTheReference) {
 TEST_F(AccelDrivers, RequestsOutsideVideoMemoryAreRefusedAndDrawNothing) {
   ASSERT_NE(display(42), nullptr);
   const uint64_t before = pc::accelerator_refused();
+  const std::map<std::string, uint64_t> drawnBefore = pc::accelerator_drawn();
   const uint32_t lines = static_cast<uint32_t>(pc::linear_size() / 640);
   AF_waitTillIdle(__DOV_afPtr);
   const std::vector<uint8_t> was(pc::linear_memory(), pc::linear_memory() + pc::linear_size());
@@ -586,6 +588,14 @@ TEST_F(AccelDrivers, RequestsOutsideVideoMemoryAreRefusedAndDrawNothing) {
   }
   AF_waitTillIdle(__DOV_afPtr);
   EXPECT_TRUE(std::memcmp(was.data(), pc::linear_memory(), was.size()) == 0);
+  // Refused requests are not counted as drawn; one that fits is.
+  EXPECT_TRUE(pc::accelerator_drawn() == drawnBefore);
+  AF_drawRect(__DOV_afPtr, 1, 0, 0, 10, 5);
+  const auto rects = [](const std::map<std::string, uint64_t>& m) {
+    const auto it = m.find("DrawRect");
+    return it == m.end() ? uint64_t{0} : it->second;
+  };
+  EXPECT_EQ(rects(pc::accelerator_drawn()), rects(drawnBefore) + 1);
 }
 
 // The stubs' brackets, by the entries they call.
