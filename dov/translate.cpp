@@ -232,8 +232,11 @@ void __EMU__translateImage(DOVDC* dc, int left, int top, int right, int bottom, 
   const int dstBits = dc->mi.bitsPerPixel;
   const bool toDirect = dstBits == 15 || dstBits == 16 || dstBits == 24 || dstBits == 32;
   if (dstBits != 1 && dstBits != 4 && dstBits != 8 && !toDirect) return;
-  if (bitsPerPixel == 4 && dstBits == 4)
-    DOV_fatalError("Do not support palette translations in 4 bit modes");
+  // A request the library can refuse ends no program: 4 bits onto 4 bits is refused.
+  if (bitsPerPixel == 4 && dstBits == 4) {
+    __DOV_result = grError;
+    return;
+  }
   const bool fromPalette = bitsPerPixel == 4 || bitsPerPixel == 8;
   const bool direct = bitsPerPixel == 15 || bitsPerPixel == 16 || bitsPerPixel == 24 ||
                           bitsPerPixel == 32;

@@ -7,6 +7,7 @@
 
 #include "dov/dc.h"
 
+// A 4-bit source onto a 4-bit destination draws nothing and leaves grError as the result.
 void __EMU__translateImage(DOVDC* dc, int left, int top, int right, int bottom, int dstLeft,
                            int dstTop, int op, const void* surface, int bytesPerLine,
                            int bitsPerPixel, const palette_t* pal, const pixel_format_t* pf);

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "dov/dovwin/fullscreen.h"
+#include "dov/dovwin/libraries.h"
 #include "dov/internal.h"
+#include "platform/fsdir/fsdir.h"
 #include "platform/win32/win32.h"
 
 namespace {
@@ -74,6 +76,9 @@ struct ResetHook {
 } resetHook;
 
 bool fullScreen() { return DOV_state.fullScreen != 0; }
+
+// Full screen through the support library: its mouse drives the cursor.
+bool fsDirect() { return DOV_state.fsDirectMode != 0 && __DOV_haveFsDirect; }
 
 dispBlock_t* block() { return ms.dispDC ? DOV_live_(ms.dispDC).v : nullptr; }
 
@@ -169,6 +174,9 @@ void MS_setDisplayDC_(DOVDC* dc) {
     }
   }
   if (dc) MS_setCursorColor(realColor(DOV_live_(dc), 15));
+  if (fsDirect())
+    if (auto set = DOV_fsDirectEntry<decltype(&fsdir::FD_setMouseCallback)>(DOV_fs_FD_setMouseCallback))
+      set(dc ? __MS_moveCursor : nullptr);
 }
 
 void MS_show() {
@@ -222,6 +230,11 @@ void MS_moveTo(int x, int y) {
     win32::SetCursorPos(x, y);
     return;
   }
+  if (fsDirect())
+    if (auto set = DOV_fsDirectEntry<decltype(&fsdir::FD_setMousePos)>(DOV_fs_FD_setMousePos)) {
+      set(x, y);
+      return;
+    }
   DD_setMousePos_(x, y);
 }
 

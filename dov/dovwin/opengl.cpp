@@ -7,6 +7,7 @@
 #include <map>
 
 #include "dov/dovwin/libraries.h"
+#include "dov/dovwin/windowed.h"
 #include "dov/internal.h"
 #include "platform/win32/win32.h"
 
@@ -446,11 +447,17 @@ void DOV_glMakeCurrent(DOVDC* dc) {
 void DOV_glResizeBuffers(DOVDC* dc) {
   if (!gls.hInstOpenGL) return;
   DOVDC* o = owner(dc);
+  // A windowed context takes its window's new client size, whichever implementation draws.
+  DOV_resizeWinDC(o);
   if (gls.loadedType == 3) {
     entry<MesaDC_t>(kResizeEntry)(o);
     return;
   }
-  if (!o->glDC) return;
+  if (!o->glDC) {
+    if (DOV_isWindowedDC(o) && o->hglrc)
+      entry<win32::BOOL (*)(win32::HDC, win32::HGLRC)>(E().wglMakeCurrent)(GetOpenGL_HDC(o), o->hglrc);
+    return;
+  }
   const bool current = __DOV_dcPtr == o->glDC;
   destroyOffscreen(o);
   win32::HDC hdc = GetOpenGL_HDC(o);

@@ -47,6 +47,8 @@ void DOV_glGetVisual(const DOVDC* dc, DOV_visual_t* visual);
 int DOV_glCreateContext(DOVDC* dc, int flags);
 void DOV_glDeleteContext(DOVDC* dc);
 void DOV_glMakeCurrent(DOVDC* dc);
+// Takes a windowed context's new client size, or makes a display's offscreen context anew at
+// the display's size.
 void DOV_glResizeBuffers(DOVDC* dc);
 void DOV_glSetPalette(DOVDC* dc, const palette_t* pal, int num, int index);
 void DOV_glRealizePalette(DOVDC* dc, int num, int waitVRT);

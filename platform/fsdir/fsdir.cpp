@@ -1,5 +1,6 @@
 #include "platform/fsdir/fsdir.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,6 +32,8 @@ struct Library {
   bool away = false;                    // the application agreed to a suspend
   bool safeMode = false;
   int xRes = 0, yRes = 0;
+  void (*mouse)(int, int) = nullptr;  // the application's mouse callback
+  int mx = 0, my = 0;                 // the mouse in mode pixels
   std::map<unsigned, Selector> selectors;
   unsigned nextSelector = 0x100;
   unsigned biosSel = 0;
@@ -96,6 +99,17 @@ unsigned newSelector(std::uint32_t base, std::uint32_t limit) {
 
 constexpr const char* kOwnClass = "FSDirectFullScreen";
 
+// The mouse to (x, y), kept inside the mode; a change (or any placing by the application) goes
+// to the callback.
+void moveMouse(int x, int y, bool placed) {
+  Library& l = lib();
+  x = std::clamp(x, 0, std::max(l.xRes - 1, 0));
+  y = std::clamp(y, 0, std::max(l.yRes - 1, 0));
+  if (x == l.mx && y == l.my && !placed) return;
+  l.mx = x, l.my = y;
+  if (l.mouse) l.mouse(x, y);
+}
+
 // Watches the full-screen window: deactivated or minimised, the application is asked to
 // suspend; active again, to return.
 ::win32::LRESULT watchProc(::win32::HWND h, ::win32::UINT m, ::win32::WPARAM w, ::win32::LPARAM p) {
@@ -105,6 +119,10 @@ constexpr const char* kOwnClass = "FSDirectFullScreen";
     const bool gone = ::win32::LOWORD(w) == ::win32::WA_INACTIVE || ::win32::HIWORD(w) != 0;
     if (gone && !l.away) switch_away();
     else if (!gone && l.away) switch_back();
+  }
+  if (h == l.window && m == ::win32::WM_MOUSEMOVE) {
+    const auto at = static_cast<::win32::DWORD_PTR>(p);
+    moveMouse(static_cast<short>(::win32::LOWORD(at)), static_cast<short>(::win32::HIWORD(at)), false);
   }
   return next ? ::win32::CallWindowProc(next, h, m, w, p) : ::win32::DefWindowProc(h, m, w, p);
 }
@@ -154,8 +172,9 @@ void install_module() {
        module_export("_FD_registerEventProc", &::fsdir::FD_registerEventProc),
        module_export("_FD_registerFullScreenWindow", &::fsdir::FD_registerFullScreenWindow),
        module_export("_FD_setAppInstance", &::fsdir::FD_setAppInstance),
-       module_export("_FD_getMousePos", nothing), module_export("_FD_setMousePos", nothing),
-       module_export("_FD_setMouseCallback", nothing),
+       module_export("_FD_getMousePos", &::fsdir::FD_getMousePos),
+       module_export("_FD_setMousePos", &::fsdir::FD_setMousePos),
+       module_export("_FD_setMouseCallback", &::fsdir::FD_setMouseCallback),
        module_export("_PM_getByte", &::fsdir::PM_getByte),
        module_export("_PM_getWord", &::fsdir::PM_getWord),
        module_export("_PM_getLong", &::fsdir::PM_getLong),
@@ -311,6 +330,21 @@ void FD_registerEventProc(::win32::WNDPROC proc) { lib().eventProc = proc; }
 void FD_registerFullScreenWindow(HWND hwnd) { lib().registered = hwnd; }
 void FD_setAppInstance(::win32::HINSTANCE instance) { lib().instance = instance; }
 int FD_nothing() { return 0; }
+
+void FD_setMouseCallback(void (*proc)(int, int)) { lib().mouse = proc; }
+
+void FD_setMousePos(int x, int y) {
+  auto& l = lib();
+  vz::platform::fsdir::moveMouse(x, y, true);
+  ::win32::POINT p{l.mx, l.my};
+  if (l.window) ::win32::ClientToScreen(l.window, &p);
+  ::win32::SetCursorPos(p.x, p.y);
+}
+
+void FD_getMousePos(int* x, int* y) {
+  *x = lib().mx;
+  *y = lib().my;
+}
 
 std::uint8_t PM_getByte(unsigned sel, unsigned off) {
   const std::uint8_t* p = reach("PM_getByte", sel, off, 1);

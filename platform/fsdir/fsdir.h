@@ -28,8 +28,14 @@ int FD_isSafeMode();
 void FD_registerEventProc(::win32::WNDPROC proc);
 void FD_registerFullScreenWindow(HWND hwnd);
 void FD_setAppInstance(::win32::HINSTANCE instance);
-// Events, timer, mouse and the library's own suspend: nobody calls them; they answer 0.
+// Events, timer and the library's own suspend: nobody calls them; they answer 0.
 int FD_nothing();
+// The mouse over the full-screen window: its motion, in mode pixels kept inside the mode, goes
+// to the callback (none: null); setting the position moves the window system's pointer too and
+// tells the callback.
+void FD_setMouseCallback(void (*proc)(int x, int y));
+void FD_setMousePos(int x, int y);
+void FD_getMousePos(int* x, int* y);
 
 // Protected-mode services. A selector reaches physical memory below 1 MB up to its limit; an
 // access past the limit is refused (0), reported on stderr with the selector and offset, and

@@ -391,6 +391,7 @@ void install_accelerator() {
   ac().present = true;
   identity_gamma();
   accel_draw_reset();
+  accel_drawn_reset();
 }
 
 bool have_accelerator() { return ac().present; }

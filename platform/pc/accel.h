@@ -27,6 +27,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <string_view>
 
 namespace vz::platform::pc {
@@ -83,5 +85,7 @@ std::uint8_t accelerator_gamma(int index, int component);  // component 0 red, 1
 const std::uint8_t* accelerator_edid();
 // Drawing requests refused for reaching outside video memory (each also said on stderr).
 std::uint64_t accelerator_refused();
+// Drawing requests carried out since the accelerator was installed, by entry name.
+const std::map<std::string, std::uint64_t>& accelerator_drawn();
 
 }  // namespace vz::platform::pc

@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,11 @@ std::uint64_t& refusals() {
   return n;
 }
 
+std::map<std::string, std::uint64_t>& drawn() {
+  static std::map<std::string, std::uint64_t> n;
+  return n;
+}
+
 bool refuse(const char* entry, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h) {
   std::fprintf(stderr, "accelerator: %s at (%lld, %lld), %lld x %lld, reaches outside video memory: refused\n", entry,
                static_cast<long long>(x), static_cast<long long>(y), static_cast<long long>(w),
@@ -156,6 +162,7 @@ void draw(AfRegs& r, const char* entry, std::int64_t x, std::int64_t y, std::int
     const EmulatorTouch touch;
     body(t);
   }
+  ++drawn()[entry];
   accelerator_work();
 }
 
@@ -585,6 +592,7 @@ const Entry kDrawEntries[] = {
 }  // namespace
 
 std::uint64_t accelerator_refused() { return refusals(); }
+const std::map<std::string, std::uint64_t>& accelerator_drawn() { return drawn(); }
 
 namespace detail {
 
@@ -595,6 +603,7 @@ AfEntry accel_draw_entry(std::string_view name) {
 }
 
 void accel_draw_reset() { ds() = DrawState{}; }
+void accel_drawn_reset() { drawn().clear(); }
 
 }  // namespace detail
 

@@ -98,6 +98,7 @@ void remove_accelerator();
 void accel_geometry(int* bits, std::uint32_t* pitch);
 AfEntry accel_draw_entry(std::string_view name);
 void accel_draw_reset();
+void accel_drawn_reset();
 // The emulator's own reads and writes of video memory, let through while the accelerator is busy.
 struct EmulatorTouch {
   EmulatorTouch();

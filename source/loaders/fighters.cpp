@@ -45,7 +45,8 @@ void load_code(int bank) {
   const int id = code_table[size_t(bank)];
   if (id < 0) return;
   load_into_heap(id);
-  apCodeBase.set(u32(bank), 0);  // the fighters' animation tables are not part of the program yet
+  // Fighter scripts are addressed in game memory as they lie, so no bank has a code base to add.
+  apCodeBase.set(u32(bank), 0);
 }
 
 // Code and art on the heap; with `download` the palettes are placed from `first_row` and the

@@ -268,11 +268,30 @@ TEST_F(Translate, RefusalsAndNothingToDo) {
   __EMU__translateImage(d, 0, 0, 4, 1, 0, 0, 0, image, 4, 12, d->colorTab, nullptr);
   __EMU__translateImage(d, 0, 0, 1, 1, 0, 0, 0, image, 4, 32, d->colorTab, nullptr);  // no format
   EXPECT_TRUE(g_rows.empty());
+  EXPECT_EQ(DOV_result(), grOK);
+  // 4 bits onto 4 bits is refused with the library's error; the program goes on.
   DOVDC* d4 = soft(4, 1, 4);
-  EXPECT_THROW(__EMU__translateImage(d4, 0, 0, 4, 1, 0, 0, 0, image, 4, 4, d->colorTab, nullptr),
-               dovtest::FatalError);
-  EXPECT_NE(dovtest::lastBoxText().find("Do not support palette translations in 4 bit modes"),
-            std::string::npos);
+  d4->putScanLine = captureRow;
+  EXPECT_NO_THROW(__EMU__translateImage(d4, 0, 0, 4, 1, 0, 0, 0, image, 4, 4, d->colorTab, nullptr));
+  EXPECT_TRUE(g_rows.empty());
+  EXPECT_EQ(DOV_result(), -8);
+}
+
+// A copy between two 4-bit contexts of different palettes asks for that translation through a
+// public call: refused with the library's error, nothing drawn, no fatal box.
+TEST_F(Translate, FourBitsOntoFourBitsThroughABlitIsRefusedNotFatal) {
+  DOVDC* src = soft(8, 2, 4);
+  DOVDC* dst = soft(8, 2, 4);
+  for (int i = 0; i < 16; ++i) {
+    src->colorTab[i] = rgb(17 * i, 0, 255 - 17 * i);
+    dst->colorTab[i] = rgb(0, 17 * i, 0);
+  }
+  dst->putScanLine = captureRow;
+  dovtest::lastBoxText().clear();
+  EXPECT_NO_THROW(DOV_bitBltCoord(dst, src, 0, 0, 8, 2, 0, 0, 0));
+  EXPECT_EQ(DOV_result(), -8);
+  EXPECT_TRUE(g_rows.empty());
+  EXPECT_EQ(dovtest::lastBoxText(), "");
 }
 
 TEST_F(Translate, WideRowsGrowTheScratchBuffer) {

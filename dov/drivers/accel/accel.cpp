@@ -273,6 +273,7 @@ void ACCEL_realizePalette(DOVDC* dc, palette_t* pal, int num, int index, int wai
   palette_t table[256];
   for (int i = 0; i < num; ++i) {
     table[i] = pal[index + i];
+    // The emulated card's DAC takes 6 bits a component unless it was switched to 8.
     if (!dc->v->haveWidePalette)
       table[i] = {static_cast<uint8_t>(table[i].blue >> 2), static_cast<uint8_t>(table[i].green >> 2),
                   static_cast<uint8_t>(table[i].red >> 2), table[i].alpha};
@@ -331,42 +332,17 @@ bool transfer(std::FILE* f, bool save) {
   return true;
 }
 
-void dropSaveFile() {
-  if (!SVGA_state.saveName.empty()) std::remove(SVGA_state.saveName.c_str());
-  SVGA_state.saveName.clear();
-}
-
 }  // namespace
 
 void ACCEL_saveVideoMemory(int afMode) {
   if (!SVGA_state.saveName.empty() || !fsSafeMode()) return;
   SVGA_state.saveMode = (afMode & ACCEL_LINEAR_FLAG) | 0x8101;
   if (!setSaveMode()) return;
-  const char* dir = std::getenv("TEMP");
-  if (!dir || !*dir) dir = std::getenv("TMP");
-  std::string name = std::string(dir && *dir ? dir : "/tmp") + "/vzq-vram-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return;
-  SVGA_state.saveName = name;
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    dropSaveFile();
-    return;
-  }
-  const bool ok = transfer(f, true);
-  if (std::fclose(f) != 0 || !ok) dropSaveFile();
+  SVGA_writeSaveFile_([](std::FILE* f) { return transfer(f, true); });
 }
 
 void ACCEL_restoreVideoMemory() {
-  if (SVGA_state.saveName.empty()) return;
-  if (setSaveMode()) {
-    if (std::FILE* f = std::fopen(SVGA_state.saveName.c_str(), "rb")) {
-      transfer(f, false);
-      std::fclose(f);
-    }
-  }
-  dropSaveFile();
+  SVGA_readSaveFile_(setSaveMode, [](std::FILE* f) { return transfer(f, false); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,7 +354,8 @@ void ACCEL_setCursor(DOVDC*, const cursor_t* cursor) {
     const uint8_t* x = cursor->xorMask + 4 * row;
     const uint8_t* a = cursor->andMask + 4 * row;
     c.xorMask[row] = static_cast<uint32_t>(x[0]) << 24 | x[1] << 16 | x[2] << 8 | x[3];
-    c.andMask[row] = static_cast<uint32_t>(a[0]) << 24 | a[1] << 16 | a[2] << 8 | a[3];
+    // Our AND mask marks opaque pixels; the card's marks those that keep the screen.
+    c.andMask[row] = ~(static_cast<uint32_t>(a[0]) << 24 | a[1] << 16 | a[2] << 8 | a[3]);
   }
   c.hotx = static_cast<uint8_t>(cursor->xHotSpot);
   c.hoty = static_cast<uint8_t>(cursor->yHotSpot);

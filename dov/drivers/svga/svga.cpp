@@ -1,5 +1,6 @@
 #include "dov/drivers/svga/svga.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,23 +45,20 @@ void makeTable(gmode_t* t, int bits, color_t maxColor) {
 }
 
 void resetSVGA() {
-  if (!SVGA_state.saveName.empty()) std::remove(SVGA_state.saveName.c_str());
+  SVGA_removeSaveFile_();
   SVGA_state = SVGA_state_t{};
   SVGA_state.detected = -1;
   SVGA_state.modeList[0].mode = -1;
 }
 
 // A save file left by a stop that skipped the way back is removed on the way out.
-void removeSaveFile() {
-  if (!SVGA_state.saveName.empty()) std::remove(SVGA_state.saveName.c_str());
-  SVGA_state.saveName.clear();
-}
+void removeAtExit() { SVGA_removeSaveFile_(); }
 
 struct SVGAResetHook {
   SVGAResetHook() {
     DOV_addResetHook_(resetSVGA);
     resetSVGA();
-    std::atexit(removeSaveFile);
+    std::atexit(removeAtExit);
   }
 } svgaResetHook;
 
@@ -79,7 +77,7 @@ void blankPalette() {
 uint8_t* saveWindow() {
   auto* w = static_cast<uint8_t*>(PM_mapPhysicalAddr(0xA0000, 0xFFFF));
   if (!w) {
-    removeSaveFile();
+    SVGA_removeSaveFile_();
     DOV_fatalError("Unable to obtain video memory pointer!\n");
   }
   return w;
@@ -100,7 +98,7 @@ bool transfer(std::FILE* f, const VBE_modeInfo& info, bool save) {
   if (SVGA_state.saveMode & SVGA_LINEAR_FLAG) {
     auto* p = static_cast<uint8_t*>(VBE_getLinearPointer(&info));
     if (!p) {
-      removeSaveFile();
+      SVGA_removeSaveFile_();
       DOV_fatalError("Unable to obtain pointer to linear framebuffer!");
     }
     return save ? std::fwrite(p, 1, total, f) == total : std::fread(p, 1, total, f) == total;
@@ -118,6 +116,7 @@ bool transfer(std::FILE* f, const VBE_modeInfo& info, bool save) {
   return true;
 }
 
+// Where save directories are made: TEMP, else TMP, else the system's temporary folder.
 std::string tempDirectory() {
   for (const char* var : {"TEMP", "TMP"})
     if (const char* v = std::getenv(var); v && *v) return v;
@@ -207,7 +206,8 @@ int findMode(gmode_t* mi, VBE_modeInfo* info, int linear) {
   if (!linear && (info->ModeAttributes & 0x40)) return 0;
   const bool lin = linear && info->LinBytesPerScanLine;
   const int bytesPerLine = lin ? info->LinBytesPerScanLine : info->BytesPerScanLine;
-  // The Parts trust these fields; a mode whose drawing would leave video memory is not entered.
+  // The card's fields are checked, not trusted: a mode whose drawing would leave video memory is
+  // not entered.
   const int64_t rowBytes = static_cast<int64_t>(mi->xRes + 1) * ((mi->bitsPerPixel + 7) / 8);
   const int pages = (linear ? info->LinNumberOfImagePages
                             : (info->LinBytesPerScanLine ? info->BnkNumberOfImagePages : info->NumberOfImagePages)) + 1;
@@ -337,6 +337,7 @@ int SVGA_setMode(DOVDC* dc, int biosMode, int vesaMode, int16_t* oldMode, int32_
     dc->displayStartX = dc->displayStartY = 0;
     dc->mi.xRes = virtualX - 1;
     dc->mi.yRes = virtualY - 1;
+    // maxLines / virtualY whole pages fit in video memory, numbered from 0.
     dc->mi.maxPage = maxLines / virtualY - 1 < 0 ? 0 : maxLines / virtualY - 1;
     VBE_modeInfo sized = info;
     sized.BytesPerScanLine = static_cast<uint16_t>(bytesPerLine);
@@ -462,32 +463,50 @@ void SVGA_saveVideoMemory(int vesaMode) {
   s.saveMode = (vesaMode & SVGA_LINEAR_FLAG) | 0x8101;
   VBE_modeInfo info{};
   if (!setSaveMode(&info)) return;
-  // Our own file: made exclusively, readable by us only.
-  std::string name = tempDirectory() + "/vzq-vram-XXXXXX";
-  const int fd = ::mkstemp(name.data());
-  if (fd < 0) return;
-  s.saveName = name;
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (!f) {
-    ::close(fd);
-    removeSaveFile();
-    return;
-  }
-  const bool ok = transfer(f, info, true);
-  if (std::fclose(f) != 0 || !ok) removeSaveFile();
+  SVGA_writeSaveFile_([&](std::FILE* f) { return transfer(f, info, true); });
 }
 
 void SVGA_restoreVideoMemory() {
-  SVGA_state_t& s = SVGA_state;
-  if (s.saveName.empty()) return;
   VBE_modeInfo info{};
-  if (setSaveMode(&info)) {
-    if (std::FILE* f = std::fopen(s.saveName.c_str(), "rb")) {
-      transfer(f, info, false);
+  SVGA_readSaveFile_([&] { return setSaveMode(&info); }, [&](std::FILE* f) { return transfer(f, info, false); });
+}
+
+void SVGA_writeSaveFile_(const std::function<bool(std::FILE*)>& write) {
+  SVGA_state_t& s = SVGA_state;
+  SVGA_removeSaveFile_();
+  // A directory of our own (made exclusively, ours only), so nobody can put a file in our way.
+  std::string dir = tempDirectory() + "/vzq-vram-XXXXXX";
+  if (!::mkdtemp(dir.data())) return;
+  s.saveDir = dir;
+  s.saveName = dir + "/vram";
+  const int fd = ::open(s.saveName.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+  if (!f) {
+    if (fd >= 0) ::close(fd);
+    SVGA_removeSaveFile_();
+    return;
+  }
+  const bool ok = write(f);
+  if (std::fclose(f) != 0 || !ok) SVGA_removeSaveFile_();
+}
+
+void SVGA_readSaveFile_(const std::function<bool()>& setMode, const std::function<bool(std::FILE*)>& read) {
+  if (SVGA_state.saveName.empty()) return;
+  if (setMode()) {
+    if (std::FILE* f = std::fopen(SVGA_state.saveName.c_str(), "rb")) {
+      read(f);
       std::fclose(f);
     }
   }
-  removeSaveFile();
+  SVGA_removeSaveFile_();
+}
+
+void SVGA_removeSaveFile_() {
+  SVGA_state_t& s = SVGA_state;
+  if (!s.saveName.empty()) ::unlink(s.saveName.c_str());
+  if (!s.saveDir.empty()) ::rmdir(s.saveDir.c_str());
+  s.saveName.clear();
+  s.saveDir.clear();
 }
 
 // The drivers.
@@ -526,7 +545,7 @@ int initDriver(const Linear& d, DOVDC* dc, int driverId, int modeId, void* p4, i
     return 0;
   }
   dc->mi = *table;
-  // Only the pages asked for: a caller that wants one draws where the card shows.
+  // Only the pages asked for, as the accelerated drivers give them: one is drawn where it shows.
   if (numBuffers >= 1 && dc->mi.maxPage > numBuffers - 1) dc->mi.maxPage = numBuffers - 1;
   if (!VGA_attachDC(dc, d.row, driverId, modeId, p4, SVGA_restoreTextMode, SVGA_restoreGraphMode, d.destroy)) return 0;
   d.initInternal(dc);

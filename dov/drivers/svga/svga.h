@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "dov/dov.h"
@@ -42,6 +44,7 @@ struct SVGA_state_t {
   DOVDC* dispDC;
   int32_t virtualX, virtualY;
   std::string saveName;  // the file video memory is kept in while graphics show
+  std::string saveDir;   // the private directory that holds it
   int32_t saveMode;
 };
 extern SVGA_state_t SVGA_state;
@@ -64,6 +67,14 @@ int SVGA_set8BitPalette();
 void SVGA_setVirtualValues(int bytesPerLine, int width, int height);
 void SVGA_saveVideoMemory(int vesaMode);
 void SVGA_restoreVideoMemory();
+
+// The video-memory save of the SuperVGA and accelerated drivers: one file in a directory of its
+// own under TEMP, TMP or the system's temporary folder, readable by us only. Writing makes them
+// and runs `write` (nothing is kept when it fails); reading sets the mode with `setMode`, runs
+// `read` and removes both. They are removed as well when the library resets and at exit.
+void SVGA_writeSaveFile_(const std::function<bool(std::FILE*)>& write);
+void SVGA_readSaveFile_(const std::function<bool()>& setMode, const std::function<bool(std::FILE*)>& read);
+void SVGA_removeSaveFile_();
 
 int LINEAR8_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);
 int LINEAR16_detect(int row, int forceDriver, int* driver, int* mode, modeEntry_t* availableModes);

@@ -1,14 +1,18 @@
 // The accelerated display drivers on the emulated accelerated card: which routine each slot gets
 // from the driver's entries, buffers, the cursor colour, off-screen contexts, the accelerator's
 // drawing against the packed routines and a reference rasteriser, refusals, stubs and palette.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "dov/drivers/accel/accel.h"
+#include "dov/drivers/svga/svga.h"
 #include "platform/fs/path.h"
 #include "platform/guard/guard.h"
 #include "tests/dov/files.h"
@@ -44,13 +48,7 @@ class AccelDrivers : public vgatest::Vga {
 
   // A fresh machine with the accelerated card and a fresh library.
   void machine() {
-    try {
-      DOV_exit();
-    } catch (const dovtest::FatalError&) {
-    }
-    DOV_resetState();
-    DOVWIN_resetState();
-    switchOn(pc::Config{});
+    restart();
     pc::install_card(fsd::card_of("accel"));
     pc::install_accelerator();
     AF_resetLoader_();
@@ -60,6 +58,7 @@ class AccelDrivers : public vgatest::Vga {
   // The current display context of `mode` with driver file `d` on drive C:.
   DOVDC* display(int mode, const af::Description& d = af::accelerator(), int buffers = 1) {
     machine();
+    if (onFreshMachine) onFreshMachine();
     tmp.write("c/VBEAF.DRV", af::write_file(d));
     DOV_registerAllDispDriversExt(true, true, true, true, true);
     DOV_registerAllMemDrivers();
@@ -78,6 +77,7 @@ class AccelDrivers : public vgatest::Vga {
   }
 
   dovtest::TempDir tmp;
+  std::function<void()> onFreshMachine;  // what display() does on the new machine before the mode
 };
 
 TEST_F(AccelDrivers, Mode42GoesToAccel16AndVbeafOffGivesLinear16) {
@@ -250,6 +250,42 @@ TEST_F(AccelDrivers, BuffersBeyondTheModesPagesGiveOne) {
   }
 }
 
+// Video memory under the text screen comes back after the game's mode on the accelerated card
+// too, kept by the same rule: TEMP, else TMP, else the system's temporary folder (TMPDIR here),
+// a directory of our own there, both gone afterwards.
+TEST_F(AccelDrivers, SafeModeKeepsVideoMemoryInADirectoryOfItsOwn) {
+  const std::filesystem::path dir = tmp.path("system-temp");
+  std::filesystem::create_directories(dir);
+  const char* oldTmpdir = std::getenv("TMPDIR");
+  const std::string keptTmpdir = oldTmpdir ? oldTmpdir : "";
+  ::unsetenv("TEMP");
+  ::unsetenv("TMP");
+  ::setenv("TMPDIR", dir.c_str(), 1);
+  std::vector<uint8_t> before;
+  onFreshMachine = [&] {
+    fsd::set_safe_mode(true);
+    uint8_t* vram = pc::linear_memory();
+    for (uint32_t i = 0; i < pc::linear_size(); ++i) vram[i] = static_cast<uint8_t>(i * 5 + i / 8191);
+    before.assign(vram, vram + pc::linear_size());
+  };
+  DOVDC* dc = display(42);
+  fsd::set_safe_mode(false);
+  if (oldTmpdir) ::setenv("TMPDIR", keptTmpdir.c_str(), 1);
+  else ::unsetenv("TMPDIR");
+  ASSERT_NE(dc, nullptr);
+  ASSERT_STREQ(DOV_modeDriverName(42), "ACCEL16.DRV");
+  ASSERT_FALSE(SVGA_state.saveName.empty());
+  const std::filesystem::path own = std::filesystem::path(SVGA_state.saveName).parent_path();
+  EXPECT_EQ(own.parent_path(), dir);
+  struct stat st {};
+  ASSERT_EQ(::stat(own.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  DOV_exit();
+  EXPECT_TRUE(std::filesystem::is_empty(dir));
+  const uint8_t* vram = pc::linear_memory();
+  EXPECT_TRUE(std::vector<uint8_t>(vram, vram + pc::linear_size()) == before);
+}
+
 TEST_F(AccelDrivers, CursorColourSplitByPixelFormat) {
   const struct {
     int mode;
@@ -273,9 +309,8 @@ TEST_F(AccelDrivers, CursorColourSplitByPixelFormat) {
 TEST_F(AccelDrivers, TheHardwareCursorShowsAtItsPlaceInItsColour) {
   DOVDC* dc = display(42);
   ASSERT_NE(dc, nullptr);
-  cursor_t c{};
-  for (int row = 0; row < 32; ++row) std::memset(c.andMask + 4 * row, 0xFF, 4);
-  for (int row = 0; row < 4; ++row) c.andMask[4 * row] = 0x0F, c.xorMask[4 * row] = 0xF0;  // a 4 x 4 block
+  cursor_t c{};  // the AND mask marks opaque pixels
+  for (int row = 0; row < 4; ++row) c.andMask[4 * row] = 0xF0, c.xorMask[4 * row] = 0xF0;  // a 4 x 4 block
   c.xHotSpot = 1, c.yHotSpot = 1;
   dc->v->setCursor(dc, &c);
   dc->v->setCursorColor(dc, 0xF800);
@@ -525,6 +560,7 @@ TEST_F(AccelDrivers, LinesTrapezoidsAndPolygonsMatchTheReference) {
 TEST_F(AccelDrivers, RequestsOutsideVideoMemoryAreRefusedAndDrawNothing) {
   ASSERT_NE(display(42), nullptr);
   const uint64_t before = pc::accelerator_refused();
+  const std::map<std::string, uint64_t> drawnBefore = pc::accelerator_drawn();
   const uint32_t lines = static_cast<uint32_t>(pc::linear_size() / 640);
   AF_waitTillIdle(__DOV_afPtr);
   const std::vector<uint8_t> was(pc::linear_memory(), pc::linear_memory() + pc::linear_size());
@@ -552,6 +588,14 @@ TEST_F(AccelDrivers, RequestsOutsideVideoMemoryAreRefusedAndDrawNothing) {
   }
   AF_waitTillIdle(__DOV_afPtr);
   EXPECT_TRUE(std::memcmp(was.data(), pc::linear_memory(), was.size()) == 0);
+  // Refused requests are not counted as drawn; one that fits is.
+  EXPECT_TRUE(pc::accelerator_drawn() == drawnBefore);
+  AF_drawRect(__DOV_afPtr, 1, 0, 0, 10, 5);
+  const auto rects = [](const std::map<std::string, uint64_t>& m) {
+    const auto it = m.find("DrawRect");
+    return it == m.end() ? uint64_t{0} : it->second;
+  };
+  EXPECT_EQ(rects(pc::accelerator_drawn()), rects(drawnBefore) + 1);
 }
 
 // The stubs' brackets, by the entries they call.

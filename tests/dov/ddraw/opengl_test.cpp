@@ -426,6 +426,43 @@ TEST_F(OpenGL, ResizingMakesANewOffscreenContextThatStaysCurrent) {
   EXPECT_EQ(DOV_glLoadedType_(), -1);
 }
 
+// A windowed context draws through its window: resizing takes the window's new client size,
+// with the system's implementation (which selects the context again) and the software one.
+TEST_F(OpenGL, ResizingAWindowedContextTakesTheWindowsNewSize) {
+  family(kNT);
+  ogl::install(config);
+  ASSERT_TRUE(DOV_initWindowed("."));
+  const struct {
+    int type;
+    const char* call;
+  } cases[] = {{1, "wglMakeCurrent"}, {3, "DOVMesaResizeBuffers"}};
+  int width = 406;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    DOV_glSetOpenGLType(c.type);
+    ASSERT_TRUE(SetWindowPos(main, nullptr, 0, 0, 326, 265, SWP_NOMOVE | SWP_NOZORDER));
+    DOVDC* dc = DOV_createWindowedDC(main);
+    ASSERT_NE(dc, nullptr);
+    ASSERT_EQ(dc->mi.xRes, 319);
+    ASSERT_EQ(DOV_glCreateContext(dc, 0), 1);
+    DOV_glMakeCurrent(dc);
+    ASSERT_TRUE(SetWindowPos(main, nullptr, 0, 0, width, 325, SWP_NOMOVE | SWP_NOZORDER));
+    const int calls = ogl::calls_of(c.call);
+    DOV_glResizeBuffers(dc);
+    EXPECT_EQ(dc->mi.xRes, width - 7);
+    EXPECT_EQ(dc->mi.yRes, 299);
+    rect_t view;
+    DOV_getViewportDC(dc, &view);
+    EXPECT_EQ(std::vector<int>({view.left, view.top, view.right, view.bottom}),
+              std::vector<int>({0, 0, width - 6, 300}));
+    EXPECT_EQ(ogl::calls_of(c.call), calls + 1);
+    EXPECT_EQ(dc->glDC, nullptr) << "no offscreen context for a window";
+    DOV_glDeleteContext(dc);
+    DOV_destroyDC(dc);
+    width += 100;
+  }
+}
+
 TEST_F(OpenGL, TheCountFollowsContextsAndADeleteWithoutOneChangesNothing) {
   family(kNT);
   ogl::install(config);

@@ -29,13 +29,7 @@ class Svga : public vgatest::Vga {
 
   // A fresh machine with card `c` and a fresh library.
   void card(const pc::Card& c) {
-    try {
-      DOV_exit();
-    } catch (const dovtest::FatalError&) {
-    }
-    DOV_resetState();
-    DOVWIN_resetState();
-    switchOn(pc::Config{});
+    restart();
     pc::install_card(c);
     freshLibrary();
   }
@@ -428,6 +422,65 @@ TEST_F(Svga, AVirtualScreenPansAndARecordOnlyStartChangesNothing) {
   DOV_exit();
 }
 
+// A linear mode gives the pages asked for, as the accelerated drivers do (none asked: the card's
+// 21 pages of 192 KB); with two the library draws on the hidden one and each swap shows it.
+TEST_F(Svga, ALinearModeGivesThePagesAskedForAndTwoFlip) {
+  const struct {
+    int buffers, maxPage;
+  } cases[] = {{0, 20}, {1, 0}, {2, 1}, {3, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.buffers);
+    ASSERT_TRUE(startIn(42));
+    DOVDC* dc = DOV_createDisplayDC(c.buffers);
+    ASSERT_NE(dc, nullptr);
+    EXPECT_EQ(DOV_maxPage(dc), c.maxPage);
+    DOV_exit();
+  }
+  ASSERT_TRUE(startIn(42));
+  DOVDC* dc = DOV_createDisplayDC(2);
+  ASSERT_NE(dc, nullptr);
+  DOV_makeCurrentDC(dc);
+  ASSERT_TRUE(DOV_doubleBuffer(dc));
+  EXPECT_EQ(DOV_getActivePage(dc), 1);
+  const struct {
+    color_t colour;
+    uint32_t shown, start;
+  } flips[] = {{0xF800, 0xFF0000, 196608}, {0x07E0, 0x00FF00, 0}, {0x001F, 0x0000FF, 196608}};
+  for (const auto& f : flips) {
+    SCOPED_TRACE(f.colour);
+    DOV_setColor(f.colour);
+    DOV_fillRectCoord(0, 0, 320, 240);
+    DOV_swapBuffers(dc, 0);
+    EXPECT_EQ(pc::display_start(), f.start);
+    int w = 0, h = 0;
+    const std::vector<uint32_t> shown = pc::scan_out(&w, &h);
+    ASSERT_EQ(shown.size(), 320u * 240u);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), f.shown), 320 * 240);
+  }
+  DOV_exit();
+}
+
+// A virtual screen's pages all lie in video memory: the last one ends inside it, and a drawing
+// on it lands there.
+TEST_F(Svga, TheLastPageOfAVirtualScreenFitsInVideoMemory) {
+  ASSERT_TRUE(startIn(42));
+  DOVDC* dc = DOV_createScrollingDC(640, 480, 1);
+  ASSERT_NE(dc, nullptr);
+  DOV_makeCurrentDC(dc);
+  // 4 MB of 1280-byte lines hold 3276 lines: six pages of 480, each starting on a 64 KB step.
+  EXPECT_EQ(DOV_maxPage(dc), 5);
+  EXPECT_EQ(dc->mi.pageSize, 655360);
+  EXPECT_LE(6u * 655360, pc::linear_size());
+  DOV_setActivePage(dc, 5);
+  EXPECT_EQ(DOV_getActivePage(dc), 5);
+  DOV_setColor(0x1234);
+  DOV_fillRectCoord(639, 479, 640, 480);
+  const uint32_t last = 5u * 655360 + 479u * 1280 + 639u * 2;
+  ASSERT_LT(last + 1, pc::linear_size());
+  EXPECT_EQ(pc::linear_memory()[last] | pc::linear_memory()[last + 1] << 8, 0x1234);
+  DOV_exit();
+}
+
 // Video memory as it was under the text screen comes back after the game's mode, through the
 // linear buffer and through the bank window; the file is ours alone and gone afterwards.
 TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
@@ -449,14 +502,53 @@ TEST_F(Svga, SafeModeKeepsVideoMemoryAndLeavesNoFile) {
     struct stat st {};
     ASSERT_EQ(::stat(SVGA_state.saveName.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(std::filesystem::path(SVGA_state.saveName).parent_path(), dir);
-    const std::string name = SVGA_state.saveName;
+    // The file lies in a directory of its own in TEMP, open to us only.
+    const std::filesystem::path own = std::filesystem::path(SVGA_state.saveName).parent_path();
+    EXPECT_EQ(own.parent_path(), dir);
+    ASSERT_EQ(::stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
     DOV_exit();
-    EXPECT_FALSE(std::filesystem::exists(name)) << banked;
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << banked;
     EXPECT_EQ(pc::video_mode(), 3);
     EXPECT_TRUE(std::vector<uint8_t>(vram, vram + pc::linear_size()) == before) << banked;
     fsd::set_safe_mode(false);
   }
+  ::unsetenv("TEMP");
+  std::filesystem::remove_all(dir);
+}
+
+// However the program leaves the mode, the save's file and directory go: the way back, a reset of
+// the library that skips it, and the program's exit in the middle of the game.
+TEST_F(Svga, EveryWayOutRemovesTheSave) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vzq-svga-ways-out";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  ::setenv("TEMP", dir.c_str(), 1);
+  const struct {
+    const char* way;
+    void (*leave)();
+  } ways[] = {
+      {"the way back", [] { DOV_exit(); }},
+      {"a reset", [] { DOV_resetState(); }},
+  };
+  for (const auto& w : ways) {
+    card(pc::Card{});
+    fsd::set_safe_mode(true);
+    ASSERT_NE(display(42), nullptr) << w.way;
+    ASSERT_FALSE(std::filesystem::is_empty(dir)) << w.way;
+    w.leave();
+    EXPECT_TRUE(std::filesystem::is_empty(dir)) << w.way;
+  }
+  card(pc::Card{});
+  fsd::set_safe_mode(true);
+  EXPECT_EXIT(
+      {
+        if (display(42) && !std::filesystem::is_empty(dir)) std::exit(7);
+        std::exit(1);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_TRUE(std::filesystem::is_empty(dir)) << "the program's exit";
+  fsd::set_safe_mode(false);
   ::unsetenv("TEMP");
   std::filesystem::remove_all(dir);
 }

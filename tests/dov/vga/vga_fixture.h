@@ -33,6 +33,17 @@ class Vga : public fstest::FullScreen {
     fsd::install_module();
   }
 
+  // Leaves the library and switches a fresh PC on, without a card yet.
+  void restart() {
+    try {
+      DOV_exit();
+    } catch (const dovtest::FatalError&) {
+    }
+    DOV_resetState();
+    DOVWIN_resetState();
+    switchOn(pc::Config{});
+  }
+
   void TearDown() override {
     FullScreen::TearDown();
     EXPECT_TRUE(pc::unsupported().empty()) << pc::unsupported().front();

@@ -137,13 +137,18 @@ TEST(VesaLinearApp, TheBankedCardThroughTheResidentLayerAndTheVectorsBackAtExit)
 
 namespace {
 
-// The accelerated card under the same run: its frame copies and fills go through the
-// accelerator's driver, the card shows what DirectDraw shows.
+// The accelerated card under the same run: the accelerator's driver draws, the card shows what
+// DirectDraw shows.
 TEST(VesaLinearApp, TheAcceleratedCardShowsWhatDirectDrawShowsAtTheSameFrames) {
   Seen card;
   const auto cardHashes = play("accel", kTickLinear, card);
   EXPECT_TRUE(pc::unsupported().empty());
   EXPECT_EQ(pc::accelerator_refused(), 0u);
+  // The accelerator itself drew (the screen's clearing); the frames reach its memory as copies.
+  const auto& drawn = pc::accelerator_drawn();
+  const auto rects = drawn.find("DrawRect");
+  ASSERT_NE(rects, drawn.end());
+  EXPECT_GE(rects->second, 1u);
   const Direct& direct = direct_run();
   EXPECT_EQ(cardHashes, direct.hashes);
   for (unsigned f : kLooks) {
