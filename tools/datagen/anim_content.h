@@ -255,8 +255,12 @@ enum class Script : int {
   // the second part and splashes in the third), and the freeze burst (played to its end).
   glob,
   freeze_burst,
+  // The sinking uppercut's rise: down, springing up with the fist high, held; the landing.
+  rising_uppercut,
+  // A fighter's shadow copy, flickering as it follows him.
+  shadow_copy,
 };
-inline constexpr int kScripts = 134;
+inline constexpr int kScripts = 136;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -396,10 +400,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::jump_punch: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_tuck));
     // The third part: the sink and drop's bounce off a contact.
     case Script::flip_kick: return def(false, p(P::flip_over), p(P::flip_kick), E, p(P::jump_tuck), E, p(P::flip_over));
-    // The angled jump springs from a half crouch, then rolls over and over; its landing shows the
-    // first frame.
+    // The angled jump springs from a half crouch, then rolls over and over curled in a ball (the
+    // rolling and bouncing balls play it from its second frame); its landing shows the first frame.
     case Script::angle_jump:
-      return def_loop_from(1, p(P::duck_half), p(P::jump_tuck), p(P::flip_forward), p(P::flip_over));
+      return def_loop_from(1, p(P::duck_half), p(P::jump_tuck), p(P::ball_a), p(P::ball_b));
     // The flip jump takes its start and its last frame.
     case Script::flip: return def(false, p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), p(P::jump_tuck));
     // Its second frame on is played again after a knock-back; a heavy blow poses the fourth.
@@ -423,10 +427,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::slam_grab:
       return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::block_raise), p(P::uppercut),
                  p(P::push), E, p(P::jab_half), p(P::stance), E, p(P::push), p(P::stance));
-    case Script::back_breaker: return def(false, p(P::jump_tuck), p(P::kneel));
+    case Script::back_breaker: return def(false, p(P::air_grab), p(P::kneel));
     case Script::push: return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E, p(P::stance));
     case Script::dizzy: return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
-    case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::stance));
+    case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::dash_lean));
     case Script::frightened: return def(false, p(P::frightened));
     // The projectile's frames: a flight that pulses between its two frames, a two-frame burst.
     case Script::zap:
@@ -517,6 +521,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::hat_trail: return def(false, q(Pc::hat_trail_a), q(Pc::hat_trail_b));
     case Script::glob: return def(false, Z0, Z1, E, Z2, Z3, E, Z3);
     case Script::freeze_burst: return def(false, Z2, Z3, Z2, Z3);
+    case Script::rising_uppercut:
+      return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut_leap), E, p(P::uppercut_leap), E,
+                 p(P::uppercut_rise), p(P::stance));
+    case Script::shadow_copy: return def(true, p(P::tele_fade), p(P::stance));
     case Script::blast_throw:
       return def(false, p(P::charge), p(P::throw_release), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
                  q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
@@ -975,7 +983,9 @@ constexpr Script second_script(int ch, int entry) {
       if (entry == 0x11) return Script::zap_throw;
       if (entry == 0x13) return Script::ninja_blast;
       return entry == 22 ? Script::none : Script::stance;
-    case 35: return entry == 2 || entry == 3 ? Script::none : Script::stance;
+    case 35:
+      if (entry == 7) return Script::shadow_copy;
+      return entry == 2 || entry == 3 ? Script::none : Script::stance;
     default: return Script::stance;
   }
 }
@@ -1103,7 +1113,7 @@ constexpr Script propell_second_script(int ch, int entry) {
       {10, 1, Script::dash_rush},   {18, 8, Script::dash_rush},  {18, 46, Script::dash_rush},
       {18, 11, Script::dash_rush},  {4, 2, Script::slide_rush},  {5, 2, Script::slide_rush},
       {18, 2, Script::slide_rush},  {9, 0, Script::tele_rise},   {31, 0, Script::tele_rise},
-      {7, 3, Script::uppercut},     {28, 1, Script::melt_copy},  {7, 7, Script::limb_burst},
+      {7, 3, Script::rising_uppercut},     {28, 1, Script::melt_copy},  {7, 7, Script::limb_burst},
   };
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return e.s;

@@ -156,8 +156,8 @@ constexpr int lift_rows(Pose p, int frame_height) {
     case Pose::knocked_air: rows = 37; break;
     case Pose::flying_kick: rows = 34; break;
     case Pose::uppercut_leap: rows = 14; break;
-    case Pose::ball_a: rows = 31; break;
-    case Pose::ball_b: rows = 28; break;
+    case Pose::ball_a: rows = 40; break;
+    case Pose::ball_b: rows = 26; break;
     case Pose::air_grab: rows = 31; break;
     case Pose::float_up: rows = 14; break;
     default: break;
