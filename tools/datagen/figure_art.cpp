@@ -15,6 +15,7 @@
 #include "tools/datagen/figure_draw.h"
 #include "tools/datagen/look_content.h"
 #include "tools/datagen/poses.h"
+#include "tools/datagen/projectile_content.h"
 #include "tools/datagen/skeleton.h"
 
 namespace vz::tools::datagen {
@@ -417,6 +418,75 @@ Texels remains_picture(int bank, Pose pose, int W, int H, unsigned colours) {
   return s.t;
 }
 
+// What a move pose shows besides the figure, in the colours of the fighter's projectile: the
+// power gathered between the hands, sparks at hands raised to call it down, the flash of a throw
+// or a shot leaving the hand, a roar's shout, a dash's speed lines, a spin's sweep.
+void move_glow(Texels& t, int bank, Pose pose, unsigned colours) {
+  const Skeleton k = pose_skeleton(pose, t.W, t.H);
+  const content::zaps::ZapLook zap = content::zaps::zap_look(bank);
+  const uint8_t outline = uint8_t(colours - 1), white = uint8_t(colours - 2);
+  auto glow = [&](int sh) { return uint8_t(lk::role_entry(zap.glow, sh)); };
+  auto core = [&](int sh) { return uint8_t(lk::role_entry(zap.core, sh)); };
+  Sheet s{t, outline};
+  // Short rays round a point, every other one long.
+  auto rays = [&](Pt c, int from, int to, int turn) {
+    for (int a = 0; a < 8; ++a) {
+      const double r = (a + turn * 0.5) * 0.785398;
+      const int len = a % 2 ? to : (from + to) / 2;
+      for (int d = from; d <= len; ++d)
+        s.put(c.x + int(std::lround(d * std::cos(r))), c.y + int(std::lround(d * std::sin(r))), d == len ? glow(3) : glow(2));
+    }
+  };
+  auto orb = [&](Pt c, int r) {
+    s.disc(c.x, c.y, r + 1, outline);
+    s.disc(c.x, c.y, r, glow(2));
+    s.disc(c.x + 1, c.y - 1, r * 2 / 3, core(3));
+    s.put(c.x + 1, c.y - 1, white);
+  };
+  const int u = std::max(1, t.H / 28);  // a unit: 4 pixels of a 112-row frame
+  switch (pose) {
+    case Pose::charge:
+      orb({(k.front_hand.x + k.back_hand.x) / 2 + u, (k.front_hand.y + k.back_hand.y) / 2 - u}, 2 * u);
+      break;
+    case Pose::cast:
+    case Pose::tele_rise:
+      for (Pt h : {k.front_hand, k.back_hand}) rays({h.x, h.y - u}, u, 3 * u, pose == Pose::cast ? 0 : 1);
+      break;
+    case Pose::throw_release:
+      rays({k.back_hand.x + u, k.back_hand.y}, u + 1, 3 * u, 1);
+      break;
+    case Pose::aim:
+      rays({k.front_hand.x + 2 * u, k.front_hand.y}, 1, 2 * u, 0);
+      s.disc(k.front_hand.x + 2 * u, k.front_hand.y, u / 2 + 1, white);
+      break;
+    case Pose::roar:
+      // Three arcs of the shout before the open mouth.
+      for (int i = 1; i <= 3; ++i)
+        for (int dy = -i * u / 2 - 1; dy <= i * u / 2 + 1; ++dy) s.put(k.head.x + 2 * u + i * u + std::abs(dy) / 3, k.head.y + u / 2 + dy, white);
+      break;
+    case Pose::dash_lean:
+      // Speed lines streaming off his back.
+      for (int i = 0; i < 4; ++i) {
+        const int y = k.neck.y + (k.pelvis.y - k.neck.y) * i / 3, x0 = std::min(k.pelvis.x, k.back_hand.x) - 2 * u;
+        for (int x = x0 - 3 * u - (i % 2) * 2 * u; x < x0; ++x)
+          if (s.empty(x, y)) s.put(x, y, glow(3));
+      }
+      break;
+    case Pose::spin_a:
+    case Pose::spin_b:
+      // The sweep of the arms: an arc over each hand.
+      for (Pt h : {k.front_hand, k.back_hand})
+        for (int dx = -3 * u; dx <= 3 * u; ++dx) {
+          const int y = h.y - 2 * u + dx * dx / (4 * u + 1);
+          if (s.empty(h.x + dx, y)) s.put(h.x + dx, y, white);
+        }
+      break;
+    default:
+      break;
+  }
+  t = s.t;
+}
+
 // The figure's texels, W x H, row after row, before its drop: a fighter's pose, what is left of
 // him, or a thing.
 Texels posed_texels(int bank, Pose pose, int W, int H, unsigned colours) {
@@ -424,6 +494,7 @@ Texels posed_texels(int bank, Pose pose, int W, int H, unsigned colours) {
   if (content::poses::object_picture(pose)) return object_picture(pose, W, H, outline);
   if (content::poses::remains(pose)) return remains_picture(bank, pose, W, H, colours);
   Texels t{W, H, draw_figure(bank, pose_skeleton(pose, W, H), W, H, colours)};
+  move_glow(t, bank, pose, colours);
   if (pose == Pose::tele_fade) {
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x)
