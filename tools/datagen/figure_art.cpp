@@ -29,14 +29,20 @@ struct Texels {
   uint8_t& cell(int x, int y) { return t[size_t(y) * size_t(W) + size_t(x)]; }
 };
 
-// Keeps rows y0 .. y1 - 1 of the figure and marks the cut edges in the outline colour.
-Texels band(const Texels& f, int y0, int y1, uint8_t outline) {
+// A wound's texel at (x, y) of a cut edge: raw flesh in the blood inks (every palette carries
+// them), mottled so the cut reads as one.
+uint8_t wound(int x, int y) { return uint8_t(content::looks::kBloodInk + ((x * 5 + y * 3) % 7 < 2 ? 0 : 1)); }
+
+// Keeps rows y0 .. y1 - 1 of the figure; the cut edges are bloody, two rows deep.
+Texels band(const Texels& f, int y0, int y1) {
   Texels out{f.W, f.H, std::vector<uint8_t>(f.t.size(), 0)};
   for (int y = std::max(0, y0); y < std::min(f.H, y1); ++y)
     for (int x = 0; x < f.W; ++x) {
       const uint8_t v = f.at(x, y);
       if (!v) continue;
-      out.cell(x, y) = (y == y0 || y == y1 - 1) ? outline : v;
+      const bool cut = (y == y0 && y0 > 0) || (y == y1 - 1 && y1 < f.H);
+      const bool near = (y == y0 + 1 && y0 > 0) || (y == y1 - 2 && y1 < f.H);
+      out.cell(x, y) = cut ? wound(x, y) : near && x % 3 == 0 ? wound(x, y) : v;
     }
   return out;
 }
@@ -558,18 +564,17 @@ std::pair<int, int> cutup_rows(int index, uint32_t w, uint32_t h) {
 codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours) {
   namespace b = content::bodies;
   const int W = int(w), H = int(h);
-  const uint8_t outline = uint8_t(colours - 1);
   const Texels stance{W, H, figure_texels(bank, Pose::stance, W, H, colours)};
   const Skeleton j = pose_skeleton(Pose::stance, W, H);
   if (index < b::kHalf0) {
     // Only the piece's own rows: a piece falls until the bottom of its picture is on the ground.
     const auto [y0, y1] = cutup_rows(index, w, h);
-    const Texels cut = band(stance, y0, y1, outline);
+    const Texels cut = band(stance, y0, y1);
     return codec::make_image(w, uint32_t(y1 - y0),
                              std::vector<uint8_t>(cut.t.begin() + ptrdiff_t(y0) * W, cut.t.begin() + ptrdiff_t(y1) * W));
   }
   if (index < b::kRipped) {
-    return image_of(index == b::kHalf0 ? band(stance, 0, j.pelvis.y, outline) : band(stance, j.pelvis.y, H, outline));
+    return image_of(index == b::kHalf0 ? band(stance, 0, j.pelvis.y) : band(stance, j.pelvis.y, H));
   }
   if (index == b::kRipped) {
     // Knocked back and torn open at the waist: a ragged gap edged in the outline colour.
@@ -577,7 +582,7 @@ codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned co
     for (int x = 0; x < W; ++x) {
       const int top = j.pelvis.y - 6 - (x * 7) % 5, bottom = j.pelvis.y + (x * 3) % 4;
       for (int y = top; y <= bottom; ++y)
-        if (hit.at(x, y)) hit.cell(x, y) = (y == top || y == bottom) ? outline : 0;
+        if (hit.at(x, y)) hit.cell(x, y) = (y == top || y == bottom) ? wound(x, y) : 0;
     }
     return image_of(hit);
   }
