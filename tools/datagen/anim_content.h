@@ -255,8 +255,12 @@ enum class Script : int {
   // the second part and splashes in the third), and the freeze burst (played to its end).
   glob,
   freeze_burst,
+  // The sinking uppercut's rise: down, springing up with the fist high, held; the landing.
+  rising_uppercut,
+  // A fighter's shadow copy, flickering as it follows him.
+  shadow_copy,
 };
-inline constexpr int kScripts = 134;
+inline constexpr int kScripts = 136;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -396,10 +400,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::jump_punch: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_tuck));
     // The third part: the sink and drop's bounce off a contact.
     case Script::flip_kick: return def(false, p(P::flip_over), p(P::flip_kick), E, p(P::jump_tuck), E, p(P::flip_over));
-    // The angled jump springs from a half crouch, then rolls over and over; its landing shows the
-    // first frame.
+    // The angled jump springs from a half crouch, then rolls over and over curled in a ball (the
+    // rolling and bouncing balls play it from its second frame); its landing shows the first frame.
     case Script::angle_jump:
-      return def_loop_from(1, p(P::duck_half), p(P::jump_tuck), p(P::flip_forward), p(P::flip_over));
+      return def_loop_from(1, p(P::duck_half), p(P::jump_tuck), p(P::ball_a), p(P::ball_b));
     // The flip jump takes its start and its last frame.
     case Script::flip: return def(false, p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), p(P::jump_tuck));
     // Its second frame on is played again after a knock-back; a heavy blow poses the fourth.
@@ -423,10 +427,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::slam_grab:
       return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::block_raise), p(P::uppercut),
                  p(P::push), E, p(P::jab_half), p(P::stance), E, p(P::push), p(P::stance));
-    case Script::back_breaker: return def(false, p(P::jump_tuck), p(P::kneel));
-    case Script::push: return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::stance));
+    case Script::back_breaker: return def(false, p(P::air_grab), p(P::kneel));
+    case Script::push: return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E, p(P::stance));
     case Script::dizzy: return def(true, p(P::dizzy_left), p(P::stance), p(P::dizzy_right), p(P::stance));
-    case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::stance));
+    case Script::run: return def(true, p(P::run), p(P::walk), p(P::run), p(P::dash_lean));
     case Script::frightened: return def(false, p(P::frightened));
     // The projectile's frames: a flight that pulses between its two frames, a two-frame burst.
     case Script::zap:
@@ -436,34 +440,37 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::zap_fly_burst:
       return def(false, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::zap_throw:
-      return def(false, p(P::jab_half), p(P::push), p(P::push), E, p(P::jump_tuck), p(P::jump_punch), p(P::jump_punch), E,
-                 p(P::jump_tuck), E, p(P::push), p(P::stance));
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, p(P::jump_tuck), p(P::air_grab),
+                 p(P::air_grab), E, p(P::jump_tuck), E, p(P::throw_release), p(P::stance));
     case Script::shot_throw: {
       const int8_t A = q(Pc::shot_a), B = q(Pc::shot_b);
-      return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::block_raise), p(P::push), p(P::push),
-                 p(P::stance), E, A, B, A, B, A, B, A, B, A, B, E, q(Pc::shot_hit_a), q(Pc::shot_hit_b));
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, p(P::throw_windup),
+                 p(P::throw_release), p(P::throw_release), p(P::stance), E, A, B, A, B, A, B, A, B, A, B, E,
+                 q(Pc::shot_hit_a), q(Pc::shot_hit_b));
     }
     case Script::ice_drop:
-      return def(false, p(P::block_raise), p(P::jab_half), p(P::uppercut), E, p(P::uppercut), E, p(P::jab_half),
-                 p(P::stance), E, q(Pc::ice_block), q(Pc::ice_shatter_a), q(Pc::ice_shatter_b));
+      return def(false, p(P::charge), p(P::cast), p(P::cast), E, p(P::cast), E, p(P::charge), p(P::stance), E,
+                 q(Pc::ice_block), q(Pc::ice_shatter_a), q(Pc::ice_shatter_b));
     case Script::ninja_shot: {
       const int8_t A = q(Pc::glob_a), B = q(Pc::glob_b);
-      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::jab_half), p(P::stance), E, A, B, A, B, A, B, A, B,
-                 A, B, A, B, E, q(Pc::glob_splash_a), q(Pc::glob_splash_b));
+      return def(false, p(P::charge), p(P::roar), E, p(P::roar), p(P::stance), E, A, B, A, B, A, B, A, B, A, B, A, B, E,
+                 q(Pc::glob_splash_a), q(Pc::glob_splash_b));
     }
     case Script::boomerang_throw:
-      return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::push), p(P::stance));
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, p(P::throw_release),
+                 p(P::stance));
     case Script::boomerang: {
       const int8_t A = q(Pc::boomerang_a), B = q(Pc::boomerang_b);
       return def(false, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B, E, B, A, B);
     }
     case Script::fan_throw:
-      return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::push), p(P::stance), E, q(Pc::fan_a),
-                 q(Pc::fan_b));
-    case Script::air_throw: return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_punch), p(P::jump_tuck));
+      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E, p(P::throw_release),
+                 p(P::stance), E, q(Pc::fan_a), q(Pc::fan_b));
+    case Script::air_throw: return def(false, p(P::jump_tuck), p(P::air_grab), E, p(P::air_grab), p(P::jump_tuck));
     case Script::vaelis_throw: {
       const int8_t A = q(Pc::orb_a), B = q(Pc::orb_b);
-      return def(false, p(P::block_raise), p(P::push), p(P::push), E, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A, B);
+      return def(false, p(P::charge), p(P::throw_release), p(P::throw_release), E, A, B, A, B, A, B, A, B, A, B, A, B, A,
+                 B, A, B);
     }
     case Script::vaelis_zap:
       return def(false, q(Pc::orb_form_1), q(Pc::orb_form_2), q(Pc::orb_form_3), q(Pc::orb_form_4), E, q(Pc::orb_a),
@@ -514,33 +521,36 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::hat_trail: return def(false, q(Pc::hat_trail_a), q(Pc::hat_trail_b));
     case Script::glob: return def(false, Z0, Z1, E, Z2, Z3, E, Z3);
     case Script::freeze_burst: return def(false, Z2, Z3, Z2, Z3);
+    case Script::rising_uppercut:
+      return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut_leap), E, p(P::uppercut_leap), E,
+                 p(P::uppercut_rise), p(P::stance));
+    case Script::shadow_copy: return def(true, p(P::tele_fade), p(P::stance));
     case Script::blast_throw:
-      return def(false, p(P::block_raise), p(P::push), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
+      return def(false, p(P::charge), p(P::throw_release), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
                  q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
-                 q(Pc::blast_a), q(Pc::blast_b), E, q(Pc::blast_burst_a), q(Pc::blast_burst_b), E, p(P::push),
-                 p(P::stance));
+                 q(Pc::blast_a), q(Pc::blast_b), E, q(Pc::blast_burst_a), q(Pc::blast_burst_b), E,
+                 p(P::throw_release), p(P::stance));
     case Script::puddle:
       return def(false, p(P::duck_half), p(P::duck), E, q(Pc::puddle_lay), E, q(Pc::puddle_a), q(Pc::puddle_b),
                  q(Pc::puddle_a), E, q(Pc::puddle_b), q(Pc::puddle_dry));
     case Script::grenade_toss:
-      return def(false, p(P::block_raise), p(P::push), p(P::push), E, q(Pc::grenade_a), q(Pc::grenade_b),
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, q(Pc::grenade_a), q(Pc::grenade_b),
                  q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a),
                  q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), q(Pc::grenade_a), q(Pc::grenade_b), E,
-                 p(P::push), p(P::stance));
+                 p(P::throw_release), p(P::stance));
     case Script::grow_throw:
-      return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::push), p(P::push), E, p(P::jab_half),
-                 p(P::stance));
+      return def(false, p(P::charge), p(P::aim), E, p(P::aim), p(P::aim), p(P::aim), E, p(P::charge), p(P::stance));
     case Script::air_grow_throw:
-      return def(false, p(P::jump_tuck), p(P::jump_punch), E, p(P::jump_punch), p(P::jump_punch), p(P::jump_punch), E,
+      return def(false, p(P::jump_tuck), p(P::air_grab), E, p(P::air_grab), p(P::air_grab), p(P::air_grab), E,
                  p(P::jump_tuck));
     case Script::column_call:
-      return def(false, p(P::block_raise), p(P::uppercut), E, p(P::uppercut), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::charge), p(P::cast), E, p(P::cast), E, p(P::charge), p(P::stance));
     case Script::fire_column: {
       const int8_t A = q(Pc::flame_a), B = q(Pc::flame_b);
       return def(false, q(Pc::column_base_a), E, q(Pc::column_base_b), E, A, B, A, B, A, B, A, B, A, B, A, B, A, B, A,
                  B);
     }
-    case Script::chest: return def(false, p(P::block_raise), p(P::push), p(P::block));
+    case Script::chest: return def(false, p(P::charge), p(P::roar), p(P::roar));
     case Script::rocket: {
       auto r = [&](int k) { return q(Pc(int(Pc::rocket_0) + k)); };
       auto l = [&](int k) { return q(Pc(int(Pc::rocket_long_0) + k)); };
@@ -553,39 +563,39 @@ constexpr ScriptDef script_def_of(Script s) {
     }
     case Script::hat_throw: {
       const int8_t A = q(Pc::hat_a), B = q(Pc::hat_b);
-      return def(false, p(P::block_raise), p(P::push), E, p(P::push), E, p(P::jab_half), p(P::stance), E, A, B, A, B,
-                 A, B, E, A, B, A, B, A, B);
+      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), E, p(P::jab_half),
+                 p(P::stance), E, A, B, A, B, A, B, E, A, B, A, B, A, B);
     }
     case Script::spear_throw:
-      return def(false, p(P::block_raise), p(P::push), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, E, Z1);
+      return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, p(P::charge), p(P::stance),
+                 E, Z0, Z1, Z0, E, Z1);
     case Script::ghost_throw:
-      return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, p(P::push), p(P::run),
-                 p(P::push), E, p(P::grab), p(P::push), E, p(P::frightened), p(P::stance));
+      return def(false, p(P::charge), p(P::cast), E, p(P::cast), p(P::stance), E, p(P::throw_release), p(P::run),
+                 p(P::throw_release), E, p(P::grab), p(P::push), E, p(P::frightened), p(P::stance));
     case Script::steer_throw:
-      return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
-                 Z1, E, Z2, Z3);
+      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), p(P::stance), E, Z0, Z1, Z0,
+                 Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::zap_impact: return def(false, Z0, Z1, E, Z0, Z1, E, Z0, Z1, Z0, Z1, E, Z2, Z3, Z2, Z3);
     case Script::oldzorr_throw:
-      return def(false, p(P::block_raise), p(P::push), p(P::push), p(P::push), E, p(P::push), E, p(P::push),
-                 p(P::stance), E, Z0, Z1, Z0, Z1, E, Z2, Z3);
+      return def(false, p(P::charge), p(P::cast), p(P::cast), p(P::throw_release), E, p(P::throw_release), E,
+                 p(P::throw_release), p(P::stance), E, Z0, Z1, Z0, Z1, E, Z2, Z3);
     case Script::arc_zap: return def(false, Z0, Z1, E, Z0, E, Z1, Z1, Z1, Z1, Z1, Z1, E, Z2, Z3);
     case Script::float_hover:
-      return def_loop_from(3, p(P::jump_tuck), p(P::flip_forward), E, p(P::jump_tuck), p(P::jump_tuck),
-                           p(P::block_raise), p(P::block_raise), p(P::jump_tuck), p(P::jump_tuck), p(P::block_raise),
-                           p(P::block_raise));
-    case Script::float_fly: return def(true, p(P::jump_kick), p(P::jump_kick), p(P::flip_forward));
+      return def_loop_from(3, p(P::jump_tuck), p(P::float_up), E, p(P::float_up), p(P::float_up), p(P::cast),
+                           p(P::cast), p(P::float_up), p(P::float_up), p(P::cast), p(P::cast));
+    case Script::float_fly: return def(true, p(P::air_grab), p(P::air_grab), p(P::float_up));
     case Script::vaelis_air_throw:
-      return def(false, p(P::jump_tuck), p(P::block_raise), E, p(P::push), p(P::push), E, p(P::jump_tuck));
+      return def(false, p(P::float_up), p(P::cast), E, p(P::throw_release), p(P::throw_release), E, p(P::float_up));
     case Script::amicade_act:
-      return def(false, p(P::block_raise), p(P::victory), p(P::uppercut), p(P::victory), E, p(P::jump_tuck),
-                 p(P::duck_half), p(P::stance), E, p(P::victory), p(P::stance));
+      return def(false, p(P::cast), p(P::spin_a), p(P::spin_b), p(P::victory), E, p(P::jump_tuck), p(P::duck_half),
+                 p(P::stance), E, p(P::victory), p(P::stance));
     case Script::amicade_bubbles:
       return def(false, p(P::block_raise), p(P::push), kCallOn, int8_t(kCall - 1), p(P::push), p(P::jab_half), E, Z0, Z1, Z0, Z1, E,
                  Z2, Z3);
     case Script::amicade_roll: return def(true, Z0, Z1);
     case Script::boss_throw:
-      return def(false, p(P::block_raise), p(P::push), E, p(P::push), p(P::stance), E, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0,
-                 Z1, Z0, Z1, Z0, Z1, Z0, Z1);
+      return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), p(P::stance), E, Z0, Z1, Z0,
+                 Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1, Z0, Z1);
     // The beaten fighter sinks to the floor (the lying frame follows).
     case Script::collapse: return def(false, p(P::hit_low), p(P::kneel), p(P::sit_up));
     // Thrown back over the head: flung, tumbling, feet first.
@@ -593,67 +603,65 @@ constexpr ScriptDef script_def_of(Script s) {
     // Held up in the air, kicking.
     case Script::lifted: return def(true, p(P::hit_low), p(P::frightened), p(P::hit), p(P::frightened));
     case Script::special_move:
-      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::strike), p(P::uppercut), E, p(P::jab_half),
+      return def(false, p(P::charge), p(P::throw_windup), E, p(P::throw_release), p(P::throw_release), E, p(P::charge),
                  p(P::stance));
     case Script::special_scream:
-      return def(false, p(P::hit_low), p(P::block_raise), E, p(P::victory), p(P::push), E, p(P::block_raise),
-                 p(P::stance));
+      return def(false, p(P::hit_low), p(P::charge), E, p(P::roar), p(P::roar), E, p(P::charge), p(P::stance));
     case Script::special_axe:
-      return def(false, p(P::duck), p(P::uppercut_rise), E, p(P::uppercut), p(P::uppercut), E, p(P::jab_half),
+      return def(false, p(P::duck), p(P::uppercut_rise), E, p(P::lift_overhead), p(P::slam), E, p(P::jab_half),
                  p(P::stance));
     case Script::special_guard:
-      return def(false, p(P::block_raise), p(P::block), E, p(P::block), p(P::block), E, p(P::block_raise),
-                 p(P::stance));
+      return def(false, p(P::block_raise), p(P::cast), E, p(P::push), p(P::cast), E, p(P::block_raise), p(P::stance));
     case Script::special_grab:
-      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab_behind), p(P::lift_overhead), E, p(P::slam),
+                 p(P::stance));
     // Both fists raised high, then driven down into the floor from a crouch.
     case Script::special_pound:
-      return def(false, p(P::block_raise), p(P::victory), E, p(P::duck_punch), p(P::duck), E, p(P::duck_half),
+      return def(false, p(P::block_raise), p(P::lift_overhead), E, p(P::pound_low), p(P::duck), E, p(P::duck_half),
                  p(P::stance));
     case Script::special_vanish:
-      return def(false, p(P::block_raise), p(P::turn), E, p(P::turn), p(P::block), E, p(P::block_raise),
+      return def(false, p(P::spin_a), p(P::spin_b), E, p(P::tele_fade), p(P::tele_fade), E, p(P::spin_b),
                  p(P::stance));
     case Script::special_gun:
-      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::punch_low), p(P::punch_low), E, p(P::jab_half),
-                 p(P::stance));
+      return def(false, p(P::block_raise), p(P::jab_half), E, p(P::aim), p(P::aim), E, p(P::jab_half), p(P::stance));
     case Script::special_lightning:
-      return def(false, p(P::block_raise), p(P::uppercut_rise), E, p(P::victory), p(P::uppercut), E, p(P::jab_half),
-                 p(P::stance));
+      return def(false, p(P::block_raise), p(P::charge), E, p(P::cast), p(P::cast), E, p(P::charge), p(P::stance));
     case Script::special_flurry:
-      return def(false, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), p(P::strike), E, p(P::jab_half),
+      return def(false, p(P::jab_half), p(P::punch_low), E, p(P::punch_low_back), p(P::dash_lean), E, p(P::jab_half),
                  p(P::stance));
     case Script::special_low:
-      return def(false, p(P::duck), p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::duck_kick_high), E, p(P::duck),
+      return def(false, p(P::duck), p(P::duck), p(P::duck), E, p(P::duck_punch), p(P::pound_low), E, p(P::duck),
                  p(P::duck));
     // The grab reaches out and closes; the frames after it place the held victim one by one, each
     // punch is a part of its own, then he lets go.
     case Script::grab_punch:
-      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::punch_high_back), p(P::strike), E,
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::grab_behind), p(P::punch_high_back), p(P::strike), E,
                  p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::punch_high_back),
-                 p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
+                 p(P::strike), E, p(P::punch_high_back), p(P::strike), E, p(P::slam), p(P::jab_half), p(P::stance));
     case Script::leap_flying:
-      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::flip_kick), p(P::jump_kick), p(P::flip_kick),
-                 p(P::jump_kick), E, p(P::jump_tuck), p(P::duck_half), p(P::stance));
+      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::flying_kick), p(P::jump_kick), p(P::flying_kick),
+                 p(P::flying_kick), E, p(P::jump_tuck), p(P::duck_half), p(P::stance));
     case Script::leap_grab:
-      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::grab), p(P::push), p(P::grab), E, p(P::jump_tuck),
-                 p(P::duck_half), p(P::stance));
+      return def(false, p(P::duck), p(P::jump_tuck), E, p(P::air_grab), p(P::air_grab), p(P::ball_a), E,
+                 p(P::jump_tuck), p(P::duck_half), p(P::stance));
     case Script::leap_pounce:
-      return def(false, p(P::jump_tuck), p(P::flip_over), p(P::jump_kick), E, p(P::duck), p(P::duck_half), E,
-                 p(P::jump_tuck), p(P::duck), p(P::jump_tuck), p(P::duck), p(P::stance));
+      return def(false, p(P::ball_a), p(P::ball_b), p(P::jump_kick), E, p(P::duck), p(P::duck_half), E, p(P::ball_a),
+                 p(P::duck), p(P::ball_b), p(P::duck), p(P::stance));
     case Script::finishing:
-      return def(false, p(P::block_raise), p(P::jab_half), p(P::grab), E, p(P::strike), p(P::uppercut), p(P::push),
-                 p(P::strike), E, p(P::grab), p(P::push), p(P::punch_low), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::charge), p(P::cast), p(P::grab), E, p(P::throw_release), p(P::uppercut),
+                 p(P::lift_overhead), p(P::slam), E, p(P::grab_behind), p(P::lift_overhead), p(P::slam), E, p(P::charge),
+                 p(P::stance));
     case Script::finishing_loop:
-      return detail::def_back(4, p(P::block_raise), p(P::jab_half), p(P::grab), E, p(P::strike), p(P::uppercut),
-                              p(P::push), p(P::strike), E, p(P::grab), p(P::push), p(P::punch_low), E, p(P::jab_half),
-                              p(P::push), p(P::stance));
+      return detail::def_back(4, p(P::charge), p(P::cast), p(P::grab), E, p(P::throw_release), p(P::uppercut),
+                              p(P::lift_overhead), p(P::slam), E, p(P::grab_behind), p(P::lift_overhead), p(P::slam), E,
+                              p(P::charge), p(P::roar), p(P::stance));
     // Reach and close; three frames that heave the held victim up; the blow; letting go.
     case Script::drelmo_grab:
-      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab), p(P::push), p(P::block_raise), E,
-                 p(P::punch_high_back), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
+      return def(false, p(P::jab_half), p(P::grab), E, p(P::grab_behind), p(P::lift_overhead), p(P::lift_overhead), E,
+                 p(P::slam), p(P::strike), E, p(P::push), p(P::jab_half), p(P::stance));
     // Sinking out of sight; rising where he comes down.
     case Script::drelmo_tele:
-      return def(false, p(P::block_raise), p(P::duck_half), p(P::duck), E, p(P::duck), p(P::duck_half), p(P::stance));
+      return def(false, p(P::charge), p(P::tele_rise), p(P::tele_sunk), E, p(P::tele_sunk), p(P::tele_rise), p(P::stance));
     case Script::drelmo_punch: return def(false, p(P::jab_half), p(P::strike), E, p(P::jab_half), p(P::stance));
     // The chamber, the kick, the recovery.
     case Script::drelmo_kick:
@@ -663,33 +671,33 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::duck), p(P::sweep), E, p(P::sweep), p(P::duck), E, p(P::duck_half), p(P::stance));
     // Three crouching frames to spring, the flight's frames, then the heavy landing.
     case Script::drelmo_leap:
-      return def(false, p(P::duck_half), p(P::duck), p(P::duck_half), p(P::jump_tuck), p(P::flip_forward),
-                 p(P::jump_tuck), E, p(P::duck), p(P::duck_half), p(P::stance));
+      return def(false, p(P::duck_half), p(P::duck), p(P::duck_half), p(P::jump_tuck), p(P::ball_a), p(P::jump_tuck), E,
+                 p(P::duck), p(P::duck_half), p(P::stance));
     case Script::vetra_laugh:
-      return def(false, p(P::hit_low), p(P::stance), p(P::hit_low), p(P::stance), p(P::hit_low), p(P::stance),
-                 p(P::hit_low), p(P::stance), p(P::hit_low), p(P::stance), p(P::hit_low), p(P::stance));
+      return def(false, p(P::hit_low), p(P::roar), p(P::hit_low), p(P::roar), p(P::hit_low), p(P::roar), p(P::hit_low),
+                 p(P::roar), p(P::hit_low), p(P::roar), p(P::hit_low), p(P::roar));
     case Script::vetra_taunt:
-      return def(false, p(P::block_raise), p(P::victory), E, p(P::push), p(P::grab), p(P::push), E, p(P::victory),
+      return def(false, p(P::block_raise), p(P::victory), E, p(P::push), p(P::roar), p(P::push), E, p(P::victory),
                  p(P::block_raise), p(P::stance));
     case Script::vetra_charge:
-      return def(false, p(P::run), p(P::strike), p(P::run), p(P::strike), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::dash_lean), p(P::strike), p(P::dash_lean), p(P::strike), E, p(P::jab_half), p(P::stance));
     case Script::vetra_air_charge:
-      return def(false, p(P::duck), p(P::jump_tuck), p(P::flip_kick), p(P::flip_kick), E, p(P::jump_tuck),
+      return def(false, p(P::duck), p(P::jump_tuck), p(P::flying_kick), p(P::flying_kick), E, p(P::jump_tuck),
                  p(P::duck_half), p(P::stance));
     case Script::vetra_hammer:
-      return def(false, p(P::block_raise), p(P::uppercut), p(P::uppercut), p(P::duck_punch), E, p(P::duck_half),
-                 p(P::stance));
+      return def(false, p(P::block_raise), p(P::lift_overhead), p(P::lift_overhead), p(P::pound_low), E,
+                 p(P::duck_half), p(P::stance));
     case Script::subboss_psycho:
-      return def(false, p(P::duck), p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), p(P::jump_tuck));
+      return def(false, p(P::duck), p(P::jump_tuck), p(P::ball_a), p(P::ball_b), p(P::jump_tuck));
     case Script::dash_rush:
-      return def(false, p(P::run), p(P::run), p(P::strike), p(P::strike), E, p(P::jab_half), p(P::stance));
+      return def(false, p(P::run), p(P::dash_lean), p(P::dash_lean), p(P::dash_lean), E, p(P::jab_half), p(P::stance));
     case Script::slide_rush:
-      return def(false, p(P::duck_half), p(P::duck), p(P::sweep), p(P::sweep), E, p(P::duck), p(P::duck_half));
+      return def(false, p(P::duck_half), p(P::duck), p(P::slide), p(P::slide), E, p(P::duck), p(P::duck_half));
     case Script::tele_rise:
-      return def(false, p(P::jump_tuck), p(P::flip_forward), p(P::flip_over), E, p(P::jump_kick), p(P::jump_tuck));
-    case Script::melt_copy: return def(false, p(P::stance), p(P::duck_half), p(P::kneel), p(P::sit_up), L);
+      return def(false, p(P::jump_tuck), p(P::uppercut_leap), p(P::tele_fade), E, p(P::tele_rise), p(P::jump_tuck));
+    case Script::melt_copy: return def(false, p(P::stance), p(P::tele_fade), p(P::melting), p(P::melting), L);
     case Script::limb_burst:
-      return def(false, p(P::block_raise), p(P::frightened), E, p(P::kick_high), E, p(P::jump_tuck), E,
+      return def(false, p(P::charge), p(P::roar), E, p(P::kick_high), E, p(P::jump_tuck), E,
                  p(P::punch_high_back), E, p(P::hit_low), E, p(P::sweep), E, p(P::flip_kick), E, p(P::knocked_air));
     // Each paired frame placed on the thrower, then the flight's frames and the floor.
     case Script::thrown_slammed: {
@@ -975,7 +983,9 @@ constexpr Script second_script(int ch, int entry) {
       if (entry == 0x11) return Script::zap_throw;
       if (entry == 0x13) return Script::ninja_blast;
       return entry == 22 ? Script::none : Script::stance;
-    case 35: return entry == 2 || entry == 3 ? Script::none : Script::stance;
+    case 35:
+      if (entry == 7) return Script::shadow_copy;
+      return entry == 2 || entry == 3 ? Script::none : Script::stance;
     default: return Script::stance;
   }
 }
@@ -1103,7 +1113,7 @@ constexpr Script propell_second_script(int ch, int entry) {
       {10, 1, Script::dash_rush},   {18, 8, Script::dash_rush},  {18, 46, Script::dash_rush},
       {18, 11, Script::dash_rush},  {4, 2, Script::slide_rush},  {5, 2, Script::slide_rush},
       {18, 2, Script::slide_rush},  {9, 0, Script::tele_rise},   {31, 0, Script::tele_rise},
-      {7, 3, Script::uppercut},     {28, 1, Script::melt_copy},  {7, 7, Script::limb_burst},
+      {7, 3, Script::rising_uppercut},     {28, 1, Script::melt_copy},  {7, 7, Script::limb_burst},
   };
   for (const Entry& e : kEntries)
     if (e.owner == set_owner(ch) && e.entry == entry) return e.s;

@@ -24,6 +24,7 @@
 #include "tools/datagen/look_content.h"
 #include "tools/datagen/animal_art.h"
 #include "tools/datagen/move_art.h"
+#include "tools/datagen/projectile_art.h"
 
 namespace {
 
@@ -66,82 +67,111 @@ struct Sheet {
   }
 };
 
-// Every first-table slot of the set character `ch` plays, in rows of slots at most `width` wide.
+// Every first-table slot and second-table entry of the set character `ch` plays, in rows of
+// slots at most `width` wide; then every pose of his bank.
 void set_sheet(int ch, const std::string& path) {
   namespace an = vz::content::anims;
   const mf::DecodedArt& art = mf::kFighterArt;
   const int fw = art.groups[0].width, fh = art.groups[0].height;
+  const mf::FrameGroup& small = art.groups[mf::kSmallGroup];
   const int bank = mf::kIdTable[size_t(ch)];
   const int pal = vz::content::characters::kTable[size_t(ch)].palette_1;
   const std::vector<uint16_t> colours =
       dg::figure_palette(*vz::content::looks::look_of(bank), pal, pal == dg::own_palette(bank), art.colours);
   const vz::tools::codec::Image lying = dg::lying_frame(bank, art.groups[3].width, art.groups[3].height, fw, fh, art.colours);
   constexpr int kWidth = 1600, kLabel = 64, kGap = 6;
-  // Lay the slots out first, then draw them.
-  struct Placed {
-    int slot, x, y;
+  // The animations: first-table slots, then the second table's entries.
+  struct Anim {
+    std::string label;
+    an::Script s;
+    int alias;  // the earlier animation of the same script, -1 for none
   };
-  std::vector<Placed> placed;
-  auto slot_width = [&](int slot) {
-    const an::Script s = an::slot_script(ch, slot);
-    if (s == an::Script::none) return kLabel;
-    const an::ScriptDef d = an::script_def(s);
+  std::vector<Anim> anims;
+  for (int slot = 0; slot < an::first_slots(ch); ++slot) anims.push_back({"SLOT " + std::to_string(slot), an::slot_script(ch, slot), -1});
+  if (!an::second_is_first(ch))
+    for (int e = 0; e < an::second_slots(ch); ++e) anims.push_back({"ENTRY " + std::to_string(e), an::second_script(ch, e), -1});
+  for (size_t i = 0; i < anims.size(); ++i)
+    for (size_t o = 0; o < i && anims[i].alias < 0; ++o)
+      if (anims[o].s == anims[i].s && anims[i].s != an::Script::stance && anims[i].s != an::Script::none) anims[i].alias = int(o);
+  auto operand = [](int8_t item) { return item == an::kPlaceOn || item == an::kSlaveOn || item == an::kSlaveStep || item == an::kCallOn; };
+  auto item_width = [&](int8_t item) {
+    return operand(item) || (item <= an::kPlace && item > an::kPic) ? 0
+           : item == an::kEndPart || item == an::kTurnOver           ? kGap
+           : item == an::kLying                                      ? int(art.groups[3].width)
+           : item < 0                                                ? int(small.width)
+                                                                     : fw;
+  };
+  auto anim_width = [&](const Anim& a) {
+    if (a.s == an::Script::none || a.alias >= 0) return kLabel + 40;
+    const an::ScriptDef d = an::script_def(a.s);
     int w = kLabel;
-    for (int i = 0; i < d.count; ++i)
-      w += d.items[size_t(i)] == an::kPlaceOn || d.items[size_t(i)] == an::kSlaveOn || d.items[size_t(i)] == an::kSlaveStep ||
-                   d.items[size_t(i)] <= an::kPlace
-               ? 0
-           : d.items[size_t(i)] == an::kEndPart || d.items[size_t(i)] == an::kTurnOver ? kGap
-           : d.items[size_t(i)] == an::kLying                                          ? art.groups[3].width
-                                                                                       : fw;
+    for (int i = 0; i < d.count; ++i) w += item_width(d.items[size_t(i)]);
     return w + kGap;
   };
+  // Lay the animations out first, then draw them.
+  struct Placed {
+    size_t at;
+    int x, y;
+  };
+  std::vector<Placed> placed;
   int x = 0, y = 0;
-  for (int slot = 0; slot < an::first_slots(ch); ++slot) {
-    const int w = slot_width(slot);
+  for (size_t i = 0; i < anims.size(); ++i) {
+    const int w = anim_width(anims[i]);
     if (x + w > kWidth) x = 0, y += fh + 12;
-    placed.push_back({slot, x, y});
+    placed.push_back({i, x, y});
     x += w + 8;
   }
-  Sheet sheet{kWidth, y + fh + 24, {}};
+  const int poses_y = y + fh + 24, per_row = kWidth / (fw + 4);
+  const int pose_rows = (dg::kPoses + per_row - 1) / per_row;
+  Sheet sheet{kWidth, poses_y + pose_rows * (fh + 14) + 16, {}};
   sheet.rgb.assign(size_t(sheet.w) * size_t(sheet.h) * 3, 96);
   for (const Placed& p : placed) {
-    const an::Script s = an::slot_script(ch, p.slot);
-    sheet.fill(p.x, p.y, slot_width(p.slot), fh + 4, 72, 72, 84);
-    sheet.text(p.x + 2, p.y + 2, "SLOT " + std::to_string(p.slot));
-    if (s == an::Script::none) {
+    const Anim& a = anims[p.at];
+    sheet.fill(p.x, p.y, anim_width(a), fh + 4, 72, 72, 84);
+    sheet.text(p.x + 2, p.y + 2, a.label);
+    if (a.s == an::Script::none) {
       sheet.text(p.x + 2, p.y + 14, "EMPTY");
       continue;
     }
-    // An alias: the slot plays the script of the first slot with the same one.
-    for (int other = 0; other < p.slot; ++other)
-      if (an::slot_script(ch, other) == s && s != an::Script::stance) {
-        sheet.text(p.x + 2, p.y + 14, "= " + std::to_string(other));
-        break;
-      }
-    const an::ScriptDef d = an::script_def(s);
+    // An alias: it plays the script of an earlier one.
+    if (a.alias >= 0) {
+      sheet.text(p.x + 2, p.y + 14, "= " + anims[size_t(a.alias)].label);
+      continue;
+    }
+    const an::ScriptDef d = an::script_def(a.s);
     int fx = p.x + kLabel;
     for (int i = 0; i < d.count; ++i) {
       const int8_t item = d.items[size_t(i)];
       if (item == an::kEndPart) {
         sheet.fill(fx + 1, p.y, 2, fh, 255, 200, 0);  // a part ends
-        fx += kGap;
       } else if (item == an::kTurnOver) {
         sheet.fill(fx + 1, p.y, 2, fh, 255, 0, 255);  // turns him round
-        fx += kGap;
       } else if (item == an::kLying) {
         sheet.put(lying, fx, p.y + fh - int(lying.height), colours);
-        fx += art.groups[3].width;
-      } else if (item == an::kPlaceOn || item == an::kSlaveOn || item == an::kSlaveStep || item <= an::kPlace) {
-        continue;  // placed on the thrower, or the slave's: no frame of its own
-      } else {
+      } else if (item <= an::kPic) {
+        // A move picture of the bank's own, or the projectile frame it stands in for.
+        const auto pic = vz::content::move_art::Pic(an::kPic - item);
+        const int k = vz::content::move_art::pic_index(bank, pic);
+        sheet.put(k >= 0 ? dg::move_frame(bank, k, small.width, small.height, art.colours)
+                         : dg::projectile_frame(bank, vz::content::move_art::stand_in_frame(pic), small.width, small.height, art.colours),
+                  fx, p.y + fh / 2, colours);
+      } else if (item <= an::kZap && item > an::kPlace) {
+        sheet.put(dg::projectile_frame(bank, an::kZap - item, small.width, small.height, art.colours), fx, p.y + fh / 2, colours);
+      } else if (item >= 0 && !(i > 0 && operand(d.items[size_t(i - 1)]))) {
         const dg::Pose pose = dg::Pose(item);
         sheet.put(dg::figure_frame(bank, pose, uint32_t(fw), uint32_t(fh), art.colours), fx, p.y, colours);
         if (const std::optional<dg::Pt> at = dg::strike_point(pose, fw, fh)) sheet.fill(fx + at->x - 1, p.y + at->y - 1, 3, 3, 255, 0, 0);
-        fx += fw;
       }
+      fx += i > 0 && operand(d.items[size_t(i - 1)]) ? 0 : item_width(item);
     }
     if (d.loops || d.back_to_part) sheet.fill(fx + 1, p.y, 2, fh, 0, 220, 255);  // goes back
+  }
+  sheet.text(4, poses_y - 12, "EVERY POSE OF THE BANK");
+  for (int k = 0; k < dg::kPoses; ++k) {
+    const int px = (k % per_row) * (fw + 4), py = poses_y + (k / per_row) * (fh + 14);
+    sheet.fill(px, py, fw, fh, 80, 80, 96);
+    sheet.text(px + 2, py + fh + 2, std::to_string(k));
+    sheet.put(dg::figure_frame(bank, dg::Pose(k), uint32_t(fw), uint32_t(fh), art.colours), px, py, colours);
   }
   sheet.text(4, sheet.h - 12, std::string("SET OF ") + std::string(vz::content::looks::look_of(bank)->who) + ", SECOND TABLE " +
                                   std::to_string(an::second_slots(ch)) + " ENTRIES");

@@ -1,6 +1,10 @@
 #include "tools/datagen/figure_art.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <tuple>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -11,19 +15,11 @@
 #include "tools/datagen/figure_draw.h"
 #include "tools/datagen/look_content.h"
 #include "tools/datagen/poses.h"
+#include "tools/datagen/projectile_content.h"
 #include "tools/datagen/skeleton.h"
 
 namespace vz::tools::datagen {
 namespace {
-
-// The figure's texels, W x H, row after row; a crouching pose raised by its drop rows, a tucked
-// one in the air lowered by its lift.
-std::vector<uint8_t> figure_texels(int bank, Pose pose, int W, int H, unsigned colours) {
-  std::vector<uint8_t> t = draw_figure(bank, pose_skeleton(pose, W, H), W, H, colours);
-  const ptrdiff_t drop = ptrdiff_t(content::poses::drop_rows(pose, H)) * W;
-  std::rotate(t.begin(), drop >= 0 ? t.begin() + drop : t.end() + drop, t.end());
-  return t;
-}
 
 // Texels of a W x H picture, sampled from another one (0 outside it).
 struct Texels {
@@ -33,14 +29,20 @@ struct Texels {
   uint8_t& cell(int x, int y) { return t[size_t(y) * size_t(W) + size_t(x)]; }
 };
 
-// Keeps rows y0 .. y1 - 1 of the figure and marks the cut edges in the outline colour.
-Texels band(const Texels& f, int y0, int y1, uint8_t outline) {
+// A wound's texel at (x, y) of a cut edge: raw flesh in the blood inks (every palette carries
+// them), mottled so the cut reads as one.
+uint8_t wound(int x, int y) { return uint8_t(content::looks::kBloodInk + ((x * 5 + y * 3) % 7 < 2 ? 0 : 1)); }
+
+// Keeps rows y0 .. y1 - 1 of the figure; the cut edges are bloody, two rows deep.
+Texels band(const Texels& f, int y0, int y1) {
   Texels out{f.W, f.H, std::vector<uint8_t>(f.t.size(), 0)};
   for (int y = std::max(0, y0); y < std::min(f.H, y1); ++y)
     for (int x = 0; x < f.W; ++x) {
       const uint8_t v = f.at(x, y);
       if (!v) continue;
-      out.cell(x, y) = (y == y0 || y == y1 - 1) ? outline : v;
+      const bool cut = (y == y0 && y0 > 0) || (y == y1 - 1 && y1 < f.H);
+      const bool near = (y == y0 + 1 && y0 > 0) || (y == y1 - 2 && y1 < f.H);
+      out.cell(x, y) = cut ? wound(x, y) : near && x % 3 == 0 ? wound(x, y) : v;
     }
   return out;
 }
@@ -78,6 +80,468 @@ Texels floating_head(int W, int H, unsigned colours, int bob, int look) {
   return out;
 }
 
+namespace lk = content::looks;
+
+uint8_t ink(int first, int shade) { return uint8_t(first + shade); }
+
+// The shade (0 .. 3) of a role texel, -1 for any other colour.
+int role_shade(uint8_t v) {
+  return v >= lk::role_entry(0, 0) && v < lk::role_entry(lk::kRoleCount, 0) ? (v - 1) % lk::kShades : -1;
+}
+
+// A canvas the size of a frame over the figure's texels: the shapes the changed figures and the
+// things add.
+struct Sheet {
+  Texels t;
+  uint8_t outline;
+  void put(int x, int y, uint8_t c) {
+    if (x >= 0 && y >= 0 && x < t.W && y < t.H) t.cell(x, y) = c;
+  }
+  void disc(int cx, int cy, int r, uint8_t c) {
+    for (int y = -r; y <= r; ++y)
+      for (int x = -r; x <= r; ++x)
+        if (x * x + y * y <= r * r + r / 2) put(cx + x, cy + y, c);
+  }
+  void box(int x0, int y0, int w, int h, uint8_t c) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) put(x, y, c);
+  }
+  // A round-ended stroke of radius r, outlined when `edge`.
+  void stroke(Pt a, Pt b, int r, uint8_t c, bool edge = false) {
+    const int n = std::max({std::abs(b.x - a.x), std::abs(b.y - a.y), 1});
+    for (int pass = edge ? 0 : 1; pass < 2; ++pass)
+      for (int i = 0; i <= n; ++i)
+        disc(a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n, pass ? r : r + 1, pass ? c : outline);
+  }
+  // A flame tongue rising from (x, bottom), `height` tall, leaning by `sway`.
+  void flame(int x, int bottom, int height, int width, int sway) {
+    for (int y = 0; y < height; ++y) {
+      const int half = width * (height - y) / height / 2 + (y < height - 1 ? 1 : 0);
+      const int cx = x + sway * y / std::max(height, 1);
+      for (int dx = -half; dx <= half; ++dx) {
+        const int in = half - std::abs(dx);
+        put(cx + dx, bottom - y, in == 0 ? ink(lk::kFireInk, 0) : in < half / 2 + 1 ? ink(lk::kFireInk, 1) : ink(lk::kFireInk, 2));
+      }
+    }
+  }
+  // A zigzag spark between two points.
+  void bolt(Pt a, Pt b, int seed) {
+    Pt at = a;
+    for (int k = 1; k <= 5; ++k) {
+      const int jig = ((seed * 7 + k * 5) % 9) - 4;
+      const Pt to{a.x + (b.x - a.x) * k / 5 + (k < 5 ? jig : 0), a.y + (b.y - a.y) * k / 5 + (k < 5 ? -jig : 0)};
+      stroke(at, to, 0, ink(lk::kSparkInk, 1));
+      at = to;
+    }
+  }
+  bool empty(int x, int y) const { return t.at(x, y) == 0; }
+};
+
+// The extent of a picture's drawn texels: left, top, right, bottom (right < left when empty).
+std::array<int, 4> extent(const Texels& t) {
+  std::array<int, 4> e{t.W, t.H, -1, -1};
+  for (int y = 0; y < t.H; ++y)
+    for (int x = 0; x < t.W; ++x)
+      if (t.at(x, y)) e = {std::min(e[0], x), std::min(e[1], y), std::max(e[2], x), std::max(e[3], y)};
+  return e;
+}
+
+// Bones along a skeleton's joints: the skull, spine, ribs, pelvis and limbs.
+void draw_bones(Sheet& s, const Skeleton& k, int H) {
+  const uint8_t bone = ink(lk::kBoneInk, 1), light = ink(lk::kBoneInk, 2), dark = ink(lk::kBoneInk, 0);
+  const int r = std::max(1, H / 80), skull = H / 14;
+  for (auto [a, b] : {std::pair{k.back_shoulder, k.back_elbow}, {k.back_elbow, k.back_hand}, {k.back_hip, k.back_knee},
+                      {k.back_knee, k.back_foot}})
+    s.stroke(a, b, r, dark, true);
+  s.stroke(k.neck, k.pelvis, r + 1, bone, true);
+  // The ribs: four arcs across the chest.
+  for (int i = 0; i < 4; ++i) {
+    const Pt at{k.neck.x + (k.pelvis.x - k.neck.x) * (i + 1) / 7, k.neck.y + (k.pelvis.y - k.neck.y) * (i + 1) / 7};
+    const int half = H / 16 - i;
+    s.stroke({at.x - half, at.y + 1}, {at.x + half, at.y + 1}, 0, light, true);
+  }
+  s.disc(k.pelvis.x, k.pelvis.y, H / 22 + 1, s.outline);
+  s.disc(k.pelvis.x, k.pelvis.y, H / 22, bone);
+  for (auto [a, b] : {std::pair{k.front_hip, k.front_knee}, {k.front_knee, k.front_foot}, {k.front_shoulder, k.front_elbow},
+                      {k.front_elbow, k.front_hand}})
+    s.stroke(a, b, r, bone, true);
+  for (Pt p : {k.front_hand, k.back_hand, k.front_knee, k.back_knee, k.front_elbow, k.back_elbow}) s.disc(p.x, p.y, r + 1, light);
+  for (Pt p : {k.front_foot, k.back_foot}) s.stroke({p.x - 2, p.y + 1}, {p.x + 5, p.y + 1}, r, bone, true);
+  // The skull: dark sockets, a grin of teeth.
+  s.disc(k.head.x, k.head.y, skull + 1, s.outline);
+  s.disc(k.head.x, k.head.y, skull, light);
+  s.box(k.head.x - skull / 3, k.head.y + skull / 2, skull, skull / 2 + 1, bone);
+  s.disc(k.head.x + skull / 3, k.head.y - 1, std::max(1, skull / 4), s.outline);
+  for (int x = -skull / 3; x < skull * 2 / 3; x += 2) s.put(k.head.x + x, k.head.y + skull * 2 / 3, s.outline);
+}
+
+// A thing rather than a figure: the crusher's rod, base and head, or a block of stone, resting on
+// the frame's bottom row, in the metal inks and the bank's trim.
+Texels object_picture(Pose pose, int W, int H, uint8_t outline) {
+  Sheet s{{W, H, std::vector<uint8_t>(size_t(W) * size_t(H), 0)}, outline};
+  const uint8_t m0 = ink(lk::kMetalInk, 0), m1 = ink(lk::kMetalInk, 1), m2 = ink(lk::kMetalInk, 2);
+  const uint8_t stripe = uint8_t(lk::role_entry(2, 2));  // hazard stripes in the bank's trim
+  auto slab = [&](int x0, int y0, int w, int h) {
+    s.box(x0 - 1, y0 - 1, w + 2, h + 2, outline);
+    s.box(x0, y0, w, h, m1);
+    s.box(x0, y0, w, 2, m2);
+    s.box(x0, y0 + h - 2, w, 2, m0);
+  };
+  auto bolts = [&](int x0, int y, int w) {
+    for (int x = x0 + 4; x < x0 + w - 3; x += 10) s.disc(x, y, 1, m2), s.put(x + 1, y + 1, outline);
+  };
+  auto stripes = [&](int x0, int y0, int w, int h) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) s.put(x, y, (x + y) / 4 % 2 ? stripe : outline);
+  };
+  const int cx = W / 2;
+  switch (pose) {
+    case Pose::crusher_rod: {
+      // A polished piston rod in its sleeve rings: it is stretched over the gap it spans.
+      const int r = W / 10;
+      s.box(cx - r - 1, 0, 2 * r + 3, H, outline);
+      s.box(cx - r, 0, 2 * r + 1, H, m1);
+      s.box(cx - r, 0, 2, H, m0);
+      s.box(cx + r / 3, 0, 2, H, m2);
+      for (int y = 6; y < H; y += 18) s.box(cx - r - 3, y, 2 * r + 7, 4, m0), s.box(cx - r - 3, y, 2 * r + 7, 1, m2);
+      break;
+    }
+    case Pose::crusher_base: {
+      // The anvil plate: a wide foot, a raised bed, hazard stripes round its face.
+      const int w = W - 10, h = H / 5;
+      slab(5, H - h, w, h);
+      stripes(8, H - h + 4, w - 6, 5);
+      bolts(5, H - 5, w);
+      slab(13, H - h - 8, w - 16, 8);
+      break;
+    }
+    case Pose::crusher_head: {
+      // The heavy head on its ram: the ram rising out of the top, the striking face below.
+      const int w = W - 12, h = H / 4, top = H - h;
+      const int r = W / 10;
+      s.box(cx - r - 1, 0, 2 * r + 3, top, outline);
+      s.box(cx - r, 0, 2 * r + 1, top, m1);
+      s.box(cx + r / 3, 0, 2, top, m2);
+      slab(6, top, w, h - 6);
+      stripes(9, top + h / 2 - 6, w - 6, 6);
+      bolts(6, top + 4, w);
+      slab(10, H - 6, w - 8, 5);
+      break;
+    }
+    default: {
+      // Stone: courses of rough blocks, chipped edges, cracks.
+      const int w = W - 8, h = H / 2, top = H - h;
+      s.box(3, top - 1, w + 2, h + 1, outline);
+      for (int y = top; y < H; ++y)
+        for (int x = 4; x < 4 + w; ++x) {
+          const int course = (y - top) / 12, joint = (x + (course % 2) * 11) % 22;
+          const bool mortar = (y - top) % 12 == 11 || joint == 0;
+          const int grain = (x * 7 + y * 13) % 11;
+          s.put(x, y, mortar ? m0 : grain < 2 ? m0 : grain > 8 ? m2 : m1);
+        }
+      for (int k = 0; k < 8; ++k) s.put(20 + k, top + 6 + k / 2, outline), s.put(60 - k, top + 20 + k, outline);
+      for (int x = 4; x < 4 + w; x += 9) s.put(x, top, 0);  // chipped top edge
+      break;
+    }
+  }
+  return s.t;
+}
+
+// The figure posed as `k`, drawn with room below it and then let down until it rests on the
+// frame's bottom row: a heavy build lying down reaches lower than a slim one.
+Texels on_the_floor(int bank, const Skeleton& k, int W, int H, unsigned colours) {
+  const lk::Look* look = lk::look_of(bank);
+  if (!look) throw FigureError("no look for art bank " + std::to_string(bank));
+  const int room = H / 2;
+  const Texels tall{W, H + room, draw_figure(*look, k, W, H + room, colours, H / 112.0)};
+  const int bottom = extent(tall)[3];
+  Texels out{W, H, std::vector<uint8_t>(size_t(W) * size_t(H), 0)};
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) out.cell(x, y) = tall.at(x, y + bottom - (H - 1));
+  return out;
+}
+
+// The figure of a fighter who is finished: posed as `pose` says, then burnt, frozen, cut or
+// burst in the inks every palette carries.
+Texels remains_picture(int bank, Pose pose, int W, int H, unsigned colours) {
+  const uint8_t outline = uint8_t(colours - 1), white = uint8_t(colours - 2);
+  const Skeleton k = pose_skeleton(pose, W, H);
+  const int cx = W / 2, floor = H - 1;
+  if (pose == Pose::skeleton) {
+    Sheet s{{W, H, std::vector<uint8_t>(size_t(W) * size_t(H), 0)}, outline};
+    draw_bones(s, k, H);
+    return s.t;
+  }
+  const Texels fig = pose == Pose::lying_dead ? on_the_floor(bank, k, W, H, colours) : Texels{W, H, draw_figure(bank, k, W, H, colours)};
+  Sheet s{fig, outline};
+  const uint8_t blood = ink(lk::kBloodInk, 1), blood_dark = ink(lk::kBloodInk, 0), blood_light = ink(lk::kBloodInk, 2);
+  auto pool = [&](int x, int half) {
+    for (int dx = -half; dx <= half; ++dx) {
+      const int rows = 1 + (half - std::abs(dx)) * 3 / std::max(half, 1);
+      for (int r = 0; r < rows; ++r) s.put(x + dx, floor - r, r == rows - 1 ? blood_light : blood);
+    }
+  };
+  auto squeeze = [&](auto from) {
+    Texels out{W, H, std::vector<uint8_t>(size_t(W) * size_t(H), 0)};
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) {
+        const auto [sx, sy] = from(x, y);
+        out.cell(x, y) = fig.at(sx, sy);
+      }
+    s.t = out;
+  };
+  switch (pose) {
+    case Pose::impaled: {
+      // A stake up out of the floor, through the chest and out past the shoulders.
+      const Pt base{cx - W / 12, floor}, tip{k.neck.x + W / 10, k.neck.y - H / 8};
+      s.stroke(base, k.chest, 2, ink(lk::kMetalInk, 1), true);
+      s.stroke(k.chest, tip, 1, ink(lk::kMetalInk, 2), true);
+      s.disc(k.chest.x, k.chest.y, 3, blood);
+      for (int i = 1; i < 5; ++i) s.disc(k.chest.x - i, k.chest.y + i * 6, 1, blood);
+      pool(base.x, W / 6);
+      break;
+    }
+    case Pose::burning: {
+      // Charred: every role a shade darker; flames licking up the body.
+      for (uint8_t& v : s.t.t)
+        if (const int sh = role_shade(v); sh > 0) v = uint8_t(v - std::min(sh, 2));
+      const Pt along[] = {k.front_hand, k.back_hand, k.head, k.front_knee, k.back_elbow};
+      int i = 0;
+      for (Pt p : along) s.flame(p.x + (i % 3 - 1) * 2, p.y + 2, H / 9 + (i * 5) % 7, W / 16 + i % 2, (i % 2 ? 3 : -3)), ++i;
+      s.flame(k.chest.x - W / 10, k.chest.y + H / 14, H / 10, W / 18, -2);
+      s.flame(cx, floor, H / 10, W / 4, 0);
+      break;
+    }
+    case Pose::frozen: {
+      // Every role in the shades of ice, inside a block of it.
+      for (uint8_t& v : s.t.t)
+        if (const int sh = role_shade(v); sh >= 0) v = sh == 3 ? white : ink(lk::kIceInk, std::min(sh, 2));
+      const auto e = extent(fig);
+      const int x0 = std::max(1, e[0] - 3), x1 = std::min(W - 2, e[2] + 3), y0 = std::max(1, e[1] - 4);
+      for (int y = y0; y <= floor; ++y)
+        for (int x = x0; x <= x1; ++x) {
+          const bool edge = x == x0 || x == x1 || y == y0 || y == floor;
+          if (edge) s.put(x, y, ink(lk::kIceInk, 0));
+          else if (s.empty(x, y) && (x + 2 * y) % 5 == 0) s.put(x, y, ink(lk::kIceInk, 2));
+          else if ((x - y) % 13 == 0) s.put(x, y, white);
+        }
+      break;
+    }
+    case Pose::electrocuted: {
+      // Lit through: the body dark, the bones bright inside it, sparks round it.
+      for (uint8_t& v : s.t.t)
+        if (role_shade(v) >= 0) v = uint8_t(lk::role_entry(role_shade(v) >= 2 ? 1 : 6, 0));
+      draw_bones(s, k, H);
+      const Pt ends[] = {k.front_hand, k.back_hand, k.head, k.front_foot, k.back_foot};
+      int i = 0;
+      for (Pt p : ends) s.bolt(p, {p.x + (p.x - cx) / 2 + (i % 2 ? 6 : -6), p.y - H / 10}, i), ++i;
+      break;
+    }
+    case Pose::headless: {
+      // No head: a stump and the blood spurting up out of it.
+      const int r = H / 12 + 3;
+      for (int y = k.head.y - r; y <= k.neck.y - 2; ++y)
+        for (int x = k.head.x - r - 2; x <= k.head.x + r + 2; ++x) s.put(x, y, 0);
+      s.disc(k.neck.x, k.neck.y - 1, 2, blood_dark);
+      for (int i = 0; i < 9; ++i) {
+        const int dx = (i - 4) * 2, up = 3 + (16 - (i - 4) * (i - 4)) * H / 112;
+        s.disc(k.neck.x + dx, k.neck.y - 3 - up, i % 3 == 1 ? 2 : 1, i % 2 ? blood : blood_light);
+      }
+      pool(k.front_foot.x + 4, W / 8);
+      break;
+    }
+    case Pose::melting: {
+      // Sinking into himself: squashed to the floor, spreading at the bottom into a puddle.
+      squeeze([&](int x, int y) {
+        const double from_floor = double(floor - y) / H;  // 0 at the floor
+        const double spread = 1.0 + 0.9 * std::max(0.0, 0.35 - from_floor) / 0.35;
+        return std::pair{cx + int((x - cx) / spread), floor - int((floor - y) * 1.9)};
+      });
+      for (int dx = -W / 3; dx <= W / 3; ++dx)
+        for (int r = 0; r < 4 - std::abs(dx) * 4 / (W / 3 + 1); ++r)
+          if (s.empty(cx + dx, floor - r)) s.put(cx + dx, floor - r, uint8_t(lk::role_entry(0, r == 0 ? 1 : 2)));
+      for (int i = 0; i < 5; ++i) s.disc(cx - W / 4 + i * W / 8, floor - H / 6 - (i * 7) % 11, 1, uint8_t(lk::role_entry(0, 1)));
+      break;
+    }
+    case Pose::crushed: {
+      // Flattened: a fifth of his height, wider, in a pool of blood.
+      pool(cx, W / 2 - 3);
+      const Texels keep = s.t;
+      squeeze([&](int x, int y) { return std::pair{cx + (x - cx) * 3 / 4, floor - (floor - y) * 5}; });
+      for (size_t i = 0; i < s.t.t.size(); ++i)
+        if (!s.t.t[i]) s.t.t[i] = keep.t[i] && role_shade(keep.t[i]) < 0 && keep.t[i] != outline && keep.t[i] != white ? keep.t[i] : 0;
+      for (int x = 4; x < W - 4; x += 11) s.disc(x, floor - 1, 1, blood);
+      break;
+    }
+    case Pose::shrunk: {
+      squeeze([&](int x, int y) { return std::pair{cx + (x - cx) * 3, floor - (floor - y) * 3}; });
+      break;
+    }
+    case Pose::falling_apart: {
+      // Cut in slices sliding apart, blood between them.
+      const int top = k.head.y - H / 12 - 2, slices = 5, h = (floor - top) / slices + 1;
+      squeeze([&](int x, int y) {
+        const int i = std::clamp((y - top) / h, 0, slices - 1), dx = (i % 2 ? 1 : -1) * (i + 2) * 3;
+        const int in = (y - top) % h;
+        return in < 2 && y > top + 1 ? std::pair{-1, -1} : std::pair{x - dx, y};
+      });
+      for (int i = 1; i < slices; ++i)
+        for (int x = 0; x < W; x += 3)
+          if (!s.empty(x, top + i * h - 1)) s.put(x, top + i * h, blood);
+      pool(cx, W / 6);
+      break;
+    }
+    case Pose::blown_up: {
+      // Burst: the body's pieces flung out from its middle, blood spraying, a flash at the heart.
+      const auto e = extent(fig);
+      const int mx = (e[0] + e[2]) / 2, my = (e[1] + e[3]) / 2, cw = (e[2] - e[0]) / 3 + 1, ch = (e[3] - e[1]) / 3 + 1;
+      squeeze([&](int x, int y) {
+        // Each of nine pieces moves out from the middle by half its distance again.
+        for (int j = 0; j < 3; ++j)
+          for (int i = 0; i < 3; ++i) {
+            const int px = e[0] + i * cw, py = e[1] + j * ch, dx = (i - 1) * cw / 2 + (j - 1) * 2, dy = (j - 1) * ch / 3 - 4;
+            const int sx = x - dx, sy = y - dy;
+            if (sx >= px && sx < px + cw - 1 && sy >= py && sy < py + ch - 1) return std::pair{sx, sy};
+          }
+        return std::pair{-1, -1};
+      });
+      for (int i = 0; i < 14; ++i) {
+        const int a = i * 26, d = W / 5 + (i * 7) % 13;
+        s.disc(mx + int(d * std::cos(a * 0.01745)), my + int(d * 0.8 * std::sin(a * 0.01745)), i % 3 ? 1 : 2,
+               i % 2 ? blood : blood_light);
+      }
+      s.disc(mx, my, 4, ink(lk::kFireInk, 2));
+      s.disc(mx, my, 2, white);
+      pool(cx, W / 3);
+      break;
+    }
+    case Pose::lying_dead:
+      pool(k.head.x + 6, W / 7);
+      break;
+    default:
+      break;
+  }
+  return s.t;
+}
+
+// What a move pose shows besides the figure, in the colours of the fighter's projectile: the
+// power gathered between the hands, sparks at hands raised to call it down, the flash of a throw
+// or a shot leaving the hand, a roar's shout, a dash's speed lines, a spin's sweep.
+void move_glow(Texels& t, int bank, Pose pose, unsigned colours) {
+  const Skeleton k = pose_skeleton(pose, t.W, t.H);
+  const content::zaps::ZapLook zap = content::zaps::zap_look(bank);
+  const uint8_t outline = uint8_t(colours - 1), white = uint8_t(colours - 2);
+  auto glow = [&](int sh) { return uint8_t(lk::role_entry(zap.glow, sh)); };
+  auto core = [&](int sh) { return uint8_t(lk::role_entry(zap.core, sh)); };
+  Sheet s{t, outline};
+  // Short rays round a point, every other one long.
+  auto rays = [&](Pt c, int from, int to, int turn) {
+    for (int a = 0; a < 8; ++a) {
+      const double r = (a + turn * 0.5) * 0.785398;
+      const int len = a % 2 ? to : (from + to) / 2;
+      for (int d = from; d <= len; ++d)
+        s.put(c.x + int(std::lround(d * std::cos(r))), c.y + int(std::lround(d * std::sin(r))), d == len ? glow(3) : glow(2));
+    }
+  };
+  auto orb = [&](Pt c, int r) {
+    s.disc(c.x, c.y, r + 1, outline);
+    s.disc(c.x, c.y, r, glow(2));
+    s.disc(c.x + 1, c.y - 1, r * 2 / 3, core(3));
+    s.put(c.x + 1, c.y - 1, white);
+  };
+  const int u = std::max(1, t.H / 28);  // a unit: 4 pixels of a 112-row frame
+  switch (pose) {
+    case Pose::charge:
+      orb({(k.front_hand.x + k.back_hand.x) / 2 + u, (k.front_hand.y + k.back_hand.y) / 2 - u}, 2 * u);
+      break;
+    case Pose::cast:
+    case Pose::tele_rise:
+      for (Pt h : {k.front_hand, k.back_hand}) rays({h.x, h.y - u}, u, 3 * u, pose == Pose::cast ? 0 : 1);
+      break;
+    case Pose::throw_release:
+      rays({k.back_hand.x + u, k.back_hand.y}, u + 1, 3 * u, 1);
+      break;
+    case Pose::aim:
+      rays({k.front_hand.x + 2 * u, k.front_hand.y}, 1, 2 * u, 0);
+      s.disc(k.front_hand.x + 2 * u, k.front_hand.y, u / 2 + 1, white);
+      break;
+    case Pose::roar:
+      // Three arcs of the shout before the open mouth.
+      for (int i = 1; i <= 3; ++i)
+        for (int dy = -i * u / 2 - 1; dy <= i * u / 2 + 1; ++dy) s.put(k.head.x + 2 * u + i * u + std::abs(dy) / 3, k.head.y + u / 2 + dy, white);
+      break;
+    case Pose::dash_lean:
+      // Speed lines streaming off his back.
+      for (int i = 0; i < 4; ++i) {
+        const int y = k.neck.y + (k.pelvis.y - k.neck.y) * i / 3, x0 = std::min(k.pelvis.x, k.back_hand.x) - 2 * u;
+        for (int x = x0 - 3 * u - (i % 2) * 2 * u; x < x0; ++x)
+          if (s.empty(x, y)) s.put(x, y, glow(3));
+      }
+      break;
+    case Pose::spin_a:
+    case Pose::spin_b:
+      // The sweep of the arms: an arc over each hand.
+      for (Pt h : {k.front_hand, k.back_hand})
+        for (int dx = -3 * u; dx <= 3 * u; ++dx) {
+          const int y = h.y - 2 * u + dx * dx / (4 * u + 1);
+          if (s.empty(h.x + dx, y)) s.put(h.x + dx, y, white);
+        }
+      break;
+    default:
+      break;
+  }
+  t = s.t;
+}
+
+// The figure's texels, W x H, row after row, before its drop: a fighter's pose, what is left of
+// him, or a thing.
+Texels posed_texels(int bank, Pose pose, int W, int H, unsigned colours) {
+  const uint8_t outline = uint8_t(colours - 1);
+  if (content::poses::object_picture(pose)) return object_picture(pose, W, H, outline);
+  if (content::poses::remains(pose)) return remains_picture(bank, pose, W, H, colours);
+  Texels t{W, H, draw_figure(bank, pose_skeleton(pose, W, H), W, H, colours)};
+  move_glow(t, bank, pose, colours);
+  if (pose == Pose::tele_fade) {
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if ((x + y) % 2 || y % 3 == 1) t.cell(x, y) = 0;
+  } else if (pose == Pose::tele_sunk || pose == Pose::tele_rise) {
+    // Down in the floor to the waist (rising: to the knees), a dark hole round him.
+    const int sink = pose == Pose::tele_sunk ? H * 42 / 112 : H * 18 / 112;
+    Texels sunk{W, H, std::vector<uint8_t>(t.t.size(), 0)};
+    for (int y = sink; y < H; ++y)
+      for (int x = 0; x < W; ++x) sunk.cell(x, y) = t.at(x, y - sink);
+    Sheet s{sunk, outline};
+    for (int dx = -W / 3; dx <= W / 3; ++dx) {
+      const int rows = 3 - std::abs(dx) * 3 / (W / 3 + 1);
+      for (int r = 0; r <= rows; ++r) s.put(W / 2 + dx, H - 1 - r, r == rows ? uint8_t(lk::role_entry(1, 0)) : outline);
+    }
+    t = s.t;
+  }
+  return t;
+}
+
+// Every figure a bank's files draw, drawn once: the fighter files each hold the same poses.
+struct FigureKey {
+  int bank, pose, W, H;
+  unsigned colours;
+  friend bool operator<(const FigureKey& a, const FigureKey& b) {
+    return std::tie(a.bank, a.pose, a.W, a.H, a.colours) < std::tie(b.bank, b.pose, b.W, b.H, b.colours);
+  }
+};
+
+// The figure's texels, W x H, row after row; a crouching pose raised by its drop rows, a tucked
+// one in the air lowered by its lift.
+std::vector<uint8_t> figure_texels(int bank, Pose pose, int W, int H, unsigned colours) {
+  static std::map<FigureKey, std::vector<uint8_t>> drawn;
+  const FigureKey key{bank, int(pose), W, H, colours};
+  if (const auto it = drawn.find(key); it != drawn.end()) return it->second;
+  std::vector<uint8_t> t = posed_texels(bank, pose, W, H, colours).t;
+  const ptrdiff_t drop = ptrdiff_t(content::poses::drop_rows(pose, H)) * W;
+  std::rotate(t.begin(), drop >= 0 ? t.begin() + drop : t.end() + drop, t.end());
+  return drawn.emplace(key, std::move(t)).first->second;
+}
+
 codec::Image image_of(const Texels& t) { return codec::make_image(uint32_t(t.W), uint32_t(t.H), t.t); }
 
 }  // namespace
@@ -100,18 +564,17 @@ std::pair<int, int> cutup_rows(int index, uint32_t w, uint32_t h) {
 codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours) {
   namespace b = content::bodies;
   const int W = int(w), H = int(h);
-  const uint8_t outline = uint8_t(colours - 1);
   const Texels stance{W, H, figure_texels(bank, Pose::stance, W, H, colours)};
   const Skeleton j = pose_skeleton(Pose::stance, W, H);
   if (index < b::kHalf0) {
     // Only the piece's own rows: a piece falls until the bottom of its picture is on the ground.
     const auto [y0, y1] = cutup_rows(index, w, h);
-    const Texels cut = band(stance, y0, y1, outline);
+    const Texels cut = band(stance, y0, y1);
     return codec::make_image(w, uint32_t(y1 - y0),
                              std::vector<uint8_t>(cut.t.begin() + ptrdiff_t(y0) * W, cut.t.begin() + ptrdiff_t(y1) * W));
   }
   if (index < b::kRipped) {
-    return image_of(index == b::kHalf0 ? band(stance, 0, j.pelvis.y, outline) : band(stance, j.pelvis.y, H, outline));
+    return image_of(index == b::kHalf0 ? band(stance, 0, j.pelvis.y) : band(stance, j.pelvis.y, H));
   }
   if (index == b::kRipped) {
     // Knocked back and torn open at the waist: a ragged gap edged in the outline colour.
@@ -119,7 +582,7 @@ codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned co
     for (int x = 0; x < W; ++x) {
       const int top = j.pelvis.y - 6 - (x * 7) % 5, bottom = j.pelvis.y + (x * 3) % 4;
       for (int y = top; y <= bottom; ++y)
-        if (hit.at(x, y)) hit.cell(x, y) = (y == top || y == bottom) ? outline : 0;
+        if (hit.at(x, y)) hit.cell(x, y) = (y == top || y == bottom) ? wound(x, y) : 0;
     }
     return image_of(hit);
   }

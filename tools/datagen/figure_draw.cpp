@@ -371,6 +371,10 @@ std::vector<uint16_t> figure_palette(const lk::Look& look, int which, bool own, 
                                                             c.b * k[shade] + (255 - c.b) * lift);
     }
   }
+  for (int i = 0; i < lk::kInks && unsigned(lk::kBloodInk + i) < colours - 2; ++i) {
+    const lk::Rgb c = lk::kInkColours[size_t(i)];
+    p[size_t(lk::kBloodInk + i)] = file_colour(c.r, c.g, c.b);
+  }
   p[colours - 1] = file_colour(16, 16, 24);     // outline
   p[colours - 2] = file_colour(248, 248, 248);  // the eyes' white, and any ink
   return p;

@@ -63,27 +63,29 @@ constexpr int16_t dunvar_victim_xoff(int ch) {
   }
 }
 
-// Every fighter's electrocution loop: two frames jolted in turn.
-inline constexpr PoseScript kElectrocuted = {{pi(P::hit), pi(P::knocked_air), pi(P::hit_low), kEnd}, 4};
+// Every fighter's electrocution loop: lit through to the bones, thrown about, lit through again.
+inline constexpr PoseScript kElectrocuted = {{pi(P::electrocuted), pi(P::knocked_air), pi(P::electrocuted), kEnd}, 4};
 
 // The remains: four parts as the remains process plays them (the fall, the heap three times,
 // the settling, the last twitch), drawn from the bank of the fighter who leaves them.
 inline constexpr PoseScript kRemains = {
-    {pi(P::hit_low), pi(P::kneel), kEnd, pi(P::sit_up), kEnd, pi(P::duck), pi(P::duck_turn), kEnd, pi(P::duck_block),
+    {pi(P::hit_low), pi(P::kneel), kEnd, pi(P::melting), kEnd, pi(P::crushed), pi(P::melting), kEnd, pi(P::crushed),
      kEnd},
     10};
 
 // Morv's second shows the victim one frame, unflipped.
 inline constexpr P kMorvVictimFrame = P::frightened;
 
-// Ferrox's chest pieces: the middle piece, then the lower and upper piece, each two frames.
-inline constexpr std::array<P, 5> kFerroxPieces = {P::block, P::duck_half, P::duck, P::block_raise, P::jab_half};
+// Ferrox's chest pieces: the crusher's rod (the middle piece), then its base and its head (the
+// lower and upper piece), each two frames.
+inline constexpr std::array<P, 5> kFerroxPieces = {P::crusher_rod, P::crusher_base, P::crusher_base, P::crusher_head,
+                                                   P::crusher_head};
 
 // ---- fighters 9 to 19 ----
 
 // Wendo Pello's second drops a curled-up copy of himself on the victim; his first leaves remains
 // (the common remains, drawn from his bank).
-inline constexpr P kWendoFallingFrame = P::duck_block;
+inline constexpr P kWendoFallingFrame = P::ball_a;
 inline constexpr int kWendoRemainsBank = 13;
 
 // Xerin Morl's first lays down a frame of his own bank before him.
@@ -95,17 +97,17 @@ inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::knocked_air, P:
 
 // Irrath's second leaves the victim's skeleton: a normal one, and another for the shape-shifter;
 // each shows its last frame.
-inline constexpr PoseScript kIrNormalSkel = {{pi(P::hit), pi(P::hit_low), pi(P::knocked_air), kEnd}, 4};
-inline constexpr PoseScript kIrIrSkel = {{pi(P::hit_low), pi(P::sit_up), pi(P::kneel), kEnd}, 4};
+inline constexpr PoseScript kIrNormalSkel = {{pi(P::hit), pi(P::hit_low), pi(P::skeleton), kEnd}, 4};
+inline constexpr PoseScript kIrIrSkel = {{pi(P::hit_low), pi(P::kneel), pi(P::skeleton), kEnd}, 4};
 inline constexpr int kSkeletonBank = 11;
 
 // Derod's second drops a heavy block on the victim: a frame of his own bank.
-inline constexpr P kDerodFallingFrame = P::block;
+inline constexpr P kDerodFallingFrame = P::stone_block;
 
 // Every fighter's pose script (none for the bosses): the scripts show words from the third or
 // fourth on: the sagging, the flattened heap, the last twitch.
 inline constexpr PoseScript kPoseScript = {
-    {pi(P::stance), pi(P::hit), pi(P::hit_low), pi(P::sit_up), pi(P::kneel), pi(P::duck), kEnd}, 7};
+    {pi(P::stance), pi(P::hit), pi(P::hit_low), pi(P::kneel), pi(P::crushed), pi(P::crushed), kEnd}, 7};
 constexpr bool has_pose_script(int ch) { return !(ch == 24 || ch == 25 || ch == 30 || ch == 32); }
 
 // ---- fighters 14 (first) and 17 to 36 ----

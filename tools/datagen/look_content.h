@@ -24,6 +24,17 @@ inline constexpr int kRoleCount = int(kRoles.size());
 // Each role takes four entries from entry 1: shadow, dark, mid, light.
 inline constexpr int kShades = 4;
 constexpr int role_entry(int role, int shade) { return 1 + role * kShades + shade; }
+// After the roles' ramps every fighter palette carries fixed colours for what happens to a
+// figure, each dark to light: blood, fire, ice, bone, sparks (two) and metal.
+inline constexpr int kBloodInk = role_entry(kRoleCount, 0), kFireInk = kBloodInk + 3, kIceInk = kFireInk + 3,
+                     kBoneInk = kIceInk + 3, kSparkInk = kBoneInk + 3, kMetalInk = kSparkInk + 2;
+inline constexpr int kInks = kMetalInk + 3 - kBloodInk;
+inline constexpr std::array<Rgb, kInks> kInkColours = {{{96, 0, 8},     {168, 8, 16},   {224, 40, 32},
+                                                        {200, 48, 0},   {248, 136, 16}, {255, 232, 96},
+                                                        {72, 128, 200}, {150, 200, 240}, {224, 244, 255},
+                                                        {150, 140, 110}, {214, 206, 176}, {248, 244, 224},
+                                                        {120, 200, 255}, {240, 250, 255},
+                                                        {64, 68, 76},   {120, 126, 138}, {190, 196, 206}}};
 
 // The costume pieces the drawing knows.
 inline constexpr std::array<std::string_view, 17> kPieces = {

@@ -57,15 +57,59 @@ enum class Pose : int {
   push,         // both palms thrust out at face height (throwing a projectile)
   run,          // leaning into a long stride
   frightened,   // cowering, forearms up before the face
+  // The special moves' own poses.
+  throw_windup,   // the throwing hand drawn back behind the head, leaning back
+  throw_release,  // the throwing hand straight out ahead at shoulder height, stepping in
+  aim,            // the front arm held level, the back hand steadying it
+  cast,           // both arms raised high and spread, calling down
+  charge,         // hands cupped together before the belly, gathering power
+  roar,           // head thrown back, arms flung out low and wide
+  dash_lean,      // body leant far forward into a dash, the front fist leading
+  spin_a,         // spinning: facing the viewer, arms straight out
+  spin_b,         // spinning: turned away, arms swung round, a knee up
+  lift_overhead,  // both arms straight up, holding something overhead
+  slam,           // bent forward, both arms driven down before the feet
+  pound_low,      // crouched, both fists on the floor
+  grab_behind,    // arms wrapped round someone close in front, head tucked over
+  stomp,          // the front knee high, the foot about to come down
+  slide,          // sliding along the floor on the back hand, the front leg out
+  tele_fade,      // standing, fading away (every other texel gone)
+  tele_sunk,      // half sunk into the floor
+  tele_rise,      // rising out of the floor, arms up
+  // The special moves' poses in the air.
+  flying_kick,    // level in the air, the front leg straight out, the back one tucked
+  uppercut_leap,  // leaping, the front fist straight up, knees tucked
+  ball_a,         // curled into a ball, rolling
+  ball_b,         // the ball half a turn on
+  air_grab,       // in the air, both arms reaching ahead, legs tucked
+  float_up,       // hovering: legs together and pointing down, arms spread low
+  // What is left of a beaten fighter.
+  impaled,        // hanging limp from a spike through the chest
+  burning,        // on fire, arms flailing
+  frozen,         // frozen stiff in a block of ice
+  electrocuted,   // jolted stiff, the skeleton showing through
+  headless,       // the body without its head, blood spurting from the neck
+  skeleton,       // bare bones, sagging at the knees
+  melting,        // melting into a puddle
+  crushed,        // crushed flat on the floor
+  shrunk,         // shrunk to a third of his size
+  falling_apart,  // falling to pieces, slice by slice
+  blown_up,       // burst into flying pieces
+  lying_dead,     // flat on his back, limbs thrown out
+  // Big objects the finishing moves bring down.
+  crusher_rod,    // the crusher's piston rod, stretched between its head and base
+  crusher_base,   // the crusher's base plate
+  crusher_head,   // the crusher's heavy head
+  stone_block,    // a block of stone
 };
-inline constexpr int kPoseCount = 44;
+inline constexpr int kPoseCount = 84;
 static_assert(kPoseCount == vz::data::manifest::kPoseFrames, "the manifest's first group holds every pose");
 
 // Crouching frames hang lower in their box: the box's top is the crouching head (the victim box
 // the strike check measures), low enough that the high strikes pass over it and under the height
 // the code takes for a crouching fighter. 60 rows per 112 of frame height.
 constexpr bool crouching(Pose p) {
-  return p == Pose::duck || p == Pose::duck_block || p == Pose::duck_turn || p == Pose::sweep || p == Pose::duck_punch ||
+  return p == Pose::duck || p == Pose::pound_low || p == Pose::slide || p == Pose::duck_block || p == Pose::duck_turn || p == Pose::sweep || p == Pose::duck_punch ||
          p == Pose::duck_kick_high || p == Pose::duck_kick_low;
 }
 
@@ -83,11 +127,20 @@ constexpr Limb striking_limb(Pose p) {
     case Pose::jump_kick: case Pose::flip_kick:
       return Limb::front_foot;
     case Pose::sweep: case Pose::roundhouse: return Limb::back_foot;
+    case Pose::throw_release: return Limb::back_hand;
+    case Pose::aim: case Pose::dash_lean: case Pose::uppercut_leap: return Limb::front_hand;
+    case Pose::flying_kick: case Pose::stomp: case Pose::slide: return Limb::front_foot;
     default: return Limb::none;
   }
 }
 // Whether a pose is drawn off the ground: its feet need not rest on the bottom row.
-constexpr bool airborne(Pose p) { return p >= Pose::jump_tuck && p <= Pose::knocked_air; }
+constexpr bool airborne(Pose p) {
+  return (p >= Pose::jump_tuck && p <= Pose::knocked_air) || (p >= Pose::flying_kick && p <= Pose::float_up);
+}
+// Whether a pose is not a figure of the fighter but a thing: the crusher's parts, the block.
+constexpr bool object_picture(Pose p) { return p >= Pose::crusher_rod && p <= Pose::stone_block; }
+// Whether a pose shows a fighter beaten for good (drawn changed: burnt, frozen, in pieces).
+constexpr bool remains(Pose p) { return p >= Pose::impaled && p <= Pose::lying_dead; }
 // Rows a tucked pose in the air leaves empty under the figure, per 112 of frame height: its frame
 // rides that much higher in its box, so the box's bottom is the figure's (the push-apart lets a
 // flip pass over the opponent's head once the bodies no longer share a height band).
@@ -101,6 +154,12 @@ constexpr int lift_rows(Pose p, int frame_height) {
     case Pose::flip_forward: rows = 40; break;
     case Pose::flip_over: rows = 26; break;
     case Pose::knocked_air: rows = 37; break;
+    case Pose::flying_kick: rows = 34; break;
+    case Pose::uppercut_leap: rows = 14; break;
+    case Pose::ball_a: rows = 40; break;
+    case Pose::ball_b: rows = 26; break;
+    case Pose::air_grab: rows = 31; break;
+    case Pose::float_up: rows = 14; break;
     default: break;
   }
   return rows * frame_height / 112;

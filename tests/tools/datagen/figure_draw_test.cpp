@@ -100,20 +100,29 @@ TEST(FigureDraw, StandingFramesAreTallAndStandOnTheGround) {
     }
 }
 
-// Every drawn texel is the outline, the eyes' white or an entry of a colour role's ramp.
+// Every drawn texel is the outline, the eyes' white or an entry of a colour role's ramp; what is
+// left of a beaten fighter and the things may use the inks too (blood, fire, ice, bone, sparks,
+// metal: entries 29 to 45).
 TEST(FigureDraw, EveryTexelIsOnAColourRoleOrTheOutline) {
   const int last_role_entry = lk::role_entry(lk::kRoleCount - 1, lk::kShades - 1);
   for (int bank = 1; bank <= lk::kBanks; ++bank)
     for (int pose = 0; pose < kPoses; ++pose) {
+      const bool inked = vz::content::poses::remains(Pose(pose)) || vz::content::poses::object_picture(Pose(pose));
       const vz::tools::codec::Image im = figure_frame(bank, Pose(pose), kDrawW, kDrawH, kDrawColours);
       bool roles[lk::kRoleCount] = {};
       for (uint8_t t : im.texels) {
         if (!t || t >= kDrawColours - 2) continue;
-        ASSERT_LE(t, last_role_entry) << "bank " << bank << " pose " << pose;
-        roles[(t - 1) / lk::kShades] = true;
+        ASSERT_LE(t, inked ? 45 : last_role_entry) << "bank " << bank << " pose " << pose;
+        if (t <= last_role_entry) roles[(t - 1) / lk::kShades] = true;
       }
-      // Every figure shows skin or a mask, its costume, belt, gloves and boots.
-      for (int r : {1, 3, 4, 5}) EXPECT_TRUE(roles[r]) << "bank " << bank << " pose " << pose << " role " << lk::kRoles[size_t(r)];
+      if (inked) continue;
+      // Every figure shows skin or a mask, its costume, belt, gloves and boots; sunk into the
+      // floor, its costume and gloves.
+      const bool sunk = Pose(pose) == Pose::tele_sunk || Pose(pose) == Pose::tele_rise;
+      for (int r : {1, 3, 4, 5}) {
+        if (sunk && r != 1 && r != 4) continue;
+        EXPECT_TRUE(roles[r]) << "bank " << bank << " pose " << pose << " role " << lk::kRoles[size_t(r)];
+      }
     }
 }
 

@@ -1,0 +1,122 @@
+// Every move a fighter works for shows pictures drawn for it: each animation the special moves,
+// projectiles, leaps, rushes, flurries and finishing moves play (the entries and slots the game's
+// code plays, as the tables it loads list them) shows at least one move pose, move picture or
+// projectile frame, not only the shared strikes, stance and reactions; and every finishing
+// victim ends as what is left of him.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/datagen/anim_content.h"
+#include "tools/datagen/grimtide_content.h"
+#include "tools/datagen/pose_content.h"
+#include "tools/datagen/projectile_content.h"
+
+namespace move_pictures_test {
+namespace {
+
+namespace an = vz::content::anims;
+namespace po = vz::content::poses;
+namespace gc = vz::content::grimtides;
+namespace zc = vz::content::zaps;
+using po::Pose;
+
+struct Played {
+  int ch, table, slot;
+  an::Script s;
+};
+
+std::string name(const Played& p) {
+  return "character " + std::to_string(p.ch) + " table " + std::to_string(p.table) + " slot " + std::to_string(p.slot) +
+         " (script " + std::to_string(int(p.s)) + ")";
+}
+
+// The animations the game's moves play, from the tables it loads.
+std::vector<Played> played_by_moves() {
+  std::vector<Played> out;
+  for (const an::EntryNeed& n : an::kEntryNeeds) out.push_back({n.ch, 2, n.entry, an::second_script(n.ch, n.entry)});
+  // The projectile moves (the reaction a spear's victim shows aside).
+  for (const zc::Need& n : zc::kNeeds) {
+    const an::Script s = n.table == 1 ? an::slot_script(n.ch, n.slot) : an::second_script(n.ch, n.slot);
+    if (s < an::Script::hit_high || s > an::Script::swept) out.push_back({n.ch, n.table, n.slot, s});
+  }
+  // The bosses' own moves (their reactions and plain punch, kick and sweep aside).
+  for (const an::BossNeed& b : an::kBossNeeds) {
+    const an::Script s = an::slot_script(b.owner, b.need.slot);
+    const bool plain = s == an::Script::drelmo_punch || s == an::Script::drelmo_kick || s == an::Script::drelmo_sweep;
+    if ((s >= an::Script::drelmo_grab && !plain) || s == an::Script::special_move || s == an::Script::special_low)
+      out.push_back({b.owner, 1, b.need.slot, s});
+  }
+  return out;
+}
+
+// Whether a script item is a picture drawn for a move: a move pose, a move's own picture, or a
+// frame of the fighter's projectile.
+bool move_picture(int8_t item) {
+  if (item >= 0) return item >= int(Pose::throw_windup);
+  return item <= an::kPic || (item <= an::kZap && item > an::kPlace);
+}
+
+TEST(MovePictures, EveryMoveShowsAPictureDrawnForIt) {
+  const std::vector<Played> moves = played_by_moves();
+  ASSERT_GT(moves.size(), 200u);
+  int failures = 0;
+  for (const Played& p : moves) {
+    ASSERT_NE(p.s, an::Script::none) << name(p);
+    const an::ScriptDef& d = an::script_def(p.s);
+    bool own = false;
+    for (int i = 0; i < d.count; ++i) {
+      // A command's operand is no picture.
+      const bool operand = i > 0 && (d.items[size_t(i - 1)] == an::kCallOn || d.items[size_t(i - 1)] == an::kPlaceOn);
+      own |= !operand && move_picture(d.items[size_t(i)]);
+    }
+    EXPECT_TRUE(own) << name(p);
+    failures += !own;
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// The shared strikes and reactions are no move's own pictures: the check above would pass a
+// script of them.
+TEST(MovePictures, SharedPosesAreNotMovePictures) {
+  for (Pose p : {Pose::stance, Pose::strike, Pose::push, Pose::uppercut, Pose::flip_over, Pose::sit_up, Pose::frightened})
+    EXPECT_FALSE(move_picture(int8_t(p))) << int(p);
+  for (Pose p : {Pose::throw_windup, Pose::dash_lean, Pose::ball_a, Pose::tele_sunk, Pose::skeleton, Pose::crusher_head})
+    EXPECT_TRUE(move_picture(int8_t(p))) << int(p);
+  EXPECT_FALSE(move_picture(an::kEndPart));
+  EXPECT_FALSE(move_picture(an::kLying));
+  EXPECT_TRUE(move_picture(an::kZap - 2));
+  EXPECT_TRUE(move_picture(int8_t(an::kPic - 3)));
+}
+
+// The last picture of a finishing victim's script.
+int last_pose(const gc::PoseScript& s) {
+  for (int i = s.count - 1; i >= 0; --i)
+    if (s.items[size_t(i)] != gc::kEnd) return s.items[size_t(i)];
+  return -1;
+}
+
+TEST(MovePictures, FinishedVictimsEndAsTheirMovesLeaveThem) {
+  struct Case {
+    const char* what;
+    int shown;
+    Pose wanted;
+  };
+  const Case kCases[] = {
+      {"electrocuted", last_pose(gc::kElectrocuted), Pose::electrocuted},
+      {"the remains", last_pose(gc::kRemains), Pose::crushed},
+      {"Irrath's skeleton", last_pose(gc::kIrNormalSkel), Pose::skeleton},
+      {"Irrath's skeleton of a shape-shifter", last_pose(gc::kIrIrSkel), Pose::skeleton},
+      {"flattened under the block", last_pose(gc::kPoseScript), Pose::crushed},
+      {"the block that falls", int(gc::kDerodFallingFrame), Pose::stone_block},
+      {"the curled-up copy that falls", int(gc::kWendoFallingFrame), Pose::ball_a},
+      {"the crusher's rod", int(gc::kFerroxPieces[0]), Pose::crusher_rod},
+      {"the crusher's base", int(gc::kFerroxPieces[2]), Pose::crusher_base},
+      {"the crusher's head", int(gc::kFerroxPieces[4]), Pose::crusher_head},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(c.shown, int(c.wanted)) << c.what;
+}
+
+}  // namespace
+}  // namespace move_pictures_test
