@@ -281,8 +281,6 @@ VZ_ROUTINE(vs_or_ladder) {
   count_active_players();
   if (rA0 == 1) {
     f_inchoose.set(0);
-    rA0 = kStateVersus;
-    set_game_state();
     VZ_JUMP(a_vz_ladder);
   }
   f_inversus.set(1);

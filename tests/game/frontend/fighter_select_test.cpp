@@ -43,7 +43,8 @@ class FighterSelect : public test::FlowFixture {
   void play(u32 frames, std::function<void()> each = {}) {
     script = [this, each] {
       if (gstate.get() == kStateModeSelect && options) options();
-      if (gstate.get() == kStateFighterSelect) {
+      // One player leaves for the ladder with the game state kept: f_inchoose ends the screen.
+      if (gstate.get() == kStateFighterSelect && (!entered || f_inchoose.get())) {
         entered = true;
         if (each) each();
       } else if (entered) {
