@@ -4,6 +4,7 @@
 
 #include "game/data/vars.h"
 #include "game/frontend/attract.h"
+#include "game/frontend/bios.h"
 #include "game/frontend/bonus.h"
 #include "game/frontend/mode_select.h"
 #include "game/kernel/arenas.h"
@@ -630,8 +631,8 @@ VZ_ROUTINE(do_normal_ending) {
   host().LoadVSFighter();
   f_inversus.set(1);
   music(kMusicEnding);
-  build_huge_left();
-  VZ_SLEEP(kSlideTicks);
+  rA0 = rA10;
+  VZ_JSRP(a_slide_in_left);
   for (u32 q = objlst.get(); q; q = obj(q).olink) obj(q).oxvel = 0;
   for (u32 q = objlst2.get(); q; q = obj(q).olink) obj(q).oxvel = 0;
   rA0 = objlst.addr();
