@@ -69,6 +69,9 @@ std::vector<FixedText> fixed_15_point_texts() {
   for (const auto& state : content::modes::kStateLines)
     for (std::string_view l : state)
       if (!l.empty()) out.push_back({"the continue screen", l, kFont15, 154, 15});
+  // The sound page's labels from x 16, ending 2 pixels before the volume frames at x 208; rows
+  // 48 apart.
+  for (std::string_view l : content::modes::kVolumeLabels) out.push_back({"the sound page", l, kFont15, 190, 48});
   // The boss's defeat: the title's two lines rest 16 apart on the whole screen.
   for (std::string_view l : content::endings::kBossDeathTexts) out.push_back({"the boss's defeat", l, kFont15, 316, 16});
   // The cast title: lines 16 apart.

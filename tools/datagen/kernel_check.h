@@ -33,8 +33,8 @@ struct FixedText {
 };
 // A line for each text wider than its column or with no blank row before the next line.
 std::vector<std::string> check_fixed_texts(const std::vector<FixedText>& texts);
-// The 15-point texts printed at fixed places: the continue screen's, the boss's defeat, the
-// cast title.
+// The 15-point texts printed at fixed places: the continue screen's, the sound page's labels,
+// the boss's defeat, the cast title.
 std::vector<FixedText> fixed_15_point_texts();
 
 }  // namespace vz::tools::datagen
