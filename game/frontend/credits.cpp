@@ -167,14 +167,7 @@ VZ_ROUTINE(cast_boom) {
 VZ_ROUTINE(game_credits) {
   VZ_BEGIN(game_credits);
   murder_myoinit_score();
-  host_reset_all();
-  rA2 = kScreenSoundBank;
-  rA3 = kScreenSoundFile;
-  host().InitSoundBank();
-  rA2 = 0;
-  rA3 = kMiscArtFile;
-  host().LoadVRAMData();
-  host().LoadText();
+  screen_loads(true);
   rA2 = kCreditsBackground;
   host().LoadBackground();
   music(kMusicCast);
