@@ -27,30 +27,34 @@ namespace dg = vz::tools::datagen;
 namespace mf = vz::data::manifest;
 
 // The game puts a select or cast fighter at ground_y - ochar_ground_offsets[ch] and draws his
-// stances frame from its anchor, an image row 0x12D2D / 0x10000 world pixels high. With the
-// ground line at 400 (well below any fighter's position), the bottom edge of his lowest drawn
-// row lies on 400, within two pixels.
+// stances frame (his stance, or in the cast roll his victory pose) from its anchor, an image row
+// 0x12D2D / 0x10000 world pixels high. With the ground line at 400 (well below any fighter's
+// position), the bottom edge of his lowest drawn row lies on 400, within two pixels.
 TEST(SelectArt, EveryStancesFigureStandsOnTheGroundLine) {
   constexpr int kGroundLine = 400;
   const std::vector<uint8_t> file = dg::make_art_file(vz::data::kFileStances);
   vz::loaders::ArtLayout l;
   ASSERT_EQ(vz::loaders::read_art_layout(file, l), "");
   const double row = double(0x12D2D) / 0x10000;
-  for (int ch = 0; ch < vz::content::characters::kCharacters; ++ch) {
-    const int offset = vz::content::characters::kTable[size_t(ch)].ground;
-    const int frame = mf::kIdTable[size_t(ch)] - 1;
-    SCOPED_TRACE("character " + std::to_string(ch) + ", ground offset " + std::to_string(offset));
-    ASSERT_GT(offset, 20);  // the fixture's ground line is not his position
-    const size_t at = l.image.offset + mf::kDecodedHeadersAt + mf::kFrameHeaderSize * size_t(frame);
-    const int yoff = int16_t(vz::data::load_le16(file.data() + at + 8));
-    const vz::tools::codec::Image im = dg::bank_frame(vz::data::kFileStances, mf::kStanceArt, 0, frame);
-    int bottom = -1;
-    for (uint32_t y = 0; y < im.height; ++y)
-      for (uint32_t x = 0; x < im.width; ++x)
-        if (im.texels[y * im.width + x]) bottom = int(y);
-    ASSERT_GE(bottom, 0);
-    const double soles = (kGroundLine - offset) + (bottom + 1 - yoff) * row;
-    EXPECT_NEAR(soles, kGroundLine, 2.0);
+  for (int group : {0, 1}) {
+    for (int ch = 0; ch < vz::content::characters::kCharacters; ++ch) {
+      const int offset = vz::content::characters::kTable[size_t(ch)].ground;
+      const int frame = mf::kIdTable[size_t(ch)] - 1;
+      SCOPED_TRACE((group ? "victory pose of character " : "stance of character ") + std::to_string(ch) +
+                   ", ground offset " + std::to_string(offset));
+      ASSERT_GT(offset, 20);  // the fixture's ground line is not his position
+      const size_t index = size_t(mf::first_frame(mf::kStanceArt, group) + frame);
+      const size_t at = l.image.offset + mf::kDecodedHeadersAt + mf::kFrameHeaderSize * index;
+      const int yoff = int16_t(vz::data::load_le16(file.data() + at + 8));
+      const vz::tools::codec::Image im = dg::bank_frame(vz::data::kFileStances, mf::kStanceArt, group, frame);
+      int bottom = -1;
+      for (uint32_t y = 0; y < im.height; ++y)
+        for (uint32_t x = 0; x < im.width; ++x)
+          if (im.texels[y * im.width + x]) bottom = int(y);
+      ASSERT_GE(bottom, 0);
+      const double soles = (kGroundLine - offset) + (bottom + 1 - yoff) * row;
+      EXPECT_NEAR(soles, kGroundLine, 2.0);
+    }
   }
 }
 
