@@ -52,14 +52,7 @@ VZ_ROUTINE(vz3_cast_o_characters) {
   display_on();
   murder_myoinit_score();
   dont_show_scores();
-  host_reset_all();
-  rA2 = kCastSoundBank;
-  rA3 = kCastSoundFile;
-  host().InitSoundBank();
-  rA2 = 0;
-  rA3 = kMiscArtFile;
-  host().LoadVRAMData();
-  host().LoadText();
+  screen_loads(true, kCastSoundBank, kCastSoundFile);
   curback.set(kCastArena);
   rA2 = static_cast<u32>(kCastArena);
   host().LoadBackground();
@@ -174,14 +167,7 @@ VZ_ROUTINE(cast_boom) {
 VZ_ROUTINE(game_credits) {
   VZ_BEGIN(game_credits);
   murder_myoinit_score();
-  host_reset_all();
-  rA2 = kScreenSoundBank;
-  rA3 = kScreenSoundFile;
-  host().InitSoundBank();
-  rA2 = 0;
-  rA3 = kMiscArtFile;
-  host().LoadVRAMData();
-  host().LoadText();
+  screen_loads(true);
   rA2 = kCreditsBackground;
   host().LoadBackground();
   music(kMusicCast);

@@ -4,6 +4,7 @@
 
 #include "game/data/vars.h"
 #include "game/frontend/attract.h"
+#include "game/frontend/bios.h"
 #include "game/frontend/bonus.h"
 #include "game/frontend/mode_select.h"
 #include "game/kernel/arenas.h"
@@ -57,7 +58,7 @@ constexpr void each_text(F&& f) {
   es::for_each_line(es::kCredits, [&](std::string_view l) { f(int(kGroupCredits), l); });
   for (const auto& t : es::kTreasureNames) f(int(kGroupNames), t);
   for (const auto& t : es::kTreasureLines) f(int(kGroupLines), t);
-  for (const auto& t : es::kRararazeradCard) f(int(kGroupCard), t);
+  for (const auto& t : es::kRarazeradCard) f(int(kGroupCard), t);
   for (const auto& t : es::kBossDeathTexts) f(int(kGroupBoss), t);
   for (const auto& t : es::kCastTitle) f(int(kGroupTitle), t);
   for (const es::CastPage& p : es::kCast)
@@ -175,7 +176,7 @@ const GameArray<u32, 2 * kEndingCharacters> ending_images{"ending_images", [](u3
 const GameArray<u32, 1> credits_list{"credits_list", [](u32 a) { wr32(a, ending_lists.addr_of(list_start(kGroupCredits))); }};
 const GameArray<u32, kTreasures> treasure_names{"treasure_names", [](u32 a) { fill_refs<kTreasures>(a, kGroupNames); }};
 const GameArray<u32, 3> treasure_lines{"treasure_lines", [](u32 a) { fill_refs<3>(a, kGroupLines); }};
-const GameArray<u32, 3> rararazerad_card{"rararazerad_card", [](u32 a) { fill_refs<3>(a, kGroupCard); }};
+const GameArray<u32, 3> rarazerad_card{"rarazerad_card", [](u32 a) { fill_refs<3>(a, kGroupCard); }};
 const GameArray<u32, 3> boss_death_texts{"boss_death_texts", [](u32 a) { fill_refs<3>(a, kGroupBoss); }};
 const GameArray<u32, 4> cast_title{"cast_title", [](u32 a) { fill_refs<4>(a, kGroupTitle); }};
 
@@ -630,8 +631,8 @@ VZ_ROUTINE(do_normal_ending) {
   host().LoadVSFighter();
   f_inversus.set(1);
   music(kMusicEnding);
-  build_huge_left();
-  VZ_SLEEP(kSlideTicks);
+  rA0 = rA10;
+  VZ_JSRP(a_slide_in_left);
   for (u32 q = objlst.get(); q; q = obj(q).olink) obj(q).oxvel = 0;
   for (u32 q = objlst2.get(); q; q = obj(q).olink) obj(q).oxvel = 0;
   rA0 = objlst.addr();

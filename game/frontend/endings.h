@@ -30,7 +30,7 @@ extern const GameArray<u32, 1> credits_list;  // the credits' text list
 // death texts and the cast title: string references.
 extern const GameArray<u32, kTreasures> treasure_names;
 extern const GameArray<u32, 3> treasure_lines;
-extern const GameArray<u32, 3> rararazerad_card;
+extern const GameArray<u32, 3> rarazerad_card;
 extern const GameArray<u32, 3> boss_death_texts;
 extern const GameArray<u32, 4> cast_title;
 // The cast pages (see credits.cpp for the layout).

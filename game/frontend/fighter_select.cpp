@@ -442,9 +442,10 @@ void kill_screen_processes() {
 void rebuild_morph_list() {
   i16 banks[4];
   pick_banks(banks);
-  // Four fighter numbers can be loaded: the first pick takes one, and each later one that differs
-  // from all before it (an absent player's -1 as well) another. One against one compares only
-  // the two players, so one player picking the morpher has two free, both picking him three.
+  // Four fighter numbers can be loaded: the first pick takes one, and each later one in play that
+  // differs from all before it (an absent player's -1 as well) another. One against one only the
+  // two players' numbers are in play (counting the unused third and fourth, both -1, would leave
+  // no free slot at all), so one player picking the morpher has two free, both picking him three.
   const u32 taken = f_qenmode.get() ? 4 : 2;
   i16 newer = 0;
   for (u32 i = 1; i < taken; ++i) {

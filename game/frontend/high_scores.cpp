@@ -46,8 +46,8 @@ const GameString s_initial_format{"s_initial_format", sc::kInitialFormat.data()}
 const GameString s_wins_format{"s_wins_format", sc::kWinsFormat.data()};
 const GameString s_timeout_initials{"s_timeout_initials", sc::kTimeoutInitials.data()};
 
-// The headings and the title in the 7-point font: in the 15-point one they would not fit 320
-// pixels. The second heading's two lines end above the screen's foot.
+// The headings and the title in the 7-point font: in the 15-point one "INCREDIBLE WINNING STREAK"
+// and "ULTIMATE WINNING STREAKS" are over 320 pixels wide. The second heading's two lines end above the screen's foot.
 constexpr i32 kScreenCentre = 160, kHeadingY = 16, kEnterY = 204, kTitleY = 14;
 constexpr i32 kRankX = 20, kInitialX[3] = {81, 94, 107}, kWinsX = 130, kRowsY = 36, kRowStep = 14;
 constexpr u32 kCycleFirst = 1, kCycleCount = 2, kCycleTicks = 6;

@@ -369,7 +369,8 @@ VZ_ROUTINE(vz_ladder) {
   rA3 = kVersusArtFile;
   host().LoadVRAMData();
   // The towers stand in front of the versus screen's backdrop (in the fifth list, drawn before
-  // the towers' four), under the portrait and badge.
+  // the towers' four), under the portrait and badge. Background 32 does not fit: the misc art and
+  // this art fill every free texture page.
   bogus_dlist();
   for (u32 q = 0; q < vc::kQuarters; ++q)
     into(baklst_addr(5), ladder_picture(vc::frame_ref(vc::kFirstQuarter + q), q % 2 ? 160 : 0, q / 2 ? 120 : 0, 0));

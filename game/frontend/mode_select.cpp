@@ -45,50 +45,6 @@ constexpr i16 kCursorPalA = 3, kCursorPalB = 1;
 
 }  // namespace
 
-void spawn(u16 id, u32 at) {
-  rA1 = id;
-  rA7 = at;
-  getprc();
-}
-
-void screen_picture(u32 ref, i32 x, i32 y, i32 z) {
-  rA5 = ref;
-  gso_dmawnz();
-  if (!rA8) return;
-  DispObj& o = obj(rA8);
-  set_obj_x(o, x);
-  set_obj_y(o, y);
-  o.ozval = z;
-  o.opal = 0;  // the art's headers carry no palette word: every picture uses the first
-  set_noscroll();
-  insobja8();
-}
-
-void music(u32 code) {
-  rA3 = kKindTrack << 30 | code;
-  send_code_a3();
-}
-
-void screen_sound(u32 row) {
-  rA0 = row;
-  triple_sound();
-}
-
-void screen_loads(bool code_bases) {
-  host().ResetHeap();
-  host().ResetDisplaySystem();
-  if (code_bases) host().ResetCodeBase();
-  host().ResetSoundMemory();
-  rA2 = kScreenSoundBank;
-  rA3 = kScreenSoundFile;
-  host().InitSoundBank();
-  rA2 = 0;
-  rA3 = kMiscArtFile;
-  host().LoadVRAMData();
-  // The reset dropped the fonts' art too.
-  host().LoadText();
-}
-
 u32 mode_select_pads() {
   const u32 pads = PadData.get();
   u32 bits = 0;

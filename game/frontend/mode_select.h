@@ -3,6 +3,7 @@
 // of the reward ladder that a new player's start must not keep.
 #pragma once
 
+#include "game/frontend/screen_helpers.h"
 #include "game/kernel/proc_data.h"
 #include "source/machine/code.h"
 #include "source/machine/image.h"
@@ -21,8 +22,7 @@ constexpr u32 kChooseTicks = 100;
 constexpr u32 kMoveTicks = 9;
 constexpr u32 kSndMove = 0x6E, kSndChosen = 0x6F, kSndStep = 0xB2, kSndPick = 0xB1;
 constexpr u32 kMusicModeSelect = 24, kMusicOptions = 20;
-constexpr u32 kScreenSoundBank = 34, kScreenSoundFile = 231;
-constexpr u32 kMiscArtFile = 109, kModeArtFile = 107, kOptionsPicture = 39;
+constexpr u32 kModeArtFile = 107, kOptionsPicture = 39;
 // Pad word bits (player 1's half; player 2's is the same 16 bits higher).
 constexpr u32 kPadBitL2 = 0x1, kPadBitL1 = 0x4, kPadBitFace = 0xF0, kPadBitStart = 0x800, kPadBitUp = 0x1000,
               kPadBitRight = 0x2000, kPadBitDown = 0x4000, kPadBitLeft = 0x8000;
@@ -54,19 +54,8 @@ VZ_DECLARE(coinpage_setup);       // process: draws the screen, then its input l
 VZ_DECLARE(mode_cursor_proc);
 // Item rA4 in palette rA5.
 void change_color();
-// A front-end screen's start: the host's heap, display system (and with `code_bases` the
-// fighters' code bases) and sound memory reset, the screens' sound bank, misc art and the fonts.
-void screen_loads(bool code_bases);
-// A picture of a screen's resident art (frame reference `ref`) at a screen position in the first
-// object list, in the art's first palette -> rA8 (0: the pool is empty).
-void screen_picture(u32 ref, i32 x, i32 y, i32 z);
 // The pad bits mode select reads: the halves of the players in state 1, ORed.
 u32 mode_select_pads();
-// A process of id `id` starting at `at`.
-void spawn(u16 id, u32 at);
-// Music code `code`, sound row `row`.
-void music(u32 code);
-void screen_sound(u32 row);
 VZ_DECLARE(mode_shake_proc);  // process: shakes the screen and ends
 void mode_select_kinds();
 

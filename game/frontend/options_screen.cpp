@@ -112,12 +112,13 @@ struct PageLook {
   u32 first_text;
 };
 constexpr i32 kCentreX = 160, kValueX = 304, kGameExitY = 176;
-// The hidden and sound pages' rows are in the 7-point font too: in our 15-point font the longest
-// labels would run into their values.
+// The hidden page's rows are in the 7-point font too: in the 15-point font "NORMAL BOSS DAMAGE:"
+// (254 pixels from x 16) would run into its value, right-aligned at 304. The sound page's labels
+// (190 pixels at most) end before the volume frames at x 208.
 constexpr PageLook kPages[3] = {
     {kTxtGameTitle, 8, false, 24, kGameExitY, 0x2B, 0x13, kGameOptionRows, kFixedTexts},
     {kTxtHiddenTitle, 16, false, 16, 200, 0x26, 0x0B, kHiddenOptionRows, kFixedTexts + kGameOptionRows * kRowTexts},
-    {kTxtSoundTitle, 16, false, 16, 200, 0x26, 0x0B, kSoundRows, 0},
+    {kTxtSoundTitle, 16, true, 16, 200, 0x26, 0x0B, kSoundRows, 0},
 };
 constexpr i32 kSoundRowY[kSoundRows] = {64, 112};
 

@@ -490,14 +490,4 @@ VZ_ROUTINE(refresh_score) {
   VZ_END;
 }
 
-void frontend_kinds() {
-  static_assert(sizeof(BarData) >= sizeof(MeterData) && sizeof(BarData) >= sizeof(CycleData),
-                "the overlay's processes share one id: the largest layout sets the stack floor");
-  declare_kind<BarData>(kOverlayProcId);
-  mode_select_kinds();
-  select_kinds();
-  round_end_kinds();
-  high_scores_kinds();
-}
-
 }  // namespace vz

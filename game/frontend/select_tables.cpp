@@ -118,9 +118,10 @@ i16 box_after(u32 box, char dir) {
 }
 
 // The fighters on this screen play scripts of the stances file: by art bank, a stance loop of
-// four words (frame, jump, its start, end) and a victory pose of two (frame, end).
+// four words (frame, jump, its start, end) and a victory pose of three parts (frame, end), as
+// many as the poses that play their script part by part read.
 namespace {
-constexpr u32 kStanceWords = 4, kVictoryWords = 2, kBanks = data::kArtSlotCount;
+constexpr u32 kStanceWords = 4, kVictoryParts = 3, kVictoryWords = 2 * kVictoryParts, kBanks = data::kArtSlotCount;
 constexpr u32 kStanceScripts = kBanks * kStanceWords;
 const GameArray<u32, kBanks*(kStanceWords + kVictoryWords)> stance_scripts{"stance_scripts", [](u32 a) {
   for (u32 b = 0; b < kBanks; ++b) {
@@ -130,8 +131,11 @@ const GameArray<u32, kBanks*(kStanceWords + kVictoryWords)> stance_scripts{"stan
     wr32(at + 8, at);
     wr32(at + 12, 0);
     const u32 v = a + 4 * (kStanceScripts + kVictoryWords * b);
-    wr32(v, data::manifest::group_frame_ref(data::manifest::kStanceArt, data::manifest::kSelectBank, 1, static_cast<int>(b)));
-    wr32(v + 4, 0);
+    for (u32 part = 0; part < kVictoryParts; ++part) {
+      wr32(v + 8 * part, data::manifest::group_frame_ref(data::manifest::kStanceArt, data::manifest::kSelectBank, 1,
+                                                         static_cast<int>(b)));
+      wr32(v + 8 * part + 4, 0);
+    }
   }
 }};
 u32 bank_of(u32 ch) { return static_cast<u32>(sc::stance_bank(static_cast<int>(ch)) - 1); }

@@ -210,6 +210,9 @@ VZ_ROUTINE(demo_text_card) {
     }
     regs_load(saved);
   }
+  // The card stands on black: background 33 is not loaded (with the misc art and the versus art
+  // its pages would not fit), so the steel record only clears the background lists, blackens the
+  // sky and sets the cameras.
   rA0 = steel_mod();
   init_bakmods();
   multi_plane();

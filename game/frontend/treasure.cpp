@@ -84,7 +84,7 @@ i16 treasure_limit() {
 VZ_DECLARE(treasure_blink);
 VZ_DECLARE(treasure_shake);
 VZ_DECLARE(do_treasure_ending);
-VZ_DECLARE(do_rararazerad);
+VZ_DECLARE(do_rarazerad);
 VZ_DECLARE(do_random_prize);
 VZ_DECLARE(reward_battle_6);
 VZ_DECLARE(reward_battle_9);
@@ -100,14 +100,7 @@ VZ_ROUTINE(select_yer_ending) {
 
 VZ_ROUTINE(display_zipped_pic) {
   VZ_BEGIN(display_zipped_pic);
-  host_reset_all();
-  rA2 = kScreenSoundBank;
-  rA3 = kScreenSoundFile;
-  host().InitSoundBank();
-  rA2 = 0;
-  rA3 = kMiscArtFile;
-  host().LoadVRAMData();
-  host().LoadText();
+  screen_loads(true);
   // The boxes' symbols and the frame are the versus screen's pictures; with them the steel
   // backdrop's pages no longer fit, so the screen stands on black.
   rA2 = tvc::kSlot;
@@ -228,14 +221,17 @@ VZ_ROUTINE(do_random_prize) {
 }
 
 // The Rarazerad card, then his battle.
-VZ_ROUTINE(do_rararazerad) {
-  VZ_BEGIN(do_rararazerad);
+VZ_ROUTINE(do_rarazerad) {
+  VZ_BEGIN(do_rarazerad);
   murder_myoinit_score();
+  // The card stands on black: the treasure screen's versus art leaves no pages for the steel
+  // backdrop, whose record here only clears the background lists, blackens the sky and sets the
+  // cameras, as it does before the demonstrations' cards.
   rA0 = steel_mod();
   init_bakmods();
   multi_plane();
   for (rA10 = 0; rA10 < 3; ++rA10) {
-    rA8 = rararazerad_card.get(rA10);
+    rA8 = rarazerad_card.get(rA10);
     rA9 = (kCardY0 + kCardStep * rA10) << 16 | 160u;
     VZ_JSRP(a_pds_centered);
   }
@@ -317,7 +313,7 @@ VZ_ROUTINE(reward_battle_entry) {
 }
 
 const GameArray<u32, kTreasures> treasure_actions{"treasure_actions", [](u32 a) {
-  const u32 actions[kTreasures] = {a_do_treasure_ending,  a_do_rararazerad,       a_reward_vz1_endurance,
+  const u32 actions[kTreasures] = {a_do_treasure_ending,  a_do_rarazerad,         a_reward_vz1_endurance,
                                    a_reward_vz2_endurance, a_do_random_prize,      a_do_grimtide_tour_1,
                                    a_do_grimtide_tour_2,  a_do_grimtide_tour_3,   a_reward_super_endurance,
                                    a_reward_grumal,       a_reward_mega_endurance, a_do_all_finishes};

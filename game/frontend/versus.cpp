@@ -230,8 +230,8 @@ VZ_ROUTINE(versus_letters) {
   VZ_SUCIDE;
 }
 
-VZ_ROUTINE(code_entry) {
-  VZ_BEGIN(code_entry);
+VZ_ROUTINE(versus_code_entry) {
+  VZ_BEGIN(versus_code_entry);
   versus_picture(vc::frame_ref(vc::kPanel), kPanelX, kPanelY, kPanelZ, objlst2.addr());
   for (u32 b = 0; b < 6; ++b) {
     const u32 o = versus_picture(vc::frame_ref(vc::kFirstSymbol), kPanelX + 2 + kBoxStep * static_cast<i32>(b),
@@ -281,8 +281,6 @@ VZ_ROUTINE(vs_or_ladder) {
   count_active_players();
   if (rA0 == 1) {
     f_inchoose.set(0);
-    rA0 = kStateVersus;
-    set_game_state();
     VZ_JUMP(a_vz_ladder);
   }
   f_inversus.set(1);
@@ -328,7 +326,7 @@ VZ_ROUTINE(vs_or_ladder) {
     spawn(kVersusProcId, a_vz_bat_signal_f);
     spawn(kVersusProcId, a_versus_counter);
     spawn(kVersusProcId, a_versus_letters);
-    spawn(kCodeEntryId, a_code_entry);
+    spawn(kCodeEntryId, a_versus_code_entry);
     spawn(kVersusProcId, a_versus_fighters);
     for (u32 q = 0; q < vc::kQuarters; ++q)
       versus_picture(vc::frame_ref(vc::kFirstQuarter + q), q % 2 ? 160 : 0, q / 2 ? 120 : 0, 0, objlst.addr());

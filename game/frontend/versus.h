@@ -44,7 +44,7 @@ VZ_DECLARE(vz_bat_signal);
 VZ_DECLARE(vz_bat_signal_f);
 VZ_DECLARE(versus_counter);
 VZ_DECLARE(versus_letters);
-VZ_DECLARE(code_entry);
+VZ_DECLARE(versus_code_entry);
 VZ_DECLARE(versus_fighters);
 
 }  // namespace vz

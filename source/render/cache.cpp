@@ -27,8 +27,9 @@ constexpr u32 kBoxRef = 0xA5A5A5A5;
 
 struct Lists {
   RegionList fighter[2][kLastFighterBank + 1];
-  // The versus pictures: a list per player, so that each side's picture keeps a region of its own.
-  RegionList select, versus[2], options, text;
+  // The stances and the versus pictures: a list per player, so that each side's figures keep
+  // regions of their own in that player's pages.
+  RegionList select[2], versus[2], options, text;
 };
 Lists& lists() {
   static Lists l;
@@ -44,7 +45,7 @@ void link_lists() {
   for (int p = 0; p < 2; ++p) {
     for (int b = 0; b < kBanks; ++b) apCharTPageInfo[p][b] = nullptr;
     for (int b = kFirstFighterBank; b <= kLastFighterBank; ++b) apCharTPageInfo[p][b] = &l.fighter[p][b];
-    apCharTPageInfo[p][kSelectBank] = &l.select;
+    apCharTPageInfo[p][kSelectBank] = &l.select[p];
     apCharTPageInfo[p][kVersusBank] = &l.versus[p];
     apCharTPageInfo[p][kOptionsBank] = &l.options;
     apCharTPageInfo[p][kTextBank] = &l.text;
@@ -130,7 +131,10 @@ void set_region_list(int player, int bank, RegionList list) {
   if (list.empty() || list.back().sIDNum != -1) list.push_back({-1, 0, 0, 0, 0, 0, 0});
   Lists& l = lists();
   switch (bank) {
-    case kSelectBank: l.select = std::move(list); break;
+    case kSelectBank:
+      l.select[0] = list;
+      l.select[1] = std::move(list);
+      break;
     case kVersusBank:
       l.versus[0] = list;
       l.versus[1] = std::move(list);
@@ -183,7 +187,7 @@ void InitPlayerVRAM() {
   Lists& l = lists();
   for (auto& side : l.fighter)
     for (auto& list : side) forget(&list);
-  for (RegionList* list : {&l.select, &l.versus[0], &l.versus[1], &l.options, &l.text}) forget(list);
+  for (RegionList* list : {&l.select[0], &l.select[1], &l.versus[0], &l.versus[1], &l.options, &l.text}) forget(list);
 }
 
 // The lists in use this frame: both players' and the text's (whose letters claim regions like
@@ -421,7 +425,7 @@ void ResetCacheState() {
   Lists& l = lists();
   for (auto& side : l.fighter)
     for (auto& list : side) list = default_fighter_regions();
-  l.select = l.versus[0] = l.versus[1] = l.options = default_fighter_regions();
+  l.select[0] = l.select[1] = l.versus[0] = l.versus[1] = l.options = default_fighter_regions();
   l.text = single_region();
   link_lists();
   for (auto& b : as8TPageXref) std::fill(std::begin(b), std::end(b), 0);

@@ -324,7 +324,11 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   u32le(area, b.header_offset + headers);
   const int stand = figures ? content::characters::bank_ground(bank) : 0;
   for (size_t i = 0; i < images.size(); ++i) {
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i],
+    // A stances frame shows bank (frame within its group) + 1's fighter, placed at his own ground offset.
+    const int own = id == data::kFileStances
+                        ? content::characters::bank_ground(int(i % size_t(art.groups[0].frames)) + 1)
+                        : stand;
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, own, drops[i],
                  options);
   }
   for (int k = 0; k < art.forms.count; ++k) {

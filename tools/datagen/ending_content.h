@@ -192,7 +192,7 @@ inline constexpr std::array<std::string_view, 12> kTreasureNames = {{
 }};
 inline constexpr std::array<std::string_view, 3> kTreasureLines = {
     {"YOU HAVE DISCOVERED THE LOST TREASURES", "OF VETRA ORRUG", "CHOOSE YOUR REWARD WISELY"}};
-inline constexpr std::array<std::string_view, 3> kRararazeradCard = {
+inline constexpr std::array<std::string_view, 3> kRarazeradCard = {
     {"YOUR REWARD IS THE OPPORTUNITY", "TO FACE ONE OF VETRA ORRUG'S", "DEADLIEST WARRIORS."}};
 inline constexpr std::array<std::string_view, 3> kBossDeathTexts = {
     {"VETRA ORRUG IS NO MORE", "YOU ARE THE", "VZ QUENARY CHAMPION"}};
@@ -262,7 +262,7 @@ void each_screen_text(F&& f) {
   });
   for (const auto& t : kTreasureNames) f(std::string("a treasure name"), t, kFontSmall);
   for (const auto& t : kTreasureLines) f(std::string("the treasure screen"), t, kFontSmall);
-  for (const auto& t : kRararazeradCard) f(std::string("the battle card"), t, kFontSmall);
+  for (const auto& t : kRarazeradCard) f(std::string("the battle card"), t, kFontSmall);
   for (const auto& t : kBossDeathTexts) f(std::string("the boss's defeat"), t, kFont15);
   for (const auto& t : kCastTitle) f(std::string("the cast title"), t, kFont15);
   for (int p = 0; p < kCastPages; ++p)

@@ -320,6 +320,26 @@ std::vector<uint8_t> draw_figure(int bank, const Skeleton& s, int W, int H, unsi
   return draw_figure(*look, s, W, H, colours, H / 112.0);
 }
 
+std::vector<uint8_t> draw_bust(const lk::Look& look, int W, int H, unsigned colours) {
+  // Standing with his arms at his sides, three times the bust's height, the head near the top.
+  const int FH = 3 * H, FW = 2 * W, cx = FW / 2;
+  const double k = FH / 112.0;
+  auto at = [&](int x, int y) { return Pt{cx + int(x * k), int(y * k)}; };
+  const Skeleton s = skeleton_of(at(1, 16), at(0, 27), at(0, 64), at(9, 44), at(10, 60), at(-9, 44), at(-10, 60),
+                                 at(4, 82), at(5, 104), at(-4, 82), at(-5, 104));
+  const std::vector<uint8_t> full = draw_figure(look, s, FW, FH, colours, k);
+  int top = FH;
+  for (int y = 0; y < FH && top == FH; ++y)
+    for (int x = 0; x < FW; ++x)
+      if (full[size_t(y) * size_t(FW) + size_t(x)]) top = y;
+  if (top == FH) throw FigureError(std::string(look.who) + ": the bust has no figure");
+  std::vector<uint8_t> out(size_t(W) * size_t(H), 0);
+  const int y0 = std::max(0, top - 2), x0 = cx - W / 2;
+  for (int y = 0; y < H && y0 + y < FH; ++y)
+    for (int x = 0; x < W; ++x) out[size_t(y) * size_t(W) + size_t(x)] = full[size_t(y0 + y) * size_t(FW) + size_t(x0 + x)];
+  return out;
+}
+
 namespace {
 
 uint16_t file_colour(double r, double g, double b) {

@@ -32,6 +32,10 @@ std::vector<uint8_t> draw_figure(const content::looks::Look& look, const Skeleto
 // The figure of art bank `bank`, scaled to a frame of H rows.
 std::vector<uint8_t> draw_figure(int bank, const Skeleton& s, int W, int H, unsigned colours);
 
+// The head and shoulders of `look` on a transparent W x H frame, facing right, the head's top two
+// rows below the frame's; in the figure's colour entries (as draw_figure).
+std::vector<uint8_t> draw_bust(const content::looks::Look& look, int W, int H, unsigned colours);
+
 // Palette `which` of a look, `colours` 5:5:5 file colours: the look's own colours when `own`, else
 // every role moved to other colours that `which` picks. Entry 0 black; outline and white last.
 std::vector<uint16_t> figure_palette(const content::looks::Look& look, int which, bool own, unsigned colours);

@@ -5,7 +5,9 @@
 
 #include "source/data/manifest.h"
 #include "source/sound/sound_files.h"
+#include "tools/datagen/ending_content.h"
 #include "tools/datagen/kernel_content.h"
+#include "tools/datagen/mode_content.h"
 #include "tools/datagen/sound_set.h"
 #include "tools/datagen/text_art.h"
 
@@ -20,6 +22,62 @@ std::string hex(uint32_t v) {
 }
 
 }  // namespace
+
+TextBox text_box(uint32_t font, std::string_view text) {
+  const content::FontStyle& style = content::kFonts[font];
+  TextBox b;
+  int top = -1, bottom = -1;
+  for (char ch : text) {
+    const auto c = static_cast<uint8_t>(ch);
+    if (c == ' ' || !content::has_glyph(style, c)) {
+      b.width += style.space_advance;
+      continue;
+    }
+    const GlyphArt art = draw_glyph(font, c);
+    b.width += art.width - (font == 1 && c == 'W' ? int(content::kNarrowW) : 0);
+    for (int y = 0; y < art.height; ++y)
+      for (int x = 0; x < art.width; ++x)
+        if (art.texels[size_t(y) * art.width + size_t(x)]) {
+          if (top < 0 || y < top) top = y;
+          if (y > bottom) bottom = y;
+        }
+  }
+  b.rows = top < 0 ? 0 : bottom - top + 1;
+  return b;
+}
+
+std::vector<std::string> check_fixed_texts(const std::vector<FixedText>& texts) {
+  std::vector<std::string> problems;
+  for (const FixedText& t : texts) {
+    const TextBox b = text_box(t.font, t.text);
+    if (b.width > t.column)
+      problems.push_back(t.where + ": \"" + std::string(t.text) + "\" is " + std::to_string(b.width) +
+                         " pixels wide in a column of " + std::to_string(t.column));
+    // A blank row at least between lines `pitch` apart.
+    if (b.rows > t.pitch - 1)
+      problems.push_back(t.where + ": \"" + std::string(t.text) + "\" has " + std::to_string(b.rows) +
+                         " rows of ink on lines " + std::to_string(t.pitch) + " apart");
+  }
+  return problems;
+}
+
+std::vector<FixedText> fixed_15_point_texts() {
+  constexpr uint32_t kFont15 = 1;
+  std::vector<FixedText> out;
+  // The continue screen: each side's lines centred on x 84 and 240, 15 apart; a column ends 2
+  // pixels short of half the way to the other.
+  for (const auto& state : content::modes::kStateLines)
+    for (std::string_view l : state)
+      if (!l.empty()) out.push_back({"the continue screen", l, kFont15, 154, 15});
+  // The sound page's labels from x 16, ending 2 pixels before the volume frames at x 208; rows
+  // 48 apart.
+  for (std::string_view l : content::modes::kVolumeLabels) out.push_back({"the sound page", l, kFont15, 190, 48});
+  // The boss's defeat: the title's two lines rest 16 apart on the whole screen.
+  for (std::string_view l : content::endings::kBossDeathTexts) out.push_back({"the boss's defeat", l, kFont15, 316, 16});
+  // The cast title: lines 16 apart.
+  for (std::string_view l : content::endings::kCastTitle) out.push_back({"the cast title", l, kFont15, 316, 16});
+  return out;
+}
 
 std::string check_sound_word(uint32_t word) {
   if (word == 0) return "";
@@ -119,6 +177,7 @@ std::vector<std::string> check_kernel_content() {
         problems.push_back(name + ": its image is not a bq image of the text bank");
     }
   }
+  for (std::string& p : check_fixed_texts(fixed_15_point_texts())) problems.push_back(std::move(p));
   return problems;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vz::tools::datagen {
@@ -16,5 +17,24 @@ std::string check_sound_word(uint32_t word);
 // The reason a word of fighter `id`'s own list is not playable with the banks loaded with that
 // fighter in the normal or the reduced set, or "".
 std::string check_fighter_sound(uint32_t id, bool reduced, uint32_t word);
+
+// A text as a font prints it: the pixels its glyphs advance across, and the rows its ink and
+// shade cover from the top of the highest to the bottom of the lowest.
+struct TextBox {
+  int width = 0, rows = 0;
+};
+TextBox text_box(uint32_t font, std::string_view text);
+// A text printed at a fixed place: its column's width and the pitch of its lines.
+struct FixedText {
+  std::string where;
+  std::string_view text;
+  uint32_t font;
+  int column, pitch;
+};
+// A line for each text wider than its column or with no blank row before the next line.
+std::vector<std::string> check_fixed_texts(const std::vector<FixedText>& texts);
+// The 15-point texts printed at fixed places: the continue screen's, the sound page's labels,
+// the boss's defeat, the cast title.
+std::vector<FixedText> fixed_15_point_texts();
 
 }  // namespace vz::tools::datagen

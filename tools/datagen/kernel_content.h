@@ -217,25 +217,29 @@ constexpr uint32_t fighter_sound(uint32_t id, uint32_t n, bool reduced) {
 
 // ---- Fonts ------------------------------------------------------------------------------------
 
-// The glyph art is drawn from the data set's 8x8 glyph set: `scale` times larger, each glyph a
-// cell of `cell` pixels wide (0: as wide as its ink plus one pixel of gap) and `height` rows
-// (even: the text bank's codec stores pairs of rows).
+// The glyph art is drawn from the data set's 8x8 glyph set: `scale` times larger, or, with `ink`
+// set, its 7 x 7 ink stretched to `ink` x `ink` pixels; each glyph a cell of `cell` pixels wide
+// (0: as wide as its ink plus one pixel of gap) and `height` rows (even: the text bank's codec
+// stores pairs of rows). Letters carry a shade one pixel below and right of their ink.
 // `line_step` is how far the formatting printer moves down for a line feed.
 struct FontStyle {
   std::string_view name;
   uint8_t last_code;       // codes 0x20 .. last_code
   uint8_t space_advance;
   uint8_t scale;
+  uint8_t ink;
   uint8_t cell;
   uint8_t height;
   uint8_t line_step;
   std::string_view no_glyph;  // codes without a glyph
 };
 
+// The 15-point font is set for lines 15 pixels apart: 12 rows of ink and the shade's row leave
+// a blank row or two, and eleven letters fit the 150 pixels between the continue screen's columns.
 inline constexpr FontStyle kFonts[] = {
-    {"zr7font", 0x60, 4, 1, 7, 8, 10, "\"#$%&()*+/"},
-    {"zr15font", 0x5A, 8, 2, 15, 16, 18, ""},
-    {"tamsy_small_font", 0x5A, 4, 1, 0, 10, 12, "\"#$&*+=>"},
+    {"zr7font", 0x60, 4, 1, 0, 7, 8, 10, "\"#$%&()*+/"},
+    {"zr15font", 0x5A, 8, 2, 12, 14, 14, 18, ""},
+    {"tamsy_small_font", 0x5A, 4, 1, 0, 0, 10, 12, "\"#$&*+=>"},
 };
 constexpr uint32_t kFontCount = 3;
 constexpr uint32_t kFirstCode = 0x20;

@@ -78,7 +78,8 @@ inline constexpr std::array<OptionRow, 8> kGameRows = {{
     {"VERSUS SCREEN:", 128, 2, {"OFF", "ON"}},
     {"BUY IN SCREEN:", 144, 2, {"OFF", "ON"}},
 }};
-// The hidden page: labels and values in the 15-point font.
+// The hidden page: labels and values (printed in the 7-point font: in the 15-point one the
+// longest label would run into its value).
 inline constexpr std::array<OptionRow, 5> kHiddenRows = {{
     {"1 BUTTON GRIMTIDES:", 40, 2, {"OFF", "ON"}},
     {"INSTANT AGGRESSOR:", 60, 2, {"OFF", "ON"}},

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 
 #include "source/data/manifest.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/canvas.h"
+#include "tools/datagen/character_content.h"
 #include "tools/datagen/figure_art.h"
+#include "tools/datagen/figure_draw.h"
+#include "tools/datagen/look_content.h"
 #include "tools/datagen/mode_content.h"
 #include "tools/datagen/select_content.h"
 
@@ -28,18 +32,70 @@ static_assert(sc::kTitleFirstFrame == content::modes::kFrames && sc::kTitleFirst
                   mf::kLogoArt.pages8 == content::modes::kPages + sc::kTitleQuarters / 2,
               "the title picture's quarters follow mode select's picture in file 107");
 
-// The shared palette: 0 transparent, 1-4 greys, 5-31 nine hues in three shades; 31 is the
-// cursors' colour, which the blink palettes change.
-constexpr int kGreys = 4, kHues = 9, kShades = 3;
-constexpr uint8_t kFaceBack = 1, kFrameColour = 4, kCursorColour = 31, kInk = 4;
+// Palette 0, shared by the faces, the box frames and the opening's pictures: 0 transparent,
+// 1 the boxes' dark, 2 the figures' outline, 3 and 4 greys (4 the frames), 5-30 the faces'
+// colours, 31 the cursors' colour, which the blink palettes change.
+constexpr int kFaceColours = 26, kFirstFaceColour = 5;
+constexpr uint8_t kFaceBack = 1, kOutline = 2, kGrey = 3, kFrameColour = 4, kCursorColour = 31, kInk = 4;
 constexpr unsigned kFigureColours = 48;
-constexpr uint32_t kFigureW = 80, kFigureH = 112;
+constexpr int kBustW = sc::kFaceW - 2, kBustH = sc::kFaceH - 2;
 
 struct Rgb {
   int r, g, b;
 };
 
-Rgb hue_rgb(int h, int v) {
+Rgb from_file(uint16_t w) { return {(w & 31) << 3, ((w >> 5) & 31) << 3, ((w >> 10) & 31) << 3}; }
+uint16_t file_rgb(Rgb c) { return uint16_t((c.r >> 3) | ((c.g >> 3) << 5) | ((c.b >> 3) << 10)); }
+int distance(Rgb a, Rgb b) { return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b); }
+
+// A character's bust in his own palette: the texels in his look's colour entries, and that
+// palette's file colours.
+struct Bust {
+  std::vector<uint8_t> texels;
+  std::vector<uint16_t> palette;
+};
+Bust bust_of(int ch) {
+  const int bank = mf::kIdTable[size_t(ch)];
+  const content::looks::Look* look = content::looks::look_of(bank);
+  if (!look) throw std::logic_error("select art: character " + std::to_string(ch) + " has no look");
+  const int pal = content::characters::kTable[size_t(ch)].palette_1;
+  return {draw_bust(*look, kBustW, kBustH, kFigureColours), figure_palette(*look, pal, pal == own_palette(bank), kFigureColours)};
+}
+
+// The 26 colours that serve the faces best: every colour the 37 busts use (but the outline),
+// weighed by its texels; the heaviest first, then each time the one whose weight times its
+// distance from those chosen is greatest.
+std::array<Rgb, 32> make_colours() {
+  std::array<Rgb, 32> c{};
+  c[kFaceBack] = {28, 30, 44};
+  c[kOutline] = {10, 10, 14};
+  c[kGrey] = {110, 112, 124};
+  c[kFrameColour] = {200, 200, 210};
+  std::map<uint16_t, long> weight;
+  for (int ch = 0; ch < int(sc::kFaces); ++ch) {
+    const Bust b = bust_of(ch);
+    for (uint8_t t : b.texels)
+      if (t && t != kFigureColours - 1) ++weight[b.palette[t]];
+  }
+  std::vector<Rgb> chosen;
+  while (int(chosen.size()) < kFaceColours && !weight.empty()) {
+    long best = -1;
+    uint16_t pick = 0;
+    for (const auto& [colour, n] : weight) {
+      long d = 1L << 20;
+      for (const Rgb& q : chosen) d = std::min<long>(d, distance(q, from_file(colour)));
+      if (n * d > best) best = n * d, pick = colour;
+    }
+    chosen.push_back(from_file(pick));
+    weight.erase(pick);
+  }
+  for (size_t i = 0; i < chosen.size(); ++i) c[kFirstFaceColour + i] = chosen[i];
+  c[kCursorColour] = {255, 255, 255};
+  return c;
+}
+
+// A blink shade: hue h (degrees), brightness v.
+Rgb blink_rgb(int h, int v) {
   const int x = 255 * (60 - std::abs(h % 120 - 60)) / 60;
   int r = 0, g = 0, b = 0;
   if (h < 120) r = 255 - x / 2, g = x;
@@ -48,97 +104,74 @@ Rgb hue_rgb(int h, int v) {
   return {r * v / 255, g * v / 255, b * v / 255};
 }
 
-std::array<Rgb, 32> shared_colours() {
-  std::array<Rgb, 32> c{};
-  for (int i = 0; i < kGreys; ++i) {
-    const int v = 24 + i * 70;
-    c[size_t(1 + i)] = {v, v, v};
-  }
-  for (int h = 0; h < kHues; ++h)
-    for (int s = 0; s < kShades; ++s) {
-      const size_t at = size_t(1 + kGreys + h * kShades + s);
-      if (at < c.size()) c[at] = hue_rgb(h * 360 / kHues, 110 + s * 70);
-    }
-  c[kCursorColour] = {255, 255, 255};
+const std::array<Rgb, 32>& shared_colours() {
+  static const std::array<Rgb, 32> c = make_colours();
   return c;
 }
 
-uint16_t file_rgb(Rgb c) {
-  return uint16_t((c.r >> 3) | ((c.g >> 3) << 5) | ((c.b >> 3) << 10));
-}
-
-Rgb from_file(uint16_t w) { return {(w & 31) << 3, ((w >> 5) & 31) << 3, ((w >> 10) & 31) << 3}; }
-
-// The nearest shared colour (not the cursors') to a file colour.
-uint8_t nearest(uint16_t file) {
-  static_assert(kCursorColour == 31);
-  const Rgb want = from_file(file);
-  const std::array<Rgb, 32> c = shared_colours();
-  int best = 1, best_d = 1 << 30;
-  for (int i = 1; i < kCursorColour; ++i) {
-    const int d = (c[size_t(i)].r - want.r) * (c[size_t(i)].r - want.r) +
-                  (c[size_t(i)].g - want.g) * (c[size_t(i)].g - want.g) +
-                  (c[size_t(i)].b - want.b) * (c[size_t(i)].b - want.b);
-    if (d < best_d) best = i, best_d = d;
-  }
+// The nearest colour of palette 0 to `want` among entries from..to.
+uint8_t nearest(Rgb want, int from = kGrey, int to = kCursorColour - 1) {
+  const std::array<Rgb, 32>& c = shared_colours();
+  int best = from, best_d = 1 << 30;
+  for (int i = from; i <= to; ++i)
+    if (const int d = distance(c[size_t(i)], want); d < best_d) best = i, best_d = d;
   return uint8_t(best);
 }
 
 }  // namespace
 
-// A face: the head and shoulders of the character's own stance figure, halved, on a dark box.
+uint8_t select_hue(int h, int shade) { return nearest(blink_rgb(h % 9 * 40, 110 + shade * 70)); }
+
+// A face: the character's head and shoulders in his own colours, on a dark box in a frame.
 void draw_face(Canvas& c, int u, int v, int ch) {
-  c.rect(u, v, sc::kFaceW, sc::kFaceH, uint8_t(1 + kGreys + (ch % kHues) * kShades));
-  const int bank = mf::kIdTable[size_t(ch)];
-  const codec::Image fig = figure_frame(bank, Pose::stance, kFigureW, kFigureH, kFigureColours);
-  const std::vector<uint16_t> pal = bank_palette(bank, 0, kFigureColours);
-  int top = -1, left = int(fig.width), right = -1;
-  for (uint32_t y = 0; y < fig.height && top < 0; ++y)
-    for (uint32_t x = 0; x < fig.width; ++x)
-      if (fig.texels[y * fig.width + x]) top = int(y);
-  if (top < 0) throw std::logic_error("select art: character " + std::to_string(ch) + " has no figure to take a face from");
-  for (uint32_t y = uint32_t(top); y < uint32_t(top) + 12 && y < fig.height; ++y)
-    for (uint32_t x = 0; x < fig.width; ++x)
-      if (fig.texels[y * fig.width + x]) left = std::min(left, int(x)), right = std::max(right, int(x));
-  const int cx = (left + right) / 2, x0 = cx - sc::kFaceW, y0 = std::max(0, top - 4);
-  for (int y = 0; y < sc::kFaceH; ++y)
-    for (int x = 0; x < sc::kFaceW; ++x) {
-      const int fx = x0 + 2 * x, fy = y0 + 2 * y;
-      if (fx < 0 || fy < 0 || fx >= int(fig.width) || fy >= int(fig.height)) continue;
-      const uint8_t t = fig.texels[size_t(fy) * fig.width + size_t(fx)];
-      if (t) c.rect(u + x, v + y, 1, 1, nearest(pal[t]));
+  c.rect(u, v, sc::kFaceW, sc::kFaceH, kFaceBack);
+  const Bust b = bust_of(ch);
+  for (int y = 0; y < kBustH; ++y)
+    for (int x = 0; x < kBustW; ++x) {
+      const uint8_t t = b.texels[size_t(y) * kBustW + size_t(x)];
+      if (t) c.rect(u + 1 + x, v + 1 + y, 1, 1, t == kFigureColours - 1 ? kOutline : nearest(from_file(b.palette[t])));
     }
-  // Characters that share a figure (palette variants) tell apart by their number.
-  c.text(u + 2, v + sc::kFaceH - 9, std::to_string(ch), 1, kCursorColour);
   c.frame(u, v, sc::kFaceW, sc::kFaceH, 1, kFrameColour);
 }
 
 namespace {
 
-// The opening's pictures: title panels (a word each on a hue of its own), backdrops (bands of
-// dark hues, a horizon of pillars) and the pedestals (stone steps).
+// The opening's pictures: title panels (a word each on a panel of its own colour), backdrops
+// (a hall at dusk: a sky darkening upwards, stone pillars, a paved floor) and the pedestals
+// (stone steps).
 void draw_opening(Canvas& c, uint32_t f, const sc::Place& pl) {
   if (f < sc::kFirstBackdrop) {
     const uint32_t k = f - sc::kFirstPanel;
-    const uint8_t hue = uint8_t(1 + kGreys + (k * 2 + 1) * kShades);
-    c.rect(pl.u, pl.v, pl.w, pl.h, hue);
-    c.rect(pl.u + 6, pl.v + 6, pl.w - 12, pl.h - 12, uint8_t(hue + 1));
+    static constexpr Rgb kPanel[] = {{150, 40, 36}, {40, 70, 150}, {40, 120, 60}, {150, 110, 30}};
+    const Rgb p = kPanel[k % 4];
+    c.rect(pl.u, pl.v, pl.w, pl.h, nearest({p.r / 2, p.g / 2, p.b / 2}));
+    c.rect(pl.u + 6, pl.v + 6, pl.w - 12, pl.h - 12, nearest(p));
     c.frame(pl.u, pl.v, pl.w, pl.h, 3, kFrameColour);
-    c.centred_text(pl.u + pl.w / 2, pl.v + pl.h / 2 - 8, sc::kPanelWords[k], 1, kCursorColour, kInk);
+    c.centred_text(pl.u + pl.w / 2, pl.v + pl.h / 2 - 8, sc::kPanelWords[k], 1, kCursorColour, kOutline);
     return;
   }
   if (f < sc::kFirstPedestal) {
     const uint32_t k = f - sc::kFirstBackdrop;
-    for (int y = 0; y < pl.h; ++y)
-      c.rect(pl.u, pl.v + y, pl.w, 1, uint8_t(1 + kGreys + (6 + k % 3) * kShades + (y * kShades / pl.h) % kShades));
-    for (int x = int(k) * 7 % 24; x < pl.w; x += 24) c.rect(pl.u + x, pl.v + pl.h / 3, 8, pl.h - pl.h / 3, kFaceBack);
+    const int floor = pl.h * 3 / 4;
+    for (int y = 0; y < floor; ++y) {
+      const int t = 255 * y / floor;
+      c.rect(pl.u, pl.v + y, pl.w, 1, y < floor / 4 ? kFaceBack : nearest({20 + t / 4, 22 + t / 6, 50 + t / 5}, kFaceBack));
+    }
+    for (int y = floor; y < pl.h; ++y) c.rect(pl.u, pl.v + y, pl.w, 1, (y - floor) % 6 ? kGrey : kOutline);
+    for (int x = int(k) * 11 % 40 - 12; x < pl.w; x += 40) {
+      const int x0 = std::max(0, x), x1 = std::min(int(pl.w), x + 14);
+      if (x1 <= x0) continue;
+      c.rect(pl.u + x0, pl.v + 4, x1 - x0, floor - 4, kGrey);
+      c.rect(pl.u + x0, pl.v + 4, std::min(3, x1 - x0), floor - 4, kFrameColour);
+      c.rect(pl.u + x0, pl.v + floor - 6, x1 - x0, 6, kOutline);
+    }
     return;
   }
   const uint32_t k = f - sc::kFirstPedestal;
   for (int step = 0; step < 4; ++step) {
     const int inset = step * 8, y = pl.v + pl.h - 10 * (step + 1);
-    c.rect(pl.u + (k ? 0 : inset), y, pl.w - inset, 10, uint8_t(2 + step % 3));
-    c.frame(pl.u + (k ? 0 : inset), y, pl.w - inset, 10, 1, kFaceBack);
+    c.rect(pl.u + (k ? 0 : inset), y, pl.w - inset, 10, step % 2 ? kGrey : kFrameColour);
+    c.frame(pl.u + (k ? 0 : inset), y, pl.w - inset, 10, 1, kOutline);
   }
 }
 
@@ -226,7 +259,7 @@ std::vector<std::vector<uint16_t>> select_palettes() {
   for (uint32_t p = 0; p < sc::kPalettes; ++p) {
     std::vector<uint16_t> c = select_shared_palette();
     // Each blink number its own shade of the cursors' colour; even and odd differ in brightness.
-    if (p) c[kCursorColour] = file_rgb(hue_rgb(int(p * 47 % 360), p % 2 ? 255 : 150));
+    if (p) c[kCursorColour] = file_rgb(blink_rgb(int(p * 47 % 360), p % 2 ? 255 : 150));
     out.push_back(std::move(c));
   }
   return out;

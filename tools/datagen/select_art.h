@@ -8,9 +8,13 @@
 namespace vz::tools::datagen {
 
 class Canvas;
-// A character's face (32 x 36, in the select palette's shared colours) at (u, v).
+// A character's face (32 x 36, in palette 0's colours) at (u, v): his head and shoulders.
 void draw_face(Canvas& c, int u, int v, int ch);
-// The select palette's first 31 colours; 31 is the cursors' colour, which other palettes change.
+// The entry of palette 0 nearest to hue h of nine (0 red, 3 green, 6 blue) in shade 0-2
+// (dark to bright).
+uint8_t select_hue(int h, int shade);
+// The select palette's first 31 colours: 1 dark, 2 the outline, 3 and 4 greys, 5-30 the faces'
+// colours; 31 is the cursors' colour, which other palettes change.
 std::vector<uint16_t> select_shared_palette();
 
 // The frame headers of the file's pictures, appended to a resident block (bank `bank`).

@@ -45,8 +45,11 @@ GlyphArt draw_glyph(uint32_t font, uint32_t code) {
   auto at = [&](int x, int y) -> uint8_t& { return art.texels[size_t(y) * art.width + size_t(x)]; };
   const int s = style.scale;
   for (int y = 0; y < art.height; ++y)
-    for (int x = 0; x < art.width; ++x)
-      if (ink(g, lo + x / s, y / s)) at(x, y) = kInk;
+    for (int x = 0; x < art.width; ++x) {
+      const bool on = style.ink ? x < style.ink && y < style.ink && ink(g, x * 7 / style.ink, y * 7 / style.ink)
+                                : ink(g, lo + x / s, y / s);
+      if (on) at(x, y) = kInk;
+    }
   // A shade below and to the right of the ink keeps the letters readable on any background.
   for (int y = art.height - 1; y > 0; --y)
     for (int x = art.width - 1; x > 0; --x)

@@ -21,9 +21,10 @@ static_assert(mf::kVersusScreenArt.pages8 == vc::kPages && mf::kVersusScreenArt.
               "the manifest's versus art and its content disagree");
 static_assert(mf::resident_bank(data::kFileVersus) == int(vc::kSlot), "the versus art's bank is the slot the screens load it into");
 
-// In the select screen's shared colours: 1-4 greys, 5 + 3 h + s hue h shade s, 31 the ink.
+// In the select screen's shared colours: 1 dark, 3 and 4 greys, the nearest to hue h shade s,
+// 31 the ink.
 constexpr uint8_t kBack = 1, kGrey = 3, kLight = 4, kInk = 31;
-constexpr uint8_t hue(int h, int s) { return uint8_t(5 + 3 * (h % 9) + s); }
+uint8_t hue(int h, int s) { return select_hue(h, s); }
 
 void paired_face(Canvas& c, int u, int v, int group) {
   Canvas a(vc::kPortraitW, vc::kPortraitH), b(vc::kPortraitW, vc::kPortraitH);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "game/frontend/versus.h"
+#include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
 #include "game/kernel/fighter_state.h"
 #include "tests/game/frontend/endings_fixture.h"
 #include "tools/datagen/ending_content.h"
@@ -115,6 +117,30 @@ TEST_F(Endings, PortraitLinesRiseFromTheBottomEighteenApart) {
   EXPECT_EQ(*text_rows().begin(), top);
   until([this] { return in_attract(); }, 20000);
   EXPECT_TRUE(in_attract());
+}
+
+// A portrait ending builds the ladder's backdrop (background 32's record: its scroll table and
+// display lists) and slides the portrait in for 22 ticks from 176 left of the record's rest x,
+// where it stays: 132 pixels on, 44 short of it.
+TEST_F(Endings, PortraitEndingsSlideTheirPortraitInOverTheLadderBackdrop) {
+  for (const int ch : {17, 26}) {
+    SCOPED_TRACE(ch);
+    won_by(static_cast<i16>(ch));
+    host_.pictures = true;
+    enter(a_do_normal_ending);
+    until([] { return !text_rows().empty(); }, 80);
+    EXPECT_EQ(scrtab.get(), rd32(ladder_mod() + 16));
+    EXPECT_EQ(dlists.get(), rd32(ladder_mod() + 20));
+    const i32 rest = sext16(rd16(versus_pictures.get(static_cast<u32>(ch))));
+    std::set<i32> xs;
+    for (u32 q = baklst3.get(); q; q = obj(q).olink) xs.insert(obj_x(obj(q)));
+    EXPECT_EQ(xs, std::set<i32>{rest - 44});
+    for (u32 t = 0; t < 50; ++t) step();
+    std::set<i32> later;
+    for (u32 q = baklst3.get(); q; q = obj(q).olink) later.insert(obj_x(obj(q)));
+    EXPECT_EQ(later, xs);
+    until([this] { return in_attract(); }, 20000);
+  }
 }
 
 // Which ending each character has, and every portrait ending has a portrait to show.

@@ -43,7 +43,8 @@ class FighterSelect : public test::FlowFixture {
   void play(u32 frames, std::function<void()> each = {}) {
     script = [this, each] {
       if (gstate.get() == kStateModeSelect && options) options();
-      if (gstate.get() == kStateFighterSelect) {
+      // One player leaves for the ladder with the game state kept: f_inchoose ends the screen.
+      if (gstate.get() == kStateFighterSelect && (!entered || f_inchoose.get())) {
         entered = true;
         if (each) each();
       } else if (entered) {
@@ -187,6 +188,24 @@ TEST_F(SelectStances, EveryCharacterHasALoopingStanceAVictoryPoseAndAPalette) {
   EXPECT_EQ(stances_table.get(18), stances_table.get(19));
   EXPECT_NE(stances_table.get(0), stances_table.get(1));
   EXPECT_NE(stance_pal_table.get(0), stance_pal_table.get(1));
+}
+
+// The victory poses that play their script in parts (up to three: Morv's, and Dunvar's second
+// part played again) read part after part; on this screen and in the cast roll every part of a
+// character's victory script is his own victory frame, never the next bank's (which stood the
+// cast roll's Morv on another fighter's ground offset, 13 pixels above the floor).
+TEST_F(SelectStances, EveryPartOfAVictoryScriptIsTheCharactersOwnFrame) {
+  for (u32 ch = 0; ch < 37; ++ch) {
+    SCOPED_TRACE(ch);
+    const u32 own = rd32(victory_table.get(ch));
+    u32 at = victory_table.get(ch);
+    for (u32 part = 0; part < 3; ++part) {
+      u32 frames = 0;
+      for (; rd32(at); at += 4, ++frames) EXPECT_EQ(rd32(at), own) << "part " << part;
+      EXPECT_EQ(frames, 1u) << "part " << part;
+      at += 4;  // past the part's end
+    }
+  }
 }
 
 // Drelmo's stance: every second pass of the loop his turn routine sends the script to its

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "game/frontend/fighter_select.h"
+#include "game/kernel/arenas.h"
+#include "game/kernel/background.h"
 #include "game/kernel/objects.h"
 #include "tests/game/frontend/versus_fixture.h"
 
@@ -47,6 +49,22 @@ TEST_F(Ladder, WithoutInputTheFirstTowerIsChosenAfter448Ticks) {
   EXPECT_EQ(diff.get(), 0);
   EXPECT_EQ(count_calls("LoadBackgroundNoProcess"), 1u);
   EXPECT_EQ(call_every_tick.get(), 0u);
+}
+
+// One player leaves the versus screen for the ladder with only f_inchoose cleared: the game
+// state stays the fighter select's (4) all through, so the start buttons keep its rules.
+TEST_F(Ladder, OnePlayersRoadToTheLadderKeepsTheGameState) {
+  fresh(false, 3, 7);
+  gstate.set(4);
+  f_inchoose.set(1);
+  enter();
+  bool kept = true;
+  for (u32 t = 0; t < 600 && !returned(); ++t) {
+    tick();
+    kept = kept && gstate.get() == 4;
+  }
+  EXPECT_TRUE(kept);
+  EXPECT_EQ(f_inchoose.get(), 0);
 }
 
 // Right held: a move every 11 ticks (the tick it moves and the 10-tick delay) up to tower 3, where

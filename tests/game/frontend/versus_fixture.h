@@ -17,6 +17,8 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "source/data/file_table.h"
+#include "source/data/manifest.h"
+#include "source/loaders/layouts.h"
 #include "tests/game/kernel/fx_fixture.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/versus_content.h"
@@ -29,7 +31,22 @@ namespace vz::test {
 
 // The fake host with the screens' loads in its log.
 struct VersusHost : FakeHost {
-  void LoadVSFighter() override { calls.push_back("LoadVSFighter " + std::to_string(rA2)); }
+  void LoadVSFighter() override {
+    calls.push_back("LoadVSFighter " + std::to_string(rA2));
+    if (pictures) install_picture(rA2);
+  }
+  // With `pictures` set, LoadVSFighter installs the character's generated versus picture (its
+  // image area under his bank), so the large pictures are built as in the game.
+  static void install_picture(u32 ch) {
+    const int bank = data::manifest::kIdTable[ch];
+    const std::vector<uint8_t> f = tools::datagen::make_art_file(data::manifest::kVsTable[size_t(bank)]);
+    const u32 at = mem.reserve("versus picture", static_cast<u32>(f.size()), 4);
+    for (size_t i = 0; i < f.size(); ++i) wr8(at + static_cast<u32>(i), f[i]);
+    loaders::ArtLayout l;
+    if (loaders::read_art_layout(f, l).empty()) apIDBase.set(static_cast<u32>(bank), at + static_cast<u32>(l.image.offset));
+  }
+  bool pictures = false;
+  void LoadBackground() override { calls.push_back("LoadBackground " + std::to_string(rA2)); }
   void LoadBackgroundAsync() override { calls.push_back("LoadBackgroundAsync " + std::to_string(rA2)); }
   void LoadBackgroundNoProcess() override { calls.push_back("LoadBackgroundNoProcess " + std::to_string(rA2)); }
 };

@@ -80,7 +80,7 @@ TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
   auto beat = script;
   script = [&, beat] {
     if (gstate.get() == kStateModeSelect) map_start.set(ladder);
-    if (gstate.get() == kStateVersus && chosen < 0) chosen = p1_char.get();
+    if (gstate.get() == kStateRoundSetup && chosen < 0) chosen = p1_char.get();
     if (gstate.get() == kStateFighting && f_start.get() && fought_ == 0)
       pairings.push_back({p1_char.get(), p2_char.get()});
     beat();
@@ -94,12 +94,13 @@ TEST_F(GameFlow, OnePlayerBeatsTheLadderAndTheGameReturnsToAttractMode) {
   ASSERT_TRUE(stop) << "phases seen: " << phases.size();
   // Two matches of two rounds against the ladder's two opponents.
   EXPECT_EQ(pairings, (std::vector<std::pair<i16, i16>>{{chosen, 12}, {chosen, 12}, {chosen, 14}, {chosen, 14}}));
+  // One player goes from fighter select through the ladder with the game state kept.
   Phases want = {kStateAttractLoad, kStateAttract, kStateModeSelect, kStateFighterSelect,
-                 kStateVersus, kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
+                 kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
                  kStateRoundSetup, kStateRoundStart, kStateFighting, kStateBonus,
                  // the continue screen, with nobody to continue, leaves before it shows; then
                  // the second battle, whose last round ends the ladder
-                 kStateVersus, kStateRoundSetup, kStateRoundStart,
+                 kStateRoundSetup, kStateRoundStart,
                  kStateFighting, kStateBonus, kStateRoundSetup, kStateRoundStart, kStateFighting,
                  // the final boss's death, the treasure screen and the ending; the cast roll and
                  // the credits in attract mode's state; game over
@@ -631,7 +632,7 @@ TEST_F(Replacements, AnEnduranceGroupFollowsItsFirstFighterInTheSameRound) {
       wr16(at + 2, 0xFFFF);
       map_start.set(at);
     }
-    if (gstate.get() == kStateVersus && chosen < 0) chosen = p1_char.get();
+    if (gstate.get() == kStateRoundSetup && chosen < 0) chosen = p1_char.get();
     ko();
     // The ladder won, the treasure screen waits for its choice.
     for (u32 p = active.get(); p; p = proc(p).plink)

@@ -92,10 +92,10 @@ TEST_F(Text, LayoutInTheThreeFonts) {
       {"p7_left", a_p7_left, "X`", 10, 50, {"X 10,50 801", "` 17,50 801"}},
       {"p7_left_oid", a_p7_left_oid, "OK", 10, 50, {"O 10,50 333", "K 17,50 333"}},
       {"p7_right_oid", a_p7_right_oid, "OK", 100, 50, {"O 86,50 333", "K 93,50 333"}},
-      // zr15font: 15 wide, a space 8, its 'W' counts 13.
-      {"p15_centered", a_p15_centered, "GO", 160, 112, {"G 145,112 801", "O 160,112 801"}},
-      {"p15_left_oid W", a_p15_left_oid, "WWA", 0, 0, {"W 0,0 333", "W 13,0 333", "A 26,0 333"}},
-      {"p15_right_oid W", a_p15_right_oid, "W W", 300, 9, {"W 266,9 333", "W 287,9 333"}},
+      // zr15font: 14 wide, a space 8, its 'W' counts 12.
+      {"p15_centered", a_p15_centered, "GO", 160, 112, {"G 146,112 801", "O 160,112 801"}},
+      {"p15_left_oid W", a_p15_left_oid, "WWA", 0, 0, {"W 0,0 333", "W 12,0 333", "A 24,0 333"}},
+      {"p15_right_oid W", a_p15_right_oid, "W W", 300, 9, {"W 268,9 333", "W 288,9 333"}},
       {"p15_centered_oid", a_p15_centered_oid, "Q", 160, 1, {"Q 153,1 333"}},
       // tamsy_small_font: proportional.
       {"pds_left", a_pds_left, "AI1", 64, 256,

@@ -138,6 +138,30 @@ TEST_F(Cache, EachSideKeepsARegionForItsVersusPicture) {
   wr16(cells().f_inversus, 0);
 }
 
+// The select screen and the cast roll show two stances figures a side, each side in its own
+// player's pages: four different frames take four regions, two from each player's list, and
+// a frame decoded for one side is never borrowed by the other (its texels are not there).
+TEST_F(Cache, EachSideKeepsItsOwnRegionsForStancesFigures) {
+  load_bank(kSelectBank, scene_art().rle, {std::vector<uint16_t>(16, 0x7FFF)});
+  set_region_list(0, kSelectBank, {{0, 0, 0, 0, 0, 0, 0}, {0, 0, 64, 0, 0, 0, 0}});
+  u32 o[4];
+  for (int k = 0; k < 4; ++k) {
+    o[k] = new_obj(ref(scene_art().rle, 1, unsigned(kSelectBank)), 40, 30, 50 * k, 0);
+    obj(o[k]).oid = i16(k < 2 ? 1 : 2);
+  }
+  obj(o[2]).oshape = obj(o[0]).oshape;  // player 2's first shows player 1's first frame
+  GsSPRITE s;
+  GsBOXF box;
+  InitUsedPlayerTPages();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(ProcessSprite(o[k], 0, 0, s, box), kPlain) << "figure " << k;
+  CleanupPlayerTPages();
+  for (int k = 0; k < 4; ++k) {
+    const TPageInfo* r = FindTPageInfo(k < 2 ? 0 : 1, o[k]);
+    ASSERT_NE(r, nullptr) << "figure " << k;
+    EXPECT_EQ(r->DispObj, o[k]) << "figure " << k;
+  }
+}
+
 TEST_F(Cache, ObjectNotDrawnForAFrameIsDecodedAgain) {
   u32 o = new_obj(ref(scene_art().huff, 1, 2), 40, 30, 0, 0);
   set({{plane({o}), zero_x()}});

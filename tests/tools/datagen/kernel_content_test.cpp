@@ -162,4 +162,38 @@ TEST(KernelContent, GlyphHeadersNameTheirImages) {
   EXPECT_EQ(content::glyph_frame_ref(1, 'W'), 0xC000114Cu);
 }
 
+// The 15-point font prints for lines 15 apart: "TO KONTINUE" (ten letters and a space) takes
+// 148 pixels and at most 13 rows, so the continue screen's two columns, centred 156 apart, stay
+// apart. The checker names a line too wide for its column or too tall for its pitch.
+TEST(KernelContent, FifteenPointTextsFitTheirColumnsAndPitch) {
+  const TextBox kontinue = text_box(1, "TO KONTINUE");
+  EXPECT_EQ(kontinue.width, 148);
+  EXPECT_LE(kontinue.rows, 13);
+  EXPECT_GE(kontinue.rows, 11);  // still the large font
+  struct Case {
+    const char* text;
+    int column, pitch;
+    size_t problems;
+  };
+  const Case cases[] = {
+      {"PRESS START", 154, 15, 0},
+      {"TO KONTINUE", 154, 15, 0},
+      {"TO KONTINUE", 147, 15, 1},     // a pixel too narrow a column
+      {"TO KONTINUE", 154, 12, 1},     // lines too close: no blank row
+      {"PRESS START AGAIN", 154, 12, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.column) + " / " + std::to_string(c.pitch));
+    const std::vector<std::string> p = check_fixed_texts({{"a test screen", c.text, 1, c.column, c.pitch}});
+    EXPECT_EQ(p.size(), c.problems);
+    for (const std::string& line : p) EXPECT_NE(line.find("a test screen"), std::string::npos);
+  }
+  // Every fixed 15-point text of the game passes, the continue screen's among them.
+  size_t continue_lines = 0;
+  for (const FixedText& t : fixed_15_point_texts()) continue_lines += t.where == "the continue screen";
+  EXPECT_GE(continue_lines, 10u);
+  const std::vector<std::string> all = check_fixed_texts(fixed_15_point_texts());
+  EXPECT_TRUE(all.empty()) << all.front();
+}
+
 }  // namespace

@@ -1,0 +1,72 @@
+#include "game/frontend/screen_helpers.h"
+
+#include "game/frontend/fighter_select.h"
+#include "game/frontend/high_scores.h"
+#include "game/frontend/mode_select.h"
+#include "game/frontend/powerbars.h"
+#include "game/frontend/round_end.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/sound_req.h"
+#include "source/machine/host.h"
+#include "source/machine/regs.h"
+
+namespace vz {
+
+void spawn(u16 id, u32 at) {
+  rA1 = id;
+  rA7 = at;
+  getprc();
+}
+
+void screen_picture(u32 ref, i32 x, i32 y, i32 z) {
+  rA5 = ref;
+  gso_dmawnz();
+  if (!rA8) return;
+  DispObj& o = obj(rA8);
+  set_obj_x(o, x);
+  set_obj_y(o, y);
+  o.ozval = z;
+  o.opal = 0;  // the art's headers carry no palette word: every picture uses the first
+  set_noscroll();
+  insobja8();
+}
+
+void music(u32 code) {
+  rA3 = kKindTrack << 30 | code;
+  send_code_a3();
+}
+
+void screen_sound(u32 row) {
+  rA0 = row;
+  triple_sound();
+}
+
+void screen_loads(bool code_bases, u32 sound_bank, u32 sound_file) {
+  host().ResetHeap();
+  host().ResetDisplaySystem();
+  if (code_bases) host().ResetCodeBase();
+  host().ResetSoundMemory();
+  rA2 = sound_bank;
+  rA3 = sound_file;
+  host().InitSoundBank();
+  rA2 = 0;
+  rA3 = kMiscArtFile;
+  host().LoadVRAMData();
+  // The reset dropped the fonts' art too.
+  host().LoadText();
+}
+
+void frontend_kinds() {
+  static_assert(sizeof(BarData) >= sizeof(MeterData) && sizeof(BarData) >= sizeof(CycleData),
+                "the overlay's processes share one id: the largest layout sets the stack floor");
+  declare_kind<BarData>(kOverlayProcId);
+  mode_select_kinds();
+  select_kinds();
+  round_end_kinds();
+  high_scores_kinds();
+}
+
+}  // namespace vz
