@@ -3,6 +3,9 @@
 // and the victory pose (or the winner parked, looping, or the finish refused).
 #include "game/finishing/grimtides_17_36.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
@@ -1152,8 +1155,9 @@ constexpr i32 kSliceRise = -(11 << 16), kStackDrop = 240, kStackFallVel = 2 << 1
 constexpr u32 kSliceGap = 9, kSliceRest = 30;
 }  // namespace grim1736
 
-// Cut into pieces that fly up and come down stacked upside down where he stood. The noted gaps
-// between the pieces sit on the process stack, one word each.
+// Cut into pieces that fly up and come down stacked upside down where he stood. The gaps
+// between the pieces are noted as they are cut, before the flight, and sit on the process stack
+// one word a piece (the first piece's on top).
 VZ_ROUTINE(dido_sliced) {
   VZ_BEGIN(dido_sliced);
   reaction_shake(0x60008);
@@ -1161,6 +1165,14 @@ VZ_ROUTINE(dido_sliced) {
   spray_blood(1);
   call(a_cutup_body_init);
   rA10 = finish_cells(rA13).ppieces;
+  {
+    std::vector<i32> gaps;
+    for (u32 piece = rA10; piece; piece = static_cast<u32>(obj(piece).ograv)) {
+      const u32 next = static_cast<u32>(obj(piece).ograv);
+      gaps.push_back(next ? std::abs(obj_y(obj(next)) - obj_y(obj(piece))) : 0);
+    }
+    for (auto g = gaps.rbegin(); g != gaps.rend(); ++g) push(static_cast<u32>(*g));
+  }
   for (rA11 = rA10; rA11; rA11 = static_cast<u32>(obj(rA11).ograv)) {
     obj(rA11).oyvel = kSliceRise;
     VZ_SLEEP(kSliceGap);
@@ -1168,14 +1180,9 @@ VZ_ROUTINE(dido_sliced) {
   VZ_SLEEP(kSliceRest - kSliceGap);
   // Each piece in turn: upside down, from above its level, onto the one below.
   rA9 = static_cast<u32>(ground_y.get() + 8);
-  for (rA11 = rA10; rA11;) {
+  for (rA11 = rA10; rA11; rA11 = static_cast<u32>(obj(rA11).ograv)) {
     {
-      const u32 piece = rA11, next = static_cast<u32>(obj(piece).ograv);
-      i32 gap = 0;
-      if (next) gap = obj_y(obj(next)) - obj_y(obj(piece));
-      push(next);
-      push(static_cast<u32>(gap));
-      DispObj& o = obj(piece);
+      DispObj& o = obj(rA11);
       o.oflags = static_cast<i16>(o.oflags ^ 0x20);
       o.oyvel = kStackFallVel;
       set_obj_y(o, static_cast<i32>(rA9) - kStackDrop);
@@ -1186,8 +1193,7 @@ VZ_ROUTINE(dido_sliced) {
     }
     obj(rA11).oyvel = 0;
     set_obj_y(obj(rA11), static_cast<i32>(rA9));
-    rA9 -= static_cast<u32>(std::abs(static_cast<i32>(pop())));
-    rA11 = pop();
+    rA9 -= pop();
   }
   VZ_JUMP(a_wait_forever);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
 #include "game/finishing/grimtides_17_36.h"
@@ -380,6 +381,29 @@ TEST_F(Grimtides1736, LightsOutIsUndoneByTheNextRoundsClear) {
   EXPECT_EQ(after[0].objects, 0u);
   EXPECT_EQ(after[0].backdrop, 0u);
   EXPECT_EQ(+after[0].red, 0x80);
+}
+
+// Dido's first: the gaps between the pieces are noted as they are cut, before they fly. Each
+// piece comes down upside down that far above the one under it, the first at the ground + 8.
+TEST_F(Grimtides1736, DidosPiecesLandStackedByTheGapsNotedBeforeTheirFlight) {
+  fresh(26, 5);
+  start(1, 26);
+  u32 first = 0;
+  std::vector<i32> cut;  // each piece's height as it is cut, before any moved
+  for (u32 k = 0; k < 400; ++k) {
+    frame();
+    if (first || !(first = finish_cells(p(1)).ppieces)) continue;
+    for (u32 o = first; o; o = static_cast<u32>(obj(o).ograv)) cut.push_back(obj_y(obj(o)) - (obj(o).oyvel >> 16));
+  }
+  ASSERT_EQ(cut.size(), 4u);
+  i32 level = kGround + 8;
+  u32 k = 0;
+  for (u32 o = first; o; o = static_cast<u32>(obj(o).ograv), ++k) {
+    EXPECT_EQ(obj_y(obj(o)), level) << "piece " << k;
+    EXPECT_TRUE(obj(o).oflags & 0x20) << "piece " << k << " upside down";
+    if (k + 1 < cut.size()) level -= std::abs(cut[k + 1] - cut[k]);
+  }
+  EXPECT_GT(level, kGround - 160) << "the stack stays on the screen";
 }
 
 // Dido's second: twelve bolts, normal or mirrored, each after the wait the row gives.
