@@ -1270,15 +1270,17 @@ VZ_ROUTINE(dido_burst) {
 
 // ---- 28 Zorrin ----
 
-VZ_DECLARE(zorrin_shock_rounds);
+VZ_DECLARE(zr_shocker_shaker);
 VZ_DECLARE(zorrin_shocked_gone);
 VZ_DECLARE(zorrin_knocked_down);
 VZ_DECLARE(zorrin_blasted);
 
-// rA11 counts: each count 12 ticks of shock, the victim jolted and flashing frozen.
-VZ_ROUTINE(zorrin_shock_rounds) {
-  VZ_BEGIN(zorrin_shock_rounds);
+// rA11 counts: each count 12 ticks of shock, the victim jolted and flashing frozen, with the
+// push-apart off for 10 of them so the jolts move him against the holder.
+VZ_ROUTINE(zr_shocker_shaker) {
+  VZ_BEGIN(zr_shocker_shaker);
   while (rA11) {
+    f_norepell.set(10);
     call(a_lights_on_hit);
     if (const u32 him = his_object()) obj(him).oflags2 &= ~kInviso;
     for (rA10 = 0; rA10 < 2; ++rA10) {
@@ -1332,11 +1334,11 @@ VZ_ROUTINE(zorrin_grimtide_1) {
   ochar_sound_of(1);
   lead2(3);
   rA11 = 3;
-  VZ_JSRP(a_zorrin_shock_rounds);
+  VZ_JSRP(a_zr_shocker_shaker);
   for (finish_cells(rA13).prounds = kShockRounds; finish_cells(rA13).prounds; --finish_cells(rA13).prounds) {
     rA11 = 1;
     lead2(3);
-    VZ_JSRP(a_zorrin_shock_rounds);
+    VZ_JSRP(a_zr_shocker_shaker);
     if (--finish_cells(rA13).pcountdown == 0) {
       ochar_sound_of(1);
       finish_cells(rA13).pcountdown = 2;

@@ -223,6 +223,20 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
   }
 }
 
+// Zorrin's hold: each of its ten rounds of shock turns the push-apart off for 10 ticks.
+TEST_F(Grimtides1736, ZorrinsHoldTurnsThePushApartOffEachRound) {
+  fresh(28, 5);
+  start(1, 28);
+  std::vector<u32> rounds;  // the ticks the push-apart was turned off (for 10 ticks)
+  for (u32 k = 1; k <= 400; ++k) {
+    f_norepell.set(0);
+    frame();
+    if (f_norepell.get() == 10) rounds.push_back(k);
+  }
+  ASSERT_EQ(rounds.size(), 10u);
+  for (size_t i = 1; i < rounds.size(); ++i) EXPECT_EQ(rounds[i] - rounds[i - 1], 12u) << "round " << i;
+}
+
 // The old Dorin Vey's first: his shot's hit tests for the bite, and only a player can steer it to
 // the throat (104 to 118 px over the ground); the computer's flies level, the finish refused.
 TEST_F(Grimtides1736, DorinVeysOldShotKillsOnlyWhenSteeredToTheThroat) {
