@@ -823,7 +823,7 @@ VZ_ROUTINE(derod_human_grimtide_1) {
 VZ_ROUTINE(derod_inflate) {
   VZ_BEGIN(derod_inflate);
   VZ_SLEEP(10);
-  ochar_sound_of(15);
+  his_ochar_sound_of(15);  // Derod's voice
   finish_cells(rA13).pbase_x = static_cast<i16>(obj_x(obj(rA8)));
   lead1(kInflateAni);
   frame_size_of(rA9);

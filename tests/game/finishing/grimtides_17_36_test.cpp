@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
 #include "source/machine/host.h"
 #include "game/frontend/bonus.h"
 #include "game/kernel/game_flow.h"
@@ -221,6 +223,25 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
     }
     EXPECT_TRUE(od(0).oflags2 & kShadow) << "the holder poses either way";
   }
+}
+
+// Derod (human)'s first: the victim blown up cries with the winner's voice 15, not his own.
+TEST_F(Grimtides1736, DerodsInflatedVictimCriesWithDerodsVoice) {
+  fresh(22, 5);
+  f_nosound.set(0);
+  const auto voice = [](u32 ch) {
+    char call[32];
+    std::snprintf(call, sizeof call, "VZPlaySound %08X", rd32(ochar_sound_table.get(ch) + 15 * 4));
+    return std::string(call);
+  };
+  ASSERT_NE(voice(22), voice(5));
+  fake_host.calls.clear();
+  run_script(1, 22, 400);
+  const auto played = [&](const std::string& call) {
+    return std::find(fake_host.calls.begin(), fake_host.calls.end(), call) != fake_host.calls.end();
+  };
+  EXPECT_TRUE(played(voice(22)));
+  EXPECT_FALSE(played(voice(5)));
 }
 
 // Zorrin's hold: each of its ten rounds of shock turns the push-apart off for 10 ticks.
