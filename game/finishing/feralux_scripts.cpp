@@ -22,6 +22,7 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
@@ -793,6 +794,8 @@ VZ_ROUTINE(skunk_drop) {
   rA9 = feralux_anim_part(FerAnim::zophira, 2);
   fer_separate_animal(rd32(rA9), false);
   if (rA8 == fer_body()) VZ_SUCIDE;
+  rA0 = static_cast<u32>(content::feralux::kSprayPalette);
+  swpal();
   fer_move_by(24, 0);
   obj(rA8).ozval = 81;
   fer_xvel_forward(static_cast<i32>(fer_px(static_cast<i32>(randu_of(4)))));
