@@ -120,6 +120,8 @@ void fer_write_script(u32 at, const fer_items::Script& s, int ch) {
 
 using namespace feralux_scripts;
 
+// The animals' animations in a block of their own rather than the fighters' second tables; each
+// stands for the entry N/2 its content names (same parts, same frame counts).
 const GameArray<u32, fer_items::kAnims * kFerWords> feralux_anims{"feralux_anims", [](u32 a) {
   for (int k = 0; k < fer_items::kAnims; ++k)
     fer_write_script(a + 4 * kFerWords * static_cast<u32>(k), fer_items::script(FerAnim(k)), fer_items::owner_of(FerAnim(k)));
