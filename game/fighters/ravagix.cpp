@@ -105,6 +105,11 @@ take:
   if (!replaying()) {
     auto_flag.set(1);
     call(a_ravagix_start_pause);
+    if (rC) {
+      // Refused (violence off): parked for good, as every finishing move's start is.
+      reset_proc_stack();
+      VZ_JUMP(a_wait_forever);
+    }
     rA11 = ravagix_chains.get(static_cast<u16>(obj(rA8).ochar) % kCharacters);
     rA10 = 0;
     goto step;

@@ -55,7 +55,7 @@ VZ_DECLARE(stat_do_fan_lift);
 VZ_DECLARE(stat_flash);
 VZ_DECLARE(stat_vanish);
 VZ_DECLARE(stat_spin);
-VZ_DECLARE(zr_shocker_shaker);
+VZ_DECLARE(stat_shock_grab);
 VZ_DECLARE(stat_drill);
 VZ_DECLARE(stat_boss_kick);
 VZ_DECLARE(stat_boss_kick2);
@@ -386,7 +386,7 @@ void fill_stationary(u32 a) {
       {5, a_stat_squeeze},      {7, a_stat_quake},         {8, a_stat_inviso_toggle}, {9, a_stat_leg_grab},
       {10, a_stat_guard_strike}, {11, a_stat_swat_gun},    {12, a_do_wep_grab},       {13, a_stat_strike_2},
       {14, a_stat_pound},       {15, a_do_vezi_lightning}, {24, a_do_tottlex},        {25, a_stat_do_fan_lift},
-      {26, a_stat_flash},       {27, a_stat_vanish},       {28, a_stat_spin},         {29, a_zr_shocker_shaker},
+      {26, a_stat_flash},       {27, a_stat_vanish},       {28, a_stat_spin},         {29, a_stat_shock_grab},
       {30, a_stat_drill},       {31, a_stat_boss_kick},    {32, a_stat_boss_kick2},   {33, a_stat_boss_uppercut},
       {34, a_do_wep_roar},      {35, a_do_zv_grab},        {37, a_stat_flurry_fx},    {38, a_stat_pound_two},
       {40, a_stat_twirl},

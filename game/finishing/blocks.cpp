@@ -211,7 +211,7 @@ VZ_ROUTINE(tongue_out_common) {
       rA8 = tongue;
       move_by(sext16(rA11), sext16(rA11 >> 16));
       obj(tongue).ozval = z ? static_cast<i32>(z) : obj(attacker).ozval;
-      obj(tongue).ograv = static_cast<i32>(script + 4);
+      obj(tongue).ograv = static_cast<i32>(script);
       insobja8();
       rA8 = attacker;
     }

@@ -22,6 +22,7 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
@@ -119,6 +120,8 @@ void fer_write_script(u32 at, const fer_items::Script& s, int ch) {
 
 using namespace feralux_scripts;
 
+// The animals' animations in a block of their own rather than the fighters' second tables; each
+// stands for the entry N/2 its content names (same parts, same frame counts).
 const GameArray<u32, fer_items::kAnims * kFerWords> feralux_anims{"feralux_anims", [](u32 a) {
   for (int k = 0; k < fer_items::kAnims; ++k)
     fer_write_script(a + 4 * kFerWords * static_cast<u32>(k), fer_items::script(FerAnim(k)), fer_items::owner_of(FerAnim(k)));
@@ -793,6 +796,8 @@ VZ_ROUTINE(skunk_drop) {
   rA9 = feralux_anim_part(FerAnim::zophira, 2);
   fer_separate_animal(rd32(rA9), false);
   if (rA8 == fer_body()) VZ_SUCIDE;
+  rA0 = static_cast<u32>(content::feralux::kSprayPalette);
+  swpal();
   fer_move_by(24, 0);
   obj(rA8).ozval = 81;
   fer_xvel_forward(static_cast<i32>(fer_px(static_cast<i32>(randu_of(4)))));

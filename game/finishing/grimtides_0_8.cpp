@@ -1401,7 +1401,7 @@ void move_obj(u32 o, i32 dy) {
   if (o) set_obj_y(obj(o), obj_y(obj(o)) + dy);
 }
 // The middle piece stretched over the gap between the lower piece's top and the upper piece's
-// bottom: 0.85 of it, at least 4, rounded up to even.
+// bottom: 0.85 of it, at least 4, rounded up to even, and centred in the gap.
 void respan_middle(u32 middle, u32 lower, u32 upper) {
   if (!middle || !lower || !upper) return;
   const u32 s8 = rA8, s0 = rA0, s1 = rA1;
@@ -1415,6 +1415,11 @@ void respan_middle(u32 middle, u32 lower, u32 upper) {
   if (h < 4) h = 4;
   h = (h + 1) & ~1;
   obj(middle).osizey = static_cast<i16>(h);
+  rA8 = middle;
+  highest_mpart();
+  lowest_mpart();
+  const i32 centre = (static_cast<i32>(rA0) + static_cast<i32>(rA1)) / 2;
+  set_obj_y(obj(middle), obj_y(obj(middle)) + (top + bottom) / 2 - centre);
   rA8 = s8, rA0 = s0, rA1 = s1;
 }
 constexpr i32 kLiftSteps[4] = {9, 9, 9, 15};

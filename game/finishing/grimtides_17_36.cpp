@@ -3,6 +3,9 @@
 // and the victory pose (or the winner parked, looping, or the finish refused).
 #include "game/finishing/grimtides_17_36.h"
 
+#include <cstdlib>
+#include <vector>
+
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
@@ -820,7 +823,7 @@ VZ_ROUTINE(derod_human_grimtide_1) {
 VZ_ROUTINE(derod_inflate) {
   VZ_BEGIN(derod_inflate);
   VZ_SLEEP(10);
-  ochar_sound_of(15);
+  his_ochar_sound_of(15);  // Derod's voice
   finish_cells(rA13).pbase_x = static_cast<i16>(obj_x(obj(rA8)));
   lead1(kInflateAni);
   frame_size_of(rA9);
@@ -1152,8 +1155,9 @@ constexpr i32 kSliceRise = -(11 << 16), kStackDrop = 240, kStackFallVel = 2 << 1
 constexpr u32 kSliceGap = 9, kSliceRest = 30;
 }  // namespace grim1736
 
-// Cut into pieces that fly up and come down stacked upside down where he stood. The noted gaps
-// between the pieces sit on the process stack, one word each.
+// Cut into pieces that fly up and come down stacked upside down where he stood. The gaps
+// between the pieces are noted as they are cut, before the flight, and sit on the process stack
+// one word a piece (the first piece's on top).
 VZ_ROUTINE(dido_sliced) {
   VZ_BEGIN(dido_sliced);
   reaction_shake(0x60008);
@@ -1161,6 +1165,14 @@ VZ_ROUTINE(dido_sliced) {
   spray_blood(1);
   call(a_cutup_body_init);
   rA10 = finish_cells(rA13).ppieces;
+  {
+    std::vector<i32> gaps;
+    for (u32 piece = rA10; piece; piece = static_cast<u32>(obj(piece).ograv)) {
+      const u32 next = static_cast<u32>(obj(piece).ograv);
+      gaps.push_back(next ? std::abs(obj_y(obj(next)) - obj_y(obj(piece))) : 0);
+    }
+    for (auto g = gaps.rbegin(); g != gaps.rend(); ++g) push(static_cast<u32>(*g));
+  }
   for (rA11 = rA10; rA11; rA11 = static_cast<u32>(obj(rA11).ograv)) {
     obj(rA11).oyvel = kSliceRise;
     VZ_SLEEP(kSliceGap);
@@ -1168,14 +1180,9 @@ VZ_ROUTINE(dido_sliced) {
   VZ_SLEEP(kSliceRest - kSliceGap);
   // Each piece in turn: upside down, from above its level, onto the one below.
   rA9 = static_cast<u32>(ground_y.get() + 8);
-  for (rA11 = rA10; rA11;) {
+  for (rA11 = rA10; rA11; rA11 = static_cast<u32>(obj(rA11).ograv)) {
     {
-      const u32 piece = rA11, next = static_cast<u32>(obj(piece).ograv);
-      i32 gap = 0;
-      if (next) gap = obj_y(obj(next)) - obj_y(obj(piece));
-      push(next);
-      push(static_cast<u32>(gap));
-      DispObj& o = obj(piece);
+      DispObj& o = obj(rA11);
       o.oflags = static_cast<i16>(o.oflags ^ 0x20);
       o.oyvel = kStackFallVel;
       set_obj_y(o, static_cast<i32>(rA9) - kStackDrop);
@@ -1186,8 +1193,7 @@ VZ_ROUTINE(dido_sliced) {
     }
     obj(rA11).oyvel = 0;
     set_obj_y(obj(rA11), static_cast<i32>(rA9));
-    rA9 -= static_cast<u32>(std::abs(static_cast<i32>(pop())));
-    rA11 = pop();
+    rA9 -= pop();
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -1264,15 +1270,17 @@ VZ_ROUTINE(dido_burst) {
 
 // ---- 28 Zorrin ----
 
-VZ_DECLARE(zorrin_shock_rounds);
+VZ_DECLARE(zr_shocker_shaker);
 VZ_DECLARE(zorrin_shocked_gone);
 VZ_DECLARE(zorrin_knocked_down);
 VZ_DECLARE(zorrin_blasted);
 
-// rA11 counts: each count 12 ticks of shock, the victim jolted and flashing frozen.
-VZ_ROUTINE(zorrin_shock_rounds) {
-  VZ_BEGIN(zorrin_shock_rounds);
+// rA11 counts: each count 12 ticks of shock, the victim jolted and flashing frozen, with the
+// push-apart off for 10 of them so the jolts move him against the holder.
+VZ_ROUTINE(zr_shocker_shaker) {
+  VZ_BEGIN(zr_shocker_shaker);
   while (rA11) {
+    f_norepell.set(10);
     call(a_lights_on_hit);
     if (const u32 him = his_object()) obj(him).oflags2 &= ~kInviso;
     for (rA10 = 0; rA10 < 2; ++rA10) {
@@ -1326,11 +1334,11 @@ VZ_ROUTINE(zorrin_grimtide_1) {
   ochar_sound_of(1);
   lead2(3);
   rA11 = 3;
-  VZ_JSRP(a_zorrin_shock_rounds);
+  VZ_JSRP(a_zr_shocker_shaker);
   for (finish_cells(rA13).prounds = kShockRounds; finish_cells(rA13).prounds; --finish_cells(rA13).prounds) {
     rA11 = 1;
     lead2(3);
-    VZ_JSRP(a_zorrin_shock_rounds);
+    VZ_JSRP(a_zr_shocker_shaker);
     if (--finish_cells(rA13).pcountdown == 0) {
       ochar_sound_of(1);
       finish_cells(rA13).pcountdown = 2;

@@ -146,6 +146,10 @@ VZ_WINDOW(q_feralux_112_144, 112, 144, true)
 VZ_WINDOW(q_feralux_144_176, 144, 176, true)
 VZ_WINDOW(q_feralux_160_336, 160, 336, true)
 #undef VZ_WINDOW
+// The animal finish's rows beyond a plain window: mercy at any distance, and the High Punch
+// charge with mercy at 112-160.
+VZ_CONDITION(q_mercy_finish, f_mercy.get() != 0 && finish_state())
+VZ_CONDITION(q_hp_64_feralux_112_160, since(l_hp) >= 64 && f_mercy.get() != 0 && in_range(112, 160) && finish_state())
 // Windows with a test first.
 VZ_CONDITION(q_finish_160_192_lk, since(l_lk) >= 64 && in_range(160, 192) && finish_state())
 VZ_CONDITION(q_finish_160_224_room, he_has_room(112) && in_range(160, 224) && finish_state())

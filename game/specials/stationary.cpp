@@ -903,8 +903,8 @@ VZ_ROUTINE(shocker_lineup) {
   VZ_RETS;
 }
 
-VZ_ROUTINE(zr_shocker_shaker) {
-  VZ_BEGIN(zr_shocker_shaker);
+VZ_ROUTINE(stat_shock_grab) {
+  VZ_BEGIN(stat_shock_grab);
   call(a_init_special);
   {
     const u32 s3 = rA3, s4 = rA4, s5 = rA5;

@@ -59,7 +59,7 @@ VZ_DECLARE(vezi_bolt);
 VZ_DECLARE(stat_do_fan_lift);
 VZ_DECLARE(fan_gust);
 VZ_DECLARE(flash_proc);
-VZ_DECLARE(zr_shocker_shaker);
+VZ_DECLARE(stat_shock_grab);
 VZ_DECLARE(shocker_lineup);
 VZ_DECLARE(do_zv_grab);
 VZ_DECLARE(r_leg_slammed);

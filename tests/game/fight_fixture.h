@@ -195,6 +195,8 @@ class FightFixture : public FlowFixture {
 
  private:
   void unlabel_animations() { labelling_ = false; }
+
+ protected:
   // The fighters' generated art, so their frames have the sizes their bodies are measured by
   // (the push-apart's contact, heights); the headless host loads no art of its own.
   void load_fighters_art() {
@@ -205,6 +207,8 @@ class FightFixture : public FlowFixture {
       if (bank > 0 && !apIDBase.get(static_cast<u32>(bank))) load_generated_bank(bank);
     }
   }
+
+ private:
   // The label of the frame a process shows: its script pointer lies past that frame's word and
   // at most on the script's end word (past the end word the animation is over).
   const std::string* label_at(u32 a9) const {

@@ -158,12 +158,12 @@ struct Baby {
 constexpr Baby baby_of(int ch) {
   switch (ch) {
     case 24: case 25: case 30: case 32: return {-1, -1};
-    case 7: return {7, 5};
-    case 8: return {7, 1};
-    case 14: return {7, 2};
+    case 7: return {7, 5};  // 45 lies past the 30 palettes of a generated bank: Ferrox's own 5
+    case 8: return {7, 0};
+    case 14: return {7, 4};
     case 15: return {15, -1};
-    case 16: return {15, 13};
-    case 17: return {15, 17};
+    case 16: return {15, 8};
+    case 17: return {15, 10};
     case 18: case 27: return {18, 10};
     case 19: return {18, 15};
     case 20: return {18, 2};

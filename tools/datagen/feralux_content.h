@@ -322,8 +322,9 @@ constexpr Fault check_all() {
 }
 static_assert(check_all().ok(), "every animal script has its part structure");
 
-// The spray drops' palette, and the pose Derod's pieces and the skunk's drops show.
-inline constexpr int kSprayPalette = 47;
+// The spray drops' palette (the frozen look's 0x1B: a generated bank holds 30 palettes, not 48),
+// and the pose Derod's pieces and the skunk's drops show.
+inline constexpr int kSprayPalette = 0x1B;
 inline constexpr P kDerodPiece = P::jab_half;
 
 }  // namespace vz::content::feralux

@@ -568,6 +568,19 @@ TEST_F(Ravagix, AWholeChainIsReplayedAndEndsInTheBurst) {
   EXPECT_EQ(f_death.get(), -1);
 }
 
+// With violence off the finish is refused where it would start: after the ten entered steps the
+// winner stands parked, nothing is replayed and the loser stays.
+TEST_F(Ravagix, WithViolenceOffTheWinnerParksWhereTheReplayWouldStart) {
+  f_no_violence.set(1);
+  answers({}, Strike::kHit);
+  const auto t = go(a_do_elbow, 700, presser(1));
+  EXPECT_EQ(checks_at(t).size(), 11u) << "the elbow and the ten entered steps";
+  EXPECT_EQ(code_name(proc(p(0)).pwake).rfind("wait_forever", 0), 0u) << code_name(proc(p(0)).pwake);
+  EXPECT_EQ(od(1).oflags2 & kInviso, 0);
+  EXPECT_TRUE(fx_log().empty());
+  EXPECT_NE(f_death.get(), -1);
+}
+
 TEST_F(Ravagix, TheReplayHalvesEachStepsTicksAFrame) {
   answers({}, Strike::kHit);
   // Passes between the checks of step k entered and step k replayed.

@@ -44,6 +44,13 @@ VZ_ROUTINE(blocks_test_eat) {
   VZ_JUMP(a_wait_forever);
 }
 
+VZ_ROUTINE(blocks_test_tongue_out) {
+  VZ_BEGIN(blocks_test_tongue_out);
+  VZ_JSRP(a_tongue_out_ani);
+  g_blocks_done = static_cast<u16>(tick.get());
+  VZ_JUMP(a_wait_forever);
+}
+
 VZ_ROUTINE(blocks_test_fall) {
   VZ_BEGIN(blocks_test_fall);
   rA8 = g_blocks_obj;
@@ -72,6 +79,7 @@ class FinishBlocks : public test::DuelTest {
     first.use_for_all();
     second.fill(w.start());
     second.use_for_all(true);
+    script_ = w.start();
     g_blocks_arg = g_blocks_arg2 = g_blocks_obj = g_blocks_done = g_blocks_out = 0;
     tick.set(0);
   }
@@ -92,7 +100,18 @@ class FinishBlocks : public test::DuelTest {
     return 0;
   }
   std::unique_ptr<test::ArtBank> bank_;
+  u32 script_ = 0;  // every animation's script
 };
+
+// The tongue keeps its script from the start, so its first extension plays every frame, as each
+// later one does.
+TEST_F(FinishBlocks, TheTongueKeepsItsScriptFromTheFirstFrame) {
+  run_at(0, a_blocks_test_tongue_out);
+  ASSERT_NE(ticks_until_done(60), 0u);
+  const u32 tongue = tongue_slot(p(0));
+  ASSERT_NE(tongue, 0u);
+  EXPECT_EQ(static_cast<u32>(obj(tongue).ograv), script_);
+}
 
 TEST_F(FinishBlocks, CrushingStepSinksTheVictimAndCutsHisPicture) {
   struct Case {

@@ -168,6 +168,24 @@ TEST_F(FeraluxScripts, MorphTimingsFollowTheFrameCounts) {
   }
 }
 
+// Zophira's skunk: its spray drops show in the spray's own palette, not the skunk's.
+TEST_F(FeraluxScripts, TheSkunksSprayDropsShowInTheSprayPalette) {
+  fresh(17, 5, 60);
+  u32 at = feralux_anim_part(fc::Anim::zophira, 2);
+  while (rd32(at) <= kAniLastCommand) at += 4 + ani_operand_bytes(rd32(at));
+  const u32 drop = rd32(at);
+  run_at(0, a_do_feralux);
+  std::set<i16> palettes;
+  u32 drops = 0;
+  for (u32 k = 1; k <= 400; ++k) {
+    frame();
+    for (u32 x = objlst.get(); x; x = obj(x).olink)
+      if (obj(x).oshape == drop && x != o(0)) ++drops, palettes.insert(obj(x).opal);
+  }
+  EXPECT_GT(drops, 0u);
+  EXPECT_EQ(palettes, std::set<i16>{0x1B}) << "the skunk's is " << od(0).opal;
+}
+
 // Against Irrath the animal strikes from 32 px further forward.
 TEST_F(FeraluxScripts, TavroReachesFurtherAgainstIrrath) {
   i32 x[2] = {};

@@ -113,6 +113,47 @@ TEST_F(Grimtides08, ScriptsAreDeterministic) {
 
 // Halvor's second: the victim lifted to 288 above the ground and aligned, then frozen at 144 in
 // the other player's colours, six shakes alternating the same two frames, the completion.
+// Ferrox's first: while the chest opens the middle piece stays inside the gap it spans, between
+// the upper piece's bottom and the lower piece's top.
+TEST_F(Grimtides08, FerroxsMiddlePieceStaysInsideTheGapItSpans) {
+  fresh(7, 5);
+  run_at(0, grimtide_1_table.get(7));
+  const auto top_of = [](u32 o) {
+    rA8 = o;
+    highest_mpart();
+    return static_cast<i32>(rA0);
+  };
+  const auto bottom_of = [](u32 o) {
+    rA8 = o;
+    lowest_mpart();
+    return static_cast<i32>(rA1);
+  };
+  u32 upper = 0, lower = 0, middle = 0, checked = 0;
+  for (u32 k = 1; k <= 200; ++k) {
+    frame();
+    if (!middle) {
+      // The pieces on the winner's stack once the victim is parked: upper, lower, middle.
+      if (!parked(p(1))) continue;
+      const u32 sp = proc(p(0)).pa12;
+      const auto listed = [](u32 o) {
+        for (u32 x = objlst.get(); x; x = obj(x).olink)
+          if (x == o) return true;
+        return false;
+      };
+      if (!listed(rd32(sp)) || !listed(rd32(sp + 4)) || !listed(rd32(sp + 8))) continue;
+      upper = rd32(sp), lower = rd32(sp + 4), middle = rd32(sp + 8);
+    }
+    if (obj(middle).oflags2 & kInviso) break;
+    const i32 gap_top = bottom_of(upper), gap_bottom = top_of(lower);
+    if (gap_bottom - gap_top < 4) continue;
+    SCOPED_TRACE("tick " + std::to_string(k) + ": gap " + std::to_string(gap_top) + ".." + std::to_string(gap_bottom));
+    EXPECT_GE(top_of(middle), gap_top);
+    EXPECT_LE(bottom_of(middle), gap_bottom);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0u);
+}
+
 TEST_F(Grimtides08, HalvorsFreezeTickByTick) {
   fresh(4, 5);
   run_at(0, grimtide_2_table.get(4));

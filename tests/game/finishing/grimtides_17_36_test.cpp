@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
 #include "game/finishing/grimtides_17_36.h"
@@ -28,6 +30,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
 #include "source/machine/host.h"
 #include "game/frontend/bonus.h"
 #include "game/kernel/game_flow.h"
@@ -222,6 +225,39 @@ TEST_F(Grimtides1736, ZorrinsHoldNeedsTheHoldersButtons) {
   }
 }
 
+// Derod (human)'s first: the victim blown up cries with the winner's voice 15, not his own.
+TEST_F(Grimtides1736, DerodsInflatedVictimCriesWithDerodsVoice) {
+  fresh(22, 5);
+  f_nosound.set(0);
+  const auto voice = [](u32 ch) {
+    char call[32];
+    std::snprintf(call, sizeof call, "VZPlaySound %08X", rd32(ochar_sound_table.get(ch) + 15 * 4));
+    return std::string(call);
+  };
+  ASSERT_NE(voice(22), voice(5));
+  fake_host.calls.clear();
+  run_script(1, 22, 400);
+  const auto played = [&](const std::string& call) {
+    return std::find(fake_host.calls.begin(), fake_host.calls.end(), call) != fake_host.calls.end();
+  };
+  EXPECT_TRUE(played(voice(22)));
+  EXPECT_FALSE(played(voice(5)));
+}
+
+// Zorrin's hold: each of its ten rounds of shock turns the push-apart off for 10 ticks.
+TEST_F(Grimtides1736, ZorrinsHoldTurnsThePushApartOffEachRound) {
+  fresh(28, 5);
+  start(1, 28);
+  std::vector<u32> rounds;  // the ticks the push-apart was turned off (for 10 ticks)
+  for (u32 k = 1; k <= 400; ++k) {
+    f_norepell.set(0);
+    frame();
+    if (f_norepell.get() == 10) rounds.push_back(k);
+  }
+  ASSERT_EQ(rounds.size(), 10u);
+  for (size_t i = 1; i < rounds.size(); ++i) EXPECT_EQ(rounds[i] - rounds[i - 1], 12u) << "round " << i;
+}
+
 // The old Dorin Vey's first: his shot's hit tests for the bite, and only a player can steer it to
 // the throat (104 to 118 px over the ground); the computer's flies level, the finish refused.
 TEST_F(Grimtides1736, DorinVeysOldShotKillsOnlyWhenSteeredToTheThroat) {
@@ -380,6 +416,29 @@ TEST_F(Grimtides1736, LightsOutIsUndoneByTheNextRoundsClear) {
   EXPECT_EQ(after[0].objects, 0u);
   EXPECT_EQ(after[0].backdrop, 0u);
   EXPECT_EQ(+after[0].red, 0x80);
+}
+
+// Dido's first: the gaps between the pieces are noted as they are cut, before they fly. Each
+// piece comes down upside down that far above the one under it, the first at the ground + 8.
+TEST_F(Grimtides1736, DidosPiecesLandStackedByTheGapsNotedBeforeTheirFlight) {
+  fresh(26, 5);
+  start(1, 26);
+  u32 first = 0;
+  std::vector<i32> cut;  // each piece's height as it is cut, before any moved
+  for (u32 k = 0; k < 400; ++k) {
+    frame();
+    if (first || !(first = finish_cells(p(1)).ppieces)) continue;
+    for (u32 o = first; o; o = static_cast<u32>(obj(o).ograv)) cut.push_back(obj_y(obj(o)) - (obj(o).oyvel >> 16));
+  }
+  ASSERT_EQ(cut.size(), 4u);
+  i32 level = kGround + 8;
+  u32 k = 0;
+  for (u32 o = first; o; o = static_cast<u32>(obj(o).ograv), ++k) {
+    EXPECT_EQ(obj_y(obj(o)), level) << "piece " << k;
+    EXPECT_TRUE(obj(o).oflags & 0x20) << "piece " << k << " upside down";
+    if (k + 1 < cut.size()) level -= std::abs(cut[k + 1] - cut[k]);
+  }
+  EXPECT_GT(level, kGround - 160) << "the stack stays on the screen";
 }
 
 // Dido's second: twelve bolts, normal or mirrored, each after the wait the row gives.

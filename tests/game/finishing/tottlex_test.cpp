@@ -11,6 +11,7 @@
 #include "game/data/vars.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/tottlex.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/round_services.h"
@@ -114,14 +115,16 @@ TEST_F(Tottlex, TheBabyAppearsAndTheWinnerPosesOnTime) {
 }
 
 // One picture per family, each member in his own colours; 15 keeps the picture's; a boss gets a
-// blank baby.
+// blank baby. Ferrox's baby shows his own palette 5 (the 45 meant lies past a generated bank's 30).
 TEST_F(Tottlex, FamiliesShareOnePictureInTheirOwnColours) {
   struct Case {
     i16 victim;
     i16 shares_with;  // -1: a picture of his own
     i32 palette;      // -1: the picture's own
   };
-  const Case cases[] = {{0, -1, -1}, {8, 7, 1}, {14, 7, 2}, {15, -1, -1}, {16, 15, 13}, {23, 18, 3}, {26, 18, 7}};
+  const Case cases[] = {{0, -1, -1}, {7, -1, 5},  {8, 7, 0},   {14, 7, 4},   {15, -1, -1}, {16, 15, 8},
+                        {17, 15, 10}, {18, -1, 10}, {19, 18, 15}, {20, 18, 2}, {21, 18, 5},  {22, 18, 14},
+                        {23, 18, 3},  {26, 18, 7},  {27, 18, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.victim);
     const u32 v = static_cast<u32>(c.victim);
@@ -137,6 +140,10 @@ TEST_F(Tottlex, FamiliesShareOnePictureInTheirOwnColours) {
     ASSERT_NE(baby(), 0u);
     if (c.palette >= 0) {
       EXPECT_EQ(obj(baby()).opal, c.palette);
+    }
+    // The two families laid out by their babies' numbers fight in those colours too.
+    if (c.victim == 7 || c.victim == 8 || c.victim == 14 || c.victim == 16 || c.victim == 17) {
+      EXPECT_EQ(static_cast<i32>(character_palettes_1.get(v)), c.palette) << "his own colours";
     }
   }
   for (u32 boss : {24u, 25u, 30u, 32u}) {

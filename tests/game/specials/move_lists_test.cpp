@@ -36,35 +36,35 @@ namespace mc = content::moves;
 // Each fighter: presses | releases (a number is the list's length, a star a custom handler) |
 // rows by type reachable from his list handlers. The release of run is every fighter's mercy.
 constexpr const char* kPerFighter = R"(0 | BL*, HK 3, HP 2, LK 3, LP 1 | HP 1, LK*, LP 1 | 0:6, 2:2, 4:1, 6:1, 7:1
-1 | BL*, D 1, HK*, HP 2, LK 1, LP*, RN 2 | LP 1 | 0:1, 2:3, 4:1, 6:1, 7:1
+1 | BL*, HK*, HP 2, LK 1, LP*, RN 2 | LP 2 | 0:1, 2:3, 4:1, 6:1, 7:1
 2 | BL*, HK 1, HP 2, LK 3, LP 2 | BL 1, LK*, LP 1 | 0:5, 2:2, 4:1, 6:1, 7:1
 3 | BL 2, D 2, HK 2, HP 1, LK 1, LP 2 | HP 1 | 0:6, 2:2, 4:1, 6:1, 7:1
 4 | BL*, HK 2, HP*, LK*, LP*, RN 2, U 2 | - | 0:1, 2:2, 4:1, 6:1, 7:1
-5 | BL 2, HK 2, HP 4, LK 2, LP 4 | - | 0:8, 2:2, 4:1, 6:2, 7:1
-6 | BL 2, HK*, HP 2, LK*, LP 3, U 2 | - | 0:4, 2:2, 4:1, 6:1, 7:1
-7 | BL 2, D 2, HK 1, HP*, LK*, LP*, U 1 | - | 0:1, 2:2, 4:1, 6:1, 7:1
-8 | BL*, D 1, HK*, HP 2, LK 1, LP*, RN 2, U 1 | - | 0:2, 2:2, 4:1, 6:1, 7:1
-9 | BL 1, D 1, HK*, HP 2, LK 2, LP*, RN 1, U* | - | 0:2, 2:2, 4:1, 6:1, 7:1
+5 | BL 3, HK 1, HP 4, LK 2, LP 4 | - | 0:8, 2:2, 4:1, 6:2, 7:1
+6 | BL 1, HK*, HP 3, LK*, LP 3, U 2 | - | 0:4, 2:2, 4:1, 6:1, 7:1
+7 | BL 2, D 1, HK 1, HP*, LK*, LP*, U 2 | - | 0:1, 2:2, 4:1, 6:1, 7:1
+8 | BL*, D 2, HK*, HP 2, LK 1, LP*, RN 2 | - | 0:2, 2:2, 4:1, 6:1, 7:1
+9 | BL 2, D 1, HK*, HP 2, LK 1, LP*, RN 1, U* | - | 0:2, 2:2, 4:1, 6:1, 7:1
 10 | BL 1, HK 2, HP 1, LK 2, LP*, RN 1, U 1 | HP 1 | 0:3, 1:1, 2:2, 5:1, 6:1, 7:1
 11 | BL 1, HK 2, HP 2, LP 2, U 1 | HK 1 | 0:4, 2:2, 4:1, 6:1, 7:1
-12 | BL*, D*, HK 8, HP 5, LK 7, LP*, RN 5, U 3 | HP 1, LK 1, LP* | 0:28, 4:1, 7:1
+12 | BL*, D*, HK 8, HP 5, LK 7, LP*, RN 5, U 3 | HP 2, LP* | 0:28, 4:1, 7:1
 13 | BL 1, D 1, HK 2, HP 1, LK 2, LP 1, U 1 | LK 2 | 0:5, 1:1, 2:2, 4:1, 6:1, 7:1
 14 | BL*, D 1, HK 2, LK 2, LP 1, RN 1, U 1 | - | 0:3, 1:1, 2:2, 6:1, 7:1
-15 | HK 2, HP 3, LK 2, LP 2, RN 1 | - | 0:3, 1:2, 2:2, 4:1, 6:1, 7:1
-16 | HK 3, HP 2, LK 3, LP 3, RN 2 | - | 0:7, 2:3, 4:1, 6:1, 7:1
+15 | HK 2, HP 3, LK 1, LP 2, RN 2 | - | 0:3, 1:2, 2:2, 4:1, 6:1, 7:1
+16 | HK 3, HP 2, LK 4, LP 3, RN 1 | - | 0:7, 2:3, 4:1, 6:1, 7:1
 17 | HK 2, HP 2, LK 2, LP 2 | HP 1 | 0:3, 1:1, 2:2, 4:1, 6:1, 7:1
-18 | BL 1, HK 2, HP 3, LK 1, LP 3 | - | 0:2, 1:3, 2:2, 4:1, 6:1, 7:1
+18 | BL 1, HK 3, HP 3, LP 3 | - | 0:2, 1:3, 2:2, 4:1, 6:1, 7:1
 19 | BL 3, HK 4, HP 3, LK 3, LP 3 | - | 0:11, 2:2, 4:1, 6:1, 7:1
 20 | BL 1, HK 2, HP 3, LK 2, LP 1 | - | 0:3, 1:1, 2:2, 4:1, 6:1, 7:1
 21 | BL 1, HK 1, HP 3, LK 2, LP 2, U 1 | - | 0:8, 6:1, 7:1
-22 | BL 1, HK 2, HP 1, LP 3, RN 3 | - | 0:2, 1:2, 2:3, 4:1, 6:1, 7:1
+22 | BL 1, HK 3, HP 1, LP 3, RN 2 | - | 0:2, 1:2, 2:3, 4:1, 6:1, 7:1
 23 | BL 1, HK 2, HP 2, LP 2, RN 1, U* | - | 0:3, 2:2, 4:1, 6:1, 7:1
 24 | HK*, HP*, LK*, LP*, U* | - | -
 25 | HK*, HP*, LK*, LP* | - | -
 26 | BL 1, HK 1, HP 4, LP 2 | - | 0:3, 2:2, 4:1, 6:1, 7:1
 27 | - | - | -
 28 | HK 3, HP 1, L*, LP*, R*, U* | HP*, LK 1 | 0:1, 2:1, 4:1, 6:1, 7:1
-29 | BL 1, HK 2, HP*, LP*, RN 1 | HP 1 | 0:2, 4:1, 6:1, 7:1
+29 | BL 1, HK 2, HP*, LP* | HP 2 | 0:2, 4:1, 6:1, 7:1
 30 | HK*, HP*, LK*, LP*, U* | - | -
 31 | HK 4, HP*, LK*, LP* | - | 0:2, 4:1, 7:1
 32 | HK*, HP*, LK*, LP* | - | -
@@ -306,11 +306,11 @@ TEST_F(Tables, TotalsHandlersAndBareSequences) {
     ++types[rd16(at + kRowType)];
     at += kRowSize;
   }
-  EXPECT_EQ(lists, 168u);
+  EXPECT_EQ(lists, 163u);
   EXPECT_EQ(rows, 312u);
   EXPECT_EQ(types, (std::map<u32, u32>{{0, 148}, {1, 14}, {2, 59}, {3, 1}, {4, 26}, {5, 1}, {6, 31}, {7, 32}}));
   // 62 custom handlers behind 67 entries (28 and 35 share up and left / right, 36 one for left
-  // and right); the list entries reach 157 lists, the custom handlers 11 more.
+  // and right); the list entries reach 152 lists, the custom handlers 11 more.
   std::set<u32> custom, reached_by_lists;
   std::set<std::string> custom_lists;
   u32 custom_entries = 0, list_entries = 0;
@@ -327,8 +327,8 @@ TEST_F(Tables, TotalsHandlersAndBareSequences) {
   }
   EXPECT_EQ(custom.size(), 62u);
   EXPECT_EQ(custom_entries, 67u);
-  EXPECT_EQ(list_entries, 159u + 37u);
-  EXPECT_EQ(reached_by_lists.size(), 157u);
+  EXPECT_EQ(list_entries, 154u + 37u);
+  EXPECT_EQ(reached_by_lists.size(), 152u);
   EXPECT_EQ(custom_lists, (std::set<std::string>{"4 HP", "4 LP", "7 HP", "7 LP", "9 LP", "14 BL", "29 HP", "29 LP",
                                                   "31 LK", "31 LP", "33 HK"}));
   // 38 bare sequences, one of them fighter 3's rising-axe row's own block.
