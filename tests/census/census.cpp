@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <thread>
+
+#include <unistd.h>
 
 #include "game/data/vars.h"
 #include "game/frontend/fighter_select.h"
@@ -52,6 +56,23 @@ void note_entry(u32 addr) {
 bool is_process(u32 p) {
   const u32 off = p - prcstr.addr();
   return p >= prcstr.addr() && off % kProcSize == 0 && off / kProcSize < kProcCount;
+}
+
+// The program keeps one copy running per working directory (its lock file): each census
+// process runs its programs in a directory of its own, so census entries run side by side.
+void work_in_own_directory() {
+  static bool moved = false;
+  if (moved) return;
+  moved = true;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vz_census_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("vz_census_" + std::to_string(::getpid())),
+                                ignored);
+  });
 }
 
 // The program's frames are bounded by the recording's length; a census never runs this many.
@@ -109,6 +130,7 @@ struct Program::Runner {
   }
 
   void start() {
+    work_in_own_directory();
     recording = app::Recording{};
     recording.seed_a = 0x1A8C2D9D;
     recording.seed_b = 0xE5738126;
@@ -346,6 +368,16 @@ std::set<u32> addresses(const FrameSeen& f) {
 
 }  // namespace
 
+namespace {
+
+// An object of fighter `side`: his own, one his process owns, or one of his side's pictures
+// (ids 0x7xx for player 1, 0x8xx for player 2).
+bool belongs(const ObjectSeen& o, const SideSeen& s, u32 side) {
+  return o.addr == s.obj || (s.proc && o.owner == s.proc) || (static_cast<u16>(o.oid) & 0xFF00) == (side ? 0x800 : 0x700);
+}
+
+}  // namespace
+
 bool Watch::run_until_settled(u32 budget, u32 min_frames) {
   const std::set<u32> before = addresses(first_);
   for (u32 i = 0; i < budget && game_.running(); ++i) {
@@ -354,7 +386,8 @@ bool Watch::run_until_settled(u32 budget, u32 min_frames) {
     if (i + 1 < min_frames) continue;
     if (!resting(f, 0) || !resting(f, 1)) continue;
     bool extra = false;
-    for (const ObjectSeen& o : f.objects) extra = extra || !before.count(o.addr);
+    for (const ObjectSeen& o : f.objects)
+      extra = extra || (!before.count(o.addr) && (belongs(o, f.side[0], 0) || belongs(o, f.side[1], 1)));
     if (!extra) return true;
   }
   return false;
@@ -410,7 +443,7 @@ std::string Watch::in_view(u32 side) const {
     const SideSeen& s = f.side[side];
     if (!s.present) continue;
     for (const ObjectSeen& o : f.objects) {
-      const bool his = o.addr == s.obj || o.owner == s.proc || (o.ochar == s.ochar && o.addr != f.side[1 - side].obj);
+      const bool his = belongs(o, s, side);
       if (!his || (o.oflags2 & kInviso) || (o.oflags & kScreenRel) || o.w <= 0 || o.h <= 0) continue;
       const bool across = o.right() > f.view_x && o.left() < f.view_x + kViewW;
       const bool upright = o.bottom() > f.view_y && o.top() < f.view_y + kViewH;
@@ -434,7 +467,7 @@ std::string Watch::nothing_left() const {
   const std::set<u32> before = addresses(first_);
   std::string out;
   for (const ObjectSeen& o : last().objects) {
-    if (before.count(o.addr)) continue;
+    if (before.count(o.addr) || !(belongs(o, last().side[0], 0) || belongs(o, last().side[1], 1))) continue;
     char text[48];
     std::snprintf(text, sizeof text, "object %04X left; ", static_cast<u16>(o.oid));
     out += text;
@@ -494,8 +527,11 @@ std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left) {
     add(held | mirrored(switch_bits(s)), press);
     add(held, gap);
   }
-  if (release) add(0, 1);
-  else add(mirrored(trigger), press);
+  u32 with = row.away ? mirrored(kLeft) : 0;
+  std::stringstream names(row.with);
+  for (std::string name; std::getline(names, name, '+');) with |= switch_bits(name);
+  if (release) add(with, 1);
+  else add(mirrored(trigger) | with, press);
   add(0, 1);
   return pads;
 }

@@ -184,13 +184,12 @@ class Watch {
   // Both fighters stand on the arena's ground (y = ground_y - their offset, and their own
   // standing level on it) inside the arena's edges, at the last frame.
   std::string grounded() const;
-  // Every object of fighter `side` (his own, his slaves, objects his character id names) lay
-  // inside the camera's view on every frame it was shown.
+  // Every object of fighter `side` (his own, those his process owns, his side's pictures) lay
+  // inside the camera's view while shown: it may leave by the left or right once seen inside.
   std::string in_view(u32 side) const;
   // The program ran every frame without a fatal stop.
   std::string no_lockup() const;
-  // No object the case made is left at the last frame (only the fighters and what the first
-  // frame showed).
+  // No object of either fighter that the case made is left at the last frame.
   std::string nothing_left() const;
 
   // Frames the case ran.
@@ -214,6 +213,10 @@ struct RowInput {
   std::string sw;   // "HP", "^LP", "D", ...
   std::string seq;  // newest first, as the row gives it: "R,D"
   int window = 0;
+  // Buttons pressed together with the trigger ("HP+LP"), for rows that ask for an exact set held,
+  // and the stick held away from him with them.
+  std::string with;
+  bool away = false;
 };
 // The frames of the input in order (player `side`'s bits), fitted into the row's window.
 std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left);

@@ -1,5 +1,5 @@
 // The census harness itself: the fight is reached by pads, and a case played again from the
-// saved frame sees the same game, frame by frame, as the first time.
+// saved frame, after another case, sees the same game, frame by frame, as the first time.
 #include <gtest/gtest.h>
 
 #include "source/machine/hash.h"
@@ -30,6 +30,10 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
   };
   const std::vector<u64> first = play();
   const i16 bar_after = game.seen().side[1].bar;
+  // Another case between: a jump away and a kick, ended somewhere else.
+  game.restore(start);
+  for (u32 f = 0; f < 50; ++f) game.step(f < 4 ? kUp | kLeft : f % 10 < 2 ? kHighKick : 0);
+  ASSERT_NE(game.seen().side[0].x, start->seen.side[0].x);
   game.restore(start);
   const std::vector<u64> again = play();
   EXPECT_EQ(first, again);
