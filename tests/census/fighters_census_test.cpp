@@ -92,7 +92,32 @@ SnapshotPtr walk_in(Program& game) {
 }
 
 // A case: from the saved frame, the row's pads, then until both settle.
-Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r) {
+// What each side's aggressor meter gained over a case.
+// What each side's aggressor meter gained over a case, and how many times each side's bar fell.
+struct Gain {
+  int meter[2] = {0, 0};
+  int drops[2] = {0, 0};
+};
+Gain gain_of(const Watch& w) {
+  Gain g;
+  for (u32 side = 0; side < 2; ++side) {
+    g.meter[side] = w.last().side[side].aggressor - w.first().side[side].aggressor;
+    i16 bar = w.first().side[side].bar;
+    for (const FrameSeen& f : w.frames()) {
+      g.drops[side] += f.side[side].bar < bar;
+      bar = f.side[side].bar;
+    }
+  }
+  return g;
+}
+// "" when the attacker's meter gained `points` and the other's nothing.
+std::string credited(const Gain& g, u32 attacker, int points) {
+  if (g.meter[attacker] == points && g.meter[1 - attacker] == 0) return "";
+  return "attacker's meter +" + std::to_string(g.meter[attacker]) + ", other's +" + std::to_string(g.meter[1 - attacker]) +
+         " (want +" + std::to_string(points) + ", +0)";
+}
+
+Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr) {
   game.restore(start);
   Watch w(game);
   RowInput input{r.sw, r.seq, r.window, "", false};
@@ -133,6 +158,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
                     f.side[0].bar, f.side[1].x, f.side[1].y, f.side[1].pground, f.side[1].action,
                     routine_name(f.side[1].wake).c_str(), f.side[1].bar, f.objects.size());
   if (auto k = known_faults().find({ch, r.action}); k != known_faults().end()) l.expected_fault = k->second;
+  if (gain) *gain = gain_of(w);
   const bool up = std::string(r.sw) == "U" || ("," + std::string(r.seq) + ",").find(",U,") != std::string::npos;
   if (up && !l.started.empty() && l.expected_fault.empty())
     l.expected_fault = "Up starts a jump before the trigger, and the row's gate refuses in the air";
@@ -173,8 +199,40 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   return l;
 }
 
+// Aggressor meter cases in contact: who strikes, and whether the other blocks.
+struct MeterCase {
+  const char* name;
+  u32 attacker;
+  bool blocked;
+};
+constexpr MeterCase kMeterCases[] = {
+    {"player 1 punches", 0, false}, {"player 1 punches, blocked", 0, true},
+    {"player 2 punches", 1, false}, {"player 2 punches, blocked", 1, true},
+};
+
+Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const MeterCase& m) {
+  game.restore(close);
+  Watch w(game);
+  const u32 victim = 1 - m.attacker;
+  const u32 block = m.blocked ? for_side(victim, kBlock) : 0;
+  w.hold(block, 6);
+  w.hold(block | for_side(m.attacker, kHighPunch), 3);
+  w.hold(block, 40);
+  w.run_until_settled(300, 10);
+  const Gain g = gain_of(w);
+  Table::Line l;
+  l.name = std::to_string(ch) + " v " + std::to_string(kOpponent) + ": " + m.name;
+  l.started = g.drops[victim] > 0 || m.blocked ? "" : "his bar never fell";
+  l.hit = credited(g, m.attacker, m.blocked ? 28 : 10 * g.drops[victim]);
+  l.ground = w.grounded();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.view = "-";
+  l.frames = w.count();
+  return l;
+}
+
 void census_of(int first, int last, const std::string& title) {
-  Table table, basics;
+  Table table, basics, meters;
   std::size_t index = 0;
   for (int ch = first; ch <= last; ++ch) {
     if (!wanted(ch)) continue;
@@ -193,20 +251,30 @@ void census_of(int first, int last, const std::string& title) {
     const SnapshotPtr start = game.save();
     const SnapshotPtr close = walk_in(game);
     for (const mc::Row* r : rows) {
-      Table::Line l = play_row(game, start, ch, *r);
       // A move that starts but does not reach him from where the round starts him is tried
       // again in contact.
+      Gain g;
+      Table::Line l = play_row(game, start, ch, *r, &g);
       if (l.started.empty() && !l.hit.empty()) {
-        Table::Line near = play_row(game, close, ch, *r);
+        Table::Line near = play_row(game, close, ch, *r, &g);
         near.name += " (close)";
         if (near.started.empty()) l = near;
       }
       table.add(l);
+      // A projectile that struck him once credits its thrower's meter with a hit.
+      if (std::string(r->action).rfind("do_zap", 0) == 0 && l.started.empty() && g.drops[1] > 0)
+        meters.add({l.name, "", credited(g, 0, 10 * g.drops[1]), "-", "-", l.frames,
+                    "a projectile credits the other side's aggressor meter"});
     }
+    for (const MeterCase& m : kMeterCases) meters.add(play_meter(game, close, ch, m));
     for (const Basic& b : kBasics) basics.add(play_basic(game, close, ch, b));
   }
   std::printf("%s", table.text(title).c_str());
   std::printf("%s", basics.text("basic strikes in contact, " + title.substr(title.find("fighters"))).c_str());
+  std::printf("%s", meters.text("aggressor meters, " + title.substr(title.find("fighters"))).c_str());
+  // Each strike credits its attacker's meter with +10 a hit, +28 blocked, the other's nothing.
+  for (const Table::Line* l : meters.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
   // Every basic strike starts, reaches him in contact and ends on the ground.
   for (const Table::Line* l : basics.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
   // A move that started ends with both fighters on their ground, its objects in view.
