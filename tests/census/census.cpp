@@ -259,6 +259,7 @@ FrameSeen read_frame(u32 frame) {
     s.oflags = o.oflags;
     s.oflags2 = o.oflags2;
     s.opal = o.opal;
+    s.ozval = o.ozval;
     if (s.ochar >= 0 && s.ochar < static_cast<i16>(kCharacters)) s.ground_offset = ochar_ground_offsets.get(static_cast<u32>(s.ochar));
     if (s.proc && is_process(s.proc)) {
       const FighterData& d = fighter(s.proc);

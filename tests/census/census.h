@@ -70,6 +70,7 @@ struct SideSeen {
   i16 oflags = 0;
   u32 oflags2 = 0;
   i16 opal = 0;
+  i32 ozval = 0;
 };
 
 struct ProcessSeen {

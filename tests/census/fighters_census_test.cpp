@@ -77,6 +77,26 @@ bool wanted(int ch) {
   return s.find("," + std::to_string(ch) + ",") != std::string::npos;
 }
 
+// Fighter `side` at the round's first frame: his start place (96 px in from his side of the
+// view, 144 for fighter 24), his depth (player 1 in front at 80, player 2 at 79), on his ground,
+// and in a palette of his own when both picked the same fighter.
+Table::Line start_line(const FrameSeen& f, u32 side, int ch) {
+  const SideSeen& s = f.side[side];
+  Table::Line l;
+  l.name = "p" + std::to_string(side + 1) + " " + std::to_string(ch) + " at the round's start";
+  const int in = side == 0 ? s.x - f.view_x : f.view_x + kViewW - 1 - s.x;
+  const int want = ch == 24 ? 144 : 96;
+  if (s.ochar != ch) l.started = "fighter " + std::to_string(s.ochar) + " shown";
+  else if (in != want || s.ozval != (side == 0 ? 80 : 79))
+    l.started = "in " + std::to_string(in) + " (want " + std::to_string(want) + "), depth " + std::to_string(s.ozval);
+  l.hit = "-";
+  const int ground = f.ground_y - s.ground_offset;
+  if (s.y != ground || s.pground != ground)
+    l.ground = "y " + std::to_string(s.y) + " stance " + std::to_string(s.pground) + " ground " + std::to_string(ground);
+  l.view = f.side[0].ochar == f.side[1].ochar && f.side[0].opal == f.side[1].opal ? "both in palette " + std::to_string(s.opal) : "";
+  return l;
+}
+
 // Player 1 walks up to player 2 until the push-apart stops him, and stands: the frame saved.
 SnapshotPtr walk_in(Program& game) {
   const bool right = game.seen().side[1].x > game.seen().side[0].x;
@@ -232,7 +252,7 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
 }
 
 void census_of(int first, int last, const std::string& title) {
-  Table table, basics, meters;
+  Table table, basics, meters, places;
   std::size_t index = 0;
   for (int ch = first; ch <= last; ++ch) {
     if (!wanted(ch)) continue;
@@ -249,6 +269,7 @@ void census_of(int first, int last, const std::string& title) {
       continue;
     }
     const SnapshotPtr start = game.save();
+    places.add(start_line(game.seen(), 0, ch));
     const SnapshotPtr close = walk_in(game);
     for (const mc::Row* r : rows) {
       // A move that starts but does not reach him from where the round starts him is tried
@@ -271,6 +292,8 @@ void census_of(int first, int last, const std::string& title) {
   }
   std::printf("%s", table.text(title).c_str());
   std::printf("%s", basics.text("basic strikes in contact, " + title.substr(title.find("fighters"))).c_str());
+  std::printf("%s", places.text("fighters picked by player 1, " + title.substr(title.find("fighters"))).c_str());
+  for (const Table::Line* l : places.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
   std::printf("%s", meters.text("aggressor meters, " + title.substr(title.find("fighters"))).c_str());
   // Each strike credits its attacker's meter with +10 a hit, +28 blocked, the other's nothing.
   for (const Table::Line* l : meters.failed())
@@ -281,6 +304,25 @@ void census_of(int first, int last, const std::string& title) {
   for (const Table::Line* l : table.failed())
     if (l->expected_fault.empty() && l->started.empty() && (!l->ground.empty() || !l->view.empty()))
       ADD_FAILURE() << l->name << ": " << l->ground << " | " << l->view;
+}
+
+// Every fighter with a grid box picked by player 2 against fighter 3 (player 1's picks are the
+// fights of the tests below).
+TEST(CensusFighters, EveryPickableFighterStartsTheRoundInHisPlaceAsPlayer2) {
+  Table table;
+  for (int ch = 0; ch < mc::kCharacters; ++ch) {
+    if (!wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
+    Program game;
+    if (box_of(static_cast<i16>(ch)) < 0) continue;
+    std::string why;
+    if (!enter_fight(game, {kOpponent, static_cast<i16>(ch)}, &why)) {
+      ADD_FAILURE() << "fighter " << ch << ": " << why;
+      continue;
+    }
+    table.add(start_line(game.seen(), 1, ch));
+  }
+  std::printf("%s", table.text("fighters picked by player 2").c_str());
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
 }
 
 TEST(CensusFighters, SpecialRowsOfFighters0To12) { census_of(0, 12, "special rows, fighters 0-12"); }
