@@ -15,6 +15,7 @@
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
 #include "tools/datagen/move_content.h"
+#include "tools/datagen/strike_content.h"
 
 namespace vz::census {
 namespace {
@@ -108,6 +109,7 @@ SnapshotPtr walk_in(Program& game) {
     gap = std::min(gap, now);
   }
   for (u32 f = 0; f < 12; ++f) game.step(0);
+  if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("contact gap %d, least while walking %d\n", std::abs(game.seen().side[1].x - game.seen().side[0].x), gap);
   return game.save();
 }
 
@@ -185,17 +187,43 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   return l;
 }
 
-// The basic strikes, pressed in contact: the stick held first where the strike needs it.
+// The basic strikes, pressed in contact (the low punch from a step back, since in contact it
+// throws him, which is a case of its own): the stick held first where the strike needs it.
 struct Basic {
   const char* name;
   u32 stick, button;
+  u32 back = 0;  // frames he steps back first (a low punch in contact is a throw)
+  bool grab = false;  // a throw: its damage is the thrower's own
 };
 constexpr Basic kBasics[] = {
-    {"high punch", 0, kHighPunch},      {"low punch", 0, kLowPunch},      {"high kick", 0, kHighKick},
+    {"high punch", 0, kHighPunch},      {"low punch", 0, kLowPunch, 8},      {"high kick", 0, kHighKick},
     {"low kick", 0, kLowKick},          {"uppercut", kDown, kHighPunch},  {"duck punch", kDown, kLowPunch},
     {"duck high kick", kDown, kHighKick}, {"duck low kick", kDown, kLowKick}, {"sweep", kLeft, kLowKick},
-    {"roundhouse", kLeft, kHighKick},
+    {"roundhouse", kLeft, kHighKick}, {"throw (low punch in contact)", 0, kLowPunch, 0, true},
 };
+
+// "" when the first fall of the victim's bar is the attacker's strike's damage as the loaded
+// strike list gives it (its block damage when blocked). Bosses' lists are their own: not asked.
+std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked) {
+  if (content::strikes::boss(ch)) return "";
+  const u32 victim = 1 - attacker;
+  const FrameSeen* before = &w.first();
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[victim].bar < before->side[victim].bar) {
+      const int strike = before->side[attacker].strike;
+      // A press some fighter's own list answers with a strike of his specials.
+      if (strike >= 16) return "";
+      if (strike < 0) return "strike " + std::to_string(strike);
+      const content::strikes::Words words = content::strikes::basic_words(ch, strike);
+      const int want = blocked ? words.block_damage : words.damage;
+      const int fell = before->side[victim].bar - f.side[victim].bar;
+      if (fell == want) return "";
+      return "strike " + std::to_string(strike) + " took " + std::to_string(fell) + ", not " + std::to_string(want);
+    }
+    before = &f;
+  }
+  return "his bar never fell";
+}
 
 Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Basic& b) {
   game.restore(close);
@@ -204,14 +232,19 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   const bool right = w.last().side[1].x > w.last().side[0].x;
   const u32 stick = b.stick == kLeft && !right ? kRight : b.stick;
   // Down is held until he is down and through the strike; back only with the press.
+  if (b.back) {
+    w.hold(right ? kLeft : kRight, b.back);
+    w.hold(0, 8);
+  }
   if (stick) w.hold(stick, stick == kDown ? 10 : 2);
   w.hold(stick | b.button, 3);
   if (stick == kDown) w.hold(stick, 30);
   w.run_until_settled(400, 20);
   Table::Line l;
   l.name = std::to_string(ch) + " " + b.name;
+  if (b.back) l.name += " at " + std::to_string(std::abs(w.frames()[b.back + 7].side[1].x - w.frames()[b.back + 7].side[0].x)) + " px";
   l.started = w.reacted(0).empty() ? "" : "he never left his stance";
-  l.hit = w.bar_fell(1, -1);
+  l.hit = b.grab ? w.bar_fell(1, -1) : damage_check(w, 0, ch, false);
   l.ground = w.grounded() + w.nothing_left();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
@@ -244,6 +277,8 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
   l.name = std::to_string(ch) + " v " + std::to_string(kOpponent) + ": " + m.name;
   l.started = g.drops[victim] > 0 || m.blocked ? "" : "his bar never fell";
   l.hit = credited(g, m.attacker, m.blocked ? 28 : 10 * g.drops[victim]);
+  if (std::string d = damage_check(w, m.attacker, m.attacker == 0 ? ch : kOpponent, m.blocked); !d.empty())
+    l.hit += (l.hit.empty() ? "" : "; ") + d;
   l.ground = w.grounded();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = "-";
