@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/proc_data.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
+#include "tools/datagen/combo_content.h"
 #include "tools/datagen/move_content.h"
 #include "tools/datagen/strike_content.h"
 
@@ -286,8 +288,112 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
   return l;
 }
 
+// --- Combo links ----------------------------------------------------------------------------
+
+namespace cc = content::combos;
+
+// Every way through a tree: from group `group`, each link of it, then on through its next group.
+void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>& out, int depth = 0) {
+  if (group < 0 || group >= cc::kGroups || depth > 12) return;
+  for (int at = cc::kGroupStart[static_cast<std::size_t>(group)];; ++at) {
+    const cc::Link& link = cc::kLinks[at];
+    path.push_back(at);
+    if (link.next.kind == 0) paths_from(link.next.value, path, out, depth + 1);
+    else out.push_back(path);
+    path.pop_back();
+    if (link.last) break;
+  }
+}
+
+u32 combo_button(int code) {
+  switch (code) {
+    case cc::kHp: return kHighPunch;
+    case cc::kLp: return kLowPunch;
+    case cc::kBlock: return kBlock;
+    case cc::kHk: return kHighKick;
+    case cc::kLk: return kLowKick;
+  }
+  return 0;
+}
+
+// Frames between a strike landing and the next link's press.
+constexpr u32 kComboDelay = 1;
+
+// A combo from contact: the elbow (high punch) or knee (high kick) that opens the tree, then each
+// link's button, with its stick where the link tests one, kComboDelay frames after the strike
+// before it landed. Every link must land: his bar falls once more for each.
+Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee, const std::vector<int>& path) {
+  game.restore(close);
+  Watch w(game);
+  const bool right = w.last().side[1].x > w.last().side[0].x;
+  const u32 away = right ? kLeft : kRight, toward = right ? kRight : kLeft;
+  std::string name = std::to_string(ch) + (knee ? " knee" : " elbow");
+  std::string impossible;
+  std::vector<u32> presses;
+  for (int at : path) {
+    const cc::Link& link = cc::kLinks[at];
+    u32 bits = combo_button(link.button);
+    const char* stick = "";
+    switch (link.stick) {
+      case 1: bits |= away, stick = "B+"; break;
+      case 3: bits |= toward, stick = "F+"; break;
+      case 4: bits |= kDown, stick = "D+"; break;
+      case 6: bits |= kUp, stick = "U+"; break;
+      case 2: impossible = "stick test 2 (the rising axe's own sequence) is not pressed here"; break;
+      case 7: impossible = "stick test 7 never passes"; break;
+      default: break;
+    }
+    name += std::string(",") + stick + std::string(mc::kSwitchNames[static_cast<std::size_t>(link.button)]);
+    presses.push_back(bits);
+  }
+  Table::Line l;
+  l.name = name;
+  l.view = "-";
+  if (!impossible.empty()) {
+    l.started = l.hit = l.ground = "-";
+    l.expected_fault = impossible;
+    return l;
+  }
+  w.hold(knee ? kHighKick : kHighPunch, 2);
+  u32 next = 0, landed = 0;
+  i16 bar = w.last().side[1].bar;
+  for (u32 f = 0; f < 240 && game.running(); ++f) {
+    const i16 now = w.last().side[1].bar;
+    if (now < bar) ++landed;
+    bar = now;
+    if (std::getenv("VZ_CENSUS_DEBUG") && w.last().side[0].proc)
+      std::printf("  t%u %s count %d bar %d landed %u next %u\n", w.last().tick, routine_name(w.last().side[0].wake).c_str(),
+                  static_cast<i16>(fighter(w.last().side[0].proc).pcount_word), now, landed, next);
+    if (next < presses.size() && landed == next + 1) {
+      w.hold(0, kComboDelay);
+      w.hold(presses[next++], 2);
+      continue;
+    }
+    w.hold(0, 1);
+  }
+  w.run_until_settled(300, 1);
+  l.started = landed >= 1 ? "" : (knee ? "the knee never landed" : "the elbow never landed");
+  l.hit = landed == path.size() + 1 ? "" : std::to_string(landed) + " of " + std::to_string(path.size() + 1) + " strikes landed";
+  l.ground = w.grounded();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.frames = w.count();
+  return l;
+}
+
+// Every path of fighter `ch`'s elbow and knee trees.
+void play_combos(Program& game, const SnapshotPtr& close, int ch, Table& table) {
+  for (bool knee : {false, true}) {
+    const int root = knee ? cc::kKneeTree[static_cast<std::size_t>(ch)] : cc::kElbowTree[static_cast<std::size_t>(ch)];
+    if (root < 0) continue;
+    std::vector<std::vector<int>> paths;
+    std::vector<int> path;
+    paths_from(root, path, paths);
+    for (const std::vector<int>& p : paths) table.add(play_combo(game, close, ch, knee, p));
+  }
+}
+
 void census_of(int first, int last, const std::string& title) {
-  Table table, basics, meters, places;
+  Table table, basics, meters, places, combos;
   std::size_t index = 0;
   for (int ch = first; ch <= last; ++ch) {
     if (!wanted(ch)) continue;
@@ -323,10 +429,19 @@ void census_of(int first, int last, const std::string& title) {
                     "a projectile credits the other side's aggressor meter"});
     }
     for (const MeterCase& m : kMeterCases) meters.add(play_meter(game, close, ch, m));
+    play_combos(game, close, ch, combos);
     for (const Basic& b : kBasics) basics.add(play_basic(game, close, ch, b));
   }
   std::printf("%s", table.text(title).c_str());
   std::printf("%s", basics.text("basic strikes in contact, " + title.substr(title.find("fighters"))).c_str());
+  std::printf("%s", combos.text("combo trees, " + title.substr(title.find("fighters"))).c_str());
+  // No case of any table stops the program.
+  for (const Table* t : {&table, &basics, &meters, &places, &combos})
+    for (const Table::Line& l : t->lines())
+      if (l.ground.rfind("lock-up", 0) == 0) ADD_FAILURE() << l.name << ": " << l.ground;
+  // A combo's opening strike lands.
+  for (const Table::Line* l : combos.failed())
+    if (l->expected_fault.empty() && !l->started.empty()) ADD_FAILURE() << l->name << ": " << l->started;
   std::printf("%s", places.text("fighters picked by player 1, " + title.substr(title.find("fighters"))).c_str());
   for (const Table::Line* l : places.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
   std::printf("%s", meters.text("aggressor meters, " + title.substr(title.find("fighters"))).c_str());
