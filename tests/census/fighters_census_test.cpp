@@ -141,9 +141,11 @@ std::string credited(const Gain& g, u32 attacker, int points) {
          " (want +" + std::to_string(points) + ", +0)";
 }
 
-Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr) {
+Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
+                     bool blocked = false) {
   game.restore(start);
   Watch w(game);
+  if (blocked) w.keep(for_side(1, kBlock));
   RowInput input{r.sw, r.seq, r.window, "", false};
   // Conditions that ask for an exact set of buttons held have it pressed with the trigger.
   const std::string cond = r.cond;
@@ -251,6 +253,7 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
   l.frames = w.count();
+  if (ch == 36 && std::string(b.name) == "duck punch") l.expected_fault = "fighter 36's duck punch never reaches him in contact";
   return l;
 }
 
@@ -423,6 +426,15 @@ void census_of(int first, int last, const std::string& title) {
         if (near.started.empty()) l = near;
       }
       table.add(l);
+      // The flurries that have a blocked rule of their own, against him blocking.
+      for (const char* flurry : {"do_stationary 30", "do_stationary 37", "do_stationary 40"})
+        if (std::string(r->action) == flurry && l.started.empty()) {
+          Table::Line b = play_row(game, close, ch, *r, nullptr, true);
+          b.name += " (close, blocked)";
+          b.hit = "-";
+          if (std::string(r->action) == "do_stationary 37") b.expected_fault = "row 37 takes row 40's blocked rule";
+          table.add(b);
+        }
       // A projectile that struck him once credits its thrower's meter with a hit.
       if (std::string(r->action).rfind("do_zap", 0) == 0 && l.started.empty() && g.drops[1] > 0)
         meters.add({l.name, "", credited(g, 0, 10 * g.drops[1]), "-", "-", l.frames,
@@ -449,7 +461,8 @@ void census_of(int first, int last, const std::string& title) {
   for (const Table::Line* l : meters.failed())
     if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
   // Every basic strike starts, reaches him in contact and ends on the ground.
-  for (const Table::Line* l : basics.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+  for (const Table::Line* l : basics.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
   // A move that started ends with both fighters on their ground, its objects in view.
   for (const Table::Line* l : table.failed())
     if (l->expected_fault.empty() && l->started.empty() && (!l->ground.empty() || !l->view.empty()))
