@@ -291,6 +291,90 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
   return l;
 }
 
+// --- Moving -------------------------------------------------------------------------------------
+
+// How far fighter 1 went over frames `from` .. `to` of a case, towards him positive.
+int moved(const Watch& w, u32 from, u32 to, bool right) {
+  const int dx = w.frames()[to].side[0].x - w.frames()[from].side[0].x;
+  return right ? dx : -dx;
+}
+
+// Walking forward and back facing him (each fighter at his own pace), running faster than he
+// walks, the straight jump (back where he rose, more than 80 px up, on his ground), ducking (on
+// the spot), and the flip over him from contact (down on his far side, turned round to face him).
+std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start, const SnapshotPtr& close, int ch) {
+  std::vector<Table::Line> out;
+  auto line = [&](const std::string& what, const std::string& fault, Watch& w) {
+    Table::Line l;
+    l.name = std::to_string(ch) + " " + what;
+    l.started = "-";
+    l.hit = fault;
+    l.ground = w.grounded();
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.view = w.in_view(0);
+    l.frames = w.count();
+    out.push_back(l);
+  };
+  struct Walk {
+    const char* name;
+    bool toward;
+    u32 extra;
+  } const walks[] = {{"walks forward", true, 0}, {"walks back", false, 0}, {"runs", true, kRun}};
+  int walked = 0;
+  for (const Walk& k : walks) {
+    game.restore(start);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 stick = k.toward == right ? kRight : kLeft;
+    w.hold(stick | k.extra, 24);
+    w.run_until_settled(200, 5);
+    const int went = moved(w, 2, 22, right);
+    std::string fault;
+    if ((went > 0) != k.toward) fault = "went " + std::to_string(went) + " the wrong way";
+    else if (k.extra && went <= walked) fault = "ran " + std::to_string(went) + ", walked " + std::to_string(walked);
+    else if (w.frames()[22].side[0].faces_left == right) fault = "turned his back on him";
+    if (!k.extra && k.toward) walked = went;
+    line(std::string(k.name) + " (" + std::to_string(went) + " px in 20 ticks)", fault, w);
+  }
+  {
+    game.restore(start);
+    Watch w(game);
+    const int x0 = w.last().side[0].x, ground = w.last().side[0].y;
+    w.hold(kUp, 3);
+    w.run_until_settled(200, 10);
+    int top = ground;
+    for (const FrameSeen& f : w.frames()) top = std::min(top, f.side[0].y);
+    std::string fault;
+    if (w.last().side[0].x != x0) fault = "landed at " + std::to_string(w.last().side[0].x) + ", rose at " + std::to_string(x0);
+    if (ground - top <= 80) fault += " rose only " + std::to_string(ground - top);
+    line("jumps straight up", fault, w);
+  }
+  {
+    game.restore(start);
+    Watch w(game);
+    const int x0 = w.last().side[0].x;
+    w.hold(kDown, 30);
+    w.run_until_settled(200, 5);
+    bool still = true;
+    for (const FrameSeen& f : w.frames()) still = still && f.side[0].x == x0;
+    line("ducks", still ? "" : "moved while ducking", w);
+  }
+  {
+    game.restore(close);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    w.hold(kUp | (right ? kRight : kLeft), 3);
+    w.run_until_settled(300, 10);
+    const SideSeen& me = w.last().side[0];
+    const SideSeen& him = w.last().side[1];
+    std::string fault;
+    if ((him.x > me.x) == right) fault = "still on his near side";
+    else if (me.faces_left != right) fault = "not turned to face him";
+    line("flips over him", fault, w);
+  }
+  return out;
+}
+
 // --- Combo links ----------------------------------------------------------------------------
 
 namespace cc = content::combos;
@@ -396,7 +480,7 @@ void play_combos(Program& game, const SnapshotPtr& close, int ch, Table& table) 
 }
 
 void census_of(int first, int last, const std::string& title) {
-  Table table, basics, meters, places, combos;
+  Table table, basics, meters, places, combos, moving;
   std::size_t index = 0;
   for (int ch = first; ch <= last; ++ch) {
     if (!wanted(ch)) continue;
@@ -442,13 +526,17 @@ void census_of(int first, int last, const std::string& title) {
     }
     for (const MeterCase& m : kMeterCases) meters.add(play_meter(game, close, ch, m));
     play_combos(game, close, ch, combos);
+    for (const Table::Line& l : play_moving(game, start, close, ch)) moving.add(l);
     for (const Basic& b : kBasics) basics.add(play_basic(game, close, ch, b));
   }
   std::printf("%s", table.text(title).c_str());
   std::printf("%s", basics.text("basic strikes in contact, " + title.substr(title.find("fighters"))).c_str());
   std::printf("%s", combos.text("combo trees, " + title.substr(title.find("fighters"))).c_str());
+  std::printf("%s", moving.text("moving, " + title.substr(title.find("fighters"))).c_str());
+  for (const Table::Line* l : moving.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->hit << " | " << l->ground << " | " << l->view;
   // No case of any table stops the program.
-  for (const Table* t : {&table, &basics, &meters, &places, &combos})
+  for (const Table* t : {&table, &basics, &meters, &places, &combos, &moving})
     for (const Table::Line& l : t->lines())
       if (l.ground.rfind("lock-up", 0) == 0) ADD_FAILURE() << l.name << ": " << l.ground;
   // A combo's opening strike lands.
