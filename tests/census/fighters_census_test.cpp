@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -558,7 +559,8 @@ void census_of(int first, int last, const std::string& title) {
 }
 
 // Every fighter with a grid box picked by player 2 against fighter 3 (player 1's picks are the
-// fights of the tests below).
+// fights of the tests below): his start place, and on fighter select only frames of the stances
+// file (bank 27) shown for him.
 TEST(CensusFighters, EveryPickableFighterStartsTheRoundInHisPlaceAsPlayer2) {
   Table table;
   for (int ch = 0; ch < mc::kCharacters; ++ch) {
@@ -566,14 +568,31 @@ TEST(CensusFighters, EveryPickableFighterStartsTheRoundInHisPlaceAsPlayer2) {
     Program game;
     if (box_of(static_cast<i16>(ch)) < 0) continue;
     std::string why;
-    if (!enter_fight(game, {kOpponent, static_cast<i16>(ch)}, &why)) {
+    std::set<u32> banks;
+    auto shown = [&](const FrameSeen&) {
+      for (const auto& [who, shape] : select_fighters_shown())
+        if (who == ch) banks.insert(shape >> 24);
+    };
+    if (!enter_fight(game, {kOpponent, static_cast<i16>(ch)}, &why, shown)) {
       ADD_FAILURE() << "fighter " << ch << ": " << why;
       continue;
     }
     table.add(start_line(game.seen(), 1, ch));
+    // On fighter select he is drawn from the stances file (bank 27) only, from his first frame.
+    Table::Line select;
+    select.name = "p2 " + std::to_string(ch) + " on fighter select";
+    select.hit = select.ground = select.view = "-";
+    for (u32 bank : banks)
+      if (bank != 27) select.started += "a frame of bank " + std::to_string(bank) + " shown; ";
+    if (banks.empty()) select.started = "never shown";
+    // The fighters on the start boxes (23 and 26) first show a frame of bank 16.
+    if (!select.started.empty() && banks.count(27u) && (ch == 23 || ch == 26))
+      select.expected_fault = "the select screen's first frame comes from a bank that is not loaded";
+    table.add(select);
   }
   std::printf("%s", table.text("fighters picked by player 2").c_str());
-  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
 }
 
 TEST(CensusFighters, SpecialRowsOfFighters0To12) { census_of(0, 12, "special rows, fighters 0-12"); }
