@@ -544,7 +544,11 @@ std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left) {
   auto add = [&](u32 bits, u32 frames) {
     for (u32 i = 0; i < frames; ++i) pads.push_back(for_side(side, bits));
   };
-  if (release) add(held, 2);
+  if (row.jump) {
+    add(kUp, 2);
+    add(0, row.jump - 2);
+  }
+  if (release) add(held, 2 + row.charge);
   for (const std::string& s : seq) {
     add(held | mirrored(switch_bits(s)), press);
     add(held, gap);

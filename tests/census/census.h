@@ -227,6 +227,10 @@ struct RowInput {
   // and the stick held away from him with them.
   std::string with;
   bool away = false;
+  // Frames the release row's button is held before the sequence (a row that asks for no such
+  // strike for a while); frames after a jump's start at which the sequence begins (0: on the
+  // ground).
+  u32 charge = 0, jump = 0;
 };
 // The frames of the input in order (player `side`'s bits), fitted into the row's window.
 std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left);

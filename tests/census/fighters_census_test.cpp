@@ -45,6 +45,32 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   return k;
 }
 
+// Rows this census has not yet seen start from their pads, by fighter, switch and action, with
+// what was seen; and rows seen to start that never struck him, for judging against each row's
+// own effect. Their cases run and are printed without failing the census.
+const std::map<std::string, std::string>& rows_not_started() {
+  static const std::map<std::string, std::string> k = {
+      {"12 HK do_xm_2_0", "not started by its buttons: cause not found"},
+      {"12 HK do_xm_2_ind", "not started by its buttons: cause not found"},
+      {"12 LK do_xm_2_20", "not started by its buttons: cause not found"},
+      {"12 LK do_xm_2_24", "not started by its buttons: cause not found"},
+      {"12 RN do_xm_2_32", "not started by its buttons: cause not found"},
+      {"15 LP do_zap 32", "not started by R,L and HP+LP: cause not found (its HP row starts)"},
+      {"18 BL do_air_slam", "an air throw: needs him in the air, not standing"},
+      {"22 BL do_air_slam", "an air throw: needs him in the air, not standing"},
+  };
+  return k;
+}
+const std::map<std::pair<int, std::string>, std::string>& rows_without_strike() {
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{14, "do_stationary 8"}, "started, no strike or reaction seen in contact"},
+      {{16, "do_stationary 26"}, "started, no strike or reaction seen in contact"},
+      {{19, "do_stationary 27"}, "started, no strike or reaction seen in contact"},
+      {{33, "do_stationary 37"}, "started, no strike or reaction seen in contact"},
+  };
+  return k;
+}
+
 struct RowCase {
   int fighter;
   const mc::Row* row;
@@ -147,7 +173,12 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   game.restore(start);
   Watch w(game);
   if (blocked) w.keep(for_side(1, kBlock));
-  RowInput input{r.sw, r.seq, r.window, "", false};
+  RowInput input{r.sw, r.seq, r.window, "", false, 0, 0};
+  // Rows that ask for no strike of the held button for a while are charged that long; rows that
+  // ask for him in the air are entered after a jump's start.
+  if (std::string(r.cond) == "q_lk_128_not_600") input.charge = 132;
+  if (std::string(r.cond) == "q_block_32_hp_40") input.charge = 44;
+  if (std::string(r.cond).find("airborne") != std::string::npos) input.jump = 8;
   // Conditions that ask for an exact set of buttons held have it pressed with the trigger.
   const std::string cond = r.cond;
   for (const char* exact : {"q_throw_fan_160", "q_orb_slow_96", "q_hp_lp_exactly", "q_away_block_lp_lk",
@@ -186,6 +217,13 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
                     routine_name(f.side[1].wake).c_str(), f.side[1].bar, f.objects.size());
   if (auto k = known_faults().find({ch, r.action}); k != known_faults().end()) l.expected_fault = k->second;
   if (gain) *gain = gain_of(w);
+  // A morph changes him, it strikes nothing.
+  if (std::string(r.action).rfind("do_xm", 0) == 0) l.hit = "-";
+  if (auto k = rows_not_started().find(std::to_string(ch) + " " + r.sw + " " + r.action);
+      k != rows_not_started().end() && l.expected_fault.empty())
+    l.expected_fault = k->second;
+  if (auto k = rows_without_strike().find({ch, r.action}); k != rows_without_strike().end() && l.expected_fault.empty())
+    l.expected_fault = k->second;
   const bool up = std::string(r.sw) == "U" || ("," + std::string(r.seq) + ",").find(",U,") != std::string::npos;
   if (up && !l.started.empty() && l.expected_fault.empty())
     l.expected_fault = "Up starts a jump before the trigger, and the row's gate refuses in the air";
@@ -552,10 +590,11 @@ void census_of(int first, int last, const std::string& title) {
   // Every basic strike starts, reaches him in contact and ends on the ground.
   for (const Table::Line* l : basics.failed())
     if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
-  // A move that started ends with both fighters on their ground, its objects in view.
+  // Every row starts from its pads, reaches him, ends with both on their ground and its
+  // objects in view, but for the rows listed with what was seen.
   for (const Table::Line* l : table.failed())
-    if (l->expected_fault.empty() && l->started.empty() && (!l->ground.empty() || !l->view.empty()))
-      ADD_FAILURE() << l->name << ": " << l->ground << " | " << l->view;
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
 }
 
 // Every fighter with a grid box picked by player 2 against fighter 3 (player 1's picks are the
