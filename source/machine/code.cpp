@@ -155,6 +155,7 @@ Flow enter(u32 addr) {
   }
   g_current = addr;
   g_in_run = true;
+  if (code_entry_hook) code_entry_hook(addr);
   struct InBody {
     InBody() { ++g_body_depth; }
     ~InBody() { --g_body_depth; }

@@ -153,6 +153,9 @@ bool is_code_address(u32 addr);
 // "name" for an entry, "name.point" for a named point, "name+N" for another resume point (N
 // counts the routine's resume points from 1), or a hex text for anything else.
 std::string code_name(u32 addr);
+// Called with the code address of every routine entered, before its body runs (tests that watch
+// which routines a run reaches); null by default.
+inline void (*code_entry_hook)(u32 addr) = nullptr;
 // Number of listed code addresses, and all of them in ascending order.
 u32 code_count();
 const std::vector<u32>& code_addresses();

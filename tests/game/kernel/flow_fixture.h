@@ -26,6 +26,7 @@
 #include "source/machine/memory.h"
 #include "tests/game/kernel/quiet_fx.h"
 #include "tests/game/kernel/screen_text.h"
+#include "tests/support/grid_path.h"
 #include "tests/support/machine_test.h"
 
 namespace vz::test {
@@ -121,24 +122,7 @@ class FlowFixture : public MachineTest {
   std::array<std::vector<u32>, 2> pick_boxes = {{{18, 12}, {22, 2}}};
 
   // The first move on a shortest way over the grid from `from` to `to` (0: there or no way).
-  static char step_towards(u32 from, u32 to) {
-    if (from == to) return 0;
-    std::array<char, kBoxes> first{};
-    std::array<bool, kBoxes> seen{};
-    std::vector<u32> queue{from};
-    seen[from] = true;
-    for (size_t i = 0; i < queue.size(); ++i) {
-      for (char dir : {'R', 'L', 'U', 'D'}) {
-        const i16 n = box_after(queue[i], dir);
-        if (n < 0 || n >= static_cast<i16>(kBoxes) || seen[static_cast<u32>(n)]) continue;
-        seen[static_cast<u32>(n)] = true;
-        first[static_cast<u32>(n)] = queue[i] == from ? dir : first[queue[i]];
-        if (static_cast<u32>(n) == to) return first[to];
-        queue.push_back(static_cast<u32>(n));
-      }
-    }
-    return 0;
-  }
+  static char step_towards(u32 from, u32 to) { return grid_step_towards(from, to); }
 
   // One tick of the fighter chooser: each side's cursor that takes input is steered to its box.
   void choose_fighters() {

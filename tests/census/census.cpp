@@ -1,0 +1,597 @@
+#include "tests/census/census.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <sstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "game/data/vars.h"
+#include "game/frontend/fighter_select.h"
+#include "game/frontend/mode_select.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frontend_services.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/options.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "source/app/game_host.h"
+#include "source/app/recording.h"
+#include "source/app/replay.h"
+#include "source/input/input.h"
+#include "source/machine/code.h"
+#include "source/machine/fatal.h"
+#include "source/machine/memory.h"
+#include "source/machine/regs.h"
+#include "source/render/cache.h"
+#include "tests/support/grid_path.h"
+
+namespace vz::census {
+
+i32 ObjectSeen::left() const { return (oflags & kFlipX) ? x - (w - anix) : x - anix; }
+
+// A process entering a routine during the frame pass: (process, code address).
+struct Entry {
+  u32 process, addr;
+};
+
+namespace {
+
+std::vector<Entry>* g_entries = nullptr;
+void note_entry(u32 addr) {
+  if (g_entries) g_entries->push_back({rA13, addr});
+}
+
+// A record of the process pool.
+bool is_process(u32 p) {
+  const u32 off = p - prcstr.addr();
+  return p >= prcstr.addr() && off % kProcSize == 0 && off / kProcSize < kProcCount;
+}
+
+// The program keeps one copy running per working directory (its lock file): each census
+// process runs its programs in a directory of its own, so census entries run side by side.
+void work_in_own_directory() {
+  static bool moved = false;
+  if (moved) return;
+  moved = true;
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("vz_census_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("vz_census_" + std::to_string(::getpid())),
+                                ignored);
+  });
+}
+
+// The program's frames are bounded by the recording's length; a census never runs this many.
+constexpr u32 kMostFrames = 1u << 22;
+
+}  // namespace
+
+
+struct Program::Runner {
+  std::thread thread;
+  std::mutex m;
+  std::condition_variable cv;
+  bool game_turn = true, quit = false, ended = false;
+  u32 pads = 0, frame = 0;
+  std::string stop;
+  app::Recording recording;
+  std::vector<Entry> entries;
+
+  static void after_frame(u32 frame, void* context) {
+    Runner& r = *static_cast<Runner*>(context);
+    // The program's own hook shows a box and exits: here a fatal stop ends the run only.
+    if (frame == 0) set_fatal_hook(&throwing_fatal_hook);
+    g_entries = nullptr;
+    std::unique_lock<std::mutex> lock(r.m);
+    r.frame = frame;
+    r.game_turn = false;
+    r.cv.notify_all();
+    r.cv.wait(lock, [&] { return r.game_turn; });
+    if (r.quit) throw app::ReplayEnd{};
+    r.entries.clear();
+    g_entries = &r.entries;
+    // Read by the next frame pass, before the game looks at its pads.
+    input::set_scripted_pads({r.pads, r.pads});
+  }
+
+  void main() {
+    app::ReplayOptions o;
+    o.after_frame = &Runner::after_frame;
+    o.context = this;
+    code_entry_hook = &note_entry;
+    try {
+      app::replay(recording, o);
+    } catch (const FatalStop& e) {
+      stop = e.what();
+    } catch (const std::exception& e) {
+      stop = std::string("exception: ") + e.what();
+    }
+    g_entries = nullptr;
+    code_entry_hook = nullptr;
+    if (stop.empty() && !quit) stop = "the program ended";
+    std::lock_guard<std::mutex> lock(m);
+    ended = true;
+    game_turn = false;
+    cv.notify_all();
+  }
+
+  void start() {
+    work_in_own_directory();
+    recording = app::Recording{};
+    recording.seed_a = 0x1A8C2D9D;
+    recording.seed_b = 0xE5738126;
+    recording.pads.assign(kMostFrames, 0);
+    game_turn = true;
+    quit = ended = false;
+    stop.clear();
+    thread = std::thread([this] { main(); });
+    wait_for_frame();
+  }
+  void wait_for_frame() {
+    std::unique_lock<std::mutex> lock(m);
+    cv.wait(lock, [&] { return !game_turn; });
+  }
+  void finish() {
+    if (!thread.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(m);
+      quit = true;
+      game_turn = true;
+      cv.notify_all();
+    }
+    thread.join();
+    set_fatal_hook(nullptr);
+  }
+};
+
+Program::Program() : runner_(std::make_unique<Runner>()) { power_on(); }
+Program::~Program() { runner_->finish(); }
+
+void Program::power_on() {
+  runner_->finish();
+  runner_ = std::make_unique<Runner>();
+  runner_->start();
+  seen_ = read_frame(runner_->frame);
+}
+
+bool Program::running() const { return !runner_->ended; }
+const std::string& Program::stop() const { return runner_->stop; }
+
+const FrameSeen& Program::step(u32 pads) {
+  Runner& r = *runner_;
+  if (r.ended) return seen_;
+  {
+    std::unique_lock<std::mutex> lock(r.m);
+    r.pads = pads;
+    r.game_turn = true;
+    r.cv.notify_all();
+    r.cv.wait(lock, [&] { return !r.game_turn; });
+  }
+  ++frames_run_;
+  if (r.ended) return seen_;
+  seen_ = read_frame(r.frame);
+  for (const Entry& e : r.entries)
+    for (u32 side = 0; side < 2; ++side) {
+      const u32 control = seen_.side[side].proc;
+      if (!control) continue;
+      // The fighter's control process, or a process serving it (a switch process keeps its
+      // control process at 82).
+      const bool his = e.process == control ||
+                       (is_process(e.process) && rd32(e.process + 82) == control);
+      if (his) seen_.entered[side].push_back(e.addr);
+    }
+  return seen_;
+}
+
+SnapshotPtr Program::save() {
+  auto s = std::make_shared<Snapshot>();
+  const u8* m = mem.at(kMemBase, mem.size());
+  s->memory.assign(m, m + mem.size());
+  s->mark = mem.mark();
+  s->regs = regs_save();
+  s->old_pad = input::OldPad;
+  for (u32 i = 0; i <= kProcCount; ++i) s->floors.push_back(static_cast<u16>(stack_floor(prcstr.addr() + i * kProcSize)));
+  s->seen = seen_;
+  return s;
+}
+
+void Program::restore(const SnapshotPtr& s) {
+  if (!running()) power_on();
+  if (mem.mark() > s->mark) mem.release(s->mark);
+  std::memcpy(mem.at(kMemBase, mem.size()), s->memory.data(), std::min<std::size_t>(mem.size(), s->memory.size()));
+  regs_load(s->regs);
+  input::OldPad = s->old_pad;
+  for (u32 i = 0; i <= kProcCount; ++i) set_record_floor(prcstr.addr() + i * kProcSize, s->floors[i]);
+  // What the renderer kept of the frames since is decoded again from the objects as they are.
+  render::ResetCacheState();
+  seen_ = s->seen;
+  seen_.entered[0].clear();
+  seen_.entered[1].clear();
+}
+
+u32 routine(const std::string& name) {
+  const u32 addr = code_address_for(name);
+  return code_name(addr) == name ? addr : 0;
+}
+std::string routine_name(u32 addr) { return code_name(addr); }
+
+FrameSeen read_frame(u32 frame) {
+  FrameSeen f;
+  f.frame = frame;
+  f.tick = static_cast<u16>(tick.get());
+  f.gstate = gstate.get();
+  f.winner_status = winner_status.get();
+  f.f_death = f_death.get();
+  f.ground_y = ground_y.get();
+  f.left_edge = left_edge.get();
+  f.right_edge = right_edge.get();
+  f.view_x = worldtlx.get() >> 16;
+  f.view_y = worldtly.get() >> 16;
+  for (u32 side = 0; side < 2; ++side) {
+    SideSeen& s = f.side[side];
+    const Player& p = player(side);
+    s.obj = p.obj.get();
+    s.proc = p.proc.get();
+    s.bar = p.bar.get();
+    s.turbo = p.turbo.get();
+    s.aggressor = (side ? p2_aggressbar : p1_aggressbar).get();
+    if (!s.obj || !is_obj(s.obj)) continue;
+    const DispObj& o = obj(s.obj);
+    s.present = true;
+    s.ochar = o.ochar;
+    s.x = obj_x(o);
+    s.y = obj_y(o);
+    s.faces_left = o.oflags & kFlipX;
+    s.oflags = o.oflags;
+    s.oflags2 = o.oflags2;
+    s.opal = o.opal;
+    s.ozval = o.ozval;
+    if (s.ochar >= 0 && s.ochar < static_cast<i16>(kCharacters)) s.ground_offset = ochar_ground_offsets.get(static_cast<u32>(s.ochar));
+    if (s.proc && is_process(s.proc)) {
+      const FighterData& d = fighter(s.proc);
+      s.action = static_cast<u16>(d.paction);
+      s.strike = d.pstrike;
+      s.pground = d.pground;
+      s.hits = d.phitcnt;
+      s.wake = proc(s.proc).pwake;
+    }
+  }
+  for (u32 o = objlst.get(), n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n) {
+    const DispObj& d = obj(o);
+    ObjectSeen s;
+    s.addr = o;
+    s.oid = d.oid;
+    s.ochar = d.ochar;
+    s.x = obj_x(d);
+    s.y = obj_y(d);
+    s.oflags = d.oflags;
+    s.oflags2 = d.oflags2;
+    s.opal = d.opal;
+    s.w = d.osizex;
+    s.h = d.osizey;
+    s.anix = d.oanioffx;
+    s.aniy = d.oanioffy;
+    s.owner = static_cast<u32>(d.ograv);
+    f.objects.push_back(s);
+  }
+  for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)
+    f.processes.push_back({p, static_cast<u16>(proc(p).procid), proc(p).pwake});
+  return f;
+}
+
+// --- Into the fight ------------------------------------------------------------------------
+
+int box_of(i16 ch) {
+  for (u32 b = 0; b < kBoxes; ++b)
+    if (box2ochar_table.get(b) == ch) return static_cast<int>(b);
+  // An old version is picked on its box once Select has flipped it there.
+  for (u32 i = 0; i < kOldBoxes; ++i)
+    if (old_box(i).old == ch || old_box(i).normal == ch) return static_cast<int>(old_box(i).box);
+  return -1;
+}
+
+namespace {
+
+bool fighting() { return gstate.get() == kStateFighting && f_start.get(); }
+
+}  // namespace
+
+std::vector<std::pair<i16, u32>> select_fighters_shown() {
+  std::vector<std::pair<i16, u32>> out;
+  if (gstate.get() != kStateFighterSelect) return out;
+  // The fighters stand in the object list with the player numbers as ids.
+  for (u32 o = objlst.get(), n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n)
+    if (obj(o).oid == 1 || obj(o).oid == 2) out.push_back({obj(o).ochar, obj(o).oshape});
+  return out;
+}
+
+bool enter_fight(Program& game, Pick pick, std::string* why, const std::function<void(const FrameSeen&)>& each) {
+  const int boxes[2] = {box_of(pick.p1), box_of(pick.p2)};
+  for (int side = 0; side < 2; ++side)
+    if (boxes[side] < 0) {
+      if (why) *why = "no box shows fighter " + std::to_string(side ? pick.p2 : pick.p1);
+      return false;
+    }
+  constexpr u32 kBudget = 6000;
+  for (u32 f = 0; f < kBudget && game.running(); ++f) {
+    if (fighting()) return true;
+    // Presses last one frame and come every other frame: each is a new press.
+    u32 pads = 0;
+    const bool press = f % 2 == 0;
+    const i16 state = gstate.get();
+    if (press && p1_state.get() == 0) pads |= kStart;
+    if (press && p1_state.get() != 0 && p2_state.get() == 0) pads |= kStart << 16;
+    if (press && state == kStateModeSelect && !f_selected.get() && p2_state.get() != 0) {
+      const i16 at = f_qenmode.get();
+      const u32 bit = at < kModeNormal ? kRight : at > kModeNormal ? kLeft : kHighKick;
+      pads |= p1_state.get() == 1 ? bit : bit << 16;
+    }
+    if (press && state == kStateFighterSelect) {
+      for (u32 p = active.get(); p; p = proc(p).plink) {
+        if (static_cast<u16>(proc(p).procid) != kCursorId) continue;
+        if (code_name(proc(p).pwake).rfind("cursor_choose", 0) != 0) continue;
+        const CursorData& d = pdata<CursorData>(p);
+        const u32 side = cursor_side(d);
+        const char dir = test::grid_step_towards(d.box, static_cast<u32>(boxes[side]));
+        const i16 want = side ? pick.p2 : pick.p1;
+        // On the box: Select flips an old version's box until it shows the fighter wanted.
+        const bool flip = !dir && box2ochar_table.get(d.box) != want;
+        const u32 bit = dir == 'R'   ? kRight
+                        : dir == 'L' ? kLeft
+                        : dir == 'U' ? kUp
+                        : dir == 'D' ? kDown
+                        : flip       ? kSelect
+                                     : kHighPunch;
+        pads |= for_side(side, bit);
+      }
+    }
+    const FrameSeen& seen = game.step(pads);
+    if (each) each(seen);
+  }
+  if (why) *why = game.running() ? "no fight within " + std::to_string(kBudget) + " frames" : game.stop();
+  return false;
+}
+
+// --- Watching a case ----------------------------------------------------------------------
+
+void Watch::hold(u32 pads, u32 frames) {
+  for (u32 i = 0; i < frames; ++i) frames_.push_back(game_.step(pads | kept_));
+}
+
+namespace {
+
+// A fighter at rest: on his ground, in the stance or the block his control process waits in.
+bool resting(const FrameSeen& f, u32 side) {
+  const SideSeen& s = f.side[side];
+  if (!s.present) return false;
+  const std::string wake = code_name(s.wake);
+  return s.y == s.pground && (wake.find("joy_entry") != std::string::npos || wake.find("joy_block") != std::string::npos);
+}
+
+std::set<u32> addresses(const FrameSeen& f) {
+  std::set<u32> out;
+  for (const ObjectSeen& o : f.objects) out.insert(o.addr);
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+// An object of fighter `side`: his own, one his process owns, or one of his side's pictures
+// (ids 0x7xx for player 1, 0x8xx for player 2).
+bool belongs(const ObjectSeen& o, const SideSeen& s, u32 side) {
+  return o.addr == s.obj || (s.proc && o.owner == s.proc) || (static_cast<u16>(o.oid) & 0xFF00) == (side ? 0x800 : 0x700);
+}
+
+}  // namespace
+
+bool Watch::run_until_settled(u32 budget, u32 min_frames) {
+  const std::set<u32> before = addresses(first_);
+  for (u32 i = 0; i < budget && game_.running(); ++i) {
+    const FrameSeen& f = game_.step(kept_);
+    frames_.push_back(f);
+    if (i + 1 < min_frames) continue;
+    if (!resting(f, 0) || !resting(f, 1)) continue;
+    bool extra = false;
+    for (const ObjectSeen& o : f.objects)
+      extra = extra || (!before.count(o.addr) && (belongs(o, f.side[0], 0) || belongs(o, f.side[1], 1)));
+    if (!extra) return true;
+  }
+  return false;
+}
+
+std::string Watch::entered(u32 side, const std::string& name) const {
+  const u32 addr = routine(name);
+  if (!addr) return "no routine " + name;
+  for (const FrameSeen& f : frames_)
+    if (std::find(f.entered[side].begin(), f.entered[side].end(), addr) != f.entered[side].end()) return "";
+  return name + " never entered";
+}
+
+std::string Watch::reacted(u32 victim) const {
+  const u32 idle = first_.side[victim].wake;
+  for (const FrameSeen& f : frames_)
+    if (f.side[victim].wake != idle) return "";
+  return "he never left " + code_name(idle);
+}
+
+std::string Watch::bar_fell(u32 victim, int damage) const {
+  const int fell = first_.side[victim].bar - last().side[victim].bar;
+  if (damage < 0) return fell > 0 ? "" : "bar unchanged at " + std::to_string(first_.side[victim].bar);
+  if (fell == damage) return "";
+  return "bar fell " + std::to_string(fell) + ", not " + std::to_string(damage);
+}
+
+std::string Watch::grounded() const {
+  const FrameSeen& f = last();
+  std::string out;
+  for (u32 side = 0; side < 2; ++side) {
+    const SideSeen& s = f.side[side];
+    if (!s.present) {
+      out += "p" + std::to_string(side + 1) + " gone; ";
+      continue;
+    }
+    const int ground = f.ground_y - s.ground_offset;
+    if (s.y != ground || s.pground != ground)
+      out += "p" + std::to_string(side + 1) + " y " + std::to_string(s.y) + " stance " + std::to_string(s.pground) +
+             " ground " + std::to_string(ground) + "; ";
+    if (s.x < f.left_edge || s.x > f.right_edge + 399)
+      out += "p" + std::to_string(side + 1) + " x " + std::to_string(s.x) + " outside " + std::to_string(f.left_edge) +
+             ".." + std::to_string(f.right_edge + 399) + "; ";
+  }
+  return out;
+}
+
+std::string Watch::in_view(u32 side) const {
+  // An object may leave by the view's left or right side once it was seen inside (a projectile
+  // flying on); it may not first show outside, nor go above or below the view.
+  std::set<u32> seen_inside;
+  for (const FrameSeen& f : frames_) {
+    const SideSeen& s = f.side[side];
+    if (!s.present) continue;
+    for (const ObjectSeen& o : f.objects) {
+      const bool his = belongs(o, s, side);
+      if (!his || (o.oflags2 & kInviso) || (o.oflags & kScreenRel) || o.w <= 0 || o.h <= 0) continue;
+      const bool across = o.right() > f.view_x && o.left() < f.view_x + kViewW;
+      const bool upright = o.bottom() > f.view_y && o.top() < f.view_y + kViewH;
+      if (across && upright) {
+        seen_inside.insert(o.addr);
+        continue;
+      }
+      if (upright && seen_inside.count(o.addr)) continue;
+      char text[160];
+      std::snprintf(text, sizeof text, "frame %u: object %04X at %d,%d (%d..%d x %d..%d) outside view %d,%d", f.frame,
+                    static_cast<u16>(o.oid), o.x, o.y, o.left(), o.right(), o.top(), o.bottom(), f.view_x, f.view_y);
+      return text;
+    }
+  }
+  return "";
+}
+
+std::string Watch::no_lockup() const { return game_.running() ? "" : game_.stop(); }
+
+std::string Watch::nothing_left() const {
+  const std::set<u32> before = addresses(first_);
+  std::string out;
+  for (const ObjectSeen& o : last().objects) {
+    if (before.count(o.addr) || !(belongs(o, last().side[0], 0) || belongs(o, last().side[1], 1))) continue;
+    char text[48];
+    std::snprintf(text, sizeof text, "object %04X left; ", static_cast<u16>(o.oid));
+    out += text;
+  }
+  return out;
+}
+
+// --- Move rows ----------------------------------------------------------------------------
+
+u32 switch_bits(const std::string& name) {
+  static const std::pair<const char*, u32> kNames[] = {{"HP", kHighPunch}, {"LP", kLowPunch}, {"BL", kBlock},
+                                                       {"HK", kHighKick},  {"LK", kLowKick},  {"RN", kRun},
+                                                       {"U", kUp},         {"D", kDown},      {"L", kLeft},
+                                                       {"R", kRight}};
+  for (const auto& [n, bits] : kNames)
+    if (name == n) return bits;
+  return 0;
+}
+
+namespace {
+
+std::vector<std::string> split_commas(const std::string& text) {
+  std::vector<std::string> out;
+  std::stringstream list(text);
+  for (std::string item; std::getline(list, item, ',');)
+    if (!item.empty()) out.push_back(item);
+  return out;
+}
+
+}  // namespace
+
+std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left) {
+  auto mirrored = [&](u32 bits) {
+    if (!opponent_left) return bits;
+    if (bits == kLeft) return kRight;
+    if (bits == kRight) return kLeft;
+    return bits;
+  };
+  const bool release = !row.sw.empty() && row.sw.front() == '^';
+  const u32 trigger = switch_bits(release ? row.sw.substr(1) : row.sw);
+  std::vector<std::string> seq = split_commas(row.seq);
+  std::reverse(seq.begin(), seq.end());  // oldest first
+  // Three frames a press and two between (a press the switch scan sees as new), closer where the
+  // window from the oldest press to the trigger is tighter.
+  const u32 n = static_cast<u32>(seq.size()), window = static_cast<u32>(row.window);
+  u32 press = 3, gap = 2;
+  if (row.window != 0 && 5 * n > window) press = 2, gap = 2;
+  if (row.window != 0 && 4 * n > window) press = 2, gap = 1;
+  if (row.window != 0 && 3 * n > window) press = 1, gap = 1;
+  const u32 held = release ? trigger : 0;
+  std::vector<u32> pads;
+  auto add = [&](u32 bits, u32 frames) {
+    for (u32 i = 0; i < frames; ++i) pads.push_back(for_side(side, bits));
+  };
+  if (row.jump) {
+    add(kUp, 2);
+    add(0, row.jump - 2);
+  }
+  if (release) add(held, 2 + row.charge);
+  for (const std::string& s : seq) {
+    add(held | mirrored(switch_bits(s)), press);
+    add(held, gap);
+  }
+  u32 with = row.away ? mirrored(kLeft) : 0;
+  std::stringstream names(row.with);
+  for (std::string name; std::getline(names, name, '+');) with |= switch_bits(name);
+  if (release) add(with, 1);
+  else add(mirrored(trigger) | with, press);
+  add(0, 1);
+  return pads;
+}
+
+void enter_row(Watch& w, u32 side, const RowInput& row) {
+  const FrameSeen& f = w.last();
+  const bool opponent_left = f.side[1 - side].x < f.side[side].x;
+  for (u32 pads : row_pads(side, row, opponent_left)) w.hold(pads, 1);
+}
+
+// --- The result table ---------------------------------------------------------------------
+
+std::vector<const Table::Line*> Table::failed() const {
+  std::vector<const Line*> out;
+  for (const Line& l : lines_) {
+    bool bad = false;
+    for (const std::string* c : {&l.started, &l.hit, &l.ground, &l.view}) bad = bad || (!c->empty() && *c != "-");
+    if (bad) out.push_back(&l);
+  }
+  return out;
+}
+
+std::string Table::text(const std::string& title) const {
+  std::ostringstream out;
+  out << "census " << title << "\n| case | started | hit | ground | view | frames |\n|---|---|---|---|---|---|\n";
+  auto cell = [](const std::string& c) { return c.empty() ? std::string("ok") : c; };
+  for (const Line& l : lines_) {
+    out << "| " << l.name << " | " << cell(l.started) << " | " << cell(l.hit) << " | " << cell(l.ground) << " | "
+        << cell(l.view) << " | " << l.frames << " |";
+    if (!l.expected_fault.empty()) out << " expected: " << l.expected_fault;
+    out << "\n";
+  }
+  out << lines_.size() << " cases, " << lines_.size() - failed().size() << " passed\n";
+  return out.str();
+}
+
+}  // namespace vz::census

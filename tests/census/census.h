@@ -1,0 +1,260 @@
+// The in-game census: the program itself (its start-up, data set, host and game, headless, in
+// this process) driven frame by frame by pads a test presses as a player would, with game memory
+// read after every frame. The program runs on a thread of its own that stops after each frame
+// pass until the test asks for the next one, so a test reads as a plain sequence:
+//
+//   census::Program game;
+//   census::enter_fight(game, {26, 3});          // select grid, versus screen, into round 1
+//   const census::Snapshot start = game.save();  // the fight's first frame, kept
+//   for (const Case& c : cases) {
+//     game.restore(start);                        // every case from the same frame
+//     census::Watch w(game);
+//     w.press(...); w.run_until_settled();
+//     table.add(c.name, census::judge(w, expected));
+//   }
+//
+// A lock-up report (any fatal stop) ends the program's run: the case that met it says so, and
+// the next start_from() powers the program on again.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "source/machine/regs.h"
+#include "source/machine/types.h"
+
+namespace vz::census {
+
+// Pad bits of the pad word (player 1's; player 2's are the same shifted 16 up).
+constexpr u32 kUp = 0x1000, kDown = 0x4000, kLeft = 0x8000, kRight = 0x2000;
+constexpr u32 kHighPunch = 0x80, kLowPunch = 0x40, kBlock = 0x8, kHighKick = 0x10, kLowKick = 0x20,
+              kRun = 0x2, kStart = 0x800, kSelect = 0x100;
+constexpr u32 for_side(u32 side, u32 bits) { return side ? bits << 16 : bits; }
+
+// One object of the object list as drawn this frame.
+struct ObjectSeen {
+  u32 addr = 0;
+  i16 oid = 0, ochar = 0;
+  i32 x = 0, y = 0;       // whole pixels, world
+  i16 oflags = 0;
+  u32 oflags2 = 0;
+  i16 opal = 0;
+  i16 w = 0, h = 0;       // frame size
+  i16 anix = 0, aniy = 0; // the frame's anchor
+  u32 owner = 0;          // the process a slave or multipart object belongs to (ograv), if any
+  // Left, top, right, bottom of the frame in the world, from its anchor and flip.
+  i32 left() const;
+  i32 top() const { return y - aniy; }
+  i32 right() const { return left() + w; }
+  i32 bottom() const { return top() + h; }
+};
+
+// One fighter as seen this frame.
+struct SideSeen {
+  bool present = false;
+  u32 obj = 0, proc = 0;
+  i16 ochar = -1;
+  i32 x = 0, y = 0;
+  bool faces_left = false;
+  u16 action = 0;
+  i16 strike = 0;
+  i16 pground = 0;       // his own standing level
+  i16 ground_offset = 0; // his character's offset of the stance above the arena's ground
+  i16 bar = 0, turbo = 0, aggressor = 0;
+  u16 hits = 0;          // phitcnt: hits of the current combo on him
+  u32 wake = 0;          // the code address his control process sleeps at
+  i16 oflags = 0;
+  u32 oflags2 = 0;
+  i16 opal = 0;
+  i32 ozval = 0;
+};
+
+struct ProcessSeen {
+  u32 addr = 0;
+  u16 id = 0;
+  u32 wake = 0;
+};
+
+// Everything the census reads after one frame pass.
+struct FrameSeen {
+  u32 frame = 0;   // the program's frame pass
+  u16 tick = 0;    // the game's tick
+  i16 gstate = 0;
+  i16 winner_status = 0, f_death = 0;
+  std::array<SideSeen, 2> side;
+  i16 ground_y = 0, left_edge = 0, right_edge = 0;
+  i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
+  std::vector<ObjectSeen> objects;      // objlst in drawing order
+  std::vector<ProcessSeen> processes;   // the active list
+  std::vector<u32> entered[2];          // routines entered this frame by each fighter's processes
+};
+FrameSeen read_frame(u32 frame);
+
+// The camera's view: 400 x 254 world pixels from (view_x, view_y).
+constexpr i32 kViewW = 400, kViewH = 254;
+
+// The whole program state at one frame: game memory, registers and the host state the game
+// sees, enough to go on from that frame as if it were the first time.
+struct Snapshot {
+  std::vector<u8> memory;
+  u32 mark = 0;
+  RegisterFile regs{};
+  u32 old_pad = 0;
+  std::vector<u16> floors;
+  FrameSeen seen;
+};
+using SnapshotPtr = std::shared_ptr<Snapshot>;
+
+class Program {
+ public:
+  // Powers the program on (headless, the generated data set, no command-line switches) and
+  // runs it to the end of its first frame pass.
+  Program();
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  // Runs one frame pass with `pads` held (player 2 in the high half); answers what it left.
+  // Without a running program (after a fatal stop) it does nothing and answers the last frame.
+  const FrameSeen& step(u32 pads = 0);
+  const FrameSeen& seen() const { return seen_; }
+  // False once a fatal stop ended the run; `stop` says what stopped it.
+  bool running() const;
+  const std::string& stop() const;
+  // Powers the program on again (after a fatal stop, or to start afresh).
+  void power_on();
+
+  SnapshotPtr save();
+  // Back to the saved frame. A program that stopped is powered on and brought to the same frame
+  // by restoring the snapshot over its first frame.
+  void restore(const SnapshotPtr& s);
+
+  // Frame passes run since power-on (all cases).
+  u64 frames_run() const { return frames_run_; }
+
+  struct Runner;
+
+ private:
+  std::unique_ptr<Runner> runner_;
+  FrameSeen seen_;
+  u64 frames_run_ = 0;
+};
+
+// Code address of routine `name` (0 when the program lists no such routine).
+u32 routine(const std::string& name);
+std::string routine_name(u32 addr);
+
+// Brings a freshly powered-on program into round 1 of a two-player game: player 1 presses Start
+// in attract mode, player 2 joins, the normal game is chosen, each side's cursor is walked over
+// the grid to the box of its fighter (flipped by Select for an old version) and picks it, and the
+// versus screen passes. Bosses (ids
+// 28-31's boxes) need `f_bosses`, which the options set by default. Answers false (with the reason
+// in `why`) when the fight did not start within its budget.
+struct Pick {
+  i16 p1 = 0, p2 = 0;
+};
+// `each` (if given) is called after every frame on the way.
+bool enter_fight(Program& game, Pick pick, std::string* why = nullptr,
+                 const std::function<void(const FrameSeen&)>& each = {});
+// On fighter select: the fighters shown (objects 1 and 2), as (character, frame reference).
+std::vector<std::pair<i16, u32>> select_fighters_shown();
+// The grid box showing character `ch` (an old version's: the box Select flips to him), -1 when
+// none does.
+int box_of(i16 ch);
+
+// One case's frames as seen, and the checks every area reuses.
+class Watch {
+ public:
+  explicit Watch(Program& game) : game_(game), first_(game.seen()) {}
+  // Holds `pads` for `frames` frames.
+  void hold(u32 pads, u32 frames);
+  // Pads held under every later frame of the case as well (the other player blocking).
+  void keep(u32 pads) { kept_ = pads; }
+  // Runs until both fighters are back in a resting stance on their ground and every object the
+  // case made is gone, or `budget` frames pass; answers whether they settled.
+  bool run_until_settled(u32 budget, u32 min_frames = 0);
+  const std::vector<FrameSeen>& frames() const { return frames_; }
+  const FrameSeen& first() const { return first_; }
+  const FrameSeen& last() const { return frames_.empty() ? first_ : frames_.back(); }
+  Program& game() { return game_; }
+
+  // Checks. Each answers "" when it holds, else what was seen.
+  // Routine `name` was entered by a process of fighter `side`.
+  std::string entered(u32 side, const std::string& name) const;
+  // Fighter `victim`'s bar fell by `damage` (in total), or (damage < 0) fell at all.
+  std::string bar_fell(u32 victim, int damage) const;
+  // Fighter `victim`'s control process left the routine it waited in on the first frame (a
+  // reaction, a grab, a fall took him).
+  std::string reacted(u32 victim) const;
+  // Both fighters stand on the arena's ground (y = ground_y - their offset, and their own
+  // standing level on it) inside the arena's edges, at the last frame.
+  std::string grounded() const;
+  // Every object of fighter `side` (his own, those his process owns, his side's pictures) lay
+  // inside the camera's view while shown: it may leave by the left or right once seen inside.
+  std::string in_view(u32 side) const;
+  // The program ran every frame without a fatal stop.
+  std::string no_lockup() const;
+  // No object of either fighter that the case made is left at the last frame.
+  std::string nothing_left() const;
+
+  // Frames the case ran.
+  u32 count() const { return static_cast<u32>(frames_.size()); }
+
+ private:
+  Program& game_;
+  u32 kept_ = 0;
+  FrameSeen first_;
+  std::vector<FrameSeen> frames_;
+};
+
+// The pad bits of a switch name of the move rows (HP LP BL HK LK RN U D L R), 0 for none.
+u32 switch_bits(const std::string& name);
+
+// A special-move row's input, pressed as a player presses it: its sequence oldest first, by the
+// side the opponent stands on (the row's stick codes are written with him to the right, and
+// mirrored with him to the left), each press `press` frames with `gap` frames between, then the
+// trigger: pressed, or for a release row ("^HP") held from the first press and let go. The
+// buttons the row allows held are the only ones held.
+struct RowInput {
+  std::string sw;   // "HP", "^LP", "D", ...
+  std::string seq;  // newest first, as the row gives it: "R,D"
+  int window = 0;
+  // Buttons pressed together with the trigger ("HP+LP"), for rows that ask for an exact set held,
+  // and the stick held away from him with them.
+  std::string with;
+  bool away = false;
+  // Frames the release row's button is held before the sequence (a row that asks for no such
+  // strike for a while); frames after a jump's start at which the sequence begins (0: on the
+  // ground).
+  u32 charge = 0, jump = 0;
+};
+// The frames of the input in order (player `side`'s bits), fitted into the row's window.
+std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left);
+// Presses the row for fighter `side` as he stands now.
+void enter_row(Watch& w, u32 side, const RowInput& row);
+
+// A census result table: one line per case, printed at the end of the test.
+class Table {
+ public:
+  struct Line {
+    std::string name;
+    std::string started, hit, ground, view;  // "" passed, "-" not asked, else the fault
+    u32 frames = 0;
+    std::string expected_fault;  // a known fault named for a case expected to fail
+  };
+  void add(Line l) { lines_.push_back(std::move(l)); }
+  // The table as text: case | started | hit | ground | view | frames, then a count line.
+  std::string text(const std::string& title) const;
+  const std::vector<Line>& lines() const { return lines_; }
+  // The lines whose checks failed (an expected fault included).
+  std::vector<const Line*> failed() const;
+
+ private:
+  std::vector<Line> lines_;
+};
+
+}  // namespace vz::census

@@ -1,0 +1,646 @@
+// Fighter census: every special-move row of type 0 and 1 of every fighter, entered by its pads in
+// a two-player fight against an idle fighter 3, from the same saved frame of that fight: the row's
+// launch routine runs, the move reaches him (his bar falls or he reacts), both fighters end on
+// their ground inside the arena, the attacker's objects stay in view, nothing of the move is
+// left, and the program never stops. The rows come from the table the game lays out.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/kernel/proc_data.h"
+#include "tests/census/census.h"
+#include "tests/support/table_rows.h"
+#include "tools/datagen/combo_content.h"
+#include "tools/datagen/move_content.h"
+#include "tools/datagen/strike_content.h"
+
+namespace vz::census {
+namespace {
+
+namespace mc = content::moves;
+
+constexpr i16 kOpponent = 3;
+
+// Faults other work mends, by fighter and action: the case runs and is printed, and its failure
+// does not fail the census.
+const std::map<std::pair<int, std::string>, std::string>& known_faults() {
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{26, "do_stationary 15"}, "the lightning leaves its loop before its strike test"},
+      {{4, "do_body_propell 4"}, "the decoy moves Halvor, not the copy"},
+      // Pictures seen outside the view, in the special moves' area.
+      {{4, "do_zap 6"}, "the shot rises 430 px above the view"},
+      {{7, "do_zap 10"}, "the rocket shows at 0,0"},
+      {{9, "do_zap 14"}, "the bomb rises above the view"},
+      {{10, "do_zap 28"}, "the blade runs below the view"},
+      {{12, "do_zap 18"}, "the shot runs below the view"},
+      {{14, "do_body_propell 8"}, "he sinks below the view"},
+      {{19, "do_zap 35"}, "the shot runs below the view"},
+  };
+  return k;
+}
+
+// Rows this census has not yet seen start from their pads, by fighter, switch and action, with
+// what was seen; and rows seen to start that never struck him, for judging against each row's
+// own effect. Their cases run and are printed without failing the census.
+const std::map<std::string, std::string>& rows_not_started() {
+  static const std::map<std::string, std::string> k = {
+      {"12 HK do_xm_2_0", "not started by its buttons: cause not found"},
+      {"12 HK do_xm_2_ind", "not started by its buttons: cause not found"},
+      {"12 LK do_xm_2_20", "not started by its buttons: cause not found"},
+      {"12 LK do_xm_2_24", "not started by its buttons: cause not found"},
+      {"12 RN do_xm_2_32", "not started by its buttons: cause not found"},
+      {"15 LP do_zap 32", "not started by R,L and HP+LP: cause not found (its HP row starts)"},
+      {"18 BL do_air_slam", "an air throw: needs him in the air, not standing"},
+      {"22 BL do_air_slam", "an air throw: needs him in the air, not standing"},
+  };
+  return k;
+}
+const std::map<std::pair<int, std::string>, std::string>& rows_without_strike() {
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{14, "do_stationary 8"}, "started, no strike or reaction seen in contact"},
+      {{16, "do_stationary 26"}, "started, no strike or reaction seen in contact"},
+      {{19, "do_stationary 27"}, "started, no strike or reaction seen in contact"},
+      {{33, "do_stationary 37"}, "started, no strike or reaction seen in contact"},
+  };
+  return k;
+}
+
+struct RowCase {
+  int fighter;
+  const mc::Row* row;
+};
+
+// Finishing moves are the finishing census's.
+bool finishing(const std::string& action) {
+  for (const char* f : {"do_grimtide_1", "do_grimtide_2", "do_pit_grimtide", "do_feralux", "do_amicade", "do_tottlex",
+                        "do_mercy"})
+    if (action == f) return true;
+  return false;
+}
+
+// The rows of type 0 and 1 fighter `ch` reaches: his own lists, the lists every fighter reaches,
+// and lists he shares with another fighter.
+std::vector<const mc::Row*> rows_of(int ch) {
+  std::vector<const mc::Row*> out;
+  for (const mc::Row& r : mc::kRows) {
+    if (std::string(r.mask) == "end" || r.type > 1 || finishing(r.action)) continue;
+    bool his = r.fighter == ch || r.fighter == mc::kAllFighters;
+    for (const mc::SharedList& s : mc::kSharedLists)
+      his = his || (s.fighter == ch && r.fighter == s.owner && std::string(r.sw) == s.owner_sw &&
+                    !(s.fighter == s.owner));
+    if (his) out.push_back(&r);
+  }
+  return out;
+}
+
+// Fighters asked for by VZ_CENSUS_FIGHTERS ("3,26"), all when unset.
+bool wanted(int ch) {
+  const char* list = std::getenv("VZ_CENSUS_FIGHTERS");
+  if (!list || !*list) return true;
+  std::string s = std::string(",") + list + ",";
+  return s.find("," + std::to_string(ch) + ",") != std::string::npos;
+}
+
+// Fighter `side` at the round's first frame: his start place (96 px in from his side of the
+// view, 144 for fighter 24), his depth (player 1 in front at 80, player 2 at 79), on his ground,
+// and in a palette of his own when both picked the same fighter.
+Table::Line start_line(const FrameSeen& f, u32 side, int ch) {
+  const SideSeen& s = f.side[side];
+  Table::Line l;
+  l.name = "p" + std::to_string(side + 1) + " " + std::to_string(ch) + " at the round's start";
+  const int in = side == 0 ? s.x - f.view_x : f.view_x + kViewW - 1 - s.x;
+  const int want = ch == 24 ? 144 : 96;
+  if (s.ochar != ch) l.started = "fighter " + std::to_string(s.ochar) + " shown";
+  else if (in != want || s.ozval != (side == 0 ? 80 : 79))
+    l.started = "in " + std::to_string(in) + " (want " + std::to_string(want) + "), depth " + std::to_string(s.ozval);
+  l.hit = "-";
+  const int ground = f.ground_y - s.ground_offset;
+  if (s.y != ground || s.pground != ground)
+    l.ground = "y " + std::to_string(s.y) + " stance " + std::to_string(s.pground) + " ground " + std::to_string(ground);
+  l.view = f.side[0].ochar == f.side[1].ochar && f.side[0].opal == f.side[1].opal ? "both in palette " + std::to_string(s.opal) : "";
+  if (side == 0 && ch == 30 && s.ozval == 79) l.expected_fault = "player 1's fighter 30 stands behind, at depth 79";
+  return l;
+}
+
+// Player 1 walks up to player 2 until the push-apart stops him, and stands: the frame saved.
+SnapshotPtr walk_in(Program& game) {
+  const bool right = game.seen().side[1].x > game.seen().side[0].x;
+  i32 gap = 1 << 30;
+  for (u32 f = 0, still = 0; f < 200 && still < 4; ++f) {
+    const FrameSeen& s = game.step(right ? kRight : kLeft);
+    const i32 now = std::abs(s.side[1].x - s.side[0].x);
+    still = now < gap ? 0 : still + 1;
+    gap = std::min(gap, now);
+  }
+  for (u32 f = 0; f < 12; ++f) game.step(0);
+  if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("contact gap %d, least while walking %d\n", std::abs(game.seen().side[1].x - game.seen().side[0].x), gap);
+  return game.save();
+}
+
+// A case: from the saved frame, the row's pads, then until both settle.
+// What each side's aggressor meter gained over a case.
+// What each side's aggressor meter gained over a case, and how many times each side's bar fell.
+struct Gain {
+  int meter[2] = {0, 0};
+  int drops[2] = {0, 0};
+};
+Gain gain_of(const Watch& w) {
+  Gain g;
+  for (u32 side = 0; side < 2; ++side) {
+    g.meter[side] = w.last().side[side].aggressor - w.first().side[side].aggressor;
+    i16 bar = w.first().side[side].bar;
+    for (const FrameSeen& f : w.frames()) {
+      g.drops[side] += f.side[side].bar < bar;
+      bar = f.side[side].bar;
+    }
+  }
+  return g;
+}
+// "" when the attacker's meter gained `points` and the other's nothing.
+std::string credited(const Gain& g, u32 attacker, int points) {
+  if (g.meter[attacker] == points && g.meter[1 - attacker] == 0) return "";
+  return "attacker's meter +" + std::to_string(g.meter[attacker]) + ", other's +" + std::to_string(g.meter[1 - attacker]) +
+         " (want +" + std::to_string(points) + ", +0)";
+}
+
+Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
+                     bool blocked = false) {
+  game.restore(start);
+  Watch w(game);
+  if (blocked) w.keep(for_side(1, kBlock));
+  RowInput input{r.sw, r.seq, r.window, "", false, 0, 0};
+  // Rows that ask for no strike of the held button for a while are charged that long; rows that
+  // ask for him in the air are entered after a jump's start.
+  if (std::string(r.cond) == "q_lk_128_not_600") input.charge = 132;
+  if (std::string(r.cond) == "q_block_32_hp_40") input.charge = 44;
+  if (std::string(r.cond).find("airborne") != std::string::npos) input.jump = 8;
+  // Conditions that ask for an exact set of buttons held have it pressed with the trigger.
+  const std::string cond = r.cond;
+  for (const char* exact : {"q_throw_fan_160", "q_orb_slow_96", "q_hp_lp_exactly", "q_away_block_lp_lk",
+                            "q_block_run_grimtide", "q_block_run_finish", "q_amicade_run"})
+    if (cond == exact) input.with = r.mask;
+  input.away = cond == "q_away_block_lp_lk" || cond == "q_stick_away";
+  enter_row(w, 0, input);
+  w.run_until_settled(600, 30);
+  Table::Line l;
+  l.name = std::to_string(ch) + " " + r.sw + " " + (*r.seq ? r.seq : "-") + " -> " + r.action;
+  std::string problem;
+  const std::string stub = mc::action_routine(r.action, problem);
+  l.started = stub.empty() ? problem : w.entered(0, stub);
+  // He was reached: his bar fell, or a reaction took him out of his stance.
+  l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "" : "no hit, no reaction";
+  l.ground = w.grounded() + w.nothing_left();
+  l.view = w.in_view(0);
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.frames = w.count();
+  if (std::getenv("VZ_CENSUS_DEBUG") && !l.started.empty()) {
+    std::string last;
+    std::printf("  %s type %d cond %s:", l.name.c_str(), r.type, r.cond);
+    for (const FrameSeen& f : w.frames()) {
+      const std::string now = routine_name(f.side[0].wake) + "/" + std::to_string(f.side[0].y);
+      if (now != last) std::printf(" [%u] %s", f.tick, now.c_str());
+      last = now;
+    }
+    std::printf("\n");
+  }
+  if (std::getenv("VZ_CENSUS_DEBUG2"))
+    for (const FrameSeen& f : w.frames())
+      if (f.frame % 10 == 0 || &f == &w.frames().back())
+        std::printf("  %u tick %u: p1 %d,%d g%d a%04X %s bar %d | p2 %d,%d g%d a%04X %s bar %d | objs %zu\n", f.frame, f.tick,
+                    f.side[0].x, f.side[0].y, f.side[0].pground, f.side[0].action, routine_name(f.side[0].wake).c_str(),
+                    f.side[0].bar, f.side[1].x, f.side[1].y, f.side[1].pground, f.side[1].action,
+                    routine_name(f.side[1].wake).c_str(), f.side[1].bar, f.objects.size());
+  if (auto k = known_faults().find({ch, r.action}); k != known_faults().end()) l.expected_fault = k->second;
+  if (gain) *gain = gain_of(w);
+  // A morph changes him, it strikes nothing.
+  if (std::string(r.action).rfind("do_xm", 0) == 0) l.hit = "-";
+  if (auto k = rows_not_started().find(std::to_string(ch) + " " + r.sw + " " + r.action);
+      k != rows_not_started().end() && l.expected_fault.empty())
+    l.expected_fault = k->second;
+  if (auto k = rows_without_strike().find({ch, r.action}); k != rows_without_strike().end() && l.expected_fault.empty())
+    l.expected_fault = k->second;
+  const bool up = std::string(r.sw) == "U" || ("," + std::string(r.seq) + ",").find(",U,") != std::string::npos;
+  if (up && !l.started.empty() && l.expected_fault.empty())
+    l.expected_fault = "Up starts a jump before the trigger, and the row's gate refuses in the air";
+  return l;
+}
+
+// The basic strikes, pressed in contact (the low punch from a step back, since in contact it
+// throws him, which is a case of its own): the stick held first where the strike needs it.
+struct Basic {
+  const char* name;
+  u32 stick, button;
+  u32 back = 0;  // frames he steps back first (a low punch in contact is a throw)
+  bool grab = false;  // a throw: its damage is the thrower's own
+};
+constexpr Basic kBasics[] = {
+    {"high punch", 0, kHighPunch},      {"low punch", 0, kLowPunch, 8},      {"high kick", 0, kHighKick},
+    {"low kick", 0, kLowKick},          {"uppercut", kDown, kHighPunch},  {"duck punch", kDown, kLowPunch},
+    {"duck high kick", kDown, kHighKick}, {"duck low kick", kDown, kLowKick}, {"sweep", kLeft, kLowKick},
+    {"roundhouse", kLeft, kHighKick}, {"throw (low punch in contact)", 0, kLowPunch, 0, true},
+};
+
+// "" when the first fall of the victim's bar is the attacker's strike's damage as the loaded
+// strike list gives it (its block damage when blocked). Bosses' lists are their own: not asked.
+std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked) {
+  if (content::strikes::boss(ch)) return "";
+  const u32 victim = 1 - attacker;
+  const FrameSeen* before = &w.first();
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[victim].bar < before->side[victim].bar) {
+      const int strike = before->side[attacker].strike;
+      // A press some fighter's own list answers with a strike of his specials.
+      if (strike >= 16) return "";
+      if (strike < 0) return "strike " + std::to_string(strike);
+      const content::strikes::Words words = content::strikes::basic_words(ch, strike);
+      const int want = blocked ? words.block_damage : words.damage;
+      const int fell = before->side[victim].bar - f.side[victim].bar;
+      if (fell == want) return "";
+      return "strike " + std::to_string(strike) + " took " + std::to_string(fell) + ", not " + std::to_string(want);
+    }
+    before = &f;
+  }
+  return "his bar never fell";
+}
+
+Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Basic& b) {
+  game.restore(close);
+  Watch w(game);
+  // Left is away from him while he stands to the right.
+  const bool right = w.last().side[1].x > w.last().side[0].x;
+  const u32 stick = b.stick == kLeft && !right ? kRight : b.stick;
+  // Down is held until he is down and through the strike; back only with the press.
+  if (b.back) {
+    w.hold(right ? kLeft : kRight, b.back);
+    w.hold(0, 8);
+  }
+  if (stick) w.hold(stick, stick == kDown ? 10 : 2);
+  w.hold(stick | b.button, 3);
+  if (stick == kDown) w.hold(stick, 30);
+  w.run_until_settled(400, 20);
+  Table::Line l;
+  l.name = std::to_string(ch) + " " + b.name;
+  if (b.back) l.name += " at " + std::to_string(std::abs(w.frames()[b.back + 7].side[1].x - w.frames()[b.back + 7].side[0].x)) + " px";
+  l.started = w.reacted(0).empty() ? "" : "he never left his stance";
+  l.hit = b.grab ? w.bar_fell(1, -1) : damage_check(w, 0, ch, false);
+  l.ground = w.grounded() + w.nothing_left();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.view = w.in_view(0);
+  l.frames = w.count();
+  if ((ch == 35 || ch == 36) && std::string(b.name) == "duck punch")
+    l.expected_fault = "the old versions' duck punch never reaches him in contact";
+  return l;
+}
+
+// Aggressor meter cases in contact: who strikes, and whether the other blocks.
+struct MeterCase {
+  const char* name;
+  u32 attacker;
+  bool blocked;
+};
+constexpr MeterCase kMeterCases[] = {
+    {"player 1 punches", 0, false}, {"player 1 punches, blocked", 0, true},
+    {"player 2 punches", 1, false}, {"player 2 punches, blocked", 1, true},
+};
+
+Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const MeterCase& m) {
+  game.restore(close);
+  Watch w(game);
+  const u32 victim = 1 - m.attacker;
+  const u32 block = m.blocked ? for_side(victim, kBlock) : 0;
+  w.hold(block, 6);
+  w.hold(block | for_side(m.attacker, kHighPunch), 3);
+  w.hold(block, 40);
+  w.run_until_settled(300, 10);
+  const Gain g = gain_of(w);
+  Table::Line l;
+  l.name = std::to_string(ch) + " v " + std::to_string(kOpponent) + ": " + m.name;
+  l.started = g.drops[victim] > 0 || m.blocked ? "" : "his bar never fell";
+  l.hit = credited(g, m.attacker, m.blocked ? 28 : 10 * g.drops[victim]);
+  if (std::string d = damage_check(w, m.attacker, m.attacker == 0 ? ch : kOpponent, m.blocked); !d.empty())
+    l.hit += (l.hit.empty() ? "" : "; ") + d;
+  l.ground = w.grounded();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.view = "-";
+  l.frames = w.count();
+  if (content::strikes::boss(ch) && (!l.hit.empty() || !l.started.empty()))
+    l.expected_fault = "a boss's strikes and the damage he takes: seen here, not yet judged";
+  return l;
+}
+
+// --- Moving -------------------------------------------------------------------------------------
+
+// How far fighter 1 went over frames `from` .. `to` of a case, towards him positive.
+int moved(const Watch& w, u32 from, u32 to, bool right) {
+  const int dx = w.frames()[to].side[0].x - w.frames()[from].side[0].x;
+  return right ? dx : -dx;
+}
+
+// Walking forward and back facing him (each fighter at his own pace), running faster than he
+// walks (a boss does not run), the straight jump (back where he rose, more than 80 px up, on his ground), ducking (on
+// the spot), and the flip over him from contact (down on his far side, turned round to face him).
+std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start, const SnapshotPtr& close, int ch) {
+  std::vector<Table::Line> out;
+  auto line = [&](const std::string& what, const std::string& fault, Watch& w) {
+    Table::Line l;
+    l.name = std::to_string(ch) + " " + what;
+    l.started = "-";
+    l.hit = fault;
+    l.ground = w.grounded();
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.view = w.in_view(0);
+    l.frames = w.count();
+    out.push_back(l);
+  };
+  struct Walk {
+    const char* name;
+    bool toward;
+    u32 extra;
+  } const walks[] = {{"walks forward", true, 0}, {"walks back", false, 0}, {"runs", true, kRun}};
+  int walked = 0;
+  for (const Walk& k : walks) {
+    game.restore(start);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 stick = k.toward == right ? kRight : kLeft;
+    w.hold(stick | k.extra, 24);
+    w.run_until_settled(200, 5);
+    const int went = moved(w, 2, 22, right);
+    std::string fault;
+    if ((went > 0) != k.toward) fault = "went " + std::to_string(went) + " the wrong way";
+    else if (k.extra && went <= walked && !content::strikes::boss(ch))
+      fault = "ran " + std::to_string(went) + ", walked " + std::to_string(walked);
+    else if (w.frames()[22].side[0].faces_left == right) fault = "turned his back on him";
+    if (!k.extra && k.toward) walked = went;
+    line(std::string(k.name) + " (" + std::to_string(went) + " px in 20 ticks)", fault, w);
+  }
+  {
+    game.restore(start);
+    Watch w(game);
+    const int x0 = w.last().side[0].x, ground = w.last().side[0].y;
+    w.hold(kUp, 3);
+    w.run_until_settled(200, 10);
+    int top = ground;
+    for (const FrameSeen& f : w.frames()) top = std::min(top, f.side[0].y);
+    std::string fault;
+    if (w.last().side[0].x != x0) fault = "landed at " + std::to_string(w.last().side[0].x) + ", rose at " + std::to_string(x0);
+    if (ground - top <= 80) fault += " rose only " + std::to_string(ground - top);
+    line("jumps straight up", fault, w);
+  }
+  {
+    game.restore(start);
+    Watch w(game);
+    const int x0 = w.last().side[0].x;
+    w.hold(kDown, 30);
+    w.run_until_settled(200, 5);
+    bool still = true;
+    for (const FrameSeen& f : w.frames()) still = still && f.side[0].x == x0;
+    line("ducks", still ? "" : "moved while ducking", w);
+  }
+  {
+    game.restore(close);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    w.hold(kUp | (right ? kRight : kLeft), 3);
+    w.run_until_settled(300, 10);
+    const SideSeen& me = w.last().side[0];
+    const SideSeen& him = w.last().side[1];
+    std::string fault;
+    if ((him.x > me.x) == right) fault = "still on his near side";
+    else if (me.faces_left != right) fault = "not turned to face him";
+    line("flips over him", fault, w);
+  }
+  return out;
+}
+
+// --- Combo links ----------------------------------------------------------------------------
+
+namespace cc = content::combos;
+
+// Every way through a tree: from group `group`, each link of it, then on through its next group.
+void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>& out, int depth = 0) {
+  if (group < 0 || group >= cc::kGroups || depth > 12) return;
+  for (int at = cc::kGroupStart[static_cast<std::size_t>(group)];; ++at) {
+    const cc::Link& link = cc::kLinks[at];
+    path.push_back(at);
+    if (link.next.kind == 0) paths_from(link.next.value, path, out, depth + 1);
+    else out.push_back(path);
+    path.pop_back();
+    if (link.last) break;
+  }
+}
+
+u32 combo_button(int code) {
+  switch (code) {
+    case cc::kHp: return kHighPunch;
+    case cc::kLp: return kLowPunch;
+    case cc::kBlock: return kBlock;
+    case cc::kHk: return kHighKick;
+    case cc::kLk: return kLowKick;
+  }
+  return 0;
+}
+
+// Frames between a strike landing and the next link's press.
+constexpr u32 kComboDelay = 1;
+
+// A combo from contact: the elbow (high punch) or knee (high kick) that opens the tree, then each
+// link's button, with its stick where the link tests one, kComboDelay frames after the strike
+// before it landed. Every link must land: his bar falls once more for each.
+Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee, const std::vector<int>& path) {
+  game.restore(close);
+  Watch w(game);
+  const bool right = w.last().side[1].x > w.last().side[0].x;
+  const u32 away = right ? kLeft : kRight, toward = right ? kRight : kLeft;
+  std::string name = std::to_string(ch) + (knee ? " knee" : " elbow");
+  std::string impossible;
+  std::vector<u32> presses;
+  for (int at : path) {
+    const cc::Link& link = cc::kLinks[at];
+    u32 bits = combo_button(link.button);
+    const char* stick = "";
+    switch (link.stick) {
+      case 1: bits |= away, stick = "B+"; break;
+      case 3: bits |= toward, stick = "F+"; break;
+      case 4: bits |= kDown, stick = "D+"; break;
+      case 6: bits |= kUp, stick = "U+"; break;
+      case 2: impossible = "stick test 2 (the rising axe's own sequence) is not pressed here"; break;
+      case 7: impossible = "stick test 7 never passes"; break;
+      default: break;
+    }
+    name += std::string(",") + stick + std::string(mc::kSwitchNames[static_cast<std::size_t>(link.button)]);
+    presses.push_back(bits);
+  }
+  Table::Line l;
+  l.name = name;
+  l.view = "-";
+  if (!impossible.empty()) {
+    l.started = l.hit = l.ground = "-";
+    l.expected_fault = impossible;
+    return l;
+  }
+  w.hold(knee ? kHighKick : kHighPunch, 2);
+  u32 next = 0, landed = 0;
+  i16 bar = w.last().side[1].bar;
+  for (u32 f = 0; f < 240 && game.running(); ++f) {
+    const i16 now = w.last().side[1].bar;
+    if (now < bar) ++landed;
+    bar = now;
+    if (std::getenv("VZ_CENSUS_DEBUG") && w.last().side[0].proc)
+      std::printf("  t%u %s count %d bar %d landed %u next %u\n", w.last().tick, routine_name(w.last().side[0].wake).c_str(),
+                  static_cast<i16>(fighter(w.last().side[0].proc).pcount_word), now, landed, next);
+    if (next < presses.size() && landed == next + 1) {
+      w.hold(0, kComboDelay);
+      w.hold(presses[next++], 2);
+      continue;
+    }
+    w.hold(0, 1);
+  }
+  w.run_until_settled(300, 1);
+  l.started = landed >= 1 ? "" : (knee ? "the knee never landed" : "the elbow never landed");
+  l.hit = landed == path.size() + 1 ? "" : std::to_string(landed) + " of " + std::to_string(path.size() + 1) + " strikes landed";
+  l.ground = w.grounded();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.frames = w.count();
+  return l;
+}
+
+// Every path of fighter `ch`'s elbow and knee trees.
+void play_combos(Program& game, const SnapshotPtr& close, int ch, Table& table) {
+  for (bool knee : {false, true}) {
+    const int root = knee ? cc::kKneeTree[static_cast<std::size_t>(ch)] : cc::kElbowTree[static_cast<std::size_t>(ch)];
+    if (root < 0) continue;
+    std::vector<std::vector<int>> paths;
+    std::vector<int> path;
+    paths_from(root, path, paths);
+    for (const std::vector<int>& p : paths) table.add(play_combo(game, close, ch, knee, p));
+  }
+}
+
+void census_of(int first, int last, const std::string& title) {
+  Table table, basics, meters, places, combos, moving;
+  for (int ch = first; ch <= last; ++ch) {
+    // Sampled a fighter at a time: all his cases share one fight.
+    if (!wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
+    const std::vector<const mc::Row*> rows = rows_of(ch);
+    Program game;
+    std::string why;
+    if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
+      table.add({std::to_string(ch) + " into the fight", why, "-", "-", "-", 0,
+                 why.rfind("no box", 0) == 0 ? "no grid box shows him: a human cannot pick him" : ""});
+      // Only the hidden fighters have no box on the grid.
+      if (why.rfind("no box", 0) != 0) ADD_FAILURE() << "fighter " << ch << ": " << why;
+      continue;
+    }
+    const SnapshotPtr start = game.save();
+    places.add(start_line(game.seen(), 0, ch));
+    const SnapshotPtr close = walk_in(game);
+    for (const mc::Row* r : rows) {
+      // A move that starts but does not reach him from where the round starts him is tried
+      // again in contact.
+      Gain g;
+      Table::Line l = play_row(game, start, ch, *r, &g);
+      if (l.started.empty() && !l.hit.empty()) {
+        Table::Line near = play_row(game, close, ch, *r, &g);
+        near.name += " (close)";
+        if (near.started.empty()) l = near;
+      }
+      table.add(l);
+      // The flurries that have a blocked rule of their own, against him blocking.
+      for (const char* flurry : {"do_stationary 30", "do_stationary 37", "do_stationary 40"})
+        if (std::string(r->action) == flurry && l.started.empty()) {
+          Table::Line b = play_row(game, close, ch, *r, nullptr, true);
+          b.name += " (close, blocked)";
+          b.hit = "-";
+          if (std::string(r->action) == "do_stationary 37") b.expected_fault = "row 37 takes row 40's blocked rule";
+          table.add(b);
+        }
+      // A projectile that struck him once credits its thrower's meter with a hit.
+      if (std::string(r->action).rfind("do_zap", 0) == 0 && l.started.empty() && g.drops[1] > 0)
+        meters.add({l.name, "", credited(g, 0, 10 * g.drops[1]), "-", "-", l.frames,
+                    "a projectile credits the other side's aggressor meter"});
+    }
+    for (const MeterCase& m : kMeterCases) meters.add(play_meter(game, close, ch, m));
+    play_combos(game, close, ch, combos);
+    for (const Table::Line& l : play_moving(game, start, close, ch)) moving.add(l);
+    for (const Basic& b : kBasics) basics.add(play_basic(game, close, ch, b));
+  }
+  std::printf("%s", table.text(title).c_str());
+  std::printf("%s", basics.text("basic strikes in contact, " + title.substr(title.find("fighters"))).c_str());
+  std::printf("%s", combos.text("combo trees, " + title.substr(title.find("fighters"))).c_str());
+  std::printf("%s", moving.text("moving, " + title.substr(title.find("fighters"))).c_str());
+  for (const Table::Line* l : moving.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->hit << " | " << l->ground << " | " << l->view;
+  // No case of any table stops the program.
+  for (const Table* t : {&table, &basics, &meters, &places, &combos, &moving})
+    for (const Table::Line& l : t->lines())
+      if (l.ground.rfind("lock-up", 0) == 0) ADD_FAILURE() << l.name << ": " << l.ground;
+  // A combo's opening strike lands.
+  for (const Table::Line* l : combos.failed())
+    if (l->expected_fault.empty() && !l->started.empty()) ADD_FAILURE() << l->name << ": " << l->started;
+  std::printf("%s", places.text("fighters picked by player 1, " + title.substr(title.find("fighters"))).c_str());
+  for (const Table::Line* l : places.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
+  std::printf("%s", meters.text("aggressor meters, " + title.substr(title.find("fighters"))).c_str());
+  // Each strike credits its attacker's meter with +10 a hit, +28 blocked, the other's nothing.
+  for (const Table::Line* l : meters.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+  // Every basic strike starts, reaches him in contact and ends on the ground.
+  for (const Table::Line* l : basics.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+  // Every row starts from its pads, reaches him, ends with both on their ground and its
+  // objects in view, but for the rows listed with what was seen.
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// Every fighter with a grid box picked by player 2 against fighter 3 (player 1's picks are the
+// fights of the tests below): his start place, and on fighter select only frames of the stances
+// file (bank 27) shown for him.
+TEST(CensusFighters, EveryPickableFighterStartsTheRoundInHisPlaceAsPlayer2) {
+  Table table;
+  for (int ch = 0; ch < mc::kCharacters; ++ch) {
+    if (!wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
+    Program game;
+    if (box_of(static_cast<i16>(ch)) < 0) continue;
+    std::string why;
+    std::set<u32> banks;
+    auto shown = [&](const FrameSeen&) {
+      for (const auto& [who, shape] : select_fighters_shown())
+        if (who == ch) banks.insert(shape >> 24);
+    };
+    if (!enter_fight(game, {kOpponent, static_cast<i16>(ch)}, &why, shown)) {
+      ADD_FAILURE() << "fighter " << ch << ": " << why;
+      continue;
+    }
+    table.add(start_line(game.seen(), 1, ch));
+    // On fighter select he is drawn from the stances file (bank 27) only, from his first frame.
+    Table::Line select;
+    select.name = "p2 " + std::to_string(ch) + " on fighter select";
+    select.hit = select.ground = select.view = "-";
+    for (u32 bank : banks)
+      if (bank != 27) select.started += "a frame of bank " + std::to_string(bank) + " shown; ";
+    if (banks.empty()) select.started = "never shown";
+    // The fighters on the start boxes (23 and 26) first show a frame of bank 16.
+    if (!select.started.empty() && banks.count(27u) && (ch == 23 || ch == 26))
+      select.expected_fault = "the select screen's first frame comes from a bank that is not loaded";
+    table.add(select);
+  }
+  std::printf("%s", table.text("fighters picked by player 2").c_str());
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
+}
+
+TEST(CensusFighters, SpecialRowsOfFighters0To12) { census_of(0, 12, "special rows, fighters 0-12"); }
+TEST(CensusFighters, SpecialRowsOfFighters13To24) { census_of(13, 24, "special rows, fighters 13-24"); }
+TEST(CensusFighters, SpecialRowsOfFighters25To36) { census_of(25, 36, "special rows, fighters 25-36"); }
+
+}  // namespace
+}  // namespace vz::census
