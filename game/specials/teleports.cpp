@@ -127,9 +127,10 @@ constexpr i16 kActFloorTele = 0x206, kActGriskTele = 0x21E, kActEdgeTele = 0x215
               kActInReaction = 0x503, kActUpperStrike = 0x622, kActDropHit = 0x627, kActSlammed = 0x62E;
 constexpr i32 kRiseHeight = 232, kSunkBelow = 96, kWrapWidth = 399;
 constexpr u32 kFxLimbsOut = 8, kFxLimbsIn = 9, kFxVanish = 0x1E;
-// The sink and drop's base: from the top of the view, so that base + 221 lies under the floor
-// and base - 32 above the top.
-constexpr i32 kDropBaseFromTop = 20, kDropSunk = 221, kDropAbove = 32;
+// The sink and drop's base: from the arena's floor line, so that base + 221 (where he turns) lies
+// just under it on every arena. He comes back from base - 32, 252 above the line: above the view's
+// top where the line lies at most 252 under it, up to 24 px inside it on the deepest floors.
+constexpr i32 kDropSunk = 221, kDropAbove = 32;
 // The limb burst's picture and its parts.
 constexpr u32 kAniLimbs = 7, kFirstLimb = 2, kLastLimb = 8;
 
@@ -603,7 +604,7 @@ VZ_ROUTINE(melt_step) {
 VZ_DECLARE(sink_drop_tick);
 VZ_DECLARE(sink_drop_hit);
 namespace {
-i32 drop_base() { return view_top() + kDropBaseFromTop; }
+i32 drop_base() { return ground_y.get() - (kDropSunk - 1); }
 }  // namespace
 VZ_ROUTINE(sink_drop) {
   VZ_BEGIN(sink_drop);

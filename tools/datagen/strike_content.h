@@ -15,9 +15,14 @@
 
 #include "tools/datagen/anim_content.h"
 #include "tools/datagen/character_content.h"
+#include "tools/datagen/move_art_content.h"
 #include "tools/datagen/poses.h"
+#include "tools/datagen/projectile_content.h"
 
 namespace vz::content::strikes {
+
+namespace move_art = vz::content::move_art;
+namespace zaps = vz::content::zaps;
 
 inline constexpr int kCharacters = 37;
 inline constexpr int kMaxStrikes = 36;
@@ -218,6 +223,10 @@ constexpr Words words_of(int ch, int s) {
   // The net holds him struggling, the puddle sets him sliding, the hat leaves him bleeding.
   if (list_owner(ch) == 7 && s == 0x11) w.hit = 60;
   if (list_owner(ch) == 18 && s == 0x18) w.hit = 118;
+  // Dido's shot marks its victim for his stick (slot 140); Grisk's ghost flashes him (slot 138),
+  // which its hold waits for. No other fighter of their set strikes with these rows.
+  if (list_owner(ch) == 18 && (s == 0x1E || s == 0x20)) w.hit = 140;
+  if (list_owner(ch) == 18 && s == 0x1B) w.hit = 138;
   if (list_owner(ch) == 9 && s == 0x11) w.hit = 69;
   // Vaelis's scream holds its victim in the scream reaction; Halvor's ice blast freezes him.
   if (list_owner(ch) == 6 && s == 0x11) w.hit = 54;
@@ -242,6 +251,17 @@ constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int
   const int slot = strike_slot(s);
   if (slot < 0 || boss(ch)) return std::nullopt;
   return tools::datagen::slot_strike_point(ch, slot, tools::datagen::slot_strike_frame(ch, slot));
+}
+
+// The hang of the picture that strikes with row `s` of character `ch`'s list: the rows its
+// lowest row lies below its anchor, kChestHang for the chest-height hang, kNoPicture for a row
+// no picture strikes with by its own box.
+inline constexpr int kNoPicture = -2, kChestHang = -1;
+constexpr int picture_hang(int ch, int s) {
+  if (list_owner(ch) == 10 && s == 0x13) return move_art::floor_hang_rows(move_art::Pic::blade_a);
+  if (list_owner(ch) == 7 && s == 0x15) return move_art::floor_hang_rows(move_art::Pic::bomb_a);
+  if (list_owner(ch) == 7 && s == 0x12) return kChestHang;
+  return kNoPicture;
 }
 
 constexpr Row row_of(int ch, int s) {
@@ -273,6 +293,17 @@ constexpr Row row_of(int ch, int s) {
     r.width = 44;
     r.yoff = row_y(kFrameRows - kShotLift - kShotRows, ground);
     r.height = int16_t((int64_t(kShotRows) * 0x12D2D) >> 16);
+  }
+  // Pictures that strike with their own whole picture, 48 x 40 rows, the anchor at its middle
+  // column: the ground blade and the resting bomb hung from the floor line, the chest rocket and
+  // the homing missile at chest height (kLiftRows above the thrower's soles).
+  if (const int hang = picture_hang(ch, s); hang != kNoPicture) {
+    constexpr int kPicWidth = 48;
+    r.reach = int16_t((kPicWidth / 2 * 0x14000) >> 16);
+    r.width = int16_t((kPicWidth * 0x14000) >> 16);
+    r.height = int16_t((int64_t(move_art::kPicRows) * 0x12D2D) >> 16);
+    r.yoff = hang == kChestHang ? row_y(kFrameRows - zaps::kLiftRows - move_art::kPicRows, ground)
+                                : int16_t(((int64_t(hang - move_art::kPicRows) * 0x12D2D) >> 16));
   }
   // The box around the striking limb of the pose, reaching at least the limb's reach.
   if (const auto at = strike_point_of(list_owner(ch), s)) {

@@ -299,5 +299,27 @@ TEST_F(Teleports, AHitInTheMiddleOfTheBurstLeavesNoPartsOnceTheirTimeIsOut) {
   EXPECT_EQ(objects_listed(), listed);
 }
 
+// The sink and drop sinks until his head is under the arena's floor line before he turns, however
+// deep under the view's top that line lies (246 to 276 px on the arenas).
+TEST_F(Teleports, TheSinkTakesHisHeadUnderTheFloorOnEveryArena) {
+  for (const i16 floor : {246, 261, 276}) {
+    SCOPED_TRACE("floor line " + std::to_string(floor) + " under the view's top");
+    fresh(17);
+    ground_y.set(floor);
+    set_obj_y(od(0), floor - 150);
+    fd(0).pground = static_cast<i16>(floor - 150);
+    launch(25);
+    i32 deepest = -1000;
+    for (u32 n = 0; n < 60; ++n) {
+      frame();
+      if (fd(0).paction != 0x218) break;
+      const i32 y = obj_y(od(0));
+      if (y < deepest - 100) break;  // turned and placed above
+      deepest = std::max(deepest, y);
+    }
+    EXPECT_GT(deepest, floor);
+  }
+}
+
 }  // namespace teleports_test
 }  // namespace vz
