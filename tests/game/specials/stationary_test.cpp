@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/fighters/characters.h"
 #include "game/fighters/strikes.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -310,6 +311,42 @@ TEST_F(StationaryRows, TheBossKicksPauseByTheirOutcome) {
     const int last = last_check(t);
     ASSERT_GE(last, 0);
     EXPECT_EQ(first_action(t, 0x60B) - last, c.pause);
+  }
+}
+
+// Row 8 toggles: the first turns the fighter invisible without his shadow, the second back with it.
+TEST_F(StationaryRows, TheInvisibilityToggleHidesThenShowsTheFighter) {
+  ready_as(14);
+  od(0).oflags2 |= kShadow;
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "first: hidden" : "second: shown");
+    const auto t = run(a_do_stationary, kRowInvisoToggle, 60);
+    EXPECT_GE(returned_at(t), 0);
+    EXPECT_EQ((od(0).oflags2 & kInviso) != 0, hidden);
+    EXPECT_EQ((od(0).oflags2 & kShadow) != 0, !hidden);
+  }
+}
+
+// Row 26 returns at once and leaves a process flashing the fighter white ten times, 3 ticks
+// each way, ending on his own palette; taken over, he stops flashing at once, on his own palette.
+TEST_F(StationaryRows, TheFlashTurnsTheFighterWhiteTenTimesUnlessHeIsTakenOver) {
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "taken over after the third flash" : "left alone");
+    ready_as(16);
+    od(0).opal = static_cast<i16>(character_palettes_1.get(16));  // his own, as the round gives it
+    const i16 own = od(0).opal, white = character_whites.get(16);
+    ASSERT_NE(own, white);
+    u32 flashes = 0;
+    bool was_white = false;
+    const auto t = run(a_do_stationary, kRowFlash, 80, [&](u32) {
+      const bool now_white = od(0).opal == white;
+      if (now_white && !was_white) ++flashes;
+      was_white = now_white;
+      if (taken && flashes == 3) fd(0).pflags = static_cast<i16>(fd(0).pflags | kFlagTakenOver);
+    });
+    EXPECT_LE(returned_at(t), 1);
+    EXPECT_EQ(flashes, taken ? 3u : 10u);
+    EXPECT_EQ(od(0).opal, own);
   }
 }
 
