@@ -283,7 +283,7 @@ TEST_F(Combos, FighterZerosElbowTreeIsWalkedLinkByLink) {
   EXPECT_EQ(first_shown(t, "21.2a") - last, 16);
   EXPECT_EQ(times_shown(t, "21.2a"), 4);
   EXPECT_GE(returned_at(t), 0);
-  EXPECT_EQ(t[static_cast<size_t>(last) + 1].action, kActCombo);
+  EXPECT_EQ(t[static_cast<size_t>(last) + 1].action, 0x116);
 }
 
 TEST_F(Combos, TheComputerAndTheAutomaticOptionChooseTheirLinks) {
@@ -442,7 +442,7 @@ TEST_F(Grabs, TheMembersGrabWithTheirOwnStrikeAndMissInTheirOwnWay) {
       }();
       // A grab that finds nobody ends its test a tick after the last check; a blocked one at once.
       EXPECT_EQ(back - last, (answer == Strike::kMiss ? 1 : 0) + (c.missed_pause ? 13 + 6 : 6));
-      EXPECT_EQ(t[static_cast<size_t>(last) + 1].action, c.missed_pause ? kActGrabMissed : kActHold);
+      EXPECT_EQ(t[static_cast<size_t>(last) + 1].action, c.missed_pause ? 0x61B : 0x112);
       EXPECT_EQ(player(1).bar.get(), kBarFull);
       EXPECT_EQ(returned_at(t), back + 6);
     }
