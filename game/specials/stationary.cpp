@@ -53,6 +53,16 @@ void second_ani(u32 n) {
   get_char_ani2();
 }
 
+// A move's own object (bolt, companion, effects) drawn from the fighter's art is his, as a slave
+// is: his id (by which his art's pages draw it), his character and his palette (the headers of
+// his frames name none).
+void make_his(u32 o, u32 fighter) {
+  DispObj& d = obj(o);
+  d.oid = obj(fighter).oid;
+  d.ochar = obj(fighter).ochar;
+  d.opal = obj(fighter).opal;
+}
+
 void shake(u32 amplitude, u32 swings) {
   const u32 s11 = rA11;
   rA11 = amplitude << 16 | swings;
@@ -402,6 +412,7 @@ VZ_ROUTINE(pound_body) {
       rA5 = rd32(rA9);
       gso_dmawnz();
       if (rA8) {
+        make_his(rA8, s8);
         obj(rA8).oxval = obj(s8).oxval;
         obj(rA8).oyval = obj(s8).oyval;
         obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | (obj(s8).oflags & kFlipX));
@@ -424,7 +435,7 @@ VZ_ROUTINE(pound_body) {
         const u32 s8 = rA8, s9 = rA9;
         rA8 = slave;
         rA9 = me().pcell8;
-        frame_a9();
+        do_next_a9_frame();
         me().pcell8 = rZ ? me().pcell8 : rA9;
         rA8 = s8;
         rA9 = s9;
@@ -713,8 +724,15 @@ VZ_ROUTINE(do_vezi_lightning) {
   VZ_RETS;
 }
 
-// rA8 the fighter, rA10 his process. The bolt (second-table animation 24) strikes while it
-// plays at 4 ticks a frame; rA9 its script, rA11 the bolt object.
+namespace {
+// The bolt's rA12: ticks left on the frame shown (low byte), and whether the bolt has connected.
+constexpr u32 kBoltTicks = 0xFF, kBoltConnected = 0x100;
+}  // namespace
+
+// rA8 the fighter, rA10 his process. The bolt (second-table animation 24) plays at 4 ticks a
+// frame and tests its strike every tick of every frame, the last one included, until it connects
+// once: a bolt that went on testing would strike its victim again on each tick of his reaction.
+// rA9 its script, rA11 the bolt object, rA12 as above.
 VZ_ROUTINE(vezi_bolt) {
   VZ_BEGIN(vezi_bolt);
   second_ani(24);
@@ -725,6 +743,7 @@ VZ_ROUTINE(vezi_bolt) {
     rA11 = rA8;
     rA8 = f;
     if (!rA11) VZ_SUCIDE;
+    make_his(rA11, f);
     DispObj& b = obj(rA11);
     const bool left = obj(f).oflags & kFlipX;
     set_obj_x(b, obj_x(obj(f)) + (left ? -80 : 80));
@@ -733,19 +752,27 @@ VZ_ROUTINE(vezi_bolt) {
     rA0 = rA11;
     insobj();
   }
+  rA12 = 0;
   for (;;) {
     {
-      const u32 s8 = rA8, s13 = rA13;
+      const u32 s8 = rA8;
       rA8 = rA11;
-      frame_a9();
+      do_next_a9_frame();
       const bool end = rZ;
       rA8 = s8;
       if (end) break;
-      rA13 = rA10;
-      test_strike(31, kSpareBosses);
-      rA13 = s13;
+      rA12 = (rA12 & kBoltConnected) | 4;
     }
-    VZ_SLEEP(4);
+    for (; rA12 & kBoltTicks; --rA12) {
+      if (!(rA12 & kBoltConnected)) {
+        const u32 s12 = rA12, s13 = rA13;
+        rA13 = rA10;
+        test_strike(31, kSpareBosses);
+        rA12 = s12 | (rC ? kBoltConnected : 0);
+        rA13 = s13;
+      }
+      VZ_SLEEP(1);
+    }
   }
   shake(12, 6);
   rA0 = rA11;
@@ -1178,6 +1205,7 @@ void flurry_effects() {
     rA5 = frame;
     gso_dmawnz();
     if (!rA8) break;
+    make_his(rA8, s8);
     set_obj_x(obj(rA8), obj_x(obj(s8)) + 40 * side);
     set_obj_y(obj(rA8), obj_y(obj(s8)));
     if (side < 0) obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | kFlipX);
@@ -1220,7 +1248,9 @@ VZ_ROUTINE(flurry_fx_body) {
     if (since_press(me().pcell9 >> 16) > 14) break;
     test_strike(me().pcell9 & 0xFFFF, kSpareNone);
     if (rC) {
-      if (rB2) {
+      // A blocked twirl leaves its victim unable to block for its longer end; a blocked flurry
+      // of effects ends as a hit does.
+      if (rB2 && !me().pweapon) {
         as_him([] { set_no_block(); });
         rA11 = 48;
       }

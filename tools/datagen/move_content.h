@@ -239,7 +239,9 @@ inline constexpr Row kRows[] = {
     {11, "U", "end"},
     {11, "^HK", "HK", 6, 56, "R,D,L,D", "q_amicade_close", "do_amicade"},
     {11, "^HK", "end"},
-    // Fighter 12.
+    // Fighter 12. His table of rows holds 24 morph rows: the button lists' room for type 0 and 1
+    // rows takes no more beside the other fighters' rows, and the rows and the per-list totals
+    // agree on 24.
     {12, "HP", "HP", 0, 16, "U,U", "q_zap_56", "do_zap 19"},
     {12, "HP", "HP", 0, 24, "L,U", "q_zap_56", "do_zap 20"},
     {12, "HP", "HP", 0, 32, "D,D,R", "q_zap_56", "do_zap 21"},
@@ -611,7 +613,8 @@ constexpr int bare_index(std::string_view name) {
 // Routine names rows may give as conditions, and as actions beside the launch stubs.
 inline constexpr std::string_view kConditions[] = {
     "q_finish_state", "q_amicade", "q_grimtide", "q_finish_range", "q_mercy_given", "q_feralux_range",
-    "q_feralux", "q_pit", "q_yes", "q_hp_64_feralux", "q_lp_64_grimtide", "q_lk_128_grimtide",
+    "q_feralux", "q_pit", "q_yes", "q_hp_64_feralux", "q_lp_64_grimtide", "q_lp_64_uncornered_grimtide",
+    "q_lk_128_grimtide",
     "q_hk_64_grimtide", "q_block_run_grimtide", "q_block_run_finish", "q_room_96_grimtide", "q_amicade_160",
     "q_amicade_192", "q_amicade_208", "q_amicade_close", "q_hp_64", "q_finish_32_112", "q_finish_48_80",
     "q_finish_80_112", "q_finish_80_144", "q_finish_96_128", "q_finish_96_144", "q_finish_96_192",

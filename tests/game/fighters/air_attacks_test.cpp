@@ -68,7 +68,7 @@ TEST_F(AirAttacks, EachAttackTestsItsRowWhileTheAttackFrameIsHeldThenFallsAndLan
     // From the tick the attack frame (the last before the end word) shows.
     EXPECT_EQ(first_check(t), first_shown(t, c.strike_frame));
     EXPECT_EQ(t[static_cast<size_t>(last_check(t))].shown, c.strike_frame);
-    EXPECT_EQ(t[static_cast<size_t>(last_check(t)) + 1].action, kActAirRecover);
+    EXPECT_EQ(t[static_cast<size_t>(last_check(t)) + 1].action, 0x50A);
     EXPECT_GE(returned_at(t), 0);
     EXPECT_EQ(obj_y(od(0)), kGround);
   }
@@ -102,12 +102,12 @@ TEST_F(AirAttacks, AfterAHitTheFollowUpTakesTheButtonOrFallsAndLands) {
     bool hp, hk, he_airborne;
     i16 followup;  // 0: none
   } const cases[] = {
-      {"high punch", true, true, false, false, kActElbow},
-      {"high kick", true, false, true, false, kActKnee},
-      {"both in one tick", true, true, true, false, kActElbow},
+      {"high punch", true, true, false, false, 0x10A},
+      {"high kick", true, false, true, false, 0x109},
+      {"both in one tick", true, true, true, false, 0x10A},
       {"no press", true, false, false, false, 0},
       {"he is in the air", true, true, false, true, 0},
-      {"a computer", false, false, false, false, kActElbow},
+      {"a computer", false, false, false, false, 0x10A},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,9 +122,9 @@ TEST_F(AirAttacks, AfterAHitTheFollowUpTakesTheButtonOrFallsAndLands) {
       if (c.hk) c_hk.set(0, 1);
       if (c.he_airborne) set_obj_y(od(1), kGround - 50);
     });
-    EXPECT_EQ(any_action(t, kActElbow), c.followup == kActElbow);
-    EXPECT_EQ(any_action(t, kActKnee), c.followup == kActKnee);
-    EXPECT_EQ(any_action(t, kActJumpHitFall), c.followup == 0);
+    EXPECT_EQ(any_action(t, 0x10A), c.followup == 0x10A);
+    EXPECT_EQ(any_action(t, 0x109), c.followup == 0x109);
+    EXPECT_EQ(any_action(t, 0x609), c.followup == 0);
     if (c.followup == 0) {
       EXPECT_GE(returned_at(t), 0);
       EXPECT_EQ(obj_y(od(0)), kGround);
@@ -144,7 +144,7 @@ TEST_F(AirAttacks, TheFollowUpLinesTheAttackerUpSixtyFourPixelsInFrontOfTheVicti
     bool faces_left = false;
     run(a_do_jumpup_punch, 0, 40, [&](u32) {
       if (!script.calls().empty()) c_hp.set(0, 1);
-      if (fd(0).paction == kActElbow && dx == 0) {
+      if (fd(0).paction == 0x10A && dx == 0) {
         dx = obj_x(od(0)) - obj_x(od(1));
         faces_left = od(0).oflags & kFlipX;
       }

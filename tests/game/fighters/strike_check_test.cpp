@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "source/machine/code.h"
 #include "source/machine/hash.h"
 
 #include "game/fighters/control.h"
@@ -134,6 +135,45 @@ TEST_F(StrikeCheck, ABlockTakesTheBlockDamageUnlessItWouldEmptyTheBarThenTheBloc
   }
 }
 
+// A projectile strikes with its own picture in rA8 and its thrower's process in rA13: the credit
+// goes to the thrower's meter, whichever side he is on.
+TEST_F(StrikeCheck, AProjectileCreditsItsThrowersAggressorMeter) {
+  struct Case {
+    const char* what;
+    u32 thrower;
+    bool blocked;
+    i16 p1_meter, p2_meter;
+  } const cases[] = {
+      {"player 1's shot hits", 0, false, 10, 0},
+      {"player 1's shot is blocked", 0, true, 28, 0},
+      {"player 2's shot hits", 1, false, 0, 10},
+      {"player 2's shot is blocked", 1, true, 0, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const u32 victim = 1 - c.thrower;
+    if (c.blocked) {
+      fd(victim).pflags = 0;  // the computer blocks by its action word
+      fd(victim).paction = 0x700;
+    }
+    const u32 shot = obj_take();
+    obj(shot).ochar = od(c.thrower).ochar;
+    obj(shot).oflags = od(c.thrower).oflags;
+    set_obj_x(obj(shot), obj_x(od(c.thrower)));
+    set_obj_y(obj(shot), obj_y(od(c.thrower)));
+    obj_insert(objlst.addr(), shot);
+    as(c.thrower);
+    rA8 = shot;
+    rA0 = row(89, 0, 64, 140, 2 << 8 | 17, 11 << 8 | 3, 1);
+    call(a_strike_check);
+    EXPECT_EQ(rC, 1u);
+    EXPECT_EQ(rB2, c.blocked ? 1u : 0u);
+    EXPECT_EQ(p1_aggressbar.get(), c.p1_meter);
+    EXPECT_EQ(p2_aggressbar.get(), c.p2_meter);
+  }
+}
+
 TEST_F(StrikeCheck, ABossGainsNoAggressorPoints) {
   od(0).ochar = 24;
   EXPECT_EQ(strike_number(0, 2), 1u);
@@ -239,15 +279,25 @@ TEST_F(StrikeCheck, TheLowEnergyWarningStartsOncePerPlayer) {
   EXPECT_EQ(f_warnsound.get(), 2);
 }
 
-TEST_F(StrikeCheck, AStrikeBeyondHisListOrAnEmptySlotStopsWithANamedReport) {
-  od(0).ochar = 30;
-  try {
-    strike_number(0, 10);
-    ADD_FAILURE() << "no stop";
-  } catch (const FatalStop&) {
+// A strike his list does not hold (the computer asks about any strike word his opponent shows)
+// makes no contact and changes nothing, with a report naming character and strike.
+TEST_F(StrikeCheck, AStrikeBeyondHisListIsNoContactWithANamedReport) {
+  for (const bool test_only : {false, true}) {
+    SCOPED_TRACE(test_only ? "the test entry" : "the check");
+    fresh();
+    set_last_code_fault("");
+    od(0).ochar = 30;
+    const u32 wake = proc(p(1)).pwake;
+    EXPECT_NO_THROW(EXPECT_EQ(strike_number(0, 10, test_only), 0u));
+    EXPECT_EQ(rB2, 0u);
+    EXPECT_EQ(p2_bar.get(), kBarFull);
+    EXPECT_EQ(p1_aggressbar.get(), 0);
+    EXPECT_EQ(proc(p(1)).pwake, wake);
     EXPECT_NE(last_code_fault().find("character 30 has no strike 10"), std::string::npos) << last_code_fault();
   }
-  fresh();
+}
+
+TEST_F(StrikeCheck, AnEmptySlotStopsWithANamedReport) {
   try {
     strike(0, row(89, 0, 64, 140, 125 << 8 | 6, 0x1805, 1));
     ADD_FAILURE() << "no stop";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/fighters/characters.h"
 #include "game/fighters/strikes.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
@@ -42,6 +43,13 @@ class StationaryRows : public test::StrikeDuel {
   void art() {
     for (u32 n : {0u, 1u, 2u, 3u, 4u, 5u, 11u, 12u, 24u}) animation(n, {2, 2, 2}, true);
     for (u32 n : {4u, 5u, 6u, 8u, 9u, 30u, 62u, 64u}) animation(n, {2, 2, 2});
+  }
+  // A fresh duel with the test art, fighter `ch` 60 px from his opponent.
+  void ready_as(i16 ch) {
+    fresh();
+    art();
+    apart(60);
+    od(0).ochar = ch;
   }
   static u32 processes() {
     u32 n = 0;
@@ -95,6 +103,12 @@ TEST_F(StationaryRows, EachRowShowsItsWordsTestsItsStrikeRowAndLeavesNothingBehi
       {"gun, hit", kRowGun, 5, 3, {Strike::kHit}, 0x11C, 0x629, 24, 1, 0},
       {"gun against fighter 24", kRowGun, 5, 24, {Strike::kHit}, 0x11C, 0, 0, 0, 0},
       {"strike 13", kRowStrike29, 29, 5, {Strike::kHit}, 0x11F, 0, 18, 1, 0},
+      {"lightning, miss: every tick of both bolt frames", kRowLightning, 26, 5, {}, 0x120, 0, 31, 8, 0},
+      {"lightning, hit on the last tick", kRowLightning, 26, 5,
+       {Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss,
+        Strike::kHit}, 0x120, 0, 31, 8, 0},
+      {"lightning, hit: no test after it", kRowLightning, 26, 5, {Strike::kHit}, 0x120, 0, 31, 1, 0},
+      {"lightning against a boss", kRowLightning, 26, 24, {}, 0x120, 0, 0, 0, 0},
       {"fan, miss", kRowFanLift, 15, 5, {}, 0x11B, 0, 18, 192, 0},
       {"row 28, hit", kRowSpin, 20, 5, {Strike::kHit}, 0x11D, 0x62A, 26, 1, 0},
       {"shock grab", kRowShockGrab, 28, 5, {}, 0x123, 0, 0, 0, 32},
@@ -106,10 +120,7 @@ TEST_F(StationaryRows, EachRowShowsItsWordsTestsItsStrikeRowAndLeavesNothingBehi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fresh();
-    art();
-    apart(60);
-    od(0).ochar = c.ch;
+    ready_as(c.ch);
     od(1).ochar = c.his_ch;
     const u32 procs = processes(), objs = objects();
     const i16 bar = player(1).bar.get();
@@ -186,6 +197,156 @@ TEST_F(StationaryRows, TheGunAndTheFanRunOnAfterAHitByWhatHeIsDoing) {
     ASSERT_GE(hit, 0);
     ASSERT_GE(last, 0);
     EXPECT_EQ(last - hit, c.after);
+  }
+}
+
+TEST_F(StationaryRows, TheFlurriesEndAfterTheirConnectionByTheirOwnRule) {
+  struct Case {
+    const char* what;
+    u32 row;
+    i16 ch;
+    Strike answer;
+    int end;  // passes from the connecting check to the end of the move
+    bool he_can_block;
+  } const cases[] = {
+      {"effects' flurry, hit", kRowFlurryFx, 33, Strike::kHit, 32, true},
+      {"effects' flurry, blocked: as a hit", kRowFlurryFx, 33, Strike::kBlocked, 32, true},
+      {"twirl, hit", kRowTwirl, 36, Strike::kHit, 32, true},
+      {"twirl, blocked: longer, and no block for him", kRowTwirl, 36, Strike::kBlocked, 48, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ready_as(c.ch);
+    test::ScriptedStrikes script({c.answer});
+    // The watched button (low kick, high punch) tapped every tick.
+    const auto t = run(a_do_stationary, c.row, 200, [&](u32) {
+      (c.row == kRowFlurryFx ? l_lk : l_hp).set(0, static_cast<i16>(tick.get()));
+    });
+    const int hit = first_check(t);
+    ASSERT_GE(hit, 0);
+    int end = -1;
+    for (size_t n = static_cast<size_t>(hit); n < t.size() && end < 0; ++n)
+      if (t[n].wake.rfind("flurry_fx_body", 0) != 0) end = static_cast<int>(n);
+    EXPECT_EQ(end - hit, c.end);
+    EXPECT_EQ(script.calls().size(), 1u);
+    EXPECT_EQ((od(1).oflags2 & kNoBlock) == 0, c.he_can_block);
+  }
+}
+
+// Row 38's companion object steps through its own animation with the fighter's frames; rows 7
+// and 14 pound without one.
+TEST_F(StationaryRows, ThePoundWithACompanionAnimatesBothObjects) {
+  struct Case {
+    u32 row;
+    i16 ch;
+    std::vector<std::string> companion;
+  } const cases[] = {
+      {kRowPoundTwo, 34, {"s0.1a", "s0.1b"}},
+      {kRowQuake, 2, {}},
+      {kRowPound, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ready_as(c.ch);
+    const i16 bar = player(1).bar.get();
+    std::vector<std::string> seen;
+    const auto t = run(a_do_stationary, c.row, 200, [&](u32) {
+      const u32 o = fd(0).pslave;
+      if (!o) return;
+      const auto at = labels_.find(obj(o).oshape);
+      const std::string label = at == labels_.end() ? "-" : at->second;
+      if (seen.empty() || seen.back() != label) seen.push_back(label);
+    });
+    EXPECT_EQ(seen, c.companion);
+    EXPECT_GE(returned_at(t), 0);
+    EXPECT_EQ(bar - player(1).bar.get(), 21);  // the pound of a grounded victim
+    EXPECT_EQ(fd(0).pslave, 0u);
+  }
+}
+
+// The bolt, the pound's companion and the flurry's effects are drawn from the fighter's own art:
+// each carries his id (the art's pages are found by it), character and palette, as a slave does.
+TEST_F(StationaryRows, AMovesOwnObjectsAreTheFightersOwn) {
+  struct Case {
+    u32 row;
+    i16 ch;
+  } const cases[] = {{kRowLightning, 26}, {kRowPoundTwo, 34}, {kRowFlurryFx, 33}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ready_as(c.ch);
+    od(0).opal = 7;
+    od(1).opal = 3;
+    u32 seen = 0;
+    run(a_do_stationary, c.row, 120, [&](u32) {
+      l_lk.set(0, static_cast<i16>(tick.get()));  // the flurry goes on
+      for (u32 a = objlst.get(); a; a = obj(a).olink) {
+        if (a == o(0) || a == o(1)) continue;
+        ++seen;
+        EXPECT_EQ(obj(a).oid, 1);
+        EXPECT_EQ(obj(a).ochar, c.ch);
+        EXPECT_EQ(obj(a).opal, 7);
+      }
+    });
+    EXPECT_GT(seen, 0u);
+  }
+}
+
+// The sub-bosses' kicks pause 8 ticks after a miss (which ends its test a tick after the last
+// check) and 18 after a hit before the rest of the move shows 0x60B.
+TEST_F(StationaryRows, TheBossKicksPauseByTheirOutcome) {
+  struct Case {
+    u32 row;
+    i16 ch;
+    Strike answer;
+    int pause;  // passes from the last check to the first showing 0x60B
+  } const cases[] = {
+      {kRowBossKick, 30, Strike::kMiss, 1 + 8},  {kRowBossKick, 32, Strike::kHit, 18},
+      {kRowBossKick2, 30, Strike::kMiss, 1 + 8}, {kRowBossKick2, 32, Strike::kHit, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << ", fighter " << c.ch);
+    ready_as(c.ch);
+    test::ScriptedStrikes script({c.answer});
+    const auto t = run(a_do_stationary, c.row, 120);
+    const int last = last_check(t);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(first_action(t, 0x60B) - last, c.pause);
+  }
+}
+
+// Row 8 toggles: the first turns the fighter invisible without his shadow, the second back with it.
+TEST_F(StationaryRows, TheInvisibilityToggleHidesThenShowsTheFighter) {
+  ready_as(14);
+  od(0).oflags2 |= kShadow;
+  for (const bool hidden : {true, false}) {
+    SCOPED_TRACE(hidden ? "first: hidden" : "second: shown");
+    const auto t = run(a_do_stationary, kRowInvisoToggle, 60);
+    EXPECT_GE(returned_at(t), 0);
+    EXPECT_EQ((od(0).oflags2 & kInviso) != 0, hidden);
+    EXPECT_EQ((od(0).oflags2 & kShadow) != 0, !hidden);
+  }
+}
+
+// Row 26 returns at once and leaves a process flashing the fighter white ten times, 3 ticks
+// each way, ending on his own palette; taken over, he stops flashing at once, on his own palette.
+TEST_F(StationaryRows, TheFlashTurnsTheFighterWhiteTenTimesUnlessHeIsTakenOver) {
+  for (const bool taken : {false, true}) {
+    SCOPED_TRACE(taken ? "taken over after the third flash" : "left alone");
+    ready_as(16);
+    od(0).opal = static_cast<i16>(character_palettes_1.get(16));  // his own, as the round gives it
+    const i16 own = od(0).opal, white = character_whites.get(16);
+    ASSERT_NE(own, white);
+    u32 flashes = 0;
+    bool was_white = false;
+    const auto t = run(a_do_stationary, kRowFlash, 80, [&](u32) {
+      const bool now_white = od(0).opal == white;
+      if (now_white && !was_white) ++flashes;
+      was_white = now_white;
+      if (taken && flashes == 3) fd(0).pflags = static_cast<i16>(fd(0).pflags | kFlagTakenOver);
+    });
+    EXPECT_LE(returned_at(t), 1);
+    EXPECT_EQ(flashes, taken ? 3u : 10u);
+    EXPECT_EQ(od(0).opal, own);
   }
 }
 
