@@ -3,6 +3,7 @@
 #include "game/fighters/arena_moves.h"
 
 #include "game/data/vars.h"
+#include "game/fighters/characters.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
@@ -11,6 +12,7 @@
 #include "game/kernel/arenas.h"
 #include "game/kernel/background.h"
 #include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/fx_table.h"
@@ -438,9 +440,12 @@ VZ_ROUTINE(knockout_start) {
     DispObj& small = obj(rA8);
     small.ochar = obj(big).ochar;
     small.oid = obj(big).oid;
-    small.opal = obj(big).opal;
     (rA13 == p1_proc.get() ? p1_obj : p2_obj).set(rA8);
     me().pcell9 = rA8;
+    // The frozen palette, then his own over it: whatever the big object wore when it rose (a
+    // flash, a swap) does not pass to the small one.
+    call(a_player_froze_pal);
+    call(a_player_normpal);
     const u32 s8 = rA8;
     rA8 = big;
     set_inviso();

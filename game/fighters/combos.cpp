@@ -60,7 +60,7 @@ const GameArray<i16, 2>& press_word(u32 code) {
 }
 
 // The rising axe's window and its stick sequence for a fighter facing the other way, copied in
-// before the match: the queue match itself turns the sequence only for a switch process.
+// before the match: the match runs in the fighter's own process, which turns no sequence.
 const GameArray<u16, 1 + 2 * kSequenceMax> axe_up_look{"axe_up_look"};
 
 bool stick_sequence_axe_up() {
@@ -75,7 +75,7 @@ bool stick_sequence_axe_up() {
   }
   rA0 = rA1 = ~0u;
   rA11 = axe_up_look.addr();
-  stick_look_lr();
+  stick_look_lr(MatchIn::kFighterProcess);
   return rC != 0;
 }
 

@@ -54,7 +54,7 @@ i16 combo_option();
 // rA0 an index into combo_strike_table -> rA0 its row (an index past it is lock-up 25).
 void combo_strike_row(u32 at);
 
-// The routine links' targets (the dive stays a stand-in until the dives exist).
+// The routine links' targets.
 VZ_DECLARE(do_fast_axe_up);
 VZ_DECLARE(do_zorrin_dive);
 

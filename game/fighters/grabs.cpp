@@ -134,11 +134,13 @@ VZ_ROUTINE(grab_n_punch) {
   if (member().ani & 0x80) get_char_ani2();
   rA0 = kGrabRate;
   rA1 = static_cast<u16>(kActHold);
-  // The final boss does not try to grab the bigger boss at all.
-  rA10 = which() == kGrab39 && obj(his_object()).ochar == kNoGrabVictim ? 1 : kGrabTest;
+  // The final boss does not try to grab the bigger boss at all: a caught one would be parked by
+  // the grab's reaction with nothing to let him go.
+  if (which() == kGrab39 && obj(his_object()).ochar == kNoGrabVictim) goto missed;
+  rA10 = kGrabTest;
   rA11 = member().strike;
   VZ_JSRP(a_striker);
-  if (!rC || rB2 || (which() == kGrab39 && obj(his_object()).ochar == kNoGrabVictim)) goto missed;
+  if (!rC || rB2) goto missed;
   call(a_lights_on_hit);
   rA0 = kSoundGrab;
   ochar_sound();

@@ -74,7 +74,7 @@ struct Step {
 };
 using Steps = std::array<Step, 6>;
 enum class Variant : u8 { none, knockback, quiet, big, corner1, corner3, turbo };
-// corner1_unmarked: corner_hook_1 unless the saved rA10 holds the stage-finisher marker.
+// corner1_unmarked: corner_hook_1 unless the stage finisher has marked him (stage_finisher_marked).
 enum class Hook : u8 { none, corner1, repeat_a, repeat_b, corner1_unmarked };
 enum class Motion : u8 { none, away, flight, friction };
 // The animation picked for a low victim: none, animation 7 when short, animation 7 when low.
@@ -300,13 +300,17 @@ u32 variant_address(Variant v) {
   return 0;
 }
 
+// The marker counts only with the finishing move's own f_death beside it: the take-over leaves
+// the saved rA10 as it was, so a stale value alone must not end the round.
+bool stage_finisher_marked() { return rA10 == kStageFinisherMarker && f_death.get() == 2; }
+
 u32 hook_address(Hook h) {
   switch (h) {
     case Hook::none: return 0;
     case Hook::corner1: return a_corner_hook_1;
     case Hook::repeat_a: return a_repeat_hit_hook_a;
     case Hook::repeat_b: return a_repeat_hit_hook_b;
-    case Hook::corner1_unmarked: return rA10 == kStageFinisherMarker ? 0 : a_corner_hook_1.address();
+    case Hook::corner1_unmarked: return stage_finisher_marked() ? 0 : a_corner_hook_1.address();
   }
   return 0;
 }
@@ -797,9 +801,6 @@ void arena_change_test() {
   }
 }
 
-// The marker counts only with the finishing move's own f_death beside it: the take-over leaves
-// the saved rA10 as it was, so a stale value alone must not end the round.
-bool stage_finisher_marked() { return rA10 == kStageFinisherMarker && f_death.get() == 2; }
 }  // namespace
 
 VZ_ROUTINE(r_uppercut) {

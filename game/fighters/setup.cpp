@@ -59,7 +59,8 @@ const GameString endurance_text{"endurance_text", "ENDURANCE ROUND"};
 const GameString two_on_two_text{"two_on_two_text", "TWO ON TWO ZELKOR"};
 
 // Player `side`'s object: made from his character, numbered, at his depth and start x, showing
-// his first frame; player 2's faces left.
+// his first frame (in the select screen his stance's, as his own bank is not loaded there);
+// player 2's faces left.
 void make_side_obj(u32 side) {
   const Player& pl = player(side);
   const i16 ch = (side ? p2_char : p1_char).get();
@@ -72,8 +73,14 @@ void make_side_obj(u32 side) {
   const i32 offset = o.ochar == kBigBoss ? kBossStartOffset : kStartOffset;
   const i32 left = worldtlx.get() >> 16;
   set_obj_x(o, side ? left + kViewSpan - offset : left + offset);
-  rA9 = 0;
-  do_first_a9_frame();
+  if (f_inchoose.get()) {
+    rA9 = static_cast<u32>(static_cast<u16>(ch));
+    call(a_a9_ochar_frame_1);
+    do_next_a9_frame();
+  } else {
+    rA9 = 0;
+    do_first_a9_frame();
+  }
   if (side) flip_single();
 }
 

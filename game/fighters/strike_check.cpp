@@ -185,6 +185,9 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   const u32 hp = his_process();
   fighter(hp).plasthit = fighter(rA13).paction;
   const u32 side = victim == p1_obj.get() ? 0 : 1;
+  // The attacker is the other side: a projectile strikes with its own picture in rA8, so the
+  // credit cannot be told from the striking object. Non-zero rA6 credits player 1's meter.
+  const u32 credit_p1 = side;
   const u32 hit_slot = r.reactions >> 8, block_slot = r.reactions & 0xFF;
   call(a_q_am_i_a_boss);
   const bool boss = rC;
@@ -196,7 +199,7 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
     if (rC) {
       if (!boss) {
         rA0 = static_cast<u32>(kBlockAggressor);
-        rA6 = p1_attacks ? 1 : 0;
+        rA6 = credit_p1;
         inc_my_aggressor();
       }
       const i32 block_damage = r.damage & 0xFF;
@@ -223,7 +226,7 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
                   ", which is empty or beyond reaction_table");
     if (!boss) {
       rA0 = static_cast<u32>(kHitAggressor);
-      rA6 = p1_attacks ? 1 : 0;
+      rA6 = credit_p1;
       inc_my_aggressor();
     }
     rA6 = side;

@@ -117,6 +117,14 @@ void distance_from_ground() {
   rA0 = static_cast<u32>(ground_y.get() - y);
 }
 
+i32 height_over_floor() {
+  const u32 s0 = rA0, s2 = rA2;
+  distance_from_ground();
+  const i32 d = static_cast<i32>(rA0);
+  rA0 = s0, rA2 = s2;
+  return d;
+}
+
 void distance_off_ground() {
   rA0 = static_cast<u32>(me().pground - obj_y(obj(rA8)));
 }

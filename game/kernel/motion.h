@@ -23,6 +23,7 @@ void away_x_vel();         // rA0 speed
 void towards_x_vel();
 void half_x_vel();
 void distance_from_ground();  // -> rA0 ground_y - y, rA2 y
+i32 height_over_floor();      // distance_from_ground's answer, the registers kept
 void distance_off_ground();   // -> rA0 ground level - y
 void hit_ground_yet();     // -> rC
 

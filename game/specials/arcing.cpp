@@ -3,7 +3,8 @@
 //
 // While the trail exists the shot's ograv links to the first trail picture and each picture's
 // ograv to the next (the last holds 0); the shot's own idle process, which ograv holds otherwise,
-// waits in move cell 1 and goes back before the shot is deleted.
+// waits in move cell 1 and goes back before the shot is deleted. The trail is deleted along
+// those links: its id is the side's, shared by every shot of that side.
 #include "game/specials/arcing.h"
 
 #include <cstdlib>
@@ -47,11 +48,16 @@ VZ_PDATA_AT(ArcData, ptrail_id, 82);
 VZ_PDATA_AT(ArcData, pgravity, 86);
 inline ArcData& arc(u32 p) { return pdata<ArcData>(p); }
 
-// The trail goes whole, by its id, and the shot gets its own process back.
+// The trail goes whole along its own links (another shot of the side, or one turned back at it,
+// may drag a trail under the same id), and the shot gets its own process back.
 void arc_drop_trail() {
   const u32 s0 = rA0;
-  rA0 = arc(rA13).ptrail_id;
-  dallobj();
+  for (u32 o = static_cast<u32>(obj(rA8).ograv); o;) {
+    const u32 next = static_cast<u32>(obj(o).ograv);
+    rA0 = o;
+    delobj();
+    o = next;
+  }
   rA0 = s0;
   obj(rA8).ograv = static_cast<i32>(arc(rA13).pkeeper);
 }

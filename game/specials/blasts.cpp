@@ -316,38 +316,36 @@ VZ_ROUTINE(puddle_proc) {
   rA0 = 3;
   VZ_JSRP(a_mframew);
   fighter(rA13).pcell8 = kPuddleTicks;
+  rA10 = 0;  // 1 once he has stepped in
   for (;;) {
     VZ_SLEEP(1);
-    {
-      // The round's end dissolves it whoever walks on it; a boss is never tested.
+    call(a_q_is_he_a_boss);
+    if (!rC) {
+      // A boss is never tested, so the round's end leaves his puddle its whole time.
       if (winner_status.get() != 0) break;
-      call(a_q_is_he_a_boss);
-      if (!rC) {
-        rA0 = kPuddleStrike;
-        proj_strike_check();
-        if (rC) {
-          // He slides between the puddle's edges: his reaction reads them from his saved registers.
-          const u32 hp = proj(rA13).popp_proc;
-          leftmost_mpart();
-          rightmost_mpart();
-          if (is_process(hp)) {
-            proc(hp).pa10 = rA2;
-            proc(hp).pa11 = rA3;
-          }
-          fighter(rA13).pcell8 = 0;
-          break;
+      rA0 = kPuddleStrike;
+      proj_strike_check();
+      if (rC) {
+        // He slides between the puddle's edges: his reaction reads them from his saved registers.
+        const u32 hp = proj(rA13).popp_proc;
+        leftmost_mpart();
+        rightmost_mpart();
+        if (is_process(hp)) {
+          proc(hp).pa10 = rA2;
+          proc(hp).pa11 = rA3;
         }
+        rA10 = 1;
+        break;
       }
-      fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
-      if (fighter(rA13).pcell8 == 0) break;
     }
+    fighter(rA13).pcell8 = fighter(rA13).pcell8 - 1;
+    if (fighter(rA13).pcell8 == 0) break;
   }
-  for (;;) {
-    {
-      const u32 hp = proj(rA13).popp_proc;
-      if (fighter(rA13).pcell8 != 0 || !is_process(hp) || fighter(hp).paction != kActWander) break;
-    }
-    VZ_SLEEP(3);
+  // His slide shows once his own process has run: the puddle stays under him while it lasts.
+  if (rA10) {
+    do {
+      VZ_SLEEP(3);
+    } while (is_process(proj(rA13).popp_proc) && fighter(proj(rA13).popp_proc).paction == kActWander);
   }
   proj_struck();
   zap_ani_part(kPuddleAni, 4, true);

@@ -52,7 +52,8 @@ constexpr i32 kDecoySlide = 4, kDecoyShiver = 3;
 
 FighterData& me_f() { return fighter(rA13); }
 u32 float_pose() { return me_f().pbutton_entry & 0xFFFF; }  // move cell 3 (16 bits)
-i32 float_height() { return me_f().pground - obj_y(obj(rA8)); }
+// Over the arena's floor line, which lies below the stance on most arenas.
+i32 float_height() { return height_over_floor(); }
 i32 recorded_x_speed() {
   if (rA8 == p1_obj.get()) return p1_xvel.get();
   if (rA8 == p2_obj.get()) return p2_xvel.get();
@@ -279,8 +280,10 @@ VZ_ROUTINE(decoy_proc) {
     }
     me_f().pbutton_entry = keeper;
     obj(copy).oid = obj(halvor).oid;
-    rA0 = halvor;
+    rA8 = halvor;
+    rA0 = copy;
     match_ani_points();
+    rA8 = copy;
     obj(copy).oflags = obj(halvor).oflags;
     obj(copy).ochar = obj(halvor).ochar;
     rA0 = obj(halvor).oshape;

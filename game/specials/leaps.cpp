@@ -141,7 +141,6 @@ void pose_him_from(u32 n, u32 part, u32 word) {
   rA11 = his_process() ? proc(his_process()).pa9 : 0;
   rA9 = s9, rA14 = s14;
 }
-void trail_on() { create_fx_of(1); }
 void kill_shakes() {
   const u32 s0 = rA0;
   rA0 = kShakeProcId;
@@ -348,7 +347,7 @@ VZ_ROUTINE(quilla_rising_grab) {
       }
     }
     next_anirate();
-  } while (height_above_ground() < 192);
+  } while (height_over_floor() < 192);  // over the arena's floor line, below the stance
   pk_act(kRisingGrabDone);
   clear_nocol();
   if (!cell_flag()) {
@@ -376,7 +375,7 @@ VZ_ROUTINE(quilla_rising_grab) {
   pk_towards(3 * kPx);
   leaper_obj().oyvel = -3 * kPx;
   if (his_object()) obj(his_object()).oyvel = -3 * kPx;
-  for (rA10 = 32; rA10 && height_above_ground() < 224; --rA10) {
+  for (rA10 = 32; rA10 && height_over_floor() < 224; --rA10) {
     VZ_SLEEP(1);
     rising_grab_carry_step();
   }
@@ -427,7 +426,7 @@ VZ_ROUTINE(bike_kick_long) {
   call(a_init_special_act);
   set_cell_count(0x14);
   set_cell_speed(0xB4000);
-  trail_on();
+  pk_trail(6);
   VZ_JUMP(a_bike_kick_body);
 }
 
@@ -1059,7 +1058,7 @@ VZ_ROUTINE(zavo_trail_rise) {
   leaper_obj().oyvel = -12 * kPx;
   leaper_obj().ograv = 0xB000;
   pk_towards(10 * kPx);
-  trail_on();
+  pk_trail(7);
   set_cell_flag(0);
   do {
     VZ_SLEEP(1);

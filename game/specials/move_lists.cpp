@@ -79,7 +79,7 @@ bool bare_matches(int index, std::initializer_list<u32> codes) {
   rA1 = buttons2(codes);
   rA11 = bare_sequence(index);
   if (!rA11) fatal_stop("custom handler: no bare sequence " + std::to_string(index));
-  stick_look_lr();
+  stick_look_lr(MatchIn::kSwitchProcess);
   return rC != 0;
 }
 

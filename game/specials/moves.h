@@ -33,9 +33,13 @@ u32 move_list(u32 ch, u32 code, bool release);
 
 // rA14 = first row of a list; never returns (hands over or ends the switch process).
 VZ_DECLARE(scan_move_rows);
+// Where a queue match runs: in a special move's switch process (rA13), whose control field names
+// the fighter, the sequence turned (B) when the opponent is on his left; or in the fighter's own
+// process (a combo's stick test), whose data holds no control field, the sequence taken as given.
+enum class MatchIn : u8 { kSwitchProcess, kFighterProcess };
 // rA0 / rA1 permitted masks, rA11 a window word then sequences A and B, rA8 the fighter's object,
-// rA13 the switch process -> rC = 1 on a match. Keeps rA8.
-void stick_look_lr();
+// rA13 the process of `in` -> rC = 1 on a match. Keeps rA8.
+void stick_look_lr(MatchIn in);
 // rA0 / rA1 permitted masks -> rZ = 1 when every attack button this player holds is permitted.
 void illegal_button_check();
 // -> rA2 held attack buttons of the player of rA8, rA3 his six-button mask.

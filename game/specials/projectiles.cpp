@@ -26,8 +26,7 @@ VZ_DECLARE(jump_up_land_jsrp);
 
 namespace {
 
-// Each row's move by name: rows whose Part names a routine keep that name; the others are
-// called after their fighter, or by row number until they are built.
+// Each row's move by name, called after its fighter and what it throws.
 constexpr const char* kZapRowNames[kZapRows] = {
     "do_tavro_zap",   "do_quilla_zap", "do_morv_zap1", "do_morv_zap2", "do_ashtel_zap", "do_halvor_ice",
     "do_halvor_ice_far", "do_halvor_ice_near", "do_halvor_beam", "do_robo_rocket", "do_robo_homing", "do_belvane_net",

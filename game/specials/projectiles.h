@@ -1,8 +1,7 @@
 // Projectile attacks: the dispatch of a zap number to its move, the projectile's picture and its
 // own process, the flight loop that moves it a step a tick and tests it against the opponent,
 // reflection, the protected fighter, the thrower's recovery and the routines every projectile
-// move shares. The moves themselves start in fireballs.cpp (and, for the rows not built yet, in
-// their stand-ins).
+// move shares. The moves themselves start in fireballs.cpp and the files of their kinds.
 //
 // The thrower is the running fighter process (rA13, object rA8). A projectile process carries the
 // thrower's opponent in the fighter's opponent cells, so the strike check and the "him" routines

@@ -55,7 +55,7 @@ void previous_q_entry() {
   rZ = rA0 == 0;
 }
 
-void stick_look_lr() {
+void stick_look_lr(MatchIn in) {
   rC = 0;
   illegal_button_check();
   if (!rZ) return;
@@ -66,7 +66,8 @@ void stick_look_lr() {
     return;
   }
   // Which side the opponent is on, asked from the fighter's own process (none: to the right).
-  if (!as_fighter([] { is_he_right(); }) && pdata<SwitchData>(rA13).pcontrol) rA11 += 2 * kSequenceMax;
+  if (in == MatchIn::kSwitchProcess && !as_fighter([] { is_he_right(); }) && pdata<SwitchData>(rA13).pcontrol)
+    rA11 += 2 * kSequenceMax;
   rC = 0;
   const bool buttons = static_cast<i16>(rd16(rA11)) < mc::kFirstStickCode;
   if (buttons) get_bcq_next_pointer();
@@ -91,7 +92,7 @@ VZ_ROUTINE(scan_move_rows) {
     rA0 = rd32(rA14 + kRowP1Mask);
     rA1 = rd32(rA14 + kRowP2Mask);
     rA11 = rA14 + kRowWindow;
-    stick_look_lr();
+    stick_look_lr(MatchIn::kSwitchProcess);
     if (!rC) continue;
     // The condition is asked as the fighter, with his control process in rA13 and rA5.
     if (const u32 condition = rd32(rA14 + kRowCondition)) {

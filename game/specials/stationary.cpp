@@ -424,7 +424,7 @@ VZ_ROUTINE(pound_body) {
         const u32 s8 = rA8, s9 = rA9;
         rA8 = slave;
         rA9 = me().pcell8;
-        frame_a9();
+        do_next_a9_frame();
         me().pcell8 = rZ ? me().pcell8 : rA9;
         rA8 = s8;
         rA9 = s9;
@@ -713,8 +713,15 @@ VZ_ROUTINE(do_vezi_lightning) {
   VZ_RETS;
 }
 
-// rA8 the fighter, rA10 his process. The bolt (second-table animation 24) strikes while it
-// plays at 4 ticks a frame; rA9 its script, rA11 the bolt object.
+namespace {
+// The bolt's rA12: ticks left on the frame shown (low byte), and whether the bolt has connected.
+constexpr u32 kBoltTicks = 0xFF, kBoltConnected = 0x100;
+}  // namespace
+
+// rA8 the fighter, rA10 his process. The bolt (second-table animation 24) plays at 4 ticks a
+// frame and tests its strike every tick of every frame, the last one included, until it connects
+// once: a bolt that went on testing would strike its victim again on each tick of his reaction.
+// rA9 its script, rA11 the bolt object, rA12 as above.
 VZ_ROUTINE(vezi_bolt) {
   VZ_BEGIN(vezi_bolt);
   second_ani(24);
@@ -733,19 +740,27 @@ VZ_ROUTINE(vezi_bolt) {
     rA0 = rA11;
     insobj();
   }
+  rA12 = 0;
   for (;;) {
     {
-      const u32 s8 = rA8, s13 = rA13;
+      const u32 s8 = rA8;
       rA8 = rA11;
-      frame_a9();
+      do_next_a9_frame();
       const bool end = rZ;
       rA8 = s8;
       if (end) break;
-      rA13 = rA10;
-      test_strike(31, kSpareBosses);
-      rA13 = s13;
+      rA12 = (rA12 & kBoltConnected) | 4;
     }
-    VZ_SLEEP(4);
+    for (; rA12 & kBoltTicks; --rA12) {
+      if (!(rA12 & kBoltConnected)) {
+        const u32 s12 = rA12, s13 = rA13;
+        rA13 = rA10;
+        test_strike(31, kSpareBosses);
+        rA12 = s12 | (rC ? kBoltConnected : 0);
+        rA13 = s13;
+      }
+      VZ_SLEEP(1);
+    }
   }
   shake(12, 6);
   rA0 = rA11;
@@ -1220,7 +1235,9 @@ VZ_ROUTINE(flurry_fx_body) {
     if (since_press(me().pcell9 >> 16) > 14) break;
     test_strike(me().pcell9 & 0xFFFF, kSpareNone);
     if (rC) {
-      if (rB2) {
+      // A blocked twirl leaves its victim unable to block for its longer end; a blocked flurry
+      // of effects ends as a hit does.
+      if (rB2 && !me().pweapon) {
         as_him([] { set_no_block(); });
         rA11 = 48;
       }

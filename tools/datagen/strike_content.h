@@ -218,6 +218,10 @@ constexpr Words words_of(int ch, int s) {
   // The net holds him struggling, the puddle sets him sliding, the hat leaves him bleeding.
   if (list_owner(ch) == 7 && s == 0x11) w.hit = 60;
   if (list_owner(ch) == 18 && s == 0x18) w.hit = 118;
+  // Dido's shot marks its victim for his stick (slot 140); Grisk's ghost flashes him (slot 138),
+  // which its hold waits for. No other fighter of their set strikes with these rows.
+  if (list_owner(ch) == 18 && (s == 0x1E || s == 0x20)) w.hit = 140;
+  if (list_owner(ch) == 18 && s == 0x1B) w.hit = 138;
   if (list_owner(ch) == 9 && s == 0x11) w.hit = 69;
   // Vaelis's scream holds its victim in the scream reaction; Halvor's ice blast freezes him.
   if (list_owner(ch) == 6 && s == 0x11) w.hit = 54;

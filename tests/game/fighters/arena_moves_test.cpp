@@ -339,6 +339,34 @@ TEST_F(ArenaMoves, TheKnockoutBurstsDebrisFromTheRisingVictimAndItsSequenceRunsT
   }
 }
 
+// The small object the knock-out start hands the victim's side wears the frozen palette and then
+// his own (the alternate one against his double), never what the big object wore as it rose.
+TEST_F(ArenaMoves, TheKnockoutsSmallObjectWearsTheVictimsOwnPalette) {
+  struct Case {
+    i16 attacker;
+    i16 pal;
+  } const cases[] = {{0, 5}, {5, 11}};  // victim 5: his own palette, and against his double
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attacker);
+    fresh_arena();
+    fx_table.set(0x29, a_am_quiet_fx);
+    od(0).ochar = c.attacker;
+    od(1).ochar = 5;
+    p1_char.set(c.attacker);
+    p2_char.set(5);
+    curback.set(0x0C);
+    f_death.set(2);
+    proc(p(1)).pa10 = kStageFinisherMarker;
+    const u32 big = o(1);
+    obj(big).opal = 0x77;  // a flash the big object wears
+    hit(a_r_uppercut);
+    for (int n = 0; n < 1000 && p2_obj.get() == big; ++n) frame();
+    ASSERT_NE(p2_obj.get(), big);
+    EXPECT_EQ(obj(p2_obj.get()).opal, c.pal);
+    EXPECT_EQ(fd(1).pflags & 0x20, 0);  // no swapped palette for the normal one to undo
+  }
+}
+
 }  // namespace
 }  // namespace vz
 

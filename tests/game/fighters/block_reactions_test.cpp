@@ -83,9 +83,9 @@ class BlockReactions : public test::StrikeTest {
   u32 stand_ = 0, crouch_ = 0, stumble_ = 0;
 };
 
-// The Part's table, written out here: slot, push standing and crouching (16.16), rounds, ticks a
-// step, whether the block breaks (and so rocks the standing block) and whether it rocks the
-// standing block anyway (the shredding block, which then ends standing).
+// The block reactions' table, written out here: slot, push standing and crouching (16.16),
+// rounds, ticks a step, whether the block breaks (and so rocks the standing block) and whether it
+// rocks the standing block anyway (the shredding block, which then ends standing).
 struct Row {
   u32 slot;
   i32 push, push_crouching;

@@ -187,6 +187,50 @@ TEST_F(Combos, ALinkWordNamingNoStickTestIsALockUp) {
   EXPECT_NE(last_code_fault().find("stick test 9"), std::string::npos) << last_code_fault();
 }
 
+// Each stick test a link names, asked in the fighter's own process while his airborne tick routine
+// (the word a switch process keeps its control process in) is set: every test answers by the
+// stick, and none takes that word for a process. Player 1 has his opponent on his right.
+TEST_F(Combos, EveryStickTestAnswersInTheFightersOwnProcess) {
+  constexpr u32 kUp = 0x1, kDown = 0x2, kLeft = 0x4, kRight = 0x8;
+  struct Case {
+    u32 test;
+    u32 stick;
+    u32 match;
+  } const cases[] = {
+      {1, kLeft, 1},  {1, kRight, 0},  // away
+      {2, kUp, 0},                     // the rising axe's sequence, not in the queue
+      {3, kRight, 1}, {3, kLeft, 0},   // toward
+      {4, kDown, 1},  {4, 0, 0},       // down
+      {5, 0, 1},                       // always, half damage late in a long combo
+      {6, kUp, 1},    {6, kDown, 0},   // up
+      {7, kUp, 0},                     // never
+      {8, 0, 1},                       // always, half damage
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "stick test " << c.test << ", stick " << c.stick);
+    again();
+    const u32 link = mem.reserve("stick test link", kLinkSize, 2);
+    wr16(link + kLinkWindow, 9 | kLinkLast);
+    wr16(link + kLinkButton, kHp);
+    wr16(link + kLinkStick, static_cast<u16>(c.test));
+    for (u32 code = 0; code < 5; ++code) press_of(code).set(0, 0);
+    press_of(kHp).set(0, 5);
+    switch_word.set(~c.stick);
+    fd(0).ptickrtn = a_do_elbow;
+    as(0);
+    rA11 = link;
+    rA10 = 0;
+    const FatalHook old = set_fatal_hook(throwing_fatal_hook);
+    try {
+      combo_button_test();
+      EXPECT_EQ(rC, c.match);
+    } catch (const FatalStop&) {
+      ADD_FAILURE() << last_code_fault();
+    }
+    set_fatal_hook(old);
+  }
+}
+
 // ---- the window ----
 
 TEST_F(Combos, TheWindowTestsFromItsFourthTickToItsLast) {
@@ -402,6 +446,26 @@ TEST_F(Grabs, TheMembersGrabWithTheirOwnStrikeAndMissInTheirOwnWay) {
       EXPECT_EQ(player(1).bar.get(), kBarFull);
       EXPECT_EQ(returned_at(t), back + 6);
     }
+}
+
+// Against the bigger boss the final boss's grab goes straight to its miss: no strike check, so no
+// catch could park him with nothing to let him go. Against anyone else the grab is tried.
+TEST_F(Grabs, TheFinalBossNeverTestsHisGrabAgainstTheBiggerBoss) {
+  struct Case {
+    i16 victim;
+    size_t checks;
+  } const cases[] = {{24, 0}, {3, 6}};  // a missed grab tests 6 ticks
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.victim);
+    again(25);
+    grab_art();
+    od(1).ochar = c.victim;
+    const auto t = grab_with(a_do_vetra_grab_n_punch, Strike::kMiss, false, 60);
+    EXPECT_EQ(test::strike_script().calls.size(), c.checks);
+    EXPECT_EQ(player(1).bar.get(), kBarFull);
+    EXPECT_GE(returned_at(t), 0);
+    EXPECT_EQ(code_name(proc(p(1)).pwake).find("noogy"), std::string::npos) << code_name(proc(p(1)).pwake);
+  }
 }
 
 TEST_F(Grabs, AVictimNearAnEdgeIsCarriedAwayFromItFirst) {

@@ -423,6 +423,32 @@ TEST_F(HitReactions, TheUppercutsCornerHookGoesWithTheMarker) {
   }
 }
 
+// Slot 21 drops its corner hook only for the finishing move's marker with its f_death: a marker
+// left in the saved rA10 from an earlier take-over keeps the hook, as the uppercut's does.
+TEST_F(HitReactions, SlotTwentyOnesCornerHookIsDroppedOnlyForALiveMarker) {
+  struct Case {
+    const char* what;
+    bool marker;
+    i16 death;
+    bool hooked;
+  } const cases[] = {
+      {"no marker", false, 0, true},
+      {"the marker with its f_death", true, 2, false},
+      {"a stale marker", true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh_reactions();
+    cornered();
+    curback.set(3);
+    fd(1).phitcnt = 1;
+    f_death.set(c.death);
+    if (c.marker) proc(p(1)).pa10 = kStageFinisherMarker;
+    hit(reaction_slot(21));
+    EXPECT_EQ(wake(0).rfind("push_attacker_away", 0) == 0, c.hooked) << wake(0);
+  }
+}
+
 TEST_F(HitReactions, RA10OffsetReachesThePrefixAndEverySlot) {
   struct Case {
     u32 a10;

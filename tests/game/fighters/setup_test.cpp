@@ -11,6 +11,7 @@
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/setup.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/switches.h"
@@ -128,6 +129,32 @@ TEST_F(Setup, StartPlacesDepthFacingBankAndPalettes) {
     EXPECT_EQ((b.oflags2 & kPal2) != 0, c.alt2) << c.c2;
     EXPECT_EQ(p1_shadadj.get(), ochar_shadow_adjusts.get(static_cast<u32>(c.c1)));
     EXPECT_EQ(p2_shadadj.get(), ochar_shadow_adjusts.get(static_cast<u32>(c.c2)));
+  }
+}
+
+// The first frame each fighter shows: in the select screen his stance's first frame (his own
+// bank is not loaded there), in a fight animation 0's.
+TEST_F(Setup, TheFirstFrameComesFromTheStanceInTheSelectScreen) {
+  struct Case { i16 c1, c2; bool select; };
+  const Case cases[] = {{0, 5, true}, {24, 13, true}, {0, 5, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.c1 << " v " << c.c2 << (c.select ? " in the select screen" : " fighting"));
+    fresh(c.c1, c.c2);
+    f_inchoose.set(c.select ? 1 : 0);
+    setup();
+    f_inchoose.set(0);
+    const u32 objs[] = {p1_obj.get(), p2_obj.get()};
+    const i16 chars[] = {c.c1, c.c2};
+    for (u32 side = 0; side < 2; ++side) {
+      const u32 ch = static_cast<u32>(chars[side]);
+      const u32 stance = rd32(stances_table.get(ch));
+      rA8 = objs[side];
+      rA9 = 0;
+      get_char_ani();
+      const u32 ani0 = rd32(rA9);
+      ASSERT_NE(stance, ani0);
+      EXPECT_EQ(obj(objs[side]).oshape, c.select ? stance : ani0) << "side " << side;
+    }
   }
 }
 

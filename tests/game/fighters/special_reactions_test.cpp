@@ -517,7 +517,10 @@ TEST_F(SpecialReactions, TheMarkerDropsOnlyTheLightUppercutsCornerHook) {
     set_obj_x(od(1), 399 - 40);
     set_obj_x(od(0), 399 - 120);
     fd(1).phitcnt = 1;
-    if (marker) proc(p(1)).pa10 = kStageFinisherMarker;
+    if (marker) {
+      proc(p(1)).pa10 = kStageFinisherMarker;
+      f_death.set(2);
+    }
     hit(reaction_slot(21));
     EXPECT_EQ(wake(0).rfind("push_attacker_away", 0) == 0, !marker) << wake(0);
     EXPECT_EQ(od(1).oyvel, -0xC0000) << "no stage finisher either way";

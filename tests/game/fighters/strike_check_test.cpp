@@ -134,6 +134,45 @@ TEST_F(StrikeCheck, ABlockTakesTheBlockDamageUnlessItWouldEmptyTheBarThenTheBloc
   }
 }
 
+// A projectile strikes with its own picture in rA8 and its thrower's process in rA13: the credit
+// goes to the thrower's meter, whichever side he is on.
+TEST_F(StrikeCheck, AProjectileCreditsItsThrowersAggressorMeter) {
+  struct Case {
+    const char* what;
+    u32 thrower;
+    bool blocked;
+    i16 p1_meter, p2_meter;
+  } const cases[] = {
+      {"player 1's shot hits", 0, false, 10, 0},
+      {"player 1's shot is blocked", 0, true, 28, 0},
+      {"player 2's shot hits", 1, false, 0, 10},
+      {"player 2's shot is blocked", 1, true, 0, 28},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const u32 victim = 1 - c.thrower;
+    if (c.blocked) {
+      fd(victim).pflags = 0;  // the computer blocks by its action word
+      fd(victim).paction = 0x700;
+    }
+    const u32 shot = obj_take();
+    obj(shot).ochar = od(c.thrower).ochar;
+    obj(shot).oflags = od(c.thrower).oflags;
+    set_obj_x(obj(shot), obj_x(od(c.thrower)));
+    set_obj_y(obj(shot), obj_y(od(c.thrower)));
+    obj_insert(objlst.addr(), shot);
+    as(c.thrower);
+    rA8 = shot;
+    rA0 = row(89, 0, 64, 140, 2 << 8 | 17, 11 << 8 | 3, 1);
+    call(a_strike_check);
+    EXPECT_EQ(rC, 1u);
+    EXPECT_EQ(rB2, c.blocked ? 1u : 0u);
+    EXPECT_EQ(p1_aggressbar.get(), c.p1_meter);
+    EXPECT_EQ(p2_aggressbar.get(), c.p2_meter);
+  }
+}
+
 TEST_F(StrikeCheck, ABossGainsNoAggressorPoints) {
   od(0).ochar = 24;
   EXPECT_EQ(strike_number(0, 2), 1u);

@@ -1,6 +1,7 @@
 // Zavo's arcing shot and its trail, and Zorrin's and the old forms' shots: the trail follows the
-// shot's path a tick apart and goes whole by its id; Zorrin's shot thrown away comes back from
-// the other edge; the old Zorrin's close boxes; the old Dorin Vey's shot steered or bounced.
+// shot's path a tick apart and goes whole along its own links; Zorrin's shot thrown away comes
+// back from the other edge; the old Zorrin's close boxes; the old Dorin Vey's shot steered or
+// bounced.
 #include "game/specials/arcing.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,15 @@
 #include "tests/game/specials/zap_duel.h"
 
 namespace vz::test {
+
+// The reflection's test of the shot against him: always within reach.
+VZ_DECLARE(arcs_reflect_test);
+VZ_ROUTINE(arcs_reflect_test) {
+  VZ_BEGIN(arcs_reflect_test);
+  rC = 1;
+  VZ_END;
+}
+
 namespace {
 
 class Arcs : public ZapDuel {
@@ -74,6 +84,42 @@ TEST_F(Arcs, TheTrailGoesWholeOnContactAndOffScreen) {
     EXPECT_EQ(projectile(), 0u);
     EXPECT_FALSE(is_active_process(keeper_cell)) << "the shot's own idle process went with it";
   }
+}
+
+// Two shots of one side alive at once (the first turned back by a reflecting opponent while the
+// next is thrown): the first to end takes only its own trail; the other keeps all its pictures.
+TEST_F(Arcs, AShotEndingTakesOnlyItsOwnTrail) {
+  throw_row(51, 31, 5, 300);
+  ASSERT_LT(until_projectile(), 80u);
+  const u32 first = projectile(), first_shot = picture();
+  fight_frames(3);
+  // He reflects: the first shot turns and flies back at the thrower.
+  substitute_routine(a_strike_check_a0_test, a_arcs_reflect_test);
+  fd(1).paction = 0x402;
+  u32 t = 0;
+  while (obj(first_shot).oxvel > 0 && t++ < 60) fight_frame();
+  ASSERT_LT(obj(first_shot).oxvel, 0) << "reflected";
+  fd(1).paction = 0;
+  substitute_routine(a_strike_check_a0_test, a_zap_duel_test);
+  // The thrower throws the next one at once.
+  zap_duel_row = 51;
+  run_at(0, a_zap_duel_thrower);
+  u32 second_shot = 0;
+  for (t = 0; t < 80 && !second_shot; ++t) {
+    fight_frame();
+    for (u32 q = active.get(); q; q = proc(q).plink)
+      if (static_cast<u16>(proc(q).procid) == kProjIdP1 && q != first) second_shot = proc(q).pa8;
+  }
+  ASSERT_NE(second_shot, 0u);
+  fight_frame();
+  ASSERT_EQ(trail_of(second_shot).size(), kArcTrailLength);
+  t = 0;
+  while (is_active_process(first) && t++ < 200) fight_frame();
+  ASSERT_FALSE(is_active_process(first)) << "the reflected shot has ended";
+  const std::vector<u32> trail = trail_of(second_shot);
+  ASSERT_EQ(trail.size(), kArcTrailLength);
+  for (const u32 piece : trail) EXPECT_EQ(static_cast<u16>(obj(piece).oid), kArcTrailIdP1);
+  EXPECT_EQ(objects_with_id(kArcTrailIdP1), kArcTrailLength);
 }
 
 TEST_F(Arcs, ZorrinsShotThrownAwayComesBackFromTheOtherEdge) {

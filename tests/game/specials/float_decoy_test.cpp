@@ -74,10 +74,12 @@ TEST_F(FloatDecoy, TheFloatRisesToItsHeightHoldsInItsBandAndTheBlockButtonDropsH
     highest = std::max(highest, height());
   }
   EXPECT_GE(highest, kFloatHeight);
+  // Pulled back at 0.1875 px a tick per tick from the band's edges 213 and 216 at up to 3 px a
+  // tick, she overshoots each by at most 24 px.
   for (u32 n = 0; n < 100; ++n) {
     frame();
-    EXPECT_GE(height(), kFloatHeight - 12) << n;
-    EXPECT_LE(height(), kFloatCeilingBand + 24) << n;
+    EXPECT_GE(height(), 189) << n;
+    EXPECT_LE(height(), 240) << n;
   }
   hold(kBlockBit1);
   u32 n = 0;
@@ -118,6 +120,27 @@ TEST_F(FloatDecoy, InTheMiddleOfTheBandTheVerticalSpeedIsLeftAsItIs) {
     od(0).ograv = 0;
     dispatch_checked();
     EXPECT_EQ(od(0).oyvel + od(0).ograv, c.yvel_after);
+  }
+}
+
+// Her height is over the arena's floor line, wherever it lies below her stance: she rises to
+// 192 over it and holds in the band there (189..240, as above).
+TEST_F(FloatDecoy, TheFloatHoldsItsBandOverTheFloorLine) {
+  for (const i16 below : {0, 30, 60}) {
+    SCOPED_TRACE("floor line " + std::to_string(below) + " below the stance");
+    fresh();
+    ground_y.set(kGround + below);
+    start(5, 6, 200);
+    i32 highest = 0, low = 1000, high = 0;
+    for (u32 n = 0; n < 300; ++n) {
+      frame();
+      const i32 over = ground_y.get() - obj_y(od(0));
+      highest = std::max(highest, over);
+      if (n >= 200) low = std::min(low, over), high = std::max(high, over);
+    }
+    EXPECT_GE(highest, 192);
+    EXPECT_GE(low, 189);
+    EXPECT_LE(high, 240);
   }
 }
 

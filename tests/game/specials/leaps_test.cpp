@@ -18,6 +18,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/trails.h"
 #include "game/specials/leaps.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/propelled.h"
@@ -455,6 +456,46 @@ TEST_F(Leaps, TheRisingGrabHandsOverThroughPrefixEntry1) {
     }
   }
   EXPECT_TRUE(handed);
+}
+
+// The rising grab climbs until 192 px over the arena's floor line, wherever that line lies below
+// the stance: where it stops climbing (its action turns 0x611) is measured over that line.
+TEST_F(Leaps, TheRisingGrabClimbsTo192OverTheFloorLine) {
+  for (const i16 below : {0, 30, 60}) {
+    SCOPED_TRACE("floor line " + std::to_string(below) + " below the stance");
+    fresh(1, 2, 300, kMiss);
+    ground_y.set(kGround + below);
+    launch(1);
+    i32 at_top = -1;
+    for (u32 n = 0; n < 200 && at_top < 0; ++n) {
+      frame();
+      if (fd(0).paction == 0x611) at_top = ground_y.get() - obj_y(od(0));
+    }
+    // Seen after the frame's motion: the last climbing tick and the one after move at most 18 px
+    // each (y velocity -2.0, gravity -0.75 over 192 px).
+    EXPECT_GE(at_top, 192);
+    EXPECT_LE(at_top, 192 + 36);
+  }
+}
+
+// The rising trail attack leaves its afterimages in palette 7, the long bike kick in palette 6:
+// the trail reads the palette its mover writes.
+TEST_F(Leaps, TheTrailsOfRows35And39UseTheirOwnPalettes) {
+  const struct {
+    u32 row, fighter, palette;
+  } cases[] = {{35, 31, 7}, {39, 13, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    fresh(c.fighter, 2, 200, kMiss);
+    launch(c.row);
+    u32 trail = 0;
+    for (u32 n = 0; n < 20 && !trail; ++n) {
+      frame();
+      trail = find_id(kTrailP1);
+    }
+    ASSERT_NE(trail, 0u);
+    EXPECT_EQ(pdata<TrailData>(trail).ppalette, c.palette);
+  }
 }
 
 // The homing waits each tick at air_grab_sleep while he is airborne, and stops once he lands;

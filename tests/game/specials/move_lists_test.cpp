@@ -806,7 +806,7 @@ TEST_F(Handlers, SixCodeGrimtideAndAnAmicadeOfButtonsOnBothSides) {
     rA8 = me;
     rA11 = row + kRowWindow;
     rA13 = switch_process;
-    stick_look_lr();
+    stick_look_lr(MatchIn::kSwitchProcess);
     EXPECT_EQ(rC == 1, c.matches);
   }
 }

@@ -56,8 +56,7 @@ TEST_F(MovesInGame, RowsOfFighters0And3StartTheirMovesAndNothingElse) {
     u32 box;
     const char* taps;
     u32 gap;
-    u16 move;  // the action word the started move shows (a stand-in's: its dispatcher's base plus its row, or
-             // a body-propelled row's own), or 0
+    u16 move;  // the action word the started move shows (a body-propelled move: its row's), or 0
   } const cases[] = {
       {kBoxOfFighter3, "D,F,HP", 2, 0x115},  // the rising axe, stationary move 2
       {kBoxOfFighter3, "HP", 2, 0},

@@ -91,9 +91,15 @@ TEST_F(Rockets, TheSecondRowFiresTwoRocketsTenTicksApart) {
     if (count >= 2) second = n;
   }
   EXPECT_EQ(second - first, 10u);
+  u32 closing = 0;
+  while (n < 200 && !closing) {
+    frame();
+    ++n;
+    if (code_name(proc(p(0)).pwake).rfind("backwards_ani", 0) == 0) closing = n;
+  }
+  EXPECT_EQ(closing - second, 41u) << "the chest closes 41 ticks after the second";
   const u32 back = until_back();
   EXPECT_LT(back, 200u);
-  EXPECT_GE(back + second, 41u + 10u) << "the chest closes 41 ticks after the second";
 }
 
 TEST_F(Rockets, TheMissilesPictureFollowsItsDirection) {

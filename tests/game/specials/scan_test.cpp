@@ -51,7 +51,7 @@ class Matcher : public test::TwoFighters {
     rA8 = me;
     rA11 = seq;
     rA13 = switch_process;
-    stick_look_lr();
+    stick_look_lr(MatchIn::kSwitchProcess);
     return rC == 1;
   }
 };

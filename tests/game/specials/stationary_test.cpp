@@ -43,6 +43,13 @@ class StationaryRows : public test::StrikeDuel {
     for (u32 n : {0u, 1u, 2u, 3u, 4u, 5u, 11u, 12u, 24u}) animation(n, {2, 2, 2}, true);
     for (u32 n : {4u, 5u, 6u, 8u, 9u, 30u, 62u, 64u}) animation(n, {2, 2, 2});
   }
+  // A fresh duel with the test art, fighter `ch` 60 px from his opponent.
+  void ready_as(i16 ch) {
+    fresh();
+    art();
+    apart(60);
+    od(0).ochar = ch;
+  }
   static u32 processes() {
     u32 n = 0;
     for (u32 a = active.get(); a; a = proc(a).plink) ++n;
@@ -95,6 +102,12 @@ TEST_F(StationaryRows, EachRowShowsItsWordsTestsItsStrikeRowAndLeavesNothingBehi
       {"gun, hit", kRowGun, 5, 3, {Strike::kHit}, 0x11C, 0x629, 24, 1, 0},
       {"gun against fighter 24", kRowGun, 5, 24, {Strike::kHit}, 0x11C, 0, 0, 0, 0},
       {"strike 13", kRowStrike29, 29, 5, {Strike::kHit}, 0x11F, 0, 18, 1, 0},
+      {"lightning, miss: every tick of both bolt frames", kRowLightning, 26, 5, {}, 0x120, 0, 31, 8, 0},
+      {"lightning, hit on the last tick", kRowLightning, 26, 5,
+       {Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss, Strike::kMiss,
+        Strike::kHit}, 0x120, 0, 31, 8, 0},
+      {"lightning, hit: no test after it", kRowLightning, 26, 5, {Strike::kHit}, 0x120, 0, 31, 1, 0},
+      {"lightning against a boss", kRowLightning, 26, 24, {}, 0x120, 0, 0, 0, 0},
       {"fan, miss", kRowFanLift, 15, 5, {}, 0x11B, 0, 18, 192, 0},
       {"row 28, hit", kRowSpin, 20, 5, {Strike::kHit}, 0x11D, 0x62A, 26, 1, 0},
       {"shock grab", kRowShockGrab, 28, 5, {}, 0x123, 0, 0, 0, 32},
@@ -106,10 +119,7 @@ TEST_F(StationaryRows, EachRowShowsItsWordsTestsItsStrikeRowAndLeavesNothingBehi
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fresh();
-    art();
-    apart(60);
-    od(0).ochar = c.ch;
+    ready_as(c.ch);
     od(1).ochar = c.his_ch;
     const u32 procs = processes(), objs = objects();
     const i16 bar = player(1).bar.get();
@@ -186,6 +196,70 @@ TEST_F(StationaryRows, TheGunAndTheFanRunOnAfterAHitByWhatHeIsDoing) {
     ASSERT_GE(hit, 0);
     ASSERT_GE(last, 0);
     EXPECT_EQ(last - hit, c.after);
+  }
+}
+
+TEST_F(StationaryRows, TheFlurriesEndAfterTheirConnectionByTheirOwnRule) {
+  struct Case {
+    const char* what;
+    u32 row;
+    i16 ch;
+    Strike answer;
+    int end;  // passes from the connecting check to the end of the move
+    bool he_can_block;
+  } const cases[] = {
+      {"effects' flurry, hit", kRowFlurryFx, 33, Strike::kHit, 32, true},
+      {"effects' flurry, blocked: as a hit", kRowFlurryFx, 33, Strike::kBlocked, 32, true},
+      {"twirl, hit", kRowTwirl, 36, Strike::kHit, 32, true},
+      {"twirl, blocked: longer, and no block for him", kRowTwirl, 36, Strike::kBlocked, 48, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ready_as(c.ch);
+    test::ScriptedStrikes script({c.answer});
+    // The watched button (low kick, high punch) tapped every tick.
+    const auto t = run(a_do_stationary, c.row, 200, [&](u32) {
+      (c.row == kRowFlurryFx ? l_lk : l_hp).set(0, static_cast<i16>(tick.get()));
+    });
+    const int hit = first_check(t);
+    ASSERT_GE(hit, 0);
+    int end = -1;
+    for (size_t n = static_cast<size_t>(hit); n < t.size() && end < 0; ++n)
+      if (t[n].wake.rfind("flurry_fx_body", 0) != 0) end = static_cast<int>(n);
+    EXPECT_EQ(end - hit, c.end);
+    EXPECT_EQ(script.calls().size(), 1u);
+    EXPECT_EQ((od(1).oflags2 & kNoBlock) == 0, c.he_can_block);
+  }
+}
+
+// Row 38's companion object steps through its own animation with the fighter's frames; rows 7
+// and 14 pound without one.
+TEST_F(StationaryRows, ThePoundWithACompanionAnimatesBothObjects) {
+  struct Case {
+    u32 row;
+    i16 ch;
+    std::vector<std::string> companion;
+  } const cases[] = {
+      {kRowPoundTwo, 34, {"s0.1a", "s0.1b"}},
+      {kRowQuake, 2, {}},
+      {kRowPound, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ready_as(c.ch);
+    const i16 bar = player(1).bar.get();
+    std::vector<std::string> seen;
+    const auto t = run(a_do_stationary, c.row, 200, [&](u32) {
+      const u32 o = fd(0).pslave;
+      if (!o) return;
+      const auto at = labels_.find(obj(o).oshape);
+      const std::string label = at == labels_.end() ? "-" : at->second;
+      if (seen.empty() || seen.back() != label) seen.push_back(label);
+    });
+    EXPECT_EQ(seen, c.companion);
+    EXPECT_GE(returned_at(t), 0);
+    EXPECT_EQ(bar - player(1).bar.get(), 21);  // the pound of a grounded victim
+    EXPECT_EQ(fd(0).pslave, 0u);
   }
 }
 

@@ -103,6 +103,52 @@ TEST_F(App, TheReflectingStanceAndTheGunRunTheirOwnRows) {
   }
 }
 
+// The lightning in the real program: player 1 picks character 26 (the sixth box of the top row),
+// walks up to an idle player 2 and does down, back, high punch. The bolt's strike takes 18 off
+// his bar once and he reels; then both stand again.
+TEST_F(App, TheLightningBoltStrikesAnIdleOpponentOnce) {
+  PadScript p;
+  p.hold(0, 400);
+  p.hold(kStart, 4);
+  p.hold(0, 10);
+  p.hold(kStart << 16, 4);
+  p.hold(0, 46);
+  p.hold(kConfirm, 4);
+  p.hold(0, 300);
+  for (int i = 0; i < 5; ++i) {
+    p.hold(kRight, 3);
+    p.hold(0, 20);
+  }
+  p.hold(kHighPunch | kHighPunch << 16, 3);
+  p.hold(0, 700 + kVersusExtraFrames);
+  p.hold(kRight, 40);
+  p.hold(0, 10);
+  const unsigned move_at = p.at;
+  p.hold(kDown, 3);
+  p.hold(0, 2);
+  p.hold(kLeft, 3);
+  p.hold(0, 2);
+  p.hold(kHighPunch, 3);
+  p.hold(0, 120);
+  Outcome o = play_traced(dir, p.file(), "--trace-fighters");
+  const std::vector<FighterLine> lines = fighters_of(o.err);
+  int bar_before = -1, bar_after = -1;
+  bool lightning = false;
+  std::vector<unsigned> his;
+  for (const FighterLine& f : lines) {
+    if (f.frame < move_at || !f.p[0].present || !f.p[1].present) continue;
+    EXPECT_EQ(f.p[0].ochar, 26);
+    if (bar_before < 0) bar_before = f.p[1].bar;
+    bar_after = f.p[1].bar;
+    lightning = lightning || f.p[0].action == 0x120;
+    if (his.empty() || his.back() != f.p[1].action) his.push_back(f.p[1].action);
+  }
+  EXPECT_TRUE(lightning);
+  EXPECT_EQ(bar_before - bar_after, 18) << ::testing::PrintToString(his);
+  EXPECT_NE(std::find(his.begin(), his.end(), 0x503u), his.end()) << ::testing::PrintToString(his);
+  EXPECT_NE(his.back() >> 8, 5u) << ::testing::PrintToString(his);
+}
+
 }  // namespace special_stationary
 }  // namespace
 }  // namespace vz::test
