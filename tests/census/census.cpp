@@ -347,8 +347,28 @@ bool enter_fight(Program& game, Pick pick, std::string* why) {
 
 // --- Watching a case ----------------------------------------------------------------------
 
+bool wanted(int ch) {
+  const char* list = std::getenv("VZ_CENSUS_FIGHTERS");
+  if (!list || !*list) return true;
+  std::string s = std::string(",") + list + ",";
+  return s.find("," + std::to_string(ch) + ",") != std::string::npos;
+}
+
+SnapshotPtr walk_in(Program& game) {
+  const bool right = game.seen().side[1].x > game.seen().side[0].x;
+  i32 gap = 1 << 30;
+  for (u32 f = 0, still = 0; f < 200 && still < 4; ++f) {
+    const FrameSeen& s = game.step(right ? kRight : kLeft);
+    const i32 now = std::abs(s.side[1].x - s.side[0].x);
+    still = now < gap ? 0 : still + 1;
+    gap = std::min(gap, now);
+  }
+  for (u32 f = 0; f < 12; ++f) game.step(0);
+  return game.save();
+}
+
 void Watch::hold(u32 pads, u32 frames) {
-  for (u32 i = 0; i < frames; ++i) frames_.push_back(game_.step(pads));
+  for (u32 i = 0; i < frames; ++i) frames_.push_back(game_.step(pads | kept_));
 }
 
 namespace {
@@ -382,7 +402,7 @@ bool belongs(const ObjectSeen& o, const SideSeen& s, u32 side) {
 bool Watch::run_until_settled(u32 budget, u32 min_frames) {
   const std::set<u32> before = addresses(first_);
   for (u32 i = 0; i < budget && game_.running(); ++i) {
-    const FrameSeen& f = game_.step(0);
+    const FrameSeen& f = game_.step(kept_);
     frames_.push_back(f);
     if (i + 1 < min_frames) continue;
     if (!resting(f, 0) || !resting(f, 1)) continue;

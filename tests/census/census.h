@@ -160,12 +160,20 @@ bool enter_fight(Program& game, Pick pick, std::string* why = nullptr);
 // The grid box showing character `ch`, -1 when none does.
 int box_of(i16 ch);
 
+// Fighters asked for by VZ_CENSUS_FIGHTERS ("3,26"), all when unset.
+bool wanted(int ch);
+
+// Player 1 walks up to player 2 until the push-apart stops him, and stands: the frame saved.
+SnapshotPtr walk_in(Program& game);
+
 // One case's frames as seen, and the checks every area reuses.
 class Watch {
  public:
   explicit Watch(Program& game) : game_(game), first_(game.seen()) {}
   // Holds `pads` for `frames` frames.
   void hold(u32 pads, u32 frames);
+  // Pads held besides on every later frame of this watch (player 2 keeping his block up).
+  void keep(u32 pads) { kept_ = pads; }
   // Runs until both fighters are back in a resting stance on their ground and every object the
   // case made is gone, or `budget` frames pass; answers whether they settled.
   bool run_until_settled(u32 budget, u32 min_frames = 0);
@@ -198,6 +206,7 @@ class Watch {
 
  private:
   Program& game_;
+  u32 kept_ = 0;
   FrameSeen first_;
   std::vector<FrameSeen> frames_;
 };
