@@ -257,6 +257,42 @@ TEST(CensusSpecials, RowsOfFighters6To12) { census(6, 12); }
 TEST(CensusSpecials, RowsOfFighters13To18) { census(13, 18); }
 TEST(CensusSpecials, RowsOfFighters19To36) { census(19, 36); }
 
+// Dido's shot (zap 50) holds him for her stick: each tick up, sideways or down moves him 3 px
+// (he starts near the end of her 304 px reach, so sideways is toward her), and when it lets go
+// both end on their ground.
+TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
+  const std::vector<MoveInput> zaps = moves_of("do_zap");
+  const auto m = std::find_if(zaps.begin(), zaps.end(), [](const MoveInput& z) { return z.action == "do_zap 50"; });
+  ASSERT_NE(m, zaps.end());
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why)) << why;
+  Watch w(game);
+  enter_move(w, 0, *m);
+  for (u32 f = 0; f < 120 && !w.entered(1, "r_shocked").empty(); ++f) w.hold(0, 1);
+  ASSERT_EQ(w.entered(1, "r_shocked"), "");
+  struct Steer {
+    const char* name;
+    u32 stick;
+    int dx, dy;
+  };
+  const bool right = w.last().side[1].x > w.last().side[0].x;
+  const Steer steps[] = {{"up", kUp, 0, -48}, {"toward her", right ? kLeft : kRight, right ? -48 : 48, 0}, {"down", kDown, 0, 24}};
+  for (const Steer& s : steps) {
+    const SideSeen before = w.last().side[1];
+    // The stick a frame holds moves him at the next frame's tick.
+    w.hold(s.stick, std::abs(s.dx + s.dy) / 3);
+    w.hold(0, 1);
+    // His shaking frames shift his point by up to 3 px from tick to tick.
+    EXPECT_NEAR(w.last().side[1].x - before.x, s.dx, 3) << s.name;
+    EXPECT_NEAR(w.last().side[1].y - before.y, s.dy, 3) << s.name;
+  }
+  w.run_until_settled(600, 30);
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
 // Rows no input reaches: zap 8 (no loaded row or handler names it), zap 29 and 31 (only the
 // bosses' own code starts them), propell 11 (nothing starts it). Every other row of the
 // projectile and propelled tables has a loaded row or handler.
