@@ -298,6 +298,9 @@ FrameSeen read_frame(u32 frame) {
 int box_of(i16 ch) {
   for (u32 b = 0; b < kBoxes; ++b)
     if (box2ochar_table.get(b) == ch) return static_cast<int>(b);
+  // An old version is picked on its box once Select has flipped it there.
+  for (u32 i = 0; i < kOldBoxes; ++i)
+    if (old_box(i).old == ch || old_box(i).normal == ch) return static_cast<int>(old_box(i).box);
   return -1;
 }
 
@@ -335,7 +338,15 @@ bool enter_fight(Program& game, Pick pick, std::string* why) {
         const CursorData& d = pdata<CursorData>(p);
         const u32 side = cursor_side(d);
         const char dir = test::grid_step_towards(d.box, static_cast<u32>(boxes[side]));
-        const u32 bit = dir == 'R' ? kRight : dir == 'L' ? kLeft : dir == 'U' ? kUp : dir == 'D' ? kDown : kHighPunch;
+        const i16 want = side ? pick.p2 : pick.p1;
+        // On the box: Select flips an old version's box until it shows the fighter wanted.
+        const bool flip = !dir && box2ochar_table.get(d.box) != want;
+        const u32 bit = dir == 'R'   ? kRight
+                        : dir == 'L' ? kLeft
+                        : dir == 'U' ? kUp
+                        : dir == 'D' ? kDown
+                        : flip       ? kSelect
+                                     : kHighPunch;
         pads |= for_side(side, bit);
       }
     }
@@ -364,6 +375,7 @@ SnapshotPtr walk_in(Program& game) {
     gap = std::min(gap, now);
   }
   for (u32 f = 0; f < 12; ++f) game.step(0);
+  if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("contact gap %d, least while walking %d\n", std::abs(game.seen().side[1].x - game.seen().side[0].x), gap);
   return game.save();
 }
 
@@ -373,12 +385,12 @@ void Watch::hold(u32 pads, u32 frames) {
 
 namespace {
 
-// A fighter at rest: on his ground, in a stance his control process waits in.
+// A fighter at rest: on his ground, in the stance or the block his control process waits in.
 bool resting(const FrameSeen& f, u32 side) {
   const SideSeen& s = f.side[side];
   if (!s.present) return false;
   const std::string wake = code_name(s.wake);
-  return s.y == s.pground && wake.find("joy_entry") != std::string::npos;
+  return s.y == s.pground && (wake.find("joy_entry") != std::string::npos || wake.find("joy_block") != std::string::npos);
 }
 
 std::set<u32> addresses(const FrameSeen& f) {

@@ -32,7 +32,7 @@ namespace vz::census {
 // Pad bits of the pad word (player 1's; player 2's are the same shifted 16 up).
 constexpr u32 kUp = 0x1000, kDown = 0x4000, kLeft = 0x8000, kRight = 0x2000;
 constexpr u32 kHighPunch = 0x80, kLowPunch = 0x40, kBlock = 0x8, kHighKick = 0x10, kLowKick = 0x20,
-              kRun = 0x2, kStart = 0x800;
+              kRun = 0x2, kStart = 0x800, kSelect = 0x100;
 constexpr u32 for_side(u32 side, u32 bits) { return side ? bits << 16 : bits; }
 
 // One object of the object list as drawn this frame.
@@ -150,14 +150,16 @@ std::string routine_name(u32 addr);
 
 // Brings a freshly powered-on program into round 1 of a two-player game: player 1 presses Start
 // in attract mode, player 2 joins, the normal game is chosen, each side's cursor is walked over
-// the grid to the box of its fighter and picks it, and the versus screen passes. Bosses (ids
+// the grid to the box of its fighter (flipped by Select for an old version) and picks it, and the
+// versus screen passes. Bosses (ids
 // 28-31's boxes) need `f_bosses`, which the options set by default. Answers false (with the reason
 // in `why`) when the fight did not start within its budget.
 struct Pick {
   i16 p1 = 0, p2 = 0;
 };
 bool enter_fight(Program& game, Pick pick, std::string* why = nullptr);
-// The grid box showing character `ch`, -1 when none does.
+// The grid box showing character `ch` (an old version's: the box Select flips to him), -1 when
+// none does.
 int box_of(i16 ch);
 
 // Fighters asked for by VZ_CENSUS_FIGHTERS ("3,26"), all when unset.
@@ -172,7 +174,7 @@ class Watch {
   explicit Watch(Program& game) : game_(game), first_(game.seen()) {}
   // Holds `pads` for `frames` frames.
   void hold(u32 pads, u32 frames);
-  // Pads held besides on every later frame of this watch (player 2 keeping his block up).
+  // Pads held under every later frame of the case as well (the other player blocking).
   void keep(u32 pads) { kept_ = pads; }
   // Runs until both fighters are back in a resting stance on their ground and every object the
   // case made is gone, or `budget` frames pass; answers whether they settled.

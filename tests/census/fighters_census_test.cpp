@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/proc_data.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
+#include "tools/datagen/combo_content.h"
 #include "tools/datagen/move_content.h"
+#include "tools/datagen/strike_content.h"
 
 namespace vz::census {
 namespace {
@@ -117,9 +120,11 @@ std::string credited(const Gain& g, u32 attacker, int points) {
          " (want +" + std::to_string(points) + ", +0)";
 }
 
-Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr) {
+Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
+                     bool blocked = false) {
   game.restore(start);
   Watch w(game);
+  if (blocked) w.keep(for_side(1, kBlock));
   RowInput input{r.sw, r.seq, r.window, "", false};
   // Conditions that ask for an exact set of buttons held have it pressed with the trigger.
   const std::string cond = r.cond;
@@ -165,17 +170,43 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   return l;
 }
 
-// The basic strikes, pressed in contact: the stick held first where the strike needs it.
+// The basic strikes, pressed in contact (the low punch from a step back, since in contact it
+// throws him, which is a case of its own): the stick held first where the strike needs it.
 struct Basic {
   const char* name;
   u32 stick, button;
+  u32 back = 0;  // frames he steps back first (a low punch in contact is a throw)
+  bool grab = false;  // a throw: its damage is the thrower's own
 };
 constexpr Basic kBasics[] = {
-    {"high punch", 0, kHighPunch},      {"low punch", 0, kLowPunch},      {"high kick", 0, kHighKick},
+    {"high punch", 0, kHighPunch},      {"low punch", 0, kLowPunch, 8},      {"high kick", 0, kHighKick},
     {"low kick", 0, kLowKick},          {"uppercut", kDown, kHighPunch},  {"duck punch", kDown, kLowPunch},
     {"duck high kick", kDown, kHighKick}, {"duck low kick", kDown, kLowKick}, {"sweep", kLeft, kLowKick},
-    {"roundhouse", kLeft, kHighKick},
+    {"roundhouse", kLeft, kHighKick}, {"throw (low punch in contact)", 0, kLowPunch, 0, true},
 };
+
+// "" when the first fall of the victim's bar is the attacker's strike's damage as the loaded
+// strike list gives it (its block damage when blocked). Bosses' lists are their own: not asked.
+std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked) {
+  if (content::strikes::boss(ch)) return "";
+  const u32 victim = 1 - attacker;
+  const FrameSeen* before = &w.first();
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[victim].bar < before->side[victim].bar) {
+      const int strike = before->side[attacker].strike;
+      // A press some fighter's own list answers with a strike of his specials.
+      if (strike >= 16) return "";
+      if (strike < 0) return "strike " + std::to_string(strike);
+      const content::strikes::Words words = content::strikes::basic_words(ch, strike);
+      const int want = blocked ? words.block_damage : words.damage;
+      const int fell = before->side[victim].bar - f.side[victim].bar;
+      if (fell == want) return "";
+      return "strike " + std::to_string(strike) + " took " + std::to_string(fell) + ", not " + std::to_string(want);
+    }
+    before = &f;
+  }
+  return "his bar never fell";
+}
 
 Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Basic& b) {
   game.restore(close);
@@ -184,18 +215,24 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   const bool right = w.last().side[1].x > w.last().side[0].x;
   const u32 stick = b.stick == kLeft && !right ? kRight : b.stick;
   // Down is held until he is down and through the strike; back only with the press.
+  if (b.back) {
+    w.hold(right ? kLeft : kRight, b.back);
+    w.hold(0, 8);
+  }
   if (stick) w.hold(stick, stick == kDown ? 10 : 2);
   w.hold(stick | b.button, 3);
   if (stick == kDown) w.hold(stick, 30);
   w.run_until_settled(400, 20);
   Table::Line l;
   l.name = std::to_string(ch) + " " + b.name;
+  if (b.back) l.name += " at " + std::to_string(std::abs(w.frames()[b.back + 7].side[1].x - w.frames()[b.back + 7].side[0].x)) + " px";
   l.started = w.reacted(0).empty() ? "" : "he never left his stance";
-  l.hit = w.bar_fell(1, -1);
+  l.hit = b.grab ? w.bar_fell(1, -1) : damage_check(w, 0, ch, false);
   l.ground = w.grounded() + w.nothing_left();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
   l.frames = w.count();
+  if (ch == 36 && std::string(b.name) == "duck punch") l.expected_fault = "fighter 36's duck punch never reaches him in contact";
   return l;
 }
 
@@ -224,6 +261,8 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
   l.name = std::to_string(ch) + " v " + std::to_string(kOpponent) + ": " + m.name;
   l.started = g.drops[victim] > 0 || m.blocked ? "" : "his bar never fell";
   l.hit = credited(g, m.attacker, m.blocked ? 28 : 10 * g.drops[victim]);
+  if (std::string d = damage_check(w, m.attacker, m.attacker == 0 ? ch : kOpponent, m.blocked); !d.empty())
+    l.hit += (l.hit.empty() ? "" : "; ") + d;
   l.ground = w.grounded();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = "-";
@@ -231,8 +270,196 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
   return l;
 }
 
+// --- Moving -------------------------------------------------------------------------------------
+
+// How far fighter 1 went over frames `from` .. `to` of a case, towards him positive.
+int moved(const Watch& w, u32 from, u32 to, bool right) {
+  const int dx = w.frames()[to].side[0].x - w.frames()[from].side[0].x;
+  return right ? dx : -dx;
+}
+
+// Walking forward and back facing him (each fighter at his own pace), running faster than he
+// walks, the straight jump (back where he rose, more than 80 px up, on his ground), ducking (on
+// the spot), and the flip over him from contact (down on his far side, turned round to face him).
+std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start, const SnapshotPtr& close, int ch) {
+  std::vector<Table::Line> out;
+  auto line = [&](const std::string& what, const std::string& fault, Watch& w) {
+    Table::Line l;
+    l.name = std::to_string(ch) + " " + what;
+    l.started = "-";
+    l.hit = fault;
+    l.ground = w.grounded();
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.view = w.in_view(0);
+    l.frames = w.count();
+    out.push_back(l);
+  };
+  struct Walk {
+    const char* name;
+    bool toward;
+    u32 extra;
+  } const walks[] = {{"walks forward", true, 0}, {"walks back", false, 0}, {"runs", true, kRun}};
+  int walked = 0;
+  for (const Walk& k : walks) {
+    game.restore(start);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 stick = k.toward == right ? kRight : kLeft;
+    w.hold(stick | k.extra, 24);
+    w.run_until_settled(200, 5);
+    const int went = moved(w, 2, 22, right);
+    std::string fault;
+    if ((went > 0) != k.toward) fault = "went " + std::to_string(went) + " the wrong way";
+    else if (k.extra && went <= walked) fault = "ran " + std::to_string(went) + ", walked " + std::to_string(walked);
+    else if (w.frames()[22].side[0].faces_left == right) fault = "turned his back on him";
+    if (!k.extra && k.toward) walked = went;
+    line(std::string(k.name) + " (" + std::to_string(went) + " px in 20 ticks)", fault, w);
+  }
+  {
+    game.restore(start);
+    Watch w(game);
+    const int x0 = w.last().side[0].x, ground = w.last().side[0].y;
+    w.hold(kUp, 3);
+    w.run_until_settled(200, 10);
+    int top = ground;
+    for (const FrameSeen& f : w.frames()) top = std::min(top, f.side[0].y);
+    std::string fault;
+    if (w.last().side[0].x != x0) fault = "landed at " + std::to_string(w.last().side[0].x) + ", rose at " + std::to_string(x0);
+    if (ground - top <= 80) fault += " rose only " + std::to_string(ground - top);
+    line("jumps straight up", fault, w);
+  }
+  {
+    game.restore(start);
+    Watch w(game);
+    const int x0 = w.last().side[0].x;
+    w.hold(kDown, 30);
+    w.run_until_settled(200, 5);
+    bool still = true;
+    for (const FrameSeen& f : w.frames()) still = still && f.side[0].x == x0;
+    line("ducks", still ? "" : "moved while ducking", w);
+  }
+  {
+    game.restore(close);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    w.hold(kUp | (right ? kRight : kLeft), 3);
+    w.run_until_settled(300, 10);
+    const SideSeen& me = w.last().side[0];
+    const SideSeen& him = w.last().side[1];
+    std::string fault;
+    if ((him.x > me.x) == right) fault = "still on his near side";
+    else if (me.faces_left != right) fault = "not turned to face him";
+    line("flips over him", fault, w);
+  }
+  return out;
+}
+
+// --- Combo links ----------------------------------------------------------------------------
+
+namespace cc = content::combos;
+
+// Every way through a tree: from group `group`, each link of it, then on through its next group.
+void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>& out, int depth = 0) {
+  if (group < 0 || group >= cc::kGroups || depth > 12) return;
+  for (int at = cc::kGroupStart[static_cast<std::size_t>(group)];; ++at) {
+    const cc::Link& link = cc::kLinks[at];
+    path.push_back(at);
+    if (link.next.kind == 0) paths_from(link.next.value, path, out, depth + 1);
+    else out.push_back(path);
+    path.pop_back();
+    if (link.last) break;
+  }
+}
+
+u32 combo_button(int code) {
+  switch (code) {
+    case cc::kHp: return kHighPunch;
+    case cc::kLp: return kLowPunch;
+    case cc::kBlock: return kBlock;
+    case cc::kHk: return kHighKick;
+    case cc::kLk: return kLowKick;
+  }
+  return 0;
+}
+
+// Frames between a strike landing and the next link's press.
+constexpr u32 kComboDelay = 1;
+
+// A combo from contact: the elbow (high punch) or knee (high kick) that opens the tree, then each
+// link's button, with its stick where the link tests one, kComboDelay frames after the strike
+// before it landed. Every link must land: his bar falls once more for each.
+Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee, const std::vector<int>& path) {
+  game.restore(close);
+  Watch w(game);
+  const bool right = w.last().side[1].x > w.last().side[0].x;
+  const u32 away = right ? kLeft : kRight, toward = right ? kRight : kLeft;
+  std::string name = std::to_string(ch) + (knee ? " knee" : " elbow");
+  std::string impossible;
+  std::vector<u32> presses;
+  for (int at : path) {
+    const cc::Link& link = cc::kLinks[at];
+    u32 bits = combo_button(link.button);
+    const char* stick = "";
+    switch (link.stick) {
+      case 1: bits |= away, stick = "B+"; break;
+      case 3: bits |= toward, stick = "F+"; break;
+      case 4: bits |= kDown, stick = "D+"; break;
+      case 6: bits |= kUp, stick = "U+"; break;
+      case 2: impossible = "stick test 2 (the rising axe's own sequence) is not pressed here"; break;
+      case 7: impossible = "stick test 7 never passes"; break;
+      default: break;
+    }
+    name += std::string(",") + stick + std::string(mc::kSwitchNames[static_cast<std::size_t>(link.button)]);
+    presses.push_back(bits);
+  }
+  Table::Line l;
+  l.name = name;
+  l.view = "-";
+  if (!impossible.empty()) {
+    l.started = l.hit = l.ground = "-";
+    l.expected_fault = impossible;
+    return l;
+  }
+  w.hold(knee ? kHighKick : kHighPunch, 2);
+  u32 next = 0, landed = 0;
+  i16 bar = w.last().side[1].bar;
+  for (u32 f = 0; f < 240 && game.running(); ++f) {
+    const i16 now = w.last().side[1].bar;
+    if (now < bar) ++landed;
+    bar = now;
+    if (std::getenv("VZ_CENSUS_DEBUG") && w.last().side[0].proc)
+      std::printf("  t%u %s count %d bar %d landed %u next %u\n", w.last().tick, routine_name(w.last().side[0].wake).c_str(),
+                  static_cast<i16>(fighter(w.last().side[0].proc).pcount_word), now, landed, next);
+    if (next < presses.size() && landed == next + 1) {
+      w.hold(0, kComboDelay);
+      w.hold(presses[next++], 2);
+      continue;
+    }
+    w.hold(0, 1);
+  }
+  w.run_until_settled(300, 1);
+  l.started = landed >= 1 ? "" : (knee ? "the knee never landed" : "the elbow never landed");
+  l.hit = landed == path.size() + 1 ? "" : std::to_string(landed) + " of " + std::to_string(path.size() + 1) + " strikes landed";
+  l.ground = w.grounded();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.frames = w.count();
+  return l;
+}
+
+// Every path of fighter `ch`'s elbow and knee trees.
+void play_combos(Program& game, const SnapshotPtr& close, int ch, Table& table) {
+  for (bool knee : {false, true}) {
+    const int root = knee ? cc::kKneeTree[static_cast<std::size_t>(ch)] : cc::kElbowTree[static_cast<std::size_t>(ch)];
+    if (root < 0) continue;
+    std::vector<std::vector<int>> paths;
+    std::vector<int> path;
+    paths_from(root, path, paths);
+    for (const std::vector<int>& p : paths) table.add(play_combo(game, close, ch, knee, p));
+  }
+}
+
 void census_of(int first, int last, const std::string& title) {
-  Table table, basics, meters, places;
+  Table table, basics, meters, places, combos, moving;
   std::size_t index = 0;
   for (int ch = first; ch <= last; ++ch) {
     if (!wanted(ch)) continue;
@@ -262,16 +489,38 @@ void census_of(int first, int last, const std::string& title) {
         if (near.started.empty()) l = near;
       }
       table.add(l);
+      // The flurries that have a blocked rule of their own, against him blocking.
+      for (const char* flurry : {"do_stationary 30", "do_stationary 37", "do_stationary 40"})
+        if (std::string(r->action) == flurry && l.started.empty()) {
+          Table::Line b = play_row(game, close, ch, *r, nullptr, true);
+          b.name += " (close, blocked)";
+          b.hit = "-";
+          if (std::string(r->action) == "do_stationary 37") b.expected_fault = "row 37 takes row 40's blocked rule";
+          table.add(b);
+        }
       // A projectile that struck him once credits its thrower's meter with a hit.
       if (std::string(r->action).rfind("do_zap", 0) == 0 && l.started.empty() && g.drops[1] > 0)
         meters.add({l.name, "", credited(g, 0, 10 * g.drops[1]), "-", "-", l.frames,
                     "a projectile credits the other side's aggressor meter"});
     }
     for (const MeterCase& m : kMeterCases) meters.add(play_meter(game, close, ch, m));
+    play_combos(game, close, ch, combos);
+    for (const Table::Line& l : play_moving(game, start, close, ch)) moving.add(l);
     for (const Basic& b : kBasics) basics.add(play_basic(game, close, ch, b));
   }
   std::printf("%s", table.text(title).c_str());
   std::printf("%s", basics.text("basic strikes in contact, " + title.substr(title.find("fighters"))).c_str());
+  std::printf("%s", combos.text("combo trees, " + title.substr(title.find("fighters"))).c_str());
+  std::printf("%s", moving.text("moving, " + title.substr(title.find("fighters"))).c_str());
+  for (const Table::Line* l : moving.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->hit << " | " << l->ground << " | " << l->view;
+  // No case of any table stops the program.
+  for (const Table* t : {&table, &basics, &meters, &places, &combos, &moving})
+    for (const Table::Line& l : t->lines())
+      if (l.ground.rfind("lock-up", 0) == 0) ADD_FAILURE() << l.name << ": " << l.ground;
+  // A combo's opening strike lands.
+  for (const Table::Line* l : combos.failed())
+    if (l->expected_fault.empty() && !l->started.empty()) ADD_FAILURE() << l->name << ": " << l->started;
   std::printf("%s", places.text("fighters picked by player 1, " + title.substr(title.find("fighters"))).c_str());
   for (const Table::Line* l : places.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
   std::printf("%s", meters.text("aggressor meters, " + title.substr(title.find("fighters"))).c_str());
@@ -279,7 +528,8 @@ void census_of(int first, int last, const std::string& title) {
   for (const Table::Line* l : meters.failed())
     if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
   // Every basic strike starts, reaches him in contact and ends on the ground.
-  for (const Table::Line* l : basics.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+  for (const Table::Line* l : basics.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
   // A move that started ends with both fighters on their ground, its objects in view.
   for (const Table::Line* l : table.failed())
     if (l->expected_fault.empty() && l->started.empty() && (!l->ground.empty() || !l->view.empty()))
