@@ -295,6 +295,7 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   std::vector<unsigned> groups;
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
   std::vector<int> drops;  // rows a crouching pose's box hangs lower
+  std::vector<int> floors;  // a floor picture's rows below its anchor (-1: hung by the stance)
   // bq: each image its own vector group, neighbours sharing one where a bank has more images.
   unsigned total = 0;
   for (int g = 0; g < art.group_count; ++g) total += art.groups[size_t(g)].frames;
@@ -310,7 +311,12 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       // Projectile frames and the moves' own pictures hang above their anchor: they fly at chest
       // height.
       const bool zap = figures && g == kSmallGroup && f >= mf::kFarFrames && f != mf::kBabyFrame;
+      // A picture laid on the floor hangs from its own anchor, whatever the thrower's stance.
+      const int pic = zap && f >= mf::kFirstMoveFrame ? content::move_art::pic_at(bank, f - mf::kFirstMoveFrame) : -1;
+      const int floor_rows = pic >= 0 ? content::move_art::floor_hang_rows(content::move_art::Pic(pic)) : -1;
+      floors.push_back(floor_rows);
       drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
+                      : floor_rows >= 0                ? floor_rows
                       : zap                            ? -content::zaps::kLiftRows
                       : piece                          ? piece_end - int(grp.height)
                                                        : 0);
@@ -324,8 +330,8 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   u32le(area, b.header_offset + headers);
   const int stand = figures ? content::characters::bank_ground(bank) : 0;
   for (size_t i = 0; i < images.size(); ++i) {
-    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i],
-                 options);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second,
+                 floors[i] >= 0 ? 0 : stand, drops[i], options);
   }
   for (int k = 0; k < art.forms.count; ++k) {
     const size_t i = size_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);

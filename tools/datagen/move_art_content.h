@@ -142,6 +142,19 @@ constexpr bool lists_sound() {
 }
 static_assert(lists_sound(), "a bank lists a picture twice, lists too many, or has two lists");
 
+// The pictures laid on the floor rather than carried at chest height: the rows their lowest row
+// hangs below their anchor (-1: the chest-height hang of kLiftRows above the thrower's soles).
+// The ground blade runs with its anchor on the floor line, its edge resting on it; the bomb lands
+// with its anchor 21 px (18 rows) above the line, its ball (lowest at row 34) resting on it.
+inline constexpr int kPicRows = 40;
+constexpr int floor_hang_rows(Pic p) {
+  switch (p) {
+    case Pic::blade_a: case Pic::blade_b: return 0;
+    case Pic::bomb_a: case Pic::bomb_b: return 18 + (kPicRows - 34);
+    default: return -1;
+  }
+}
+
 // Where the held net sits on its victim: its offset in world pixels from his point, in the net's
 // facing. The net's pictures hang from their anchor as every move picture does (kLiftRows above
 // the thrower's soles), so these put it on the chest; Vorth's point stands higher above a

@@ -15,9 +15,14 @@
 
 #include "tools/datagen/anim_content.h"
 #include "tools/datagen/character_content.h"
+#include "tools/datagen/move_art_content.h"
 #include "tools/datagen/poses.h"
+#include "tools/datagen/projectile_content.h"
 
 namespace vz::content::strikes {
+
+namespace move_art = vz::content::move_art;
+namespace zaps = vz::content::zaps;
 
 inline constexpr int kCharacters = 37;
 inline constexpr int kMaxStrikes = 36;
@@ -248,6 +253,17 @@ constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int
   return tools::datagen::slot_strike_point(ch, slot, tools::datagen::slot_strike_frame(ch, slot));
 }
 
+// The hang of the picture that strikes with row `s` of character `ch`'s list: the rows its
+// lowest row lies below its anchor, kChestHang for the chest-height hang, kNoPicture for a row
+// no picture strikes with by its own box.
+inline constexpr int kNoPicture = -2, kChestHang = -1;
+constexpr int picture_hang(int ch, int s) {
+  if (list_owner(ch) == 10 && s == 0x13) return move_art::floor_hang_rows(move_art::Pic::blade_a);
+  if (list_owner(ch) == 7 && s == 0x15) return move_art::floor_hang_rows(move_art::Pic::bomb_a);
+  if (list_owner(ch) == 7 && s == 0x12) return kChestHang;
+  return kNoPicture;
+}
+
 constexpr Row row_of(int ch, int s) {
   const Box b = limb_box(limb_of(s));
   const Words w = words_of(ch, s);
@@ -277,6 +293,17 @@ constexpr Row row_of(int ch, int s) {
     r.width = 44;
     r.yoff = row_y(kFrameRows - kShotLift - kShotRows, ground);
     r.height = int16_t((int64_t(kShotRows) * 0x12D2D) >> 16);
+  }
+  // Pictures that strike with their own whole picture, 48 x 40 rows, the anchor at its middle
+  // column: the ground blade and the resting bomb hung from the floor line, the chest rocket and
+  // the homing missile at chest height (kLiftRows above the thrower's soles).
+  if (const int hang = picture_hang(ch, s); hang != kNoPicture) {
+    constexpr int kPicWidth = 48;
+    r.reach = int16_t((kPicWidth / 2 * 0x14000) >> 16);
+    r.width = int16_t((kPicWidth * 0x14000) >> 16);
+    r.height = int16_t((int64_t(move_art::kPicRows) * 0x12D2D) >> 16);
+    r.yoff = hang == kChestHang ? row_y(kFrameRows - zaps::kLiftRows - move_art::kPicRows, ground)
+                                : int16_t(((int64_t(hang - move_art::kPicRows) * 0x12D2D) >> 16));
   }
   // The box around the striking limb of the pose, reaching at least the limb's reach.
   if (const auto at = strike_point_of(list_owner(ch), s)) {

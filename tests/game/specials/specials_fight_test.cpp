@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,8 @@ namespace vz {
 namespace {
 
 // Boxes of fighter select by the character they hold.
-constexpr u32 kBoxGrisk = 0, kBoxDido = 5, kBoxHalvor = 8, kBoxNinja21 = 21, kBoxIdle = 22;
+constexpr u32 kBoxGrisk = 0, kBoxDido = 5, kBoxHalvor = 8, kBoxRobot = 12, kBoxNinja21 = 21, kBoxIdle = 22,
+              kBoxSkarn = 23;
 
 class SpecialsInFight : public test::FightFixture {
  protected:
@@ -65,8 +65,6 @@ TEST_F(SpecialsInFight, TheDecoyCopyStandsWhereHalvorStoodAndNeitherFighterIsMov
   });
   ASSERT_TRUE(launched) << ::testing::PrintToString(transitions(0));
   ASSERT_TRUE(copied);
-  std::printf("launch %d,%d copy %d,%d farthest %d highest %d drift %d\n", launch_x, launch_y, copy_x, copy_y,
-              farthest, highest, his_drift);
   // Seen a tick after it is made: at most one 4 px step back from his place.
   EXPECT_LE(std::abs(copy_x - launch_x), 4);
   EXPECT_EQ(copy_y, launch_y);
@@ -134,6 +132,38 @@ TEST_F(SpecialsInFight, ThePuddleStaysUnderHimWhileHeSlides) {
   ASSERT_TRUE(thrown) << ::testing::PrintToString(transitions(0));
   EXPECT_GE(sliding, 40u) << ::testing::PrintToString(transitions(1));
   EXPECT_EQ(sliding_without_puddle, 0u);
+}
+
+// Skarn's ground blade and the robot's homing missile strike a standing opponent: his bar falls
+// and his hit reaction runs (the blade then rides on him as 0x207).
+TEST_F(SpecialsInFight, TheGroundBladeAndTheHomingMissileStrikeAStandingOpponent) {
+  struct Case {
+    const char* what;
+    u32 box;
+    const char* taps;
+    u16 after_hit;  // a process the hit starts (0: none to look for)
+  } const cases[] = {
+      {"Skarn's blade", kBoxSkarn, "F,F,RUN", 0x207},
+      {"the homing missile", kBoxRobot, "F,B,HP", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    duel(c.box, kBoxIdle);
+    i16 full = 0, least = 0;
+    bool reacted = false, rode = false;
+    fight(300, [&](u32 f) {
+      if (f == 0) full = least = player(1).bar.get();
+      if (f == 30) taps(0, 31, c.taps, 2, 2);
+      least = std::min(least, player(1).bar.get());
+      reacted |= action_of(1) == 0x503;
+      rode |= c.after_hit && find_process(c.after_hit);
+    });
+    EXPECT_LT(least, full) << ::testing::PrintToString(transitions(1));
+    EXPECT_TRUE(reacted);
+    if (c.after_hit) {
+      EXPECT_TRUE(rode);
+    }
+  }
 }
 
 }  // namespace

@@ -47,6 +47,41 @@ TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
 // The reactions the special moves' victims wait in: struggling in the net, sliding on the puddle,
 // bleeding under the hat and the fan (all three of the fan's set), screaming, frozen; a neighbour
 // keeps the shared row's.
+// The pictures that strike with their own box meet a standing victim where they strike him: the
+// ground blade running through his feet, a bomb resting beside him, the homing missile where its
+// homing ends (his y + 64), the chest rocket at the height it is fired from (the thrower's y + 45).
+// The victim's body as the strike check sees it: his standing frame squeezed to 30 px across, from
+// 131 px above the floor line to the line; a fighter's object stands 146 px above the line.
+TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
+  constexpr int kLine = 265, kHim = kLine - 146, kHisX = 600;
+  struct Case {
+    const char* what;
+    int ch, strike;
+    int x, y;  // the picture's anchor
+  } const cases[] = {
+      {"blade at his feet", 10, 0x13, kHisX, kLine},          {"blade just past him", 10, 0x13, kHisX - 40, kLine},
+      {"bomb beside him", 8, 0x15, kHisX + 40, kLine - 21},  {"bomb under him", 7, 0x15, kHisX, kLine - 21},
+      {"missile at its aim", 7, 0x12, kHisX, kHim + 64},      {"missile short of it", 7, 0x12, kHisX - 9, kHim + 64},
+      {"rocket reaching him", 7, 0x12, kHisX - 40, kHim + 45},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const strikes::Row r = strikes::row_of(c.ch, c.strike);
+    const int left = c.x + r.reach - r.width, right = left + r.width, top = c.y + r.yoff, bottom = top + r.height;
+    EXPECT_LT(left, kHisX + 15);
+    EXPECT_GT(right, kHisX - 15);
+    EXPECT_LT(top, kLine);
+    EXPECT_GT(bottom, kLine - 131);
+  }
+  // Far from him they miss: the boxes are the pictures', not a fighter's reach ahead of them.
+  for (const Case& c : {Case{"blade far ahead", 10, 0x13, kHisX - 120, kLine}, Case{"bomb far", 8, 0x15, kHisX - 100, kLine - 21},
+                        Case{"missile far", 7, 0x12, kHisX - 100, kHim + 64}}) {
+    SCOPED_TRACE(c.what);
+    const strikes::Row r = strikes::row_of(c.ch, c.strike);
+    EXPECT_LE(c.x + r.reach, kHisX - 15);
+  }
+}
+
 TEST(StrikeContent, TheSpecialMovesHitIntoTheReactionsTheyHoldTheirVictimIn) {
   struct Case {
     int ch, strike, hit;
