@@ -55,6 +55,8 @@ const Table bt_jump{"bt_jump",
                     },
                     &bt_stance};
 
+// The table comes in rA0, not rB0: every caller (the stance, the teleport's hand-back, the
+// button switches below) holds it there, and rB0 is the lock-up reports' code register.
 void stuff_buttons() { (rA8 == p1_obj.get() ? p1_button : p2_button).set(rA0); }
 
 namespace {

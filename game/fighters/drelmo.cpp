@@ -298,8 +298,9 @@ VZ_ROUTINE(drelmo_punch) {
   rA9 = static_cast<u32>(drelmo_punch_record.get(0));
   rA11 = static_cast<u32>(drelmo_punch_record.get(1));
   rA0 = static_cast<u32>(drelmo_punch_record.get(2));
-  // The punch shows as his punch the whole time, so the opponent's watch sees it.
-  rA1 = kDmActPunchKick;
+  // The punch record's action word: the strike itself shows none, so no watch of the opponent's
+  // answers it as a punch once it is under way.
+  rA1 = 0;
   rA10 = 3;
   VZ_JSRP(a_striker);
   if (rC) VZ_SLEEP(8);

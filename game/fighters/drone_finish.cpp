@@ -47,6 +47,8 @@ Flow aligned() {
   return rets();
 }
 // A flip on the way to a finish, then on at `then` (kept on the process stack over the flight).
+// It carries no air attack: a strike landing on the dizzy loser would end his dizziness and with
+// it the finish.
 Flow finish_flip(bool forward, u32 then) {
   push(then);
   return drone_flip(forward, 0, a_finish_flip_landed);

@@ -278,7 +278,10 @@ VZ_ROUTINE(beware_frames) {
 
 // ---- the strike flurry ----
 
-// rA0 animation, rA1 strike: up to seven strikes while they land, then a retraction.
+// rA0 animation, rA1 strike: up to seven strikes while they land, then a retraction. The two
+// fists take turns: the front one plays part 1 first and part 3 after each round (part 2 is the
+// back fist's), and a miss closes with part 4 after the front fist, part 5 after the back one, so
+// each closing follows the fist that struck last.
 VZ_ROUTINE(d_strike_flurry) {
   VZ_BEGIN(d_strike_flurry);
   push(rA9);

@@ -2,6 +2,7 @@
 // generator's content; a list holds the rows' addresses by strike number.
 #include "game/fighters/strike_check.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
+#include "source/machine/code.h"
 #include "source/machine/fatal.h"
 #include "source/machine/regs.h"
 #include "tools/datagen/strike_content.h"
@@ -88,16 +90,22 @@ StrikeRow read_strike_row(u32 a) {
 u32 reaction_slot(u32 n) { return n < kReactionSlots ? rd32(reaction_table_addr() + 4 * n) : 0; }
 
 // rA0 strike number -> rA0 the row of the current object's character. A number beyond his list
-// is a content fault: a lock-up report naming character and strike.
+// (the computer asks about whatever strike word his opponent shows) is no row, 0: no contact,
+// and a report on the error stream naming character and strike.
 VZ_ROUTINE(get_char_stk) {
   VZ_BEGIN(get_char_stk);
   {
     const u32 ch = static_cast<u16>(obj(rA8).ochar);
     if (ch >= kCharacters) table_fault("character " + std::to_string(ch) + " has no strike list");
     const u32 n = static_cast<u32>(char_strike_counts.get(ch));
-    if (rA0 >= n)
-      table_fault("character " + std::to_string(ch) + " has no strike " + std::to_string(static_cast<i32>(rA0)) +
-                  " (list of " + std::to_string(n) + ")");
+    if (rA0 >= n) {
+      set_last_code_fault("character " + std::to_string(ch) + " has no strike " +
+                          std::to_string(static_cast<i32>(rA0)) + " (list of " + std::to_string(n) +
+                          "): no contact");
+      std::fprintf(stderr, "%s\n", last_code_fault().c_str());
+      rA0 = 0;
+      VZ_END;
+    }
     rA0 = rd32(char_strike_table.get(ch) + 4 * rA0);
   }
   VZ_END;
@@ -137,6 +145,7 @@ void check_row(u32 row, Mode mode, const StrikeRow* box_from) {
   const u32 s10 = rA10, s11 = rA11;
   rB2 = 0;
   rC = 0;
+  if (!row) return;  // a strike his list does not hold
   const u32 victim = his_object();
   if (!victim || (obj(victim).oflags2 & kNoCol)) return;
   StrikeRow r = read_strike_row(row);

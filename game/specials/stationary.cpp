@@ -53,6 +53,16 @@ void second_ani(u32 n) {
   get_char_ani2();
 }
 
+// A move's own object (bolt, companion, effects) drawn from the fighter's art is his, as a slave
+// is: his id (by which his art's pages draw it), his character and his palette (the headers of
+// his frames name none).
+void make_his(u32 o, u32 fighter) {
+  DispObj& d = obj(o);
+  d.oid = obj(fighter).oid;
+  d.ochar = obj(fighter).ochar;
+  d.opal = obj(fighter).opal;
+}
+
 void shake(u32 amplitude, u32 swings) {
   const u32 s11 = rA11;
   rA11 = amplitude << 16 | swings;
@@ -402,6 +412,7 @@ VZ_ROUTINE(pound_body) {
       rA5 = rd32(rA9);
       gso_dmawnz();
       if (rA8) {
+        make_his(rA8, s8);
         obj(rA8).oxval = obj(s8).oxval;
         obj(rA8).oyval = obj(s8).oyval;
         obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | (obj(s8).oflags & kFlipX));
@@ -732,6 +743,7 @@ VZ_ROUTINE(vezi_bolt) {
     rA11 = rA8;
     rA8 = f;
     if (!rA11) VZ_SUCIDE;
+    make_his(rA11, f);
     DispObj& b = obj(rA11);
     const bool left = obj(f).oflags & kFlipX;
     set_obj_x(b, obj_x(obj(f)) + (left ? -80 : 80));
@@ -1193,6 +1205,7 @@ void flurry_effects() {
     rA5 = frame;
     gso_dmawnz();
     if (!rA8) break;
+    make_his(rA8, s8);
     set_obj_x(obj(rA8), obj_x(obj(s8)) + 40 * side);
     set_obj_y(obj(rA8), obj_y(obj(s8)));
     if (side < 0) obj(rA8).oflags = static_cast<i16>(obj(rA8).oflags | kFlipX);

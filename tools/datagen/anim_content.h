@@ -813,6 +813,8 @@ constexpr Script slot_script_of(int ch, int slot) {
   if (slot == 40 && first_slots(owner) == 80) return Script::thrown_slammed;
   // Slots that play another's script.
   if (slot == 65 && first_slots(owner) == 80) return slot_script_of(ch, 52);
+  // Slot 63 of 15 to 17 is the stance, not their slot 38: that is a thrown-by animation, which
+  // places itself on its partner and so cannot be a picture of its own.
   if (slot == 63 && owner == 15) return Script::stance;
   // Thrown by each thrower, held by the bosses and thrown in the air (67 is the flight of one
   // thrown back); 57 is also the flip jump's, which takes its start and its last frame.
@@ -876,6 +878,8 @@ constexpr Script slot_script_of(int ch, int slot) {
     case 36: return owner == 7 || owner == 18 ? Script::stance : Script::push;
     case 37: return Script::dizzy;
     case 27: return Script::flip;  // also the partner's leap out of the arena
+    // The projectile picture: every fighter's own frames, for those whose throws (shots, orbs,
+    // nets, spears and the like) all draw slot 63 too; the stance there would fly as a figure.
     case 63: return Script::zap;
     case 70: return Script::run;
     case 71: return Script::collapse;

@@ -241,7 +241,9 @@ inline constexpr Row kRows[] = {
     {11, "U", "end"},
     {11, "^HK", "HK", 6, 56, "R,D,L,D", "q_amicade_close", "do_amicade"},
     {11, "^HK", "end"},
-    // Fighter 12.
+    // Fighter 12. His table of rows holds 24 morph rows: the button lists' room for type 0 and 1
+    // rows takes no more beside the other fighters' rows, and the rows and the per-list totals
+    // agree on 24.
     {12, "HP", "HP", 0, 16, "U,U", "q_zap_56", "do_zap 19"},
     {12, "HP", "HP", 0, 24, "L,U", "q_zap_56", "do_zap 20"},
     {12, "HP", "HP", 0, 32, "D,D,R", "q_zap_56", "do_zap 21"},

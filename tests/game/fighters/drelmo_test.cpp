@@ -404,5 +404,22 @@ TEST_F(Drelmo, AMissedSweepRecoversWithItsOwnWord) {
   EXPECT_TRUE(recovering);
 }
 
+// The punch's own word 0x0122 gives way at once to the punch record's 0, which it shows while it
+// strikes: a computer's watch has no word to answer.
+TEST_F(Drelmo, ThePunchShowsNoActionWordWhileItStrikes) {
+  watch({a_boss_move_end});
+  apart(100);
+  test::ScriptedStrikes strikes({}, test::Strike::kMiss);
+  run_at(0, a_drelmo_punch);
+  std::vector<i16> words;
+  for (u32 t = 0; t < 60 && dmt_seen.empty(); ++t) {
+    frame();
+    if (words.empty() || words.back() != fd(0).paction) words.push_back(fd(0).paction);
+  }
+  EXPECT_EQ(seen(), "boss_move_end");
+  EXPECT_EQ(strikes.calls().size(), 3u);
+  EXPECT_EQ(words, (std::vector<i16>{0})) << ::testing::PrintToString(words);
+}
+
 }  // namespace drelmo_tests
 }  // namespace vz

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "source/machine/code.h"
 #include "source/machine/hash.h"
 
 #include "game/fighters/control.h"
@@ -278,15 +279,25 @@ TEST_F(StrikeCheck, TheLowEnergyWarningStartsOncePerPlayer) {
   EXPECT_EQ(f_warnsound.get(), 2);
 }
 
-TEST_F(StrikeCheck, AStrikeBeyondHisListOrAnEmptySlotStopsWithANamedReport) {
-  od(0).ochar = 30;
-  try {
-    strike_number(0, 10);
-    ADD_FAILURE() << "no stop";
-  } catch (const FatalStop&) {
+// A strike his list does not hold (the computer asks about any strike word his opponent shows)
+// makes no contact and changes nothing, with a report naming character and strike.
+TEST_F(StrikeCheck, AStrikeBeyondHisListIsNoContactWithANamedReport) {
+  for (const bool test_only : {false, true}) {
+    SCOPED_TRACE(test_only ? "the test entry" : "the check");
+    fresh();
+    set_last_code_fault("");
+    od(0).ochar = 30;
+    const u32 wake = proc(p(1)).pwake;
+    EXPECT_NO_THROW(EXPECT_EQ(strike_number(0, 10, test_only), 0u));
+    EXPECT_EQ(rB2, 0u);
+    EXPECT_EQ(p2_bar.get(), kBarFull);
+    EXPECT_EQ(p1_aggressbar.get(), 0);
+    EXPECT_EQ(proc(p(1)).pwake, wake);
     EXPECT_NE(last_code_fault().find("character 30 has no strike 10"), std::string::npos) << last_code_fault();
   }
-  fresh();
+}
+
+TEST_F(StrikeCheck, AnEmptySlotStopsWithANamedReport) {
   try {
     strike(0, row(89, 0, 64, 140, 125 << 8 | 6, 0x1805, 1));
     ADD_FAILURE() << "no stop";

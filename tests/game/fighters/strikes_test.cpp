@@ -41,15 +41,15 @@ TEST_F(Strikes, EachBasicStrikeTestsItsRowForItsTicksPausesOnAHitAndRetractsAtIt
     u32 retract_rate;
     i16 retract_action;
   } const cases[] = {
-      {kRowHiKick, 3, Strike::kMiss, 1, 6, 0, kActHiKick, 1, 3, kActKickBack},
-      {kRowHiKick, 3, Strike::kHit, 1, 1, 0, kActHiKick, 12, 3, kActKickBack},
-      {kRowLoKick, 3, Strike::kBlocked, 1, 1, 1, kActLoKick, 12, 3, kActKickBack},
-      {kRowSweep, 3, Strike::kHit, 3, 1, 4, kActSweep, 6, 6, kActSweepBack},
-      {kRowSweep, 3, Strike::kMiss, 3, 1, 4, kActSweep, 1, 5, kActSweepBack},
-      {kRowDuckPunch, 3, Strike::kHit, 3, 1, 5, kActDuckPunch, 0, 3, 0},
-      {kRowRoundhouse, 3, Strike::kHit, 3, 1, 13, kActRoundhouse, 10, 4, 0},
-      {kRowRoundhouse, kQuickRoundhouseFighter, Strike::kHit, 2, 1, 34, kActRoundhouse, 10, 3, 0},
-      {kRowRoundhouse, kQuickRoundhouseFighter, Strike::kMiss, 2, 3, 34, kActRoundhouse, 1, 3, 0},
+      {kRowHiKick, 3, Strike::kMiss, 1, 6, 0, 0x103, 1, 3, 0x60B},
+      {kRowHiKick, 3, Strike::kHit, 1, 1, 0, 0x103, 12, 3, 0x60B},
+      {kRowLoKick, 3, Strike::kBlocked, 1, 1, 1, 0x104, 12, 3, 0x60B},
+      {kRowSweep, 3, Strike::kHit, 3, 1, 4, 0x10D, 6, 6, 0x600},
+      {kRowSweep, 3, Strike::kMiss, 3, 1, 4, 0x10D, 1, 5, 0x600},
+      {kRowDuckPunch, 3, Strike::kHit, 3, 1, 5, 0x108, 0, 3, 0},
+      {kRowRoundhouse, 3, Strike::kHit, 3, 1, 13, 0x105, 10, 4, 0},
+      {kRowRoundhouse, 26, Strike::kHit, 2, 1, 34, 0x105, 10, 3, 0},
+      {kRowRoundhouse, 26, Strike::kMiss, 2, 3, 34, 0x105, 1, 3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("row " + std::to_string(c.row) + ", fighter " + std::to_string(c.ch) + ", answer " +
@@ -132,7 +132,7 @@ TEST_F(Strikes, TheUppercutShowsTwoFramesThenStrikesAndPausesByOutcome) {
     EXPECT_EQ(script.calls()[0].row, 8u);
     const int back = first_shown(t, "11.2a");
     EXPECT_EQ(back - last_check(t), c.pause);
-    EXPECT_EQ(t[back - 1].action, kActUppercutBack);
+    EXPECT_EQ(t[back - 1].action, 0x603);
     EXPECT_EQ(times_shown(t, "11.2a"), 4);
   }
 }
@@ -207,7 +207,7 @@ TEST_F(Flurry, TheRunFlurryTestsEachTickWhileTappedAndStopsFifteenTicksAfterTheL
       // (A stamp of 0 reads as never pressed: no tap lands on tick 0.)
       if (n < kTapsUntil && tick.get() != 0) pressed(l_run, 0);
     });
-    EXPECT_EQ(t[2].action, kActFlurry);
+    EXPECT_EQ(t[2].action, 0x119);
     EXPECT_EQ(first_check(t), 7);  // started on pass 0, then six ticks of animation only
     // The last tap before pass 19 (a tick old on it): checks while at most 14 ticks have passed.
     EXPECT_EQ(last_check(t), static_cast<int>(kTapsUntil - 1 + 13));

@@ -263,6 +263,33 @@ TEST_F(StationaryRows, ThePoundWithACompanionAnimatesBothObjects) {
   }
 }
 
+// The bolt, the pound's companion and the flurry's effects are drawn from the fighter's own art:
+// each carries his id (the art's pages are found by it), character and palette, as a slave does.
+TEST_F(StationaryRows, AMovesOwnObjectsAreTheFightersOwn) {
+  struct Case {
+    u32 row;
+    i16 ch;
+  } const cases[] = {{kRowLightning, 26}, {kRowPoundTwo, 34}, {kRowFlurryFx, 33}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ready_as(c.ch);
+    od(0).opal = 7;
+    od(1).opal = 3;
+    u32 seen = 0;
+    run(a_do_stationary, c.row, 120, [&](u32) {
+      l_lk.set(0, static_cast<i16>(tick.get()));  // the flurry goes on
+      for (u32 a = objlst.get(); a; a = obj(a).olink) {
+        if (a == o(0) || a == o(1)) continue;
+        ++seen;
+        EXPECT_EQ(obj(a).oid, 1);
+        EXPECT_EQ(obj(a).ochar, c.ch);
+        EXPECT_EQ(obj(a).opal, 7);
+      }
+    });
+    EXPECT_GT(seen, 0u);
+  }
+}
+
 // ---- the fade ninja ----
 
 class FadeNinja : public StationaryRows {
