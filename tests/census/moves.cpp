@@ -89,6 +89,7 @@ std::vector<MoveInput> moves_of(const std::string& dispatcher) {
     m.type = r.type;
     m.input = {r.sw, r.seq, r.window, exact_set(r.cond) ? r.mask : "", false};
     m.input.away = std::string(r.cond) == "q_away_block_lp_lk";
+    m.air = std::string(r.cond).find("airborne") != std::string::npos;
     // A release row's button is held long enough for any hold its condition asks.
     if (r.sw[0] == '^') m.held = kLongestHold;
     add(m);

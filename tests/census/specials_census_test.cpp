@@ -32,19 +32,14 @@ constexpr i16 kMeterFull = 204;
 // does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{10, "do_zap 28"},
-       "a picture's strike uses a standing fighter's box: the blade never strikes a standing victim; it first shows "
-       "below the view"},
       {{4, "do_zap 6"}, "the shot rises 430 px above the view before it comes down"},
       {{7, "do_zap 10"}, "the rocket first shows at 0,0"},
       {{9, "do_zap 14"}, "the bomb first shows just above the view"},
       {{7, "do_body_propell 8"}, "he sinks below the floor, out of the view"},
       {{14, "do_body_propell 8"}, "he sinks below the floor, out of the view"},
       {{9, "do_body_propell 40"}, "he shows above the view as he dives"},
-      // Pictures whose frame hangs below their point (anchor y -30 to -41): they first show under
-      // the floor, below the view.
-      {{8, "do_zap 15"}, "the shot first shows below the view"},
-      {{8, "do_zap 16"}, "the shot first shows below the view"},
+      // Pictures whose frame hangs below their point (anchor y -30): they first show under the
+      // floor, below the view.
       {{12, "do_zap 18"}, "the fire column first shows below the view and leaves by its top"},
       {{19, "do_zap 35"}, "the shot first shows below the view"},
   };
