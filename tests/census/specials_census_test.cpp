@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -286,6 +287,82 @@ TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
   EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.nothing_left(), "");
   EXPECT_EQ(w.no_lockup(), "");
+}
+
+// How near the shot comes before he takes the stance, in px.
+constexpr i32 kReflectFrom = 200;
+
+// Shot rows of several flights thrown at fighter 3, who takes his reflecting stance (up, back,
+// high kick: action 0x402) as the shot comes near; `check` judges the case.
+void reflect_cases(const std::function<void(const char* row, const Watch& w)>& check) {
+  const std::vector<MoveInput> zaps = moves_of("do_zap");
+  for (const char* row : {"do_zap 0", "do_zap 4", "do_zap 12", "do_zap 26", "do_zap 33"}) {
+    const auto m = std::find_if(zaps.begin(), zaps.end(), [&](const MoveInput& z) { return z.action == row; });
+    ASSERT_NE(m, zaps.end()) << row;
+    if (!wanted(m->fighter)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why)) << row << ": " << why;
+    Watch w(game);
+    enter_move(w, 0, *m);
+    auto near = [&] {
+      for (const ObjectSeen& o : w.last().objects)
+        if ((o.oid >> 8 == 7 || o.oid >> 8 == 8) && std::abs(o.x - w.last().side[1].x) < kReflectFrom) return true;
+      return false;
+    };
+    for (u32 f = 0; f < 200 && !near(); ++f) w.hold(0, 1);
+    // He faces left: back is right.
+    w.hold(for_side(1, kUp), 1);
+    w.hold(for_side(1, kRight), 1);
+    w.hold(for_side(1, kHighKick), 2);
+    w.run_until_settled(600, 60);
+    EXPECT_EQ(w.entered(0, m->routine), "") << row;
+    check(row, w);
+  }
+}
+
+// The reflected shot strikes its thrower and spares him; both end on their ground.
+TEST(CensusSpecials, AReflectedShotStrikesItsThrowerAndSparesHim) {
+  reflect_cases([](const char* row, const Watch& w) {
+    bool reflecting = false;
+    for (const FrameSeen& f : w.frames()) reflecting = reflecting || f.side[1].action == 0x402;
+    EXPECT_TRUE(reflecting) << row;
+    EXPECT_EQ(w.bar_fell(0, -1), "") << row << ": the shot never came back to him";
+    EXPECT_EQ(w.bar_fell(1, 0), "") << row;
+    EXPECT_EQ(w.grounded(), "") << row;
+    EXPECT_EQ(w.nothing_left(), "") << row;
+    EXPECT_EQ(w.no_lockup(), "") << row;
+  });
+}
+
+// The reflected shot flies back at the speed it came: its steady step a tick going out and coming
+// back (the first step of each way carries the turn).
+TEST(CensusSpecials, AReflectedShotFliesBackAtItsOwnSpeed) {
+  if (!std::getenv("VZ_CENSUS_KNOWN_FAULTS"))
+    GTEST_SKIP() << "known fault: a shot's strike box reaches about 100 px ahead of its picture, so "
+                    "the turned shot strikes its thrower the tick it turns, 86 px from him, and never flies back";
+  reflect_cases([](const char* row, const Watch& w) {
+    std::vector<std::vector<i32>> runs;
+    std::map<u32, i32> last_x;
+    for (const FrameSeen& f : w.frames())
+      for (const ObjectSeen& o : f.objects) {
+        if (o.oid >> 8 != 7) continue;
+        if (auto l = last_x.find(o.addr); l != last_x.end() && o.x != l->second) {
+          const i32 step = o.x - l->second;
+          if (runs.empty() || (runs.back().back() > 0) != (step > 0)) runs.emplace_back();
+          runs.back().push_back(step);
+        }
+        last_x[o.addr] = o.x;
+      }
+    std::string seen;
+    for (const auto& r : runs) {
+      seen += " [";
+      for (i32 v : r) seen += " " + std::to_string(v);
+      seen += " ]";
+    }
+    ASSERT_TRUE(runs.size() >= 2 && runs[0].size() >= 2 && runs[1].size() >= 2) << row << ": the shot's steps" << seen;
+    EXPECT_EQ(runs[1][1], -runs[0][1]) << row << ": the shot's steps" << seen;
+  });
 }
 
 // Rows no input reaches: zap 8 (no loaded row or handler names it), zap 29 and 31 (only the
