@@ -151,6 +151,9 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   if (meter >= kMeterFull) l.hit += (l.hit.empty() ? "" : "; ") + std::string("his aggressor meter filled");
   if (!blocking && l.started.empty())
     if (auto c = row_checks().find(m.action); c != row_checks().end()) l.hit = c->second(w);
+  // Blocked, the ghost fades at once: it never holds him.
+  if (blocking && l.started.empty() && m.action == "do_zap 48" && w.entered(1, "r_flash_hit").empty())
+    l.hit = "blocked, the ghost held him";
   l.ground = w.grounded() + w.nothing_left();
   l.view = w.in_view(0);
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
