@@ -254,7 +254,8 @@ void census(int first, int last) {
 TEST(CensusSpecials, RowsOfFighters0To5) { census(0, 5); }
 TEST(CensusSpecials, RowsOfFighters6To12) { census(6, 12); }
 TEST(CensusSpecials, RowsOfFighters13To18) { census(13, 18); }
-TEST(CensusSpecials, RowsOfFighters19To36) { census(19, 36); }
+TEST(CensusSpecials, RowsOfFighters19To26) { census(19, 26); }
+TEST(CensusSpecials, RowsOfFighters27To36) { census(27, 36); }
 
 // Dido's shot (zap 50) holds him for her stick: each tick up, sideways or down moves him 3 px
 // (he starts near the end of her 304 px reach, so sideways is toward her), and when it lets go
