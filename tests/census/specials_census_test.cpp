@@ -190,6 +190,35 @@ Table::Line play_throw(Program& game, const SnapshotPtr& close, int ch) {
   return l;
 }
 
+// The air throw: both jump in contact, and near the top he presses block; the throw's routine
+// runs, the other's bar falls, both land.
+const std::map<int, std::string>& air_throws() {
+  static const std::map<int, std::string> k = {{0, "do_air_slam"},  {2, "do_om_backsnap"}, {14, "do_air_slam"},
+                                               {18, "do_air_slam"}, {22, "do_air_slam"},   {34, "do_om_backsnap"}};
+  return k;
+}
+constexpr u32 kBothRise = 8;
+Table::Line play_air_throw(Program& game, const SnapshotPtr& close, int ch) {
+  game.restore(close);
+  Watch w(game);
+  w.hold(kUp | for_side(1, kUp), 2);
+  w.hold(0, kBothRise);
+  w.hold(kBlock, 3);
+  w.run_until_settled(400, 30);
+  Table::Line l;
+  l.name = std::to_string(ch) + " BL in the air";
+  l.started = w.entered(0, air_throws().at(ch));
+  // The handlers' throws ask him 184 px over his own standing level, and a jump peaks below that.
+  if (ch != 18 && ch != 22 && !l.started.empty())
+    l.expected_fault = "the handler asks the jumping opponent 184 px over his standing level, above any jump's peak";
+  l.hit = w.bar_fell(1, -1);
+  l.ground = w.grounded() + w.nothing_left();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.view = w.in_view(0);
+  l.frames = w.count();
+  return l;
+}
+
 // The moves of fighters first..last, idle and blocking, into the table of their dispatcher.
 void census_of(int first, int last, std::map<std::string, Table>& tables) {
   std::size_t index = 0;
@@ -213,6 +242,7 @@ void census_of(int first, int last, std::map<std::string, Table>& tables) {
     const SnapshotPtr start = game.save();
     const SnapshotPtr close = walk_in(game);
     if (throws) tables["ground throw"].add(play_throw(game, close, ch));
+    if (throws && air_throws().count(ch)) tables["air throw"].add(play_air_throw(game, close, ch));
     for (const MoveInput& m : moves) {
       Table& table = tables[m.action.substr(0, m.action.find(' '))];
       Played idle = play(game, start, m, false, "");
