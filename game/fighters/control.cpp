@@ -48,8 +48,13 @@ constexpr u32 kRunSoundGroup = 7, kFlipSoundGroup = 1;
 FighterData& my_data() { return fighter(rA13); }
 bool player_one() { return rA8 == p1_obj.get(); }
 const Player& my_player() { return player(player_one() ? 0 : 1); }
-// The player's switch word, inverted: 1 = held. A process without one holds nothing.
-u32 held_bits() { return my_data().pswitch ? ~rd32(my_data().pswitch) : 0u; }
+// The player's switch word, inverted: 1 = held. A process without one holds nothing, and so does a
+// computer fighter's, whose cell the computer's watch borrows for a return address (a move that
+// steers by the stick, such as Dido's, runs for him too).
+u32 held_bits() {
+  const FighterData& me = my_data();
+  return me.pswitch && (me.pflags & kFlagHuman) ? ~rd32(me.pswitch) : 0u;
+}
 bool boss() {
   const u32 s = rC;
   call(a_q_am_i_a_boss);

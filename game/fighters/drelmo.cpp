@@ -116,12 +116,13 @@ VZ_ROUTINE(swait_land_jsrp) {
 
 // ---- the fireball ----
 
+// His fireball row ends the move itself (its thrower recovers and leaves through reaction_exit),
+// so neither entry has anything to do after it: no pause after the throw for the human or the
+// computer Drelmo.
 VZ_ROUTINE(drelmo_joy_zap) {
   VZ_BEGIN(drelmo_joy_zap);
   rA0 = kDmZapRow;
-  VZ_JSRP(a_do_zap);
-  VZ_SLEEP(100);
-  VZ_JUMP(a_reaction_exit);
+  VZ_JUMP(a_do_zap);
 }
 
 VZ_ROUTINE(drelmo_zap) {
@@ -129,14 +130,7 @@ VZ_ROUTINE(drelmo_zap) {
   call(a_q_am_i_grisked);
   if (rC) VZ_JUMP(a_reaction_exit);
   rA0 = kDmZapRow;
-  VZ_JSRP(a_do_zap);
-  // He leads the match and is at least as strong: no pause after the throw.
-  rA0 = a_boss_dominating_lite;
-  calla_for_him();
-  if (rC || dm_roll(100)) VZ_JUMP(a_reaction_exit);
-  boss_stand_ticks(32, 32);
-  VZ_JSRP(a_d_stance_pause);
-  VZ_JUMP(a_reaction_exit);
+  VZ_JUMP(a_do_zap);
 }
 
 // ---- the teleport ----

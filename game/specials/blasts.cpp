@@ -513,7 +513,7 @@ VZ_ROUTINE(trail_blast) {
     rA0 = rA8;
     rA1 = carrier;
     lineup_1pwm();
-    b.ozval = static_cast<i32>(1u << 16 | (static_cast<u32>(b.ozval) & 0xFFFF));
+    b.ozval = 1;
     rA0 = rA8;
     insobj();
     do_next_a9_frame();

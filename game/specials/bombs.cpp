@@ -228,7 +228,10 @@ VZ_ROUTINE(net_proc) {
     {
       const u32 him = proj(rA13).popp_obj, net = rA8;
       if (him) {
-        // The net onto his point, facing him; he stays where he struggles.
+        // The net onto his point, facing him; he stays where he struggles. The generated net
+        // hangs from its anchor at chest height like every move picture, so it sits on him at
+        // (0, 8), on Vorth at (0, 40), where a net hung from its top corner would need (-32, 66)
+        // and (0, 98).
         rA0 = net;
         rA8 = him;
         match_ani_points();

@@ -127,10 +127,15 @@ VZ_ROUTINE(rolling_ball) {
   ground_player();
   VZ_RETS;
 }
-// Also the bouncing ball's contact.
+VZ_DECLARE(ball_bounce_off);
 VZ_ROUTINE(rolling_ball_hit) {
   VZ_BEGIN(rolling_ball_hit);
   pk_act(kActBallHit);
+  VZ_JUMP(a_ball_bounce_off);
+}
+// The bouncing ball's contact is the rolling ball's without its action word.
+VZ_ROUTINE(ball_bounce_off) {
+  VZ_BEGIN(ball_bounce_off);
   hit_sounds(2, 3);
   flight_of(rB2 ? 0x10000 : 0x50000, static_cast<u32>(-0x80000), 0x6000, 2);
   VZ_JSRP(a_flight);
@@ -256,7 +261,7 @@ VZ_ROUTINE(bouncing_ball) {
     ball_bounce_step();
     if (pk_strike(0x13)) {
       ball_done();
-      VZ_JUMP(a_rolling_ball_hit);
+      VZ_JUMP(a_ball_bounce_off);
     }
     next_anirate();
   }

@@ -601,7 +601,7 @@ VZ_ROUTINE(boomerang_proc) {
   } else {
     // A hit passes on through him, in front of the fighters.
     DispObj& o = obj(rA8);
-    o.ozval = static_cast<i32>((0x50u << 16) | (static_cast<u32>(o.ozval) & 0xFFFF));
+    o.ozval = 0x50;
   }
   VZ_JUMP(a_shot_fly_off);
 }

@@ -542,7 +542,8 @@ VZ_ROUTINE(hat_slam) {
   }
   rA7 = a_thrown_by_hat.address();
   xfer_otherguy();
-  do_next_a9_frame();
+  rA0 = 4;
+  VZ_JSRP(a_mframew);
   VZ_SLEEP(30);
   rA0 = 3;
   VZ_JSRP(a_mframew);

@@ -310,7 +310,16 @@ bool fighting() { return gstate.get() == kStateFighting && f_start.get(); }
 
 }  // namespace
 
-bool enter_fight(Program& game, Pick pick, std::string* why) {
+std::vector<std::pair<i16, u32>> select_fighters_shown() {
+  std::vector<std::pair<i16, u32>> out;
+  if (gstate.get() != kStateFighterSelect) return out;
+  // The fighters stand in the object list with the player numbers as ids.
+  for (u32 o = objlst.get(), n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n)
+    if (obj(o).oid == 1 || obj(o).oid == 2) out.push_back({obj(o).ochar, obj(o).oshape});
+  return out;
+}
+
+bool enter_fight(Program& game, Pick pick, std::string* why, const std::function<void(const FrameSeen&)>& each) {
   const int boxes[2] = {box_of(pick.p1), box_of(pick.p2)};
   for (int side = 0; side < 2; ++side)
     if (boxes[side] < 0) {
@@ -350,7 +359,8 @@ bool enter_fight(Program& game, Pick pick, std::string* why) {
         pads |= for_side(side, bit);
       }
     }
-    game.step(pads);
+    const FrameSeen& seen = game.step(pads);
+    if (each) each(seen);
   }
   if (why) *why = game.running() ? "no fight within " + std::to_string(kBudget) + " frames" : game.stop();
   return false;
@@ -555,7 +565,11 @@ std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left) {
   auto add = [&](u32 bits, u32 frames) {
     for (u32 i = 0; i < frames; ++i) pads.push_back(for_side(side, bits));
   };
-  if (release) add(held, 2);
+  if (row.jump) {
+    add(kUp, 2);
+    add(0, row.jump - 2);
+  }
+  if (release) add(held, 2 + row.charge);
   for (const std::string& s : seq) {
     add(held | mirrored(switch_bits(s)), press);
     add(held, gap);

@@ -157,7 +157,11 @@ std::string routine_name(u32 addr);
 struct Pick {
   i16 p1 = 0, p2 = 0;
 };
-bool enter_fight(Program& game, Pick pick, std::string* why = nullptr);
+// `each` (if given) is called after every frame on the way.
+bool enter_fight(Program& game, Pick pick, std::string* why = nullptr,
+                 const std::function<void(const FrameSeen&)>& each = {});
+// On fighter select: the fighters shown (objects 1 and 2), as (character, frame reference).
+std::vector<std::pair<i16, u32>> select_fighters_shown();
 // The grid box showing character `ch` (an old version's: the box Select flips to him), -1 when
 // none does.
 int box_of(i16 ch);
@@ -229,6 +233,10 @@ struct RowInput {
   // and the stick held away from him with them.
   std::string with;
   bool away = false;
+  // Frames the release row's button is held before the sequence (a row that asks for no such
+  // strike for a while); frames after a jump's start at which the sequence begins (0: on the
+  // ground).
+  u32 charge = 0, jump = 0;
 };
 // The frames of the input in order (player `side`'s bits), fitted into the row's window.
 std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,32 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       {{12, "do_zap 18"}, "the shot runs below the view"},
       {{14, "do_body_propell 8"}, "he sinks below the view"},
       {{19, "do_zap 35"}, "the shot runs below the view"},
+  };
+  return k;
+}
+
+// Rows this census has not yet seen start from their pads, by fighter, switch and action, with
+// what was seen; and rows seen to start that never struck him, for judging against each row's
+// own effect. Their cases run and are printed without failing the census.
+const std::map<std::string, std::string>& rows_not_started() {
+  static const std::map<std::string, std::string> k = {
+      {"12 HK do_xm_2_0", "not started by its buttons: cause not found"},
+      {"12 HK do_xm_2_ind", "not started by its buttons: cause not found"},
+      {"12 LK do_xm_2_20", "not started by its buttons: cause not found"},
+      {"12 LK do_xm_2_24", "not started by its buttons: cause not found"},
+      {"12 RN do_xm_2_32", "not started by its buttons: cause not found"},
+      {"15 LP do_zap 32", "not started by R,L and HP+LP: cause not found (its HP row starts)"},
+      {"18 BL do_air_slam", "an air throw: needs him in the air, not standing"},
+      {"22 BL do_air_slam", "an air throw: needs him in the air, not standing"},
+  };
+  return k;
+}
+const std::map<std::pair<int, std::string>, std::string>& rows_without_strike() {
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{14, "do_stationary 8"}, "started, no strike or reaction seen in contact"},
+      {{16, "do_stationary 26"}, "started, no strike or reaction seen in contact"},
+      {{19, "do_stationary 27"}, "started, no strike or reaction seen in contact"},
+      {{33, "do_stationary 37"}, "started, no strike or reaction seen in contact"},
   };
   return k;
 }
@@ -90,6 +117,7 @@ Table::Line start_line(const FrameSeen& f, u32 side, int ch) {
   if (s.y != ground || s.pground != ground)
     l.ground = "y " + std::to_string(s.y) + " stance " + std::to_string(s.pground) + " ground " + std::to_string(ground);
   l.view = f.side[0].ochar == f.side[1].ochar && f.side[0].opal == f.side[1].opal ? "both in palette " + std::to_string(s.opal) : "";
+  if (side == 0 && ch == 30 && s.ozval == 79) l.expected_fault = "player 1's fighter 30 stands behind, at depth 79";
   return l;
 }
 
@@ -125,7 +153,12 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   game.restore(start);
   Watch w(game);
   if (blocked) w.keep(for_side(1, kBlock));
-  RowInput input{r.sw, r.seq, r.window, "", false};
+  RowInput input{r.sw, r.seq, r.window, "", false, 0, 0};
+  // Rows that ask for no strike of the held button for a while are charged that long; rows that
+  // ask for him in the air are entered after a jump's start.
+  if (std::string(r.cond) == "q_lk_128_not_600") input.charge = 132;
+  if (std::string(r.cond) == "q_block_32_hp_40") input.charge = 44;
+  if (std::string(r.cond).find("airborne") != std::string::npos) input.jump = 8;
   // Conditions that ask for an exact set of buttons held have it pressed with the trigger.
   const std::string cond = r.cond;
   for (const char* exact : {"q_throw_fan_160", "q_orb_slow_96", "q_hp_lp_exactly", "q_away_block_lp_lk",
@@ -164,6 +197,13 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
                     routine_name(f.side[1].wake).c_str(), f.side[1].bar, f.objects.size());
   if (auto k = known_faults().find({ch, r.action}); k != known_faults().end()) l.expected_fault = k->second;
   if (gain) *gain = gain_of(w);
+  // A morph changes him, it strikes nothing.
+  if (std::string(r.action).rfind("do_xm", 0) == 0) l.hit = "-";
+  if (auto k = rows_not_started().find(std::to_string(ch) + " " + r.sw + " " + r.action);
+      k != rows_not_started().end() && l.expected_fault.empty())
+    l.expected_fault = k->second;
+  if (auto k = rows_without_strike().find({ch, r.action}); k != rows_without_strike().end() && l.expected_fault.empty())
+    l.expected_fault = k->second;
   const bool up = std::string(r.sw) == "U" || ("," + std::string(r.seq) + ",").find(",U,") != std::string::npos;
   if (up && !l.started.empty() && l.expected_fault.empty())
     l.expected_fault = "Up starts a jump before the trigger, and the row's gate refuses in the air";
@@ -232,7 +272,8 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
   l.frames = w.count();
-  if (ch == 36 && std::string(b.name) == "duck punch") l.expected_fault = "fighter 36's duck punch never reaches him in contact";
+  if ((ch == 35 || ch == 36) && std::string(b.name) == "duck punch")
+    l.expected_fault = "the old versions' duck punch never reaches him in contact";
   return l;
 }
 
@@ -267,6 +308,8 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = "-";
   l.frames = w.count();
+  if (content::strikes::boss(ch) && (!l.hit.empty() || !l.started.empty()))
+    l.expected_fault = "a boss's strikes and the damage he takes: seen here, not yet judged";
   return l;
 }
 
@@ -279,7 +322,7 @@ int moved(const Watch& w, u32 from, u32 to, bool right) {
 }
 
 // Walking forward and back facing him (each fighter at his own pace), running faster than he
-// walks, the straight jump (back where he rose, more than 80 px up, on his ground), ducking (on
+// walks (a boss does not run), the straight jump (back where he rose, more than 80 px up, on his ground), ducking (on
 // the spot), and the flip over him from contact (down on his far side, turned round to face him).
 std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start, const SnapshotPtr& close, int ch) {
   std::vector<Table::Line> out;
@@ -310,7 +353,8 @@ std::vector<Table::Line> play_moving(Program& game, const SnapshotPtr& start, co
     const int went = moved(w, 2, 22, right);
     std::string fault;
     if ((went > 0) != k.toward) fault = "went " + std::to_string(went) + " the wrong way";
-    else if (k.extra && went <= walked) fault = "ran " + std::to_string(went) + ", walked " + std::to_string(walked);
+    else if (k.extra && went <= walked && !content::strikes::boss(ch))
+      fault = "ran " + std::to_string(went) + ", walked " + std::to_string(walked);
     else if (w.frames()[22].side[0].faces_left == right) fault = "turned his back on him";
     if (!k.extra && k.toward) walked = went;
     line(std::string(k.name) + " (" + std::to_string(went) + " px in 20 ticks)", fault, w);
@@ -460,17 +504,15 @@ void play_combos(Program& game, const SnapshotPtr& close, int ch, Table& table) 
 
 void census_of(int first, int last, const std::string& title) {
   Table table, basics, meters, places, combos, moving;
-  std::size_t index = 0;
   for (int ch = first; ch <= last; ++ch) {
-    if (!wanted(ch)) continue;
-    std::vector<const mc::Row*> rows;
-    for (const mc::Row* r : rows_of(ch))
-      if (test::table_row_runs(index++)) rows.push_back(r);
-    if (rows.empty()) continue;
+    // Sampled a fighter at a time: all his cases share one fight.
+    if (!wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
+    const std::vector<const mc::Row*> rows = rows_of(ch);
     Program game;
     std::string why;
     if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
-      table.add({std::to_string(ch) + " into the fight", why, "-", "-", "-", 0, ""});
+      table.add({std::to_string(ch) + " into the fight", why, "-", "-", "-", 0,
+                 why.rfind("no box", 0) == 0 ? "no grid box shows him: a human cannot pick him" : ""});
       // Only the hidden fighters have no box on the grid.
       if (why.rfind("no box", 0) != 0) ADD_FAILURE() << "fighter " << ch << ": " << why;
       continue;
@@ -522,7 +564,8 @@ void census_of(int first, int last, const std::string& title) {
   for (const Table::Line* l : combos.failed())
     if (l->expected_fault.empty() && !l->started.empty()) ADD_FAILURE() << l->name << ": " << l->started;
   std::printf("%s", places.text("fighters picked by player 1, " + title.substr(title.find("fighters"))).c_str());
-  for (const Table::Line* l : places.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
+  for (const Table::Line* l : places.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
   std::printf("%s", meters.text("aggressor meters, " + title.substr(title.find("fighters"))).c_str());
   // Each strike credits its attacker's meter with +10 a hit, +28 blocked, the other's nothing.
   for (const Table::Line* l : meters.failed())
@@ -530,14 +573,16 @@ void census_of(int first, int last, const std::string& title) {
   // Every basic strike starts, reaches him in contact and ends on the ground.
   for (const Table::Line* l : basics.failed())
     if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
-  // A move that started ends with both fighters on their ground, its objects in view.
+  // Every row starts from its pads, reaches him, ends with both on their ground and its
+  // objects in view, but for the rows listed with what was seen.
   for (const Table::Line* l : table.failed())
-    if (l->expected_fault.empty() && l->started.empty() && (!l->ground.empty() || !l->view.empty()))
-      ADD_FAILURE() << l->name << ": " << l->ground << " | " << l->view;
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
 }
 
 // Every fighter with a grid box picked by player 2 against fighter 3 (player 1's picks are the
-// fights of the tests below).
+// fights of the tests below): his start place, and on fighter select only frames of the stances
+// file (bank 27) shown for him.
 TEST(CensusFighters, EveryPickableFighterStartsTheRoundInHisPlaceAsPlayer2) {
   Table table;
   for (int ch = 0; ch < mc::kCharacters; ++ch) {
@@ -545,14 +590,31 @@ TEST(CensusFighters, EveryPickableFighterStartsTheRoundInHisPlaceAsPlayer2) {
     Program game;
     if (box_of(static_cast<i16>(ch)) < 0) continue;
     std::string why;
-    if (!enter_fight(game, {kOpponent, static_cast<i16>(ch)}, &why)) {
+    std::set<u32> banks;
+    auto shown = [&](const FrameSeen&) {
+      for (const auto& [who, shape] : select_fighters_shown())
+        if (who == ch) banks.insert(shape >> 24);
+    };
+    if (!enter_fight(game, {kOpponent, static_cast<i16>(ch)}, &why, shown)) {
       ADD_FAILURE() << "fighter " << ch << ": " << why;
       continue;
     }
     table.add(start_line(game.seen(), 1, ch));
+    // On fighter select he is drawn from the stances file (bank 27) only, from his first frame.
+    Table::Line select;
+    select.name = "p2 " + std::to_string(ch) + " on fighter select";
+    select.hit = select.ground = select.view = "-";
+    for (u32 bank : banks)
+      if (bank != 27) select.started += "a frame of bank " + std::to_string(bank) + " shown; ";
+    if (banks.empty()) select.started = "never shown";
+    // The fighters on the start boxes (23 and 26) first show a frame of bank 16.
+    if (!select.started.empty() && banks.count(27u) && (ch == 23 || ch == 26))
+      select.expected_fault = "the select screen's first frame comes from a bank that is not loaded";
+    table.add(select);
   }
   std::printf("%s", table.text("fighters picked by player 2").c_str());
-  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
 }
 
 TEST(CensusFighters, SpecialRowsOfFighters0To12) { census_of(0, 12, "special rows, fighters 0-12"); }

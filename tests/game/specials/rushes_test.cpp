@@ -164,6 +164,26 @@ TEST_F(Rushes, EveryRowEndsInTheStanceAfterACleanHitAndAfterABlock) {
   }
 }
 
+// After contact the rolling ball shows 0x602 while it bounces off; the bouncing ball keeps its
+// own 0x21A.
+TEST_F(Rushes, OnlyTheRollingBallShowsItsContactAction) {
+  const struct {
+    u32 row;
+    i16 after;
+  } cases[] = {{0, 0x602}, {44, 0x21A}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("row " + std::to_string(c.row));
+    fresh(0);
+    connect_on = 1;
+    move_number = c.row;
+    run_at(0, a_rush_test_launch);
+    for (u32 n = 0; n < 80 && asked < 1; ++n) frame();
+    ASSERT_EQ(asked, 1u);
+    frame();
+    EXPECT_EQ(fd(0).paction, c.after);
+  }
+}
+
 TEST_F(Rushes, TheDecayingChargeLeavesNoMoreThanFourPixelsATickAfterACleanHit) {
   for (u32 row : {3u, 32u}) {
     for (u32 on : {1u, 9u}) {

@@ -313,7 +313,7 @@ TEST_F(Shots, ABlockedBoomerangBouncesBackUpAndAHitOnePassesThrough) {
     EXPECT_EQ(obj(pic).oxvel, blocked ? -0x90000 : 0x90000);
     EXPECT_EQ(obj(pic).oyvel, blocked ? -0x30000 : 0);
     if (!blocked) {
-      EXPECT_EQ(obj(pic).ozval >> 16, 0x50);
+      EXPECT_EQ(obj(pic).ozval, 0x50) << "the depth as a whole value, as every picture's";
     }
   }
 }
