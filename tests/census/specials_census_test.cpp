@@ -167,6 +167,17 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   return p;
 }
 
+// A throw's line after its start: his bar fell, both on their ground with nothing left, the
+// thrower in view, no lock-up.
+Table::Line judged_throw(const Watch& w, Table::Line l) {
+  l.hit = w.bar_fell(1, -1);
+  l.ground = w.grounded() + w.nothing_left();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.view = w.in_view(0);
+  l.frames = w.count();
+  return l;
+}
+
 // The ground throw: low punch within 64 px of him, the slam (a boss's own), his bar falls, both
 // on the ground.
 Table::Line play_throw(Program& game, const SnapshotPtr& close, int ch) {
@@ -182,12 +193,7 @@ Table::Line play_throw(Program& game, const SnapshotPtr& close, int ch) {
   const auto boss = boss_throws.find(ch);
   l.started = gap > 64 ? "not within 64 px" : w.entered(0, boss == boss_throws.end() ? "do_body_slam" : boss->second);
   if (gap > 64) l.expected_fault = "walking into him stops short of the throw's 64 px";
-  l.hit = w.bar_fell(1, -1);
-  l.ground = w.grounded() + w.nothing_left();
-  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
-  l.view = w.in_view(0);
-  l.frames = w.count();
-  return l;
+  return judged_throw(w, l);
 }
 
 // The air throw: both jump in contact, and near the top he presses block; the throw's routine
@@ -211,12 +217,7 @@ Table::Line play_air_throw(Program& game, const SnapshotPtr& close, int ch) {
   // The handlers' throws ask him 184 px over his own standing level, and a jump peaks below that.
   if (ch != 18 && ch != 22 && !l.started.empty())
     l.expected_fault = "the handler asks the jumping opponent 184 px over his standing level, above any jump's peak";
-  l.hit = w.bar_fell(1, -1);
-  l.ground = w.grounded() + w.nothing_left();
-  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
-  l.view = w.in_view(0);
-  l.frames = w.count();
-  return l;
+  return judged_throw(w, l);
 }
 
 // The moves of fighters first..last, idle and blocking, into the table of their dispatcher.
