@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "tools/datagen/move_content.h"
@@ -75,11 +76,12 @@ bool of_dispatcher(const std::string& action, const std::string& dispatcher) {
 
 std::vector<MoveInput> moves_of(const std::string& dispatcher) {
   std::vector<MoveInput> out;
-  std::set<std::pair<int, std::string>> seen;
+  std::set<std::string> seen;
   auto add = [&](MoveInput m) {
     std::string problem;
     m.routine = mc::action_routine(m.action, problem);
-    if (seen.insert({m.fighter, m.action}).second) out.push_back(std::move(m));
+    const std::string key = std::to_string(m.fighter) + " " + m.action + " " + m.input.sw + " " + m.input.seq;
+    if (seen.insert(key).second) out.push_back(std::move(m));
   };
   for (const mc::Row& r : mc::kRows) {
     if (std::string(r.mask) == "end" || !of_dispatcher(r.action, dispatcher)) continue;
@@ -136,7 +138,11 @@ std::vector<u32> move_pads(u32 side, const MoveInput& move, bool opponent_left) 
       pads.insert(pads.begin(), move.held, for_side(side, switch_bits(row.sw.substr(1))));
     } else if (move.held) {
       // The buttons held with the trigger are held from well before the sequence.
-      const u32 with = switch_bits(row.with);
+      // The buttons the trigger is pressed with, but for the trigger itself.
+      u32 with = 0;
+      std::stringstream names(row.with);
+      for (std::string name; std::getline(names, name, '+');)
+        if (name != row.sw) with |= switch_bits(name);
       for (u32& p : pads) p |= for_side(side, with);
       pads.insert(pads.begin(), move.held, for_side(side, with));
     }

@@ -23,8 +23,8 @@ struct MoveInput {
   std::string ends;     // the button that ends the move, pressed once it has run a while
 };
 
-// Every loaded row of dispatcher `dispatcher` ("do_zap", "do_body_propell"), one a fighter and
-// action, in row order; the rows of the fighters' own handlers follow those of the move lists.
+// Every loaded row of dispatcher `dispatcher` ("do_zap", "do_body_propell"), one a fighter, action
+// and input, in row order; the rows of the fighters' own handlers follow those of the move lists.
 std::vector<MoveInput> moves_of(const std::string& dispatcher);
 
 // The dispatcher rows some loaded row or handler starts (as row numbers).

@@ -102,6 +102,9 @@ const std::map<std::string, RowCheck>& row_checks() {
 
 // Frames from a jump's start to near its top.
 constexpr u32 kJumpRise = 12;
+// Frames the buttons a row asks held are held before its sequence, when pressing them with its
+// trigger does not start it.
+constexpr u32 kHeldBefore = 40;
 // Frames a move that runs until a button ends it runs first.
 constexpr u32 kBeforeEnd = 250;
 // Frames player 2 keeps his block up after the input, before he lets go.
@@ -244,9 +247,15 @@ void census_of(int first, int last, std::map<std::string, Table>& tables) {
     const SnapshotPtr close = walk_in(game);
     if (throws) tables["ground throw"].add(play_throw(game, close, ch));
     if (throws && air_throws().count(ch)) tables["air throw"].add(play_air_throw(game, close, ch));
-    for (const MoveInput& m : moves) {
+    for (MoveInput m : moves) {
       Table& table = tables[m.action.substr(0, m.action.find(' '))];
       Played idle = play(game, start, m, false, "");
+      // A row that asks for other buttons held with its trigger is tried again with them held
+      // from well before (pressed with the trigger, another button's list takes the press first).
+      if (!idle.line.started.empty() && !m.input.with.empty() && !m.held) {
+        m.held = kHeldBefore;
+        idle = play(game, start, m, false, " (held before)");
+      }
       SnapshotPtr from = start;
       std::string where;
       if (idle.line.started.empty() && !idle.line.hit.empty()) {
