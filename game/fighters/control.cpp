@@ -652,12 +652,17 @@ VZ_ROUTINE(endurance_wake) {
   }
 }
 
+// The entry of a hidden game mode that nothing in the game enters: no mode, option or code
+// starts a fighter here. It is kept whole and tested on its own.
 VZ_ROUTINE(switcheroo_wake) {
   VZ_BEGIN(switcheroo_wake);
   {
+    // Any of characters 0 to 20 but the current one, alike likely, in one draw: a redraw until
+    // it differs would never end on a random generator stuck at one value.
     const i16 now = obj(rA8).ochar;
-    i16 pick = now;
-    while (pick == now) pick = static_cast<i16>(randu_of(21) - 1);
+    const bool among = now >= 0 && now <= 20;
+    i16 pick = static_cast<i16>(randu_of(among ? 20 : 21) - 1);
+    if (among && pick >= now) ++pick;
     obj(rA8).ochar = pick;
     (player_one() ? p1_char : p2_char).set(pick);
   }

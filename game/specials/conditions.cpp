@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "game/fighters/control.h"
+#include "game/fighters/drone.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
@@ -75,6 +76,10 @@ bool pit() {
   if (rC) return false;
   return grimtide();
 }
+bool cornered() {
+  call(a_q_am_i_cornered);
+  return rC;
+}
 bool in_range(u32 lo, u32 hi) {
   const u32 d = x_dist();
   return d >= lo && d <= hi;
@@ -108,6 +113,7 @@ VZ_CONDITION(q_yes, true)
 // Finishing rows' own conditions.
 VZ_CONDITION(q_hp_64_feralux, since(l_hp) >= 64 && f_mercy.get() != 0 && grimtide())
 VZ_CONDITION(q_lp_64_grimtide, since(l_lp) >= 64 && grimtide())
+VZ_CONDITION(q_lp_64_uncornered_grimtide, since(l_lp) >= 64 && !cornered() && grimtide())
 VZ_CONDITION(q_lk_128_grimtide, since(l_lk) >= 128 && grimtide())
 VZ_CONDITION(q_hk_64_grimtide, since(l_hk) >= 64 && grimtide())
 VZ_CONDITION(q_block_run_grimtide, exactly(kBlockRun1, kBlockRun2) && grimtide())

@@ -618,7 +618,8 @@ constexpr int bare_index(std::string_view name) {
 // Routine names rows may give as conditions, and as actions beside the launch stubs.
 inline constexpr std::string_view kConditions[] = {
     "q_finish_state", "q_amicade", "q_grimtide", "q_finish_range", "q_mercy_given", "q_feralux_range",
-    "q_feralux", "q_pit", "q_yes", "q_hp_64_feralux", "q_lp_64_grimtide", "q_lk_128_grimtide",
+    "q_feralux", "q_pit", "q_yes", "q_hp_64_feralux", "q_lp_64_grimtide", "q_lp_64_uncornered_grimtide",
+    "q_lk_128_grimtide",
     "q_hk_64_grimtide", "q_block_run_grimtide", "q_block_run_finish", "q_room_96_grimtide", "q_amicade_160",
     "q_amicade_192", "q_amicade_208", "q_amicade_close", "q_hp_64", "q_finish_32_112", "q_finish_48_80",
     "q_finish_80_112", "q_finish_80_144", "q_finish_96_128", "q_finish_96_144", "q_finish_96_192",

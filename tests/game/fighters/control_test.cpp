@@ -13,6 +13,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/turns.h"
 #include "game/kernel/game_flow.h"
+#include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "source/machine/hash.h"
 #include "source/machine/fatal.h"
@@ -338,6 +339,33 @@ TEST_F(Control, TheCommonExitSendsAHumanToTheStanceAComputerToItsLoopAndAFighter
       EXPECT_EQ(p1_xvel.get(), 0);
     }
   }
+}
+
+// The switcheroo entry (nothing in the game enters it): the fighter becomes another of
+// characters 0 to 20, in his object and his player's character, shown visible in his stance on
+// his ground, and goes on in the stance loop.
+TEST_F(Control, TheSwitcherooGivesTheFighterAnotherOfTheFirstTwentyOneAndGoesOn) {
+  for (const i16 was : {0, 7, 20})
+    for (const u32 seed : {0u, 1u, 0xDEADBEEFu}) {
+      SCOPED_TRACE(::testing::Message() << "fighter " << was << ", seed " << seed);
+      fresh();
+      SetRand(seed);
+      SetRand2(seed);  // 0 and 0: every draw the same
+      od(0).ochar = was;
+      p1_char.set(was);
+      od(0).oflags2 |= kInviso;
+      run_at(0, a_switcheroo_wake);
+      frame();
+      const i16 now = od(0).ochar;
+      EXPECT_GE(now, 0);
+      EXPECT_LE(now, 20);
+      EXPECT_NE(now, was);
+      EXPECT_EQ(p1_char.get(), now);
+      EXPECT_EQ(od(0).oflags2 & kInviso, 0u);
+      EXPECT_EQ(shown(), "0.1");
+      EXPECT_EQ(fd(0).pground, obj_y(od(0)));
+      EXPECT_TRUE(at("joy_")) << wake();
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/data/vars.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
@@ -200,6 +201,34 @@ TEST_F(Moves, DistanceWindowsIncludeBothEnds) {
   EXPECT_TRUE(ask("q_feralux_88_120"));
   winner_status.set(0);
   EXPECT_FALSE(ask("q_feralux_88_120")) << "not the finish";
+}
+
+// The low punch's cool-down, the fighter out of his corner (more than 144 pixels of room behind
+// him), then the Grimtide window.
+TEST_F(Moves, TheUncorneredLowPunchFinishAsksItsCoolDownHisRoomAndTheWindow) {
+  struct Case {
+    const char* what;
+    i16 since_lp;
+    i32 room;  // behind me: my x minus the left limit
+    bool finishing;
+    bool pass;
+  } const cases[] = {
+      {"all met", 64, 145, true, true},
+      {"63 ticks since the low punch", 63, 145, true, false},
+      {"cornered", 64, 144, true, false},
+      {"not the finish", 64, 145, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    if (c.finishing) finish_state();
+    place_him(50);
+    left_edge.set(static_cast<i16>(kMyX - c.room));
+    right_edge.set(1000);
+    l_lp.set(0, static_cast<i16>(1000 - c.since_lp));  // the low punch's stamp
+    EXPECT_EQ(ask("q_lp_64_uncornered_grimtide"), c.pass);
+  }
 }
 
 TEST_F(Moves, ThePitFinishOnItsArenasOnly) {

@@ -290,6 +290,29 @@ TEST_F(StationaryRows, AMovesOwnObjectsAreTheFightersOwn) {
   }
 }
 
+// The sub-bosses' kicks pause 8 ticks after a miss (which ends its test a tick after the last
+// check) and 18 after a hit before the rest of the move shows 0x60B.
+TEST_F(StationaryRows, TheBossKicksPauseByTheirOutcome) {
+  struct Case {
+    u32 row;
+    i16 ch;
+    Strike answer;
+    int pause;  // passes from the last check to the first showing 0x60B
+  } const cases[] = {
+      {kRowBossKick, 30, Strike::kMiss, 1 + 8},  {kRowBossKick, 32, Strike::kHit, 18},
+      {kRowBossKick2, 30, Strike::kMiss, 1 + 8}, {kRowBossKick2, 32, Strike::kHit, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << ", fighter " << c.ch);
+    ready_as(c.ch);
+    test::ScriptedStrikes script({c.answer});
+    const auto t = run(a_do_stationary, c.row, 120);
+    const int last = last_check(t);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(first_action(t, 0x60B) - last, c.pause);
+  }
+}
+
 // ---- the fade ninja ----
 
 class FadeNinja : public StationaryRows {
