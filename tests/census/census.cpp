@@ -368,6 +368,27 @@ bool enter_fight(Program& game, Pick pick, std::string* why, const std::function
 
 // --- Watching a case ----------------------------------------------------------------------
 
+bool wanted(int ch) {
+  const char* list = std::getenv("VZ_CENSUS_FIGHTERS");
+  if (!list || !*list) return true;
+  std::string s = std::string(",") + list + ",";
+  return s.find("," + std::to_string(ch) + ",") != std::string::npos;
+}
+
+SnapshotPtr walk_in(Program& game) {
+  const bool right = game.seen().side[1].x > game.seen().side[0].x;
+  i32 gap = 1 << 30;
+  for (u32 f = 0, still = 0; f < 200 && still < 4; ++f) {
+    const FrameSeen& s = game.step(right ? kRight : kLeft);
+    const i32 now = std::abs(s.side[1].x - s.side[0].x);
+    still = now < gap ? 0 : still + 1;
+    gap = std::min(gap, now);
+  }
+  for (u32 f = 0; f < 12; ++f) game.step(0);
+  if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("contact gap %d, least while walking %d\n", std::abs(game.seen().side[1].x - game.seen().side[0].x), gap);
+  return game.save();
+}
+
 void Watch::hold(u32 pads, u32 frames) {
   for (u32 i = 0; i < frames; ++i) frames_.push_back(game_.step(pads | kept_));
 }

@@ -166,6 +166,12 @@ std::vector<std::pair<i16, u32>> select_fighters_shown();
 // none does.
 int box_of(i16 ch);
 
+// Fighters asked for by VZ_CENSUS_FIGHTERS ("3,26"), all when unset.
+bool wanted(int ch);
+
+// Player 1 walks up to player 2 until the push-apart stops him, and stands: the frame saved.
+SnapshotPtr walk_in(Program& game);
+
 // One case's frames as seen, and the checks every area reuses.
 class Watch {
  public:

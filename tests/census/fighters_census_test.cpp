@@ -99,13 +99,6 @@ std::vector<const mc::Row*> rows_of(int ch) {
   return out;
 }
 
-// Fighters asked for by VZ_CENSUS_FIGHTERS ("3,26"), all when unset.
-bool wanted(int ch) {
-  const char* list = std::getenv("VZ_CENSUS_FIGHTERS");
-  if (!list || !*list) return true;
-  std::string s = std::string(",") + list + ",";
-  return s.find("," + std::to_string(ch) + ",") != std::string::npos;
-}
 
 // Fighter `side` at the round's first frame: his start place (96 px in from his side of the
 // view, 144 for fighter 24), his depth (player 1 in front at 80, player 2 at 79), on his ground,
@@ -128,20 +121,6 @@ Table::Line start_line(const FrameSeen& f, u32 side, int ch) {
   return l;
 }
 
-// Player 1 walks up to player 2 until the push-apart stops him, and stands: the frame saved.
-SnapshotPtr walk_in(Program& game) {
-  const bool right = game.seen().side[1].x > game.seen().side[0].x;
-  i32 gap = 1 << 30;
-  for (u32 f = 0, still = 0; f < 200 && still < 4; ++f) {
-    const FrameSeen& s = game.step(right ? kRight : kLeft);
-    const i32 now = std::abs(s.side[1].x - s.side[0].x);
-    still = now < gap ? 0 : still + 1;
-    gap = std::min(gap, now);
-  }
-  for (u32 f = 0; f < 12; ++f) game.step(0);
-  if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("contact gap %d, least while walking %d\n", std::abs(game.seen().side[1].x - game.seen().side[0].x), gap);
-  return game.save();
-}
 
 // A case: from the saved frame, the row's pads, then until both settle.
 // What each side's aggressor meter gained over a case.

@@ -1,0 +1,166 @@
+#include "tests/census/moves.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "tools/datagen/move_content.h"
+
+namespace vz::census {
+namespace {
+
+namespace mc = content::moves;
+
+// Rows the fighters' own handlers start (game/specials/custom_handlers*.cpp): the fighter, the
+// press, the bare sequence the handler tests, the buttons held with the trigger, and the row.
+struct HandlerRow {
+  int fighter;
+  const char* sw;
+  const char* sequence;
+  const char* with;
+  const char* action;
+  u32 held = 0;
+  bool air = false, versus_air = false;
+  const char* ends = "";
+};
+constexpr HandlerRow kHandlerRows[] = {
+    {1, "LP", "seq_r_d_24", "", "do_zap 1"},
+    {8, "HK", "seq_r_r_24", "LK", "do_zap 15", 20},
+    {8, "HK", "seq_l_l_24", "LK", "do_zap 16", 20},
+    {28, "LP", "seq_r_d_16", "", "do_zap 45"},
+    {28, "LP", "seq_l_d_16", "", "do_zap 58"},
+    {29, "HP", "seq_l_d_16", "", "do_zap 46"},
+    {30, "HP", "wep_zap_seq", "", "do_zap 47"},
+    {32, "LP", "vorth_zap_seq", "", "do_zap 47"},
+    {31, "LP", "seq_r_d_24", "", "do_zap 51"},
+    {31, "HP", "seq_l_d_r_24", "", "do_zap 52"},
+    {35, "LP", "seq_r_d_16", "", "do_zap 55"},
+    {36, "R", "seq_r_l_40", "BL", "do_zap 60"},
+    {0, "^LK", "", "", "do_body_propell 0", 100},
+    {1, "HK", "seq_d_l_l_32", "", "do_body_propell 1"},
+    {6, "HK", "seq_r_l_l_40", "", "do_body_propell 5", 0, false, false, "BL"},
+    {9, "U", "seq_u_d_16", "", "do_body_propell 6"},
+    {7, "LK", "seq_r_r_24", "", "do_body_propell 8"},
+    {8, "BL", "seq_d_r_24", "", "do_body_propell 10"},
+    {28, "R", "seq_r_l_l_32", "BL", "do_body_propell 29"},
+    {28, "U", "seq_u_d_16", "", "do_body_propell 30"},
+    {30, "U", "wep_leap_seq", "", "do_body_propell 31"},
+    {32, "HK", "vorth_charge_seq", "", "do_body_propell 32"},
+    {23, "U", "seq_u_d_16", "", "do_body_propell 33"},
+    {31, "LK", "seq_r_l_24", "", "do_body_propell 34"},
+    {31, "HP", "seq_l_d_l_56", "", "do_body_propell 35"},
+    {33, "U", "seq_u_d_16", "HP", "do_body_propell 36"},
+    {9, "U", "seq_u_d_d_24", "", "do_body_propell 40"},
+    {4, "LP", "", "BL+LP+LK", "do_body_propell 16"},
+    {6, "LK", "seq_d_r_18", "", "do_zap 13", 0, true},
+    {9, "HK", "seq_d_u_32", "", "do_body_propell 7", 0, true},
+    {8, "BL", "seq_r_d_24", "", "do_body_propell 9", 0, false, true},
+};
+
+// Conditions that ask for an exact set of buttons held: the row's buttons are pressed with the
+// trigger, and those with "away" the stick away from him.
+bool exact_set(const std::string& cond) {
+  for (const char* c : {"q_throw_fan_160", "q_orb_slow_96", "q_hp_lp_exactly", "q_away_block_lp_lk"})
+    if (cond == c) return true;
+  return false;
+}
+
+constexpr u32 kLongestHold = 140;
+
+bool of_dispatcher(const std::string& action, const std::string& dispatcher) {
+  return action.rfind(dispatcher + " ", 0) == 0;
+}
+
+}  // namespace
+
+std::vector<MoveInput> moves_of(const std::string& dispatcher) {
+  std::vector<MoveInput> out;
+  std::set<std::string> seen;
+  auto add = [&](MoveInput m) {
+    std::string problem;
+    m.routine = mc::action_routine(m.action, problem);
+    const std::string key = std::to_string(m.fighter) + " " + m.action + " " + m.input.sw + " " + m.input.seq;
+    if (seen.insert(key).second) out.push_back(std::move(m));
+  };
+  for (const mc::Row& r : mc::kRows) {
+    if (std::string(r.mask) == "end" || !of_dispatcher(r.action, dispatcher)) continue;
+    MoveInput m;
+    m.fighter = r.fighter;
+    m.action = r.action;
+    m.type = r.type;
+    m.input = {r.sw, r.seq, r.window, exact_set(r.cond) ? r.mask : "", false};
+    m.input.away = std::string(r.cond) == "q_away_block_lp_lk";
+    m.air = std::string(r.cond).find("airborne") != std::string::npos;
+    // A release row's button is held long enough for any hold its condition asks.
+    if (r.sw[0] == '^') m.held = kLongestHold;
+    add(m);
+  }
+  for (const HandlerRow& h : kHandlerRows) {
+    if (!of_dispatcher(h.action, dispatcher)) continue;
+    MoveInput m;
+    m.fighter = h.fighter;
+    m.action = h.action;
+    m.input.sw = h.sw;
+    m.input.with = h.with;
+    m.held = h.held;
+    m.air = h.air;
+    m.versus_air = h.versus_air;
+    m.ends = h.ends;
+    m.input.away = m.input.with == "BL+LP+LK";
+    if (*h.sequence) {
+      const int i = mc::bare_index(h.sequence);
+      if (i < 0) continue;
+      m.input.seq = mc::kBareSequences[i].seq;
+      m.input.window = mc::kBareSequences[i].window;
+    }
+    add(m);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const MoveInput& a, const MoveInput& b) {
+    auto row = [](const std::string& action) { return std::stoi(action.substr(action.find(' ') + 1)); };
+    return row(a.action) < row(b.action);
+  });
+  return out;
+}
+
+std::vector<int> rows_started(const std::string& dispatcher) {
+  std::set<int> rows;
+  for (const MoveInput& m : moves_of(dispatcher)) rows.insert(std::stoi(m.action.substr(m.action.find(' ') + 1)));
+  return {rows.begin(), rows.end()};
+}
+
+std::vector<u32> move_pads(u32 side, const MoveInput& move, bool opponent_left) {
+  const RowInput& row = move.input;
+  const bool stick = row.sw == "U" || row.sw == "D" || row.sw == "L" || row.sw == "R";
+  if (!stick || row.seq.empty()) {
+    std::vector<u32> pads = row_pads(side, row, opponent_left);
+    if (move.held && row.sw.front() == '^') {
+      pads.insert(pads.begin(), move.held, for_side(side, switch_bits(row.sw.substr(1))));
+    } else if (move.held) {
+      // The buttons held with the trigger are held from well before the sequence.
+      // The buttons the trigger is pressed with, but for the trigger itself.
+      u32 with = 0;
+      std::stringstream names(row.with);
+      for (std::string name; std::getline(names, name, '+');)
+        if (name != row.sw) with |= switch_bits(name);
+      for (u32& p : pads) p |= for_side(side, with);
+      pads.insert(pads.begin(), move.held, for_side(side, with));
+    }
+    return pads;
+  }
+  // The newest code of the sequence is the trigger's own press.
+  RowInput in = row;
+  const std::size_t comma = row.seq.find(',');
+  in.sw = row.seq.substr(0, comma);
+  in.seq = comma == std::string::npos ? "" : row.seq.substr(comma + 1);
+  if (in.seq.empty()) in.window = 0;
+  return row_pads(side, in, opponent_left);
+}
+
+void enter_move(Watch& w, u32 side, const MoveInput& move) {
+  const FrameSeen& f = w.last();
+  const bool opponent_left = f.side[1 - side].x < f.side[side].x;
+  for (u32 pads : move_pads(side, move, opponent_left)) w.hold(pads, 1);
+}
+
+}  // namespace vz::census

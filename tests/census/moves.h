@@ -1,0 +1,39 @@
+// The special moves' rows as the census enters them: each projectile (do_zap) and propelled
+// (do_body_propell) row the game loads, with the fighter who starts it and his input, taken from
+// the move rows the game lays out and, for the rows the fighters' own handlers recognise, from
+// the bare sequences those handlers test.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "tests/census/census.h"
+
+namespace vz::census {
+
+struct MoveInput {
+  int fighter = 0;
+  std::string action;   // "do_zap 17"
+  std::string routine;  // its launch stub, "do_zap_17"
+  RowInput input;
+  int type = 0;         // the row's gate: 0 standing, 1 any height
+  u32 held = 0;         // frames a release row's button is held first (charge moves)
+  bool air = false;     // entered high in a jump
+  bool versus_air = false;  // against an opponent in a jump
+  std::string ends;     // the button that ends the move, pressed once it has run a while
+};
+
+// Every loaded row of dispatcher `dispatcher` ("do_zap", "do_body_propell"), one a fighter, action
+// and input, in row order; the rows of the fighters' own handlers follow those of the move lists.
+std::vector<MoveInput> moves_of(const std::string& dispatcher);
+
+// The dispatcher rows some loaded row or handler starts (as row numbers).
+std::vector<int> rows_started(const std::string& dispatcher);
+
+// The frames of a move's input for fighter `side`. A row triggered by the stick takes its
+// sequence's newest code as the trigger itself, so that press is not made twice; a release row
+// holds its button `held` frames first.
+std::vector<u32> move_pads(u32 side, const MoveInput& move, bool opponent_left);
+void enter_move(Watch& w, u32 side, const MoveInput& move);
+
+}  // namespace vz::census

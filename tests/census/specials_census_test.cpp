@@ -1,0 +1,433 @@
+// Special-attack census: every projectile row (do_zap) and propelled row (do_body_propell) the
+// game loads, entered by its fighter's pads in a two-player fight against an idle fighter 3, from
+// the fight's saved first frame (and in contact when it does not reach him from there), then again
+// with him holding block: the row's launch routine runs, the move reaches him (his bar falls or he
+// reacts; blocked, it costs him no more than unblocked), both fighters end on their ground inside
+// the arena, the attacker's pictures stay in view, nothing of the move is left, the program never
+// stops, and the attacker's aggressor meter stays below full.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/census/census.h"
+#include "tests/census/moves.h"
+#include "tests/support/table_rows.h"
+#include "tools/datagen/move_content.h"
+
+namespace vz::census {
+namespace {
+
+namespace mc = content::moves;
+
+constexpr i16 kOpponent = 3;
+// A full aggressor meter.
+constexpr i16 kMeterFull = 204;
+
+// Faults other work mends, by fighter and action: the case runs and is printed, and its failure
+// does not fail the census.
+const std::map<std::pair<int, std::string>, std::string>& known_faults() {
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{4, "do_zap 6"}, "the shot rises 430 px above the view before it comes down"},
+      {{7, "do_zap 10"}, "the rocket first shows at 0,0"},
+      {{9, "do_zap 14"}, "the bomb first shows just above the view"},
+      {{7, "do_body_propell 8"}, "he sinks below the floor, out of the view"},
+      {{14, "do_body_propell 8"}, "he sinks below the floor, out of the view"},
+      {{9, "do_body_propell 40"}, "he shows above the view as he dives"},
+      // Pictures whose frame hangs below their point (anchor y -30): they first show under the
+      // floor, below the view.
+      {{12, "do_zap 18"}, "the fire column first shows below the view and leaves by its top"},
+      {{19, "do_zap 35"}, "the shot first shows below the view"},
+  };
+  return k;
+}
+
+// Frames of the float before it hovers.
+constexpr int kHoverFrom = 150, kHoverTo = 230;
+
+// What a row does to him beyond a hit, checked in place of it.
+using RowCheck = std::string (*)(const Watch&);
+const std::map<std::string, RowCheck>& row_checks() {
+  static const std::map<std::string, RowCheck> k = {
+      // The ghost holds him by the flash reaction.
+      {"do_zap 48", [](const Watch& w) { return w.entered(1, "r_flash_hit"); }},
+      // Dido's shot shocks him, and her steering takes him.
+      {"do_zap 50", [](const Watch& w) { return w.entered(1, "r_shocked"); }},
+      // The decoy: a copy of Halvor shows where he stood, he jumps back from there, and player 2
+      // stays where he was.
+      {"do_body_propell 4",
+       [](const Watch& w) -> std::string {
+         const FrameSeen* before = &w.first();
+         for (const FrameSeen& f : w.frames()) {
+           if (f.side[1].x != w.first().side[1].x || f.side[1].y != w.first().side[1].y)
+             return "player 2 moved to " + std::to_string(f.side[1].x) + "," + std::to_string(f.side[1].y) + " at frame " +
+                    std::to_string(f.frame);
+           for (const ObjectSeen& o : f.objects)
+             if (o.ochar == 4 && o.addr != f.side[0].obj && o.addr != f.side[1].obj) {
+               const SideSeen& h = before->side[0];
+               if (std::abs(o.x - h.x) > 8 || std::abs(o.y - h.y) > 8)
+                 return "the copy shows at " + std::to_string(o.x) + "," + std::to_string(o.y) + ", Halvor stood at " +
+                        std::to_string(h.x) + "," + std::to_string(h.y);
+               return "";
+             }
+           before = &f;
+         }
+         return "no copy of Halvor showed";
+       }},
+      // The float rises to 192 over the arena's floor and, left alone, swings about 213-216 over
+      // it (inside the view) until block drops her.
+      {"do_body_propell 5",
+       [](const Watch& w) -> std::string {
+         int floated = 0, low = 1 << 20, high = -(1 << 20);
+         for (const FrameSeen& f : w.frames()) {
+           if (f.side[0].action != 0x203) continue;
+           if (++floated < kHoverFrom || floated > kHoverTo) continue;
+           low = std::min(low, f.ground_y - f.side[0].y);
+           high = std::max(high, f.ground_y - f.side[0].y);
+         }
+         if (floated >= kHoverFrom && low >= 176 && high <= 256) return "";
+         return "floated " + std::to_string(floated) + " frames, then " + std::to_string(low) + ".." + std::to_string(high) +
+                " over the floor";
+       }},
+  };
+  return k;
+}
+
+
+
+// Frames from a jump's start to near its top.
+constexpr u32 kJumpRise = 12;
+// Frames the buttons a row asks held are held before its sequence, when pressing them with its
+// trigger does not start it.
+constexpr u32 kHeldBefore = 40;
+// Frames a move that runs until a button ends it runs first.
+constexpr u32 kBeforeEnd = 250;
+// Frames player 2 keeps his block up after the input, before he lets go.
+constexpr u32 kBlockFrames = 150;
+
+struct Played {
+  Table::Line line;
+  int damage = 0;  // his bar's fall
+};
+
+std::string debug_trace(const Watch& w) {
+  std::string out, last;
+  for (const FrameSeen& f : w.frames()) {
+    const std::string now = routine_name(f.side[0].wake) + "/" + std::to_string(f.side[0].x) + "," +
+                            std::to_string(f.side[0].y) + " v " + routine_name(f.side[1].wake) + "/" +
+                            std::to_string(f.side[1].bar);
+    if (now != last) out += " [" + std::to_string(f.tick) + "] " + now;
+    last = now;
+  }
+  return out;
+}
+
+Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blocking, const std::string& where) {
+  game.restore(from);
+  Watch w(game);
+  if (blocking) w.keep(for_side(1, kBlock));
+  // A move made in the air is entered near the top of his jump; one against a jumping opponent
+  // as he rises.
+  if (m.air) w.hold(kUp, 2), w.hold(0, kJumpRise);
+  if (m.versus_air) w.hold(for_side(1, kUp), 2), w.hold(0, 4);
+  enter_move(w, 0, m);
+  if (!m.ends.empty()) w.hold(0, kBeforeEnd), w.hold(switch_bits(m.ends), 3);
+  if (blocking) {
+    w.hold(0, kBlockFrames);
+    w.keep(0);
+  }
+  w.run_until_settled(700, 30);
+  Played p;
+  Table::Line& l = p.line;
+  l.name = m.action.substr(m.action.rfind(' ') + 1) + ": " + std::to_string(m.fighter) + " " + m.input.sw + " " +
+           (m.input.seq.empty() ? "-" : m.input.seq) + (blocking ? ", blocking" : "") + where;
+  l.started = m.routine.empty() ? "no launch routine" : w.entered(0, m.routine);
+  p.damage = w.first().side[1].bar - w.last().side[1].bar;
+  if (!blocking) l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "" : "no hit, no reaction";
+  i16 meter = 0;
+  for (const FrameSeen& f : w.frames()) meter = std::max(meter, f.side[0].aggressor);
+  if (meter >= kMeterFull) l.hit += (l.hit.empty() ? "" : "; ") + std::string("his aggressor meter filled");
+  if (!blocking && l.started.empty())
+    if (auto c = row_checks().find(m.action); c != row_checks().end()) l.hit = c->second(w);
+  // Blocked, the ghost fades at once: it never holds him.
+  if (blocking && l.started.empty() && m.action == "do_zap 48" && w.entered(1, "r_flash_hit").empty())
+    l.hit = "blocked, the ghost held him";
+  l.ground = w.grounded() + w.nothing_left();
+  l.view = w.in_view(0);
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.frames = w.count();
+  if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end()) l.expected_fault = k->second;
+  const std::string seq = "," + m.input.seq + ",";
+  if (!l.started.empty() && l.expected_fault.empty() && m.type == 0 && (m.input.sw == "U" || seq.find(",U,") != std::string::npos))
+    l.expected_fault = "Up starts a jump before the trigger, and the row's gate refuses in the air";
+  if (std::getenv("VZ_CENSUS_DEBUG") && (!l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty()))
+    std::printf("  %s:%s\n", l.name.c_str(), debug_trace(w).c_str());
+  return p;
+}
+
+// A throw's line after its start: his bar fell, both on their ground with nothing left, the
+// thrower in view, no lock-up.
+Table::Line judged_throw(const Watch& w, Table::Line l) {
+  l.hit = w.bar_fell(1, -1);
+  l.ground = w.grounded() + w.nothing_left();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.view = w.in_view(0);
+  l.frames = w.count();
+  return l;
+}
+
+// The ground throw: low punch within 64 px of him, the slam (a boss's own), his bar falls, both
+// on the ground.
+Table::Line play_throw(Program& game, const SnapshotPtr& close, int ch) {
+  game.restore(close);
+  Watch w(game);
+  w.hold(kLowPunch, 3);
+  w.run_until_settled(400, 30);
+  Table::Line l;
+  const int gap = std::abs(w.first().side[1].x - w.first().side[0].x);
+  l.name = std::to_string(ch) + " LP at " + std::to_string(gap) + " px";
+  // The bosses throw by their own handlers.
+  const std::map<int, std::string> boss_throws = {{24, "drelmo_slam"}, {25, "vo_slam"}, {30, "wepuru_slam"}, {32, "vorth_slam"}};
+  const auto boss = boss_throws.find(ch);
+  l.started = gap > 64 ? "not within 64 px" : w.entered(0, boss == boss_throws.end() ? "do_body_slam" : boss->second);
+  if (gap > 64) l.expected_fault = "walking into him stops short of the throw's 64 px";
+  return judged_throw(w, l);
+}
+
+// The air throw: both jump in contact, and near the top he presses block; the throw's routine
+// runs, the other's bar falls, both land.
+const std::map<int, std::string>& air_throws() {
+  static const std::map<int, std::string> k = {{0, "do_air_slam"},  {2, "do_om_backsnap"}, {14, "do_air_slam"},
+                                               {18, "do_air_slam"}, {22, "do_air_slam"},   {34, "do_om_backsnap"}};
+  return k;
+}
+constexpr u32 kBothRise = 8;
+Table::Line play_air_throw(Program& game, const SnapshotPtr& close, int ch) {
+  game.restore(close);
+  Watch w(game);
+  w.hold(kUp | for_side(1, kUp), 2);
+  w.hold(0, kBothRise);
+  w.hold(kBlock, 3);
+  w.run_until_settled(400, 30);
+  Table::Line l;
+  l.name = std::to_string(ch) + " BL in the air";
+  l.started = w.entered(0, air_throws().at(ch));
+  // The handlers' throws ask him 184 px over his own standing level, and a jump peaks below that.
+  if (ch != 18 && ch != 22 && !l.started.empty())
+    l.expected_fault = "the handler asks the jumping opponent 184 px over his standing level, above any jump's peak";
+  return judged_throw(w, l);
+}
+
+// The moves of fighters first..last, idle and blocking, into the table of their dispatcher.
+void census_of(int first, int last, std::map<std::string, Table>& tables) {
+  std::size_t index = 0;
+  for (int ch = first; ch <= last; ++ch) {
+    if (!wanted(ch)) continue;
+    std::vector<MoveInput> moves;
+    for (const char* d : {"do_zap", "do_body_propell"})
+      for (const MoveInput& m : moves_of(d))
+        if ((m.fighter == ch || m.fighter == mc::kAllFighters) && test::table_row_runs(index++)) moves.push_back(m);
+    const bool throws = test::table_row_runs(index++);
+    if (moves.empty() && !throws) continue;
+    Program game;
+    std::string why;
+    if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
+      for (const MoveInput& m : moves)
+        tables[m.action.substr(0, m.action.find(' '))].add(
+            {m.action.substr(m.action.rfind(' ') + 1) + ": " + std::to_string(ch) + " into the fight", why, "-", "-", "-", 0,
+             why.rfind("no box", 0) == 0 ? "a fighter without a grid box" : ""});
+      continue;
+    }
+    const SnapshotPtr start = game.save();
+    const SnapshotPtr close = walk_in(game);
+    if (throws) tables["ground throw"].add(play_throw(game, close, ch));
+    if (throws && air_throws().count(ch)) tables["air throw"].add(play_air_throw(game, close, ch));
+    for (MoveInput m : moves) {
+      Table& table = tables[m.action.substr(0, m.action.find(' '))];
+      Played idle = play(game, start, m, false, "");
+      // A row that asks for other buttons held with its trigger is tried again with them held
+      // from well before (pressed with the trigger, another button's list takes the press first).
+      if (!idle.line.started.empty() && !m.input.with.empty() && !m.held) {
+        m.held = kHeldBefore;
+        idle = play(game, start, m, false, " (held before)");
+      }
+      SnapshotPtr from = start;
+      std::string where;
+      if (idle.line.started.empty() && !idle.line.hit.empty()) {
+        Played near = play(game, close, m, false, " (close)");
+        if (near.line.started.empty()) idle = near, from = close, where = " (close)";
+      }
+      table.add(idle.line);
+      if (!idle.line.started.empty()) continue;
+      // Blocking asks nothing of a move made against a jumping opponent.
+      if (m.versus_air) continue;
+      Played blocked = play(game, from, m, true, where);
+      if (blocked.damage > idle.damage)
+        blocked.line.hit = "blocked he lost " + std::to_string(blocked.damage) + ", unblocked " + std::to_string(idle.damage);
+      table.add(blocked.line);
+    }
+  }
+}
+
+void report(std::map<std::string, Table>& tables, const std::string& title) {
+  for (auto& [dispatcher, table] : tables) {
+    std::printf("%s", table.text(dispatcher + " rows, " + title).c_str());
+    // Every row starts from its input, reaches him, and ends with both on their ground, its
+    // pictures in view, nothing left and no lock-up.
+    for (const Table::Line* l : table.failed())
+      if (l->expected_fault.empty())
+        ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+  }
+}
+
+void census(int first, int last) {
+  std::map<std::string, Table> tables;
+  census_of(first, last, tables);
+  report(tables, "fighters " + std::to_string(first) + "-" + std::to_string(last));
+}
+
+TEST(CensusSpecials, RowsOfFighters0To5) { census(0, 5); }
+TEST(CensusSpecials, RowsOfFighters6To12) { census(6, 12); }
+TEST(CensusSpecials, RowsOfFighters13To18) { census(13, 18); }
+TEST(CensusSpecials, RowsOfFighters19To26) { census(19, 26); }
+TEST(CensusSpecials, RowsOfFighters27To36) { census(27, 36); }
+
+// Dido's shot (zap 50) holds him for her stick: each tick up, sideways or down moves him 3 px
+// (he starts near the end of her 304 px reach, so sideways is toward her), and when it lets go
+// both end on their ground.
+TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
+  const std::vector<MoveInput> zaps = moves_of("do_zap");
+  const auto m = std::find_if(zaps.begin(), zaps.end(), [](const MoveInput& z) { return z.action == "do_zap 50"; });
+  ASSERT_NE(m, zaps.end());
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why)) << why;
+  Watch w(game);
+  enter_move(w, 0, *m);
+  for (u32 f = 0; f < 120 && !w.entered(1, "r_shocked").empty(); ++f) w.hold(0, 1);
+  ASSERT_EQ(w.entered(1, "r_shocked"), "");
+  struct Steer {
+    const char* name;
+    u32 stick;
+    int dx, dy;
+  };
+  const bool right = w.last().side[1].x > w.last().side[0].x;
+  const Steer steps[] = {{"up", kUp, 0, -48}, {"toward her", right ? kLeft : kRight, right ? -48 : 48, 0}, {"down", kDown, 0, 24}};
+  for (const Steer& s : steps) {
+    const SideSeen before = w.last().side[1];
+    // The stick a frame holds moves him at the next frame's tick.
+    w.hold(s.stick, std::abs(s.dx + s.dy) / 3);
+    w.hold(0, 1);
+    // His shaking frames shift his point by up to 3 px from tick to tick.
+    EXPECT_NEAR(w.last().side[1].x - before.x, s.dx, 3) << s.name;
+    EXPECT_NEAR(w.last().side[1].y - before.y, s.dy, 3) << s.name;
+  }
+  w.run_until_settled(600, 30);
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// How near the shot comes before he takes the stance, in px.
+constexpr i32 kReflectFrom = 200;
+
+// Shot rows of several flights thrown at fighter 3, who takes his reflecting stance (up, back,
+// high kick: action 0x402) as the shot comes near; `check` judges the case.
+void reflect_cases(const std::function<void(const char* row, const Watch& w)>& check) {
+  const std::vector<MoveInput> zaps = moves_of("do_zap");
+  for (const char* row : {"do_zap 0", "do_zap 4", "do_zap 12", "do_zap 26", "do_zap 33"}) {
+    const auto m = std::find_if(zaps.begin(), zaps.end(), [&](const MoveInput& z) { return z.action == row; });
+    ASSERT_NE(m, zaps.end()) << row;
+    if (!wanted(m->fighter)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why)) << row << ": " << why;
+    Watch w(game);
+    enter_move(w, 0, *m);
+    auto near = [&] {
+      for (const ObjectSeen& o : w.last().objects)
+        if ((o.oid >> 8 == 7 || o.oid >> 8 == 8) && std::abs(o.x - w.last().side[1].x) < kReflectFrom) return true;
+      return false;
+    };
+    for (u32 f = 0; f < 200 && !near(); ++f) w.hold(0, 1);
+    // He faces left: back is right.
+    w.hold(for_side(1, kUp), 1);
+    w.hold(for_side(1, kRight), 1);
+    w.hold(for_side(1, kHighKick), 2);
+    w.run_until_settled(600, 60);
+    EXPECT_EQ(w.entered(0, m->routine), "") << row;
+    check(row, w);
+  }
+}
+
+// The reflected shot strikes its thrower and spares him; both end on their ground.
+TEST(CensusSpecials, AReflectedShotStrikesItsThrowerAndSparesHim) {
+  reflect_cases([](const char* row, const Watch& w) {
+    bool reflecting = false;
+    for (const FrameSeen& f : w.frames()) reflecting = reflecting || f.side[1].action == 0x402;
+    EXPECT_TRUE(reflecting) << row;
+    EXPECT_EQ(w.bar_fell(0, -1), "") << row << ": the shot never came back to him";
+    EXPECT_EQ(w.bar_fell(1, 0), "") << row;
+    EXPECT_EQ(w.grounded(), "") << row;
+    EXPECT_EQ(w.nothing_left(), "") << row;
+    EXPECT_EQ(w.no_lockup(), "") << row;
+  });
+}
+
+// The reflected shot flies back at the speed it came: its steady step a tick going out and coming
+// back (the first step of each way carries the turn).
+TEST(CensusSpecials, AReflectedShotFliesBackAtItsOwnSpeed) {
+  if (!std::getenv("VZ_CENSUS_KNOWN_FAULTS"))
+    GTEST_SKIP() << "known fault: a shot's strike box reaches about 100 px ahead of its picture, so "
+                    "the turned shot strikes its thrower the tick it turns, 86 px from him, and never flies back";
+  reflect_cases([](const char* row, const Watch& w) {
+    std::vector<std::vector<i32>> runs;
+    std::map<u32, i32> last_x;
+    for (const FrameSeen& f : w.frames())
+      for (const ObjectSeen& o : f.objects) {
+        if (o.oid >> 8 != 7) continue;
+        if (auto l = last_x.find(o.addr); l != last_x.end() && o.x != l->second) {
+          const i32 step = o.x - l->second;
+          if (runs.empty() || (runs.back().back() > 0) != (step > 0)) runs.emplace_back();
+          runs.back().push_back(step);
+        }
+        last_x[o.addr] = o.x;
+      }
+    std::string seen;
+    for (const auto& r : runs) {
+      seen += " [";
+      for (i32 v : r) seen += " " + std::to_string(v);
+      seen += " ]";
+    }
+    ASSERT_TRUE(runs.size() >= 2 && runs[0].size() >= 2 && runs[1].size() >= 2) << row << ": the shot's steps" << seen;
+    EXPECT_EQ(runs[1][1], -runs[0][1]) << row << ": the shot's steps" << seen;
+  });
+}
+
+// Rows no input reaches: zap 8 (no loaded row or handler names it), zap 29 and 31 (only the
+// bosses' own code starts them), propell 11 (nothing starts it). Every other row of the
+// projectile and propelled tables has a loaded row or handler.
+TEST(CensusSpecials, RowsWithoutAnInputAreExactlyTheUnreachableOnes) {
+  auto missing = [](const std::string& d, int rows) {
+    const std::vector<int> started = rows_started(d);
+    std::vector<int> out;
+    for (int r = 0; r < rows; ++r)
+      if (!std::binary_search(started.begin(), started.end(), r)) out.push_back(r);
+    return out;
+  };
+  EXPECT_EQ(missing("do_zap", 63), (std::vector<int>{8, 29, 31}));
+  EXPECT_EQ(missing("do_body_propell", 45), (std::vector<int>{11}));
+  std::string problem;
+  for (const char* row : {"do_zap 29", "do_zap 31", "do_body_propell 11"}) {
+    EXPECT_EQ(mc::action_routine(row, problem), "") << row;
+    EXPECT_NE(problem.find("only its dispatcher's own code starts"), std::string::npos) << row << ": " << problem;
+  }
+}
+
+}  // namespace
+}  // namespace vz::census
