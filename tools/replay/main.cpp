@@ -1,6 +1,7 @@
 // vzreplay: plays a recording made with `vzquenary --record=FILE` through the program's own
-// start-up and host, headless and as fast as it runs, and prints one line per frame pass: the
-// frame number and the game-state hash, as `vzquenary --hashes=FILE` wrote them for the run.
+// start-up and host, headless and as fast as it runs, and prints one line per frame pass as it is
+// computed: the frame number and the game-state hash, as `vzquenary --hashes=FILE` wrote them for
+// the run. Output that cannot be written stops it with a message and exit status 1.
 // The game's data set is found as the program finds it (VZ_DATA, else beside the program).
 //
 //   vzreplay [--poison] FILE
@@ -39,10 +40,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   vz::poison_on_resume = poison;
-  std::vector<vz::u64> hashes = vz::app::replay(r);
-  for (std::size_t i = 0; i < hashes.size(); ++i)
-    std::printf("%6zu %016llX\n", i, static_cast<unsigned long long>(hashes[i]));
-  std::fflush(stdout);
+  vz::app::ReplayOptions options;
+  options.hash_lines = stdout;
+  std::vector<vz::u64> hashes = vz::app::replay(r, options);
   // The game quit, or never started (another copy holds this directory), before the end.
   if (hashes.size() != r.pads.size()) {
     std::fprintf(stderr, "vzreplay: the game ended after %zu of %zu frames\n", hashes.size(), r.pads.size());
