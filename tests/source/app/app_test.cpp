@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +57,33 @@ TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
   EXPECT_EQ(o.exit_code, 0) << o.err;
   EXPECT_NE(o.err.find("running headless"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
+}
+
+// A second copy in a folder whose lock another copy holds: it says why and fails before it opens
+// (and so truncates) the files the first one is writing.
+TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
+  const int held = ::open((dir / "vzquenw.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  for (const char* name : {"run.txt", "hashes.txt"}) std::ofstream(dir / name) << "the first copy's\n";
+  Outcome o = run({VZ_APP_PATH, "--record=run.txt", "--hashes=hashes.txt"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  ::close(held);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  EXPECT_NE(o.err.find("another copy is running in this folder"), std::string::npos) << o.err;
+  for (const char* name : {"run.txt", "hashes.txt"}) EXPECT_EQ(lines_of(dir / name), std::vector<std::string>{"the first copy's"}) << name;
+}
+
+// A hold that is no number of frames, or none the check can take, is refused before anything runs.
+TEST_F(App, CheckDataRefusesAHoldThatIsNoFrameCount) {
+  for (const char* option : {"--check-data=abc", "--check-data=-5", "--check-data=0", "--check-data=99999999999",
+                             "--check-data=12x"}) {
+    Outcome o = run({VZ_APP_PATH, option}, {"VZ_BACKEND=headless", "VZ_FRAMES=100"}, dir, 30);
+    EXPECT_FALSE(o.timed_out) << option;
+    EXPECT_EQ(o.exit_code, 2) << option << o.err;
+    EXPECT_NE(o.err.find("--check-data takes a number of frames 1-3600"), std::string::npos) << option << o.err;
+  }
 }
 
 TEST_F(App, RecordsTheRunsPadsForAReplay) {
