@@ -64,4 +64,22 @@ bool read_file(const std::string& path, std::size_t max_bytes, std::vector<std::
   return true;
 }
 
+std::FILE* open_regular(const std::string& path) {
+  // Opened without blocking, so that a FIFO in a file's place cannot hold the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  int refused = 0;
+  if (::fstat(fd, &st) != 0) refused = errno;
+  else if (!S_ISREG(st.st_mode)) refused = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
+  std::FILE* f = refused ? nullptr : ::fdopen(fd, "rb");
+  if (!f) {
+    if (!refused) refused = errno;
+    ::close(fd);
+    errno = refused;
+  }
+  return f;
+}
+
 }  // namespace vz::fs

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -248,6 +249,31 @@ TEST_F(App, FilesThatCannotBeWrittenOrReadStopTheRunWithAMessage) {
     EXPECT_FALSE(o.timed_out) << c.option << o.err;
     EXPECT_EQ(o.exit_code, 1) << c.option << o.err;
     EXPECT_NE(o.err.find(c.says), std::string::npos) << c.option << o.err;
+  }
+}
+
+// A FIFO in place of a data file the start-up reads (the font, an intro picture) is refused
+// with the file's usual message instead of holding the start-up for ever.
+TEST_F(App, AFifoInPlaceOfADataFileIsRefusedNotWaitedOn) {
+  const std::string data = std::getenv("VZ_DATA") ? std::getenv("VZ_DATA") : "";
+  ASSERT_FALSE(data.empty());
+  struct Case {
+    const char* file;
+    const char* says;
+  } const cases[] = {{"pc8x8.fnt", "Unable to load the font pc8x8.fnt!"},
+                     {"intro/leg", "Unable to load Bitmap File intro\\leg!"}};
+  for (const Case& c : cases) {
+    const std::filesystem::path piped = dir / ("data_" + std::to_string(&c - cases));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+      const std::filesystem::path to = piped / std::filesystem::relative(e.path(), data);
+      if (e.is_directory()) std::filesystem::create_directories(to);
+      else std::filesystem::create_symlink(e.path(), to);
+    }
+    std::filesystem::remove(piped / c.file);
+    ASSERT_EQ(::mkfifo((piped / c.file).c_str(), 0600), 0) << c.file;
+    Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=3000", "VZ_DATA=" + piped.string()}, dir, 60);
+    EXPECT_FALSE(o.timed_out) << c.file << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.file << o.err;
   }
 }
 
