@@ -64,6 +64,13 @@ bool read_file(const std::string& path, std::size_t max_bytes, std::vector<std::
   return true;
 }
 
+bool may_replace_unread(const std::string& path, std::size_t max_bytes) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) > max_bytes;
+}
+
 std::FILE* open_regular(const std::string& path) {
   // Opened without blocking, so that a FIFO in a file's place cannot hold the program.
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -51,7 +51,8 @@ void load_streaks() {
   content::streaks::Table t{};
   const settings::StreakRead read = settings::ReadStreakFile(t);
   std::copy(t.begin(), t.end(), game_streaks());
-  g_streaks = {true, t, {}};
+  g_streaks = {read != settings::StreakRead::kUnreadable, t, {}};
+  if (read == settings::StreakRead::kUnreadable) return;
   if (t != content::streaks::factory_table()) g_streaks.started_from.assign(t.begin(), t.end());
   if (read != settings::StreakRead::kRead) settings::WriteStreakFile(t);
 }
