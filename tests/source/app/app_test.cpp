@@ -329,6 +329,41 @@ TEST_F(App, ArenaHashesCutShortFailWithAMessage) {
   EXPECT_EQ(o.out.find("arena 43 "), std::string::npos) << o.out;
 }
 
+// A golden table or a picture that cannot be written fails the run with a message; it used to
+// end in success with nothing written.
+TEST_F(App, ArenaHashesThatCannotBeWrittenFail) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> argv;
+    const char* says;
+  } const cases[] = {
+      {"pictures to a missing folder", {VZ_APP_PATH, "--arena-hashes=" + (dir / "absent").string()},
+       "--arena-hashes cannot write "},
+      {"the table to a full device", {"/bin/sh", "-c", std::string("exec ") + VZ_APP_PATH + " --arena-hashes > /dev/full"},
+       "--arena-hashes cannot write the table: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run(c.argv, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 120);
+    EXPECT_FALSE(o.timed_out) << c.what << o.err;
+    EXPECT_EQ(o.exit_code, 1) << c.what << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.what << o.err;
+  }
+}
+
+// A recording that cannot be written stops the run once, with one line, and the folder's lock
+// is given up.
+TEST_F(App, ARecordingThatCannotBeWrittenStopsWithOneLine) {
+  Outcome o = run({VZ_APP_PATH, "--record=/dev/full"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  std::size_t said = 0;
+  for (std::size_t at = o.err.find("cannot write the recording"); at != std::string::npos;
+       at = o.err.find("cannot write the recording", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << o.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
+}
+
 TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
   Outcome o = run({VZ_APP_PATH, "/?"}, {"VZ_BACKEND=headless"}, dir, 30);
   EXPECT_FALSE(o.timed_out);
