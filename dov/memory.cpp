@@ -8,6 +8,7 @@
 #include "dov/block.h"
 #include "dov/dov.h"
 #include "platform/fs/path.h"
+#include "platform/fs/read.h"
 
 // ---------------------------------------------------------------------------------------------
 // Allocator.
@@ -309,9 +310,14 @@ FILE* DOV_fopenMapped_(const char* filename, const char* mode) {
   if (!filename || !*filename || !mode) return nullptr;
   bool writing = std::strpbrk(mode, "wa+") != nullptr;
   // A drive letter names the emulated machine's drive, when the display profile has one.
+  // Data is read only from regular files: a FIFO or a device in a file's place is refused, not
+  // waited on.
+  auto open = [writing, mode](const std::string& real) {
+    return writing ? std::fopen(real.c_str(), mode) : vz::fs::open_regular(real);
+  };
   if (filename[1] == ':') {
     auto real = vz::fs::resolve_drive_path(filename, writing);
-    return real ? std::fopen(real->c_str(), mode) : nullptr;
+    return real ? open(*real) : nullptr;
   }
   std::string path(filename);
   std::string root = ".";
@@ -331,7 +337,7 @@ FILE* DOV_fopenMapped_(const char* filename, const char* mode) {
   if (rest.empty()) return nullptr;
   auto real = writing ? vz::fs::resolve_for_writing(root, rest) : vz::fs::resolve(root, rest);
   if (!real) return nullptr;
-  return std::fopen(real->c_str(), mode);
+  return open(*real);
 }
 
 void DOV_setFileIO(const fileio_t* fileio) {

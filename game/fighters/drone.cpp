@@ -451,8 +451,10 @@ VZ_ROUTINE(d_keep_away_back) {
   }
 }
 
+// Walks on into the middle band's choice: the decision starts over, so its callers are dropped.
 VZ_ROUTINE(d_walk_in) {
   VZ_BEGIN(d_walk_in);
+  reset_proc_stack();
   return loop(a_d_stalk_a11, kWalkInBudget, 64, a_drone_middle);
 }
 

@@ -754,6 +754,9 @@ VZ_ROUTINE(dw_travel_13) {
 
 // ---- category 3: his flip ----
 
+// His flip's word is answered again on every tick of the flip, so an answer drops the callers of
+// the loop it interrupts (answer after answer would pile them up on the process stack); giving up
+// keeps them, the loop going on.
 VZ_ROUTINE(dw_antiflip) {
   VZ_BEGIN(dw_antiflip);
   if ((diff.get() == 0 || f_aabuse.get() <= 10) && !drone_chance(drone_antiflip_chances)) return give_up();
@@ -763,19 +766,23 @@ VZ_ROUTINE(dw_antiflip) {
     const u32 dist = d();
     if (drone_asks(a_is_towards_me)) {
       if (his_yvel() > 0) return give_up();
-      if (my_id() != 13 && dist < 128) return start(a_do_hi_kick);
-      if (dist < 144) return to(a_d_jump_kick_up);
-      const u32 answer = drone_antiflip_moves.get(my_id());
-      return answer ? to(answer) : give_up();
+      const bool kick = my_id() != 13 && dist < 128;
+      const u32 answer = kick || dist < 144 ? 0 : drone_antiflip_moves.get(my_id());
+      if (!kick && dist >= 144 && !answer) return give_up();
+      reset_proc_stack();
+      if (kick) return start(a_do_hi_kick);
+      return to(dist < 144 ? a_d_jump_kick_up : answer);
     }
-    if (drone_asks(a_q_is_he_cornered)) {
+    const bool cornered = drone_asks(a_q_is_he_cornered);
+    if (!cornered && dist >= 176) return give_up();
+    reset_proc_stack();
+    if (cornered) {
       if (dist < 72) return start(a_do_uppercut);
       if (dist < 136) return to(a_d_flip_punch_in);
       if (dist > 192) return to(drone_roll(500) ? a_d_zap : a_dw_stalk_away);
       return drone_loop(a_stance_wait_yes, 64, a_dw_slow_rise_20000, a_d_zap);
     }
     if (dist < 96) return to(a_d_flip_punch_in);
-    if (dist >= 176) return give_up();
   }
   switch (my_id()) {
     case 4: return move(a_do_zap, 6);

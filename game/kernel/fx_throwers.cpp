@@ -87,7 +87,10 @@ constexpr i16 kSparkOffsets[9][2] = {{0, 30}, {-8, 22}, {-16, 14}, {-24, 6}, {0,
                                      {-8, -10}, {-16, -2}, {-24, 6}, {0, 6}};
 constexpr i32 kPuffDepth = 0x51;
 
-void puff() { spark(either_way(32), between(0, 112), kPuffDepth); }
+void puff() {
+  const i32 dx = either_way(32), dy = between(0, 112);
+  spark(dx, dy, kPuffDepth);
+}
 void moving_puff() {
   const i32 dx = either_way(32), dy = between(0, 112);
   const i32 yv = -px(static_cast<i32>(draw(4)));

@@ -906,6 +906,9 @@ VZ_ROUTINE(stat_spin) {
     next_anirate();
   }
   if (rC) {
+    // The hit parks him where he is: caught in the air he would hang there with his fall's
+    // speed and gravity and no process to land him, so he falls to the ground instead.
+    if (he_is_airborne()) send_him(a_fall_on_my_back);
     action(0x62A);
     VZ_SLEEP(48);
   }

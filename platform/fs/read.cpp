@@ -64,4 +64,29 @@ bool read_file(const std::string& path, std::size_t max_bytes, std::vector<std::
   return true;
 }
 
+bool may_replace_unread(const std::string& path, std::size_t max_bytes) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  if (S_ISLNK(st.st_mode) && ::stat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) > max_bytes;
+}
+
+std::FILE* open_regular(const std::string& path) {
+  // Opened without blocking, so that a FIFO in a file's place cannot hold the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  int refused = 0;
+  if (::fstat(fd, &st) != 0) refused = errno;
+  else if (!S_ISREG(st.st_mode)) refused = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+  else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) refused = errno;
+  std::FILE* f = refused ? nullptr : ::fdopen(fd, "rb");
+  if (!f) {
+    if (!refused) refused = errno;
+    ::close(fd);
+    errno = refused;
+  }
+  return f;
+}
+
 }  // namespace vz::fs

@@ -1,10 +1,12 @@
 #include "platform/fs/write.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace vz::fs {
@@ -26,7 +28,29 @@ bool write_all(int fd, const std::uint8_t* p, std::size_t n) {
 
 bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_t size, std::string& error,
                   void (*before_replace)()) {
-  const std::string temp = path + ".new";
+  // A link is followed: the file it names is replaced beside itself and the link stays a link.
+  // A dangling link has nothing to follow and is replaced by the file.
+  std::string target = path;
+  {
+    struct stat link {};
+    if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      if (char* real = ::realpath(path.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+      }
+    }
+  }
+  // The file keeps its permissions; a new one is made 0644 (less the umask).
+  mode_t mode = 0644;
+  bool keep_mode = false;
+  {
+    struct stat old {};
+    if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+      mode = old.st_mode & 07777;
+      keep_mode = true;
+    }
+  }
+  const std::string temp = target + ".new";
   constexpr int kCreate = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::open(temp.c_str(), kCreate, 0644);
   if (fd < 0 && errno == EEXIST && ::unlink(temp.c_str()) == 0) fd = ::open(temp.c_str(), kCreate, 0644);
@@ -34,13 +58,22 @@ bool replace_file(const std::string& path, const std::uint8_t* bytes, std::size_
     error = "cannot write " + temp + ": " + std::strerror(errno);
     return false;
   }
-  bool ok = write_all(fd, bytes, size) && ::fsync(fd) == 0;
+  bool ok = write_all(fd, bytes, size) && (!keep_mode || ::fchmod(fd, mode) == 0) && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok && before_replace) before_replace();
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
+  if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
     error = "cannot save " + path + ": " + std::strerror(errno);
     std::remove(temp.c_str());
     return false;
+  }
+  // The rename itself reaches the disk with the folder's entry. It is done either way: a folder
+  // that cannot be synced (some file systems refuse) leaves the new file in place.
+  const std::string::size_type slash = target.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
   }
   return true;
 }

@@ -1,7 +1,8 @@
 // Replacing a small file the program keeps (the settings, the winning streaks) so that a crash
 // or a full disk never leaves it half written: the bytes go to "<path>.new", made afresh (a
 // leftover or a link in its place is removed, never followed), are synced to disk, and only then
-// take the old file's place by a rename.
+// take the old file's place by a rename, and the folder is synced so the rename holds. The file
+// keeps its permissions. A path that is a link has the file it names replaced, the link kept.
 #pragma once
 
 #include <cstddef>

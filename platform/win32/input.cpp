@@ -505,6 +505,7 @@ void InstallTerminationRequests() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  sigaction(SIGHUP, &sa, nullptr);  // a closed terminal: end as asked, lock and files in order
 }
 
 }  // namespace vz::platform::win32

@@ -1,6 +1,8 @@
 #include "source/app/arena_view.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/data/vars.h"
@@ -66,20 +68,20 @@ void run_arena_view(int arena) {
 }
 
 namespace {
-// The frame as a binary PPM picture.
-void write_picture(const std::string& path) {
+// The frame as a binary PPM picture; false when it could not be written whole.
+bool write_picture(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return;
-  std::fprintf(f, "P6 %d %d 255\n", render::kScreenW, render::kScreenH);
+  if (!f) return false;
+  bool ok = std::fprintf(f, "P6 %d %d 255\n", render::kScreenW, render::kScreenH) > 0;
   const u16* px = render::surface_of(window::SysMemDC);
-  for (int i = 0; i < render::kScreenW * render::kScreenH; ++i) {
+  for (int i = 0; ok && i < render::kScreenW * render::kScreenH; ++i) {
     const u16 c = render::game_colour(px[i]);  // 5:5:5, red low
     const unsigned char rgb[3] = {static_cast<unsigned char>((c & 31) << 3),
                                   static_cast<unsigned char>((c >> 5 & 31) << 3),
                                   static_cast<unsigned char>((c >> 10 & 31) << 3)};
-    std::fwrite(rgb, 1, 3, f);
+    ok = std::fwrite(rgb, 1, 3, f) == 3;
   }
-  std::fclose(f);
+  return std::fclose(f) == 0 && ok;
 }
 }  // namespace
 
@@ -88,10 +90,18 @@ int run_arena_hashes(const std::string& pictures) {
   for (; n < int(kArenas) && !exit_to_dos.get(); ++n) {
     build_arena(n);
     render::DrawFrame(window::SysMemDC);
-    std::printf("arena %d %016llx\n", n, static_cast<unsigned long long>(frame_hash()));
-    if (!pictures.empty()) write_picture(pictures + "/arena" + std::to_string(n) + ".ppm");
+    // Every line and picture is checked as it goes: a table cut short must not pass.
+    if (std::printf("arena %d %016llx\n", n, static_cast<unsigned long long>(frame_hash())) < 0 ||
+        std::fflush(stdout) != 0) {
+      std::fprintf(stderr, "vzquenary: --arena-hashes cannot write the table: %s\n", std::strerror(errno));
+      return 1;
+    }
+    const std::string picture = pictures + "/arena" + std::to_string(n) + ".ppm";
+    if (!pictures.empty() && !write_picture(picture)) {
+      std::fprintf(stderr, "vzquenary: --arena-hashes cannot write %s: %s\n", picture.c_str(), std::strerror(errno));
+      return 1;
+    }
   }
-  std::fflush(stdout);
   // A short table must not pass for the whole one.
   if (n < int(kArenas)) {
     std::fprintf(stderr, "vzquenary: --arena-hashes stopped after %d of %d arenas (the program was asked to exit)\n",

@@ -26,6 +26,7 @@
 #include "source/settings/streak_file.h"
 #include "source/sound/sound.h"
 #include "source/startup/cmdline.h"
+#include "source/startup/instance.h"
 #include "source/startup/pacing.h"
 #include "source/startup/winmain.h"
 #include "source/window/gm.h"
@@ -50,7 +51,8 @@ void load_streaks() {
   content::streaks::Table t{};
   const settings::StreakRead read = settings::ReadStreakFile(t);
   std::copy(t.begin(), t.end(), game_streaks());
-  g_streaks = {true, t, {}};
+  g_streaks = {read != settings::StreakRead::kUnreadable, t, {}};
+  if (read == settings::StreakRead::kUnreadable) return;
   if (t != content::streaks::factory_table()) g_streaks.started_from.assign(t.begin(), t.end());
   if (read != settings::StreakRead::kRead) settings::WriteStreakFile(t);
 }
@@ -103,6 +105,7 @@ namespace {
 // A recording or hash file that cannot be written is a run that cannot be checked: it stops.
 [[noreturn]] void stop_on_write_error(const std::string& what) {
   std::fprintf(stderr, "vzquenary: cannot write %s\n", what.c_str());
+  shell::release_single_instance();  // exit runs no destructor that would give the lock up
   std::exit(1);
 }
 

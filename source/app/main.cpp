@@ -2,7 +2,7 @@
 // arguments, the way the host expects it, after taking out the developer options:
 //   --test-card      a moving test card instead of the game (checks the display path)
 //   --check-data[=N] loads every fighter and background in turn and draws each through the
-//                    renderer, holding each screen N frames (default 1), and reads every stream
+//                    renderer, holding each screen N frames (1-3600, default 1), and reads every stream
 //                    and CD track; the exit status is 1 when any frame failed, any sound bank or
 //                    sound file was refused, or the check was stopped before its end
 //   --record=FILE    writes the run's seed and every frame's pad word to FILE (see tools/replay)
@@ -33,8 +33,13 @@
 #include "source/app/recording.h"
 #include "source/app/standins.h"
 #include "source/input/input.h"
+#include "source/startup/instance.h"
 #include "source/startup/run_mode.h"
 #include "source/startup/winmain.h"
+
+namespace {
+constexpr int kMaxCheckHold = 3600;  // a minute a screen
+}  // namespace
 
 int main(int argc, char** argv) {
   vz::platform::win32::InstallTerminationRequests();
@@ -66,7 +71,14 @@ int main(int argc, char** argv) {
       continue;
     }
     if (std::strncmp(argv[i], "--check-data=", 13) == 0) {
-      check_hold = std::max(0, std::atoi(argv[i] + 13));
+      char* end = nullptr;
+      errno = 0;
+      const long n = std::strtol(argv[i] + 13, &end, 10);
+      if (end == argv[i] + 13 || *end != '\0' || errno != 0 || n < 1 || n > kMaxCheckHold) {
+        std::fprintf(stderr, "vzquenary: --check-data takes a number of frames 1-%d to hold each screen\n", kMaxCheckHold);
+        return 2;
+      }
+      check_hold = int(n);
       continue;
     }
     if (std::strncmp(argv[i], "--record=", 9) == 0 && argv[i][9] != '\0') {
@@ -106,6 +118,15 @@ int main(int argc, char** argv) {
   std::vector<char> buffer(line.begin(), line.end());
   buffer.push_back('\0');
 
+  // A second copy in this folder stops before it opens a file the first one is writing.
+  if (!vz::shell::claim_single_instance()) {
+    std::fprintf(stderr, "vzquenary: another copy is running in this folder (it holds %s); this one stops\n",
+                 vz::shell::kLockFile);
+    return vz::platform::backend() == vz::platform::Backend::headless ? 1 : 0;
+  }
+  struct Lock {
+    ~Lock() { vz::shell::release_single_instance(); }
+  } lock;
   vz::app::RecordingWriter recording;
   vz::app::GameHost host;
   if (!record_path.empty()) {

@@ -187,7 +187,8 @@ std::vector<RecordingWriter*> g_open_writers;
 void finish_open_writers() {
   while (!g_open_writers.empty()) {
     RecordingWriter* w = g_open_writers.back();
-    if (!w->finish()) std::fprintf(stderr, "cannot write the recording %s\n", w->error().c_str());
+    const bool said = !w->error().empty();  // a write that failed already said so
+    if (!w->finish() && !said) std::fprintf(stderr, "cannot write the recording %s\n", w->error().c_str());
   }
 }
 

@@ -3,6 +3,7 @@
 // hash of every frame pass, as `vzquenary --hashes` writes them for the recorded run.
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "source/app/recording.h"
@@ -22,6 +23,9 @@ struct ReplayOptions {
   const char* input_script = "";
   void (*after_frame)(u32 frame, void* context) = nullptr;
   void* context = nullptr;
+  // Each frame's line, as `vzquenary --hashes` writes it, the moment the hash is taken (a run
+  // that stops early has written every frame it computed). A failed write ends the program.
+  std::FILE* hash_lines = nullptr;
 };
 std::vector<u64> replay(const Recording& r, const ReplayOptions& options);
 

@@ -74,7 +74,7 @@ int SetupShadow(u32 o, i16 adjust, DispObj& shadow) {
   d.opal = -1;
   d.oscale = 0x00400100;
   i32 G = i32(u32(adjust + cell16(cells().ground_y)) << 16);
-  i32 dist = i32(u32((G - d.oyval) >> 2) & 0xFFFF0000u);
+  i32 dist = i32(u32(i32(u32(G) - u32(d.oyval)) >> 2) & 0xFFFF0000u);
   d.oyval = i32(u32(G) - u32(dist) + (u32(adjust) << 16) - 65536u);
   shadow = d;
   return 1;

@@ -130,14 +130,23 @@ void refuse_unmapped(const u16 (&keys)[kPlayers][kKeySlots], const u16 (&pads)[k
 
 }  // namespace
 
+namespace {
+// A settings file that could not be read is not overwritten: it may hold what the player set.
+bool g_file_left = false;
+}  // namespace
+
 void ReadConfigFile() {
   // Only a regular file is read (a pipe of that name would hold the start for ever); one that
   // cannot be read (a folder of that name, a device, a read error) changes nothing.
   std::vector<std::uint8_t> file;
   std::string error;
   bool missing = false;
+  g_file_left = false;
   if (!fs::read_file(kSettingsFile, kMaxSettingsFileBytes, file, error, &missing)) {
-    if (!missing) std::fprintf(stderr, "settings: %s; the settings stay as they were\n", error.c_str());
+    if (missing) return;
+    g_file_left = !fs::may_replace_unread(kSettingsFile, kMaxSettingsFileBytes);
+    std::fprintf(stderr, "settings: %s; the settings stay as they were%s\n", error.c_str(),
+                 g_file_left ? " and the file is left as it is" : "");
     return;
   }
   std::uint8_t bytes[kSettingsFileSize];
@@ -157,6 +166,10 @@ void ReadConfigFile() {
 }
 
 void WriteConfigFile() {
+  if (g_file_left) {
+    std::fprintf(stderr, "settings: %s could not be read at the start; it is left as it is, unsaved\n", kSettingsFile);
+    return;
+  }
   auto bytes = encode_settings();
   std::string error;
   if (!fs::replace_file(kSettingsFile, bytes.data(), bytes.size(), error, detail::before_replace))

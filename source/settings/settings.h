@@ -60,7 +60,9 @@ extern const std::array<KeyDef, 89> KeyDefs;
 
 // Reads the file over the current values: what is missing or unreadable keeps its value.
 void ReadConfigFile();
-// Writes all values. The old file is replaced only once the new one is complete on disk.
+// Writes all values. The old file is replaced only once the new one is complete on disk; a file
+// the last ReadConfigFile could not read at all (no permission, a read error, a pipe or folder
+// in its place) is left as it is, with a message.
 void WriteConfigFile();
 
 // The 96 bytes of the current values, and the values from such bytes (fields that `size` does

@@ -28,6 +28,11 @@ StreakRead ReadStreakFile(sc::Table& table) {
   if (!fs::read_file(kStreakFile, kMaxStreakFileBytes, file, error, &missing)) {
     table = sc::factory_table();
     if (missing) return StreakRead::kMissing;
+    if (!fs::may_replace_unread(kStreakFile, kMaxStreakFileBytes)) {
+      std::fprintf(stderr, "streaks: %s; the default streaks are used and the file is left as it is, unsaved\n",
+                   error.c_str());
+      return StreakRead::kUnreadable;
+    }
     damage = error;
   } else {
     damage = streak_damage(file.data(), file.size());

@@ -15,11 +15,12 @@ namespace vz::settings {
 
 inline constexpr const char* kStreakFile = "vzquenw.hst";
 
-enum class StreakRead { kRead, kMissing, kDamaged };
+enum class StreakRead { kRead, kMissing, kDamaged, kUnreadable };
 
-
-// The table from the file. A missing file, or one that cannot be read or is damaged in any way,
-// gives the factory table (a damaged one with one line on stderr); the caller writes it back.
+// The table from the file. A missing or damaged file gives the factory table (a damaged one with
+// one line on stderr), and the caller writes it back. One that cannot be read at all (no
+// permission, a read error, a pipe or folder in its place) gives the factory table too, with a
+// line on stderr, and must be left as it is: the caller neither writes it back nor saves later.
 StreakRead ReadStreakFile(content::streaks::Table& table);
 // Replaces the file with `table`. A failure says so in one line on stderr and answers false;
 // the old file stays as it was.

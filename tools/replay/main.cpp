@@ -1,6 +1,7 @@
 // vzreplay: plays a recording made with `vzquenary --record=FILE` through the program's own
-// start-up and host, headless and as fast as it runs, and prints one line per frame pass: the
-// frame number and the game-state hash, as `vzquenary --hashes=FILE` wrote them for the run.
+// start-up and host, headless and as fast as it runs, and prints one line per frame pass as it is
+// computed: the frame number and the game-state hash, as `vzquenary --hashes=FILE` wrote them for
+// the run. Output that cannot be written stops it with a message and exit status 1.
 // The game's data set is found as the program finds it (VZ_DATA, else beside the program).
 //
 //   vzreplay [--poison] [--shots=DIR:F1,F2,...] FILE
@@ -26,23 +27,31 @@ namespace {
 struct Shots {
   std::string dir;
   std::set<vz::u32> frames;
+  bool failed = false;
 };
 
 // Writes the last presented picture when the frame pass is one of those asked for.
 void shoot(vz::u32 frame, void* context) {
-  const Shots& shots = *static_cast<const Shots*>(context);
+  Shots& shots = *static_cast<Shots*>(context);
   if (!shots.frames.count(frame)) return;
   const vz::platform::win32::headless::Frame* f = vz::platform::win32::headless::last_frame();
   if (!f) return;
   const std::string path = shots.dir + "/frame" + std::to_string(frame) + ".ppm";
   FILE* out = std::fopen(path.c_str(), "wb");
-  if (!out) return;
+  if (!out) {
+    std::fprintf(stderr, "vzreplay: cannot write %s\n", path.c_str());
+    shots.failed = true;
+    return;
+  }
   std::fprintf(out, "P6\n%d %d\n255\n", f->width, f->height);
   for (std::uint32_t c : f->xrgb) {
     const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)};
     std::fwrite(rgb, 1, 3, out);
   }
-  std::fclose(out);
+  if (std::ferror(out) | std::fclose(out)) {
+    std::fprintf(stderr, "vzreplay: cannot write %s\n", path.c_str());
+    shots.failed = true;
+  }
 }
 
 }  // namespace
@@ -80,12 +89,13 @@ int main(int argc, char** argv) {
   }
   vz::poison_on_resume = poison;
   vz::app::ReplayOptions options;
-  options.after_frame = shoot;
-  options.context = &shots;
-  std::vector<vz::u64> hashes = shots.frames.empty() ? vz::app::replay(r) : vz::app::replay(r, options);
-  for (std::size_t i = 0; i < hashes.size(); ++i)
-    std::printf("%6zu %016llX\n", i, static_cast<unsigned long long>(hashes[i]));
-  std::fflush(stdout);
+  options.hash_lines = stdout;
+  if (!shots.frames.empty()) {
+    options.after_frame = shoot;
+    options.context = &shots;
+  }
+  std::vector<vz::u64> hashes = vz::app::replay(r, options);
+  if (shots.failed) return 1;
   // The game quit, or never started (another copy holds this directory), before the end.
   if (hashes.size() != r.pads.size()) {
     std::fprintf(stderr, "vzreplay: the game ended after %zu of %zu frames\n", hashes.size(), r.pads.size());

@@ -22,6 +22,7 @@ class DroneSoak : public test::MachineTest {
   // Runs one pairing; answers the per-tick hashes.
   std::vector<u64> fight(i16 c1, i16 c2, i16 difficulty, u32 seed, u32 ticks) {
     test::start_computer_fight(c1, c2, difficulty, seed);
+    f_aabuse.set(aabuse);
     std::vector<u64> hashes;
     for (u32 t = 0; t < ticks; ++t) {
       test::computer_fight_tick();
@@ -40,6 +41,7 @@ class DroneSoak : public test::MachineTest {
     return hashes;
   }
   u32 deepest = 0;
+  i16 aabuse = 0;  // quick turns counted against the computer: above 10 every flip is answered
 };
 
 TEST_F(DroneSoak, PairingsFightThousandsOfTicksWithinTheirBarsAndStacks) {
@@ -58,6 +60,24 @@ TEST_F(DroneSoak, PairingsFightThousandsOfTicksWithinTheirBarsAndStacks) {
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("soak: %u ticks, %.0f ticks a second, deepest fighter stack %u bytes\n", ticks, ticks / secs, deepest);
   EXPECT_GT(deepest, 0u);
+}
+
+// Over long fights, with every flip answered, the stack stays as shallow as one move with its
+// nested calls: nothing a choice or an answer leaves behind piles up.
+TEST_F(DroneSoak, LongFightsKeepTheStackShallow) {
+  struct Pairing {
+    i16 c1, c2, diff;
+    u32 seed;
+  } const pairings[] = {{3, 15, 1, 0x5EED0003u}, {17, 3, 1, 0x5EED0017u}, {36, 15, 3, 0x5EED0036u},
+                        {15, 3, 2, 0x5EED0015u}, {3, 3, 1, 0x0BADF11Du}, {9, 31, 6, 0x7777AAAAu}};
+  for (const Pairing& p : pairings) {
+    SCOPED_TRACE(testing::Message() << p.c1 << " v " << p.c2 << " diff " << p.diff << " seed " << p.seed);
+    deepest = 0;
+    aabuse = 20;
+    fight(p.c1, p.c2, p.diff, p.seed, 40000);
+    EXPECT_LE(deepest, 40u);
+    if (HasFailure()) return;
+  }
 }
 
 TEST_F(DroneSoak, AFightReplaysTickForTickAfterADifferentHistory) {

@@ -3,6 +3,7 @@
 // and the same fight from the same seed twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -387,6 +388,44 @@ TEST_F(Drone, AStanceWaitTestsBeforeItSleepsAndSaysWhichWayItEnded) {
     }
     EXPECT_EQ(n, c.passes) << code_name(c.loop) << " " << c.reacting;
     EXPECT_EQ(test::drone_loop_left != 0, c.rc_a10_left != 0);
+  }
+}
+
+// His flip is answered on every tick it lasts; each answer starts over from a walk or a wait
+// the next answer interrupts again. The drone's stack stays as shallow as one walk.
+TEST_F(Drone, AnswersToAFlipTickAfterTickDoNotPileUpOnTheStack) {
+  struct Case {
+    const char* what;
+    i16 difficulty;
+    i32 gap, his_xvel;  // his x velocity: + away from the drone, - towards it
+  } const cases[] = {
+      {"flipping away 120 px off: a shot, at difficulty 1 a walk in", 1, 120, 0x40000},
+      {"flipping towards from 200 px: the axe kick's walk", 6, 200, -0x40000},
+      {"flipping away from a corner 210 px off: a stalk or a shot", 1, 210, 0x40000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ready();
+    diff.set(c.difficulty);
+    f_aabuse.set(20);  // every flip answered
+    if (c.gap == 210) right_edge.set(obj_x(od(1)) + 210);
+    run_at(0, a_drone_entry);
+    u32 deepest = 0;
+    for (u32 k = 0; k < 300; ++k) {
+      apart(c.gap);
+      od(0).oxvel = 0;
+      od(1).oxvel = c.his_xvel;
+      od(1).oyvel = -0x20000;
+      fd(1).paction = 0x308;
+      try {
+        frame();
+      } catch (const FatalStop&) {
+        ADD_FAILURE() << "pass " << k << ": " << last_code_fault();
+        break;
+      }
+      deepest = std::max(deepest, p(0) + kProcSize - proc(p(0)).pa12);
+    }
+    EXPECT_LE(deepest, 16u);
   }
 }
 

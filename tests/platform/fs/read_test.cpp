@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -65,6 +67,28 @@ TEST_F(ReadTest, RefusesWhatIsNotAReadableRegularFileWithAReason) {
     EXPECT_EQ(error, path + ": " + c.says) << c.name;
     EXPECT_EQ(missing, c.missing) << c.name;
     EXPECT_EQ(out, (std::vector<std::uint8_t>{1, 2})) << c.name << ": left as it was";
+  }
+}
+
+// A stream for the loaders that read a file piece by piece: regular files (behind a link too)
+// open and read; a pipe nobody writes, an endless device, a directory and no file are refused at
+// once with errno saying which.
+TEST_F(ReadTest, OpensOnlyARegularFileAsAStream) {
+  struct Case {
+    const char* name;
+    int error;  // 0: opens, and reads "0123456789" for "ten" and "link"
+  };
+  const Case cases[] = {{"ten", 0}, {"link", 0}, {"empty", 0}, {"fifo", EINVAL}, {"zero", EINVAL},
+                        {"dir", EISDIR}, {"absent", ENOENT}};
+  for (const Case& c : cases) {
+    errno = 0;
+    std::FILE* f = vz::fs::open_regular((root / c.name).string());
+    EXPECT_EQ(f == nullptr ? errno : 0, c.error) << c.name;
+    if (!f) continue;
+    char buf[16] = {};
+    const std::size_t n = std::fread(buf, 1, sizeof buf, f);
+    EXPECT_EQ(std::string(buf, n), std::string(c.name) == "empty" ? "" : "0123456789") << c.name;
+    std::fclose(f);
   }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "fixture.h"
+#include "platform/win32/internal.h"
 
 namespace {
 
@@ -198,8 +199,9 @@ TEST_F(Win32Test, ATerminationSignalBecomesTheQuitMessageOncePerSignal) {
   HWND h = make_window();
   pump();
   vz::platform::win32::InstallTerminationRequests();
-  for (int sig : {SIGTERM, SIGINT}) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
+    vz::platform::win32::detail::reset_termination();  // a third request in a row leaves at once
     std::raise(sig);
     MSG m;
     ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
@@ -211,6 +213,7 @@ TEST_F(Win32Test, ATerminationSignalBecomesTheQuitMessageOncePerSignal) {
   }
   std::signal(SIGTERM, SIG_DFL);
   std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGHUP, SIG_DFL);
 }
 
 TEST_F(Win32Test, MessageBoxesAreRecordedAndAnswered) {

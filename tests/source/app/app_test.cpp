@@ -2,6 +2,8 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -56,6 +58,33 @@ TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
   EXPECT_EQ(o.exit_code, 0) << o.err;
   EXPECT_NE(o.err.find("running headless"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
+}
+
+// A second copy in a folder whose lock another copy holds: it says why and fails before it opens
+// (and so truncates) the files the first one is writing.
+TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
+  const int held = ::open((dir / "vzquenw.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  for (const char* name : {"run.txt", "hashes.txt"}) std::ofstream(dir / name) << "the first copy's\n";
+  Outcome o = run({VZ_APP_PATH, "--record=run.txt", "--hashes=hashes.txt"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  ::close(held);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  EXPECT_NE(o.err.find("another copy is running in this folder"), std::string::npos) << o.err;
+  for (const char* name : {"run.txt", "hashes.txt"}) EXPECT_EQ(lines_of(dir / name), std::vector<std::string>{"the first copy's"}) << name;
+}
+
+// A hold that is no number of frames, or none the check can take, is refused before anything runs.
+TEST_F(App, CheckDataRefusesAHoldThatIsNoFrameCount) {
+  for (const char* option : {"--check-data=abc", "--check-data=-5", "--check-data=0", "--check-data=99999999999",
+                             "--check-data=12x"}) {
+    Outcome o = run({VZ_APP_PATH, option}, {"VZ_BACKEND=headless", "VZ_FRAMES=100"}, dir, 30);
+    EXPECT_FALSE(o.timed_out) << option;
+    EXPECT_EQ(o.exit_code, 2) << option << o.err;
+    EXPECT_NE(o.err.find("--check-data takes a number of frames 1-3600"), std::string::npos) << option << o.err;
+  }
 }
 
 TEST_F(App, RecordsTheRunsPadsForAReplay) {
@@ -223,6 +252,31 @@ TEST_F(App, FilesThatCannotBeWrittenOrReadStopTheRunWithAMessage) {
   }
 }
 
+// A FIFO in place of a data file the start-up reads (the font, an intro picture) is refused
+// with the file's usual message instead of holding the start-up for ever.
+TEST_F(App, AFifoInPlaceOfADataFileIsRefusedNotWaitedOn) {
+  const std::string data = std::getenv("VZ_DATA") ? std::getenv("VZ_DATA") : "";
+  ASSERT_FALSE(data.empty());
+  struct Case {
+    const char* file;
+    const char* says;
+  } const cases[] = {{"pc8x8.fnt", "Unable to load the font pc8x8.fnt!"},
+                     {"intro/leg", "Unable to load Bitmap File intro\\leg!"}};
+  for (const Case& c : cases) {
+    const std::filesystem::path piped = dir / ("data_" + std::to_string(&c - cases));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+      const std::filesystem::path to = piped / std::filesystem::relative(e.path(), data);
+      if (e.is_directory()) std::filesystem::create_directories(to);
+      else std::filesystem::create_symlink(e.path(), to);
+    }
+    std::filesystem::remove(piped / c.file);
+    ASSERT_EQ(::mkfifo((piped / c.file).c_str(), 0600), 0) << c.file;
+    Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=3000", "VZ_DATA=" + piped.string()}, dir, 60);
+    EXPECT_FALSE(o.timed_out) << c.file << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.file << o.err;
+  }
+}
+
 // The data check passes only when it checked everything: stopped part way (here by running out
 // of frames), or with a sound bank or a speech file refused, it fails and says so.
 TEST_F(App, TheDataCheckFailsWhenStoppedOrWhenASoundIsRefused) {
@@ -273,6 +327,41 @@ TEST_F(App, ArenaHashesCutShortFailWithAMessage) {
   EXPECT_EQ(o.exit_code, 1) << o.err;
   EXPECT_NE(o.err.find("--arena-hashes stopped"), std::string::npos) << o.err;
   EXPECT_EQ(o.out.find("arena 43 "), std::string::npos) << o.out;
+}
+
+// A golden table or a picture that cannot be written fails the run with a message; it used to
+// end in success with nothing written.
+TEST_F(App, ArenaHashesThatCannotBeWrittenFail) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> argv;
+    const char* says;
+  } const cases[] = {
+      {"pictures to a missing folder", {VZ_APP_PATH, "--arena-hashes=" + (dir / "absent").string()},
+       "--arena-hashes cannot write "},
+      {"the table to a full device", {"/bin/sh", "-c", std::string("exec ") + VZ_APP_PATH + " --arena-hashes > /dev/full"},
+       "--arena-hashes cannot write the table: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run(c.argv, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 120);
+    EXPECT_FALSE(o.timed_out) << c.what << o.err;
+    EXPECT_EQ(o.exit_code, 1) << c.what << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.what << o.err;
+  }
+}
+
+// A recording that cannot be written stops the run once, with one line, and the folder's lock
+// is given up.
+TEST_F(App, ARecordingThatCannotBeWrittenStopsWithOneLine) {
+  Outcome o = run({VZ_APP_PATH, "--record=/dev/full"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  std::size_t said = 0;
+  for (std::size_t at = o.err.find("cannot write the recording"); at != std::string::npos;
+       at = o.err.find("cannot write the recording", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << o.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
 }
 
 TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {

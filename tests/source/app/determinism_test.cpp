@@ -176,6 +176,37 @@ TEST(Replay, GivesOneHashPerRecordedFrame) {
   }
 }
 
+// Each frame's line is out before the next frame runs, so a run that stops on a lock-up has
+// written every hash it computed.
+TEST(Replay, WritesEachHashLineAsItIsComputed) {
+  struct Seen {
+    std::FILE* f;
+    std::vector<long> written;  // bytes in the file after each frame pass
+  };
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  Seen seen{f, {}};
+  app::ReplayOptions options;
+  options.hash_lines = f;
+  options.context = &seen;
+  options.after_frame = [](u32, void* c) {
+    Seen& s = *static_cast<Seen*>(c);
+    s.written.push_back(std::ftell(s.f));
+  };
+  const std::vector<u64> hashes = app::replay(busy_recording(4), options);
+  ASSERT_EQ(hashes.size(), 4u);
+  EXPECT_EQ(seen.written, (std::vector<long>{24, 48, 72, 96}));
+  std::rewind(f);
+  char line[64];
+  for (u32 i = 0; i < 4; ++i) {
+    ASSERT_NE(std::fgets(line, sizeof line, f), nullptr);
+    char want[64];
+    std::snprintf(want, sizeof want, "%6u %016llX\n", i, static_cast<unsigned long long>(hashes[i]));
+    EXPECT_STREQ(line, want);
+  }
+  std::fclose(f);
+}
+
 TEST_F(Determinism, TwoRunsInOneProcessGiveTheSameHashes) {
   Outcome twice = apart(recording, Run::Twice);
   ASSERT_EQ(twice.error, "");

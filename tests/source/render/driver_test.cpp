@@ -422,7 +422,10 @@ TEST_F(Driver, ShadowSitsOnTheGroundLine) {
     int y;  // fighter's y
     i16 adjust;
     int shadow_y;
-  } cases[] = {{200, 0, 199}, {160, 0, 189}, {200, 4, 206}};
+  } cases[] = {{200, 0, 199}, {160, 0, 189}, {200, 4, 206},
+               // Far outside the world (the distance to the ground line is past 2^31 in 16.16):
+               // the shadow wraps as every other sum here does.
+               {-32768, 0, 8341}, {32767, 0, 8341}, {-32768, -4, 8334}};
   for (const Case& c : cases) {
     u32 f = fighter(0, c.y);
     obj(f).oflags2 |= kShadow;

@@ -284,6 +284,29 @@ TEST_F(Settings, APipeNamedLikeTheFileIsNotRead) {
   EXPECT_EQ(taken_from(0x50), (Taken{24, 20, true, true}));
 }
 
+// A settings file that cannot be read (here a pipe in its place) is not replaced by the save at
+// the end: what the player set may be in it.
+TEST_F(Settings, ASaveLeavesAFileThatCouldNotBeRead) {
+  ASSERT_EQ(::mkfifo(st::kSettingsFile, 0600), 0);
+  ::testing::internal::CaptureStderr();
+  st::ReadConfigFile();
+  fill(0x60);
+  st::WriteConfigFile();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  struct stat s {};
+  ASSERT_EQ(::lstat(st::kSettingsFile, &s), 0);
+  EXPECT_TRUE(S_ISFIFO(s.st_mode)) << "the save replaced it";
+  EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
+  // A damaged file is read and replaced as before.
+  std::filesystem::remove(st::kSettingsFile);
+  write_file(st::kSettingsFile, Bytes{0xFF, 0xFF, 0xFF});
+  ::testing::internal::CaptureStderr();
+  st::ReadConfigFile();
+  st::WriteConfigFile();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read_file(st::kSettingsFile).size(), 96u);
+}
+
 // A link planted where the save makes its new file is removed, not written through: its target
 // keeps its bytes and the settings are saved all the same.
 TEST_F(Settings, ASaveNeverWritesThroughALinkInItsWay) {

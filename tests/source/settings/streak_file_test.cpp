@@ -103,7 +103,6 @@ TEST_F(StreakFile, EveryKindOfDamageGivesTheFactoryTableAndOneLine) {
        changed([](StreakBytes& b) { std::fill_n(b.begin() + 9 * 3, 9, 0); }, true), "an empty row 4"},
       {"an initial outside A-Z", changed([](StreakBytes& b) { b[9 * 2 + 1] = 26; }, true),
        "an initial outside A-Z in row 3"},
-      {"a folder in its place", [] { std::filesystem::create_directory(sf::kStreakFile); }, "a directory, not a file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,6 +116,34 @@ TEST_F(StreakFile, EveryKindOfDamageGivesTheFactoryTableAndOneLine) {
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
   }
+}
+
+// A file that cannot be read at all (a folder or a pipe in its place, no permission, a read
+// error) may hold the player's streaks: the defaults are used, it says so, and the caller is told
+// to leave the file as it is.
+TEST_F(StreakFile, AFileThatCannotBeReadGivesTheFactoryTableAndIsLeftAlone) {
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"a folder in its place", [] { std::filesystem::create_directory(sf::kStreakFile); }, "a directory, not a file"},
+      {"a pipe in its place", [] { ASSERT_EQ(::mkfifo(sf::kStreakFile, 0600), 0); }, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(sf::kStreakFile);
+    c.make();
+    sfc::Table t = played_table();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(sf::ReadStreakFile(t), sf::StreakRead::kUnreadable);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t, sfc::factory_table());
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+    EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
+  }
+  std::filesystem::remove_all(sf::kStreakFile);
 }
 
 TEST_F(StreakFile, AMissingFileGivesTheFactoryTableQuietly) {

@@ -1,0 +1,15 @@
+# vzreplay writing to a full device: the first line that cannot be written stops it with a
+# message and a failure status, and the one-copy lock it took in its folder is given up.
+# Usage: cmake -DREPLAY=<vzreplay> -DRECORDING=<file> -P full_output.cmake   (in a folder of its own)
+file(REMOVE vzquenw.lock)
+execute_process(COMMAND ${REPLAY} ${RECORDING} OUTPUT_FILE /dev/full RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0)
+  message(FATAL_ERROR "vzreplay wrote its hashes to /dev/full and said it succeeded:\n${err}")
+endif()
+if(NOT err MATCHES "cannot write the hashes: No space left on device")
+  message(FATAL_ERROR "vzreplay failed (${rc}) without saying the hashes could not be written:\n${err}")
+endif()
+if(EXISTS vzquenw.lock)
+  message(FATAL_ERROR "vzreplay stopped and left its lock file behind")
+endif()
+message(STATUS "vzreplay stopped (${rc}): ${err}")
