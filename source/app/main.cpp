@@ -33,6 +33,7 @@
 #include "source/app/recording.h"
 #include "source/app/standins.h"
 #include "source/input/input.h"
+#include "source/network/network.h"
 #include "source/startup/instance.h"
 #include "source/startup/run_mode.h"
 #include "source/startup/winmain.h"
@@ -185,5 +186,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (stand_ins.check_failures() != 0) return 1;
+  // A scripted network game whose two games parted has not played what it was given.
+  if (vz::network::parted_frame() != 0 && vz::platform::headless()) return vz::network::kPartedExit;
   return code;
 }

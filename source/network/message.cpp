@@ -16,14 +16,22 @@ bool parse_game_message(const u8* data, u32 size, GameMessage* out) {
       m.b = get32(data + 5);
       break;
     case kStartSeed:
-      if (size != kStartSeedSize) return false;
+      if (size != kStartSeedSize && size != kStartIdentitySize) return false;
       m.a = get32(data + 1);
       m.b = get32(data + 5);
       m.c = get32(data + 9);
+      m.has_identity = size == kStartIdentitySize;
+      if (m.has_identity) m.identity = get32(data + 13) | static_cast<u64>(get32(data + 17)) << 32;
       break;
     case kResendRequest:
+    case kParted:
       if (size != kResendRequestSize) return false;
       m.a = get32(data + 1);
+      break;
+    case kStateCheck:
+      if (size != kStateCheckSize) return false;
+      m.a = get32(data + 1);
+      for (u32 i = 0; i < kCheckedFrames; ++i) m.hashes[i] = get32(data + 5 + 4 * i);
       break;
     default: return false;
   }

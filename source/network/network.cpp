@@ -1,5 +1,6 @@
 #include "source/network/network.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/backend.h"
 #include "platform/backend/clock.h"
 #include "platform/win32/extras.h"
 #include "platform/win32/kernel.h"
@@ -14,6 +16,7 @@
 #include "platform/winmm/mmsystem.h"
 #include "source/input/input.h"
 #include "source/input/network_pads.h"
+#include "source/machine/hash.h"
 #include "source/machine/image.h"
 #include "source/machine/memory.h"
 #include "source/menus/menus.h"
@@ -28,6 +31,8 @@ using input::IsHost;
 using input::MsgIndex;
 using input::RemotePadData;
 using input::UpdateMsgBuff;
+
+extern const u64 kSourceDigest;  // written by build_identity.cmake
 
 const GUID kApplicationId = {{0x3B, 0x9F, 0x51, 0x0D, 0x7A, 0x2C, 0x4E, 0x61, 0xB4, 0x05, 0x9D, 0xE2, 0x6A, 0x11,
                               0xC8, 0x47}};
@@ -69,9 +74,16 @@ struct Progress {
   u32 served_at = 0;
   u32 resent_at = 0;  // the frame word was last re-sent while a dialog was open
   bool holding = false;  // a dialog is open: frames are kept, none is taken
-  // The waiting host's joiner that has not sent its start message, and since when.
-  DPID joined = 0;
-  u32 joined_at = 0;
+  // The waiting host's joiners that have not sent their start message, and since when.
+  DPID joined[kMaxPlayers] = {};
+  u32 joined_at[kMaxPlayers] = {};
+  DPID refused = 0;  // the last joiner refused for its build (told once)
+  // This machine's state hash of the last frames (slot frame % kNotedFrames), and the last frame
+  // compared with the remote machine's.
+  static constexpr u32 kNotedFrames = 2 * kCheckedFrames;
+  u32 noted_frame[kNotedFrames] = {};
+  u32 noted_hash[kNotedFrames] = {};
+  u32 checked_to = 0;
 };
 
 namespace {
@@ -82,16 +94,46 @@ std::string HostAddress = kDefaultHostAddress;
 int dphEvent;  // given to player creation; nothing waits on it here
 Progress progress;
 u32 timeout_override;  // set_timeout_ms; 0: the environment's or the default
-
-class Sender : public input::NetworkTransport {
- public:
-  void SendGameMessage(u8 type, u32 arg) override { network::SendGameMessage(type, arg); }
-};
-Sender sender;
+u64 identity_override;  // set_build_identity
+u64 (*state_hash)() = game_memory_hash;
+u32 parted_at;
 
 void put32(u8* p, u32 v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<u8>(v >> (8 * i));
 }
+
+// The state at the start of the frame pass whose pad frame goes out now: the game has run every
+// frame before it.
+void note_state(u32 frame) {
+  const u64 h = state_hash();
+  progress.noted_frame[frame % Progress::kNotedFrames] = frame;
+  progress.noted_hash[frame % Progress::kNotedFrames] = static_cast<u32>(h ^ (h >> 32));
+}
+
+void send_state_check(u32 last) {
+  u8 buf[kStateCheckSize];
+  buf[0] = kStateCheck;
+  put32(buf + 1, last);
+  for (u32 i = 0; i < kCheckedFrames; ++i) {
+    const u32 frame = last + i + 1 - kCheckedFrames;  // before frame 1 the slots say 0
+    const u32 slot = frame % Progress::kNotedFrames;
+    const bool known = last + i + 1 > kCheckedFrames && progress.noted_frame[slot] == frame;
+    put32(buf + 5 + 4 * i, known ? progress.noted_hash[slot] : 0);
+  }
+  if (lpIDC && dcoID) lpIDC->Send(dcoID, DPID_ALLPLAYERS, 0, buf, kStateCheckSize);
+}
+
+class Sender : public input::NetworkTransport {
+ public:
+  void SendGameMessage(u8 type, u32 arg) override {
+    const u32 frame = UpdateMsgBuff[arg % input::kResendSlots].frame;
+    // The check goes first: the remote machine reads it before the frame it waits for.
+    if (type == kPadFrame) note_state(frame);
+    if (type == kPadFrame && frame % kCheckEvery == 0) send_state_check(frame);
+    network::SendGameMessage(type, arg);
+  }
+};
+Sender sender;
 
 u32 now() { return timeGetTime(); }
 
@@ -320,25 +362,95 @@ void repeat_request() {
   SendGameMessage(kResendRequest, CurrentPacketNumber);
 }
 
-// A joiner that never sends its start message would hold the waiting host's session for ever
-// and keep the real joiner out: after the time-out it is put out of the session.
-void put_out_silent_joiner() {
-  DPID joined = 0;
+// The other players of the session (at most kMaxPlayers).
+std::vector<DPID> other_players() {
+  std::vector<DPID> ids;
+  if (!lpIDC) return ids;
   lpIDC->EnumPlayers(
       [](DPID id, const char*, void* c) {
-        if (id != dcoID) *static_cast<DPID*>(c) = id;
+        if (id != dcoID) static_cast<std::vector<DPID>*>(c)->push_back(id);
         return true;
       },
-      &joined);
-  if (joined != progress.joined) {
-    progress.joined = joined;
-    progress.joined_at = now();
-    return;
+      &ids);
+  return ids;
+}
+
+// A joiner that never sends its start message would hold a place in the waiting host's session
+// for ever: after the time-out it is put out.
+void put_out_silent_joiners() {
+  const std::vector<DPID> ids = other_players();
+  DPID kept[kMaxPlayers] = {};
+  u32 since[kMaxPlayers] = {};
+  u32 n = 0;
+  for (DPID id : ids) {
+    if (n == kMaxPlayers) break;
+    u32 at = now();
+    for (u32 i = 0; i < kMaxPlayers; ++i)
+      if (progress.joined[i] == id && id != 0) at = progress.joined_at[i];
+    if (platform::clock::diff(now(), at) > static_cast<i32>(timeout_ms())) {
+      debug_out("A joiner sent no start message in time: it is put out of the session\n");
+      lpIDC->DestroyPlayer(id);
+      continue;
+    }
+    kept[n] = id;
+    since[n++] = at;
   }
-  if (!joined || platform::clock::diff(now(), progress.joined_at) <= static_cast<i32>(timeout_ms())) return;
-  debug_out("A joiner sent no start message in time: it is put out of the session\n");
-  lpIDC->DestroyPlayer(joined);
-  progress.joined = 0;
+  std::copy(kept, kept + kMaxPlayers, progress.joined);
+  std::copy(since, since + kMaxPlayers, progress.joined_at);
+}
+
+// The start message of this machine: its id, the random state and the build identity.
+void start_message(u8* buf, u32 seed0, u32 seed1) {
+  const u64 id = build_identity();
+  buf[0] = kStartSeed;
+  put32(buf + 1, dcoID);
+  put32(buf + 5, seed0);
+  put32(buf + 9, seed1);
+  put32(buf + 13, static_cast<u32>(id));
+  put32(buf + 17, static_cast<u32>(id >> 32));
+}
+
+// The host's answer to a joiner's start message, so that the joiner sees the host's build.
+void answer_start(DPID to) {
+  u8 buf[kStartIdentitySize];
+  start_message(buf, fetch_rand(0), fetch_rand(1));
+  if (lpIDC && dcoID) lpIDC->Send(dcoID, to, 0, buf, kStartIdentitySize);
+}
+
+// The network game ends on this machine; the game goes on as a local game.
+void end_network_game(const std::string& text) {
+  DestroyGame();
+  shell::bNetWorkGame = 0;
+  menus::EnableNetworkMenu();
+  MessageBox(nullptr, text.c_str(), shell::kAppName, MB_ICONEXCLAMATION);
+}
+
+// The two machines' games differ from `frame` on: the lock step is broken for good. Without a
+// window (a scripted run) the program stops there, its exit status saying so.
+void games_parted(u32 frame, bool tell_remote) {
+  if (tell_remote) {
+    u8 buf[kPartedSize];
+    buf[0] = kParted;
+    put32(buf + 1, frame);
+    send(buf, kPartedSize);
+  }
+  parted_at = frame;
+  end_network_game("The two machines' games parted at frame " + std::to_string(frame) +
+                   ": the network game ends.");
+  if (platform::headless()) PostQuitMessage(0);
+}
+
+// Compares the remote machine's state hashes with ours, frame by frame, from the first frame not
+// compared yet; frames this machine has not reached are left for the next check.
+void compare_states(const GameMessage& m) {
+  for (u32 i = 0; i < kCheckedFrames; ++i) {
+    if (m.a + i + 1 <= kCheckedFrames) continue;  // before frame 1
+    const u32 frame = m.a + i + 1 - kCheckedFrames;
+    const u32 slot = frame % Progress::kNotedFrames;
+    if (frame <= progress.checked_to || progress.noted_frame[slot] != frame) continue;
+    if (progress.noted_hash[slot] != m.hashes[i]) return games_parted(frame, true);
+    progress.checked_to = frame;
+  }
 }
 
 void take_frame(u32 pad) {
@@ -360,7 +472,7 @@ bool take_held() {
 }  // namespace
 
 void SendGameMessage(u8 type, u32 arg) {
-  u8 buf[kStartSeedSize];
+  u8 buf[kStartIdentitySize];
   switch (type) {
     case kPadFrame: {
       const input::PadMessage& m = UpdateMsgBuff[arg % input::kResendSlots];
@@ -373,11 +485,8 @@ void SendGameMessage(u8 type, u32 arg) {
     case kStartSeed:
       if (!progress.seed_sent) progress.seed[0] = fetch_rand(0), progress.seed[1] = fetch_rand(1);
       progress.seed_sent = true;
-      buf[0] = kStartSeed;
-      put32(buf + 1, dcoID);
-      put32(buf + 5, progress.seed[0]);
-      put32(buf + 9, progress.seed[1]);
-      send(buf, kStartSeedSize);
+      start_message(buf, progress.seed[0], progress.seed[1]);
+      send(buf, kStartIdentitySize);
       return;
     case kResendRequest:
       buf[0] = kResendRequest;
@@ -391,7 +500,8 @@ void SendGameMessage(u8 type, u32 arg) {
 int EvaluateMessage(u32 size) {
   GameMessage m;
   if (!parse_game_message(CommBuff, size, &m)) {
-    if (size > 0 && CommBuff[0] != kPadFrame && CommBuff[0] != kStartSeed && CommBuff[0] != kResendRequest)
+    if (size > 0 && CommBuff[0] != kPadFrame && CommBuff[0] != kStartSeed && CommBuff[0] != kResendRequest &&
+        CommBuff[0] != kStateCheck && CommBuff[0] != kParted)
       debug_out("Unknown message: " + std::to_string(CommBuff[0]) + "\n");
     return 0;
   }
@@ -418,14 +528,43 @@ int EvaluateMessage(u32 size) {
       }
       return 0;  // early or kept while a dialog is open (held), or one already taken
     }
-    case kStartSeed:
-      // The host takes one start message, while it waits; a joiner never gets one.
-      if (!IsHost || progress.started || RemotePlayer != 0 || m.a != MsgSender) return 0;
+    case kStartSeed: {
+      const bool same_build = m.has_identity && m.identity == build_identity();
+      if (!IsHost) {
+        // The host's answer to ours.
+        if (!same_build) {
+          end_network_game("The host runs a different build of VZ Quenary: the network game cannot start.");
+          return 0;
+        }
+        progress.heard_remote = true;
+        return 0;
+      }
+      // The host takes one start message, while it waits, and answers each of its joiner's.
+      if (progress.started || RemotePlayer != 0) {
+        if (MsgSender == RemotePlayer) answer_start(MsgSender);
+        return 0;
+      }
+      if (m.a != MsgSender) return 0;
+      answer_start(MsgSender);
+      if (!same_build) {
+        // The host keeps waiting for a joiner of its own build.
+        if (progress.refused != MsgSender)
+          MessageBox(nullptr, "A remote player with a different build of VZ Quenary was refused.", shell::kAppName,
+                     MB_ICONEXCLAMATION);
+        progress.refused = MsgSender;
+        return 0;
+      }
       RemotePlayer = MsgSender;
       set_rand(0, m.b);
       set_rand(1, m.c);
-      if (lpIDC) lpIDC->EnableNewPlayers(false);
+      if (lpIDC) {
+        lpIDC->EnableNewPlayers(false);
+        // The place is this joiner's: the others that joined while the host waited go.
+        for (DPID id : other_players())
+          if (id != RemotePlayer) lpIDC->DestroyPlayer(id);
+      }
       return 1;
+    }
     case kResendRequest: {
       if (!progress.started) return 0;
       progress.heard_remote = true;
@@ -440,6 +579,12 @@ int EvaluateMessage(u32 size) {
       }
       return 0;
     }
+    case kStateCheck:
+      if (progress.started) compare_states(m);
+      return 0;
+    case kParted:
+      if (progress.started) games_parted(m.a, false);
+      return 0;
     default: return 0;
   }
 }
@@ -447,7 +592,7 @@ int EvaluateMessage(u32 size) {
 int ReceiveGameMessages() {
   if (!lpIDC) return 0;
   if (progress.started && take_held()) return 1;
-  if (IsHost && !progress.started && RemotePlayer == 0) put_out_silent_joiner();
+  if (IsHost && !progress.started && RemotePlayer == 0) put_out_silent_joiners();
   // Everything waiting is read until the awaited message is found, so a backlog of stale
   // frames costs one look, not one look each; a flood still lets the frame loop go on.
   for (u32 taken = 0; taken < kMostTakenPerLook; ++taken) {
@@ -518,6 +663,11 @@ u32 timeout_ms() {
 }
 
 void set_timeout_ms(u32 ms) { timeout_override = ms; }
+
+u64 build_identity() { return identity_override ? identity_override : kSourceDigest; }
+void set_build_identity(u64 id) { identity_override = id; }
+void set_state_hash(u64 (*hash)()) { state_hash = hash ? hash : game_memory_hash; }
+u32 parted_frame() { return parted_at; }
 
 void DestroyGame() {
   if (lpIDC) {
@@ -636,6 +786,9 @@ void reset_network() {
   ProviderIds.clear();
   HostAddress = kDefaultHostAddress;
   timeout_override = 0;
+  identity_override = 0;
+  state_hash = game_memory_hash;
+  parted_at = 0;
   input::set_network_transport(nullptr);
   platform::win32::SetModalIdle(nullptr);
 }

@@ -8,6 +8,14 @@
 //   0x11 pad frame     u8 type; u32 frame number; u32 pad bits (the sender's 16 in the low half)
 //   0x22 start, seed   u8 type; u32 sender's player id; u32 first random word; u32 second
 //   0x33 resend        u8 type; u32 wanted frame number
+// and two more of ours, with the build identity the start message carries after its seed words
+// (21 bytes; a 13-byte start message tells no build):
+//   0x44 state check   u8 type; u32 last frame; 32 x u32 state hashes of the frames up to it
+//   0x55 parted        u8 type; u32 first frame whose state differed
+// The host answers the joiner's start message with a start message of its own, so that each side
+// sees the other's build; a different build is refused on both sides. Every eight frames each
+// side sends the hashes of its last 32 frame states, so a lost check or two still leaves every
+// frame compared; the first frame whose states differ ends the network game on both sides.
 // A message is taken only from the session's one remote player and only at the exact size of its
 // type. Frames that arrive early wait in a small store keyed by frame number; while a frame is
 // awaited the request for it is repeated, and answers to requests are rate-limited.
@@ -22,9 +30,18 @@ namespace vz::network {
 inline constexpr u8 kPadFrame = 0x11;
 inline constexpr u8 kStartSeed = 0x22;
 inline constexpr u8 kResendRequest = 0x33;
+inline constexpr u8 kStateCheck = 0x44;
+inline constexpr u8 kParted = 0x55;
 inline constexpr u32 kPadFrameSize = 9;
 inline constexpr u32 kStartSeedSize = 13;
+inline constexpr u32 kStartIdentitySize = 21;
 inline constexpr u32 kResendRequestSize = 5;
+inline constexpr u32 kCheckedFrames = 32;
+inline constexpr u32 kCheckEvery = 8;
+inline constexpr u32 kStateCheckSize = 5 + 4 * kCheckedFrames;
+inline constexpr u32 kPartedSize = 5;
+// A headless network game whose two games parted ends with this exit status.
+inline constexpr int kPartedExit = 4;
 inline constexpr u32 kCommBuffSize = 256;
 
 // Session identity.
@@ -35,8 +52,10 @@ inline constexpr const char* kPlayerFormalName = "VZQuen Player";
 inline constexpr u32 kSessionDescSize = 124;
 // Most messages read in one look for the awaited one.
 inline constexpr u32 kMostTakenPerLook = 1024;
-// A match has two players; the session admits no third.
-inline constexpr u32 kMaxPlayers = 2;
+// A match has two players, but a waiting host admits several joiners: the first whose start
+// message comes keeps the place and the others are put out, so a stranger who joins and says
+// nothing cannot keep the real joiner out.
+inline constexpr u32 kMaxPlayers = 16;
 inline constexpr const char* kDefaultHostAddress = "127.0.0.1";
 
 // Frames held when they arrive early: a frame further ahead than this is dropped (the sender
@@ -86,10 +105,22 @@ void set_timeout_ms(u32 ms);  // 0: as above
 // closes. The session object stays for the next network game.
 void DestroyGame();
 
+// This build's identity: a digest of the sources that make the game and its data set.
+u64 build_identity();
+void set_build_identity(u64 id);  // tests: 0 gives the build's own back
+
+// The game state each frame is compared by: the game-memory hash unless a test gives another.
+void set_state_hash(u64 (*hash)());
+// The first frame whose states differed on the two machines, 0 while none did.
+u32 parted_frame();
+
 // One message read from the wire; false when its type is unknown or its size not its type's.
 struct GameMessage {
   u8 type = 0;
-  u32 a = 0, b = 0, c = 0;  // 0x11: frame, pad; 0x22: player, random words; 0x33: frame
+  u32 a = 0, b = 0, c = 0;  // 0x11: frame, pad; 0x22: player, random words; 0x33, 0x44, 0x55: frame
+  bool has_identity = false;  // 0x22: the identity below was sent
+  u64 identity = 0;
+  u32 hashes[kCheckedFrames] = {};  // 0x44: frames a - 31 .. a
 };
 bool parse_game_message(const u8* data, u32 size, GameMessage* out);
 

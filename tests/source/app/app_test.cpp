@@ -1,8 +1,11 @@
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -588,6 +592,152 @@ TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
     std::string l;
     for (int f = 0; f < kFrames && std::getline(in, l); ++f)
       ASSERT_EQ(l, hashes[i][f]) << names[i] << "'s replay parts at frame " << f;
+  }
+}
+
+// Passes datagrams between a joiner (who sends to the relay's port) and the host; with
+// `flip_frame` set, the host's pad frame of that number reaches the joiner with bit 0x10 of its
+// pad changed, every time it is sent.
+class Relay {
+ public:
+  Relay(std::uint16_t host_port, std::uint32_t flip_frame) : flip_frame_(flip_frame) {
+    host_.sin_family = AF_INET;
+    host_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    host_.sin_port = htons(host_port);
+    front_ = bound(0);
+    back_ = bound(0);
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    ::getsockname(front_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { loop(); });
+  }
+  ~Relay() {
+    stop_ = true;
+    thread_.join();
+    ::close(front_);
+    ::close(back_);
+  }
+  std::uint16_t port() const { return port_; }
+  int flipped() const { return flipped_; }
+
+ private:
+  static int bound(std::uint16_t port) {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    return fd;
+  }
+  void loop() {
+    std::uint8_t buf[2048];
+    while (!stop_) {
+      pollfd p[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
+      if (::poll(p, 2, 10) <= 0) continue;
+      if (p[0].revents & POLLIN) {
+        socklen_t len = sizeof joiner_;
+        ssize_t n = ::recvfrom(front_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&joiner_), &len);
+        if (n > 0) ::sendto(back_, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&host_), sizeof host_);
+      }
+      if (p[1].revents & POLLIN) {
+        ssize_t n = ::recv(back_, buf, sizeof buf, 0);
+        if (n <= 0) continue;
+        // A data datagram: "VZDP", kind 6, session, key, from, to (25 bytes), then the message.
+        if (flip_frame_ && n == 25 + 9 && buf[4] == 6 && buf[25] == 0x11) {
+          std::uint32_t frame = buf[26] | buf[27] << 8 | buf[28] << 16 | static_cast<std::uint32_t>(buf[29]) << 24;
+          if (frame == flip_frame_) {
+            buf[30] ^= 0x10;
+            ++flipped_;
+          }
+        }
+        ::sendto(front_, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&joiner_), sizeof joiner_);
+      }
+    }
+  }
+
+  sockaddr_in host_{}, joiner_{};
+  int front_ = -1, back_ = -1;
+  std::uint16_t port_ = 0;
+  std::uint32_t flip_frame_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> flipped_{0};
+  std::thread thread_;
+};
+
+// Two copies of the program on loopback, headless on the simulated clock, with a relay between
+// the joiner and the host: a relay that changes one pad bit splits the two games and both stop,
+// naming the first frame whose states differed; a relay that passes everything leaves them in
+// lock step to the end.
+TEST_F(App, ARelayThatChangesAPadBitStopsBothGamesAtTheFirstFrameThatDiffered) {
+  struct Case {
+    std::uint32_t flip_frame;  // 0: everything passes unchanged
+    int exit_code;
+    const char* message;  // on both sides' standard error
+  };
+  const Case cases[] = {
+      {100, 4, "The two machines' games parted at frame 101: the network game ends."},
+      {0, 0, nullptr},
+  };
+  constexpr int kFrames = 400;
+  std::mt19937 rng(7);
+  vz::app::Recording pads[2];
+  for (int f = 0; f < kFrames; ++f)
+    for (auto& p : pads) p.pads.push_back(rng() & 0xF9FF);
+  const char* names[2] = {"host", "joiner"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pad bit changed in frame " + std::to_string(c.flip_frame));
+    std::filesystem::path dirs[2];
+    for (int i = 0; i < 2; ++i) {
+      dirs[i] = dir / (names[i] + std::to_string(c.flip_frame));
+      std::filesystem::create_directories(dirs[i]);
+      std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads[i]);
+    }
+    const std::uint16_t port = vz::test::free_udp_port();
+    ASSERT_NE(port, 0);
+    Relay relay(port, c.flip_frame);
+    const std::string scripts[2] = {
+        "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2002; 50 click 2002",
+        "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2003; 0 type 2004 127.0.0.1:" +
+            std::to_string(relay.port()) + "; 50 click 2003; 0 await 2001; 100 click 1"};
+    Outcome out[2];
+    std::atomic<bool> host_ended{false};
+    auto play = [&](int i) {
+      out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt"},
+                   {"VZ_BACKEND=headless", "VZ_FRAMES=100000", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]},
+                   dirs[i], 60);
+      if (i == 0) host_ended = true;
+    };
+    std::thread host(play, 0);
+    bool up = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    while (!up && !host_ended && std::chrono::steady_clock::now() < deadline) up = host_is_up(port);
+    std::thread joiner;
+    if (up) joiner = std::thread(play, 1);
+    host.join();
+    if (joiner.joinable()) joiner.join();
+    ASSERT_TRUE(up) << out[0].err;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;
+      EXPECT_EQ(out[i].exit_code, c.exit_code) << names[i] << ": " << out[i].err;
+      EXPECT_EQ(out[i].err.find("Timed Out"), std::string::npos) << names[i] << ": " << out[i].err;
+      EXPECT_EQ(out[i].err.find("Exited"), std::string::npos) << names[i] << ": " << out[i].err;
+      if (c.message) {
+        EXPECT_NE(out[i].err.find(c.message), std::string::npos) << names[i] << ": " << out[i].err;
+      } else {
+        EXPECT_EQ(out[i].err.find("parted"), std::string::npos) << names[i] << ": " << out[i].err;
+      }
+    }
+    const std::vector<std::string> hashes[2] = {lines_of(dirs[0] / "hashes.txt"), lines_of(dirs[1] / "hashes.txt")};
+    if (c.message) {
+      EXPECT_GT(relay.flipped(), 0);
+      // Both stopped soon after the split, far before the end of their pads.
+      for (int i = 0; i < 2; ++i) EXPECT_LT(hashes[i].size(), 150u) << names[i];
+    } else {
+      ASSERT_EQ(hashes[0].size(), static_cast<std::size_t>(kFrames));
+      EXPECT_EQ(hashes[0], hashes[1]);
+    }
   }
 }
 

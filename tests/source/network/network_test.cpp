@@ -99,11 +99,8 @@ class Network : public ::testing::Test {
     });
   }
 
-  // Sets the two machines up: the host opens a session, the joiner finds it, joins and sends
-  // its start message, which the host waits for. With `lose_start` the first start message is
-  // lost and the game has drawn random numbers before the joiner sends it again.
-  void connect(bool lose_start = false, bool host_open = false) {
-    if (!host_open) open_host_session();
+  // The joiner finds the host's session and joins it; its start message is not sent yet.
+  void join_session() {
     as(joiner, [&] {
       ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
       auto found = open_sessions(net::lpIDC);
@@ -121,6 +118,16 @@ class Network : public ::testing::Test {
       vz::shell::bNetWorkGame = 1;
       vz::SetRand(0x12345678);
       vz::SetRand2(0x9ABCDEF0);
+    });
+  }
+
+  // Sets the two machines up: the host opens a session, the joiner finds it, joins and sends
+  // its start message, which the host waits for. With `lose_start` the first start message is
+  // lost and the game has drawn random numbers before the joiner sends it again.
+  void connect(bool lose_start = false, bool host_open = false) {
+    if (!host_open) open_host_session();
+    join_session();
+    as(joiner, [&] {
       net::SendGameMessage(net::kStartSeed, 0);
       net::start_lock_step();
     });
@@ -172,6 +179,17 @@ class Network : public ::testing::Test {
   net::Machine* joiner = nullptr;
 };
 
+// Each machine's game state in the tests that compare states: a running mix of the words its
+// game saw (the two machines share one game memory here).
+vz::u64 toy_state[2];
+vz::u64 toy_hash() { return toy_state[vz::input::IsHost ? 1 : 0]; }
+
+std::vector<std::string> box_texts() {
+  std::vector<std::string> texts;
+  for (const auto& b : hl::message_boxes()) texts.push_back(b.text);
+  return texts;
+}
+
 TEST_F(Network, MessagesAreReadOnlyAtTheExactSizeOfAKnownType) {
   struct Case {
     std::vector<u8> bytes;
@@ -186,12 +204,21 @@ TEST_F(Network, MessagesAreReadOnlyAtTheExactSizeOfAKnownType) {
       {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0}, false, {}},
       {{0x33, 0x10, 0x27, 0, 0}, true, {0x33, 10000, 0, 0}},
       {{0x33, 0x10, 0x27, 0}, false, {}},
+      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80, 8, 7, 6, 5, 4, 3, 2, 1}, true, {0x22, 5, 0x04030201, 0x800000FF}},
+      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80, 8, 7, 6, 5, 4, 3, 2}, false, {}},
       {{0x44, 0, 0, 0, 0}, false, {}},
+      {{0x55, 0x15, 0, 0, 0}, true, {0x55, 21, 0, 0}},
+      {{0x55, 0x15, 0, 0}, false, {}},
+      {{0x66, 0, 0, 0, 0}, false, {}},
       {{}, false, {}},
   };
   for (const Case& c : cases) {
     net::GameMessage m;
     bool ok = net::parse_game_message(c.bytes.data(), static_cast<u32>(c.bytes.size()), &m);
+    if (ok && c.bytes.size() == 21) {
+      EXPECT_TRUE(m.has_identity);
+      EXPECT_EQ(m.identity, 0x0102030405060708u);
+    }
     EXPECT_EQ(ok, c.ok) << "case of " << c.bytes.size() << " bytes, type " << (c.bytes.empty() ? 0 : c.bytes[0]);
     if (ok && c.ok) {
       EXPECT_EQ(m.type, c.m.type);
@@ -543,6 +570,151 @@ TEST_F(Network, ADialogHeldOpenPastTheTimeoutKeepsBothGamesInLockStep) {
     vz::input::PadRead();
   });
   EXPECT_TRUE(hold_dialog_open(false));
+}
+
+// The state check: the first of 32 hashes is frame 1 when the check is frame 32's, and a
+// message of another size is refused.
+TEST_F(Network, AStateCheckCarriesTheHashesOfItsLast32Frames) {
+  std::vector<u8> bytes = {0x44, 32, 0, 0, 0};
+  for (u32 i = 0; i < 32; ++i)
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<u8>(b == 0 ? i + 1 : b == 3 ? 0xA0 : 0));
+  net::GameMessage m;
+  ASSERT_TRUE(net::parse_game_message(bytes.data(), 133, &m));
+  EXPECT_EQ(m.a, 32u);
+  EXPECT_EQ(m.hashes[0], 0xA0000001u);
+  EXPECT_EQ(m.hashes[31], 0xA0000020u);
+  EXPECT_FALSE(net::parse_game_message(bytes.data(), 132, &m));
+  bytes.push_back(0);
+  EXPECT_FALSE(net::parse_game_message(bytes.data(), 134, &m));
+}
+
+// A joiner whose start message names another build, or none, is refused: the host says so and
+// goes on waiting; a joiner of ours hears the host's build in its answer and ends its network
+// game with a message of its own.
+TEST_F(Network, AJoinerOfAnotherBuildIsRefusedWithAMessageOnBothSides) {
+  struct Case {
+    const char* name;
+    bool tells_no_build;  // the 13-byte start message
+    std::vector<std::string> boxes;
+    u32 joiner_network;  // bNetWorkGame on the joiner afterwards
+  };
+  const Case cases[] = {
+      {"another build",
+       false,
+       {"A remote player with a different build of VZ Quenary was refused.",
+        "The host runs a different build of VZ Quenary: the network game cannot start."},
+       0},
+      {"no build told", true, {"A remote player with a different build of VZ Quenary was refused."}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    open_host_session();
+    join_session();
+    as(joiner, [&] {
+      if (c.tells_no_build) {
+        u8 start[13] = {0x22, 0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0xF0, 0xDE, 0xBC, 0x9A};
+        for (int i = 0; i < 4; ++i) start[1 + i] = static_cast<u8>(net::dcoID >> (8 * i));
+        net::lpIDC->Send(net::dcoID, win32::DPID_ALLPLAYERS, 0, start, sizeof start);
+      } else {
+        net::set_build_identity(0x0123456789ABCDEFull);
+        net::SendGameMessage(net::kStartSeed, 0);
+      }
+      net::start_lock_step();
+    });
+    const vz::u64 joiner_build = net::build_identity();
+    net::set_build_identity(0);
+    as(host, [] {
+      vz::SetRand(1), vz::SetRand2(2);
+      for (int i = 0; i < 50; ++i) ASSERT_EQ(net::ReceiveGameMessages(), 0);
+      EXPECT_EQ(net::RemotePlayer, 0u);
+      EXPECT_EQ(vz::FetchRand(), 1u);  // the refused joiner's seed is not taken
+      EXPECT_EQ(vz::shell::bNetWorkGame, 1u);  // still waiting
+    });
+    as(joiner, [&] {
+      net::set_build_identity(joiner_build);
+      for (int i = 0; i < 50 && vz::shell::bNetWorkGame; ++i) net::ReceiveGameMessages();
+      net::set_build_identity(0);
+      EXPECT_EQ(vz::shell::bNetWorkGame, c.joiner_network);
+    });
+    EXPECT_EQ(box_texts(), c.boxes);
+  }
+}
+
+// The joiner's game goes wrong in frame 20 (its state changes as no pad says). Both machines end
+// the network game during frame 24, the first check after it, naming frame 21, the first whose
+// state differed; until then nothing is said.
+TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) {
+  connect();
+  toy_state[0] = toy_state[1] = 0x5EED;
+  net::set_state_hash(toy_hash);
+  std::mt19937 rng(3);
+  int ended_in = 0;
+  for (int f = 1; f <= 40 && !ended_in; ++f) {
+    for (auto* m : {host, joiner})
+      as(m, [&] {
+        vz::input::set_scripted_pads({static_cast<u32>(rng() & 0xF9FF)});
+        vz::input::PadRead();
+      });
+    bool done[2] = {false, false};
+    for (int rounds = 0; !(done[0] && done[1]); ++rounds) {
+      ASSERT_LT(rounds, 20000) << "frame " << f << " stalled";
+      vz::platform::clock::fake::advance(1);
+      for (int i = 0; i < 2; ++i)
+        if (!done[i])
+          done[i] = as(i ? joiner : host, [] { return net::ReceiveGameMessages() != 0 || !vz::shell::bNetWorkGame; });
+    }
+    for (int i = 0; i < 2; ++i)
+      as(i ? joiner : host, [&] {
+        if (!vz::shell::bNetWorkGame) ended_in = f;
+        vz::u64& s = toy_state[vz::input::IsHost ? 1 : 0];
+        s = s * 0x9E3779B97F4A7C15ull + vz::input::PackInput() + 1;
+        if (f == 20 && !vz::input::IsHost) s ^= 1;
+      });
+    if (ended_in) {
+      EXPECT_EQ(as(host, [] { return vz::shell::bNetWorkGame; }), 0u);
+      EXPECT_EQ(as(joiner, [] { return vz::shell::bNetWorkGame; }), 0u);
+    }
+  }
+  EXPECT_EQ(ended_in, 24);
+  const std::string said = "The two machines' games parted at frame 21: the network game ends.";
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{said, said}));
+  EXPECT_EQ(net::parted_frame(), 21u);
+}
+
+// A stranger joins the waiting host and says nothing, and joins again at once: the real joiner
+// still finds the session, gets in and starts, and the strangers are put out.
+TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
+  open_host_session();
+  using Object = std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)>;
+  std::vector<Object> strangers;
+  for (int i = 0; i < 2; ++i) {
+    win32::IDirectPlay* o = nullptr;
+    ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &o, nullptr), win32::DP_OK);
+    strangers.emplace_back(o, [](win32::IDirectPlay* p) { p->Release(); });
+    auto found = open_sessions(o);
+    ASSERT_EQ(found.size(), 1u) << "stranger " << i;
+    ASSERT_EQ(o->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
+    win32::DPID id = 0;
+    ASSERT_EQ(o->CreatePlayer(&id, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+    as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });
+  }
+  connect(false, true);
+  as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
+  for (auto& o : strangers) {
+    char buf[16];
+    win32::DPID from = 0, to = 0;
+    win32::HRESULT r = win32::DPERR_NOMESSAGES;
+    for (int i = 0; i < 20 && r != win32::DPERR_NOCONNECTION; ++i) {
+      u32 size = sizeof buf;
+      r = o->Receive(&from, &to, win32::DPRECEIVE_ALL, buf, &size);
+    }
+    EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
+  }
+  std::mt19937 rng(1);
+  for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
+  EXPECT_TRUE(hl::message_boxes().empty());
 }
 
 }  // namespace

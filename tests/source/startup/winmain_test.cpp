@@ -305,7 +305,7 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   EXPECT_EQ(Windows_Quit, 1u);
   // The host had the start message, then the joiner left at shutdown.
   std::vector<std::uint8_t> start = host.receive();
-  ASSERT_EQ(start.size(), vz::network::kStartSeedSize);
+  ASSERT_EQ(start.size(), 21u);  // the seed and the build identity
   EXPECT_EQ(start[0], vz::network::kStartSeed);
   win32::HRESULT r = win32::DP_OK;
   EXPECT_TRUE(host.receive(&r).empty());
