@@ -395,6 +395,19 @@ void put_out_silent_joiners() {
     kept[n] = id;
     since[n++] = at;
   }
+  // Strangers that fill every place would keep the real joiner out until the time-out: one place
+  // is kept free, the longest silent joiner making room.
+  if (n + 1 >= kMaxPlayers) {
+    const u32 oldest = static_cast<u32>(std::min_element(since, since + n, [](u32 a, u32 b) {
+                                          return platform::clock::diff(a, b) < 0;
+                                        }) - since);
+    debug_out("The session is full of joiners that sent no start message: the longest silent one is put out\n");
+    lpIDC->DestroyPlayer(kept[oldest]);
+    std::copy(kept + oldest + 1, kept + n, kept + oldest);
+    std::copy(since + oldest + 1, since + n, since + oldest);
+    kept[--n] = 0;
+    since[n] = 0;
+  }
   std::copy(kept, kept + kMaxPlayers, progress.joined);
   std::copy(since, since + kMaxPlayers, progress.joined_at);
 }

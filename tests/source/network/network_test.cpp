@@ -683,13 +683,18 @@ TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) 
   EXPECT_EQ(net::parted_frame(), 21u);
 }
 
-// A stranger joins the waiting host and says nothing, and joins again at once: the real joiner
-// still finds the session, gets in and starts, and the strangers are put out.
+// A stranger joins the waiting host and says nothing, and joins again at once (or fills every
+// place the session has): the real joiner still finds the session, gets in and starts, and the
+// strangers are put out.
 TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
+  for (int joins : {2, 15}) {
+  SCOPED_TRACE(std::to_string(joins) + " joins of strangers");
+  TearDown();
+  SetUp();
   open_host_session();
   using Object = std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)>;
   std::vector<Object> strangers;
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < joins; ++i) {
     win32::IDirectPlay* o = nullptr;
     ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &o, nullptr), win32::DP_OK);
     strangers.emplace_back(o, [](win32::IDirectPlay* p) { p->Release(); });
@@ -715,6 +720,7 @@ TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
   std::mt19937 rng(1);
   for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
   EXPECT_TRUE(hl::message_boxes().empty());
+  }
 }
 
 }  // namespace
