@@ -1,0 +1,204 @@
+// The in-game census of the screens: the program itself, entered by pads as a player presses them,
+// judged on the picture it presents. An object's drawn pixels are what differs between the next
+// frame as it comes and the same frame with the object hidden (both from one saved frame).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/data/vars.h"
+#include "game/frontend/fighter_select.h"
+#include "game/frontend/mode_select.h"
+#include "game/kernel/frontend_services.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/options.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "source/machine/code.h"
+#include "tests/census/census.h"
+#include "tests/support/grid_path.h"
+#include "tests/support/screen_frames.h"
+
+namespace vz::census {
+namespace {
+
+using test::Box;
+using test::Picture;
+
+std::string box_text(const Box& b) {
+  return b.empty() ? "nothing drawn"
+                   : "(" + std::to_string(b.left) + "," + std::to_string(b.top) + ")-(" + std::to_string(b.right) + "," +
+                         std::to_string(b.bottom) + ")";
+}
+
+// The pixels the objects `which` picks draw: one frame's picture against the next one's with them
+// hidden for that frame only, inside their frames' boxes on the screen (the camera at `view`).
+// `with_out` receives the picture with them.
+Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which, Picture* with_out = nullptr) {
+  game.step(0);  // a frame with everything shown (an earlier call hid some for one frame)
+  const Picture with = test::presented_picture();
+  const FrameSeen now = game.seen();
+  Box area{1 << 20, 1 << 20, -1, -1};
+  std::vector<u32> hidden;
+  for (const ObjectSeen& o : now.objects) {
+    if (!which(o)) continue;
+    obj(o.addr).oflags2 = obj(o.addr).oflags2 | kInviso;
+    hidden.push_back(o.addr);
+    // The world's 400 x 254 view fills the 320 x 240 screen.
+    area.left = std::min(area.left, (o.left() - now.view_x) * 320 / 400 - 4);
+    area.right = std::max(area.right, (o.right() - now.view_x) * 320 / 400 + 4);
+    area.top = std::min(area.top, (o.top() - now.view_y) * 240 / 254 - 4);
+    area.bottom = std::max(area.bottom, (o.bottom() - now.view_y) * 240 / 254 + 4);
+  }
+  if (hidden.empty()) return {};
+  game.step(0);
+  const Picture without = test::presented_picture();
+  for (u32 a : hidden)
+    if (is_obj(a)) obj(a).oflags2 = obj(a).oflags2 & ~kInviso;
+  if (with_out) *with_out = with;
+  return test::changed_box(with, without, area);
+}
+
+void shoot(const std::string& name, const Picture& p) {
+  if (const char* dir = std::getenv("VZ_CENSUS_SHOTS")) test::write_ppm(std::string(dir) + "/" + name + ".ppm", p);
+}
+
+// Presses that last one frame, every other frame, until `done`; false when the budget ran out.
+bool press_until(Program& game, u32 budget, const std::function<u32()>& pads, const std::function<bool()>& done) {
+  for (u32 f = 0; f < budget && game.running(); ++f) {
+    if (done()) return true;
+    game.step(f % 2 == 0 ? pads() : 0);
+  }
+  return done();
+}
+
+// From power-on to fighter select: player 1 presses Start, player 2 too when `two`, and the mode
+// is chosen on the mode screen.
+bool to_select(Program& game, bool two, i16 mode) {
+  return press_until(
+      game, 3000,
+      [&] {
+        u32 pads = 0;
+        if (p1_state.get() == 0) pads |= kStart;
+        if (two && p1_state.get() != 0 && p2_state.get() == 0) pads |= kStart << 16;
+        if (gstate.get() == kStateModeSelect && !f_selected.get() && (!two || p2_state.get() != 0)) {
+          const i16 at = f_qenmode.get();
+          pads |= at < mode ? kRight : at > mode ? kLeft : kHighKick;
+        }
+        return pads;
+      },
+      [] { return gstate.get() == kStateFighterSelect; });
+}
+
+bool select_fighter(const ObjectSeen& o) { return o.oid >= 1 && o.oid <= 4 && !(o.oflags2 & kInviso); }
+
+// The pedestal tops on fighter select, the screen row of its floor line.
+constexpr int kPedestalTop = 207;
+
+// Every fighter shown stands on the pedestals: his lowest drawn row within 2 of their tops.
+std::string fighters_on_floor(Program& game, u32 expected, Picture* shot = nullptr) {
+  const std::vector<ObjectSeen> objects = game.seen().objects;
+  std::string fault;
+  u32 shown = 0;
+  for (const ObjectSeen& o : objects) {
+    if (!select_fighter(o)) continue;
+    ++shown;
+    const Box b = drawn_box(game, [&](const ObjectSeen& x) { return x.addr == o.addr; }, shot);
+    if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("fighter %d oid %d at %d: drawn %s\n", o.ochar, o.oid, o.x, box_text(b).c_str());
+    if (b.empty() || std::abs(b.bottom - kPedestalTop) > 2)
+      fault += " fighter " + std::to_string(o.ochar) + " (player " + std::to_string(o.oid) + ") drawn " + box_text(b) + ";";
+  }
+  if (shown != expected) fault += " " + std::to_string(shown) + " fighters shown, " + std::to_string(expected) + " expected;";
+  return fault;
+}
+
+// One player's cursor visits every box of the grid: the fighter shown is the box's, standing on
+// the pedestal at every box.
+TEST(CensusScreens, OnePlayerWalksTheGridAndEachFighterStandsOnThePedestal) {
+  Program game;
+  ASSERT_TRUE(to_select(game, false, kModeNormal));
+  for (u32 f = 0; f < 40; ++f) game.step(0);
+  Picture grid;
+  EXPECT_EQ(fighters_on_floor(game, 1, &grid), "");
+  shoot("select_one_player", grid);
+  u32 visited = 0;
+  for (u32 box = 0; box < 28; ++box) {
+    auto cursor_box = [] {
+      for (u32 p = active.get(); p; p = proc(p).plink)
+        if (static_cast<u16>(proc(p).procid) == kCursorId && code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0 &&
+            cursor_side(pdata<CursorData>(p)) == 0)
+          return static_cast<i32>(pdata<CursorData>(p).box);
+      return -1;
+    };
+    const bool there = press_until(
+        game, 60,
+        [&] {
+          const i32 at = cursor_box();
+          const char dir = at < 0 ? 0 : test::grid_step_towards(static_cast<u32>(at), box);
+          return dir == 'R' ? kRight : dir == 'L' ? kLeft : dir == 'U' ? kUp : dir == 'D' ? kDown : 0u;
+        },
+        [&] { return cursor_box() == static_cast<i32>(box); });
+    ASSERT_TRUE(there) << "box " << box;
+    for (u32 f = 0; f < 8; ++f) game.step(0);
+    ++visited;
+    SCOPED_TRACE("box " + std::to_string(box));
+    i16 shown = -1;
+    for (const ObjectSeen& o : game.seen().objects)
+      if (o.oid == 1) shown = o.ochar;
+    EXPECT_EQ(shown, box2ochar_table.get(box));
+    EXPECT_EQ(fighters_on_floor(game, 1), "");
+  }
+  EXPECT_EQ(visited, 28u);
+  // The 28 faces of the grid, inside their frames, are each unlike every other.
+  const Picture grid_now = test::presented_picture();
+  std::vector<std::vector<uint32_t>> faces;
+  for (u32 box = 0; box < 28; ++box) {
+    const u32 face = select_faces.get(box);
+    if (!face || !is_obj(face)) continue;
+    const DispObj& o = obj(face);
+    std::vector<uint32_t> px;
+    for (int y = obj_y(o) + 4; y < obj_y(o) + 32; ++y)
+      for (int x = obj_x(o) + 4; x < obj_x(o) + 28; ++x) px.push_back(grid_now.at(x, y));
+    faces.push_back(px);
+  }
+  EXPECT_EQ(faces.size(), 28u);
+  for (size_t a = 0; a < faces.size(); ++a)
+    for (size_t b = a + 1; b < faces.size(); ++b) {
+      size_t differ = 0;
+      for (size_t i = 0; i < faces[a].size(); ++i) differ += faces[a][i] != faces[b][i];
+      EXPECT_GT(differ, 40u) << "faces " << a << " and " << b << " look alike";
+    }
+}
+
+// Two players (player 2 joining after player 1 stands on select) and two on two: every fighter
+// shown stands on the pedestals.
+TEST(CensusScreens, TwoPlayersAndTwoOnTwoFightersStandOnThePedestals) {
+  struct Case {
+    const char* name;
+    bool late;  // player 2 presses Start once player 1 is on select
+    i16 mode;
+    u32 fighters;
+  };
+  const Case cases[] = {{"two players, player 2 late", true, 0, 2}, {"two players", false, 0, 2}, {"two on two", false, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program game;
+    ASSERT_TRUE(to_select(game, !c.late, c.mode));
+    if (c.late) {
+      ASSERT_TRUE(press_until(game, 200, [] { return kStart << 16; }, [] { return p2_state.get() != 0; }));
+    }
+    for (u32 f = 0; f < 60; ++f) game.step(0);
+    Picture shot;
+    EXPECT_EQ(fighters_on_floor(game, c.fighters, &shot), "");
+    shoot(std::string("select_") + c.name, shot);
+  }
+}
+
+}  // namespace
+}  // namespace vz::census
