@@ -326,5 +326,72 @@ TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
   }
 }
 
+// The rows of white text inside `area`: each run of rows with ink, as (top, bottom).
+std::vector<std::pair<int, int>> text_rows(const Picture& p, Box area) {
+  std::vector<std::pair<int, int>> runs;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    bool ink = false;
+    for (int x = area.left; x <= area.right && !ink; ++x) {
+      const uint32_t c = p.at(x, y);
+      ink = (c >> 16 & 0xFF) >= 0xE0 && (c >> 8 & 0xFF) >= 0xE0 && (c & 0xFF) >= 0xE0;
+    }
+    if (ink && (runs.empty() || runs.back().second != y - 1)) runs.push_back({y, y});
+    else if (ink) runs.back().second = y;
+  }
+  return runs;
+}
+
+// One attract cycle without input: the story crawl's lines apart, the demonstration fighters in
+// the view and standing on the floor whenever they wait in a stance, the biography's lines 12
+// apart, and the cycle comes round to the crawl again.
+TEST(CensusScreens, AttractCycleCrawlDemoBiographyAndRoundAgain) {
+  Program game;
+  std::string faults;
+  u32 reloads = 0, demo_frames = 0, crawl_checks = 0, bio_checks = 0;
+  bool demo_seen = false;
+  for (u32 f = 0; f < 6000 && game.running() && reloads < 1; ++f) {
+    const i16 before = game.seen().gstate;
+    const FrameSeen& s = game.step(0);
+    if (s.gstate == kStateAttractLoad && before != kStateAttractLoad) ++reloads;
+    const bool bio = f_inversus.get() != 0;
+    const bool demo = !bio && s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso);
+    if (demo) {
+      demo_seen = true;
+      ++demo_frames;
+      for (u32 side = 0; side < 2; ++side) {
+        const SideSeen& h = s.side[side];
+        const std::string at = " frame " + std::to_string(f) + " side " + std::to_string(side);
+        if (h.x < s.view_x || h.x >= s.view_x + kViewW) faults += at + " out of view at x " + std::to_string(h.x) + ";";
+        const std::string wake = routine_name(h.wake);
+        const bool waits = wake.rfind("wait_for_start_loop", 0) == 0 || wake.rfind("stance_wait", 0) == 0;
+        if (waits && h.y != s.ground_y - h.ground_offset) faults += at + " waits at y " + std::to_string(h.y) + " off the floor;";
+      }
+    }
+    if (f % 100 != 50) continue;
+    const Picture p = test::presented_picture();
+    if (!demo_seen && s.gstate == kStateAttract) {
+      // The crawl: single lines of white text, never two run together.
+      for (const auto& r : text_rows(p, {0, 0, 319, 239}))
+        if (r.second - r.first + 1 > 10) faults += " crawl frame " + std::to_string(f) + " rows " + std::to_string(r.first) + "-" + std::to_string(r.second) + " run together;";
+      ++crawl_checks;
+    }
+    if (bio) {
+      // The biography: lines 12 apart in the text column right of the portrait.
+      const auto rows = text_rows(p, {90, 0, 319, 239});
+      for (size_t k = 1; k < rows.size(); ++k)
+        if (rows[k].first - rows[k - 1].first != 12)
+          faults += " biography frame " + std::to_string(f) + " lines at " + std::to_string(rows[k - 1].first) + " and " + std::to_string(rows[k].first) + ";";
+      if (rows.size() >= 2) ++bio_checks;
+      if (bio_checks == 1) shoot("biography", p);
+    }
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_EQ(reloads, 1u) << "the cycle came round again";
+  EXPECT_GT(demo_frames, 300u);
+  EXPECT_GE(crawl_checks, 5u);
+  EXPECT_GE(bio_checks, 3u);
+  EXPECT_EQ(faults, "");
+}
+
 }  // namespace
 }  // namespace vz::census
