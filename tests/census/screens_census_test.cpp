@@ -393,5 +393,23 @@ TEST(CensusScreens, AttractCycleCrawlDemoBiographyAndRoundAgain) {
   EXPECT_EQ(faults, "");
 }
 
+// The treasure option: the treasure screen comes up at once; its strip of boxes lies on the
+// screen, and its three lines of text stand apart below it.
+TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
+  Program game(true);
+  for (u32 f = 0; f < 200 && game.running(); ++f) game.step(0);
+  ASSERT_TRUE(game.running()) << game.stop();
+  const Picture p = test::presented_picture();
+  shoot("treasure", p);
+  const Box strip = test::ink_box(p, {0, 40, 319, 119}, [](uint32_t c) { return c != 0; });
+  EXPECT_FALSE(strip.empty());
+  EXPECT_TRUE(test::on_screen(strip)) << box_text(strip);
+  EXPECT_GT(strip.right - strip.left, 150) << "a strip across the screen: " << box_text(strip);
+  const auto rows = text_rows(p, {0, 120, 319, 239});
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& r : rows) EXPECT_LE(r.second - r.first + 1, 10) << "rows " << r.first << "-" << r.second;
+  for (size_t k = 1; k < rows.size(); ++k) EXPECT_GT(rows[k].first, rows[k - 1].second + 1) << "line " << k;
+}
+
 }  // namespace
 }  // namespace vz::census
