@@ -106,6 +106,8 @@ bool select_fighter(const ObjectSeen& o) { return o.oid >= 1 && o.oid <= 4 && !(
 
 // The pedestal tops on fighter select, the screen row of its floor line.
 constexpr int kPedestalTop = 207;
+// The cast roll's floor line on the screen.
+constexpr int kCastFloor = 196;
 
 // Every fighter shown stands on the pedestals: his lowest drawn row within 2 of their tops.
 std::string fighters_on_floor(Program& game, u32 expected, Picture* shot = nullptr) {
@@ -409,6 +411,51 @@ TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
   ASSERT_EQ(rows.size(), 3u);
   for (const auto& r : rows) EXPECT_LE(r.second - r.first + 1, 10) << "rows " << r.first << "-" << r.second;
   for (size_t k = 1; k < rows.size(); ++k) EXPECT_GT(rows[k].first, rows[k - 1].second + 1) << "line " << k;
+}
+
+// The treasure option's first box, the tournament's outcome: a portrait ending, then the cast
+// roll, page by page every fighter drawn with his soles on the floor and inside the view, then the
+// credits and game over.
+TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
+  Program game(true);
+  for (u32 f = 0; f < 200; ++f) game.step(0);
+  game.step(kHighPunch);
+  std::vector<u32> counts;
+  std::string faults;
+  std::vector<std::pair<u32, i16>> page;
+  u32 page_frames = 0;
+  bool over = false;
+  for (u32 f = 0; f < 9000 && game.running() && !over; ++f) {
+    const FrameSeen& s = game.step(0);
+    over = s.gstate == kStateGameOver;
+    if (f == 400) shoot("portrait_ending", test::presented_picture());
+    std::vector<std::pair<u32, i16>> now;
+    for (const ObjectSeen& o : s.objects)
+      if ((o.oid == 1 || o.oid == 2) && o.ochar >= 0 && o.w > 0) now.push_back({o.addr, o.ochar});
+    if (now != page) {
+      page = now;
+      page_frames = 0;
+      continue;
+    }
+    if (page.empty() || ++page_frames != 10) continue;
+    // The page's fighters have stood still for 10 frames: judge each on the picture.
+    counts.push_back(static_cast<u32>(page.size()));
+    const FrameSeen at = game.seen();
+    Picture shot;
+    for (const auto& [addr, ch] : page) {
+      const Box b = drawn_box(game, [&](const ObjectSeen& o) { return o.addr == addr; }, &shot);
+      const std::string who = " page " + std::to_string(counts.size()) + " fighter " + std::to_string(ch);
+      if (b.empty()) faults += who + " not drawn;";
+      else if (std::abs(b.bottom - kCastFloor) > 2) faults += who + " soles at row " + std::to_string(b.bottom) + ";";
+      for (const ObjectSeen& o : at.objects)
+        if (o.addr == addr && (o.left() < at.view_x || o.right() > at.view_x + kViewW)) faults += who + " out of view;";
+    }
+    if (counts.size() <= 2) shoot("cast_page_" + std::to_string(counts.size()), shot);
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_TRUE(over) << "the road reaches game over";
+  EXPECT_EQ(counts, (std::vector<u32>{4, 3, 4, 3, 3, 3, 2, 2, 2, 3, 3}));
+  EXPECT_EQ(faults, "");
 }
 
 }  // namespace
