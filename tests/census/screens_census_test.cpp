@@ -343,6 +343,20 @@ std::vector<std::pair<int, int>> text_rows(const Picture& p, Box area) {
   return runs;
 }
 
+// A demonstration's fighters: inside the view, and on the floor whenever they wait in a stance.
+std::string demo_faults(const FrameSeen& s, u32 f) {
+  std::string faults;
+  for (u32 side = 0; side < 2; ++side) {
+    const SideSeen& h = s.side[side];
+    const std::string at = " frame " + std::to_string(f) + " side " + std::to_string(side);
+    if (h.x < s.view_x || h.x >= s.view_x + kViewW) faults += at + " out of view at x " + std::to_string(h.x) + ";";
+    const std::string wake = routine_name(h.wake);
+    const bool waits = wake.rfind("wait_for_start_loop", 0) == 0 || wake.rfind("stance_wait", 0) == 0;
+    if (waits && h.y != s.ground_y - h.ground_offset) faults += at + " waits at y " + std::to_string(h.y) + " off the floor;";
+  }
+  return faults;
+}
+
 // One attract cycle without input: the story crawl's lines apart, the demonstration fighters in
 // the view and standing on the floor whenever they wait in a stance, the biography's lines 12
 // apart, and the cycle comes round to the crawl again.
@@ -360,14 +374,7 @@ TEST(CensusScreens, AttractCycleCrawlDemoBiographyAndRoundAgain) {
     if (demo) {
       demo_seen = true;
       ++demo_frames;
-      for (u32 side = 0; side < 2; ++side) {
-        const SideSeen& h = s.side[side];
-        const std::string at = " frame " + std::to_string(f) + " side " + std::to_string(side);
-        if (h.x < s.view_x || h.x >= s.view_x + kViewW) faults += at + " out of view at x " + std::to_string(h.x) + ";";
-        const std::string wake = routine_name(h.wake);
-        const bool waits = wake.rfind("wait_for_start_loop", 0) == 0 || wake.rfind("stance_wait", 0) == 0;
-        if (waits && h.y != s.ground_y - h.ground_offset) faults += at + " waits at y " + std::to_string(h.y) + " off the floor;";
-      }
+      faults += demo_faults(s, f);
     }
     if (f % 100 != 50) continue;
     const Picture p = test::presented_picture();
@@ -455,6 +462,49 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
   ASSERT_TRUE(game.running()) << game.stop();
   EXPECT_TRUE(over) << "the road reaches game over";
   EXPECT_EQ(counts, (std::vector<u32>{4, 3, 4, 3, 3, 3, 2, 2, 2, 3, 3}));
+  EXPECT_EQ(faults, "");
+}
+
+// The treasure option's sixth box, the first Grimtide demonstration: its title card's lines apart
+// on the screen, then the demonstration's fighters in the view and on the floor when they wait,
+// and the road goes on to the cast roll and game over.
+TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
+  Program game(true);
+  for (u32 f = 0; f < 200; ++f) game.step(0);
+  for (u32 k = 0; k < 5; ++k) {
+    game.step(kRight);
+    for (u32 f = 0; f < 19; ++f) game.step(0);
+  }
+  game.step(kHighPunch);
+  std::string faults;
+  bool card = false, over = false;
+  u32 demo_frames = 0;
+  for (u32 f = 0; f < 12000 && game.running() && !over; ++f) {
+    const FrameSeen& s = game.step(0);
+    over = s.gstate == kStateGameOver;
+    if (!card && f % 10 == 0) {
+      const Picture p = test::presented_picture();
+      const auto rows = text_rows(p, {0, 0, 319, 239});
+      // The treasure screen's rings (top left) gone, text on black.
+      const Box ring = test::ink_box(p, {10, 10, 60, 60}, [](uint32_t c) { return c != 0; });
+      if (rows.size() >= 4 && ring.empty()) {
+        // The card: its lines, each one row of text, with blank rows between.
+        card = true;
+        shoot("demonstration_card", p);
+        for (const auto& r : rows)
+          if (r.second - r.first + 1 > 10) faults += " card rows " + std::to_string(r.first) + "-" + std::to_string(r.second) + " run together;";
+      }
+    }
+    if (s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso) && f_inversus.get() == 0 &&
+        s.gstate != kStateGameOver) {
+      ++demo_frames;
+      faults += demo_faults(s, f);
+    }
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_TRUE(card) << "no title card";
+  EXPECT_GT(demo_frames, 1000u);
+  EXPECT_TRUE(over) << "the road reaches game over";
   EXPECT_EQ(faults, "");
 }
 
