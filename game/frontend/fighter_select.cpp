@@ -529,8 +529,10 @@ VZ_ROUTINE(fighter_select) {
       p1_state.set(1);
       p2_state.set(1);
     }
-    const i32 xs[4] = {two_on_two() ? -104 : -75, two_on_two() ? 504 : 475, -75, 504};
-    const i32 zs[4] = {two_on_two() ? 81 : 80, two_on_two() ? 81 : 80, 80, 81};
+    // In two on two player 1 steps back behind the third fighter; player 2 keeps his place in
+    // front of the fourth, so each side's pair stands apart, one the other's mirror.
+    const i32 xs[4] = {two_on_two() ? -104 : -75, 475, -75, 504};
+    const i32 zs[4] = {two_on_two() ? 81 : 80, 80, 80, 81};
     for (u32 s = 0; s < 4; ++s) {
       const u32 o = slot_fighter(s);
       if (!o) continue;

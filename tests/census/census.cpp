@@ -129,9 +129,10 @@ struct Program::Runner {
     cv.notify_all();
   }
 
-  void start() {
+  void start(bool treasure) {
     work_in_own_directory();
     recording = app::Recording{};
+    recording.treasure = treasure ? 1 : 0;
     recording.seed_a = 0x1A8C2D9D;
     recording.seed_b = 0xE5738126;
     recording.pads.assign(kMostFrames, 0);
@@ -158,13 +159,13 @@ struct Program::Runner {
   }
 };
 
-Program::Program() : runner_(std::make_unique<Runner>()) { power_on(); }
+Program::Program(bool treasure) : runner_(std::make_unique<Runner>()), treasure_(treasure) { power_on(); }
 Program::~Program() { runner_->finish(); }
 
 void Program::power_on() {
   runner_->finish();
   runner_ = std::make_unique<Runner>();
-  runner_->start();
+  runner_->start(treasure_);
   seen_ = read_frame(runner_->frame);
 }
 

@@ -111,9 +111,9 @@ using SnapshotPtr = std::shared_ptr<Snapshot>;
 
 class Program {
  public:
-  // Powers the program on (headless, the generated data set, no command-line switches) and
-  // runs it to the end of its first frame pass.
-  Program();
+  // Powers the program on (headless, the generated data set, no command-line switches but the
+  // treasure option when `treasure`) and runs it to the end of its first frame pass.
+  explicit Program(bool treasure = false);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -142,6 +142,7 @@ class Program {
   std::unique_ptr<Runner> runner_;
   FrameSeen seen_;
   u64 frames_run_ = 0;
+  bool treasure_ = false;
 };
 
 // Code address of routine `name` (0 when the program lists no such routine).

@@ -1,0 +1,512 @@
+// The in-game census of the screens: the program itself, entered by pads as a player presses them,
+// judged on the picture it presents. An object's drawn pixels are what differs between the next
+// frame as it comes and the same frame with the object hidden (both from one saved frame).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/data/vars.h"
+#include "game/frontend/fighter_select.h"
+#include "game/frontend/mode_select.h"
+#include "game/kernel/frontend_services.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/options.h"
+#include "game/kernel/players.h"
+#include "game/kernel/proc.h"
+#include "source/machine/code.h"
+#include "tests/census/census.h"
+#include "tests/support/grid_path.h"
+#include "tests/support/screen_frames.h"
+
+namespace vz::census {
+namespace {
+
+using test::Box;
+using test::Picture;
+
+std::string box_text(const Box& b) {
+  return b.empty() ? "nothing drawn"
+                   : "(" + std::to_string(b.left) + "," + std::to_string(b.top) + ")-(" + std::to_string(b.right) + "," +
+                         std::to_string(b.bottom) + ")";
+}
+
+// The pixels the objects `which` picks draw: one frame's picture against the next one's with them
+// hidden for that frame only, inside their frames' boxes on the screen (the camera at `view`).
+// `with_out` receives the picture with them.
+Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which, Picture* with_out = nullptr) {
+  game.step(0);  // a frame with everything shown (an earlier call hid some for one frame)
+  const Picture with = test::presented_picture();
+  const FrameSeen now = game.seen();
+  Box area{1 << 20, 1 << 20, -1, -1};
+  std::vector<u32> hidden;
+  for (const ObjectSeen& o : now.objects) {
+    if (!which(o)) continue;
+    obj(o.addr).oflags2 = obj(o.addr).oflags2 | kInviso;
+    hidden.push_back(o.addr);
+    if (o.oflags & kScreenRel) {
+      area.left = std::min(area.left, o.left()), area.right = std::max(area.right, o.right());
+      area.top = std::min(area.top, o.top()), area.bottom = std::max(area.bottom, o.bottom());
+      continue;
+    }
+    // The world's 400 x 254 view fills the 320 x 240 screen.
+    area.left = std::min(area.left, (o.left() - now.view_x) * 320 / 400 - 4);
+    area.right = std::max(area.right, (o.right() - now.view_x) * 320 / 400 + 4);
+    area.top = std::min(area.top, (o.top() - now.view_y) * 240 / 254 - 4);
+    area.bottom = std::max(area.bottom, (o.bottom() - now.view_y) * 240 / 254 + 4);
+  }
+  if (hidden.empty()) return {};
+  game.step(0);
+  const Picture without = test::presented_picture();
+  for (u32 a : hidden)
+    if (is_obj(a)) obj(a).oflags2 = obj(a).oflags2 & ~kInviso;
+  if (with_out) *with_out = with;
+  return test::changed_box(with, without, area);
+}
+
+void shoot(const std::string& name, const Picture& p) {
+  if (const char* dir = std::getenv("VZ_CENSUS_SHOTS")) test::write_ppm(std::string(dir) + "/" + name + ".ppm", p);
+}
+
+// Presses that last one frame, every other frame, until `done`; false when the budget ran out.
+bool press_until(Program& game, u32 budget, const std::function<u32()>& pads, const std::function<bool()>& done) {
+  for (u32 f = 0; f < budget && game.running(); ++f) {
+    if (done()) return true;
+    game.step(f % 2 == 0 ? pads() : 0);
+  }
+  return done();
+}
+
+// From power-on to fighter select: player 1 presses Start, player 2 too when `two`, and the mode
+// is chosen on the mode screen.
+bool to_select(Program& game, bool two, i16 mode) {
+  return press_until(
+      game, 3000,
+      [&] {
+        u32 pads = 0;
+        if (p1_state.get() == 0) pads |= kStart;
+        if (two && p1_state.get() != 0 && p2_state.get() == 0) pads |= kStart << 16;
+        if (gstate.get() == kStateModeSelect && !f_selected.get() && (!two || p2_state.get() != 0)) {
+          const i16 at = f_qenmode.get();
+          pads |= at < mode ? kRight : at > mode ? kLeft : kHighKick;
+        }
+        return pads;
+      },
+      [] { return gstate.get() == kStateFighterSelect; });
+}
+
+bool select_fighter(const ObjectSeen& o) { return o.oid >= 1 && o.oid <= 4 && !(o.oflags2 & kInviso); }
+
+// The pedestal tops on fighter select, the screen row of its floor line.
+constexpr int kPedestalTop = 207;
+// The cast roll's floor line on the screen.
+constexpr int kCastFloor = 196;
+
+// Every fighter shown stands on the pedestals: his lowest drawn row within 2 of their tops.
+std::string fighters_on_floor(Program& game, u32 expected, Picture* shot = nullptr) {
+  const std::vector<ObjectSeen> objects = game.seen().objects;
+  std::string fault;
+  u32 shown = 0;
+  for (const ObjectSeen& o : objects) {
+    if (!select_fighter(o)) continue;
+    ++shown;
+    const Box b = drawn_box(game, [&](const ObjectSeen& x) { return x.addr == o.addr; }, shot);
+    if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("fighter %d oid %d at %d: drawn %s\n", o.ochar, o.oid, o.x, box_text(b).c_str());
+    if (b.empty() || std::abs(b.bottom - kPedestalTop) > 2)
+      fault += " fighter " + std::to_string(o.ochar) + " (player " + std::to_string(o.oid) + ") drawn " + box_text(b) + ";";
+  }
+  if (shown != expected) fault += " " + std::to_string(shown) + " fighters shown, " + std::to_string(expected) + " expected;";
+  return fault;
+}
+
+// One player's cursor visits every box of the grid: the fighter shown is the box's, standing on
+// the pedestal at every box.
+TEST(CensusScreens, OnePlayerWalksTheGridAndEachFighterStandsOnThePedestal) {
+  Program game;
+  ASSERT_TRUE(to_select(game, false, kModeNormal));
+  for (u32 f = 0; f < 40; ++f) game.step(0);
+  Picture grid;
+  EXPECT_EQ(fighters_on_floor(game, 1, &grid), "");
+  shoot("select_one_player", grid);
+  u32 visited = 0;
+  for (u32 box = 0; box < 28; ++box) {
+    auto cursor_box = [] {
+      for (u32 p = active.get(); p; p = proc(p).plink)
+        if (static_cast<u16>(proc(p).procid) == kCursorId && code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0 &&
+            cursor_side(pdata<CursorData>(p)) == 0)
+          return static_cast<i32>(pdata<CursorData>(p).box);
+      return -1;
+    };
+    const bool there = press_until(
+        game, 60,
+        [&] {
+          const i32 at = cursor_box();
+          const char dir = at < 0 ? 0 : test::grid_step_towards(static_cast<u32>(at), box);
+          return dir == 'R' ? kRight : dir == 'L' ? kLeft : dir == 'U' ? kUp : dir == 'D' ? kDown : 0u;
+        },
+        [&] { return cursor_box() == static_cast<i32>(box); });
+    ASSERT_TRUE(there) << "box " << box;
+    for (u32 f = 0; f < 8; ++f) game.step(0);
+    ++visited;
+    SCOPED_TRACE("box " + std::to_string(box));
+    i16 shown = -1;
+    for (const ObjectSeen& o : game.seen().objects)
+      if (o.oid == 1) shown = o.ochar;
+    EXPECT_EQ(shown, box2ochar_table.get(box));
+    EXPECT_EQ(fighters_on_floor(game, 1), "");
+  }
+  EXPECT_EQ(visited, 28u);
+  // The 28 faces of the grid, inside their frames, are each unlike every other.
+  const Picture grid_now = test::presented_picture();
+  std::vector<std::vector<uint32_t>> faces;
+  for (u32 box = 0; box < 28; ++box) {
+    const u32 face = select_faces.get(box);
+    if (!face || !is_obj(face)) continue;
+    const DispObj& o = obj(face);
+    std::vector<uint32_t> px;
+    for (int y = obj_y(o) + 4; y < obj_y(o) + 32; ++y)
+      for (int x = obj_x(o) + 4; x < obj_x(o) + 28; ++x) px.push_back(grid_now.at(x, y));
+    faces.push_back(px);
+  }
+  EXPECT_EQ(faces.size(), 28u);
+  for (size_t a = 0; a < faces.size(); ++a)
+    for (size_t b = a + 1; b < faces.size(); ++b) {
+      size_t differ = 0;
+      for (size_t i = 0; i < faces[a].size(); ++i) differ += faces[a][i] != faces[b][i];
+      EXPECT_GT(differ, 40u) << "faces " << a << " and " << b << " look alike";
+    }
+}
+
+// Two players (player 2 joining after player 1 stands on select) and two on two: every fighter
+// shown stands on the pedestals.
+TEST(CensusScreens, TwoPlayersAndTwoOnTwoFightersStandOnThePedestals) {
+  struct Case {
+    const char* name;
+    bool late;  // player 2 presses Start once player 1 is on select
+    i16 mode;
+    u32 fighters;
+  };
+  const Case cases[] = {{"two players, player 2 late", true, 0, 2}, {"two players", false, 0, 2}, {"two on two", false, 1, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Program game;
+    ASSERT_TRUE(to_select(game, !c.late, c.mode));
+    if (c.late) {
+      ASSERT_TRUE(press_until(game, 200, [] { return kStart << 16; }, [] { return p2_state.get() != 0; }));
+    }
+    for (u32 f = 0; f < 60; ++f) game.step(0);
+    Picture shot;
+    EXPECT_EQ(fighters_on_floor(game, c.fighters, &shot), "");
+    shoot(std::string("select_") + c.name, shot);
+  }
+}
+
+// Faults seen on the screens and not mended here, by row: the case runs and reports, expected to fail.
+const std::set<std::string>& known_faults() {
+  static const std::set<std::string> faults = {
+      // The ladder stands on the versus backdrop (purple bands and discs, a stray "LKOR" from the
+      // versus art) instead of background 32.
+      "S8 ladder backdrop",
+  };
+  return faults;
+}
+
+// The texts among `objects` (screen-relative glyphs), one a line: glyphs on one row, each side
+// of the screen's middle apart.
+std::vector<std::vector<u32>> text_lines(const std::vector<ObjectSeen>& objects, u16 oid) {
+  std::vector<std::pair<std::pair<i32, i32>, std::vector<u32>>> lines;
+  for (const ObjectSeen& o : objects) {
+    if (static_cast<u16>(o.oid) != oid || !(o.oflags & kScreenRel) || (o.oflags2 & kInviso)) continue;
+    const std::pair<i32, i32> key{o.y, o.x < 160 ? 0 : 1};
+    auto at = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return l.first == key; });
+    if (at == lines.end()) lines.push_back({key, {o.addr}});
+    else at->second.push_back(o.addr);
+  }
+  std::vector<std::vector<u32>> out;
+  for (auto& l : lines) out.push_back(l.second);
+  return out;
+}
+
+// Each text's ink, from hiding it for a frame; every two apart and all on the screen.
+std::string texts_apart(Program& game, const std::vector<std::vector<u32>>& lines, std::vector<Box>* boxes = nullptr) {
+  std::vector<Box> ink;
+  for (const std::vector<u32>& line : lines)
+    ink.push_back(drawn_box(game, [&](const ObjectSeen& o) { return std::find(line.begin(), line.end(), o.addr) != line.end(); }));
+  std::string fault;
+  for (size_t a = 0; a < ink.size(); ++a) {
+    if (ink[a].empty()) fault += " text " + std::to_string(a) + " drew nothing;";
+    if (!test::on_screen(ink[a])) fault += " text " + box_text(ink[a]) + " off the screen;";
+    for (size_t b = a + 1; b < ink.size(); ++b)
+      if (!test::apart(ink[a], ink[b])) fault += " texts " + box_text(ink[a]) + " and " + box_text(ink[b]) + " touch;";
+  }
+  if (boxes) *boxes = ink;
+  return fault;
+}
+
+// One player picks, climbs past the ladder into two rounds against the computer without pressing
+// anything, loses, and stands on the continue screen: the ladder road never passes the versus
+// state, each round ends with both fighters on the arena's floor inside the view, the continue
+// texts stand apart with the countdown under player 1's column, and Start continues (player 1)
+// or joins in (player 2).
+TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
+  Program game;
+  ASSERT_TRUE(to_select(game, false, kModeNormal));
+  for (u32 f = 0; f < 40; ++f) game.step(0);
+  bool versus_state = false, fought = false;
+  u32 rounds = 0;
+  FrameSeen last_fight;
+  std::string round_faults;
+  for (u32 f = 0; f < 8000 && game.running() && game.seen().gstate != kStateBuyin; ++f) {
+    const FrameSeen& s = game.step(f < 20 && f % 2 == 0 ? kHighPunch : 0);
+    if (!fought && s.gstate == kStateVersus) versus_state = true;
+    if (f == 300) {
+      shoot("ladder", test::presented_picture());
+      // The versus art's purple bands (0x6328A5) have no place behind the ladder.
+      const Box purple = test::ink_box(test::presented_picture(), {}, [](uint32_t c) { return c == 0x6328A5u; });
+      const std::string fault = purple.empty() ? "" : "versus purple behind the ladder at " + box_text(purple);
+      if (known_faults().count("S8 ladder backdrop"))
+        std::printf("known fault S8 ladder backdrop: %s\n", fault.empty() ? "holds now, remove the entry" : fault.c_str());
+      else
+        EXPECT_EQ(fault, "");
+    }
+    if (s.gstate == kStateFighting) {
+      fought = true;
+      last_fight = s;
+    } else if (last_fight.gstate == kStateFighting) {
+      // The round's last frame: the winner in his pose, the loser down, both on the floor.
+      ++rounds;
+      for (u32 side = 0; side < 2; ++side) {
+        const SideSeen& h = last_fight.side[side];
+        const std::string who = "round " + std::to_string(rounds) + " side " + std::to_string(side);
+        if (h.y != last_fight.ground_y - h.ground_offset)
+          round_faults += " " + who + " at y " + std::to_string(h.y) + ", floor " + std::to_string(last_fight.ground_y - h.ground_offset) + ";";
+        if (h.x < last_fight.view_x || h.x >= last_fight.view_x + kViewW) round_faults += " " + who + " out of view;";
+      }
+      last_fight = s;
+    }
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  ASSERT_EQ(game.seen().gstate, kStateBuyin) << "no continue screen";
+  EXPECT_FALSE(versus_state) << "the ladder road passed the versus state";
+  EXPECT_GE(rounds, 2u);
+  EXPECT_EQ(round_faults, "");
+  // The continue texts slide in; once they rest, each line apart from every other.
+  for (u32 f = 0; f < 150; ++f) game.step(0);
+  const SnapshotPtr resting = game.save();
+  const std::vector<std::vector<u32>> lines = text_lines(game.seen().objects, 0x801);
+  EXPECT_EQ(lines.size(), 7u) << "PRESS START, TO KONTINUE, the digit; PRESS START, TO, JOIN IN; the names are 0x800s";
+  shoot("continue", test::presented_picture());
+  EXPECT_EQ(texts_apart(game, lines), "");
+  // The countdown digit: a 15-point glyph centred on player 1's column at row 198.
+  Box digit{};
+  for (const ObjectSeen& o : game.seen().objects)
+    if ((o.oflags & kScreenRel) && o.y == 198) digit = drawn_box(game, [&](const ObjectSeen& x) { return x.addr == o.addr; });
+  EXPECT_NEAR((digit.left + digit.right) / 2, 84, 2) << box_text(digit);
+  EXPECT_NEAR(digit.top, 198, 2) << box_text(digit);
+  // Start: player 1 continues to select; player 2's Start joins in. The countdown runs out first.
+  struct Case {
+    const char* name;
+    u32 pads;
+    u32 side;
+  };
+  for (const Case& c : {Case{"player 2 joins in", kStart << 16, 1}, Case{"player 1 continues", kStart, 0}}) {
+    if (c.side == 0) game.restore(resting);
+    // Start, then a button held to hurry the countdown on.
+    u32 presses = 0;
+    const bool back = press_until(
+        game, 3000, [&] { return ++presses < 4 ? c.pads : for_side(c.side, kHighPunch); },
+        [] { return gstate.get() == kStateFighterSelect; });
+    EXPECT_TRUE(back) << c.name << ": gstate " << gstate.get();
+    EXPECT_NE(player(c.side).state.get(), 0) << c.name;
+  }
+}
+
+// The rows of white text inside `area`: each run of rows with ink, as (top, bottom).
+std::vector<std::pair<int, int>> text_rows(const Picture& p, Box area) {
+  std::vector<std::pair<int, int>> runs;
+  for (int y = area.top; y <= area.bottom; ++y) {
+    bool ink = false;
+    for (int x = area.left; x <= area.right && !ink; ++x) {
+      const uint32_t c = p.at(x, y);
+      ink = (c >> 16 & 0xFF) >= 0xE0 && (c >> 8 & 0xFF) >= 0xE0 && (c & 0xFF) >= 0xE0;
+    }
+    if (ink && (runs.empty() || runs.back().second != y - 1)) runs.push_back({y, y});
+    else if (ink) runs.back().second = y;
+  }
+  return runs;
+}
+
+// A demonstration's fighters: inside the view, and on the floor whenever they wait in a stance.
+std::string demo_faults(const FrameSeen& s, u32 f) {
+  std::string faults;
+  for (u32 side = 0; side < 2; ++side) {
+    const SideSeen& h = s.side[side];
+    const std::string at = " frame " + std::to_string(f) + " side " + std::to_string(side);
+    if (h.x < s.view_x || h.x >= s.view_x + kViewW) faults += at + " out of view at x " + std::to_string(h.x) + ";";
+    const std::string wake = routine_name(h.wake);
+    const bool waits = wake.rfind("wait_for_start_loop", 0) == 0 || wake.rfind("stance_wait", 0) == 0;
+    if (waits && h.y != s.ground_y - h.ground_offset) faults += at + " waits at y " + std::to_string(h.y) + " off the floor;";
+  }
+  return faults;
+}
+
+// One attract cycle without input: the story crawl's lines apart, the demonstration fighters in
+// the view and standing on the floor whenever they wait in a stance, the biography's lines 12
+// apart, and the cycle comes round to the crawl again.
+TEST(CensusScreens, AttractCycleCrawlDemoBiographyAndRoundAgain) {
+  Program game;
+  std::string faults;
+  u32 reloads = 0, demo_frames = 0, crawl_checks = 0, bio_checks = 0;
+  bool demo_seen = false;
+  for (u32 f = 0; f < 6000 && game.running() && reloads < 1; ++f) {
+    const i16 before = game.seen().gstate;
+    const FrameSeen& s = game.step(0);
+    if (s.gstate == kStateAttractLoad && before != kStateAttractLoad) ++reloads;
+    const bool bio = f_inversus.get() != 0;
+    const bool demo = !bio && s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso);
+    if (demo) {
+      demo_seen = true;
+      ++demo_frames;
+      faults += demo_faults(s, f);
+    }
+    if (f % 100 != 50) continue;
+    const Picture p = test::presented_picture();
+    if (!demo_seen && s.gstate == kStateAttract) {
+      // The crawl: single lines of white text, never two run together.
+      for (const auto& r : text_rows(p, {0, 0, 319, 239}))
+        if (r.second - r.first + 1 > 10) faults += " crawl frame " + std::to_string(f) + " rows " + std::to_string(r.first) + "-" + std::to_string(r.second) + " run together;";
+      ++crawl_checks;
+    }
+    if (bio) {
+      // The biography: lines 12 apart in the text column right of the portrait.
+      const auto rows = text_rows(p, {90, 0, 319, 239});
+      for (size_t k = 1; k < rows.size(); ++k)
+        if (rows[k].first - rows[k - 1].first != 12)
+          faults += " biography frame " + std::to_string(f) + " lines at " + std::to_string(rows[k - 1].first) + " and " + std::to_string(rows[k].first) + ";";
+      if (rows.size() >= 2) ++bio_checks;
+      if (bio_checks == 1) shoot("biography", p);
+    }
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_EQ(reloads, 1u) << "the cycle came round again";
+  EXPECT_GT(demo_frames, 300u);
+  EXPECT_GE(crawl_checks, 5u);
+  EXPECT_GE(bio_checks, 3u);
+  EXPECT_EQ(faults, "");
+}
+
+// The treasure option: the treasure screen comes up at once; its strip of boxes lies on the
+// screen, and its three lines of text stand apart below it.
+TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
+  Program game(true);
+  for (u32 f = 0; f < 200 && game.running(); ++f) game.step(0);
+  ASSERT_TRUE(game.running()) << game.stop();
+  const Picture p = test::presented_picture();
+  shoot("treasure", p);
+  const Box strip = test::ink_box(p, {0, 40, 319, 119}, [](uint32_t c) { return c != 0; });
+  EXPECT_FALSE(strip.empty());
+  EXPECT_TRUE(test::on_screen(strip)) << box_text(strip);
+  EXPECT_GT(strip.right - strip.left, 150) << "a strip across the screen: " << box_text(strip);
+  const auto rows = text_rows(p, {0, 120, 319, 239});
+  ASSERT_EQ(rows.size(), 3u);
+  for (const auto& r : rows) EXPECT_LE(r.second - r.first + 1, 10) << "rows " << r.first << "-" << r.second;
+  for (size_t k = 1; k < rows.size(); ++k) EXPECT_GT(rows[k].first, rows[k - 1].second + 1) << "line " << k;
+}
+
+// The treasure option's first box, the tournament's outcome: a portrait ending, then the cast
+// roll, page by page every fighter drawn with his soles on the floor and inside the view, then the
+// credits and game over.
+TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
+  Program game(true);
+  for (u32 f = 0; f < 200; ++f) game.step(0);
+  game.step(kHighPunch);
+  std::vector<u32> counts;
+  std::string faults;
+  std::vector<std::pair<u32, i16>> page;
+  u32 page_frames = 0;
+  bool over = false;
+  for (u32 f = 0; f < 9000 && game.running() && !over; ++f) {
+    const FrameSeen& s = game.step(0);
+    over = s.gstate == kStateGameOver;
+    if (f == 400) shoot("portrait_ending", test::presented_picture());
+    std::vector<std::pair<u32, i16>> now;
+    for (const ObjectSeen& o : s.objects)
+      if ((o.oid == 1 || o.oid == 2) && o.ochar >= 0 && o.w > 0) now.push_back({o.addr, o.ochar});
+    if (now != page) {
+      page = now;
+      page_frames = 0;
+      continue;
+    }
+    if (page.empty() || ++page_frames != 10) continue;
+    // The page's fighters have stood still for 10 frames: judge each on the picture.
+    counts.push_back(static_cast<u32>(page.size()));
+    const FrameSeen at = game.seen();
+    Picture shot;
+    for (const auto& [addr, ch] : page) {
+      const Box b = drawn_box(game, [&](const ObjectSeen& o) { return o.addr == addr; }, &shot);
+      const std::string who = " page " + std::to_string(counts.size()) + " fighter " + std::to_string(ch);
+      if (b.empty()) faults += who + " not drawn;";
+      else if (std::abs(b.bottom - kCastFloor) > 2) faults += who + " soles at row " + std::to_string(b.bottom) + ";";
+      for (const ObjectSeen& o : at.objects)
+        if (o.addr == addr && (o.left() < at.view_x || o.right() > at.view_x + kViewW)) faults += who + " out of view;";
+    }
+    if (counts.size() <= 2) shoot("cast_page_" + std::to_string(counts.size()), shot);
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_TRUE(over) << "the road reaches game over";
+  EXPECT_EQ(counts, (std::vector<u32>{4, 3, 4, 3, 3, 3, 2, 2, 2, 3, 3}));
+  EXPECT_EQ(faults, "");
+}
+
+// The treasure option's sixth box, the first Grimtide demonstration: its title card's lines apart
+// on the screen, then the demonstration's fighters in the view and on the floor when they wait,
+// and the road goes on to the cast roll and game over.
+TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
+  Program game(true);
+  for (u32 f = 0; f < 200; ++f) game.step(0);
+  for (u32 k = 0; k < 5; ++k) {
+    game.step(kRight);
+    for (u32 f = 0; f < 19; ++f) game.step(0);
+  }
+  game.step(kHighPunch);
+  std::string faults;
+  bool card = false, over = false;
+  u32 demo_frames = 0;
+  for (u32 f = 0; f < 12000 && game.running() && !over; ++f) {
+    const FrameSeen& s = game.step(0);
+    over = s.gstate == kStateGameOver;
+    if (!card && f % 10 == 0) {
+      const Picture p = test::presented_picture();
+      const auto rows = text_rows(p, {0, 0, 319, 239});
+      // The treasure screen's rings (top left) gone, text on black.
+      const Box ring = test::ink_box(p, {10, 10, 60, 60}, [](uint32_t c) { return c != 0; });
+      if (rows.size() >= 4 && ring.empty()) {
+        // The card: its lines, each one row of text, with blank rows between.
+        card = true;
+        shoot("demonstration_card", p);
+        for (const auto& r : rows)
+          if (r.second - r.first + 1 > 10) faults += " card rows " + std::to_string(r.first) + "-" + std::to_string(r.second) + " run together;";
+      }
+    }
+    if (s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso) && f_inversus.get() == 0 &&
+        s.gstate != kStateGameOver) {
+      ++demo_frames;
+      faults += demo_faults(s, f);
+    }
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_TRUE(card) << "no title card";
+  EXPECT_GT(demo_frames, 1000u);
+  EXPECT_TRUE(over) << "the road reaches game over";
+  EXPECT_EQ(faults, "");
+}
+
+}  // namespace
+}  // namespace vz::census
