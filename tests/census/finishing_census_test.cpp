@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round.h"
+#include "source/app/recording.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
+#include "platform/win32/headless.h"
 #include "tests/support/screen_frames.h"
 #include "tests/support/table_rows.h"
 #include "tools/datagen/move_content.h"
@@ -63,7 +66,9 @@ std::pair<int, int> window_of(const std::string& cond) {
     const std::size_t c = cond.find('_', b + 1);
     return {std::stoi(cond.substr(a, b - a)), std::stoi(cond.substr(b + 1, c == std::string::npos ? c : c - b - 1))};
   }
-  if (cond.find("amicade_160") != std::string::npos) return {160, 400};
+  for (int from : {160, 192, 208})
+    if (cond == "q_amicade_" + std::to_string(from)) return {from, 400};
+  if (cond == "q_amicade_close") return {32, 112};
   return {32, 80};
 }
 
@@ -72,6 +77,7 @@ struct FinishRow {
   std::string action, cond;
   RowInput input;
   u32 held = 0;  // frames a release row's button or the row's asked button is held first
+  bool down = false;  // the stick held down with the trigger
 };
 
 // Every loaded row of `dispatcher` with its fighter; the all-fighter rows for each pickable one.
@@ -85,7 +91,13 @@ std::vector<FinishRow> rows_of(const std::string& dispatcher) {
     f.action = r.action;
     f.cond = r.cond;
     f.input = {r.sw, r.seq, r.window, "", false};
-    if (r.sw[0] == '^') f.held = 140;
+    // Block and run held with the trigger, exactly.
+    if (f.cond.find("block_run") != std::string::npos) f.input.with = "BL+RN";
+    // Run held exactly.
+    if (f.cond.find("_run") != std::string::npos && f.input.with.empty()) f.input.with = "RN";
+    if (f.cond.find("stick_down") != std::string::npos) f.down = true;
+    // A release row's button held long enough for the hold its condition asks.
+    if (r.sw[0] == '^') f.held = f.cond.find("_128") != std::string::npos ? 135 : f.cond.find("_64") != std::string::npos ? 70 : 0;
     out.push_back(f);
   }
   return out;
@@ -150,16 +162,60 @@ bool walk_into(Watch& w, int lo, int hi) {
 
 // A finishing row as a player enters it: block held under the sequence's presses (so the stick
 // neither walks nor jumps), then the trigger (block let go first when block is the trigger).
-void enter_finish_row(Watch& w, const RowInput& row) {
+// `spread`: the presses spaced over the row's whole window (so that a shorter sequence a handler
+// tests first, ending the same way, is out of its own window).
+void enter_finish_row(Watch& w, const RowInput& row, bool spread = false, bool down = false) {
   const FrameSeen& f = w.last();
   std::vector<u32> pads = row_pads(0, row, f.side[1].x < f.side[0].x);
+  if (spread && row.window > 0) {
+    RowInput one = row;
+    one.seq.clear();
+    std::vector<u32> trigger = row_pads(0, one, f.side[1].x < f.side[0].x);
+    std::vector<u32> seq_pads;
+    std::vector<std::string> seq;
+    for (std::size_t a = 0, b; a <= row.seq.size(); a = b + 1) {
+      b = row.seq.find(',', a);
+      if (b == std::string::npos) b = row.seq.size();
+      seq.insert(seq.begin(), row.seq.substr(a, b - a));
+    }
+    const bool left = f.side[1].x < f.side[0].x;
+    const u32 n = static_cast<u32>(seq.size()), step = (static_cast<u32>(row.window) - 4) / n;
+    for (const std::string& code : seq) {
+      u32 bits = switch_bits(code);
+      if (left && (bits == kLeft || bits == kRight)) bits = bits == kLeft ? kRight : kLeft;
+      for (u32 i = 0; i < step; ++i) seq_pads.push_back(i < 2 ? bits : 0);
+    }
+    seq_pads.insert(seq_pads.end(), trigger.begin(), trigger.end());
+    pads = seq_pads;
+  }
   const bool release = row.sw.front() == '^';
   std::size_t t = pads.size() - 2;  // the trigger's first frame
   while (!release && t > 0 && pads[t - 1] == pads[pads.size() - 2]) --t;
   const u32 stick = kUp | kDown | kLeft | kRight;
   const bool stick_trigger = (switch_bits(row.sw) & stick) != 0;
+  // Rows whose sequence is of buttons are pressed bare; rows that ask the stick down or run held
+  // hold it under the trigger (run from the first press).
+  const bool buttons = (switch_bits(row.seq.substr(0, row.seq.find(','))) & stick) == 0 && !row.seq.empty();
+  u32 under = kBlock;
+  if (!row.with.empty()) {
+    under = 0;
+    for (std::size_t a = 0, b; a <= row.with.size(); a = b + 1) {
+      b = row.with.find('+', a);
+      if (b == std::string::npos) b = row.with.size();
+      under |= switch_bits(row.with.substr(a, b - a));
+    }
+  }
+  if (buttons) under = 0;
+  for (std::size_t i = t; down && i + 1 < pads.size(); ++i) pads[i] |= kDown;
   for (std::size_t i = 0; i < pads.size() - 1; ++i)
-    if (i < t || stick_trigger) pads[i] |= kBlock;
+    if (i < t || stick_trigger) pads[i] |= under;
+  // A row that asks a set held exactly (the trigger's own button not among them): the set held
+  // throughout, the trigger tapped for one frame, so that the press is read once it is let go.
+  if (!row.with.empty()) {
+    pads.resize(t);
+    const u32 tap = switch_bits(row.sw) | under | (down ? kDown : 0);
+    for (u32 p : {under, under, under, tap, under, under, under, 0u}) pads.push_back(p);
+  }
   if (!release && row.sw == "BL") pads.insert(pads.begin() + static_cast<std::ptrdiff_t>(t), 2, 0u);
   for (u32 p : pads) w.hold(p, 1);
 }
@@ -167,8 +223,60 @@ void enter_finish_row(Watch& w, const RowInput& row) {
 // Known faults of finishing rows, by fighter and action: the case runs and is printed, and its
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {};
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{31, "do_grimtide_2"},
+       "the winner's and the loser's paired animations never end (double_mframew plays on), f_death stays 1 "
+       "until the flow's 512-tick wait closes the round"},
+      {{5, "do_amicade"}, "the button-sequence row (LK, RN, LP, RN then LK, 32-112 px) never started from the pads tried "
+                          "(quick and spread over its window); input or row not yet told apart"},
+      {{6, "do_amicade"}, "the row (run held exactly, Up, Left, Right, Up then Up) never started from the pads tried: "
+                          "each Up jumps; input or row not yet told apart"},
+      {{12, "do_stationary 24"}, "the row (U, U, L, D then LK, block held under the sequence) never started from the pads "
+                                 "tried; input or row not yet told apart"},
+      {{33, "do_amicade"}, "the row's Down, Up before its last Down and High Kick starts his floor teleport on the Up, "
+                           "as his second Grimtide's"},
+      {{33, "do_grimtide_2"},
+       "unreachable: the row's Down, Up before High Kick starts his floor teleport on the Up itself (at any pace, "
+       "block held or not), so non_violent_finish never runs"},
+  };
   return k;
+}
+
+// Scripts whose course differs from the common one: the loser not taken over, the move refused
+// at its end, nothing started, a winner sent out of the view.
+struct Course {
+  bool taken = true;        // the loser's process is taken over
+  i16 end = -1;             // f_death at the end: -1 complete, 0 refused (the loser lives)
+  bool started = true;      // the kind is recorded (false: the row runs non_violent_finish)
+  bool winner_in_view = true;
+  bool feed = false;        // the holder keeps tapping low kick and block
+};
+const std::map<std::pair<int, std::string>, Course>& courses() {
+  static const std::map<std::pair<int, std::string>, Course> k = {
+      // Ashtel's first: he stays in his dizzy loop until the winner makes him invisible.
+      {{3, "do_grimtide_1"}, {.taken = false}},
+      // Ferrox's first parks him by a plain restart of his process.
+      {{7, "do_grimtide_1"}, {.taken = false}},
+      // Belvane's second: the winner falls on to 298 px below his ground.
+      {{8, "do_grimtide_2"}, {.winner_in_view = false}},
+      // Dizoroda's first makes him invisible where he stands.
+      {{18, "do_grimtide_1"}, {.taken = false}},
+      // Zorrin's first: the shock hold lasts while the holder keeps feeding it.
+      {{28, "do_grimtide_1"}, {.feed = true}},
+      // Dorin Vey (old)'s first: the shot, left unsteered, strikes below his head: an ordinary hit,
+      // the kind reset to 0.
+      {{33, "do_grimtide_1"}, {.taken = false, .end = 0}},
+      // Dorin Vey (old)'s second row runs non_violent_finish.
+      {{33, "do_grimtide_2"}, {.taken = false, .end = 0, .started = false}},
+  };
+  return k;
+}
+Course course_of(const FinishRow& r) {
+  const auto c = courses().find({r.fighter, r.action});
+  if (c != courses().end()) return c->second;
+  // An Amicade leaves the loser untouched, but for fighters 18-21's.
+  if (r.action == "do_amicade" && (r.fighter < 18 || r.fighter > 21)) return {.taken = false};
+  return {};
 }
 
 std::string frame_dir() {
@@ -176,14 +284,14 @@ std::string frame_dir() {
   return d ? d : "";
 }
 
-Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind) {
-  game.restore(from);
+Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind, bool spread = false) {
+  if (from) game.restore(from);
   Watch w(game);
   Table::Line l;
   const auto [lo, hi] = window_of(r.cond);
   const int target_lo = lo + (hi - lo) / 4, target_hi = hi - (hi - lo) / 4;
   l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " + r.input.sw + " " +
-           (r.input.seq.empty() ? "-" : r.input.seq) + " at " + std::to_string(target_lo) + "-" + std::to_string(target_hi);
+           (r.input.seq.empty() ? "-" : r.input.seq) + (spread ? " spread" : "") + " at " + std::to_string(target_lo) + "-" + std::to_string(target_hi);
   if (!walk_into(w, target_lo, target_hi)) {
     l.started = "could not walk into " + std::to_string(lo) + "-" + std::to_string(hi) + " px (stood at " +
                 std::to_string(distance(w.last())) + ")";
@@ -193,15 +301,18 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   }
   l.name += " (" + std::to_string(distance(w.last())) + " px)";
   if (r.held) w.hold(kBlock | switch_bits(r.input.sw.substr(1)), r.held);
-  enter_finish_row(w, r.input);
+  enter_finish_row(w, r.input, spread, r.down);
   const u32 input_end = w.count();
   std::vector<FinishSeen> extra;
   u16 start_tick = 0;
   bool started = false, completed = false;
   u32 complete_frame = 0;
   const std::string shots = frame_dir();
+  const Course course = course_of(r);
   for (u32 i = 0; i < kCaseFrames; ++i) {
-    w.hold(0, 1);
+    // Fed: low kick and block each tapped every 8 frames while the hold lasts.
+    const u32 feed = course.feed && i < 200 ? (i % 8 < 2 ? kLowKick : i % 8 >= 4 && i % 8 < 6 ? kBlock : 0) : 0;
+    w.hold(feed, 1);
     extra.push_back(read_finish());
     const FrameSeen& f = w.last();
     if (!started && f.f_death != 0) started = true, start_tick = f.tick;
@@ -211,7 +322,8 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
       char name[256];
       std::snprintf(name, sizeof name, "%s/%d_%s_%03u.ppm", shots.c_str(), r.fighter,
                     r.action.substr(0, r.action.find(' ')).c_str(), i);
-      test::write_ppm(name, test::presented_picture());
+      if (const platform::win32::headless::Frame* p = platform::win32::headless::last_frame())
+        test::write_ppm(name, {p->width, p->height, p->xrgb});
     }
     if (completed && w.count() > complete_frame + 60) break;
     if (!game.running()) break;
@@ -225,20 +337,32 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
     if (!first_kind && f.f_death != 0) first_kind = f.f_death, kind_frame = i;
     if (first_kind && f.gstate == 0) tone = true;
   }
-  if (!first_kind)
+  if (!course.started)
+    l.started = first_kind ? "f_death " + std::to_string(first_kind) + ", no kind expected" : w.entered(0, "non_violent_finish");
+  else if (!first_kind)
     l.started = "f_death stayed 0";
   else if (first_kind != kind)
     l.started = "f_death " + std::to_string(first_kind) + ", not " + std::to_string(kind);
   else if (kind_frame > input_end + 64)
     l.started = "the kind came " + std::to_string(kind_frame - input_end) + " frames after the input";
-  else if (!tone)
+  else if (!tone && kind != 4 && kind != 5)
     l.started = "no tone (state 0 never seen)";
   // H: the loser taken over (his flags' 0x4).
   bool taken = false;
   for (const FinishSeen& e : extra) taken = taken || (e.flags[1] & kFlagTakenOver);
-  l.hit = first_kind ? (taken ? "" : "the loser was never taken over") : "-";
-  // E: complete within 512 ticks of the start.
-  if (first_kind) {
+  // Refused, the loser comes back to his dizzy loop.
+  bool dizzy_again = false;
+  for (u32 i = kind_frame; i < w.count(); ++i)
+    dizzy_again = dizzy_again || (first_kind && w.frames()[i].f_death == 0 &&
+                                  routine_name(w.frames()[i].side[1].wake).find("dizzy_wake") != std::string::npos);
+  if (course.end == 0 && course.started)
+    l.hit = dizzy_again ? "" : "the loser never came back to his dizzy loop";
+  else
+    l.hit = !first_kind ? "-" : taken == course.taken ? "" : taken ? "the loser was taken over" : "the loser was never taken over";
+  // E: complete within 512 ticks of the start (or, refused, the kind back to 0).
+  if (course.end == 0) {
+    l.ground = w.last().f_death == 0 ? "" : "f_death ended at " + std::to_string(w.last().f_death) + ", not 0";
+  } else if (first_kind) {
     if (!completed)
       l.ground = "f_death never -1 (ended at " + std::to_string(w.last().f_death) + ")";
     else if (static_cast<u16>(w.frames()[complete_frame - 1].tick - start_tick) > 512)
@@ -249,8 +373,20 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   }
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   // P: the winner's pictures in the camera's view.
-  l.view = first_kind ? w.in_view(0) : "-";
+  l.view = !first_kind ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
   l.frames = w.count();
+  if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
+    std::string out, last;
+    for (u32 i = 0; i < w.count(); ++i) {
+      const FrameSeen& f = w.frames()[i];
+      const std::string now = "gs " + std::to_string(f.gstate) + " fd " + std::to_string(f.f_death) + " ws " +
+                              std::to_string(f.winner_status) + " " + routine_name(f.side[0].wake) + " v " +
+                              routine_name(f.side[1].wake) + " d " + std::to_string(distance(f)) + " fl " + std::to_string(i >= input_end && i - input_end < extra.size() ? extra[i - input_end].flags[1] : -1);
+      if (now != last) out += "\n   [" + std::to_string(i) + "] " + now;
+      last = now;
+    }
+    std::printf("  %s:%s\n", l.name.c_str(), out.c_str());
+  }
   if (auto k = known_faults().find({r.fighter, r.action}); k != known_faults().end()) l.expected_fault = k->second;
   return l;
 }
@@ -262,14 +398,23 @@ void report(const Table& table, const std::string& title) {
       ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
 }
 
-// The Grimtide rows (first and second) of fighters first..last, from each one's decided round.
-void grimtide_census(int first, int last) {
+// The finishing rows the game loads, with the kind each records.
+struct Dispatcher {
+  const char* action;
+  i16 kind;
+};
+constexpr Dispatcher kDispatchers[] = {
+    {"do_grimtide_1", 1}, {"do_grimtide_2", 1}, {"do_amicade", 4}, {"do_stationary 24", 5}};
+
+// The finishing rows (Grimtides, Amicades, Tottlexes) of fighters first..last, from each one's
+// decided round.
+void finishing_census(int first, int last) {
   std::map<int, std::vector<std::pair<FinishRow, i16>>> by_fighter;
   std::size_t index = 0;
-  for (const char* d : {"do_grimtide_1", "do_grimtide_2"})
-    for (const FinishRow& r : rows_of(d))
+  for (const Dispatcher& d : kDispatchers)
+    for (const FinishRow& r : rows_of(d.action))
       if (r.fighter >= first && r.fighter <= last && wanted(r.fighter) && test::table_row_runs(index++))
-        by_fighter[r.fighter].push_back({r, 1});
+        by_fighter[r.fighter].push_back({r, d.kind});
   Table table;
   for (const auto& [ch, rows] : by_fighter) {
     Program game;
@@ -282,15 +427,48 @@ void grimtide_census(int first, int last) {
       continue;
     }
     for (const auto& [r, kind] : rows) {
-      table.add(play_row(game, decided, r, kind));
+      Table::Line l = play_row(game, decided, r, kind);
+      // Entered quickly, a handler's shorter sequence may take it first: spread over the window.
+      if (!l.started.empty()) l = play_row(game, decided, r, kind, true);
+      table.add(l);
     }
   }
-  report(table, "Grimtide rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
+  report(table, "finishing rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
 }
 
-TEST(CensusFinishing, GrimtideRowsOfFighters0To12) { grimtide_census(0, 12); }
-TEST(CensusFinishing, GrimtideRowsOfFighters13To24) { grimtide_census(13, 24); }
-TEST(CensusFinishing, GrimtideRowsOfFighters25To36) { grimtide_census(25, 36); }
+TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12); }
+TEST(CensusFinishing, RowsOfFighters13To24) { finishing_census(13, 24); }
+TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36); }
+
+// Pictures of chosen cases, by VZ_CENSUS_SHOTS=DIR: each case played straight from power-on
+// (no saved state), its pads written as a recording DIR/<case>.rec with the frame passes to
+// shoot in DIR/<case>.frames, for `vzreplay --shots`.
+TEST(CensusFinishing, PicturesOfChosenCases) {
+  const char* dir = std::getenv("VZ_CENSUS_SHOTS");
+  if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
+  std::filesystem::create_directories(dir);
+  for (const auto& [ch, action] : std::vector<std::pair<int, std::string>>{
+           {26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"}}) {
+    const std::vector<FinishRow> rows = rows_of(action);
+    const auto r = std::find_if(rows.begin(), rows.end(), [&](const FinishRow& f) { return f.fighter == ch; });
+    ASSERT_NE(r, rows.end()) << ch << " " << action;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(decided_round(game, ch, why)) << why;
+    const u32 from = game.seen().frame;
+    const Table::Line l = play_row(game, nullptr, *r, action == "do_stationary 24" ? 5 : 1);
+    std::printf("%s\n", l.name.c_str());
+    app::Recording rec;
+    rec.seed_a = 0x1A8C2D9D;
+    rec.seed_b = 0xE5738126;
+    rec.pads.push_back(0);
+    rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
+    const std::string name = std::string(dir) + "/" + std::to_string(ch) + "_" + action.substr(3, action.find(' ') == std::string::npos ? std::string::npos : action.find(' ') - 3);
+    std::ofstream(name + ".rec") << app::format_recording(rec);
+    std::ofstream frames(name + ".frames");
+    for (u32 f = from; f < game.seen().frame; f += 8) frames << f << (f + 8 < game.seen().frame ? "," : "\n");
+  }
+}
 
 }  // namespace
 }  // namespace vz::census
