@@ -391,6 +391,40 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   return l;
 }
 
+// The row's window is a distance the game tests (not only the finish state).
+bool distance_tested(const std::string& cond) {
+  const std::string prefix = "q_finish_";
+  const bool numbered = cond.rfind(prefix, 0) == 0 && std::isdigit(static_cast<unsigned char>(cond[prefix.size()]));
+  return numbered || (cond.size() >= 8 && cond.compare(cond.size() - 8, 8, "grimtide") == 0);
+}
+
+// The row entered 4-14 px past its window's far bound is refused: f_death stays 0. (Windows
+// reaching 290 px or more have no room past them: the fighters cannot stand that far apart.)
+Table::Line refused_past(Program& game, const SnapshotPtr& from, const FinishRow& r, bool spread) {
+  game.restore(from);
+  Watch w(game);
+  Table::Line l;
+  const int hi = window_of(r.cond).second;
+  l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " + r.input.sw + " " +
+           r.input.seq + (spread ? " spread" : "") + " past " + std::to_string(hi) + " px";
+  l.hit = l.ground = l.view = "-";
+  if (!walk_into(w, hi + 4, hi + 14)) {
+    l.started = "could not walk to " + std::to_string(hi + 4) + "-" + std::to_string(hi + 14) + " px";
+    return l;
+  }
+  l.name += " (" + std::to_string(distance(w.last())) + " px)";
+  if (r.held) w.hold(kBlock | switch_bits(r.input.sw.substr(1)), r.held);
+  enter_finish_row(w, r.input, spread, r.down);
+  w.hold(0, 90);
+  for (const FrameSeen& f : w.frames())
+    if (f.f_death != 0) {
+      l.started = "started (f_death " + std::to_string(f.f_death) + ") at " + std::to_string(distance(f)) + " px";
+      break;
+    }
+  l.frames = w.count();
+  return l;
+}
+
 void report(const Table& table, const std::string& title) {
   std::printf("%s", table.text(title).c_str());
   for (const Table::Line* l : table.failed())
@@ -429,8 +463,11 @@ void finishing_census(int first, int last) {
     for (const auto& [r, kind] : rows) {
       Table::Line l = play_row(game, decided, r, kind);
       // Entered quickly, a handler's shorter sequence may take it first: spread over the window.
-      if (!l.started.empty()) l = play_row(game, decided, r, kind, true);
+      bool spread = false;
+      if (!l.started.empty()) l = play_row(game, decided, r, kind, spread = true);
       table.add(l);
+      if (l.started.empty() && distance_tested(r.cond) && window_of(r.cond).second < 290)
+        table.add(refused_past(game, decided, r, spread));
     }
   }
   report(table, "finishing rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
