@@ -166,6 +166,7 @@ void Program::power_on() {
   runner_->finish();
   runner_ = std::make_unique<Runner>();
   runner_->start(treasure_);
+  pads_run_.clear();
   seen_ = read_frame(runner_->frame);
 }
 
@@ -183,6 +184,7 @@ const FrameSeen& Program::step(u32 pads) {
     r.cv.wait(lock, [&] { return !r.game_turn; });
   }
   ++frames_run_;
+  pads_run_.push_back(pads);
   if (r.ended) return seen_;
   seen_ = read_frame(r.frame);
   for (const Entry& e : r.entries)

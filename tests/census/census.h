@@ -135,6 +135,9 @@ class Program {
 
   // Frame passes run since power-on (all cases).
   u64 frames_run() const { return frames_run_; }
+  // The pads of every frame pass since power-on, oldest first (a run without restores replays
+  // from them as a recording).
+  const std::vector<u32>& pads_run() const { return pads_run_; }
 
   struct Runner;
 
@@ -143,6 +146,7 @@ class Program {
   FrameSeen seen_;
   u64 frames_run_ = 0;
   bool treasure_ = false;
+  std::vector<u32> pads_run_;
 };
 
 // Code address of routine `name` (0 when the program lists no such routine).
