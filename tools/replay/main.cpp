@@ -48,7 +48,8 @@ void shoot(vz::u32 frame, void* context) {
     const unsigned char rgb[3] = {static_cast<unsigned char>(c >> 16), static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c)};
     std::fwrite(rgb, 1, 3, out);
   }
-  if (std::ferror(out) | std::fclose(out)) {
+  const bool bad = std::ferror(out) != 0;
+  if (std::fclose(out) != 0 || bad) {
     std::fprintf(stderr, "vzreplay: cannot write %s\n", path.c_str());
     shots.failed = true;
   }
