@@ -227,8 +227,9 @@ constexpr Basic kBasics[] = {
 };
 
 // "" when the first fall of the victim's bar is the attacker's strike's damage as the loaded
-// strike list gives it (its block damage when blocked). Bosses' lists are their own: not asked.
-std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked) {
+// strike list gives it (its block damage when blocked), of which a boss victim takes half plus a
+// quarter. Bosses' lists are their own: not asked.
+std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked, bool boss_victim = false) {
   if (content::strikes::boss(ch)) return "";
   const u32 victim = 1 - attacker;
   const FrameSeen* before = &w.first();
@@ -239,7 +240,8 @@ std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked) {
       if (strike >= 16) return "";
       if (strike < 0) return "strike " + std::to_string(strike);
       const content::strikes::Words words = content::strikes::basic_words(ch, strike);
-      const int want = blocked ? words.block_damage : words.damage;
+      int want = blocked ? words.block_damage : words.damage;
+      if (boss_victim) want = want / 2 + want / 4;
       const int fell = before->side[victim].bar - f.side[victim].bar;
       if (fell == want) return "";
       return "strike " + std::to_string(strike) + " took " + std::to_string(fell) + ", not " + std::to_string(want);
@@ -273,8 +275,9 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
   l.frames = w.count();
+  // The two ancient fighters have no duck punch: low punch while ducking does nothing.
   if ((ch == 35 || ch == 36) && std::string(b.name) == "duck punch")
-    l.expected_fault = "the old versions' duck punch never reaches him in contact";
+    l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "struck him: he has no duck punch" : "";
   return l;
 }
 
@@ -302,15 +305,17 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
   Table::Line l;
   l.name = std::to_string(ch) + " v " + std::to_string(kOpponent) + ": " + m.name;
   l.started = g.drops[victim] > 0 || m.blocked ? "" : "his bar never fell";
-  l.hit = credited(g, m.attacker, m.blocked ? 28 : 10 * g.drops[victim]);
-  if (std::string d = damage_check(w, m.attacker, m.attacker == 0 ? ch : kOpponent, m.blocked); !d.empty())
+  // A boss gains no aggressor points.
+  const bool boss_attacks = m.attacker == 0 && content::strikes::boss(ch);
+  l.hit = credited(g, m.attacker, boss_attacks ? 0 : m.blocked ? 28 : 10 * g.drops[victim]);
+  if (std::string d = damage_check(w, m.attacker, m.attacker == 0 ? ch : kOpponent, m.blocked,
+                                   m.attacker == 1 && content::strikes::boss(ch));
+      !d.empty())
     l.hit += (l.hit.empty() ? "" : "; ") + d;
   l.ground = w.grounded();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = "-";
   l.frames = w.count();
-  if (content::strikes::boss(ch) && (!l.hit.empty() || !l.started.empty()))
-    l.expected_fault = "a boss's strikes and the damage he takes: seen here, not yet judged";
   return l;
 }
 
