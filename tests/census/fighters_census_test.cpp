@@ -549,7 +549,9 @@ void census_of(int first, int last, const std::string& title) {
       // A projectile that struck him once credits its thrower's meter with a hit.
       if (std::string(r->action).rfind("do_zap", 0) == 0 && l.started.empty() && g.drops[1] > 0)
         meters.add({l.name, "", credited(g, 0, 10 * g.drops[1]), "-", "-", l.frames,
-                    "a projectile credits the other side's aggressor meter"});
+                    ch == 23 && std::string(r->action) == "do_zap 48"
+                        ? "his meter gains 20 for one fall of the other's bar: cause not found"
+                        : ""});
     }
     for (const MeterCase& m : kMeterCases) meters.add(play_meter(game, close, ch, m));
     play_combos(game, close, ch, combos);
