@@ -25,6 +25,9 @@ void random() {
     return;
   }
   u32 a = rand_state.get(0), b = rand_state.get(1);
+  // Both words 0 is the one state the generator never leaves (every draw 0): a seed from outside
+  // may carry it, so it goes on from the start-up seed instead.
+  if ((a | b) == 0) a = kRandSeedA, b = kRandSeedB;
   u32 feedback = ((b ^ (b >> 3)) >> 4) & 0xFFFF;
   b = (b << 16) | (a >> 16);
   a = (a << 16) | feedback;

@@ -101,7 +101,7 @@ std::vector<const mc::Row*> rows_of(int ch) {
 
 
 // Fighter `side` at the round's first frame: his start place (96 px in from his side of the
-// view, 144 for fighter 24), his depth (player 1 in front at 80, player 2 at 79), on his ground,
+// view, 144 for fighter 24), his depth (player 1 in front at 80 but fighter 30, player 2 at 79), on his ground,
 // and in a palette of his own when both picked the same fighter.
 Table::Line start_line(const FrameSeen& f, u32 side, int ch) {
   const SideSeen& s = f.side[side];
@@ -109,15 +109,16 @@ Table::Line start_line(const FrameSeen& f, u32 side, int ch) {
   l.name = "p" + std::to_string(side + 1) + " " + std::to_string(ch) + " at the round's start";
   const int in = side == 0 ? s.x - f.view_x : f.view_x + kViewW - 1 - s.x;
   const int want = ch == 24 ? 144 : 96;
+  // Player 1's fighter 30 stands behind as player 2 does, at 79.
+  const int want_depth = side == 0 && ch != 30 ? 80 : 79;
   if (s.ochar != ch) l.started = "fighter " + std::to_string(s.ochar) + " shown";
-  else if (in != want || s.ozval != (side == 0 ? 80 : 79))
+  else if (in != want || s.ozval != want_depth)
     l.started = "in " + std::to_string(in) + " (want " + std::to_string(want) + "), depth " + std::to_string(s.ozval);
   l.hit = "-";
   const int ground = f.ground_y - s.ground_offset;
   if (s.y != ground || s.pground != ground)
     l.ground = "y " + std::to_string(s.y) + " stance " + std::to_string(s.pground) + " ground " + std::to_string(ground);
   l.view = f.side[0].ochar == f.side[1].ochar && f.side[0].opal == f.side[1].opal ? "both in palette " + std::to_string(s.opal) : "";
-  if (side == 0 && ch == 30 && s.ozval == 79) l.expected_fault = "player 1's fighter 30 stands behind, at depth 79";
   return l;
 }
 
@@ -226,8 +227,9 @@ constexpr Basic kBasics[] = {
 };
 
 // "" when the first fall of the victim's bar is the attacker's strike's damage as the loaded
-// strike list gives it (its block damage when blocked). Bosses' lists are their own: not asked.
-std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked) {
+// strike list gives it (its block damage when blocked), of which a boss victim takes half plus a
+// quarter. Bosses' lists are their own: not asked.
+std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked, bool boss_victim = false) {
   if (content::strikes::boss(ch)) return "";
   const u32 victim = 1 - attacker;
   const FrameSeen* before = &w.first();
@@ -238,7 +240,8 @@ std::string damage_check(const Watch& w, u32 attacker, int ch, bool blocked) {
       if (strike >= 16) return "";
       if (strike < 0) return "strike " + std::to_string(strike);
       const content::strikes::Words words = content::strikes::basic_words(ch, strike);
-      const int want = blocked ? words.block_damage : words.damage;
+      int want = blocked ? words.block_damage : words.damage;
+      if (boss_victim) want = want / 2 + want / 4;
       const int fell = before->side[victim].bar - f.side[victim].bar;
       if (fell == want) return "";
       return "strike " + std::to_string(strike) + " took " + std::to_string(fell) + ", not " + std::to_string(want);
@@ -272,8 +275,9 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
   l.frames = w.count();
+  // The two ancient fighters have no duck punch: low punch while ducking does nothing.
   if ((ch == 35 || ch == 36) && std::string(b.name) == "duck punch")
-    l.expected_fault = "the old versions' duck punch never reaches him in contact";
+    l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "struck him: he has no duck punch" : "";
   return l;
 }
 
@@ -301,15 +305,17 @@ Table::Line play_meter(Program& game, const SnapshotPtr& close, int ch, const Me
   Table::Line l;
   l.name = std::to_string(ch) + " v " + std::to_string(kOpponent) + ": " + m.name;
   l.started = g.drops[victim] > 0 || m.blocked ? "" : "his bar never fell";
-  l.hit = credited(g, m.attacker, m.blocked ? 28 : 10 * g.drops[victim]);
-  if (std::string d = damage_check(w, m.attacker, m.attacker == 0 ? ch : kOpponent, m.blocked); !d.empty())
+  // A boss gains no aggressor points.
+  const bool boss_attacks = m.attacker == 0 && content::strikes::boss(ch);
+  l.hit = credited(g, m.attacker, boss_attacks ? 0 : m.blocked ? 28 : 10 * g.drops[victim]);
+  if (std::string d = damage_check(w, m.attacker, m.attacker == 0 ? ch : kOpponent, m.blocked,
+                                   m.attacker == 1 && content::strikes::boss(ch));
+      !d.empty())
     l.hit += (l.hit.empty() ? "" : "; ") + d;
   l.ground = w.grounded();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = "-";
   l.frames = w.count();
-  if (content::strikes::boss(ch) && (!l.hit.empty() || !l.started.empty()))
-    l.expected_fault = "a boss's strikes and the damage he takes: seen here, not yet judged";
   return l;
 }
 
@@ -543,7 +549,9 @@ void census_of(int first, int last, const std::string& title) {
       // A projectile that struck him once credits its thrower's meter with a hit.
       if (std::string(r->action).rfind("do_zap", 0) == 0 && l.started.empty() && g.drops[1] > 0)
         meters.add({l.name, "", credited(g, 0, 10 * g.drops[1]), "-", "-", l.frames,
-                    "a projectile credits the other side's aggressor meter"});
+                    ch == 23 && std::string(r->action) == "do_zap 48"
+                        ? "his meter gains 20 for one fall of the other's bar: cause not found"
+                        : ""});
     }
     for (const MeterCase& m : kMeterCases) meters.add(play_meter(game, close, ch, m));
     play_combos(game, close, ch, combos);
@@ -607,9 +615,6 @@ TEST(CensusFighters, EveryPickableFighterStartsTheRoundInHisPlaceAsPlayer2) {
     for (u32 bank : banks)
       if (bank != 27) select.started += "a frame of bank " + std::to_string(bank) + " shown; ";
     if (banks.empty()) select.started = "never shown";
-    // The fighters on the start boxes (23 and 26) first show a frame of bank 16.
-    if (!select.started.empty() && banks.count(27u) && (ch == 23 || ch == 26))
-      select.expected_fault = "the select screen's first frame comes from a bank that is not loaded";
     table.add(select);
   }
   std::printf("%s", table.text("fighters picked by player 2").c_str());

@@ -51,9 +51,9 @@ TEST_F(ControlInGame, EachMoveInstallsItsButtonTableAndWritesItsActionWord) {
     i16 action;
   } const cases[] = {
       {"stance", 0, 6, "bt_stance", 0x303},
-      {"walk", test::kPadRight, 6, "bt_stance", kActionWalk},
-      {"straight jump", input::kPadUp, 12, "bt_jump", kActionJump},
-      {"flip", input::kPadUp | test::kPadLeft, 12, "bt_flip", kActionFlip},
+      {"walk", test::kPadRight, 6, "bt_stance", 0},
+      {"straight jump", input::kPadUp, 12, "bt_jump", 0x30A},
+      {"flip", input::kPadUp | test::kPadLeft, 12, "bt_flip", 0x308},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -107,7 +107,7 @@ TEST_F(Control, DownHeldAtTheStanceDucksATallFighterAndPutsAShortOneStraightInto
     run_at(0, a_joy_entry);
     frame();
     EXPECT_EQ(shown(), c.first) << wake();
-    EXPECT_EQ(+fd(0).paction, kActionDuck);
+    EXPECT_EQ(+fd(0).paction, 0x302);
     frames(8);
     EXPECT_TRUE(at("joy_getup_entry")) << wake();
     EXPECT_EQ(p1_button.get(), bt_duck.addr());
@@ -124,7 +124,7 @@ TEST_F(Control, UpThenADiagonalWithinThreeTicksFlipsAndOnTheFourthJumps) {
     for (u32 t = 0; t < late; ++t) frame();
     hold(kStickUp | kStickRight);
     frames(2);
-    EXPECT_EQ(+fd(0).paction, late < 3 ? kActionFlip : kActionJump);
+    EXPECT_EQ(+fd(0).paction, late < 3 ? 0x308 : 0x30A);
     EXPECT_EQ(p1_button.get(), (late < 3 ? bt_flip : bt_jump).addr());
   }
 }
@@ -154,7 +154,7 @@ TEST_F(Control, AFlipPlaysItsAnimationByFacingAndKeepsTheSpeedTheStickGave) {
     EXPECT_EQ(od(0).oyvel, c.yvel + 0x8000);  // one tick of gravity
     frame();
     EXPECT_EQ(shown().rfind(c.ani, 0), 0u) << shown();
-    EXPECT_EQ(+fd(0).paction, kActionFlip);
+    EXPECT_EQ(+fd(0).paction, 0x308);
     EXPECT_EQ(p1_button.get(), (c.ch == kCtBoss ? bt_null : bt_flip).addr());
   }
 }
@@ -217,12 +217,12 @@ TEST_F(Control, RunningDrawsOnTheMeterAndStopsByEachOfItsRules) {
     hold(kStickRight | kRunBit1);
     run_at(0, a_joy_entry);
     frames(2);  // the stance sees right held and walks; the walk sees run held and runs
-    ASSERT_EQ(p1_xvel.get(), kRunSpeed);
+    ASSERT_EQ(p1_xvel.get(), 0x80000);
     hold(c.then);
     u32 ran = 0;
-    for (u32 t = 0; t < 10 && (p1_xvel.get() == kRunSpeed || (ran == 0)); ++t, ++ran) frame();
+    for (u32 t = 0; t < 10 && (p1_xvel.get() == 0x80000 || (ran == 0)); ++t, ++ran) frame();
     EXPECT_EQ(ran, c.ticks);
-    EXPECT_EQ(p1_dont_raise.get(), kTurboRefillDelay);
+    EXPECT_EQ(p1_dont_raise.get(), 40);
   }
 }
 
@@ -231,10 +231,10 @@ TEST_F(Control, AnEmptyMeterRefusesTheRunAndKeepsWalking) {
   hold(kStickRight | kRunBit1);
   run_at(0, a_joy_entry);
   frames(3);
-  EXPECT_NE(p1_xvel.get(), kRunSpeed);
+  EXPECT_NE(p1_xvel.get(), 0x80000);
   EXPECT_GT(p1_xvel.get(), 0);
   EXPECT_EQ(+fd(0).pwalk_ani, 1);
-  EXPECT_EQ(p1_dont_raise.get(), kTurboRefillDelay);
+  EXPECT_EQ(p1_dont_raise.get(), 40);
 }
 
 TEST_F(Control, ABossNeverRunsNeverDucksFromTheStanceAndGetsNoJumpButtons) {
@@ -249,7 +249,7 @@ TEST_F(Control, ABossNeverRunsNeverDucksFromTheStanceAndGetsNoJumpButtons) {
   EXPECT_TRUE(at("joy_entry")) << wake();
   hold(kStickUp);
   frames(6);
-  EXPECT_EQ(+fd(0).paction, kActionJump);
+  EXPECT_EQ(+fd(0).paction, 0x30A);
   EXPECT_EQ(p1_button.get(), bt_null.addr());
 }
 
@@ -262,12 +262,12 @@ TEST_F(Control, EachLoopInstallsItsButtonTable) {
     i16 action;
   } const cases[] = {
       {"stance", 0, 3, &bt_stance, 0x303},
-      {"walk", kStickRight, 3, &bt_stance, kActionWalk},
-      {"duck", kStickDown, 12, &bt_duck, kActionDuck},
-      {"crouching block", kStickDown | kBlockBit1, 20, &bt_null, kActionDuckBlock},
-      {"standing block", kBlockBit1, 20, &bt_null, kActionBlock},
-      {"jump", kStickUp, 6, &bt_jump, kActionJump},
-      {"flip", kStickUp | kStickRight, 3, &bt_flip, kActionFlip},
+      {"walk", kStickRight, 3, &bt_stance, 0},
+      {"duck", kStickDown, 12, &bt_duck, 0x302},
+      {"crouching block", kStickDown | kBlockBit1, 20, &bt_null, 0x701},
+      {"standing block", kBlockBit1, 20, &bt_null, 0x700},
+      {"jump", kStickUp, 6, &bt_jump, 0x30A},
+      {"flip", kStickUp | kStickRight, 3, &bt_flip, 0x308},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

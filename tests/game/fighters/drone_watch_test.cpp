@@ -208,7 +208,7 @@ TEST_F(DroneWatch, EachHandlerRowEntersItsCounter) {
          test::dwt_answer = true;
          right_edge.set(obj_x(od(1)) + 100 - 399);
        }, "d_walk_flip_over_flip", 0},
-      {"0x0109 while rising: throws", 0x0109, 0, 5, 60, {}, [] { fd(0).paction = 0x309; }, "d_throw_try", 0},
+      {"0x0109 while rising: throws", 0x0109, 0, 5, 60, {kYes}, [] { fd(0).paction = 0x309; }, "d_throw_try", 0},
       {"0x010B at 97 px: let go", 0x010B, 0, 5, 97, {}, {}, "nothing", 0},
       {"0x010F far: own projectile", 0x010F, 0, 5, 200, {kYes}, {}, "do_zap", 0},
       {"0x011E once, yes: zaps", 0x011E, 0, 5, 150, {kYes, kYes}, {}, "d_zap", 0},

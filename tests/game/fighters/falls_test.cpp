@@ -84,7 +84,7 @@ TEST_F(Falls, AHumanCutsTheGetUpIntoACrouchOrAJumpAndABossOnlyIntoAJump) {
     const u32 took = until_up(40);
     EXPECT_TRUE(at(c.ends)) << wake(0);
     if (!*c.ends) {
-      EXPECT_EQ(+fd(0).paction, kActionDuck);
+      EXPECT_EQ(+fd(0).paction, 0x302);
     }
     EXPECT_EQ(took >= 10, c.whole) << took;
   }

@@ -184,7 +184,7 @@ TEST_F(HitReactions, RepeatedPunchesEscapeByStumblingOrAtTheEdgeByBlocking) {
     hit(reaction_slot(c.slot));
     if (c.outcome != kBlocks) then();
     switch (c.outcome) {
-      case kGoesOn: EXPECT_EQ(+fd(1).paction, kActionRepeatHit); break;
+      case kGoesOn: EXPECT_EQ(+fd(1).paction, 0x509); break;
       case kStumbles:
         EXPECT_EQ(p2_xvel.get(), 0x30000);
         EXPECT_EQ(shown(1).rfind("32.", 0), 0u) << shown(1);

@@ -110,7 +110,7 @@ TEST_F(Punches, APunchWaitsFiveTicksForTheNextPressAndTestsItsStrikeMeanwhile) {
     EXPECT_EQ(seq[1], after == 8 ? "14.2a" : "14.4a");
     // One check after the frame, one each tick of the window.
     EXPECT_EQ(t[3].checks, 1u);
-    EXPECT_EQ(t[3].action, kActHiPunch);
+    EXPECT_EQ(t[3].action, 0x101);
     EXPECT_EQ(t[3].strike, static_cast<i16>(kStrikeHiPunch));
     EXPECT_EQ(script.calls()[0].row, kStrikeHiPunch);
   }

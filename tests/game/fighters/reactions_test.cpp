@@ -51,7 +51,7 @@ TEST_F(Reactions, SevenHitsLeaveTheLastSixNewestFirst) {
   }
   EXPECT_EQ(queue(1), (std::vector<i16>{0x107, 0x106, 0x105, 0x104, 0x103, 0x102}));
   EXPECT_EQ(fd(1).phitcnt, 7);
-  EXPECT_EQ(+fd(1).paction, kActionHitReaction);
+  EXPECT_EQ(+fd(1).paction, 0x503);
   EXPECT_EQ(queue(0), std::vector<i16>(6, 0));
 }
 
@@ -87,13 +87,13 @@ TEST_F(Reactions, AQuakeRecords0x113AndAFreezeRecords6WithoutAHit) {
   react(a_r_freeze);
   EXPECT_EQ(queue(1)[0], kFreezeHit);
   EXPECT_EQ(fd(1).phitcnt, 0);
-  EXPECT_EQ(+fd(1).paction, kActionFrozen);
+  EXPECT_EQ(+fd(1).paction, 0x610);
 }
 
 TEST_F(Reactions, FreezingTheFrozenFreezesTheAttacker) {
   fd(1).paction = kActionFrozen;
   react(a_r_freeze, 2);
-  EXPECT_EQ(+fd(0).paction, kActionFrozen);
+  EXPECT_EQ(+fd(0).paction, 0x610);
 }
 
 // Character 10 frozen in his throw in the air (entry 0 of his second table) is held in the
@@ -116,7 +116,7 @@ TEST_F(Reactions, AFighter10FrozenInHisAirThrowIsHeldInItsNamedFrame) {
     od(1).oshape = rd32(c.word < 0 ? other : thrw + 4 * static_cast<u32>(c.word));
     const u32 before = od(1).oshape;
     react(a_r_freeze);
-    EXPECT_EQ(+fd(1).paction, kActionFrozen);
+    EXPECT_EQ(+fd(1).paction, 0x610);
     EXPECT_EQ(od(1).oshape, c.held ? rd32(thrw + 4) : before);
   }
 }

@@ -191,7 +191,7 @@ TEST_F(SpecialReactions, TheScreamPullsTheVictimInAt2PxATickToWithin80AndHoldsHi
     set_obj_x(od(1), 50 + c.start_gap);
     if (c.behind) od(0).oflags = kFlipX;  // the screamer faces away from him
     hit(reaction_slot(54));
-    EXPECT_EQ(+fd(1).paction, kActionScreamed);
+    EXPECT_EQ(+fd(1).paction, 0x615);
     if (c.behind) {
       EXPECT_LE(gap(), 40) << "placed onto the screamer";
     }
@@ -235,7 +235,7 @@ TEST_F(SpecialReactions, TheTelePunchWrapsOnceAtTheScreenEdgeAheadAndASecondHitI
     set_obj_x(od(0), c.attacker_x);
     set_obj_x(od(1), c.victim_x);
     hit(reaction_slot(143));
-    EXPECT_EQ(+fd(1).paction, kActionTelePunched);
+    EXPECT_EQ(+fd(1).paction, 0x215);
     u32 wraps = 0;
     i32 last = obj_x(od(1));
     for (u32 n = 0; n < 80 && !back(); ++n) {
@@ -301,7 +301,7 @@ TEST_F(SpecialReactions, TheLevitationRisesUnder168PxThenUnder240) {
     fd(1).pground = static_cast<i16>(kGround - c.height);  // standing there: not airborne
     hit(reaction_slot(103));
     EXPECT_EQ(od(1).oyvel, c.first_vel);
-    EXPECT_EQ(+fd(1).paction, kActionLevitated);
+    EXPECT_EQ(+fd(1).paction, 0x624);
     // At the same height until the shake is over and the drift starts.
     for (u32 n = 0; n < 80 && p2_xvel.get() == 0; ++n) {
       set_obj_y(od(1), kGround - c.height);
@@ -376,7 +376,7 @@ TEST_F(SpecialReactions, TheReelInTurnsTowardsHimAfter24AndEndsNearHimOnlyAfter4
     EXPECT_EQ(speeds[0], 0x30000);
     EXPECT_EQ(speeds[24], 0);
     EXPECT_EQ(speeds[25], -0x2000);
-    EXPECT_EQ(+fd(1).paction, kActionReeled);
+    EXPECT_EQ(+fd(1).paction, 0x607);
     EXPECT_GE(until_back(), 0);
   }
 }

@@ -127,7 +127,7 @@ TEST_F(Turns, ADuckingTurnTakesTwoTicksAFrameAndLeavesMotionAndButtonsAlone) {
 TEST_F(Turns, ABlockIsRaisedThreeTicksAFrameStoppedAndHeldOnItsLastFrame) {
   set_moving();
   EXPECT_EQ(run_call(a_do_block_hi), "12.1 12.1 12.1 12.2 12.2 12.2 12.3 12.3 12.3 12.4 12.4 12.4 12.5 12.5 12.5");
-  EXPECT_EQ(fd(0).paction, kActionBlock);
+  EXPECT_EQ(fd(0).paction, 0x700);
   EXPECT_TRUE(stopped());
   frames(3);
   EXPECT_EQ(labels[od(0).oshape], "12.5");

@@ -78,5 +78,23 @@ TEST_F(Random, HostCanAdoptARemoteState) {
   EXPECT_EQ(rA0, first);
 }
 
+// A recording or pads file may carry the seed 0 0, the one state the generator would never leave:
+// every draw would answer 0 and a "draw until different" loop would spin for ever.
+TEST_F(Random, AllZeroStateStillDrawsDifferentWords) {
+  SetRand(0);
+  SetRand2(0);
+  random();
+  const u32 first = rA0;
+  random();
+  EXPECT_NE(rA0, first) << "two draws after seed 0 0";
+  EXPECT_NE(FetchRand() | FetchRand2(), 0u);
+  // The same words on every run: the all-zero state goes on as the start-up seed does.
+  SetRand(0);
+  SetRand2(0);
+  random();
+  EXPECT_EQ(rA0, 0x1A8C2D9Du);
+  EXPECT_EQ(FetchRand2(), 0xE5738126u);
+}
+
 }  // namespace
 }  // namespace vz
