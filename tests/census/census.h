@@ -151,7 +151,8 @@ std::string routine_name(u32 addr);
 // Brings a freshly powered-on program into round 1 of a two-player game: player 1 presses Start
 // in attract mode, player 2 joins, the normal game is chosen, each side's cursor is walked over
 // the grid to the box of its fighter (flipped by Select for an old version) and picks it, and the
-// versus screen passes. Bosses (ids
+// versus screen passes. With `p2` below 0 player 2 stays out: a one-player game, whose ladder
+// the punch answers (its first tower), against the computer's pick. Bosses (ids
 // 28-31's boxes) need `f_bosses`, which the options set by default. Answers false (with the reason
 // in `why`) when the fight did not start within its budget.
 struct Pick {

@@ -1,0 +1,172 @@
+// Fighter census, the computer's side: one-player games against an idle fighter 3 at difficulties
+// 0, 4 and 9, from the same first frame of the fight. Every frame the routines the computer's
+// process enters are read; each attack it starts is credited with the bar his opponent loses
+// before its next attack. The match runs to its end: the computer wins the deciding round and
+// finishes or gives up, and the program never stops.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/kernel/options.h"
+#include "tests/census/census.h"
+#include "tests/support/table_rows.h"
+
+namespace vz::census {
+namespace {
+
+constexpr i16 kHuman = 3;
+
+// The computer's decisions and the attacks they start.
+const std::vector<std::string>& choices() {
+  static const std::vector<std::string> k = {
+      "d_zap",          "d_flip_in",   "d_approach",       "d_walk_in",   "d_jump_in",      "d_propell",
+      "d_jump_kick_up", "d_flip_kick_in", "d_close_in",    "d_walk_flip_over", "d_strike_flurry",
+      "d_step_strike",  "d_close_strike", "d_knee",        "d_throw_try", "d_after_sweep",  "d_escape_side",
+      "d_flip_out",     "d_short_range",  "d_keep_away",   "d_let_him_recover", "drone_cornered_choice"};
+  return k;
+}
+const std::vector<std::string>& attacks() {
+  static const std::vector<std::string> k = {
+      "do_elbow",   "do_knee",      "do_body_slam",  "do_sweep_kick", "do_lo_kick", "do_flip_kick",
+      "do_flip_punch", "do_jumpup_kick", "do_zap",  "do_body_propell", "d_strike_flurry"};
+  return k;
+}
+
+struct Count {
+  int seen = 0, hits = 0, damage = 0;
+};
+
+// The computer's routines once the deciding round is decided: its finishing choice and what it
+// did with it.
+const std::vector<std::string>& finish_routines() {
+  static const std::vector<std::string> k = {
+      "drone_finish_choice", "non_violent_finish", "d_background_finish", "d_finish_approach", "d_wait_dizzy",
+      "d_give_up",           "d_finish_uppercut",  "drone_feralux",       "drone_tottlex",     "drone_amicade",
+      "drone_ravagix",       "drone_grimtide1",    "drone_grimtide2",     "do_pit_grimtide",   "do_uppercut",
+      "d_close_strike",      "victory_animation"};
+  return k;
+}
+bool listed(const std::vector<std::string>& list, const std::string& name) {
+  for (const std::string& c : list)
+    if (c == name) return true;
+  return false;
+}
+
+// What one match showed.
+struct Match {
+  std::map<std::string, Count> rows;
+  // Frames from the fight's start until the human's bar first stood at half or less, -1 never.
+  int half_bar_frame = -1;
+  int rounds_lost = 0;
+  std::vector<std::string> finish;  // finish_routines() entered after the deciding round, in order
+  std::string stop;
+  bool over = false;
+  u32 frames = 0;
+  // The deciding round ended (winner 2, not the finishing phase's 3) by a hit on the dizzy loser.
+  bool deciding_ended_by_strike = false;
+  std::string last_attack;
+};
+
+Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) {
+  game.restore(start);
+  // The difficulty a ladder's tower sets at its start.
+  diff.set(difficulty);
+  Match m;
+  std::string last_attack;
+  i16 bar = game.seen().side[0].bar;
+  const i16 full = bar;
+  bool in_round = true;
+  for (; m.frames < budget && game.running(); ++m.frames) {
+    const FrameSeen& f = game.step(0);
+    for (u32 a : f.entered[1]) {
+      const std::string name = routine_name(a);
+      if (listed(choices(), name)) ++m.rows[name].seen;
+      if (listed(attacks(), name)) ++m.rows[name].seen, last_attack = name;
+      if (f.winner_status && m.rounds_lost + (in_round ? 1 : 0) >= 2 && listed(finish_routines(), name) &&
+          (m.finish.empty() || m.finish.back() != name))
+        m.finish.push_back(name);
+    }
+    const SideSeen& h = f.side[0];
+    if (h.present && h.bar < bar && !last_attack.empty() && !f.winner_status) {
+      Count& c = m.rows[last_attack];
+      c.damage += bar - h.bar;
+      ++c.hits;
+    }
+    if (h.present && m.half_bar_frame < 0 && m.rounds_lost == 0 && h.bar * 2 <= full)
+      m.half_bar_frame = static_cast<int>(m.frames);
+    if (in_round && f.winner_status) in_round = false, ++m.rounds_lost;
+    if (!in_round && !f.winner_status && h.present && h.bar == full) in_round = true, last_attack.clear();
+    if (f.gstate != 2 && m.rounds_lost >= 2) {
+      m.over = true;
+      m.last_attack = last_attack;
+      m.deciding_ended_by_strike = f.winner_status == 2 && m.frames > 0;
+      break;
+    }
+    bar = h.present ? h.bar : bar;
+  }
+  if (!game.running()) m.stop = game.stop();
+  return m;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += (out.empty() ? "" : ",") + s;
+  return out;
+}
+
+// Row by row: each attack the computer starts against an idle fighter reaches him; the rules the
+// difficulty sets on its choices hold; it wins both rounds and, after the deciding one, finishes
+// or gives up and the match ends; the program never stops.
+TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {kHuman, -1}, &why)) << why;
+  ASSERT_EQ(game.seen().side[0].ochar, kHuman);
+  const SnapshotPtr start = game.save();
+  const int computer = game.seen().side[1].ochar;
+  struct Level {
+    i16 diff;
+    // Attacks the difficulty rules out: no projectile below 2, no body-propelled attack below 3.
+    std::vector<std::string> never;
+  };
+  const Level levels[] = {{0, {"do_zap", "do_body_propell"}}, {4, {}}, {9, {}}};
+  Table table;
+  for (std::size_t i = 0; i < std::size(levels); ++i) {
+    if (!test::table_row_runs(i)) continue;
+    const Level& l = levels[i];
+    SCOPED_TRACE("diff " + std::to_string(l.diff));
+    const Match m = play(game, start, l.diff, 6000);
+    const std::string at = "diff " + std::to_string(l.diff) + " ";
+    std::printf("%scomputer %d: the idle fighter's bar halved after %d frames; %u frames, rounds %d\n", at.c_str(),
+                computer, m.half_bar_frame, m.frames, m.rounds_lost);
+    for (const auto& [name, c] : m.rows) {
+      Table::Line line{at + name, "", "-", "-", "-", static_cast<u32>(c.seen), ""};
+      if (listed(attacks(), name)) {
+        line.hit = c.hits ? "" : "never reached him";
+        if (listed(l.never, name)) line.started = "started, which this difficulty rules out";
+        std::printf("  %-18s seen %2d, %2d hits, %3d damage\n", name.c_str(), c.seen, c.hits, c.damage);
+      }
+      table.add(line);
+    }
+    Table::Line fin{at + "deciding round: " + joined(m.finish), "", "-", "-", "-", m.frames, ""};
+    const bool chose = listed(m.finish, "drone_finish_choice");
+    const bool ended = listed(m.finish, "d_give_up") || listed(m.finish, "d_finish_uppercut") ||
+                       listed(m.finish, "drone_feralux") || listed(m.finish, "drone_tottlex") ||
+                       listed(m.finish, "do_pit_grimtide") || listed(m.finish, "d_close_strike");
+    // A move under way at the knock-out may strike the dizzy loser again, which ends the round
+    // before any finishing choice: its strikes carry no check of the round's end.
+    const bool struck_on = m.finish.empty() && m.deciding_ended_by_strike;
+    if (!(chose && ended) && !struck_on) fin.started = "no finishing choice followed through";
+    if (struck_on) fin.name += "struck again by " + m.last_attack + " while dizzy";
+    if (!m.over) fin.hit = m.stop.empty() ? "the match did not end in 6000 frames" : "stopped: " + m.stop;
+    table.add(fin);
+  }
+  std::printf("%s", table.text("computer's moves").c_str());
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " " << l->hit;
+}
+
+}  // namespace
+}  // namespace vz::census
