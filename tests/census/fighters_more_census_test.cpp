@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,80 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
   }
   std::printf("%s", table.text("computer's moves").c_str());
   for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " " << l->hit;
+}
+
+// One staged scene of attract mode as seen: its fighters, their places at its first frame (from
+// the view's left edge), the frames it lasted and the routines each fighter's processes entered.
+struct SceneSeen {
+  i16 p1 = 0, p2 = 0;
+  i32 x1 = 0, x2 = 0;
+  u32 frames = 0;
+  u32 obj1 = 0;
+  std::set<std::string> entered[2];
+};
+
+// Attract mode from power-on, no pads: after the demonstration fight fifteen staged scenes run in
+// order, each with its pair of fighters at their places, opening with its start routines, for its
+// number of ticks, and the program never stops. A scene starts where the fighters are set up
+// afresh.
+TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
+  struct Want {
+    i16 p1, p2;
+    i32 x1, x2;
+    const char* start1;
+    const char* start2;
+    u32 frames;
+  };
+  const Want want[] = {
+      {0, 1, 96, 176, "scene_stationary_10", "", 61},    {18, 16, 128, 288, "do_grimtide_2", "amode_dizzy", 64},
+      {11, 5, 160, 304, "", "scene_stationary_11", 64},  {15, 2, 176, 256, "do_grimtide_2", "amode_dizzy", 64},
+      {6, 20, 96, 256, "", "scene_stationary_28", 56},   {16, 4, 96, 256, "scene_own_propell", "", 64},
+      {9, 12, 160, 224, "do_body_slam", "thrown_thud_bounce", 56},         {19, 25, 80, 288, "demo_disguise", "", 56},
+      {17, 10, 64, 304, "do_grimtide_1", "amode_dizzy", 56}, {2, 3, 256, 328, "demo_rush", "", 56},
+      {13, 22, 192, 288, "do_feralux", "amode_dizzy", 64}, {19, 9, 128, 288, "do_grimtide_1", "amode_dizzy", 64},
+      {23, 14, 48, 304, "amode_dizzy", "do_grimtide_1", 64}, {12, 21, 48, 320, "scene_zap_18", "", 64},
+      {12, 1, 144, 240, "", "scene_stationary_9", 64},
+  };
+  // Scene 6's throw takes its victim before his own process first runs: he is seen thrown.
+  Program game;
+  std::vector<SceneSeen> scenes;
+  for (u32 frame = 0; frame < 6000 && game.running(); ++frame) {
+    const FrameSeen& f = game.step(0);
+    const SideSeen& a = f.side[0];
+    const SideSeen& b = f.side[1];
+    if (!a.present || !b.present) {
+      if (scenes.size() == 16) break;
+      continue;
+    }
+    if (scenes.empty() || a.obj != scenes.back().obj1 || a.ochar != scenes.back().p1 || b.ochar != scenes.back().p2)
+      scenes.push_back({a.ochar, b.ochar, a.x - f.view_x, b.x - f.view_x, 0, a.obj, {}});
+    SceneSeen& sc = scenes.back();
+    ++sc.frames;
+    for (u32 side = 0; side < 2; ++side)
+      for (u32 r : f.entered[side]) sc.entered[side].insert(routine_name(r));
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  // The demonstration fight first, then the scenes, until the fighters leave.
+  ASSERT_EQ(scenes.size(), 16u);
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    const Want& w = want[i];
+    const SceneSeen& sc = scenes[i + 1];
+    SCOPED_TRACE("scene " + std::to_string(i));
+    std::printf("scene %2zu: %d v %d at %d, %d: %u frames\n", i, sc.p1, sc.p2, sc.x1, sc.x2, sc.frames);
+    EXPECT_EQ(sc.p1, w.p1);
+    EXPECT_EQ(sc.p2, w.p2);
+    EXPECT_EQ(sc.x1, w.x1);
+    EXPECT_EQ(sc.x2, w.x2);
+    EXPECT_EQ(sc.frames, w.frames);
+    const char* starts[2] = {w.start1, w.start2};
+    for (u32 side = 0; side < 2; ++side) {
+      // No start routine: an ordinary computer opponent.
+      const std::string start = *starts[side] ? starts[side] : "drone_begin";
+      std::string seen;
+      for (const std::string& r : sc.entered[side]) seen += " " + r;
+      EXPECT_TRUE(sc.entered[side].count(start)) << "p" << side + 1 << " never entered " << start << "; entered" << seen;
+    }
+  }
 }
 
 }  // namespace
