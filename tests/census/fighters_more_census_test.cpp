@@ -243,5 +243,72 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
   }
 }
 
+// The frame at which fighter `victim`'s bar first fell, null if it never did.
+const FrameSeen* first_drop(const Watch& w, u32 victim) {
+  const FrameSeen* before = &w.first();
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[victim].bar < before->side[victim].bar) return &f;
+    before = &f;
+  }
+  return nullptr;
+}
+bool in_air(const FrameSeen& f, u32 side) { return f.side[side].y < f.ground_y - f.side[side].ground_offset; }
+
+// Jump-up and flip punches and kicks of player 1, pressed during the jump, against player 2
+// standing and jumping up with him: the attack starts, reaches him (in the air when he jumped),
+// and both land on their ground inside the arena.
+TEST(CensusAir, JumpAndFlipAttacksHitAndBothLand) {
+  struct Attack {
+    const char* name;
+    bool flip;
+    u32 button;
+    const char* routine;
+  };
+  const Attack attacks[] = {
+      {"jump-up punch", false, kHighPunch, "do_jumpup_punch"},
+      {"jump-up kick", false, kHighKick, "do_jumpup_kick"},
+      {"flip punch", true, kHighPunch, "do_flip_punch"},
+      {"flip kick", true, kHighKick, "do_flip_kick"},
+  };
+  Table table;
+  for (i16 ch : {0, 13, 26}) {
+    if (!wanted(ch)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {ch, 3}, &why)) << why;
+    for (int i = 0; i < 30; ++i) game.step(0);
+    const SnapshotPtr apart = game.save();
+    const SnapshotPtr close = walk_in(game);
+    for (const Attack& a : attacks)
+      for (bool jumping : {false, true}) {
+        // A flip starts from where the round put them; a jump-up from contact.
+        game.restore(a.flip ? apart : close);
+        Watch w(game);
+        const bool right = w.last().side[1].x > w.last().side[0].x;
+        const u32 toward = a.flip ? (right ? kRight : kLeft) : 0;
+        const u32 p2 = jumping ? for_side(1, kUp) : 0;
+        w.hold(kUp | toward | p2, 3);
+        // The jump-up's strike passes over a standing man's head at the top: pressed on the way
+        // down.
+        w.hold(0, 14);
+        w.hold(a.button, 3);
+        w.run_until_settled(400, 30);
+        Table::Line l;
+        l.name = std::to_string(ch) + " " + a.name + (jumping ? " v jumping" : " v standing");
+        l.started = w.entered(0, a.routine);
+        const FrameSeen* hit = first_drop(w, 1);
+        l.hit = !hit ? "never reached him" : jumping && !in_air(*hit, 1) ? "reached him on the ground" : "";
+        l.ground = w.grounded();
+        l.view = w.in_view(0);
+        if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+        l.frames = w.count();
+        table.add(l);
+      }
+  }
+  std::printf("%s", table.text("jump and flip attacks").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
 }  // namespace
 }  // namespace vz::census
