@@ -5,7 +5,9 @@
 // finishes or gives up, and the program never stops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -306,6 +308,78 @@ TEST(CensusAir, JumpAndFlipAttacksHitAndBothLand) {
       }
   }
   std::printf("%s", table.text("jump and flip attacks").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// Walking into him, pushing him into his corner and both walking apart: every frame both stand
+// inside the arena's edges; nearer than 61 px they are pushed apart at the next frame; the pushed
+// man stops 48 px in from the arena's end at the walker's contact; and apart they are never more
+// than 304 px plus the 3 px the limit lets pass.
+TEST(CensusPush, WalkIntoCornerAndApart) {
+  struct Case {
+    const char* name;
+    u32 p1, p2;  // pads as "toward" (1), "away" (2) or none (0)
+    u32 frames;
+  };
+  const Case cases[] = {
+      {"walk into him and push him to his corner", 1, 0, 400},
+      {"both walk apart", 2, 2, 300},
+      {"both walk in", 1, 1, 200},
+  };
+  Table table;
+  for (i16 ch : {0, 24}) {
+    if (!wanted(ch)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {ch, 3}, &why)) << why;
+    for (int i = 0; i < 30; ++i) game.step(0);
+    const SnapshotPtr start = game.save();
+    for (const Case& c : cases) {
+      game.restore(start);
+      Watch w(game);
+      const bool right = w.last().side[1].x > w.last().side[0].x;
+      const u32 toward1 = right ? kRight : kLeft, away1 = right ? kLeft : kRight;
+      const u32 pads = (c.p1 == 1 ? toward1 : c.p1 == 2 ? away1 : 0) |
+                       for_side(1, c.p2 == 1 ? away1 : c.p2 == 2 ? toward1 : 0);
+      w.hold(pads, c.frames);
+      Table::Line l;
+      l.name = std::to_string(ch) + " " + c.name;
+      l.hit = "-";
+      int least = 1 << 30, most = 0, under = -1;
+      for (const FrameSeen& f : w.frames()) {
+        const int d = std::abs(f.side[1].x - f.side[0].x);
+        least = std::min(least, d), most = std::max(most, d);
+        // Under 61 they are pushed apart at the next frame.
+        if (under >= 0 && d <= under && l.started.empty())
+          l.started = "left " + std::to_string(d) + " apart after " + std::to_string(under);
+        under = d < 61 ? d : -1;
+        for (u32 side = 0; side < 2 && l.ground.empty(); ++side)
+          if (f.side[side].x < f.left_edge || f.side[side].x > f.right_edge + kViewW - 1)
+            l.ground = "p" + std::to_string(side + 1) + " at " + std::to_string(f.side[side].x) + " outside " +
+                       std::to_string(f.left_edge) + ".." + std::to_string(f.right_edge + kViewW - 1);
+      }
+      if (most > 307) l.started = "apart up to " + std::to_string(most) + " (limit 304, 3 more let pass)";
+      const FrameSeen& last = w.last();
+      const int d = std::abs(last.side[1].x - last.side[0].x);
+      if (c.p1 == 1 && c.p2 == 0) {
+        // Pushed into his corner: he stands still there for the last 30 frames, the walker at
+        // contact.
+        const FrameSeen& before = w.frames()[w.count() - 30];
+        const int corner = right ? last.right_edge + kViewW - 1 - 48 : last.left_edge + 48;
+        if (before.side[1].x != last.side[1].x || last.side[1].x != corner || d < 58 || d > 64)
+          l.hit = "pushed on to " + std::to_string(last.side[1].x) + " from " + std::to_string(before.side[1].x) +
+                  ", apart " + std::to_string(d);
+      }
+      if (c.p1 == 2 && d < 300) l.hit = "walked apart only to " + std::to_string(d);
+      l.view = w.in_view(0) + w.in_view(1);
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.frames = w.count();
+      table.add(l);
+      std::printf("%s: apart %d..%d, last %d\n", l.name.c_str(), least, most, d);
+    }
+  }
+  std::printf("%s", table.text("push-apart and edges").c_str());
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
 }
