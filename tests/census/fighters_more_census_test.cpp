@@ -16,9 +16,12 @@
 #include "game/kernel/options.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
+#include "tools/datagen/move_content.h"
 
 namespace vz::census {
 namespace {
+
+namespace mc = content::moves;
 
 constexpr i16 kHuman = 3;
 
@@ -382,6 +385,75 @@ TEST(CensusPush, WalkIntoCornerAndApart) {
   std::printf("%s", table.text("push-apart and edges").c_str());
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// The grab-and-punch rows entered by their pads in contact, the low punch tapped on: against an
+// idle man the grab holds him, two to five punches land, he is let go and both end on their
+// ground; against a blocking man the grab misses and takes less than a punch.
+TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
+  struct Case {
+    i16 fighter;
+    const char* action;
+    const char* routine;
+  };
+  const Case cases[] = {{2, "do_stationary 6", "do_grab_n_punch"}, {34, "do_stationary 36", "do_grab_n_punch_2"}};
+  // Row 6's "U,U" starts a jump before its trigger, and its gate refuses in the air.
+  const std::map<std::string, std::string> known = {{"2 do_stationary 6 v idle", "Up starts a jump before the trigger"},
+                                                    {"2 do_stationary 6 v blocking", "Up starts a jump before the trigger"}};
+  Table table;
+  for (const Case& c : cases) {
+    if (!wanted(c.fighter)) continue;
+    const mc::Row* row = nullptr;
+    for (const mc::Row& r : mc::kRows)
+      if (r.fighter == c.fighter && std::string(r.action) == c.action) row = &r;
+    ASSERT_NE(row, nullptr) << c.action;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {c.fighter, 3}, &why)) << why;
+    const SnapshotPtr close = walk_in(game);
+    for (bool blocking : {false, true}) {
+      game.restore(close);
+      Watch w(game);
+      if (blocking) w.keep(for_side(1, kBlock));
+      enter_row(w, 0, RowInput{row->sw, row->seq, row->window, "", false, 0, 0});
+      if (!blocking)
+        for (int i = 0; i < 12; ++i) w.hold(kLowPunch, 2), w.hold(0, 3);
+      w.run_until_settled(600, 30);
+      Table::Line l;
+      l.name = std::to_string(c.fighter) + " " + c.action + (blocking ? " v blocking" : " v idle");
+      l.started = w.entered(0, c.routine);
+      const bool held = w.entered(1, "noogy_suspended").empty();
+      const int fell = w.first().side[1].bar - w.last().side[1].bar;
+      if (blocking) {
+        // The blocked grab's strike takes a block's share at most, never a punch.
+        l.hit = held ? "held through his block" : fell >= 7 ? "took " + std::to_string(fell) : "";
+        std::printf("%s: took %d\n", l.name.c_str(), fell);
+      } else if (!held) {
+        l.hit = "never held";
+      } else {
+        const std::string released = w.entered(1, "r_last_noogy");
+        const int drops = [&] {
+          int n = 0;
+          i16 bar = w.first().side[1].bar;
+          for (const FrameSeen& f : w.frames()) n += f.side[1].bar < bar, bar = f.side[1].bar;
+          return n;
+        }();
+        if (!released.empty()) l.hit = released;
+        else if (drops < 2 || drops > 5) l.hit = std::to_string(drops) + " punches, " + std::to_string(fell) + " damage";
+        std::printf("%s: %d punches, %d damage\n", l.name.c_str(), drops, fell);
+      }
+      l.ground = w.grounded();
+      l.view = w.in_view(0);
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.frames = w.count();
+      if (auto k = known.find(l.name); k != known.end()) l.expected_fault = k->second;
+      table.add(l);
+    }
+  }
+  std::printf("%s", table.text("grab and punch").c_str());
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
 }
 
 }  // namespace
