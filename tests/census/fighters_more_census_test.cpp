@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
@@ -454,6 +455,75 @@ TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
   for (const Table::Line* l : table.failed())
     if (l->expected_fault.empty())
       ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// A ninja whose player holds high and low punch from before his fighter appears until past 32
+// ticks becomes Rarazerad: his object carries the mark 0x80 and keeps changing its look among the
+// ninjas (18-23, 26). Held from 7 ticks after he appears, or let go early, nothing happens. Each
+// case from the first frame of the fight's state, the fighters not yet free to act.
+TEST(CensusStartHooks, RarazeradByHoldingBothPunches) {
+  struct Case {
+    const char* name;
+    u32 from, frames;  // frames after the saved frame the punches are held from, and for how long
+    bool becomes;
+  };
+  const Case cases[] = {
+      {"held from before he appears", 0, 60, true},
+      {"held from 7 ticks after", 7, 60, false},
+      {"let go after 20 ticks", 0, 20, false},
+  };
+  Table table;
+  for (i16 ch : {18, 26}) {
+    if (!wanted(ch)) continue;
+    Program game;
+    std::string why;
+    // The versus screen's first frame, and the frames from it to the fighters' first showing.
+    SnapshotPtr versus;
+    const bool in = enter_fight(game, {ch, 3}, &why, [&](const FrameSeen& f) {
+      if (!versus && f.gstate == 9) versus = game.save();
+    });
+    ASSERT_TRUE(in) << why;
+    ASSERT_TRUE(versus) << "no versus screen";
+    game.restore(versus);
+    u32 lead = 0;
+    for (; lead < 2000 && !game.step(0).side[0].present; ++lead) {
+    }
+    ASSERT_FALSE(f_start.get()) << "the round started as he appeared";
+    for (const Case& c : cases) {
+      game.restore(versus);
+      Watch w(game);
+      // The frame before he appears.
+      w.hold(0, lead + c.from);
+      w.hold(kHighPunch | kLowPunch, c.frames);
+      w.hold(0, 300);
+      std::set<i16> looks;
+      bool marked = false;
+      for (const FrameSeen& f : w.frames())
+        if (f.side[0].present) looks.insert(f.side[0].ochar), marked |= (f.side[0].oflags & 0x80) != 0;
+      Table::Line l;
+      l.name = std::to_string(ch) + " " + c.name;
+      std::string seen;
+      bool ninjas = true;
+      for (i16 look : looks) {
+        seen += " " + std::to_string(look);
+        ninjas &= (look >= 18 && look <= 23) || look == 26;
+      }
+      if (c.becomes) {
+        l.started = marked ? "" : "never marked";
+        l.hit = looks.size() >= 3 && ninjas ? "" : "looks" + seen;
+      } else {
+        l.started = marked || looks.size() > 1 ? "changed: looks" + seen : "";
+        l.hit = "-";
+      }
+      l.view = "-";
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.frames = w.count();
+      std::printf("%s: looks%s, marked %d\n", l.name.c_str(), seen.c_str(), marked);
+      table.add(l);
+    }
+  }
+  std::printf("%s", table.text("Rarazerad").c_str());
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
 }
 
 }  // namespace
