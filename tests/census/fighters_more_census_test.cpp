@@ -526,5 +526,81 @@ TEST(CensusStartHooks, RarazeradByHoldingBothPunches) {
   for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
 }
 
+// Player 2 knocked down by a sweep or an uppercut gets up: untouched, through the whole get-up;
+// the stick held down as the get-up starts, straight into the crouch; down or up pressed during
+// the get-up, cut into the crouch or the jump. He lands and ends on his ground each time.
+TEST(CensusFalls, GetUpsCutByDownOrUp) {
+  struct Knock {
+    const char* name;
+    u32 stick_away, button;
+  };
+  const Knock knocks[] = {{"sweep", 1, kLowKick}, {"uppercut", 0, kHighPunch}};
+  struct Cut {
+    const char* name;
+    u32 stick;   // player 2's stick
+    u32 when;    // 0: held from the knock on; n: pressed n frames into the get-up
+    const char* goes;
+  };
+  const Cut cuts[] = {
+      {"untouched", 0, 0, ""},
+      {"down held", kDown, 0, "joy_getup_entry"},
+      {"down in the get-up", kDown, 3, "joy_down"},
+      {"up in the get-up", kUp, 3, "joy_up"},
+  };
+  Table table;
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
+  const SnapshotPtr close = walk_in(game);
+  const u32 getup = routine("getup_common");
+  ASSERT_NE(getup, 0u);
+  for (const Knock& k : knocks)
+    for (const Cut& c : cuts) {
+      game.restore(close);
+      Watch w(game);
+      const bool right = w.last().side[1].x > w.last().side[0].x;
+      const u32 p1 = (k.stick_away ? (right ? kLeft : kRight) : kDown);
+      // In contact away and low kick is the knee: the sweep from a step back.
+      if (k.stick_away) w.hold(p1, 10), w.hold(0, 6);
+      w.hold(p1, 10);
+      w.hold(p1 | k.button, 3);
+      // Player 2's stick: held from the knock on, or pressed a few frames into his get-up.
+      u32 since = 0;
+      for (u32 i = 0; i < 300 && game.running(); ++i) {
+        const FrameSeen& f = w.last();
+        bool up_now = std::find(f.entered[1].begin(), f.entered[1].end(), getup) != f.entered[1].end();
+        since = since ? since + 1 : up_now ? 1 : 0;
+        const u32 stick = c.when == 0 ? c.stick : since > c.when && since <= c.when + 6 ? c.stick : 0;
+        w.hold(for_side(1, stick), 1);
+      }
+      w.run_until_settled(300, 0);
+      if (std::getenv("VZ_CENSUS_DEBUG")) {
+        std::string last;
+        for (const FrameSeen& f : w.frames()) {
+          std::string now = routine_name(f.side[1].wake);
+          for (u32 e : f.entered[1]) now += " >" + routine_name(e);
+          if (now != last) std::printf("  [%u] %s\n", f.tick, now.c_str());
+          last = routine_name(f.side[1].wake);
+        }
+      }
+      Table::Line l;
+      l.name = std::string(k.name) + ", " + c.name;
+      l.started = w.entered(1, "getup_common");
+      l.hit = *c.goes ? w.entered(1, c.goes) : w.bar_fell(1, -1);
+      // Untouched, the get-up runs to its end: no crouch or jump cuts it.
+      if (!*c.goes)
+        for (const char* cut : {"joy_getup_entry", "joy_down", "joy_up"})
+          if (w.entered(1, cut).empty()) l.hit = std::string("cut by ") + cut;
+      l.ground = w.grounded();
+      l.view = w.in_view(1);
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.frames = w.count();
+      table.add(l);
+    }
+  std::printf("%s", table.text("falls and get-ups").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
 }  // namespace
 }  // namespace vz::census
