@@ -75,7 +75,19 @@ struct Match {
   // The deciding round ended (winner 2, not the finishing phase's 3) by a hit on the dizzy loser.
   bool deciding_ended_by_strike = false;
   std::string last_attack;
+  // Blood: its objects seen, those first shown wholly outside the view, and
+  // the longest any stayed.
+  int blood = 0, blood_outside = 0;
+  u32 blood_longest = 0;
 };
+
+// Blood this frame: the objects drawn at blood's depths (flying 0x51, landed 0x4E).
+std::vector<const ObjectSeen*> blood_of(const FrameSeen& f) {
+  std::vector<const ObjectSeen*> out;
+  for (const ObjectSeen& o : f.objects)
+    if (o.ozval == 0x51 || o.ozval == 0x4E) out.push_back(&o);
+  return out;
+}
 
 Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) {
   game.restore(start);
@@ -86,8 +98,24 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
   i16 bar = game.seen().side[0].bar;
   const i16 full = bar;
   bool in_round = true;
+  std::map<u32, u32> blood_since;  // blood object -> frame first seen
   for (; m.frames < budget && game.running(); ++m.frames) {
     const FrameSeen& f = game.step(0);
+    std::map<u32, u32> still;
+    for (const ObjectSeen* o : blood_of(f)) {
+      auto at = blood_since.find(o->addr);
+      if (at == blood_since.end()) {
+        ++m.blood;
+        const bool outside = o->right() < f.view_x || o->left() >= f.view_x + kViewW || o->bottom() < f.view_y ||
+                             o->top() >= f.view_y + kViewH;
+        m.blood_outside += outside;
+        still[o->addr] = m.frames;
+      } else {
+        still[o->addr] = at->second;
+        m.blood_longest = std::max(m.blood_longest, m.frames - at->second);
+      }
+    }
+    blood_since = std::move(still);
     for (u32 a : f.entered[1]) {
       const std::string name = routine_name(a);
       if (listed(choices(), name)) ++m.rows[name].seen;
@@ -158,6 +186,12 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
       }
       table.add(line);
     }
+    // Blood from the hits: shown inside the view, each drop gone within 4 s.
+    Table::Line blood{at + "blood: " + std::to_string(m.blood) + " drops, longest " + std::to_string(m.blood_longest) + " frames",
+                      m.blood ? "" : "none seen", "-", "-", "", m.frames, ""};
+    if (m.blood_outside) blood.view = std::to_string(m.blood_outside) + " first shown outside the view";
+    if (m.blood_longest > 240) blood.ground = "one stayed " + std::to_string(m.blood_longest) + " frames";
+    table.add(blood);
     Table::Line fin{at + "deciding round: " + joined(m.finish), "", "-", "-", "-", m.frames, ""};
     const bool chose = listed(m.finish, "drone_finish_choice");
     const bool ended = listed(m.finish, "d_give_up") || listed(m.finish, "d_finish_uppercut") ||
