@@ -636,5 +636,66 @@ TEST(CensusFalls, GetUpsCutByDownOrUp) {
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
 }
 
+// Hit reactions of an idle man as player 1's strikes select them: a punch knocks him back on the
+// ground, a roundhouse and an uppercut send him flying to land and get up, and an uppercut on a
+// man in his corner pushes the striker himself back out (the corner trap). Nothing else is
+// pressed, so any gap that opens is the reaction's.
+TEST(CensusReactions, KnockBackFlightLandingAndCornerTrap) {
+  struct Case {
+    const char* name;
+    bool cornered;
+    u32 stick_away, stick_down, button;
+    int presses;
+    bool flies;
+    int gap_at_least;  // px between them at the end
+  };
+  const Case cases[] = {
+      {"high punch knocks back", false, 0, 0, kHighPunch, 1, false, 70},
+      {"roundhouse: flight and landing", false, 1, 0, kHighKick, 1, true, 90},
+      {"uppercut: flight and landing", false, 0, 1, kHighPunch, 1, true, 90},
+      {"uppercut in his corner pushes the striker out", true, 0, 1, kHighPunch, 1, true, 70},
+  };
+  Table table;
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const SnapshotPtr open = walk_in(game);
+  // Pushed into his corner.
+  const bool right0 = game.seen().side[1].x > game.seen().side[0].x;
+  for (int i = 0; i < 400; ++i) game.step(right0 ? kRight : kLeft);
+  for (int i = 0; i < 12; ++i) game.step(0);
+  const SnapshotPtr corner = game.save();
+  for (const Case& c : cases) {
+    game.restore(c.cornered ? corner : open);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 stick = (c.stick_away ? (right ? kLeft : kRight) : 0) | (c.stick_down ? kDown : 0);
+    if (c.stick_down) w.hold(stick, 10);
+    for (int i = 0; i < c.presses; ++i) w.hold(stick | c.button, 3), w.hold(stick, 9);
+    w.run_until_settled(400, 30);
+    int air = 0;
+    for (const FrameSeen& f : w.frames()) air += in_air(f, 1);
+    const int gap = std::abs(w.last().side[1].x - w.last().side[0].x);
+    const int moved = std::abs(w.last().side[0].x - w.first().side[0].x);
+    Table::Line l;
+    l.name = c.name;
+    l.started = w.bar_fell(1, -1);
+    l.hit = c.flies && air < 10 ? "in the air only " + std::to_string(air) + " frames"
+            : !c.flies && air ? "flew " + std::to_string(air) + " frames" : "";
+    if (gap < c.gap_at_least) l.hit += " ended " + std::to_string(gap) + " apart";
+    if (c.cornered && moved < 8) l.hit += " the striker moved only " + std::to_string(moved);
+    l.ground = w.grounded();
+    l.view = w.in_view(0) + w.in_view(1);
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.frames = w.count();
+    std::printf("%s: %d frames in the air, %d apart, striker moved %d\n", c.name, air, gap, moved);
+    table.add(l);
+  }
+  std::printf("%s", table.text("hit reactions").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
 }  // namespace
 }  // namespace vz::census
