@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "game/data/vars.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/game_flow.h"
 #include "game/kernel/options.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
@@ -695,6 +697,81 @@ TEST(CensusReactions, KnockBackFlightLandingAndCornerTrap) {
   std::printf("%s", table.text("hit reactions").c_str());
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// Fighter `side` punches the other, walking in when apart, until the round is decided (or the
+// budget runs out); answers the frames run.
+u32 beat(Program& game, u32 side, u32 budget) {
+  u32 i = 0;
+  for (; i < budget && game.running() && !game.seen().winner_status; ++i) {
+    const FrameSeen& f = game.seen();
+    const bool right = f.side[1 - side].x > f.side[side].x;
+    const int d = std::abs(f.side[1].x - f.side[0].x);
+    const u32 pads = d > 70 ? (right ? kRight : kLeft) : i % 8 < 3 ? kHighPunch : 0;
+    game.step(for_side(side, pads));
+  }
+  return i;
+}
+// Waits with the pads free until the next round lets the fighters act.
+void next_round(Program& game) {
+  for (u32 i = 0; i < 3000 && game.running() && (game.seen().winner_status || !f_start.get() || game.seen().gstate != 2); ++i)
+    game.step(0);
+}
+
+// The deciding round of a two-player match (each won one round) won by player 1: his dizzy loser
+// waits. Mercy (run held, down twice, run let go, from 160 px off) spares him and the match
+// takes the mercy path; an uppercut instead ends the round on its arena's own finish. Neither
+// stops the program.
+TEST(CensusFinish, MercyAndUppercutOnTheDizzyLoserOfTheDecidingRound) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
+  beat(game, 0, 4000);
+  ASSERT_EQ(game.seen().winner_status, 1) << "player 1 did not win round 1";
+  next_round(game);
+  beat(game, 1, 4000);
+  ASSERT_EQ(game.seen().winner_status, 2) << "player 2 did not win round 2";
+  next_round(game);
+  beat(game, 0, 4000);
+  ASSERT_EQ(game.seen().winner_status, 3) << "no finishing phase after the deciding round";
+  const u32 dizzy = routine("finish_phase.dizzy_wake");
+  for (u32 i = 0; i < 400 && game.running() && game.seen().side[1].wake != dizzy; ++i) game.step(0);
+  ASSERT_EQ(game.seen().side[1].wake, dizzy) << "the loser never stood dizzy";
+  const SnapshotPtr finish = game.save();
+  std::printf("deciding round on arena %d\n", static_cast<int>(curback.get()));
+  Table table;
+  {
+    // Mercy: back off to 160 px or more, hold run, down twice, let go.
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 away = right ? kLeft : kRight;
+    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) < 170; ++i) w.hold(away, 1);
+    w.hold(0, 4);
+    w.hold(kRun, 52);
+    // Let go once he has risen from the second down's crouch: the gate refuses a man still rising.
+    w.hold(kRun | kDown, 3), w.hold(kRun, 3), w.hold(kRun | kDown, 3), w.hold(kRun, 10);
+    w.hold(0, 400);
+    Table::Line l{"mercy", w.entered(0, "do_mercy"), f_mercy.get() == 1 ? "" : "f_mercy not set", "-", "-", w.count(), ""};
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    table.add(l);
+  }
+  {
+    game.restore(finish);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) > 62; ++i) w.hold(right ? kRight : kLeft, 1);
+    w.hold(kDown, 10);
+    w.hold(kDown | kHighPunch, 3);
+    u32 more = 0;
+    for (; more < 3000 && game.running() && w.last().gstate == 2; ++more) w.hold(0, 1);
+    Table::Line l{"uppercut on arena " + std::to_string(curback.get()), w.entered(0, "do_uppercut"),
+                  w.last().gstate == 2 ? "the round never ended" : "", "-", "-", w.count(), ""};
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    table.add(l);
+  }
+  std::printf("%s", table.text("the deciding round's end").c_str());
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
 }
 
 }  // namespace
