@@ -1,8 +1,8 @@
-// Fighter census, the computer's side: one-player games against an idle fighter 3 at difficulties
-// 0, 4 and 9, from the same first frame of the fight. Every frame the routines the computer's
-// process enters are read; each attack it starts is credited with the bar his opponent loses
-// before its next attack. The match runs to its end: the computer wins the deciding round and
-// finishes or gives up, and the program never stops.
+// Fighter census, more rows, each in the real program driven by pads: the computer's moves at
+// difficulties 0, 4 and 9 against an idle fighter, to the end of its match (its finish or give-up,
+// blood); attract mode's staged scenes; jump and flip attacks; the push-apart at contact, in the
+// corner and at the distance limit; the grab-and-punch rows; Rarazerad; falls and get-ups cut by
+// the stick; hit reactions and the corner trap; and the deciding round's mercy and uppercut.
 #include <gtest/gtest.h>
 
 #include <algorithm>
