@@ -289,6 +289,7 @@ FrameSeen read_frame(u32 frame) {
     s.anix = d.oanioffx;
     s.aniy = d.oanioffy;
     s.owner = static_cast<u32>(d.ograv);
+    s.ozval = d.ozval;
     f.objects.push_back(s);
   }
   for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)
@@ -323,7 +324,8 @@ std::vector<std::pair<i16, u32>> select_fighters_shown() {
 }
 
 bool enter_fight(Program& game, Pick pick, std::string* why, const std::function<void(const FrameSeen&)>& each) {
-  const int boxes[2] = {box_of(pick.p1), box_of(pick.p2)};
+  const bool computer = pick.p2 < 0;
+  const int boxes[2] = {box_of(pick.p1), computer ? 0 : box_of(pick.p2)};
   for (int side = 0; side < 2; ++side)
     if (boxes[side] < 0) {
       if (why) *why = "no box shows fighter " + std::to_string(side ? pick.p2 : pick.p1);
@@ -337,8 +339,8 @@ bool enter_fight(Program& game, Pick pick, std::string* why, const std::function
     const bool press = f % 2 == 0;
     const i16 state = gstate.get();
     if (press && p1_state.get() == 0) pads |= kStart;
-    if (press && p1_state.get() != 0 && p2_state.get() == 0) pads |= kStart << 16;
-    if (press && state == kStateModeSelect && !f_selected.get() && p2_state.get() != 0) {
+    if (press && !computer && p1_state.get() != 0 && p2_state.get() == 0) pads |= kStart << 16;
+    if (press && state == kStateModeSelect && !f_selected.get() && (computer || p2_state.get() != 0)) {
       const i16 at = f_qenmode.get();
       const u32 bit = at < kModeNormal ? kRight : at > kModeNormal ? kLeft : kHighKick;
       pads |= p1_state.get() == 1 ? bit : bit << 16;
@@ -362,6 +364,9 @@ bool enter_fight(Program& game, Pick pick, std::string* why, const std::function
         pads |= for_side(side, bit);
       }
     }
+    // A one-player game's ladder: the first tower, picked by the punch.
+    if (press && computer && state != kStateModeSelect && state != kStateFighterSelect && p1_state.get() != 0)
+      pads |= kHighPunch;
     const FrameSeen& seen = game.step(pads);
     if (each) each(seen);
   }

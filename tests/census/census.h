@@ -46,6 +46,7 @@ struct ObjectSeen {
   i16 w = 0, h = 0;       // frame size
   i16 anix = 0, aniy = 0; // the frame's anchor
   u32 owner = 0;          // the process a slave or multipart object belongs to (ograv), if any
+  i32 ozval = 0;          // its depth
   // Left, top, right, bottom of the frame in the world, from its anchor and flip.
   i32 left() const;
   i32 top() const { return y - aniy; }
@@ -156,7 +157,8 @@ std::string routine_name(u32 addr);
 // Brings a freshly powered-on program into round 1 of a two-player game: player 1 presses Start
 // in attract mode, player 2 joins, the normal game is chosen, each side's cursor is walked over
 // the grid to the box of its fighter (flipped by Select for an old version) and picks it, and the
-// versus screen passes. Bosses (ids
+// versus screen passes. With `p2` below 0 player 2 stays out: a one-player game, whose ladder
+// the punch answers (its first tower), against the computer's pick. Bosses (ids
 // 28-31's boxes) need `f_bosses`, which the options set by default. Answers false (with the reason
 // in `why`) when the fight did not start within its budget.
 struct Pick {

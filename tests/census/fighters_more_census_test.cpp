@@ -1,0 +1,778 @@
+// Fighter census, more rows, each in the real program driven by pads: the computer's moves at
+// difficulties 0, 4 and 9 against an idle fighter, to the end of its match (its finish or give-up,
+// blood); attract mode's staged scenes; jump and flip attacks; the push-apart at contact, in the
+// corner and at the distance limit; the grab-and-punch rows; Rarazerad; falls and get-ups cut by
+// the stick; hit reactions and the corner trap; and the deciding round's mercy and uppercut.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/data/vars.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/game_flow.h"
+#include "game/kernel/options.h"
+#include "tests/census/census.h"
+#include "tests/support/table_rows.h"
+#include "tools/datagen/move_content.h"
+
+namespace vz::census {
+namespace {
+
+namespace mc = content::moves;
+
+constexpr i16 kHuman = 3;
+
+// The computer's decisions and the attacks they start.
+const std::vector<std::string>& choices() {
+  static const std::vector<std::string> k = {
+      "d_zap",          "d_flip_in",   "d_approach",       "d_walk_in",   "d_jump_in",      "d_propell",
+      "d_jump_kick_up", "d_flip_kick_in", "d_close_in",    "d_walk_flip_over", "d_strike_flurry",
+      "d_step_strike",  "d_close_strike", "d_knee",        "d_throw_try", "d_after_sweep",  "d_escape_side",
+      "d_flip_out",     "d_short_range",  "d_keep_away",   "d_let_him_recover", "drone_cornered_choice"};
+  return k;
+}
+const std::vector<std::string>& attacks() {
+  static const std::vector<std::string> k = {
+      "do_elbow",   "do_knee",      "do_body_slam",  "do_sweep_kick", "do_lo_kick", "do_flip_kick",
+      "do_flip_punch", "do_jumpup_kick", "do_zap",  "do_body_propell", "d_strike_flurry"};
+  return k;
+}
+
+struct Count {
+  int seen = 0, hits = 0, damage = 0;
+};
+
+// The computer's routines once the deciding round is decided: its finishing choice and what it
+// did with it.
+const std::vector<std::string>& finish_routines() {
+  static const std::vector<std::string> k = {
+      "drone_finish_choice", "non_violent_finish", "d_background_finish", "d_finish_approach", "d_wait_dizzy",
+      "d_give_up",           "d_finish_uppercut",  "drone_feralux",       "drone_tottlex",     "drone_amicade",
+      "drone_ravagix",       "drone_grimtide1",    "drone_grimtide2",     "do_pit_grimtide",   "do_uppercut",
+      "d_close_strike",      "victory_animation"};
+  return k;
+}
+bool listed(const std::vector<std::string>& list, const std::string& name) {
+  for (const std::string& c : list)
+    if (c == name) return true;
+  return false;
+}
+
+// What one match showed.
+struct Match {
+  std::map<std::string, Count> rows;
+  // Frames from the fight's start until the human's bar first stood at half or less, -1 never.
+  int half_bar_frame = -1;
+  int rounds_lost = 0;
+  std::vector<std::string> finish;  // finish_routines() entered after the deciding round, in order
+  std::string stop;
+  bool over = false;
+  u32 frames = 0;
+  // The deciding round ended (winner 2, not the finishing phase's 3) by a hit on the dizzy loser.
+  bool deciding_ended_by_strike = false;
+  std::string last_attack;
+  // Blood: its objects seen, those first shown wholly outside the view, and
+  // the longest any stayed.
+  int blood = 0, blood_outside = 0;
+  u32 blood_longest = 0;
+};
+
+// Blood this frame: the objects drawn at blood's depths (flying 0x51, landed 0x4E).
+std::vector<const ObjectSeen*> blood_of(const FrameSeen& f) {
+  std::vector<const ObjectSeen*> out;
+  for (const ObjectSeen& o : f.objects)
+    if (o.ozval == 0x51 || o.ozval == 0x4E) out.push_back(&o);
+  return out;
+}
+
+Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) {
+  game.restore(start);
+  // The difficulty a ladder's tower sets at its start.
+  diff.set(difficulty);
+  Match m;
+  std::string last_attack;
+  i16 bar = game.seen().side[0].bar;
+  const i16 full = bar;
+  bool in_round = true;
+  std::map<u32, u32> blood_since;  // blood object -> frame first seen
+  for (; m.frames < budget && game.running(); ++m.frames) {
+    const FrameSeen& f = game.step(0);
+    std::map<u32, u32> still;
+    for (const ObjectSeen* o : blood_of(f)) {
+      auto at = blood_since.find(o->addr);
+      if (at == blood_since.end()) {
+        ++m.blood;
+        const bool outside = o->right() < f.view_x || o->left() >= f.view_x + kViewW || o->bottom() < f.view_y ||
+                             o->top() >= f.view_y + kViewH;
+        m.blood_outside += outside;
+        still[o->addr] = m.frames;
+      } else {
+        still[o->addr] = at->second;
+        m.blood_longest = std::max(m.blood_longest, m.frames - at->second);
+      }
+    }
+    blood_since = std::move(still);
+    for (u32 a : f.entered[1]) {
+      const std::string name = routine_name(a);
+      if (listed(choices(), name)) ++m.rows[name].seen;
+      if (listed(attacks(), name)) ++m.rows[name].seen, last_attack = name;
+      if (f.winner_status && m.rounds_lost + (in_round ? 1 : 0) >= 2 && listed(finish_routines(), name) &&
+          (m.finish.empty() || m.finish.back() != name))
+        m.finish.push_back(name);
+    }
+    const SideSeen& h = f.side[0];
+    if (h.present && h.bar < bar && !last_attack.empty() && !f.winner_status) {
+      Count& c = m.rows[last_attack];
+      c.damage += bar - h.bar;
+      ++c.hits;
+    }
+    if (h.present && m.half_bar_frame < 0 && m.rounds_lost == 0 && h.bar * 2 <= full)
+      m.half_bar_frame = static_cast<int>(m.frames);
+    if (in_round && f.winner_status) in_round = false, ++m.rounds_lost;
+    if (!in_round && !f.winner_status && h.present && h.bar == full) in_round = true, last_attack.clear();
+    if (f.gstate != 2 && m.rounds_lost >= 2) {
+      m.over = true;
+      m.last_attack = last_attack;
+      m.deciding_ended_by_strike = f.winner_status == 2 && m.frames > 0;
+      break;
+    }
+    bar = h.present ? h.bar : bar;
+  }
+  if (!game.running()) m.stop = game.stop();
+  return m;
+}
+
+std::string joined(const std::vector<std::string>& v) {
+  std::string out;
+  for (const std::string& s : v) out += (out.empty() ? "" : ",") + s;
+  return out;
+}
+
+// Row by row: each attack the computer starts against an idle fighter reaches him; the rules the
+// difficulty sets on its choices hold; it wins both rounds and, after the deciding one, finishes
+// or gives up and the match ends; the program never stops.
+TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {kHuman, -1}, &why)) << why;
+  ASSERT_EQ(game.seen().side[0].ochar, kHuman);
+  const SnapshotPtr start = game.save();
+  const int computer = game.seen().side[1].ochar;
+  struct Level {
+    i16 diff;
+    // Attacks the difficulty rules out: no projectile below 2, no body-propelled attack below 3.
+    std::vector<std::string> never;
+  };
+  const Level levels[] = {{0, {"do_zap", "do_body_propell"}}, {4, {}}, {9, {}}};
+  Table table;
+  for (std::size_t i = 0; i < std::size(levels); ++i) {
+    if (!test::table_row_runs(i)) continue;
+    const Level& l = levels[i];
+    SCOPED_TRACE("diff " + std::to_string(l.diff));
+    const Match m = play(game, start, l.diff, 6000);
+    const std::string at = "diff " + std::to_string(l.diff) + " ";
+    std::printf("%scomputer %d: the idle fighter's bar halved after %d frames; %u frames, rounds %d\n", at.c_str(),
+                computer, m.half_bar_frame, m.frames, m.rounds_lost);
+    for (const auto& [name, c] : m.rows) {
+      Table::Line line{at + name, "", "-", "-", "-", static_cast<u32>(c.seen), ""};
+      if (listed(attacks(), name)) {
+        line.hit = c.hits ? "" : "never reached him";
+        if (listed(l.never, name)) line.started = "started, which this difficulty rules out";
+        std::printf("  %-18s seen %2d, %2d hits, %3d damage\n", name.c_str(), c.seen, c.hits, c.damage);
+      }
+      table.add(line);
+    }
+    // Blood from the hits: shown inside the view, each drop gone within 4 s.
+    Table::Line blood{at + "blood: " + std::to_string(m.blood) + " drops, longest " + std::to_string(m.blood_longest) + " frames",
+                      m.blood ? "" : "none seen", "-", "-", "", m.frames, ""};
+    if (m.blood_outside) blood.view = std::to_string(m.blood_outside) + " first shown outside the view";
+    if (m.blood_longest > 240) blood.ground = "one stayed " + std::to_string(m.blood_longest) + " frames";
+    table.add(blood);
+    Table::Line fin{at + "deciding round: " + joined(m.finish), "", "-", "-", "-", m.frames, ""};
+    const bool chose = listed(m.finish, "drone_finish_choice");
+    const bool ended = listed(m.finish, "d_give_up") || listed(m.finish, "d_finish_uppercut") ||
+                       listed(m.finish, "drone_feralux") || listed(m.finish, "drone_tottlex") ||
+                       listed(m.finish, "do_pit_grimtide") || listed(m.finish, "d_close_strike");
+    // A move under way at the knock-out may strike the dizzy loser again, which ends the round
+    // before any finishing choice: its strikes carry no check of the round's end.
+    const bool struck_on = m.finish.empty() && m.deciding_ended_by_strike;
+    if (!(chose && ended) && !struck_on) fin.started = "no finishing choice followed through";
+    if (struck_on) fin.name += "struck again by " + m.last_attack + " while dizzy";
+    if (!m.over) fin.hit = m.stop.empty() ? "the match did not end in 6000 frames" : "stopped: " + m.stop;
+    table.add(fin);
+  }
+  std::printf("%s", table.text("computer's moves").c_str());
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " " << l->hit;
+}
+
+// One staged scene of attract mode as seen: its fighters, their places at its first frame (from
+// the view's left edge), the frames it lasted and the routines each fighter's processes entered.
+struct SceneSeen {
+  i16 p1 = 0, p2 = 0;
+  i32 x1 = 0, x2 = 0;
+  u32 frames = 0;
+  u32 obj1 = 0;
+  std::set<std::string> entered[2];
+};
+
+// Attract mode from power-on, no pads: after the demonstration fight fifteen staged scenes run in
+// order, each with its pair of fighters at their places, opening with its start routines, for its
+// number of ticks, and the program never stops. A scene starts where the fighters are set up
+// afresh.
+TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
+  struct Want {
+    i16 p1, p2;
+    i32 x1, x2;
+    const char* start1;
+    const char* start2;
+    u32 frames;
+  };
+  const Want want[] = {
+      {0, 1, 96, 176, "scene_stationary_10", "", 61},    {18, 16, 128, 288, "do_grimtide_2", "amode_dizzy", 64},
+      {11, 5, 160, 304, "", "scene_stationary_11", 64},  {15, 2, 176, 256, "do_grimtide_2", "amode_dizzy", 64},
+      {6, 20, 96, 256, "", "scene_stationary_28", 56},   {16, 4, 96, 256, "scene_own_propell", "", 64},
+      {9, 12, 160, 224, "do_body_slam", "thrown_thud_bounce", 56},         {19, 25, 80, 288, "demo_disguise", "", 56},
+      {17, 10, 64, 304, "do_grimtide_1", "amode_dizzy", 56}, {2, 3, 256, 328, "demo_rush", "", 56},
+      {13, 22, 192, 288, "do_feralux", "amode_dizzy", 64}, {19, 9, 128, 288, "do_grimtide_1", "amode_dizzy", 64},
+      {23, 14, 48, 304, "amode_dizzy", "do_grimtide_1", 64}, {12, 21, 48, 320, "scene_zap_18", "", 64},
+      {12, 1, 144, 240, "", "scene_stationary_9", 64},
+  };
+  // Scene 6's throw takes its victim before his own process first runs: he is seen thrown.
+  Program game;
+  std::vector<SceneSeen> scenes;
+  for (u32 frame = 0; frame < 6000 && game.running(); ++frame) {
+    const FrameSeen& f = game.step(0);
+    const SideSeen& a = f.side[0];
+    const SideSeen& b = f.side[1];
+    if (!a.present || !b.present) {
+      if (scenes.size() == 16) break;
+      continue;
+    }
+    if (scenes.empty() || a.obj != scenes.back().obj1 || a.ochar != scenes.back().p1 || b.ochar != scenes.back().p2)
+      scenes.push_back({a.ochar, b.ochar, a.x - f.view_x, b.x - f.view_x, 0, a.obj, {}});
+    SceneSeen& sc = scenes.back();
+    ++sc.frames;
+    for (u32 side = 0; side < 2; ++side)
+      for (u32 r : f.entered[side]) sc.entered[side].insert(routine_name(r));
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  // The demonstration fight first, then the scenes, until the fighters leave.
+  ASSERT_EQ(scenes.size(), 16u);
+  for (std::size_t i = 0; i < std::size(want); ++i) {
+    const Want& w = want[i];
+    const SceneSeen& sc = scenes[i + 1];
+    SCOPED_TRACE("scene " + std::to_string(i));
+    std::printf("scene %2zu: %d v %d at %d, %d: %u frames\n", i, sc.p1, sc.p2, sc.x1, sc.x2, sc.frames);
+    EXPECT_EQ(sc.p1, w.p1);
+    EXPECT_EQ(sc.p2, w.p2);
+    EXPECT_EQ(sc.x1, w.x1);
+    EXPECT_EQ(sc.x2, w.x2);
+    EXPECT_EQ(sc.frames, w.frames);
+    const char* starts[2] = {w.start1, w.start2};
+    for (u32 side = 0; side < 2; ++side) {
+      // No start routine: an ordinary computer opponent.
+      const std::string start = *starts[side] ? starts[side] : "drone_begin";
+      std::string seen;
+      for (const std::string& r : sc.entered[side]) seen += " " + r;
+      EXPECT_TRUE(sc.entered[side].count(start)) << "p" << side + 1 << " never entered " << start << "; entered" << seen;
+    }
+  }
+}
+
+// The frame at which fighter `victim`'s bar first fell, null if it never did.
+const FrameSeen* first_drop(const Watch& w, u32 victim) {
+  const FrameSeen* before = &w.first();
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[victim].bar < before->side[victim].bar) return &f;
+    before = &f;
+  }
+  return nullptr;
+}
+bool in_air(const FrameSeen& f, u32 side) { return f.side[side].y < f.ground_y - f.side[side].ground_offset; }
+
+// Jump-up and flip punches and kicks of player 1, pressed during the jump, against player 2
+// standing and jumping up with him: the attack starts, reaches him (in the air when he jumped),
+// and both land on their ground inside the arena.
+TEST(CensusAir, JumpAndFlipAttacksHitAndBothLand) {
+  struct Attack {
+    const char* name;
+    bool flip;
+    u32 button;
+    const char* routine;
+  };
+  const Attack attacks[] = {
+      {"jump-up punch", false, kHighPunch, "do_jumpup_punch"},
+      {"jump-up kick", false, kHighKick, "do_jumpup_kick"},
+      {"flip punch", true, kHighPunch, "do_flip_punch"},
+      {"flip kick", true, kHighKick, "do_flip_kick"},
+  };
+  Table table;
+  for (i16 ch : {0, 13, 26}) {
+    if (!wanted(ch)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {ch, 3}, &why)) << why;
+    for (int i = 0; i < 30; ++i) game.step(0);
+    const SnapshotPtr apart = game.save();
+    const SnapshotPtr close = walk_in(game);
+    for (const Attack& a : attacks)
+      for (bool jumping : {false, true}) {
+        // A flip starts from where the round put them; a jump-up from contact.
+        game.restore(a.flip ? apart : close);
+        Watch w(game);
+        const bool right = w.last().side[1].x > w.last().side[0].x;
+        const u32 toward = a.flip ? (right ? kRight : kLeft) : 0;
+        const u32 p2 = jumping ? for_side(1, kUp) : 0;
+        w.hold(kUp | toward | p2, 3);
+        // The jump-up's strike passes over a standing man's head at the top: pressed on the way
+        // down.
+        w.hold(0, 14);
+        w.hold(a.button, 3);
+        w.run_until_settled(400, 30);
+        Table::Line l;
+        l.name = std::to_string(ch) + " " + a.name + (jumping ? " v jumping" : " v standing");
+        l.started = w.entered(0, a.routine);
+        const FrameSeen* hit = first_drop(w, 1);
+        l.hit = !hit ? "never reached him" : jumping && !in_air(*hit, 1) ? "reached him on the ground" : "";
+        l.ground = w.grounded();
+        l.view = w.in_view(0);
+        if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+        l.frames = w.count();
+        table.add(l);
+      }
+  }
+  std::printf("%s", table.text("jump and flip attacks").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// Walking into him, pushing him into his corner and both walking apart: every frame both stand
+// inside the arena's edges; nearer than 61 px they are pushed apart at the next frame; the pushed
+// man stops 48 px in from the arena's end at the walker's contact; and apart they are never more
+// than 304 px plus the 3 px the limit lets pass.
+TEST(CensusPush, WalkIntoCornerAndApart) {
+  struct Case {
+    const char* name;
+    u32 p1, p2;  // pads as "toward" (1), "away" (2) or none (0)
+    u32 frames;
+  };
+  const Case cases[] = {
+      {"walk into him and push him to his corner", 1, 0, 400},
+      {"both walk apart", 2, 2, 300},
+      {"both walk in", 1, 1, 200},
+  };
+  Table table;
+  for (i16 ch : {0, 24}) {
+    if (!wanted(ch)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {ch, 3}, &why)) << why;
+    for (int i = 0; i < 30; ++i) game.step(0);
+    const SnapshotPtr start = game.save();
+    for (const Case& c : cases) {
+      game.restore(start);
+      Watch w(game);
+      const bool right = w.last().side[1].x > w.last().side[0].x;
+      const u32 toward1 = right ? kRight : kLeft, away1 = right ? kLeft : kRight;
+      const u32 pads = (c.p1 == 1 ? toward1 : c.p1 == 2 ? away1 : 0) |
+                       for_side(1, c.p2 == 1 ? away1 : c.p2 == 2 ? toward1 : 0);
+      w.hold(pads, c.frames);
+      Table::Line l;
+      l.name = std::to_string(ch) + " " + c.name;
+      l.hit = "-";
+      int least = 1 << 30, most = 0, under = -1;
+      for (const FrameSeen& f : w.frames()) {
+        const int d = std::abs(f.side[1].x - f.side[0].x);
+        least = std::min(least, d), most = std::max(most, d);
+        // Under 61 they are pushed apart at the next frame.
+        if (under >= 0 && d <= under && l.started.empty())
+          l.started = "left " + std::to_string(d) + " apart after " + std::to_string(under);
+        under = d < 61 ? d : -1;
+        for (u32 side = 0; side < 2 && l.ground.empty(); ++side)
+          if (f.side[side].x < f.left_edge || f.side[side].x > f.right_edge + kViewW - 1)
+            l.ground = "p" + std::to_string(side + 1) + " at " + std::to_string(f.side[side].x) + " outside " +
+                       std::to_string(f.left_edge) + ".." + std::to_string(f.right_edge + kViewW - 1);
+      }
+      if (most > 307) l.started = "apart up to " + std::to_string(most) + " (limit 304, 3 more let pass)";
+      const FrameSeen& last = w.last();
+      const int d = std::abs(last.side[1].x - last.side[0].x);
+      if (c.p1 == 1 && c.p2 == 0) {
+        // Pushed into his corner: he stands still there for the last 30 frames, the walker at
+        // contact.
+        const FrameSeen& before = w.frames()[w.count() - 30];
+        const int corner = right ? last.right_edge + kViewW - 1 - 48 : last.left_edge + 48;
+        if (before.side[1].x != last.side[1].x || last.side[1].x != corner || d < 58 || d > 64)
+          l.hit = "pushed on to " + std::to_string(last.side[1].x) + " from " + std::to_string(before.side[1].x) +
+                  ", apart " + std::to_string(d);
+      }
+      if (c.p1 == 2 && d < 300) l.hit = "walked apart only to " + std::to_string(d);
+      l.view = w.in_view(0) + w.in_view(1);
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.frames = w.count();
+      table.add(l);
+      std::printf("%s: apart %d..%d, last %d\n", l.name.c_str(), least, most, d);
+    }
+  }
+  std::printf("%s", table.text("push-apart and edges").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// The grab-and-punch rows entered by their pads in contact, the low punch tapped on: against an
+// idle man the grab holds him, two to five punches land, he is let go and both end on their
+// ground; against a blocking man the grab misses and takes less than a punch.
+TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
+  struct Case {
+    i16 fighter;
+    const char* action;
+    const char* routine;
+  };
+  const Case cases[] = {{2, "do_stationary 6", "do_grab_n_punch"}, {34, "do_stationary 36", "do_grab_n_punch_2"}};
+  // Row 6's "U,U" starts a jump before its trigger, and its gate refuses in the air.
+  const std::map<std::string, std::string> known = {{"2 do_stationary 6 v idle", "Up starts a jump before the trigger"},
+                                                    {"2 do_stationary 6 v blocking", "Up starts a jump before the trigger"}};
+  Table table;
+  for (const Case& c : cases) {
+    if (!wanted(c.fighter)) continue;
+    const mc::Row* row = nullptr;
+    for (const mc::Row& r : mc::kRows)
+      if (r.fighter == c.fighter && std::string(r.action) == c.action) row = &r;
+    ASSERT_NE(row, nullptr) << c.action;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {c.fighter, 3}, &why)) << why;
+    const SnapshotPtr close = walk_in(game);
+    for (bool blocking : {false, true}) {
+      game.restore(close);
+      Watch w(game);
+      if (blocking) w.keep(for_side(1, kBlock));
+      enter_row(w, 0, RowInput{row->sw, row->seq, row->window, "", false, 0, 0});
+      if (!blocking)
+        for (int i = 0; i < 12; ++i) w.hold(kLowPunch, 2), w.hold(0, 3);
+      w.run_until_settled(600, 30);
+      Table::Line l;
+      l.name = std::to_string(c.fighter) + " " + c.action + (blocking ? " v blocking" : " v idle");
+      l.started = w.entered(0, c.routine);
+      const bool held = w.entered(1, "noogy_suspended").empty();
+      const int fell = w.first().side[1].bar - w.last().side[1].bar;
+      if (blocking) {
+        // The blocked grab's strike takes a block's share at most, never a punch.
+        l.hit = held ? "held through his block" : fell >= 7 ? "took " + std::to_string(fell) : "";
+        std::printf("%s: took %d\n", l.name.c_str(), fell);
+      } else if (!held) {
+        l.hit = "never held";
+      } else {
+        const std::string released = w.entered(1, "r_last_noogy");
+        const int drops = [&] {
+          int n = 0;
+          i16 bar = w.first().side[1].bar;
+          for (const FrameSeen& f : w.frames()) n += f.side[1].bar < bar, bar = f.side[1].bar;
+          return n;
+        }();
+        if (!released.empty()) l.hit = released;
+        else if (drops < 2 || drops > 5) l.hit = std::to_string(drops) + " punches, " + std::to_string(fell) + " damage";
+        std::printf("%s: %d punches, %d damage\n", l.name.c_str(), drops, fell);
+      }
+      l.ground = w.grounded();
+      l.view = w.in_view(0);
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.frames = w.count();
+      if (auto k = known.find(l.name); k != known.end()) l.expected_fault = k->second;
+      table.add(l);
+    }
+  }
+  std::printf("%s", table.text("grab and punch").c_str());
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty())
+      ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// A ninja whose player holds high and low punch from before his fighter appears until past 32
+// ticks becomes Rarazerad: his object carries the mark 0x80 and keeps changing its look among the
+// ninjas (18-23, 26). Held from 7 ticks after he appears, or let go early, nothing happens. Each
+// case from the first frame of the fight's state, the fighters not yet free to act.
+TEST(CensusStartHooks, RarazeradByHoldingBothPunches) {
+  struct Case {
+    const char* name;
+    u32 from, frames;  // frames after the saved frame the punches are held from, and for how long
+    bool becomes;
+  };
+  const Case cases[] = {
+      {"held from before he appears", 0, 60, true},
+      {"held from 7 ticks after", 7, 60, false},
+      {"let go after 20 ticks", 0, 20, false},
+  };
+  Table table;
+  for (i16 ch : {18, 26}) {
+    if (!wanted(ch)) continue;
+    Program game;
+    std::string why;
+    // The versus screen's first frame, and the frames from it to the fighters' first showing.
+    SnapshotPtr versus;
+    const bool in = enter_fight(game, {ch, 3}, &why, [&](const FrameSeen& f) {
+      if (!versus && f.gstate == 9) versus = game.save();
+    });
+    ASSERT_TRUE(in) << why;
+    ASSERT_TRUE(versus) << "no versus screen";
+    game.restore(versus);
+    u32 lead = 0;
+    for (; lead < 2000 && !game.step(0).side[0].present; ++lead) {
+    }
+    ASSERT_FALSE(f_start.get()) << "the round started as he appeared";
+    for (const Case& c : cases) {
+      game.restore(versus);
+      Watch w(game);
+      // The frame before he appears.
+      w.hold(0, lead + c.from);
+      w.hold(kHighPunch | kLowPunch, c.frames);
+      w.hold(0, 300);
+      std::set<i16> looks;
+      bool marked = false;
+      for (const FrameSeen& f : w.frames())
+        if (f.side[0].present) looks.insert(f.side[0].ochar), marked |= (f.side[0].oflags & 0x80) != 0;
+      Table::Line l;
+      l.name = std::to_string(ch) + " " + c.name;
+      std::string seen;
+      bool ninjas = true;
+      for (i16 look : looks) {
+        seen += " " + std::to_string(look);
+        ninjas &= (look >= 18 && look <= 23) || look == 26;
+      }
+      if (c.becomes) {
+        l.started = marked ? "" : "never marked";
+        l.hit = looks.size() >= 3 && ninjas ? "" : "looks" + seen;
+      } else {
+        l.started = marked || looks.size() > 1 ? "changed: looks" + seen : "";
+        l.hit = "-";
+      }
+      l.view = "-";
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.frames = w.count();
+      std::printf("%s: looks%s, marked %d\n", l.name.c_str(), seen.c_str(), marked);
+      table.add(l);
+    }
+  }
+  std::printf("%s", table.text("Rarazerad").c_str());
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+}
+
+// Player 2 knocked down by a sweep or an uppercut gets up: untouched, through the whole get-up;
+// the stick held down as the get-up starts, straight into the crouch; down or up pressed during
+// the get-up, cut into the crouch or the jump. He lands and ends on his ground each time.
+TEST(CensusFalls, GetUpsCutByDownOrUp) {
+  struct Knock {
+    const char* name;
+    u32 stick_away, button;
+  };
+  const Knock knocks[] = {{"sweep", 1, kLowKick}, {"uppercut", 0, kHighPunch}};
+  struct Cut {
+    const char* name;
+    u32 stick;   // player 2's stick
+    u32 when;    // 0: held from the knock on; n: pressed n frames into the get-up
+    const char* goes;
+  };
+  const Cut cuts[] = {
+      {"untouched", 0, 0, ""},
+      {"down held", kDown, 0, "joy_getup_entry"},
+      {"down in the get-up", kDown, 3, "joy_down"},
+      {"up in the get-up", kUp, 3, "joy_up"},
+  };
+  Table table;
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
+  const SnapshotPtr close = walk_in(game);
+  const u32 getup = routine("getup_common");
+  ASSERT_NE(getup, 0u);
+  for (const Knock& k : knocks)
+    for (const Cut& c : cuts) {
+      game.restore(close);
+      Watch w(game);
+      const bool right = w.last().side[1].x > w.last().side[0].x;
+      const u32 p1 = (k.stick_away ? (right ? kLeft : kRight) : kDown);
+      // In contact away and low kick is the knee: the sweep from a step back.
+      if (k.stick_away) w.hold(p1, 10), w.hold(0, 6);
+      w.hold(p1, 10);
+      w.hold(p1 | k.button, 3);
+      // Player 2's stick: held from the knock on, or pressed a few frames into his get-up.
+      u32 since = 0;
+      for (u32 i = 0; i < 300 && game.running(); ++i) {
+        const FrameSeen& f = w.last();
+        bool up_now = std::find(f.entered[1].begin(), f.entered[1].end(), getup) != f.entered[1].end();
+        since = since ? since + 1 : up_now ? 1 : 0;
+        const u32 stick = c.when == 0 ? c.stick : since > c.when && since <= c.when + 6 ? c.stick : 0;
+        w.hold(for_side(1, stick), 1);
+      }
+      w.run_until_settled(300, 0);
+      if (std::getenv("VZ_CENSUS_DEBUG")) {
+        std::string last;
+        for (const FrameSeen& f : w.frames()) {
+          std::string now = routine_name(f.side[1].wake);
+          for (u32 e : f.entered[1]) now += " >" + routine_name(e);
+          if (now != last) std::printf("  [%u] %s\n", f.tick, now.c_str());
+          last = routine_name(f.side[1].wake);
+        }
+      }
+      Table::Line l;
+      l.name = std::string(k.name) + ", " + c.name;
+      l.started = w.entered(1, "getup_common");
+      l.hit = *c.goes ? w.entered(1, c.goes) : w.bar_fell(1, -1);
+      // Untouched, the get-up runs to its end: no crouch or jump cuts it.
+      if (!*c.goes)
+        for (const char* cut : {"joy_getup_entry", "joy_down", "joy_up"})
+          if (w.entered(1, cut).empty()) l.hit = std::string("cut by ") + cut;
+      l.ground = w.grounded();
+      l.view = w.in_view(1);
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.frames = w.count();
+      table.add(l);
+    }
+  std::printf("%s", table.text("falls and get-ups").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// Hit reactions of an idle man as player 1's strikes select them: a punch knocks him back on the
+// ground, a roundhouse and an uppercut send him flying to land and get up, and an uppercut on a
+// man in his corner pushes the striker himself back out (the corner trap). Nothing else is
+// pressed, so any gap that opens is the reaction's.
+TEST(CensusReactions, KnockBackFlightLandingAndCornerTrap) {
+  struct Case {
+    const char* name;
+    bool cornered;
+    u32 stick_away, stick_down, button;
+    int presses;
+    bool flies;
+    int gap_at_least;  // px between them at the end
+  };
+  const Case cases[] = {
+      {"high punch knocks back", false, 0, 0, kHighPunch, 1, false, 70},
+      {"roundhouse: flight and landing", false, 1, 0, kHighKick, 1, true, 90},
+      {"uppercut: flight and landing", false, 0, 1, kHighPunch, 1, true, 90},
+      {"uppercut in his corner pushes the striker out", true, 0, 1, kHighPunch, 1, true, 70},
+  };
+  Table table;
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const SnapshotPtr open = walk_in(game);
+  // Pushed into his corner.
+  const bool right0 = game.seen().side[1].x > game.seen().side[0].x;
+  for (int i = 0; i < 400; ++i) game.step(right0 ? kRight : kLeft);
+  for (int i = 0; i < 12; ++i) game.step(0);
+  const SnapshotPtr corner = game.save();
+  for (const Case& c : cases) {
+    game.restore(c.cornered ? corner : open);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 stick = (c.stick_away ? (right ? kLeft : kRight) : 0) | (c.stick_down ? kDown : 0);
+    if (c.stick_down) w.hold(stick, 10);
+    for (int i = 0; i < c.presses; ++i) w.hold(stick | c.button, 3), w.hold(stick, 9);
+    w.run_until_settled(400, 30);
+    int air = 0;
+    for (const FrameSeen& f : w.frames()) air += in_air(f, 1);
+    const int gap = std::abs(w.last().side[1].x - w.last().side[0].x);
+    const int moved = std::abs(w.last().side[0].x - w.first().side[0].x);
+    Table::Line l;
+    l.name = c.name;
+    l.started = w.bar_fell(1, -1);
+    l.hit = c.flies && air < 10 ? "in the air only " + std::to_string(air) + " frames"
+            : !c.flies && air ? "flew " + std::to_string(air) + " frames" : "";
+    if (gap < c.gap_at_least) l.hit += " ended " + std::to_string(gap) + " apart";
+    if (c.cornered && moved < 8) l.hit += " the striker moved only " + std::to_string(moved);
+    l.ground = w.grounded();
+    l.view = w.in_view(0) + w.in_view(1);
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.frames = w.count();
+    std::printf("%s: %d frames in the air, %d apart, striker moved %d\n", c.name, air, gap, moved);
+    table.add(l);
+  }
+  std::printf("%s", table.text("hit reactions").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// Fighter `side` punches the other, walking in when apart, until the round is decided (or the
+// budget runs out); answers the frames run.
+u32 beat(Program& game, u32 side, u32 budget) {
+  u32 i = 0;
+  for (; i < budget && game.running() && !game.seen().winner_status; ++i) {
+    const FrameSeen& f = game.seen();
+    const bool right = f.side[1 - side].x > f.side[side].x;
+    const int d = std::abs(f.side[1].x - f.side[0].x);
+    const u32 pads = d > 70 ? (right ? kRight : kLeft) : i % 8 < 3 ? kHighPunch : 0;
+    game.step(for_side(side, pads));
+  }
+  return i;
+}
+// Waits with the pads free until the next round lets the fighters act.
+void next_round(Program& game) {
+  for (u32 i = 0; i < 3000 && game.running() && (game.seen().winner_status || !f_start.get() || game.seen().gstate != 2); ++i)
+    game.step(0);
+}
+
+// The deciding round of a two-player match (each won one round) won by player 1: his dizzy loser
+// waits. Mercy (run held, down twice, run let go, from 160 px off) spares him and the match
+// takes the mercy path; an uppercut instead ends the round on its arena's own finish. Neither
+// stops the program.
+TEST(CensusFinish, MercyAndUppercutOnTheDizzyLoserOfTheDecidingRound) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
+  beat(game, 0, 4000);
+  ASSERT_EQ(game.seen().winner_status, 1) << "player 1 did not win round 1";
+  next_round(game);
+  beat(game, 1, 4000);
+  ASSERT_EQ(game.seen().winner_status, 2) << "player 2 did not win round 2";
+  next_round(game);
+  beat(game, 0, 4000);
+  ASSERT_EQ(game.seen().winner_status, 3) << "no finishing phase after the deciding round";
+  const u32 dizzy = routine("finish_phase.dizzy_wake");
+  for (u32 i = 0; i < 400 && game.running() && game.seen().side[1].wake != dizzy; ++i) game.step(0);
+  ASSERT_EQ(game.seen().side[1].wake, dizzy) << "the loser never stood dizzy";
+  const SnapshotPtr finish = game.save();
+  std::printf("deciding round on arena %d\n", static_cast<int>(curback.get()));
+  Table table;
+  {
+    // Mercy: back off to 160 px or more, hold run, down twice, let go.
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 away = right ? kLeft : kRight;
+    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) < 170; ++i) w.hold(away, 1);
+    w.hold(0, 4);
+    w.hold(kRun, 52);
+    // Let go once he has risen from the second down's crouch: the gate refuses a man still rising.
+    w.hold(kRun | kDown, 3), w.hold(kRun, 3), w.hold(kRun | kDown, 3), w.hold(kRun, 10);
+    w.hold(0, 400);
+    Table::Line l{"mercy", w.entered(0, "do_mercy"), f_mercy.get() == 1 ? "" : "f_mercy not set", "-", "-", w.count(), ""};
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    table.add(l);
+  }
+  {
+    game.restore(finish);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) > 62; ++i) w.hold(right ? kRight : kLeft, 1);
+    w.hold(kDown, 10);
+    w.hold(kDown | kHighPunch, 3);
+    u32 more = 0;
+    for (; more < 3000 && game.running() && w.last().gstate == 2; ++more) w.hold(0, 1);
+    Table::Line l{"uppercut on arena " + std::to_string(curback.get()), w.entered(0, "do_uppercut"),
+                  w.last().gstate == 2 ? "the round never ended" : "", "-", "-", w.count(), ""};
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    table.add(l);
+  }
+  std::printf("%s", table.text("the deciding round's end").c_str());
+  for (const Table::Line* l : table.failed())
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+}
+
+}  // namespace
+}  // namespace vz::census
