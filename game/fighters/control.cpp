@@ -20,6 +20,7 @@
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
+#include "game/kernel/switches.h"
 #include "source/machine/regs.h"
 
 namespace vz {
@@ -48,8 +49,12 @@ constexpr u32 kRunSoundGroup = 7, kFlipSoundGroup = 1;
 FighterData& my_data() { return fighter(rA13); }
 bool player_one() { return rA8 == p1_obj.get(); }
 const Player& my_player() { return player(player_one() ? 0 : 1); }
-// The player's switch word, inverted: 1 = held. A process without one holds nothing.
-u32 held_bits() { return my_data().pswitch ? ~rd32(my_data().pswitch) : 0u; }
+// The player's switch word, inverted: 1 = held. A process whose switch cell holds no switch word
+// holds nothing: the computer's handler keeps its return point there while it runs.
+u32 held_bits() {
+  const u32 cell = my_data().pswitch;
+  return cell == switch_word.addr() || cell == switch2.addr() ? ~rd32(cell) : 0u;
+}
 bool boss() {
   const u32 s = rC;
   call(a_q_am_i_a_boss);

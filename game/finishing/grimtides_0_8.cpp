@@ -222,13 +222,6 @@ void kill_object(u32 o) {
   rA2 = s2;
 }
 void complete() { call(a_death_blow_complete); }
-i32 dist_from_ground() {
-  const u32 s0 = rA0, s2 = rA2;
-  distance_from_ground();
-  const i32 d = static_cast<i32>(rA0);
-  rA0 = s0, rA2 = s2;
-  return d;
-}
 
 }  // namespace
 
@@ -811,7 +804,7 @@ VZ_ROUTINE(morv_launch) {
   for (rA10 = 1;; ++rA10) {
     VZ_SLEEP(1);
     if (rA9) next_anirate();
-    if (dist_from_ground() >= 64) {
+    if (height_over_floor() >= 64) {
       obj(rA8).oyvel = 0;
       set_obj_y(obj(rA8), fighter(rA13).pground - 64);
     }
@@ -1641,7 +1634,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
   init_anirate();
   // Rising faster by 0.125 a tick: at a steady 0.125 the 96 pixels would outlast the move.
   obj(rA8).oyvel = 0;
-  for (rA10 = 1; dist_from_ground() < 96; ++rA10) {
+  for (rA10 = 1; height_over_floor() < 96; ++rA10) {
     obj(rA8).oyvel -= 0x2000;
     VZ_SLEEP(1);
     next_anirate();

@@ -42,7 +42,9 @@ static_assert(kSeqDLL32 >= 0 && kSeqRD24 >= 0 && kSeqRLL40 >= 0 && kSeqDR18 >= 0
 constexpr u32 kTypeStanding = 0, kTypeAnyHeight = 1, kTypeGrimtide = 2;
 
 // The air throw: he high up, the opponent higher and within `reach` both ways, not a boss, not
-// already thrown, not held (object flag 0x100) and with energy left. Asked as the fighter.
+// already thrown, not held (object flag 0x100) and with energy left. Asked as the fighter. Both
+// heights are measured over the arena's floor line, which a standing fighter's object lies some
+// 146 px above: 160 is he off his feet, 184 the opponent well into his jump.
 constexpr i32 kAirThrowHeight = 160, kAirThrowHisHeight = 184;
 constexpr i16 kActionAirThrown = 0x507;
 constexpr u16 kHeldFlag = 0x100;
@@ -56,8 +58,10 @@ void air_throw_in_reach() {
   const u32 dx = rA3;
   get_y_dist();
   const u32 dy = rA3;
-  get_his_dog();
-  const i32 his_height = static_cast<i32>(rA0);
+  const u32 me_obj = rA8;
+  rA8 = his_object();
+  const i32 his_height = height_over_floor();
+  rA8 = me_obj;
   call(a_q_is_he_a_boss);
   const bool boss = rC;
   get_his_action();

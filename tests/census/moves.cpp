@@ -129,9 +129,76 @@ std::vector<int> rows_started(const std::string& dispatcher) {
   return {rows.begin(), rows.end()};
 }
 
+namespace {
+
+std::vector<std::string> presses_of(const std::string& seq) {
+  std::vector<std::string> out;
+  std::stringstream list(seq);
+  for (std::string item; std::getline(list, item, ',');)
+    if (!item.empty()) out.push_back(item);
+  std::reverse(out.begin(), out.end());  // oldest first
+  return out;
+}
+
+// A standing row whose input holds Up before its trigger: Up starts a jump, which leaves the floor
+// only after its three-tick wait, so a player types the rest within that wait, a press a frame
+// (a frame apart where one switch repeats). `presses` oldest first, the trigger last.
+std::vector<u32> typed_through_up(u32 side, const RowInput& row, std::vector<std::string> presses, bool opponent_left) {
+  auto mirrored = [&](u32 bits) {
+    if (!opponent_left) return bits;
+    if (bits == kLeft) return kRight;
+    if (bits == kRight) return kLeft;
+    return bits;
+  };
+  u32 with = row.away ? mirrored(kLeft) : 0;
+  std::stringstream names(row.with);
+  for (std::string name; std::getline(names, name, '+');) with |= switch_bits(name);
+  std::vector<u32> pads;
+  bool up = false;
+  for (std::size_t i = 0; i < presses.size(); ++i) {
+    u32 bits = mirrored(switch_bits(presses[i]));
+    if (i + 1 == presses.size()) bits |= with;
+    if (presses[i] == "U") up = true;
+    if (!up) {
+      pads.insert(pads.end(), 2, for_side(side, bits));
+      pads.push_back(0);
+      continue;
+    }
+    if (!pads.empty() && pads.back() == for_side(side, bits)) pads.push_back(0);
+    pads.push_back(for_side(side, bits));
+  }
+  pads.push_back(0);
+  return pads;
+}
+
+// A standing row's presses, oldest first with the trigger last, when one before the trigger is Up.
+std::vector<std::string> presses_through_up(const MoveInput& move) {
+  const RowInput& row = move.input;
+  if (move.type != 0 || row.sw.empty() || row.sw.front() == '^') return {};
+  const bool stick = row.sw == "U" || row.sw == "D" || row.sw == "L" || row.sw == "R";
+  std::vector<std::string> presses = presses_of(row.seq);
+  // A stick trigger is the sequence's newest code itself.
+  if (!stick || presses.empty()) presses.push_back(row.sw);
+  if (std::find(presses.begin(), presses.end() - 1, "U") == presses.end() - 1) return {};
+  return presses;
+}
+
+}  // namespace
+
+int frames_after_up(const MoveInput& move) {
+  const std::vector<std::string> presses = presses_through_up(move);
+  if (presses.empty()) return -1;
+  const std::vector<u32> pads = typed_through_up(0, move.input, presses, false);
+  const auto up = std::find(pads.begin(), pads.end(), kUp);
+  // The last frame is the empty one after the trigger.
+  return static_cast<int>(pads.end() - up) - 2;
+}
+
 std::vector<u32> move_pads(u32 side, const MoveInput& move, bool opponent_left) {
   const RowInput& row = move.input;
   const bool stick = row.sw == "U" || row.sw == "D" || row.sw == "L" || row.sw == "R";
+  if (const std::vector<std::string> presses = presses_through_up(move); !presses.empty() && !move.held)
+    return typed_through_up(side, row, presses, opponent_left);
   if (!stick || row.seq.empty()) {
     std::vector<u32> pads = row_pads(side, row, opponent_left);
     if (move.held && row.sw.front() == '^') {

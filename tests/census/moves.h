@@ -34,6 +34,9 @@ std::vector<int> rows_started(const std::string& dispatcher);
 // sequence's newest code as the trigger itself, so that press is not made twice; a release row
 // holds its button `held` frames first.
 std::vector<u32> move_pads(u32 side, const MoveInput& move, bool opponent_left);
+// A standing row with Up before its trigger is typed a press a frame from Up on (Up's jump leaves
+// the floor after its three-tick wait): the frames from Up's to the trigger's, -1 for other rows.
+int frames_after_up(const MoveInput& move);
 void enter_move(Watch& w, u32 side, const MoveInput& move);
 
 }  // namespace vz::census

@@ -34,6 +34,7 @@ constexpr i16 kMeterFull = 204;
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
       {{4, "do_zap 6"}, "the shot rises 430 px above the view before it comes down"},
+      {{4, "do_zap 7"}, "the shot rises 430 px above the view before it comes down"},
       {{7, "do_zap 10"}, "the rocket first shows at 0,0"},
       {{9, "do_zap 14"}, "the bomb first shows just above the view"},
       {{7, "do_body_propell 8"}, "he sinks below the floor, out of the view"},
@@ -43,6 +44,9 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       // floor, below the view.
       {{12, "do_zap 18"}, "the fire column first shows below the view and leaves by its top"},
       {{19, "do_zap 35"}, "the shot first shows below the view"},
+      {{17, "do_body_propell 25"}, "he turns with his body below the floor, out of the view"},
+      {{23, "do_zap 49"}, "blocked, the alter ego's picture shows below the view"},
+      {{33, "do_zap 53"}, "blocked, the shot bounces down below the view"},
   };
   return k;
 }
@@ -100,6 +104,8 @@ const std::map<std::string, RowCheck>& row_checks() {
 
 
 
+// Frames after Up's press within which a standing row's trigger still finds him on the floor.
+constexpr int kFramesOnTheFloor = 2;
 // Frames from a jump's start to near its top.
 constexpr u32 kJumpRise = 12;
 // Frames the buttons a row asks held are held before its sequence, when pressing them with its
@@ -163,8 +169,11 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   l.frames = w.count();
   if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end()) l.expected_fault = k->second;
   const std::string seq = "," + m.input.seq + ",";
+  if (!l.started.empty() && l.expected_fault.empty() && frames_after_up(m) > kFramesOnTheFloor)
+    l.expected_fault = "impossible: after Up the row takes " + std::to_string(frames_after_up(m)) +
+                       " frames, and the jump leaves the floor, where its gate asks him, after 2";
   if (!l.started.empty() && l.expected_fault.empty() && m.type == 0 && (m.input.sw == "U" || seq.find(",U,") != std::string::npos))
-    l.expected_fault = "Up starts a jump before the trigger, and the row's gate refuses in the air";
+    l.expected_fault = "typed within the jump's wait, the row still does not start";
   if (std::getenv("VZ_CENSUS_DEBUG") && (!l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty()))
     std::printf("  %s:%s\n", l.name.c_str(), debug_trace(w).c_str());
   return p;
@@ -217,9 +226,6 @@ Table::Line play_air_throw(Program& game, const SnapshotPtr& close, int ch) {
   Table::Line l;
   l.name = std::to_string(ch) + " BL in the air";
   l.started = w.entered(0, air_throws().at(ch));
-  // The handlers' throws ask him 184 px over his own standing level, and a jump peaks below that.
-  if (ch != 18 && ch != 22 && !l.started.empty())
-    l.expected_fault = "the handler asks the jumping opponent 184 px over his standing level, above any jump's peak";
   return judged_throw(w, l);
 }
 

@@ -94,6 +94,31 @@ class Control : public test::DuelTest {
   std::unique_ptr<test::ArtBank> bank_;
 };
 
+// The stick is read from the player's switch word only: while the computer's handler keeps its
+// return point in the switch cell, his fighter holds nothing, whatever the pads show.
+TEST_F(Control, AFighterWhoseSwitchCellHoldsNoSwitchWordHoldsNothing) {
+  struct Case {
+    const char* what;
+    u32 cell;
+    u32 stick;
+  } const cases[] = {
+      {"his switch word", switch_word.addr(), 0xF},
+      {"a handler's return point", a_joy_entry.address(), 0},
+      {"none", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    hold(kStickUp | kStickDown | kStickLeft | kStickRight);
+    fd(0).pswitch = c.cell;
+    as(0);
+    joystick_in_a0();
+    EXPECT_EQ(rA0, c.stick);
+    is_stick_up();
+    EXPECT_EQ(rC, c.stick ? 1u : 0u);
+  }
+}
+
 TEST_F(Control, DownHeldAtTheStanceDucksATallFighterAndPutsAShortOneStraightIntoTheDuckLoop) {
   struct Case {
     i16 offset;  // the frame's top above the object's y: height 96 or 97 world px
