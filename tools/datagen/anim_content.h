@@ -227,6 +227,9 @@ enum class Script : int {
   grow_zap,
   // A victory's lightning: the bolt striking and forking by turns, then its afterimage.
   lightning,
+  // Vezi's bolt: striking, forking, striking again, then its afterimage (the three parts its
+  // players step through).
+  bolt_strike,
   // Dunvar's victory: the fist up with a grenade in it (his slave), the grenade tossed and caught
   // (the part played over and over), the fist held.
   victory_juggle,
@@ -260,7 +263,7 @@ enum class Script : int {
   // A fighter's shadow copy, flickering as it follows him.
   shadow_copy,
 };
-inline constexpr int kScripts = 136;
+inline constexpr int kScripts = 137;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -483,6 +486,8 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::marker: return def(false, q(Pc::marker_a), q(Pc::marker_b));
     case Script::lightning:
       return def(false, q(Pc::bolt_a), q(Pc::bolt_b), q(Pc::bolt_a), q(Pc::bolt_b), q(Pc::bolt_fade));
+    case Script::bolt_strike:
+      return def(false, q(Pc::bolt_a), q(Pc::bolt_b), E, q(Pc::bolt_a), q(Pc::bolt_b), E, q(Pc::bolt_fade));
     case Script::victory_juggle: {
       constexpr int8_t S = kSlaveStep;
       return def(false, p(P::block_raise), p(P::victory), kSlaveOn, q(Pc::grenade_a), p(P::victory), E, S,
@@ -1012,7 +1017,7 @@ constexpr Script special_move_script(int ch, int entry) {
       {0, 1, S::special_move},   {0, 2, S::special_grab},       {1, 0, S::special_move},  {2, 0, S::special_pound},
       {2, 4, S::special_pound},  {3, 2, S::special_axe},        {3, 3, S::special_guard}, {5, 5, S::special_gun},
       {6, 0, S::special_scream}, {7, 11, S::special_vanish},    {15, 1, S::special_move}, {18, 1, S::special_vanish},
-      {18, 12, S::special_lightning}, {18, 24, S::special_move}, {28, 0, S::special_grab}, {29, 0, S::special_move},
+      {18, 12, S::special_lightning}, {18, 24, S::bolt_strike}, {28, 0, S::special_grab}, {29, 0, S::special_move},
       {29, 1, S::special_move},  {33, 1, S::special_flurry},    {33, 2, S::special_flurry}, {34, 0, S::special_move},
       {34, 3, S::special_pound}, {36, 0, S::special_flurry},
       // Tyvask's flurry of blows, stepped while the block button is tapped.

@@ -48,11 +48,11 @@ constexpr Offset tavro_victim_offset(int ch) {
 }
 
 // Tavro's second: his own script (two parts: the grip, the throw-down) and each victim's side
-// (his own bank's poses, the same two parts).
+// (his own bank's poses, the same two parts; thrown down, he lies dead).
 inline constexpr PoseScript kTavroWinner = {
     {pi(P::grab), pi(P::grab), pi(P::push), pi(P::push), kEnd, pi(P::knee), pi(P::elbow), pi(P::uppercut), kEnd}, 9};
 inline constexpr PoseScript kTavroVictim = {
-    {pi(P::hit), pi(P::hit_low), pi(P::hit), pi(P::hit_low), kEnd, pi(P::knocked_air), pi(P::hit), pi(P::sit_up), kEnd},
+    {pi(P::hit), pi(P::hit_low), pi(P::hit), pi(P::hit_low), kEnd, pi(P::knocked_air), pi(P::hit), pi(P::lying_dead), kEnd},
     9};
 
 // Dunvar's first: the electrocuted victim's x offset on his animation points.
@@ -73,8 +73,9 @@ inline constexpr PoseScript kRemains = {
      kEnd},
     10};
 
-// Morv's second shows the victim one frame, unflipped.
-inline constexpr P kMorvVictimFrame = P::frightened;
+// Morv's second shows one frame of his own bank, unflipped, while he grows into a giant: the
+// stomp he comes down with.
+inline constexpr P kMorvVictimFrame = P::stomp;
 
 // Ferrox's chest pieces: the crusher's rod (the middle piece), then its base and its head (the
 // lower and upper piece), each two frames.
@@ -88,8 +89,9 @@ inline constexpr std::array<P, 5> kFerroxPieces = {P::crusher_rod, P::crusher_ba
 inline constexpr P kWendoFallingFrame = P::ball_a;
 inline constexpr int kWendoRemainsBank = 13;
 
-// Xerin Morl's first lays down a frame of his own bank before him.
-inline constexpr P kXerinLaidFrame = P::sit_up;
+// Xerin Morl's first lays down a frame of his own bank before him, on the floor where it stays:
+// the block of stone the victim is struck down beside.
+inline constexpr P kXerinLaidFrame = P::stone_block;
 
 // Zove's first shakes the victim into a blur of three frames of his own bank (the second shown
 // again between the third and the first).

@@ -107,7 +107,8 @@ inline constexpr BankPics kBankPics[] = {
                  Pic::blast_burst_b),  // Wendo Pello's growing fireball
     detail::pics(16, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b, Pic::blast_burst_a,
                  Pic::blast_burst_b, Pic::puddle_lay, Pic::puddle_a, Pic::puddle_b, Pic::puddle_dry, Pic::glob_a,
-                 Pic::glob_b, Pic::glob_splash_a, Pic::glob_splash_b),  // the ninjas'
+                 Pic::glob_b, Pic::glob_splash_a, Pic::glob_splash_b, Pic::bolt_a, Pic::bolt_b,
+                 Pic::bolt_fade),  // the ninjas' (Vezi's bolt among them)
     detail::pics(17, Pic::fan_a, Pic::fan_b, Pic::boomerang_a, Pic::boomerang_b),  // Nessara's and Zove's
     detail::pics(18, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // Zorrin's
     detail::pics(25, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // the old Zorrin's
@@ -151,6 +152,16 @@ constexpr int floor_hang_rows(Pic p) {
   switch (p) {
     case Pic::blade_a: case Pic::blade_b: return 0;
     case Pic::bomb_a: case Pic::bomb_b: return 18 + (kPicRows - 34);
+    default: return -1;
+  }
+}
+
+// The pictures laid at the thrower's feet, hung as his stance is, from his own anchor: the rows
+// their bottom row lies below his soles (-1: none). The puddle's lowest drawn row (row 37) rests
+// on the floor he stands on.
+constexpr int sole_hang_rows(Pic p) {
+  switch (p) {
+    case Pic::puddle_lay: case Pic::puddle_a: case Pic::puddle_b: case Pic::puddle_dry: return kPicRows - 38;
     default: return -1;
   }
 }

@@ -236,4 +236,23 @@ TEST(MoveArt, TheHeldNetSitsOnItsVictimsChest) {
   }
 }
 
+// The ninjas' puddle is laid on the floor at its thrower's feet: each of its pictures' lowest
+// drawn row lies on the row of his stance's soles, or at most three rows above it (the dried
+// puddle is flatter); none hangs at chest height.
+TEST(MoveArt, ThePuddleLiesOnTheFloor) {
+  constexpr int kNinjaBank = 16;
+  const Drawn stance = drawn(kNinjaBank, 0, 0);
+  ASSERT_GE(stance.bottom, 0);
+  const int soles = stance.bottom - stance.yoff;
+  for (ma::Pic p : {ma::Pic::puddle_lay, ma::Pic::puddle_a, ma::Pic::puddle_b, ma::Pic::puddle_dry}) {
+    SCOPED_TRACE("picture " + std::to_string(int(p)));
+    const int k = ma::pic_index(kNinjaBank, p);
+    ASSERT_GE(k, 0);
+    const Drawn d = drawn(kNinjaBank, mf::kSmallGroup, mf::kFirstMoveFrame + k);
+    ASSERT_GE(d.bottom, 0);
+    EXPECT_LE(d.bottom - d.yoff, soles);
+    EXPECT_GE(d.bottom - d.yoff, soles - 3);
+  }
+}
+
 }  // namespace net_hold_test

@@ -10,6 +10,7 @@
 
 #include "tools/datagen/anim_content.h"
 #include "tools/datagen/grimtide_content.h"
+#include "tools/datagen/move_art_content.h"
 #include "tools/datagen/pose_content.h"
 #include "tools/datagen/projectile_content.h"
 
@@ -20,6 +21,7 @@ namespace an = vz::content::anims;
 namespace po = vz::content::poses;
 namespace gc = vz::content::grimtides;
 namespace zc = vz::content::zaps;
+namespace ma = vz::content::move_art;
 using po::Pose;
 
 struct Played {
@@ -104,6 +106,7 @@ TEST(MovePictures, FinishedVictimsEndAsTheirMovesLeaveThem) {
     Pose wanted;
   };
   const Case kCases[] = {
+      {"Tavro's victim thrown down", last_pose(gc::kTavroVictim), Pose::lying_dead},
       {"electrocuted", last_pose(gc::kElectrocuted), Pose::electrocuted},
       {"the remains", last_pose(gc::kRemains), Pose::crushed},
       {"Irrath's skeleton", last_pose(gc::kIrNormalSkel), Pose::skeleton},
@@ -111,11 +114,31 @@ TEST(MovePictures, FinishedVictimsEndAsTheirMovesLeaveThem) {
       {"flattened under the block", last_pose(gc::kPoseScript), Pose::crushed},
       {"the block that falls", int(gc::kDerodFallingFrame), Pose::stone_block},
       {"the curled-up copy that falls", int(gc::kWendoFallingFrame), Pose::ball_a},
+      {"the block Xerin lays down", int(gc::kXerinLaidFrame), Pose::stone_block},
+      {"Morv grown a giant, stamping down", int(gc::kMorvVictimFrame), Pose::stomp},
       {"the crusher's rod", int(gc::kFerroxPieces[0]), Pose::crusher_rod},
       {"the crusher's base", int(gc::kFerroxPieces[2]), Pose::crusher_base},
       {"the crusher's head", int(gc::kFerroxPieces[4]), Pose::crusher_head},
   };
   for (const Case& c : kCases) EXPECT_EQ(c.shown, int(c.wanted)) << c.what;
+}
+
+// Vezi's bolt (his second table's entry 24, which his lightning move and his second finishing
+// move strike with) is a bolt: every frame of it is a bolt picture, none a figure.
+TEST(MovePictures, VezisBoltIsABolt) {
+  constexpr int kVezi = 26;
+  const an::ScriptDef& d = an::script_def(an::second_script(kVezi, 24));
+  int bolts = 0;
+  for (int i = 0; i < d.count; ++i) {
+    const int8_t item = d.items[size_t(i)];
+    if (item == an::kEndPart) continue;
+    EXPECT_LE(item, an::kPic) << "item " << i << " is no picture";
+    const ma::Pic pic = ma::Pic(an::kPic - item);
+    EXPECT_TRUE(pic == ma::Pic::bolt_a || pic == ma::Pic::bolt_b || pic == ma::Pic::bolt_fade)
+        << "item " << i << " shows picture " << int(pic);
+    ++bolts;
+  }
+  EXPECT_GE(bolts, 3);
 }
 
 }  // namespace
