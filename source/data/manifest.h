@@ -350,7 +350,10 @@ constexpr int resident_bank(int id) {
   if (is_background_file(id)) return kBackgroundBank;
   if (id == kFileMisc) return kMiscBank;
   // The front end's screens: no arena is loaded beside them.
-  if (id == kFileSelect || id == kFileLogo || id == kFileVersus) return kBackgroundBank;
+  if (id == kFileSelect || id == kFileLogo) return kBackgroundBank;
+  // The ladder's towers stand on a background: its art keeps a bank of its own, which no screen
+  // that loads it fills with anything else.
+  if (id == kFileVersus) return kOptionsBank;
   return kEndingBank;  // the ending pictures
 }
 

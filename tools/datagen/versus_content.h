@@ -1,5 +1,5 @@
 // What the versus screen and the opponent ladder show, the one place it is written down: the
-// art of data file 106 (loaded into resident slot 31 by both screens) and where each picture
+// art of data file 106 (loaded into resident slot 29 by both screens) and where each picture
 // lies on its pages. The generator draws the pictures and writes their frame headers from this
 // table (a symbol's header is followed by its palette word); the game builds its image
 // references from it. Header-only constant data.
@@ -11,7 +11,7 @@
 
 namespace vz::content::versus {
 
-constexpr uint32_t kSlot = 31;
+constexpr uint32_t kSlot = 29;  // not the backgrounds' (31): the ladder shows both
 constexpr uint32_t kHeadersAt = 12;  // after the resident block's three words
 constexpr uint32_t kHeaderBytes = 10;
 
