@@ -368,12 +368,12 @@ VZ_ROUTINE(vz_ladder) {
   rA2 = vc::kSlot;
   rA3 = kVersusArtFile;
   host().LoadVRAMData();
-  // The towers stand in front of the versus screen's backdrop (in the fifth list, drawn before
-  // the towers' four), under the portrait and badge. Background 32 does not fit: the misc art and
-  // this art fill every free texture page.
-  bogus_dlist();
-  for (u32 q = 0; q < vc::kQuarters; ++q)
-    into(baklst_addr(5), ladder_picture(vc::frame_ref(vc::kFirstQuarter + q), q % 2 ? 160 : 0, q / 2 ? 120 : 0, 0));
+  // The towers (lists 1-4) stand in front of background 32 (plane 8), under the portrait and badge.
+  rA2 = kLadderBackground;
+  host().LoadBackground();
+  rA0 = ladder_mod();
+  init_bakmods();
+  multi_plane();
   music(kLadderMusic);
   f_novel.set(1);
   f_nomercy.set(0);

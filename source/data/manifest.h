@@ -298,6 +298,10 @@ inline constexpr ResidentArt kFloorlessBackground = {5, 0, 0, 2};
 // The picture endings' background shares the free pages with an ending picture and misc art.
 inline constexpr int kEndingPictureBackground = 43;
 inline constexpr ResidentArt kEndingBackgroundArt = {4, 0, 0, 2};
+// The ladder's background shares the free pages with misc art and the versus art (the towers
+// stand on it): its one scene's tiles on two pages.
+inline constexpr int kLadderBackground = 32;
+inline constexpr ResidentArt kLadderBackgroundArt = {2, 0, 0, 2};
 // Screens' resident art: misc (bank 0) carries the 4-bit page the text decodes into, the fonts'
 // frame headers (the kernel content's font layout), the effects' pictures on its 8-bit page
 // (tools/datagen/fx_content.h) and the match overlay's on a second 4-bit page
@@ -305,8 +309,9 @@ inline constexpr ResidentArt kEndingBackgroundArt = {4, 0, 0, 2};
 inline constexpr ResidentArt kMiscArt = {1, 2, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
 // The versus screen's and the ladder's art: backdrop quarters, code boxes, counter, emblem,
-// letters, rungs, badge, tower labels and portraits (tools/datagen/versus_content.h).
-inline constexpr ResidentArt kVersusScreenArt = {5, 0, 107, 11};
+// letters, rungs, badge, tower labels and portraits (tools/datagen/versus_content.h), on four
+// pages: with misc art and the ladder's background it fills the free pages.
+inline constexpr ResidentArt kVersusScreenArt = {4, 0, 107, 11};
 // Mode select's picture: four tiles and the cursor (tools/datagen/mode_content.h); the cursor
 // blinks between its palettes 1 and 3.
 // The title picture's four quarters follow on two pages of their own
@@ -320,9 +325,10 @@ inline constexpr ResidentArt kSelectArt = {5, 0, 64, 0x39};
 constexpr bool is_background_file(int id) { return id >= kFileBackground && id < kFileMap; }
 constexpr bool resident_art(int id, ResidentArt& art) {
   if (is_background_file(id)) {
-    art = id == kBgDatTable[kEndingPictureBackground]   ? kEndingBackgroundArt
-          : file_kind(id) == BgKind::floorless ? kFloorlessBackground
-                                               : kFlooredBackground;
+    art = id == kBgDatTable[kEndingPictureBackground] ? kEndingBackgroundArt
+          : id == kBgDatTable[kLadderBackground]       ? kLadderBackgroundArt
+          : file_kind(id) == BgKind::floorless         ? kFloorlessBackground
+                                                       : kFlooredBackground;
   } else if (id == kFileMisc) {
     art = kMiscArt;
   } else if (id == kFileLogo) {
@@ -344,7 +350,10 @@ constexpr int resident_bank(int id) {
   if (is_background_file(id)) return kBackgroundBank;
   if (id == kFileMisc) return kMiscBank;
   // The front end's screens: no arena is loaded beside them.
-  if (id == kFileSelect || id == kFileLogo || id == kFileVersus) return kBackgroundBank;
+  if (id == kFileSelect || id == kFileLogo) return kBackgroundBank;
+  // The ladder's towers stand on a background: its art keeps a bank of its own, which no screen
+  // that loads it fills with anything else.
+  if (id == kFileVersus) return kOptionsBank;
   return kEndingBank;  // the ending pictures
 }
 

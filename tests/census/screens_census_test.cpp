@@ -210,11 +210,7 @@ TEST(CensusScreens, TwoPlayersAndTwoOnTwoFightersStandOnThePedestals) {
 
 // Faults seen on the screens and not mended here, by row: the case runs and reports, expected to fail.
 const std::set<std::string>& known_faults() {
-  static const std::set<std::string> faults = {
-      // The ladder stands on the versus backdrop (purple bands and discs, a stray "LKOR" from the
-      // versus art) instead of background 32.
-      "S8 ladder backdrop",
-  };
+  static const std::set<std::string> faults = {};
   return faults;
 }
 

@@ -424,7 +424,33 @@ std::vector<Place> pack(const std::vector<Pic>& pics, const std::vector<Area>& a
       used[k] += h;
       placed = true;
     }
-    if (!placed) throw std::runtime_error("arena tiles do not fit the background's pages");
+    if (!placed) return {};
+  }
+  return out;
+}
+
+// Packing by cutting free rectangles: each tile, tallest first, takes the top left of the first
+// free rectangle it fits, which leaves the strip to its right (as tall as the tile) and the rest
+// below. Tighter than shelves where short tiles fit under the tall ones' neighbours.
+std::vector<Place> pack_cut(const std::vector<Pic>& pics, const std::vector<Area>& areas) {
+  struct Free {
+    int page, x0, y0, x1, y1;
+  };
+  std::vector<Free> free;
+  for (const Area& a : areas) free.push_back({a.page, a.x0, 0, a.x1, a.h});
+  std::vector<size_t> order(pics.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pics[a].h > pics[b].h; });
+  std::vector<Place> out(pics.size());
+  for (size_t i : order) {
+    const int w = (pics[i].w + 1) & ~1, h = pics[i].h;
+    size_t k = 0;
+    while (k < free.size() && (free[k].x1 - free[k].x0 < w || free[k].y1 - free[k].y0 < h)) ++k;
+    if (k == free.size()) return {};
+    const Free f = free[k];
+    out[i] = {f.page, f.x0, f.y0};
+    free.erase(free.begin() + std::ptrdiff_t(k));
+    free.insert(free.begin() + std::ptrdiff_t(k), {{f.page, f.x0 + w, f.y0, f.x1, f.y0 + h}, {f.page, f.x0, f.y0 + h, f.x1, f.y1}});
   }
   return out;
 }
@@ -475,7 +501,10 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
   std::vector<Area> areas;
   // The floor fills the first page and spills 64 texels into the second.
   for (int pg = floored ? 1 : 0; pg < pages; ++pg) areas.push_back({pg, pg == 1 && floored ? 64 : 0, 256, 256});
-  const std::vector<Place> at = pack(pics, areas);
+  // Shelves where they serve (every arena's file); a file given fewer pages is cut tighter.
+  std::vector<Place> at = pack(pics, areas);
+  if (at.empty()) at = pack_cut(pics, areas);
+  if (at.empty()) throw std::runtime_error("arena tiles do not fit the background's pages");
 
   std::vector<uint8_t> block;
   u32le(block, uint32_t(pages));

@@ -477,6 +477,9 @@ std::vector<std::string> validate_data_set(const std::filesystem::path& dir, boo
   for (int id : {data::kFileSelect, data::kFileLogo, data::kFileVersus}) {
     if (!fits_with_misc(id)) c.fail(id, "with misc art, more texture pages than are free");
   }
+  // The ladder loads misc art, the versus art and its background, in that order.
+  if (!pages_fit({&misc, &resident[data::kFileVersus], &resident[size_t(mf::kBgDatTable[mf::kLadderBackground])]}))
+    c.fail(data::kFileVersus, "with misc art and the ladder's background, more texture pages than are free");
   // A picture ending loads its picture, misc art and the ending background, in that order.
   const ResidentInfo& ending_background = resident[size_t(mf::kBgDatTable[mf::kEndingPictureBackground])];
   for (int id = data::kFileEnding; id < data::kFileSound; ++id) {

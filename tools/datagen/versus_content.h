@@ -1,5 +1,5 @@
 // What the versus screen and the opponent ladder show, the one place it is written down: the
-// art of data file 106 (loaded into resident slot 31 by both screens) and where each picture
+// art of data file 106 (loaded into resident slot 29 by both screens) and where each picture
 // lies on its pages. The generator draws the pictures and writes their frame headers from this
 // table (a symbol's header is followed by its palette word); the game builds its image
 // references from it. Header-only constant data.
@@ -11,7 +11,7 @@
 
 namespace vz::content::versus {
 
-constexpr uint32_t kSlot = 31;
+constexpr uint32_t kSlot = 29;  // not the backgrounds' (31): the ladder shows both
 constexpr uint32_t kHeadersAt = 12;  // after the resident block's three words
 constexpr uint32_t kHeaderBytes = 10;
 
@@ -32,7 +32,7 @@ constexpr uint32_t kFirstTowerLabel = kFirstBadge + kBadgeFrames;
 constexpr uint32_t kHighlight = kFirstTowerLabel + kTowers;
 constexpr uint32_t kFirstPortrait = kHighlight + 1;
 constexpr uint32_t kFrames = kFirstPortrait + kPortraits;
-constexpr uint32_t kPages = 5;
+constexpr uint32_t kPages = 4;
 
 constexpr uint8_t kQuarterW = 160, kQuarterH = 120;
 constexpr uint8_t kPanelW = 124, kPanelH = 22, kSymbolW = 16, kSymbolH = 18;
@@ -46,6 +46,9 @@ struct Place {
 };
 
 constexpr Place place(uint32_t f) {
+  // The quarters fill the left 160 columns of pages 0 and 1; the tower labels and the highlight
+  // take the columns beside them, and the rung and the badge the rows under the screen's small
+  // pictures on page 2, so that the whole art leaves room for the ladder's backdrop beside misc art.
   if (f < kPanel) return {uint8_t(f / 2), 0, uint8_t(f % 2 * kQuarterH), kQuarterW, kQuarterH};
   if (f == kPanel) return {2, 0, 0, kPanelW, kPanelH};
   if (f < kFirstDigit) return {2, uint8_t((f - kFirstSymbol) * kSymbolW), 24, kSymbolW, kSymbolH};
@@ -53,15 +56,15 @@ constexpr Place place(uint32_t f) {
   if (f == kCounterLabel) return {2, 0, 64, kLabelW, kLabelH};
   if (f < kFirstLetterV) return {2, uint8_t((f - kFirstEmblem) * kEmblemW), 80, kEmblemW, kEmblemH};
   if (f < kRung) return {2, uint8_t((f - kFirstLetterV) * kLetterW), 130, kLetterW, kLetterH};
-  if (f == kRung) return {3, 0, 0, kRungW, kRungH};
+  if (f == kRung) return {2, 0, 172, kRungW, kRungH};
   if (f < kFirstTowerLabel) {
     const uint32_t k = f - kFirstBadge;
-    return {3, uint8_t(k % 4 * kBadgeW), uint8_t(80 + k / 4 * kBadgeH), kBadgeW, kBadgeH};
+    return {2, uint8_t(152 + k % 4 * kBadgeW), uint8_t(172 + k / 4 * kBadgeH), kBadgeW, kBadgeH};
   }
-  if (f < kHighlight) return {3, uint8_t((f - kFirstTowerLabel) * kTowerLabelW), 156, kTowerLabelW, kTowerLabelH};
-  if (f == kHighlight) return {3, 0, 172, kHighlightW, kHighlightH};
+  if (f < kHighlight) return {0, kQuarterW, uint8_t((f - kFirstTowerLabel) * kTowerLabelH), kTowerLabelW, kTowerLabelH};
+  if (f == kHighlight) return {1, kQuarterW, 0, kHighlightW, kHighlightH};
   const uint32_t k = f - kFirstPortrait;
-  return {4, uint8_t(k % 8 * kPortraitW), uint8_t(k / 8 * kPortraitH), kPortraitW, kPortraitH};
+  return {3, uint8_t(k % 8 * kPortraitW), uint8_t(k / 8 * kPortraitH), kPortraitW, kPortraitH};
 }
 
 // Anchors: most pictures from their top left; the rung and the portraits too (the ladder

@@ -51,6 +51,22 @@ TEST_F(Ladder, WithoutInputTheFirstTowerIsChosenAfter448Ticks) {
   EXPECT_EQ(call_every_tick.get(), 0u);
 }
 
+// The towers stand on background 32 built from its module record (plane 8 behind lists 1-4),
+// not on the versus screen's backdrop: no versus quarter is drawn.
+TEST_F(Ladder, TheTowersStandOnTheLadderBackground) {
+  fresh(false, 3, 7);
+  enter();
+  for (u32 t = 0; t < 5; ++t) tick();
+  EXPECT_EQ(count_calls("LoadBackground 32"), 1u);
+  EXPECT_EQ(dlists.get(), rd32(ladder_mod() + 20));
+  EXPECT_EQ(scrtab.get(), rd32(ladder_mod() + 16));
+  u32 quarters = 0;
+  for (u32 n = 1; n <= 9; ++n)
+    for (u32 p = rd32(baklst_addr(n)); p; p = obj(p).olink)
+      quarters += obj(p).oshape >= vc::frame_ref(vc::kFirstQuarter) && obj(p).oshape < vc::frame_ref(vc::kPanel);
+  EXPECT_EQ(quarters, 0u);
+}
+
 // One player leaves the versus screen for the ladder with only f_inchoose cleared: the game
 // state stays the fighter select's (4) all through, so the start buttons keep its rules.
 TEST_F(Ladder, OnePlayersRoadToTheLadderKeepsTheGameState) {
