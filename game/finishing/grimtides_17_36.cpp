@@ -1153,11 +1153,15 @@ VZ_ROUTINE(dido_grimtide_1) {
 namespace grim1736 {
 constexpr i32 kSliceRise = -(11 << 16), kStackDrop = 240, kStackFallVel = 2 << 16, kStackGrav = 0x5000;
 constexpr u32 kSliceGap = 9, kSliceRest = 30;
+// How far an upside-down piece's lowest row lies below its anchor: its picture mirrored about it.
+i32 upside_down_below(u32 piece) { return obj_y(obj(piece)) - highest_of(piece); }
 }  // namespace grim1736
 
-// Cut into pieces that fly up and come down stacked upside down where he stood. The gaps
-// between the pieces are noted as they are cut, before the flight, and sit on the process stack
-// one word a piece (the first piece's on top).
+// Cut into pieces that fly up and come down stacked upside down where he stood. Every piece hangs
+// from the body's own anchor, so the gaps and the levels are the pictures' rows, not the anchors':
+// the gap between two pieces is between their pictures' tops as they are cut, before the flight,
+// and a piece lands when its lowest row (upside down, the picture mirrored about its anchor) is on
+// its level. The gaps sit on the process stack one word a piece (the first piece's on top).
 VZ_ROUTINE(dido_sliced) {
   VZ_BEGIN(dido_sliced);
   reaction_shake(0x60008);
@@ -1169,7 +1173,7 @@ VZ_ROUTINE(dido_sliced) {
     std::vector<i32> gaps;
     for (u32 piece = rA10; piece; piece = static_cast<u32>(obj(piece).ograv)) {
       const u32 next = static_cast<u32>(obj(piece).ograv);
-      gaps.push_back(next ? std::abs(obj_y(obj(next)) - obj_y(obj(piece))) : 0);
+      gaps.push_back(next ? std::abs(highest_of(next) - highest_of(piece)) : 0);
     }
     for (auto g = gaps.rbegin(); g != gaps.rend(); ++g) push(static_cast<u32>(*g));
   }
@@ -1185,14 +1189,14 @@ VZ_ROUTINE(dido_sliced) {
       DispObj& o = obj(rA11);
       o.oflags = static_cast<i16>(o.oflags ^ 0x20);
       o.oyvel = kStackFallVel;
-      set_obj_y(o, static_cast<i32>(rA9) - kStackDrop);
+      set_obj_y(o, static_cast<i32>(rA9) - kStackDrop - upside_down_below(rA11));
     }
-    while (obj_y(obj(rA11)) < static_cast<i32>(rA9)) {
+    while (obj_y(obj(rA11)) + upside_down_below(rA11) < static_cast<i32>(rA9)) {
       obj(rA11).oyvel = add_wrap(obj(rA11).oyvel, kStackGrav);
       VZ_SLEEP(1);
     }
     obj(rA11).oyvel = 0;
-    set_obj_y(obj(rA11), static_cast<i32>(rA9));
+    set_obj_y(obj(rA11), static_cast<i32>(rA9) - upside_down_below(rA11));
     rA9 -= pop();
   }
   VZ_JUMP(a_wait_forever);

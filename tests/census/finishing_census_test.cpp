@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/finishing/feralux.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
@@ -38,11 +39,30 @@ namespace mc = content::moves;
 
 constexpr i16 kOpponent = 3;
 
+// One cut-up piece of the loser's chain, its picture's rows in world pixels (an image row is
+// 0x12D2D / 0x10000 world pixels high).
+struct PieceSeen {
+  i32 top = 0, bottom = 0;
+  bool upside_down = false;
+};
+i32 world_rows(i32 rows) { return static_cast<i32>((static_cast<i64>(rows) * 0x12D2D) >> 16); }
+PieceSeen piece_seen(u32 o) {
+  const DispObj& d = obj(o);
+  PieceSeen p;
+  p.upside_down = (d.oflags & kFlipY) != 0;
+  // Upside down, the picture hangs mirrored about its anchor.
+  const i32 above = world_rows(p.upside_down ? d.osizey - d.oanioffy : d.oanioffy);
+  p.top = obj_y(d) - above;
+  p.bottom = p.top + world_rows(d.osizey);
+  return p;
+}
+
 // What the census reads beyond FrameSeen, each frame of a case.
 struct FinishSeen {
   i16 final_act = 0, brightness = 0;
   std::array<i16, 2> flags{};
   std::array<u32, 2> wake{};
+  std::vector<PieceSeen> pieces;  // the loser's cut-up pieces in chain order
 };
 FinishSeen read_finish() {
   FinishSeen s;
@@ -53,6 +73,9 @@ FinishSeen read_finish() {
     if (!p || !is_process(p)) continue;
     s.flags[side] = fighter(p).pflags;
     s.wake[side] = proc(p).pwake;
+    if (side == 1)
+      for (u32 o = finish_cells(p).ppieces; o && s.pieces.size() < 8; o = static_cast<u32>(obj(o).ograv))
+        s.pieces.push_back(piece_seen(o));
   }
   return s;
 }
@@ -250,6 +273,7 @@ struct Course {
   bool started = true;      // the kind is recorded (false: the row runs non_violent_finish)
   bool winner_in_view = true;
   bool feed = false;        // the holder keeps tapping low kick and block
+  bool stacked = false;     // the loser's pieces come down stacked upside down
 };
 const std::map<std::pair<int, std::string>, Course>& courses() {
   static const std::map<std::pair<int, std::string>, Course> k = {
@@ -261,6 +285,8 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       {{8, "do_grimtide_2"}, {.winner_in_view = false}},
       // Dizoroda's first makes him invisible where he stands.
       {{18, "do_grimtide_1"}, {.taken = false}},
+      // Dido's first: the loser cut up, his pieces stacked upside down where he stood.
+      {{26, "do_grimtide_1"}, {.stacked = true}},
       // Zorrin's first: the shock hold lasts while the holder keeps feeding it.
       {{28, "do_grimtide_1"}, {.feed = true}},
       // Dorin Vey (old)'s first: the shot, left unsteered, strikes below his head: an ordinary hit,
@@ -282,6 +308,36 @@ Course course_of(const FinishRow& r) {
 std::string frame_dir() {
   const char* d = std::getenv("VZ_CENSUS_SHOTS");
   return d ? d : "";
+}
+
+// The loser's pieces as last seen: each upside down, its lowest row on its level (the first at
+// ground_y + 8, each next one the previous less the gap between the two pieces' tops as they were
+// cut), inside the camera's view. "" when they are.
+std::string stacked_pieces(const Watch& w, const std::vector<FinishSeen>& extra) {
+  std::size_t cut = 0;
+  while (cut < extra.size() && extra[cut].pieces.empty()) ++cut;
+  if (cut == extra.size()) return "no piece was cut";
+  const std::vector<PieceSeen>& first = extra[cut].pieces;
+  const std::vector<PieceSeen>& end = extra.back().pieces;
+  if (end.size() != first.size()) return std::to_string(end.size()) + " pieces at the end, " + std::to_string(first.size()) + " cut";
+  const FrameSeen& f = w.last();
+  i32 level = f.ground_y + 8;
+  std::string out;
+  for (std::size_t k = 0; k < end.size(); ++k) {
+    const PieceSeen& p = end[k];
+    char text[200];
+    // Nothing above the view's top; the lowest row may sink into the floor below the view.
+    const bool inside = p.top >= f.view_y && p.top < f.view_y + kViewH;
+    if (!p.upside_down || std::abs(p.bottom - level) > 3 || !inside) {
+      std::snprintf(text, sizeof text, "piece %zu %s, rows %d..%d, its level %d, view %d..%d; ", k,
+                    p.upside_down ? "upside down" : "upright", p.top, p.bottom, level, f.view_y, f.view_y + kViewH);
+      out += text;
+    }
+    // The frame of the cut shows the pieces where they were cut: their flight moves them from
+    // the next frame on.
+    if (k + 1 < end.size()) level -= std::abs(first[k + 1].top - first[k].top);
+  }
+  return out;
 }
 
 Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind, bool spread = false) {
@@ -374,6 +430,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   // P: the winner's pictures in the camera's view.
   l.view = !first_kind ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
+  if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
     std::string out, last;

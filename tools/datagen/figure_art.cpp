@@ -568,7 +568,11 @@ codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned co
   const Skeleton j = pose_skeleton(Pose::stance, W, H);
   if (index < b::kHalf0) {
     // Only the piece's own rows: a piece falls until the bottom of its picture is on the ground.
-    const auto [y0, y1] = cutup_rows(index, w, h);
+    // The head's piece starts at the figure's first row: upside down that row is its lowest, the
+    // one it rests on (even rows: the bq codec keeps images of an even height).
+    auto [y0, y1] = cutup_rows(index, w, h);
+    while (index == b::kCutup0 && y0 + 2 < y1 && std::all_of(stance.t.begin() + ptrdiff_t(y0) * W, stance.t.begin() + ptrdiff_t(y0 + 2) * W, [](uint8_t t) { return t == 0; }))
+      y0 += 2;
     const Texels cut = band(stance, y0, y1);
     return codec::make_image(w, uint32_t(y1 - y0),
                              std::vector<uint8_t>(cut.t.begin() + ptrdiff_t(y0) * W, cut.t.begin() + ptrdiff_t(y1) * W));

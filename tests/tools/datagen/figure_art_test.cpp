@@ -98,8 +98,9 @@ TEST(BodyArt, PiecesAndHalvesTogetherMakeTheStandingBodyWithoutOverlapping) {
     for (int i = 0; i < c.count; ++i) {
       const Image piece = body_frame(6, c.first + i, kW, kH, kColours);
       EXPECT_GT(drawn(piece), 20u) << i;
-      // A cut-up piece is only its own rows of the body.
-      const auto [top, end] = cutup_rows(c.first + i, kW, kH);
+      // A cut-up piece is only its own rows of the body (the head's from the figure's first row).
+      auto [top, end] = cutup_rows(c.first + i, kW, kH);
+      if (c.first + i == b::kCutup0) top = extent(stance).top & ~1;
       EXPECT_EQ(piece.height, uint32_t(end - top)) << i;
       for (size_t p = 0; p < piece.texels.size(); ++p) {
         if (!piece.texels[p]) continue;
@@ -118,6 +119,18 @@ TEST(BodyArt, PiecesAndHalvesTogetherMakeTheStandingBodyWithoutOverlapping) {
   EXPECT_LT(extent(body_frame(6, b::kCutup0, kW, kH, kColours)).bottom,
             extent(body_frame(6, b::kCutup0 + 1, kW, kH, kColours)).top + cutup_rows(b::kCutup0 + 1, kW, kH).first + 1);
   EXPECT_LT(cutup_rows(b::kCutup0, kW, kH).second, int(kH) / 2);
+}
+
+// Upside down, a piece's first row is its lowest: the head's piece starts at the figure's own top,
+// with no blank rows above the head to hold it off the ground, and keeps all of the head.
+TEST(BodyArt, TheHeadsPieceStartsAtTheTopOfEveryFigure) {
+  for (int bank = 1; bank <= 37; ++bank) {
+    if (!vz::content::looks::look_of(bank)) continue;  // banks drawn by other art
+    const Image stance = figure_frame(bank, Pose::stance, kW, kH, kColours);
+    const Image head = body_frame(bank, b::kCutup0, kW, kH, kColours);
+    EXPECT_LE(extent(head).top, 1) << "bank " << bank;
+    EXPECT_EQ(head.height, uint32_t(cutup_rows(b::kCutup0, kW, kH).second - (extent(stance).top & ~1))) << "bank " << bank << ": all of the head";
+  }
 }
 
 TEST(BodyArt, StepsOfAMovementChangeTheBodyStepByStep) {
