@@ -11,6 +11,9 @@
 #include "platform/opengl/control.h"
 #include "platform/opengl/names.h"
 
+// The library's device context, which its callbacks take; never looked into here.
+struct DOVDC;
+
 namespace vz::platform::opengl {
 
 namespace {
@@ -207,15 +210,17 @@ void DOVMesaDestroyContext(void*) { record("DOVMesaDestroyContext"); }
 void DOVMesaResizeBuffers(void*) { record("DOVMesaResizeBuffers"); }
 
 // Make-current and swap call back into the library: its DOV_makeCurrentDC and
-// DOV_setVisualPage.
+// DOV_setVisualPage, called through their own types (the context stays opaque here).
 void DOVMesaMakeCurrent(void* dc) {
   record("DOVMesaMakeCurrent");
-  if (st().callbacks.size() == 14 && dc) reinterpret_cast<void* (*)(void*)>(st().callbacks[0])(dc);
+  if (st().callbacks.size() == 14 && dc)
+    reinterpret_cast<::DOVDC* (*)(::DOVDC*)>(st().callbacks[0])(static_cast<::DOVDC*>(dc));
 }
 
 void DOVMesaSwapBuffers(void* dc) {
   record("DOVMesaSwapBuffers");
-  if (st().callbacks.size() == 14 && dc) reinterpret_cast<void (*)(void*, int, int)>(st().callbacks[2])(dc, 0, 0);
+  if (st().callbacks.size() == 14 && dc)
+    reinterpret_cast<void (*)(::DOVDC*, int, int)>(st().callbacks[2])(static_cast<::DOVDC*>(dc), 0, 0);
 }
 
 std::vector<ModuleExport> typedEntries() {

@@ -260,7 +260,7 @@ TEST_F(StationaryRows, ThePoundWithACompanionAnimatesBothObjects) {
     EXPECT_EQ(seen, c.companion);
     EXPECT_GE(returned_at(t), 0);
     EXPECT_EQ(bar - player(1).bar.get(), 21);  // the pound of a grounded victim
-    EXPECT_EQ(fd(0).pslave, 0u);
+    EXPECT_EQ(u32{fd(0).pslave}, 0u);
   }
 }
 
