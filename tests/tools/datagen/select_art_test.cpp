@@ -59,8 +59,8 @@ TEST(SelectArt, EveryStancesFigureStandsOnTheGroundLine) {
 }
 
 // The 37 faces on the select art's first page, in palette 0: each unlike every other (the
-// fighters who share a figure differ by colour), none drawing in the cursors' colour 31 (where
-// the stand-in numbers were), a dark box round a figure; and the two colours a face shows most
+// fighters who share a figure differ by colour), none drawing in the cursors' colour 31, a dark box
+// round a figure; and the two colours a face shows most
 // (after the dark and the outline) are the palette's nearest to shades of its own look's roles.
 TEST(SelectArt, EachFaceIsItsOwnFighterInHisOwnColours) {
   namespace sc = vz::content::select;
