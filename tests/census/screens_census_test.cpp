@@ -264,8 +264,10 @@ TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
     if (!fought && s.gstate == kStateVersus) versus_state = true;
     if (f == 300) {
       shoot("ladder", test::presented_picture());
-      // The versus art's purple bands (0x6328A5) have no place behind the ladder.
-      const Box purple = test::ink_box(test::presented_picture(), {}, [](uint32_t c) { return c == 0x6328A5u; });
+      // The versus art's purple bands (0x6328A5) have no place in the ladder's night sky, above
+      // the towers (the backdrop's own ground below them shares the colour).
+      const Box purple =
+          test::ink_box(test::presented_picture(), {0, 0, 319, 39}, [](uint32_t c) { return c == 0x6328A5u; });
       const std::string fault = purple.empty() ? "" : "versus purple behind the ladder at " + box_text(purple);
       if (known_faults().count("S8 ladder backdrop"))
         std::printf("known fault S8 ladder backdrop: %s\n", fault.empty() ? "holds now, remove the entry" : fault.c_str());
