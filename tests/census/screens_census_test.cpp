@@ -447,8 +447,9 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
     counts.push_back(static_cast<u32>(page.size()));
     const FrameSeen at = game.seen();
     Picture shot;
-    for (const auto& [addr, ch] : page) {
-      const Box b = drawn_box(game, [&](const ObjectSeen& o) { return o.addr == addr; }, &shot);
+    for (const auto& [object, ch] : page) {
+      const u32 addr = object;  // a lambda takes a copy, not the binding
+      const Box b = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &shot);
       const std::string who = " page " + std::to_string(counts.size()) + " fighter " + std::to_string(ch);
       if (b.empty()) faults += who + " not drawn;";
       else if (std::abs(b.bottom - kCastFloor) > 2) faults += who + " soles at row " + std::to_string(b.bottom) + ";";
