@@ -544,7 +544,8 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
   for (const auto& [ch, action] : std::vector<std::pair<int, std::string>>{
            {26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"}}) {
     const std::vector<FinishRow> rows = rows_of(action);
-    const auto r = std::find_if(rows.begin(), rows.end(), [&](const FinishRow& f) { return f.fighter == ch; });
+    const int fighter = ch;  // a lambda takes a copy, not the binding
+    const auto r = std::find_if(rows.begin(), rows.end(), [fighter](const FinishRow& f) { return f.fighter == fighter; });
     ASSERT_NE(r, rows.end()) << ch << " " << action;
     Program game;
     std::string why;
