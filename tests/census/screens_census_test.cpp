@@ -304,8 +304,13 @@ TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
   EXPECT_EQ(texts_apart(game, lines), "");
   // The countdown digit: a 15-point glyph centred on player 1's column at row 198.
   Box digit{};
-  for (const ObjectSeen& o : game.seen().objects)
-    if ((o.oflags & kScreenRel) && o.y == 198) digit = drawn_box(game, [&](const ObjectSeen& x) { return x.addr == o.addr; });
+  // A copy: measuring a drawn box steps the program, which replaces what it saw.
+  const std::vector<ObjectSeen> shown = game.seen().objects;
+  for (const ObjectSeen& o : shown)
+    if ((o.oflags & kScreenRel) && o.y == 198) {
+      const u32 addr = o.addr;
+      digit = drawn_box(game, [addr](const ObjectSeen& x) { return x.addr == addr; });
+    }
   EXPECT_NEAR((digit.left + digit.right) / 2, 84, 2) << box_text(digit);
   EXPECT_NEAR(digit.top, 198, 2) << box_text(digit);
   // Start: player 1 continues to select; player 2's Start joins in. The countdown runs out first.
