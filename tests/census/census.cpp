@@ -538,8 +538,6 @@ u32 switch_bits(const std::string& name) {
   return 0;
 }
 
-namespace {
-
 std::vector<std::string> split_commas(const std::string& text) {
   std::vector<std::string> out;
   std::stringstream list(text);
@@ -547,8 +545,6 @@ std::vector<std::string> split_commas(const std::string& text) {
     if (!item.empty()) out.push_back(item);
   return out;
 }
-
-}  // namespace
 
 std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left) {
   auto mirrored = [&](u32 bits) {

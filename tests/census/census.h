@@ -226,6 +226,8 @@ class Watch {
 
 // The pad bits of a switch name of the move rows (HP LP BL HK LK RN U D L R), 0 for none.
 u32 switch_bits(const std::string& name);
+// The non-empty items of a comma list, in order.
+std::vector<std::string> split_commas(const std::string& text);
 
 // A special-move row's input, pressed as a player presses it: its sequence oldest first, by the
 // side the opponent stands on (the row's stick codes are written with him to the right, and

@@ -132,10 +132,7 @@ std::vector<int> rows_started(const std::string& dispatcher) {
 namespace {
 
 std::vector<std::string> presses_of(const std::string& seq) {
-  std::vector<std::string> out;
-  std::stringstream list(seq);
-  for (std::string item; std::getline(list, item, ',');)
-    if (!item.empty()) out.push_back(item);
+  std::vector<std::string> out = split_commas(seq);
   std::reverse(out.begin(), out.end());  // oldest first
   return out;
 }
