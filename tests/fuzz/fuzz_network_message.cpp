@@ -5,18 +5,35 @@
 
 #include "source/network/network.h"
 
+namespace {
+
+uint32_t word_at(const std::vector<uint8_t>& msg, size_t at) {
+  uint32_t w;
+  std::memcpy(&w, msg.data() + at, 4);
+  return w;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+  namespace net = vz::network;
   // A copy of exactly the message's size, so that the sanitizers see any read past it.
   std::vector<uint8_t> msg(bytes, bytes + size);
-  vz::network::GameMessage m;
-  if (!vz::network::parse_game_message(msg.data(), static_cast<vz::u32>(msg.size()), &m)) return 0;
-  size_t want = m.type == vz::network::kPadFrame    ? vz::network::kPadFrameSize
-                : m.type == vz::network::kStartSeed ? vz::network::kStartSeedSize
-                : m.type == vz::network::kResendRequest ? vz::network::kResendRequestSize
-                                                        : 0;
-  if (want == 0 || size != want || msg[0] != m.type) __builtin_trap();
-  uint32_t first;
-  std::memcpy(&first, msg.data() + 1, 4);
-  if (first != m.a) __builtin_trap();
+  net::GameMessage m;
+  if (!net::parse_game_message(msg.data(), static_cast<vz::u32>(msg.size()), &m)) return 0;
+  const bool sized = m.type == net::kPadFrame       ? size == net::kPadFrameSize
+                     : m.type == net::kStartSeed     ? size == net::kStartSeedSize || size == net::kStartIdentitySize
+                     : m.type == net::kResendRequest ? size == net::kResendRequestSize
+                     : m.type == net::kParted        ? size == net::kPartedSize
+                     : m.type == net::kStateCheck    ? size == net::kStateCheckSize
+                                                     : false;
+  if (!sized || msg[0] != m.type || word_at(msg, 1) != m.a) __builtin_trap();
+  if (m.type == net::kStartSeed && m.has_identity != (size == net::kStartIdentitySize)) __builtin_trap();
+  if (m.type == net::kStartSeed && m.has_identity &&
+      m.identity != (word_at(msg, 13) | static_cast<uint64_t>(word_at(msg, 17)) << 32))
+    __builtin_trap();
+  if (m.type == net::kStateCheck)
+    for (uint32_t i = 0; i < net::kCheckedFrames; ++i)
+      if (m.hashes[i] != word_at(msg, 5 + 4 * i)) __builtin_trap();
   return 0;
 }
