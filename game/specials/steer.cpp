@@ -102,13 +102,9 @@ VZ_ROUTINE(do_dido_zap) {
         if (victim) {
           DispObj& v = obj(victim);
           v.ograv = v.oxvel = v.oyvel = 0;
-          // Only a player has a stick: a computer Dido's process keeps other things in the cell
-          // of the switch word, so his victim just hangs where he was struck.
-          am_i_joy();
-          if (rC) {
-            joystick_in_a0();
-            steer_victim_step(victim, rA0, obj_x(obj(rA8)));
-          }
+          // A computer Dido holds no stick, so his victim hangs where he was struck.
+          joystick_in_a0();
+          steer_victim_step(victim, rA0, obj_x(obj(rA8)));
         }
       }
     }
