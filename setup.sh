@@ -24,7 +24,8 @@ fi
 jobs=${VZ_JOBS:-$(nproc)}
 build=${VZ_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja ${VZ_CMAKE_ARGS:-}
-cmake --build "$build" -j "$jobs"
+# VZ_BUILD_TARGETS: build only these targets (a CI stage that runs a few of the tests).
+cmake --build "$build" -j "$jobs" ${VZ_BUILD_TARGETS:+--target $VZ_BUILD_TARGETS}
 
 case "$what" in
   play) exec "$build/vzquenary" "$@" ;;
