@@ -39,7 +39,7 @@ endmacro()
 set(VZ_NOT_UNITY vz_tools_datagen)
 set(VZ_NOT_UNITY_SOURCES dov/font.cpp dov/translate.cpp dov/emulate/shaded.cpp dov/emulate/stretch.cpp
     dov/dovwin/cursor.cpp dov/dovwin/fullscreen.cpp dov/dovwin/opengl.cpp
-    dov/drivers/packed/packed1_4.cpp dov/drivers/packed/packed16.cpp source/menus/resources.cpp)
+    dov/drivers/packed/packed1_4.cpp dov/drivers/packed/packed16.cpp host/menus/resources.cpp)
 function(vz_unity target)
   if(target IN_LIST VZ_NOT_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD OFF)
@@ -67,10 +67,10 @@ endfunction()
 # The machine's headers, which every routine source reads, parsed once a target (VZ_PCH).
 function(vz_routine_pch target)
   if(VZ_PCH)
-    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/source/machine/code.h"
-                              "${PROJECT_SOURCE_DIR}/source/machine/regs.h"
-                              "${PROJECT_SOURCE_DIR}/source/machine/host.h"
-                              "${PROJECT_SOURCE_DIR}/source/machine/fatal.h"
+    target_precompile_headers(${target} PRIVATE "${PROJECT_SOURCE_DIR}/host/machine/code.h"
+                              "${PROJECT_SOURCE_DIR}/host/machine/regs.h"
+                              "${PROJECT_SOURCE_DIR}/host/machine/host.h"
+                              "${PROJECT_SOURCE_DIR}/host/machine/fatal.h"
                               "${PROJECT_SOURCE_DIR}/game/data/vars.h" <string> <vector>)
   endif()
 endfunction()

@@ -1,7 +1,7 @@
 // See hidden_codes.h. Every code is distinct and non-zero.
 #include "game/data/hidden_codes.h"
 
-#include "source/machine/memory.h"
+#include "host/machine/memory.h"
 
 namespace vz {
 

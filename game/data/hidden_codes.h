@@ -7,7 +7,7 @@
 #include <array>
 #include <string_view>
 
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

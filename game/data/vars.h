@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -13,7 +13,7 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -13,9 +13,9 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/script_check.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/anim_content.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
+#include "content/anim_content.h"
 
 namespace vz {
 

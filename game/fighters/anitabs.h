@@ -1,12 +1,12 @@
 // The fighters' animation tables by character id, built in game memory from the animation
-// content (tools/datagen/anim_content.h), and the routines that read them.
+// content (content/anim_content.h), and the routines that read them.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "game/kernel/fighter_services.h"
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

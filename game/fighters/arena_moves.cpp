@@ -27,9 +27,9 @@
 #include "game/kernel/scenery.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
-#include "source/data/manifest.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "content/manifest.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

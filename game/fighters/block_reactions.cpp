@@ -10,7 +10,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "game/fighters/reactions.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

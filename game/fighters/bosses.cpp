@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/drelmo.h"
@@ -20,8 +21,8 @@
 #include "game/kernel/random.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/move_lists.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -135,8 +136,8 @@ u32 boss_slot_routine(const GameArray<u32, kBossBranches>& table, u32 slot) {
 }
 
 const GameArray<u32, kBossBranches>* boss_reaction_table(i16 ch) {
-  if (ch == 24) return &drelmo_branches;
-  return ch == 25 || ch == 30 || ch == 32 ? &vo_branches : nullptr;
+  if (ch == roster::drelmo) return &drelmo_branches;
+  return ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth ? &vo_branches : nullptr;
 }
 
 const GameArray<u32, kBossBranches>* boss_own_table(i16 ch) {

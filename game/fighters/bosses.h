@@ -7,8 +7,8 @@
 
 #include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

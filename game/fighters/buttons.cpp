@@ -5,8 +5,8 @@
 #include "game/fighters/control.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/players.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

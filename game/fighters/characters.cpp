@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "source/machine/memory.h"
-#include "tools/datagen/character_content.h"
+#include "host/machine/memory.h"
+#include "content/character_content.h"
 
 namespace vz {
 

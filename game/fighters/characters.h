@@ -1,9 +1,9 @@
 // The fighters' per-character tables, 37 entries each by character id, built from the character
-// content (tools/datagen/character_content.h).
+// content (content/character_content.h).
 #pragma once
 
 #include "game/kernel/fighter_services.h"
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -1,5 +1,6 @@
 #include "game/fighters/close_strikes.h"
 
+#include "content/roster.h"
 #include "game/fighters/combos.h"
 #include "game/fighters/ravagix.h"
 #include "game/fighters/strikes.h"
@@ -11,17 +12,17 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/switches.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
 const GameArray<u16, kCharacters> elbow_anis{"elbow_anis", [](u32 a) {
                                                for (u32 ch = 0; ch < kCharacters; ++ch) {
                                                  u16 ani = 16;
-                                                 if (ch == 17) ani = 0x93;
-                                                 if (ch == 19) ani = 0x80;
-                                                 if (ch == 20 || ch == 21) ani = 0x83;
-                                                 if (ch == 23 || ch == 26) ani = 0x9A;
+                                                 if (ch == roster::zophira) ani = 0x93;
+                                                 if (ch == roster::rozuviv) ani = 0x80;
+                                                 if (ch == roster::tulvek || ch == roster::halvor_masked) ani = 0x83;
+                                                 if (ch == roster::grisk_helvane || ch == roster::vezi) ani = 0x9A;
                                                  // Drelmo's elbow is his own slot 16: slot 0 is the
                                                  // looping stance, which held him in the elbow for good.
                                                  wr16(a + 2 * ch, ani);
@@ -38,7 +39,7 @@ FighterData& me() { return fighter(rA13); }
 
 bool boss_elbow() {
   const i16 ch = obj(rA8).ochar;
-  return ch == 25 || ch == 30;
+  return ch == roster::vetra_orrug || ch == roster::wepuru;
 }
 
 u32 my_char() { return static_cast<u16>(obj(rA8).ochar) % kCharacters; }

@@ -4,9 +4,9 @@
 // the finish phase his Ravagix chain.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
-#include "source/machine/types.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
+#include "host/machine/types.h"
 #include "game/kernel/fighter_services.h"
 
 namespace vz {

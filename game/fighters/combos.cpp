@@ -15,9 +15,9 @@
 #include "game/kernel/switches.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/moves.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/combo_content.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
+#include "content/combo_content.h"
 
 namespace vz {
 

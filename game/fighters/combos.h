@@ -1,12 +1,12 @@
 // Combos: after a close elbow or knee hits, the fighter's combo tree is followed link by link,
 // each link taken with its button (and stick) in a short window after the previous hit. The
-// trees are content (tools/datagen/combo_content.h) laid out in game memory at start-up as
+// trees are content (content/combo_content.h) laid out in game memory at start-up as
 // 14-byte links in groups.
 #pragma once
 
 #include "game/kernel/fighter_services.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "game/kernel/fighter_services.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -20,7 +20,7 @@
 #include "game/specials/move_lists.h"
 #include "game/specials/projectiles.h"
 #include "game/specials/stationary.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

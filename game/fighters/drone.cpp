@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/bosses.h"
 #include "game/fighters/buttons.h"
@@ -25,8 +26,8 @@
 #include "game/kernel/round.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -178,7 +179,7 @@ void boss_branch(u32 index) {
 
 // The opponent holds his low kick and has held it a while: a test on his raw switch word.
 bool drone_lowkick_test() {
-  if (!his_object() || obj(his_object()).ochar != 0) return false;
+  if (!his_object() || obj(his_object()).ochar != roster::tavro) return false;
   const u32 bit = obj(rA8).oid == 1 ? 0x200000u : 0x20000u;
   if (!(~switch_word.get() & bit)) return false;
   const u32 s0 = rA0, s1 = rA1;

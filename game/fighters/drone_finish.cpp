@@ -3,6 +3,7 @@
 // loser recovers first or the drone cannot get where it must stand.
 #include <string>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
@@ -16,8 +17,8 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -167,7 +168,7 @@ VZ_ROUTINE(d_finish_uppercut) {
 
 VZ_ROUTINE(d_background_finish) {
   VZ_BEGIN(d_background_finish);
-  if (obj(rA8).ochar == 3 || obj(rA8).ochar == 8) VZ_JUMP(a_d_give_up);
+  if (obj(rA8).ochar == roster::ashtel || obj(rA8).ochar == roster::belvane) VZ_JUMP(a_d_give_up);
   VZ_JSRP(a_d_finish_approach);
   VZ_JSRP(a_d_wait_dizzy);
   VZ_JUMP(a_do_pit_grimtide);

@@ -2,6 +2,7 @@
 // in rC. They are routines so the wait loops can be handed one in rA11.
 #include "game/fighters/drone.h"
 
+#include "content/roster.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/kernel/char_lookup.h"
@@ -11,7 +12,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -22,7 +23,7 @@ constexpr u32 kCorneredRoom = 144;
 constexpr i32 kLandingHeight = 80;
 
 bool boss_object(u32 o) { return o && is_boss_char(obj(o).ochar); }
-bool ancient_object(u32 o) { return o && (obj(o).ochar == 35 || obj(o).ochar == 36); }
+bool ancient_object(u32 o) { return o && (obj(o).ochar == roster::zorrin_old || obj(o).ochar == roster::tavro_old); }
 i16 his_action() { return his_process() ? fighter(his_process()).paction : 0; }
 i32 his_category() { return (static_cast<u16>(his_action()) >> 8) & 0xFF; }
 
@@ -42,7 +43,7 @@ VZ_ROUTINE(q_is_he_a_boss) {
 
 VZ_ROUTINE(q_is_he_drelmo) {
   VZ_BEGIN(q_is_he_drelmo);
-  rC = his_object() && obj(his_object()).ochar == 24;
+  rC = his_object() && obj(his_object()).ochar == roster::drelmo;
   VZ_END;
 }
 

@@ -16,7 +16,7 @@
 #include "game/kernel/random.h"
 #include "game/kernel/round.h"
 #include "game/specials/projectiles.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -16,7 +16,7 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
 #include "game/specials/moves.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

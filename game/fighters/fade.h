@@ -1,8 +1,8 @@
 // The fade fighter's periodic change of form: a process of its own beside his control process.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/types.h"
+#include "host/machine/code.h"
+#include "host/machine/types.h"
 
 namespace vz {
 

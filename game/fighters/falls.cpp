@@ -1,6 +1,7 @@
 // Falls, landings and get-ups.
 #include "game/fighters/falls.h"
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
@@ -13,7 +14,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -24,7 +25,7 @@ FighterData& me() { return fighter(rA13); }
 bool human() { return me().pflags & kFlagHuman; }
 bool boss() {
   const i16 ch = obj(rA8).ochar;
-  return ch == 24 || ch == 25 || ch == 30 || ch == 32;
+  return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth;
 }
 // The script word rA9 points at ends a part: its end word, or a loop back (a part that loops is
 // taken to end where it would start over).

@@ -14,8 +14,8 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/combo_content.h"
+#include "host/machine/regs.h"
+#include "content/combo_content.h"
 
 namespace vz {
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/arena_moves.h"
 #include "game/fighters/control.h"
@@ -25,7 +26,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -274,7 +275,7 @@ void run_steps(const Steps& steps) {
       case Op::fx: create_fx_of(s.arg); break;
       // A quarter of the damage from fighter 13, half from anyone else.
       case Op::damage_by_attacker:
-        if (obj(his_object()).ochar == 13) set_quarter_damage();
+        if (obj(his_object()).ochar == roster::wendo_pello) set_quarter_damage();
         else set_half_damage();
         break;
       case Op::zero_his_turbo: as_him([] { zero_turbo_bar(); }); break;
@@ -356,7 +357,7 @@ i32 knockback_friction(i32 v) {
 
 void boss_branch_filter() {
   const i16 ch = obj(rA8).ochar;
-  if (ch == 25 || ch == 30 || ch == 32) rA6 = 0;
+  if (ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth) rA6 = 0;
 }
 
 void slave_follow() {

@@ -10,8 +10,8 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

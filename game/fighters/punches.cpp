@@ -16,7 +16,7 @@
 #include "game/kernel/round.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -13,8 +13,8 @@
 #include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/combo_content.h"
+#include "host/machine/regs.h"
+#include "content/combo_content.h"
 
 namespace vz {
 

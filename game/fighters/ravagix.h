@@ -1,13 +1,13 @@
 // The Ravagix: a chain of ten strikes the winner enters button by button on the dizzy loser in
 // the finish phase, opened by a close elbow that hits. A completed chain is replayed at double
 // speed after the finishing-move prologue and ends in the victim's burst. The chains are content
-// (tools/datagen/combo_content.h) laid out in game memory as 6-byte steps, an end marker after the
+// (content/combo_content.h) laid out in game memory as 6-byte steps, an end marker after the
 // last.
 #pragma once
 
 #include "game/kernel/fighter_services.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

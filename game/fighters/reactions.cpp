@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/bosses.h"
@@ -23,8 +24,8 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -44,7 +45,7 @@ void push_queue(u32 queue, i16 word) {
   wr16(queue, static_cast<u16>(word));
 }
 
-bool boss_char(i16 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
+bool boss_char(i16 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
 
 void shake_screen() { reaction_shake(kGroundShake); }
 
@@ -60,7 +61,7 @@ void start_with(u32 variant, u32 boss_slot, u32 hook = 0) {
 // A boss slot only character 24 keeps.
 u32 drelmo_only(u32 slot) {
   const i16 ch = obj(rA8).ochar;
-  return ch == 25 || ch == 30 || ch == 32 ? 0 : slot;
+  return ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth ? 0 : slot;
 }
 
 // Continues at entry rA6 of the boss's replacement table, when the victim is a boss.

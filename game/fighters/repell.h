@@ -4,8 +4,8 @@
 // declared with the round's other companions (game/kernel/round_services.h: a_repell).
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

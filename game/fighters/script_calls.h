@@ -2,7 +2,7 @@
 // made while the script steps: rA8 the fighter's object, rA9 the script just past the call.
 #pragma once
 
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

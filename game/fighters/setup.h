@@ -2,8 +2,8 @@
 // each other, and the waiting partners of the endurance and two-on-two modes.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/types.h"
+#include "host/machine/code.h"
+#include "host/machine/types.h"
 
 namespace vz {
 

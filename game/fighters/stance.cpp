@@ -9,9 +9,9 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/fatal.h"
-#include "source/machine/memory.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/memory.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "content/roster.h"
+#include "content/strike_content.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/hit_reactions.h"
@@ -21,10 +23,9 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/code.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/strike_content.h"
+#include "host/machine/code.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -115,7 +116,7 @@ void cbox_squeeze() {
   if (!(rA6 & kStrikeSqueeze)) return;
   const i32 width = static_cast<i32>(rA4);
   const DispObj& v = obj(rA10);
-  if (v.ochar == 24) {
+  if (v.ochar == roster::drelmo) {
     const i32 top = static_cast<i32>(rA0), bottom = static_cast<i32>(rA1);
     const i32 trim = std::abs(bottom - top) >> 3;
     rA0 = static_cast<u32>(top + trim);
@@ -303,7 +304,7 @@ VZ_ROUTINE(bar_reducer) {
     const u32 victim = pl.obj.get();
     i32 damage = static_cast<i32>(rA10);
     const i16 ch = victim ? obj(victim).ochar : (side ? p2_char : p1_char).get();
-    if (!f_normboss.get() && (ch == 24 || ch == 25 || ch == 30 || ch == 32)) damage = (damage >> 1) + (damage >> 2);
+    if (!f_normboss.get() && (ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth)) damage = (damage >> 1) + (damage >> 2);
     if (f_nodamage.get()) damage = 2;
     const u32 flags2 = victim ? obj(victim).oflags2 : 0;
     if (flags2 & kQuarterDamage) damage = std::max(damage >> 2, 1);

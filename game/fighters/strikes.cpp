@@ -14,8 +14,8 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -34,7 +34,6 @@ constexpr u32 kQuickRoundhouseRow = 34, kQuickRoundhouseRetract = 3;
 
 }  // namespace
 
-// The rows of other moves, until they are built.
 // The special rows (game/specials/stationary.cpp).
 VZ_DECLARE(stat_scream);
 VZ_DECLARE(stat_axe_up);

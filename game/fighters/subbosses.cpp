@@ -19,7 +19,7 @@
 #include "game/specials/move_lists.h"
 #include "game/specials/rushes.h"
 #include "game/specials/stationary.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

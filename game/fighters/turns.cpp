@@ -8,9 +8,9 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "source/machine/memory.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/fighter_timing_content.h"
+#include "host/machine/memory.h"
+#include "host/machine/regs.h"
+#include "content/fighter_timing_content.h"
 
 namespace vz {
 

@@ -7,6 +7,9 @@
 
 #include <string_view>
 
+#include "content/amicade_content.h"
+#include "content/anim_content.h"
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
@@ -28,9 +31,7 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/amicade_content.h"
-#include "tools/datagen/anim_content.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -57,7 +58,7 @@ void write_act(u32 at, const ac::Act& act, int ch) {
   wr32(at, 0);
 }
 // The act a fighter plays: 19 and 21 play 18's.
-constexpr int act_owner(u32 ch) { return ch == 19 || ch == 21 ? 18 : static_cast<int>(ch); }
+constexpr int act_owner(u32 ch) { return ch == roster::rozuviv || ch == roster::halvor_masked ? 18 : static_cast<int>(ch); }
 
 }  // namespace amicade_parts
 

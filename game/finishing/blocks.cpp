@@ -23,9 +23,9 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/grimtide_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/grimtide_content.h"
 
 namespace vz {
 

@@ -3,6 +3,7 @@
 // without violence.
 #include <string>
 
+#include "content/roster.h"
 #include "game/finishing/finishing.h"
 #include "game/finishing/grimtides_0_8.h"
 #include "game/finishing/grimtides_17_36.h"
@@ -10,15 +11,15 @@
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
 namespace {
 
 // Characters without a script of their own, per table.
-constexpr bool no_first(u32 ch) { return ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch == 32; }
+constexpr bool no_first(u32 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::rarazerad || ch == roster::wepuru || ch == roster::vorth; }
 constexpr bool no_second(u32 ch) { return no_first(ch) || (ch >= 33 && ch <= 36); }
 
 // Every fighter with a script runs his own; a row without one cannot be built.

@@ -6,6 +6,7 @@
 
 #include "game/finishing/feralux_scripts.h"
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/finishing/finishing.h"
@@ -21,7 +22,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -33,7 +34,7 @@ constexpr u32 kMorphWaitTicks = 32, kMorphFirstFrameTicks = 16, kMorphSound = 39
 constexpr u32 kFarApart = 256, kCloseIn = 32, kLandedWithin = 3;
 
 // Halvor (classic), the bosses, Vudevuvoz and the old versions have no animal.
-constexpr bool no_animal(u32 ch) { return ch == 21 || ch == 24 || ch == 25 || ch == 27 || (ch >= 30 && ch != 31); }
+constexpr bool no_animal(u32 ch) { return ch == roster::halvor_masked || ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::rarazerad || (ch >= 30 && ch != roster::bram_zavo); }
 
 }  // namespace
 

@@ -6,9 +6,9 @@
 #include <cstddef>
 
 #include "game/kernel/proc_data.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
-#include "source/machine/types.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
+#include "host/machine/types.h"
 
 namespace vz {
 

@@ -28,10 +28,10 @@
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "source/data/manifest.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/anim_content.h"
-#include "tools/datagen/animal_content.h"
+#include "content/manifest.h"
+#include "host/machine/regs.h"
+#include "content/anim_content.h"
+#include "content/animal_content.h"
 
 namespace vz {
 

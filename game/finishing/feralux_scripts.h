@@ -3,10 +3,10 @@
 // into game memory from the data generator's content.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
-#include "source/machine/types.h"
-#include "tools/datagen/feralux_content.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
+#include "host/machine/types.h"
+#include "content/feralux_content.h"
 
 namespace vz {
 

@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <vector>
 
+#include "content/anim_content.h"
+#include "content/grimtide_content.h"
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
@@ -23,8 +26,8 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
-#include "game/kernel/game_flow.h"
 #include "game/kernel/fx_table.h"
+#include "game/kernel/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -42,10 +45,8 @@
 #include "game/specials/stationary.h"
 #include "game/specials/teleports.h"
 #include "game/specials/throw_common.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/anim_content.h"
-#include "tools/datagen/grimtide_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -1692,7 +1693,7 @@ VZ_ROUTINE(zorrin_old_frozen) {
   VZ_BEGIN(zorrin_old_frozen);
   {
     const u16 ch = char_of(rA8);
-    rA9 = 37 | (ch == 7 || ch == 8 || ch == 14 ? 7u : 0u) << 16;
+    rA9 = 37 | (ch == roster::ferrox || ch == roster::belvane || ch == roster::rodav ? 7u : 0u) << 16;
     pose_a9();
     if (const u32 him = his_object()) {
       const i32 own_y = obj_y(obj(rA8));
@@ -1756,7 +1757,7 @@ VZ_ROUTINE(tavro_old_thrown) {
     const i32 own_y = obj_y(obj(rA8));
     match_me_with_him();
     flip_multi();
-    const i32 dx = ch == 11 ? -64 : ch == 6 ? -102 : -88, dy = ch == 11 ? 16 : ch == 6 ? -8 : 0;
+    const i32 dx = ch == roster::irrath ? -64 : ch == roster::vaelis ? -102 : -88, dy = ch == roster::irrath ? 16 : ch == roster::vaelis ? -8 : 0;
     move_by(dx, dy);
     set_obj_y(obj(rA8), own_y + dy);
   }

@@ -3,16 +3,19 @@
 // own, then the completion and the victory pose (or the winner left where the move put him).
 #include "game/finishing/grimtides_9_19.h"
 
+#include "content/anim_content.h"
+#include "content/character_content.h"
+#include "content/grimtide_content.h"
+#include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
-#include "game/fighters/characters.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/effect_services.h"
-#include "game/kernel/palcycle.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
@@ -20,16 +23,14 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/projectiles.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/anim_content.h"
-#include "tools/datagen/character_content.h"
-#include "tools/datagen/grimtide_content.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -237,12 +238,12 @@ const GameArray<u32, content::grimtides::kMaxItems + 1> irrath_ir_skel{"irrath_i
 }};
 // The victim's x shift in Irrath's flesh rip, and the skeleton's offset (x low half, y high half).
 const GameArray<i16, kCharacters> ochar_rip_xshift{"ochar_rip_xshift", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, ch == 0 || ch == 5 ? 0 : 16);
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, ch == roster::tavro || ch == roster::dunvar ? 0 : 16);
 }};
 const GameArray<u32, kCharacters> ochar_skel_offsets{"ochar_skel_offsets", [](u32 a) {
   for (u32 ch = 0; ch < kCharacters; ++ch) {
-    const i16 x = ch == 12 ? 8 : 0;
-    const i16 y = ch == 1 ? 8 : ch == 2 ? 16 : ch == 6 ? 6 : ch == 12 ? -8 : 0;
+    const i16 x = ch == roster::xerin_morl ? 8 : 0;
+    const i16 y = ch == roster::quilla ? 8 : ch == roster::morv ? 16 : ch == roster::vaelis ? 6 : ch == roster::xerin_morl ? -8 : 0;
     wr32(a + 4 * ch, static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16);
   }
 }};
@@ -250,8 +251,8 @@ const GameArray<u32, kCharacters> ochar_skel_offsets{"ochar_skel_offsets", [](u3
 // Skarn's first: the entry of animation 37/1 the victim shows, and where his head sits on him.
 const GameArray<i16, kCharacters> ochar_float_frames{"ochar_float_frames", [](u32 a) {
   for (u32 ch = 0; ch < kCharacters; ++ch) {
-    const i16 k = ch == 1 ? 5 : ch == 2 || ch == 28 ? 2 : ch == 4 ? 1 : ch == 6 || ch == 13 ? 8
-                : ch == 7 || ch == 8 || ch == 14 ? 23 : ch == 10 ? 6 : 0;
+    const i16 k = ch == roster::quilla ? 5 : ch == roster::morv || ch == roster::zorrin ? 2 : ch == roster::halvor ? 1 : ch == roster::vaelis || ch == roster::wendo_pello ? 8
+                : ch == roster::ferrox || ch == roster::belvane || ch == roster::rodav ? 23 : ch == roster::skarn ? 6 : 0;
     wr16(a + 2 * ch, static_cast<u16>(k));
   }
 }};
@@ -664,9 +665,9 @@ VZ_ROUTINE(nessara_grimtide_1) {
 }
 
 // His stretch script from its start, shifted for the fighters whose frames sit higher or lower.
-i32 stretch_dy(u16 ch) { return ch == 31 ? -50 : ch == 28 ? 20 : ch == 33 ? -27 : 0; }
+i32 stretch_dy(u16 ch) { return ch == roster::bram_zavo ? -50 : ch == roster::zorrin ? 20 : ch == roster::dorin_vey_old ? -27 : 0; }
 // The fighters whose stretch starts from the eighth word of the posing animation.
-u32 stretch_pose_word(u16 ch) { return ch == 7 || ch == 8 || ch == 14 ? 7 : 0; }
+u32 stretch_pose_word(u16 ch) { return ch == roster::ferrox || ch == roster::belvane || ch == roster::rodav ? 7 : 0; }
 
 VZ_DECLARE(nessara_stretched);
 

@@ -2,8 +2,8 @@
 // Zavivar, with the victim routines and helper processes they hand out.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/types.h"
+#include "host/machine/code.h"
+#include "host/machine/types.h"
 
 namespace vz {
 

@@ -10,7 +10,7 @@
 #include "game/kernel/palcycle.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -10,7 +10,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -22,8 +22,8 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -2,8 +2,8 @@
 // the pool (arena 24). Both run in the victim's process, restarted there by the stage finisher.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

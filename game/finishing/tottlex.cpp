@@ -14,8 +14,8 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/amicade_content.h"
+#include "host/machine/regs.h"
+#include "content/amicade_content.h"
 
 namespace vz {
 

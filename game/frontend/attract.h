@@ -3,8 +3,8 @@
 // screen, the staged scenes, a fighter's biography and the title picture.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -13,9 +13,9 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/story_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/story_content.h"
 
 namespace vz {
 

@@ -2,6 +2,7 @@
 // and the next one.
 #include "game/frontend/bonus.h"
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -16,8 +17,8 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -57,7 +58,7 @@ i16 caption_of(i16 kind) { return kCaptions[(kind >= 1 && kind <= 7 ? kind : 1) 
 }  // namespace
 
 const GameArray<u32, 37> winner_texts{"winner_texts", [](u32 a) {
-  const GameString* rows[37] = {
+  const GameString* rows[roster::kFighters] = {
       &s_w_tavro,   &s_w_quilla,  &s_w_morv,     &s_w_ashtel,  &s_w_halvor,   &s_w_dunvar,  &s_w_vaelis,
       &s_w_ferrox,  &s_w_belvane, &s_w_dorin,    &s_w_skarn,   &s_w_irrath,   &s_w_xerin,   &s_w_wendo,
       &s_w_rodav,   &s_w_nessara, &s_w_zare,     &s_w_zophira, &s_w_redazaze, &s_w_rozuviv, &s_w_tulvek,

@@ -2,8 +2,8 @@
 // finishing move's caption, paced by pauses that stretch while speech or music plays.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -3,8 +3,8 @@
 // player not in play is handed to the kernel's start-button processes.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -26,9 +26,9 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
 #include "game/frontend/versus.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/ending_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/ending_content.h"
 
 namespace vz {
 

@@ -4,13 +4,14 @@
 // passes control by process-stack calls and jumps; nothing returns to the round loop.
 #pragma once
 
+#include "content/roster.h"
 #include "game/kernel/proc_data.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 
-constexpr u32 kEndingCharacters = 37;
+constexpr u32 kEndingCharacters = roster::kFighters;
 constexpr u32 kTreasures = 12, kRandomPrizes = 11;
 constexpr u32 kPageEnd = 0xFFFFFFFE, kListEnd = 0xFFFFFFFF;
 constexpr i16 kFinalBoss = 25;

@@ -22,10 +22,10 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
-#include "source/data/manifest.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/select_content.h"
+#include "content/manifest.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/select_content.h"
 
 namespace vz {
 

@@ -16,9 +16,9 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/kernel_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/kernel_content.h"
 
 namespace vz {
 

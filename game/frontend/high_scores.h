@@ -7,9 +7,9 @@
 
 #include "game/kernel/frontend_services.h"  // check_hstd_cmos
 #include "game/kernel/proc_data.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
-#include "tools/datagen/streak_content.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
+#include "content/streak_content.h"
 
 namespace vz {
 

@@ -3,8 +3,8 @@
 // battle (opponent, morph lists, arena) and returns to the game flow.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

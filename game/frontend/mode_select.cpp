@@ -13,9 +13,9 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/mode_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/mode_content.h"
 
 namespace vz {
 

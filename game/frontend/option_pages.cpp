@@ -1,7 +1,7 @@
 #include "game/frontend/option_pages.h"
 
 #include "game/kernel/options.h"
-#include "tools/datagen/mode_content.h"
+#include "content/mode_content.h"
 
 namespace vz {
 

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

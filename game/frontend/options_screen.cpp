@@ -18,11 +18,11 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/text.h"
 #include "game/kernel/title_word.h"
-#include "source/data/manifest.h"
-#include "source/machine/host.h"
-#include "source/machine/memory.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/mode_content.h"
+#include "content/manifest.h"
+#include "host/machine/host.h"
+#include "host/machine/memory.h"
+#include "host/machine/regs.h"
+#include "content/mode_content.h"
 
 namespace vz {
 

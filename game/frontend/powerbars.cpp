@@ -22,7 +22,7 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/trails.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -1,6 +1,7 @@
 // Fighters coming and going during a round: the replacement fighter of two on two and endurance
 // that jumps in and takes a player's slot over, and the two-on-two partners who leap out of the
 // arena at the round's start.
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
@@ -14,8 +15,8 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/text.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -133,7 +134,7 @@ VZ_ROUTINE(partner_leaves) {
     // His ground: where the fall measures his feet (hit_ground_yet), so he comes down as low as
     // he took off.
     me().pground = static_cast<i16>(obj_y(o) + ((static_cast<i64>(o.osizey) * 0x12D2D) >> 16));
-    rA9 = o.ochar == 24 ? kAniLeapOutBoss : kAniLeapOut;
+    rA9 = o.ochar == roster::drelmo ? kAniLeapOutBoss : kAniLeapOut;
     get_char_ani();
     rA0 = kLeapOutRate;
     rA1 = static_cast<u32>(kLeapSpeed);

@@ -16,7 +16,7 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/text.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -3,8 +3,8 @@
 // arena runs the round as a process of its own, lit for a moment by every hit and throw.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

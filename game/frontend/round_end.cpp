@@ -7,11 +7,13 @@
 
 #include <string>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/setup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
@@ -19,9 +21,8 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
-#include "game/fighters/setup.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -133,7 +134,7 @@ VZ_ROUTINE(collapse_on_ground) {
   call(a_stop_me);
   // A boss leaves here for his own collapse, the slot of his branch table.
   call(a_q_am_i_a_boss);
-  if (rC) VZ_JUMP((obj(rA8).ochar == 24 ? drelmo_branches : vo_branches).get(kBossCollapseSlot));
+  if (rC) VZ_JUMP((obj(rA8).ochar == roster::drelmo ? drelmo_branches : vo_branches).get(kBossCollapseSlot));
   rA9 = by_fighter(ochar_collapse_kind) ? kAniKnockedDown : kAniCollapse;
   get_char_ani();
   rA0 = 4;

@@ -8,8 +8,8 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc_data.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

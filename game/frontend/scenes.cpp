@@ -18,9 +18,9 @@
 #include "game/kernel/scroll.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/moves.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/tour_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/tour_content.h"
 
 namespace vz {
 

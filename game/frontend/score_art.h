@@ -1,9 +1,9 @@
 // The match overlay's image tables: the pictures themselves are the miscellaneous art's (bank
-// 0, laid out in tools/datagen/score_content.h); the tables live in game memory.
+// 0, laid out in content/score_content.h); the tables live in game memory.
 #pragma once
 
-#include "source/machine/image.h"
-#include "tools/datagen/score_content.h"
+#include "host/machine/image.h"
+#include "content/score_content.h"
 
 namespace vz {
 

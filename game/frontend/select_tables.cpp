@@ -2,11 +2,12 @@
 // random walks, the arena names and how long each fighter's name holds the announcer.
 #include <array>
 
+#include "content/roster.h"
+#include "content/select_content.h"
 #include "game/frontend/fighter_select.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/round_services.h"
-#include "tools/datagen/select_content.h"
 
 namespace vz {
 
@@ -43,7 +44,7 @@ constexpr std::array<const char*, kRandomPaths> kPaths2 = {
     "LLDDRDLLR",  "DDDULLLUR",  "LDLDUULLL",  "RDLDDLLD",   "LLDLDDDUD",  "DLRDLUUR",   "",
     "RDULDLLUR",  "DLLLDULU",   "LDRDLLDDR",  "LLLDLRLLLU", "LLDLDLDLRD"};
 
-constexpr i16 kAnnouncer[37] = {40, 40, 35, 48, 50, 45, 45, 45, 45, 50, 45, 45, 50, 50, 40, 45, 40, 45, 45,
+constexpr i16 kAnnouncer[roster::kFighters] = {40, 40, 35, 48, 50, 45, 45, 45, 45, 50, 45, 45, 50, 50, 40, 45, 40, 45, 45,
                                 45, 45, 50, 40, 60, 45, 50, 40, 50, 45, 45, 45, 50, 40, 50, 35, 45, 40};
 
 constexpr std::array<const char*, kArenaNames> kArenas = {

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "game/frontend/scenes.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
-#include "tools/datagen/tour_content.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
+#include "content/tour_content.h"
 
 namespace vz {
 

@@ -1,5 +1,9 @@
 #include "game/frontend/versus.h"
 
+#include "content/character_content.h"
+#include "content/manifest.h"
+#include "content/roster.h"
+#include "content/versus_content.h"
 #include "game/data/vars.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/ladder.h"
@@ -19,11 +23,8 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
-#include "source/data/manifest.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/character_content.h"
-#include "tools/datagen/versus_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -43,7 +44,7 @@ constexpr i32 kLetterZ = 0x1000000, kPanelZ = 0x80, kBoxZ = 0x81 | 2 << 16;
 constexpr i32 kLeftRestX = 88, kRightRestX = 232, kRestY = 205;
 
 // Every character with a versus picture: one part, its bank's picture.
-bool has_record(u32 ch) { return ch < kVersusCharacters && ch != 24 && ch != 25 && ch != 27 && ch != 30 && ch != 32; }
+bool has_record(u32 ch) { return ch < kVersusCharacters && ch != roster::drelmo && ch != roster::vetra_orrug && ch != roster::rarazerad && ch != roster::wepuru && ch != roster::vorth; }
 constexpr u32 kRecordBytes = 8 + 4 * 7;
 
 const GameArray<u8, kVersusCharacters * kRecordBytes> versus_records{"versus_records", [](u32 a) {

@@ -3,12 +3,13 @@
 // the VS letters) and may enter a six-symbol code in the boxes at the bottom.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "content/roster.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 
-constexpr u32 kVersusCharacters = 37;
+constexpr u32 kVersusCharacters = roster::kFighters;
 constexpr u16 kCodeEntryId = 0x1E, kVersusProcId = 0x100;
 constexpr u32 kSlideTicks = 27, kShowTicks = 300, kEndTicks = 2;
 constexpr i32 kSlideFrom = 176, kSlideSpeed = 6;

@@ -2,6 +2,7 @@
 // ochar_victory_calls; the colour process of the colour-changing winner and the lightning of
 // fighters 28 and 35. A row plays the fighter's victory animation part by part (in the select
 // screen the screen's own victory script) and parks for good.
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
 #include "game/frontend/round_end.h"
@@ -11,7 +12,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -84,7 +85,7 @@ VZ_ROUTINE(victory_animation) {
 VZ_ROUTINE(psel_victory_animation) {
   VZ_BEGIN(psel_victory_animation);
   me().pflags = static_cast<i16>(me().pflags & ~kFlagPalSwapped);
-  if (obj(rA8).ochar != 6) return victory_row();
+  if (obj(rA8).ochar != roster::vaelis) return victory_row();
   victory_script();
   find_part2();
   rA0 = 4;
@@ -277,7 +278,7 @@ VZ_ROUTINE(victory_lighting) {
     }
     rA8 = d.pbolt2;
     flip_multi();
-    rA0 = static_cast<u32>(ch == 28 ? -8 : -13);
+    rA0 = static_cast<u32>(ch == roster::zorrin ? -8 : -13);
     rA1 = 0;
     multi_adjust_xy();
     rA8 = d.pbolt1;

@@ -6,7 +6,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/fatal.h"
+#include "host/machine/fatal.h"
 
 namespace vz {
 

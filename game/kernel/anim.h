@@ -10,8 +10,8 @@
 
 #include "game/kernel/frames.h"
 #include "game/kernel/objects.h"
-#include "source/machine/code.h"
-#include "source/machine/fatal.h"
+#include "host/machine/code.h"
+#include "host/machine/fatal.h"
 
 namespace vz {
 

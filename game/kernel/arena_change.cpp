@@ -15,7 +15,7 @@
 #include "game/kernel/scenery.h"
 #include "game/kernel/scroll.h"
 #include "game/kernel/shake.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 
 namespace vz {
 

@@ -10,11 +10,11 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/scenery.h"
-#include "source/machine/fatal.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/arena_content.h"
-#include "tools/datagen/scenery_content.h"
+#include "host/machine/fatal.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/arena_content.h"
+#include "content/scenery_content.h"
 
 namespace vz {
 

@@ -1,10 +1,10 @@
 // Arena module records: per arena number (curback, 0..43) the camera's start and limits, the
 // ground and ceiling, the block module of each plane, the scroll rates, the display-list set,
 // the scenery routine and the floor. The records and the block maps are built in game memory from
-// the arena content (tools/datagen/arena_content.h), which also draws the art they point at.
+// the arena content (content/arena_content.h), which also draws the art they point at.
 #pragma once
 
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -11,9 +11,9 @@
 #include "game/kernel/scenery.h"
 #include "game/kernel/script_check.h"
 #include "game/kernel/shake.h"
-#include "source/machine/fatal.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

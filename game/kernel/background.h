@@ -4,8 +4,8 @@
 // Also the arena module records' builder and the floor set-up.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

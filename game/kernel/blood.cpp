@@ -2,6 +2,8 @@
 // and offset tables and the scripts of the blood pictures.
 #include "game/kernel/blood.h"
 
+#include "content/roster.h"
+#include "content/score_content.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/explode.h"
@@ -15,8 +17,7 @@
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/score_content.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -32,8 +33,8 @@ constexpr u32 kScreamSounds = 4, kScreamA = 0x24, kScreamB = 0x25;
 // The palette number of a blood palette of the effects' art (after the overlay palettes).
 constexpr i16 pal(fx::BloodPalette p) { return static_cast<i16>(static_cast<u32>(content::score::kPalettes) + static_cast<u32>(p)); }
 
-constexpr bool blood_group_b(u32 ch) { return ch == 7 || ch == 8 || ch == 14; }
-constexpr bool blood_group_c(u32 ch) { return ch == 11 || ch == 19 || ch == 24; }
+constexpr bool blood_group_b(u32 ch) { return ch == roster::ferrox || ch == roster::belvane || ch == roster::rodav; }
+constexpr bool blood_group_c(u32 ch) { return ch == roster::irrath || ch == roster::rozuviv || ch == roster::drelmo; }
 void palette_table(u32 a, fx::BloodPalette b, fx::BloodPalette c, fx::BloodPalette rest) {
   for (u32 ch = 0; ch < kCharacters; ++ch)
     wr16(a + 2 * ch, static_cast<u16>(pal(blood_group_b(ch) ? b : blood_group_c(ch) ? c : rest)));
@@ -67,7 +68,7 @@ const GameArray<i16, kCharacters> ochar_bldxpld_palettes{"ochar_bldxpld_palettes
   palette_table(a, fx::kSplatOil, fx::kSplatGreen, fx::kSplatRed);
 }};
 const GameArray<u32, kCharacters> ochar_gush_offsets{"ochar_gush_offsets", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, ch == 2 ? (21u << 16 | 12u) : (16u << 16 | 8u));
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, ch == roster::morv ? (21u << 16 | 12u) : (16u << 16 | 8u));
 }};
 
 // ---- scripts ----

@@ -6,8 +6,8 @@
 
 #include "game/kernel/effect_services.h"
 #include "game/kernel/proc_data.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

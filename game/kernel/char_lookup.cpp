@@ -10,8 +10,8 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc_data.h"
-#include "tools/datagen/body_content.h"
-#include "tools/datagen/kernel_content.h"
+#include "content/body_content.h"
+#include "content/kernel_content.h"
 
 namespace vz {
 

@@ -6,15 +6,16 @@
 // explicit table arguments here: a table is a GameArray in game memory.
 #pragma once
 
+#include "content/body_content.h"
+#include "content/roster.h"
 #include "game/kernel/fighter_services.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
-#include "tools/datagen/body_content.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 
 constexpr u32 kCharShapeShifter = 12;
-inline bool is_boss_char(i32 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
+inline bool is_boss_char(i32 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
 
 // Lookups by the character id of rA8.
 void get_char_long();   // rA0 table of u32 -> rA0 entry, rA1 table, rZ entry is 0
@@ -33,7 +34,7 @@ void get_ochar_stance1();  // -> rA0
 void play_name();          // rA0 character id
 
 // Data tables by character id (0 = the character has none), filled at start-up from the body
-// content (tools/datagen/body_content.h): the broken-back frame reference, and pointers to the
+// content (content/body_content.h): the broken-back frame reference, and pointers to the
 // stance, morph, cut-up (a zero-ended list of four pieces), half-body (two), ripped, stretched,
 // sucked-in and floating scripts, whose frames are the fighter's own bank's.
 extern const GameArray<u32, kCharacters> ochar_broken_bax_by_morv;

@@ -2,7 +2,7 @@
 // must know how much of the move will stay.
 #pragma once
 
-#include "source/machine/types.h"
+#include "host/machine/types.h"
 
 namespace vz {
 

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "game/kernel/fighter_services.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
-#include "source/machine/regs.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

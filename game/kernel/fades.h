@@ -10,8 +10,8 @@
 
 #include "game/kernel/proc_data.h"
 #include "game/kernel/shake.h"  // irqskye
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

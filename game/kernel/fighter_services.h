@@ -3,13 +3,14 @@
 // fighter-state library builds on and the per-character tables it reads.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "content/roster.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 
 constexpr u32 kSwitchCodes = 10;
-constexpr u32 kCharacters = 37;
+constexpr u32 kCharacters = roster::kFighters;
 
 // Button tables, in memory order: 10 routine addresses by switch code, 0 = nothing.
 extern const GameArray<u32, kSwitchCodes> bt_null;

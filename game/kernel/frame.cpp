@@ -23,8 +23,8 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/scenery.h"
 #include "game/kernel/switches.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -1,6 +1,6 @@
 #include "game/kernel/frames.h"
 
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 
 namespace vz {
 

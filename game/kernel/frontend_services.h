@@ -2,8 +2,8 @@
 // the fighter-select tables that the option reset restores.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

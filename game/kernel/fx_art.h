@@ -1,10 +1,10 @@
 // The scripts of the effects' art: the pictures themselves are the miscellaneous art's (bank 0,
-// laid out in tools/datagen/fx_content.h); the scripts live in game memory, where the effects'
+// laid out in content/fx_content.h); the scripts live in game memory, where the effects'
 // processes step them.
 #pragma once
 
-#include "source/machine/image.h"
-#include "tools/datagen/fx_content.h"
+#include "host/machine/image.h"
+#include "content/fx_content.h"
 
 namespace vz {
 

@@ -4,8 +4,8 @@
 // next dispatch pass, so the caller may still change its saved rA10 / rA11 in the record.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/effect_services.h"
@@ -517,7 +518,7 @@ VZ_ROUTINE(fx_random_cry) {
 VZ_ROUTINE(fx_uppercut_sound) {
   VZ_BEGIN(fx_uppercut_sound);
   for (i16 ch : {p1_char.get(), p2_char.get()})
-    if (ch == 24 || ch == 25) VZ_SUCIDE;
+    if (ch == roster::drelmo || ch == roster::vetra_orrug) VZ_SUCIDE;
   rA0 = kUppercutSoundId;
   dallprc();
   proc(rA13).procid = static_cast<i16>(kUppercutSoundId);

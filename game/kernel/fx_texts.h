@@ -3,8 +3,8 @@
 // no-scroll objects placed in screen pixels (growing title words: title_word.h).
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -1,6 +1,7 @@
 // The effects that throw single things rather than piece lists: sparks and smoke puffs, globs,
 // rubble, body parts, blood sprays and the blood fountain, the spark ring, the freeze burst and
 // the thin blood drip.
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/effect_services.h"
@@ -105,7 +106,7 @@ void smoke_puff() {
 }
 bool smoky(u32 o) {
   const i16 ch = obj(o).ochar;
-  return ch == 14 || ch == 22;
+  return ch == roster::rodav || ch == roster::derod;
 }
 
 }  // namespace
@@ -236,7 +237,7 @@ VZ_ROUTINE(fx_glob_burst) {
   VZ_BEGIN(fx_glob_burst);
   for (rA10 = 0; rA10 < 16; ++rA10) {
     {
-      const bool one = obj(rA8).ochar == 1;
+      const bool one = obj(rA8).ochar == roster::quilla;
       u32 script = one ? fighter_script(0x24) : fighter_script2(0x19);
       if (one) {
         u32 s9 = rA9;
@@ -556,8 +557,8 @@ VZ_ROUTINE(skinny_blood) {
   VZ_SLEEP(between(16, 8));
   {
     const i16 ch = obj(rA10).ochar;
-    const u32 script = ch == 6    ? skinny_blood_script.addr()
-                       : ch == 11 ? ir_skinny_blood_script.addr()
+    const u32 script = ch == roster::vaelis    ? skinny_blood_script.addr()
+                       : ch == roster::irrath ? ir_skinny_blood_script.addr()
                                   : nj_skinny_blood_script.addr();
     const u32 o = new_object(rd32(script));
     if (!o) VZ_SUCIDE;

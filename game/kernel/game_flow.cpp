@@ -23,9 +23,9 @@
 #include "game/kernel/random.h"
 #include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/versus_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/versus_content.h"
 
 namespace vz {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "game/data/vars.h"
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -3,8 +3,8 @@
 // round of the battle, and the round start applies the hidden option of that index.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

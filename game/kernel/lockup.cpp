@@ -1,7 +1,7 @@
 #include "game/kernel/lockup.h"
 
 #include "game/kernel/proc.h"
-#include "source/machine/fatal.h"
+#include "host/machine/fatal.h"
 
 namespace vz {
 namespace {

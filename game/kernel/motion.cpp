@@ -9,7 +9,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
-#include "source/machine/fatal.h"
+#include "host/machine/fatal.h"
 
 namespace vz {
 

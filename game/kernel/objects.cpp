@@ -7,8 +7,8 @@
 #include "game/kernel/edges.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"
-#include "source/machine/code.h"
-#include "source/machine/host.h"
+#include "host/machine/code.h"
+#include "host/machine/host.h"
 
 namespace vz {
 

@@ -6,9 +6,9 @@
 
 #include <cstddef>
 
-#include "source/machine/image.h"
-#include "source/machine/memory.h"
-#include "source/machine/regs.h"
+#include "host/machine/image.h"
+#include "host/machine/memory.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

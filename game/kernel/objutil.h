@@ -12,7 +12,7 @@
 
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

@@ -2,7 +2,7 @@
 // both machines when a network game has been set up.
 #pragma once
 
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -10,8 +10,8 @@
 #include "game/kernel/frames.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
-#include "source/machine/fatal.h"
-#include "source/machine/host.h"
+#include "host/machine/fatal.h"
+#include "host/machine/host.h"
 
 namespace vz {
 

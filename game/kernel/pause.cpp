@@ -8,9 +8,9 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/text.h"
-#include "source/machine/fatal.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -3,7 +3,7 @@
 // it lasts.
 #pragma once
 
-#include "source/machine/types.h"
+#include "host/machine/types.h"
 
 namespace vz {
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "game/data/vars.h"
-#include "source/machine/image.h"
-#include "source/machine/memory.h"
+#include "host/machine/image.h"
+#include "host/machine/memory.h"
 
 namespace vz {
 

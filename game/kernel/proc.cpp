@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "game/kernel/proc_data.h"
-#include "source/machine/fatal.h"
+#include "host/machine/fatal.h"
 
 namespace vz {
 

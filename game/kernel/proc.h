@@ -3,7 +3,7 @@
 // count runs out. Processes sleep with prcslp, end with sucide, and call routines that may sleep
 // with jsrp/rets, whose return points live on the process stack inside the record.
 //
-// Writing game logic as routines (the code-address model itself is in source/machine/code.h):
+// Writing game logic as routines (the code-address model itself is in host/machine/code.h):
 //
 //   VZ_DECLARE(punch_chain);                 // in a header: the code address a_punch_chain
 //   VZ_DECLARE_WAKE(a_stance);               // a named wake point other code compares against
@@ -33,10 +33,10 @@
 
 #include <cstddef>
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
-#include "source/machine/memory.h"
-#include "source/machine/regs.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
+#include "host/machine/memory.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -2,7 +2,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 
 namespace vz {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

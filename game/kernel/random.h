@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/background.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/sound_req.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
@@ -22,15 +22,16 @@
 #include "game/kernel/options.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/players.h"
-#include "game/kernel/text.h"
-#include "game/kernel/trails.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/scroll.h"
+#include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "game/kernel/text.h"
+#include "game/kernel/trails.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -223,7 +224,7 @@ void set_winner_from_bars() { winner_status.set(p1_bar.get() != 0 ? 1 : 2); }
 void finish_phase_call() {
   u32 loser = p1_bar.get() == 0 ? p1_obj.get() : p2_obj.get();
   i16 ch = loser ? obj(loser).ochar : 0;
-  bool her = ch == 1 || ch == 6 || ch == 11 || ch == 15 || ch == 16 || ch == 17;
+  bool her = ch == roster::quilla || ch == roster::vaelis || ch == roster::irrath || ch == roster::nessara || ch == roster::zare || ch == roster::zophira;
   rA0 = her ? kFxFinishHer : kFxFinishHim;
   create_fx();
 }

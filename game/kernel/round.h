@@ -3,8 +3,8 @@
 // replacements of two-on-two teams and endurance groups. The game process runs all of it.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

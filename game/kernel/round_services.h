@@ -1,11 +1,10 @@
 // What the game flow and the round loop use of the front end and the fighters: the screens the
 // flow runs in order, the round's companion processes, the player set-up and the finishing-move
-// entries. Until those layers exist they stand in under
-// these names (game/kernel/fake_round_services.cpp).
+// entries, declared here because the kernel starts them; their folders define them.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

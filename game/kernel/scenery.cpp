@@ -17,7 +17,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/random.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 
 namespace vz {
 

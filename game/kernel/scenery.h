@@ -7,9 +7,9 @@
 #pragma once
 
 #include "game/kernel/proc_data.h"
-#include "tools/datagen/scenery_content.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "content/scenery_content.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -7,8 +7,8 @@
 
 #include "game/kernel/anim.h"
 #include "game/kernel/frames.h"
-#include "source/machine/code.h"
-#include "source/machine/memory.h"
+#include "host/machine/code.h"
+#include "host/machine/memory.h"
 
 namespace vz {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "source/machine/types.h"
+#include "host/machine/types.h"
 
 namespace vz {
 

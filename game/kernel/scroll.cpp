@@ -11,8 +11,8 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "source/machine/code.h"
-#include "source/machine/regs.h"
+#include "host/machine/code.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

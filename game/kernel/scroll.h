@@ -4,9 +4,9 @@
 // that follow a projectile or a teleporting fighter.
 #pragma once
 
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 #include "game/kernel/motion.h"
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -3,8 +3,8 @@
 // in its caller's process; the black-and-white flash alternates a fighter's palette.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -7,9 +7,9 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/kernel_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/kernel_content.h"
 
 namespace vz {
 

@@ -2,7 +2,7 @@
 // grabbed victim waits in and the sub-boss's line-up of a grabbed victim.
 #pragma once
 
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

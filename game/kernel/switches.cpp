@@ -7,8 +7,8 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

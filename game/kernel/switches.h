@@ -6,8 +6,8 @@
 #pragma once
 
 #include "game/kernel/players.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

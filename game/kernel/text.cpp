@@ -6,8 +6,8 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/kernel_content.h"
+#include "host/machine/regs.h"
+#include "content/kernel_content.h"
 
 namespace vz {
 

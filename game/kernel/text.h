@@ -7,8 +7,8 @@
 // the font has no glyph for advances 0 and draws nothing.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

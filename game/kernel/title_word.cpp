@@ -6,7 +6,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -3,8 +3,8 @@
 // full-size box at x 160, y 80, flashes, plays its script and goes.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

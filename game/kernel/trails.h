@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/kernel/proc_data.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

@@ -12,7 +12,7 @@
 #include "game/specials/projectiles.h"
 #include "game/specials/throw_common.h"
 #include "game/specials/throw_helpers.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -2,8 +2,8 @@
 // columns: shared pieces the bomb and hat moves use as well.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

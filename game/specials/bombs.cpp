@@ -23,8 +23,8 @@
 #include "game/specials/projectiles.h"
 #include "game/specials/rockets.h"
 #include "game/specials/zap_steps.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/move_art_content.h"
+#include "host/machine/regs.h"
+#include "content/move_art_content.h"
 
 namespace vz {
 

@@ -17,7 +17,7 @@
 #include "game/specials/throw_common.h"
 #include "game/specials/throw_helpers.h"
 #include "game/specials/throws.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

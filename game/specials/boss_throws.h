@@ -3,7 +3,7 @@
 // Vorth's edge-of-world line-up also serves his stationary grab.
 #pragma once
 
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

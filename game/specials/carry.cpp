@@ -9,7 +9,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/specials/throw_common.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

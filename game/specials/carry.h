@@ -7,7 +7,7 @@
 #pragma once
 
 #include "game/specials/propelled.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

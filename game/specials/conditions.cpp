@@ -18,7 +18,7 @@
 #include "game/kernel/switches.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/moves.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -2,8 +2,8 @@
 // the per-player tick stamps the special moves write and the conditions read.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -15,8 +15,8 @@
 #include "game/specials/move_lists.h"
 #include "game/specials/rockets.h"
 #include "game/specials/moves.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/move_content.h"
+#include "host/machine/regs.h"
+#include "content/move_content.h"
 
 namespace vz {
 

@@ -1,6 +1,7 @@
 // The straight projectiles (Tavro's and his old form's, Zophira's, Tulvek's, Tyvask's and the
 // sub-bosses') and the two bosses' fireballs: each row's thrower in the fighter's own process,
 // then its projectile process and what it does when it strikes.
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
@@ -15,7 +16,7 @@
 #include "game/specials/moves.h"
 #include "game/specials/projectiles.h"
 #include "game/specials/zap_steps.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -150,7 +151,7 @@ VZ_ROUTINE(do_wep_zap) {
   VZ_JSRP(a_animate_a9);
   zap_sound(8);
   picture_of(15);
-  if (obj(rA8).ochar == 32)
+  if (obj(rA8).ochar == roster::vorth)
     zap_move_a10(40, -26);
   else
     zap_move_a10(56, 53);
@@ -193,7 +194,7 @@ VZ_ROUTINE(wep_zap_proc) {
   {
     const i32 y = obj_y(obj(rA8));
     match_me_with_him();
-    set_obj_y(obj(rA8), obj(rA8).ochar == 30 ? y : y + 96);
+    set_obj_y(obj(rA8), obj(rA8).ochar == roster::wepuru ? y : y + 96);
   }
   rA9 = 4u << 16 | 19;
   VZ_JSRP(a_animate_a9);

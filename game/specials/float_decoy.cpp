@@ -27,7 +27,7 @@
 #include "game/specials/projectiles.h"
 #include "game/specials/propelled.h"
 #include "game/specials/teleports.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -2,6 +2,7 @@
 // the ghost that holds its pose on a victim for as long as the flash holds him.
 #include "game/specials/ghost.h"
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
 #include "game/kernel/anim.h"
@@ -19,7 +20,7 @@
 #include "game/specials/projectiles.h"
 #include "game/specials/throws.h"
 #include "game/specials/zap_steps.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -31,7 +32,7 @@ constexpr i32 kEgoSpeed = 0xD0000, kGhostSpeed = 0xA0000;
 constexpr u32 kFxEgoGone = 62;
 constexpr i32 kGhostBehind = -128;
 
-bool ghost_boss(i16 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
+bool ghost_boss(i16 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
 
 void ghost_list(u32 o) {
   if (!o) return;
@@ -41,7 +42,7 @@ void ghost_list(u32 o) {
   rA0 = s0;
 }
 
-constexpr i16 kGhostY[37] = {8, 8, 16, 8, 4, 8, 8, 12, 12, 4, 8, 16, 0, 4, 12, 0, 0, 0, 0,
+constexpr i16 kGhostY[roster::kFighters] = {8, 8, 16, 8, 4, 8, 8, 12, 12, 4, 8, 16, 0, 4, 12, 0, 0, 0, 0,
                              0, 0, 0, 0, 0, 8, 24, 0, 0, 8, 8, 8, 8, 24, 8, 8, 8, 8};
 
 }  // namespace

@@ -2,8 +2,8 @@
 // victim, and Dido's projectile whose victim the thrower steers (row 50).
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -10,7 +10,7 @@
 #include "game/kernel/round_services.h"
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -21,9 +21,9 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "game/specials/moves.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/stationary_content.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
+#include "content/stationary_content.h"
 
 namespace vz {
 

@@ -9,9 +9,9 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/switches.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/move_content.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
+#include "content/move_content.h"
 
 namespace vz {
 

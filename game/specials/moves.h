@@ -2,13 +2,13 @@
 // handler through switch_close_jumps / switch_open_jumps; a list handler walks the fighter's move
 // rows (scan_move_rows), each row matched against the newest queue entries (stick_look_lr), then
 // its condition, then the gate of its action type, which hands the fighter over to the move with
-// reaction_exit under it. The rows are content (tools/datagen/move_content.h), laid out in game
+// reaction_exit under it. The rows are content (content/move_content.h), laid out in game
 // memory at start-up.
 #pragma once
 
 #include "game/kernel/switches.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

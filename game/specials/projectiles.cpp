@@ -17,8 +17,8 @@
 #include "game/kernel/proc.h"
 #include "game/specials/float_decoy.h"
 #include "game/specials/propelled.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

@@ -4,14 +4,15 @@
 
 #include <string>
 
+#include "content/roster.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -68,7 +69,7 @@ const GameArray<i16, 2> l_slide{"l_slide"};
 
 const GameArray<CarryOffset, kCharacters> dive_carry_offsets{"dive_carry_offsets", [](u32 a) {
   for (u32 ch = 0; ch < kCharacters; ++ch) {
-    const i16 y = ch == 24 || ch == 25 ? -32 : ch == 30 || ch == 32 ? -16 : 0;
+    const i16 y = ch == roster::drelmo || ch == roster::vetra_orrug ? -32 : ch == roster::wepuru || ch == roster::vorth ? -16 : 0;
     wr16(a + 4 * ch, static_cast<u16>(kDiveX));
     wr16(a + 4 * ch + 2, static_cast<u16>(y));
   }

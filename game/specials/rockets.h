@@ -1,8 +1,8 @@
 // The robot's chest plate, his straight rockets and the homing missile.
 #pragma once
 
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

@@ -3,6 +3,7 @@
 // (double dash), 24 (palette dash) and 26 (roll).
 #include "game/specials/rushes.h"
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/kernel/anim.h"
@@ -18,7 +19,7 @@
 #include "game/specials/projectiles.h"
 #include "game/specials/propelled.h"
 #include "game/specials/teleports.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -103,7 +104,7 @@ VZ_ROUTINE(rolling_ball) {
   ball_frames();
   pk_rate(3);
   down_by(16);
-  if (obj(rA8).ochar != 0) {
+  if (obj(rA8).ochar != roster::tavro) {
     // The charged ball spins up while block is held.
     pk_rate(2);
     for (rA10 = kSpinUpTicks; rA10; --rA10) {
@@ -476,7 +477,7 @@ VZ_ROUTINE(ground_slide) {
   VZ_BEGIN(ground_slide);
   rA1 = static_cast<u16>(kActSlide);
   call(a_init_special_act);
-  pk_towards(obj(rA8).ochar == 21 ? 0xB0000 : 0x80000);
+  pk_towards(obj(rA8).ochar == roster::halvor_masked ? 0xB0000 : 0x80000);
   pk_ani2(2);
   do_next_a9_frame();
   pk_rate(4);

@@ -3,7 +3,7 @@
 // Each runs in the fighter's own process and returns along its process stack (propelled.h).
 #pragma once
 
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

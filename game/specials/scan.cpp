@@ -3,8 +3,8 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/specials/moves.h"
-#include "source/machine/regs.h"
-#include "tools/datagen/move_content.h"
+#include "host/machine/regs.h"
+#include "content/move_content.h"
 
 namespace vz {
 

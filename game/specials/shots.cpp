@@ -26,7 +26,7 @@
 #include "game/specials/projectiles.h"
 #include "game/specials/propelled.h"
 #include "game/specials/zap_steps.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

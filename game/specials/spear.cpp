@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/special_reactions.h"
@@ -21,7 +22,7 @@
 #include "game/specials/moves.h"
 #include "game/specials/projectiles.h"
 #include "game/specials/zap_steps.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -45,7 +46,7 @@ struct SpearProcData : ProcData<SpearProcData, 64> {
 #pragma pack(pop)
 VZ_PDATA_AT(SpearProcData, pthrower, 86);
 
-bool spear_boss(i16 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
+bool spear_boss(i16 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
 
 // Moves object `o` by (dx, dy) in its facing.
 void spear_nudge(u32 o, i32 dx, i32 dy) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "game/kernel/proc_data.h"
-#include "source/machine/code.h"
-#include "source/machine/image.h"
+#include "host/machine/code.h"
+#include "host/machine/image.h"
 
 namespace vz {
 

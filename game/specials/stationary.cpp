@@ -27,8 +27,8 @@
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/throw_common.h"
-#include "tools/datagen/stationary_content.h"
-#include "source/machine/regs.h"
+#include "content/stationary_content.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

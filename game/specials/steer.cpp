@@ -17,7 +17,7 @@
 #include "game/specials/moves.h"
 #include "game/specials/projectiles.h"
 #include "game/specials/zap_steps.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

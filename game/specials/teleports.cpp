@@ -25,7 +25,7 @@
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
 #include "game/specials/throw_common.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

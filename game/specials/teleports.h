@@ -10,8 +10,8 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc_data.h"
-#include "source/machine/code.h"
-#include "source/machine/regs.h"
+#include "host/machine/code.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

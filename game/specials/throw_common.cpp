@@ -2,6 +2,7 @@
 // and the victim routines several throws share.
 #include "game/specials/throw_common.h"
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
@@ -18,7 +19,7 @@
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
 #include "game/specials/throw_helpers.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -121,13 +122,13 @@ const GameArray<i16, kCharacters> thrown_ani_table{"thrown_ani_table", [](u32 a)
   for (u32 ch = 0; ch < kCharacters; ++ch) {
     i16 n = 0;
     if (ch <= 17) n = static_cast<i16>(38 + ch);
-    else if (ch <= 23 || ch == 26 || ch == 27) n = 56;
-    else if (ch == 28) n = 57;
-    else if (ch == 29) n = 58;
-    else if (ch == 31) n = 60;
-    else if (ch == 33) n = 74;
-    else if (ch == 34) n = 75;
-    else if (ch == 35 || ch == 36) n = 76;
+    else if (ch <= 23 || ch == roster::vezi || ch == roster::rarazerad) n = 56;
+    else if (ch == roster::zorrin) n = 57;
+    else if (ch == roster::tyvask) n = 58;
+    else if (ch == roster::bram_zavo) n = 60;
+    else if (ch == roster::dorin_vey_old) n = 74;
+    else if (ch == roster::morv_old) n = 75;
+    else if (ch == roster::zorrin_old || ch == roster::tavro_old) n = 76;
     wr16(a + 2 * ch, static_cast<u16>(n));
   }
 }};

@@ -6,7 +6,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz::throw_helpers {
 

@@ -4,14 +4,15 @@
 
 #include <cstring>
 
+#include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
-#include "game/kernel/frames.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"
@@ -22,7 +23,7 @@
 #include "game/specials/moves.h"
 #include "game/specials/throw_common.h"
 #include "game/specials/throw_helpers.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 
@@ -182,11 +183,11 @@ u32 ground_throw_row(const char* name) {
 }
 
 const GameArray<i16, kCharacters> hat_slam_adjusts{"hat_slam_adjusts", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(ch == 29 ? -16 : 0));
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(ch == roster::tyvask ? -16 : 0));
 }};
 
 namespace ground_throws_impl {
-bool boss_id(u32 ch) { return ch == 24 || ch == 25 || ch == 30 || ch == 32; }
+bool boss_id(u32 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
 u32 bb_packed(i16 x, i16 y) { return static_cast<u32>(static_cast<u16>(x)) | static_cast<u32>(static_cast<u16>(y)) << 16; }
 }  // namespace ground_throws_impl
 

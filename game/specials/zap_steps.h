@@ -8,7 +8,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/projectiles.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz {
 

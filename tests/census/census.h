@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
-#include "source/machine/regs.h"
-#include "source/machine/types.h"
+#include "host/machine/regs.h"
+#include "host/machine/types.h"
 
 namespace vz::census {
 

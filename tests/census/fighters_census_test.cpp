@@ -16,9 +16,9 @@
 #include "game/kernel/proc_data.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
-#include "tools/datagen/combo_content.h"
-#include "tools/datagen/move_content.h"
-#include "tools/datagen/strike_content.h"
+#include "content/combo_content.h"
+#include "content/move_content.h"
+#include "content/strike_content.h"
 
 namespace vz::census {
 namespace {

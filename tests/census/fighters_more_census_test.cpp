@@ -19,7 +19,7 @@
 #include "game/kernel/options.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
-#include "tools/datagen/move_content.h"
+#include "content/move_content.h"
 
 namespace vz::census {
 namespace {

@@ -24,13 +24,13 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/round.h"
-#include "source/app/recording.h"
+#include "app/recording.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "platform/win32/headless.h"
 #include "tests/support/screen_frames.h"
 #include "tests/support/table_rows.h"
-#include "tools/datagen/move_content.h"
+#include "content/move_content.h"
 
 namespace vz::census {
 namespace {

@@ -2,7 +2,7 @@
 // saved frame, after another case, sees the same game, frame by frame, as the first time.
 #include <gtest/gtest.h>
 
-#include "source/machine/hash.h"
+#include "host/machine/hash.h"
 #include "tests/census/census.h"
 
 namespace vz::census {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "source/machine/image.h"
-#include "source/machine/memory.h"
+#include "host/machine/image.h"
+#include "host/machine/memory.h"
 #include "tests/census/census.h"
 #include "tests/support/screen_frames.h"
 

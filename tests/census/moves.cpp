@@ -5,7 +5,7 @@
 #include <sstream>
 #include <utility>
 
-#include "tools/datagen/move_content.h"
+#include "content/move_content.h"
 
 namespace vz::census {
 namespace {

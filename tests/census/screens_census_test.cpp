@@ -21,7 +21,7 @@
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 #include "tests/census/census.h"
 #include "tests/support/grid_path.h"
 #include "tests/support/screen_frames.h"

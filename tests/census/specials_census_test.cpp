@@ -18,7 +18,7 @@
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
-#include "tools/datagen/move_content.h"
+#include "content/move_content.h"
 
 namespace vz::census {
 namespace {

@@ -1,4 +1,4 @@
-#include "source/data/codec.h"
+#include "host/data/codec.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {

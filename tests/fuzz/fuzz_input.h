@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "source/data/codec_format.h"
+#include "host/data/codec_format.h"
 
 namespace vz::fuzz {
 

@@ -3,7 +3,7 @@
 // accepts must lie inside the file.
 #include <cstdlib>
 
-#include "source/loaders/layouts.h"
+#include "host/loaders/layouts.h"
 
 namespace {
 

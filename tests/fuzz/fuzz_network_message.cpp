@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "source/network/network.h"
+#include "host/network/network.h"
 
 namespace {
 

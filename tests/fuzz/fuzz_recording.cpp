@@ -2,7 +2,7 @@
 // accepts is written back by the formatter as a file it reads to the same recording.
 #include <string>
 
-#include "source/app/recording.h"
+#include "app/recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   const std::string text(reinterpret_cast<const char*>(bytes), size);

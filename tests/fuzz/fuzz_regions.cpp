@@ -3,7 +3,7 @@
 // one page of the player's area, holds a frame of its group, and overlaps no other.
 #include <cstdlib>
 
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   namespace mf = vz::data::manifest;

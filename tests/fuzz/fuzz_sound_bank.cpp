@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/mss/wav.h"
-#include "source/sound/bank.h"
+#include "host/sound/bank.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   // A copy of exactly the file's size, so that the sanitizers see any read past it.

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "source/machine/machine.h"
-#include "source/machine/memory.h"
+#include "host/machine/machine.h"
+#include "host/machine/memory.h"
 
 namespace vz::fuzz {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "source/app/recording.h"
+#include "app/recording.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -20,8 +20,8 @@
 
 #include "game/kernel/players.h"
 #include "game/kernel/proc_data.h"
-#include "source/data/manifest.h"
-#include "source/input/input.h"
+#include "content/manifest.h"
+#include "host/input/input.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/generated_bank.h"

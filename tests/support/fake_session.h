@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/dplay/dplay.h"
-#include "source/input/network_pads.h"
-#include "source/network/network.h"
+#include "host/input/network_pads.h"
+#include "host/network/network.h"
 
 namespace vz::network {
 

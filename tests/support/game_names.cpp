@@ -3,7 +3,7 @@
 // the game itself; the rest are declared here as the game declares them. The common sound table
 // is left to the tests that play it (they fill it with words of their own).
 #include "game/data/vars.h"
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 
 namespace vz::test_game_names {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "source/machine/machine.h"
-#include "source/machine/regs.h"
+#include "host/machine/machine.h"
+#include "host/machine/regs.h"
 
 namespace vz::test {
 

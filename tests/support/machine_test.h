@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "source/machine/fatal.h"
-#include "source/machine/machine.h"
-#include "source/machine/host.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/machine.h"
+#include "host/machine/host.h"
+#include "host/machine/regs.h"
 
 namespace vz::test {
 

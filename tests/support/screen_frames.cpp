@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "platform/win32/headless.h"
-#include "source/window/gm.h"
+#include "host/window/gm.h"
 
 namespace vz::test {
 

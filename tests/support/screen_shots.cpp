@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/data/vars.h"
-#include "source/app/recording.h"
-#include "source/app/replay.h"
+#include "app/recording.h"
+#include "app/replay.h"
 #include "tests/support/screen_frames.h"
 
 namespace {

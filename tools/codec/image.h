@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "source/data/codec_format.h"
+#include "host/data/codec_format.h"
 
 namespace vz::tools::codec {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/datagen/canvas.h"
-#include "tools/datagen/look_content.h"
+#include "content/look_content.h"
 #include "tools/datagen/projectile_art.h"
 
 namespace vz::tools::datagen {

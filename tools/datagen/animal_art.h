@@ -1,10 +1,10 @@
-// The animals of a fighter bank, drawn from tools/datagen/animal_content.h.
+// The animals of a fighter bank, drawn from content/animal_content.h.
 #pragma once
 
 #include <cstdint>
 
 #include "tools/codec/image.h"
-#include "tools/datagen/animal_content.h"
+#include "content/animal_content.h"
 
 namespace vz::tools::datagen {
 

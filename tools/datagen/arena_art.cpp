@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "source/data/manifest.h"
-#include "tools/datagen/arena_content.h"
+#include "content/manifest.h"
+#include "content/arena_content.h"
 #include "tools/datagen/scenery_art.h"
 
 namespace vz::tools::datagen {
@@ -485,7 +485,7 @@ std::vector<uint8_t> arena_resident_block(int id, bool floored) {
       pics.push_back(draw_tile(ac::kScenes[scenes[k]], t, scenes[k]));
       palette_of.push_back(int(k));
     }
-  // The scenes' scenery follows all their tiles (tools/datagen/scenery_content.h).
+  // The scenes' scenery follows all their tiles (content/scenery_content.h).
   std::vector<int> anchor_y(pics.size(), 0);
   for (size_t k = 0; k < scenes.size(); ++k)
     for (const SceneryImage& im : scenery_images(content::scenery::set_of_scene(ac::kScenes[scenes[k]].name))) {

@@ -1,4 +1,4 @@
-// The art of the data set, written from the manifest (source/data/manifest.h): fighter, select,
+// The art of the data set, written from the manifest (content/manifest.h): fighter, select,
 // versus, options and text banks in the codec each needs, resident art of the screens, the
 // backgrounds in their four layouts with their floors, and the fighters' code files. Every frame
 // is a clearly drawn placeholder labelled with its bank and number, except the fighters' figures
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 #include "tools/codec/image.h"
 #include "tools/datagen/data_set.h"
 

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "source/data/manifest.h"
-#include "tools/datagen/anim_content.h"
+#include "content/manifest.h"
+#include "content/anim_content.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/canvas.h"
-#include "tools/datagen/character_content.h"
+#include "content/character_content.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
-#include "tools/datagen/look_content.h"
+#include "content/look_content.h"
 #include "tools/datagen/animal_art.h"
 #include "tools/datagen/move_art.h"
 #include "tools/datagen/projectile_art.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/datagen/anim_content.h"
+#include "content/anim_content.h"
 
 namespace vz::tools::datagen {
 

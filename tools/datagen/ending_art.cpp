@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 #include "tools/datagen/canvas.h"
-#include "tools/datagen/character_content.h"
-#include "tools/datagen/ending_content.h"
+#include "content/character_content.h"
+#include "content/ending_content.h"
 #include "tools/datagen/figure_art.h"
 
 namespace vz::tools::datagen {

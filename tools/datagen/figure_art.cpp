@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "tools/datagen/body_content.h"
+#include "content/body_content.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/figure_draw.h"
-#include "tools/datagen/look_content.h"
-#include "tools/datagen/poses.h"
-#include "tools/datagen/projectile_content.h"
-#include "tools/datagen/skeleton.h"
+#include "content/look_content.h"
+#include "content/poses.h"
+#include "content/projectile_content.h"
+#include "content/skeleton.h"
 
 namespace vz::tools::datagen {
 namespace {

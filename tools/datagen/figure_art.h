@@ -1,5 +1,5 @@
 // Fighter art: the big frames of every fighter bank are his figure (tools/datagen/figure_draw.h,
-// in his look) in the poses of tools/datagen/pose_content.h, facing right, soles on the bottom
+// in his look) in the poses of content/pose_content.h, facing right, soles on the bottom
 // row. The body frames are made from the standing figure.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "tools/codec/image.h"
-#include "tools/datagen/poses.h"
+#include "content/poses.h"
 
 namespace vz::tools::datagen {
 
@@ -17,7 +17,7 @@ inline constexpr int kPoses = content::poses::kPoseCount;
 // rows), in colours 1 .. colours - 1
 // (colours - 1 outline, colours - 2 light ink; at least 8 colours).
 codec::Image figure_frame(int bank, Pose pose, uint32_t w, uint32_t h, unsigned colours);
-// Frame `index` of the body group (tools/datagen/body_content.h): the standing figure cut into
+// Frame `index` of the body group (content/body_content.h): the standing figure cut into
 // pieces or halves, torn, stretched, sucked in, its floating head, or forming for a morph.
 codec::Image body_frame(int bank, int index, uint32_t w, uint32_t h, unsigned colours);
 // The rows [first, end) of the standing w x h figure that body frame `index` shows: a cut-up

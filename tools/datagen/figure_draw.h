@@ -1,5 +1,5 @@
 // How a posed frame is drawn: a fighter's figure around a skeleton's joints, in his look
-// (tools/datagen/look_content.h), with every colour role on its own shading ramp of the palette so
+// (content/look_content.h), with every colour role on its own shading ramp of the palette so
 // that a palette swap recolours the whole figure.
 #pragma once
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/datagen/look_content.h"
-#include "tools/datagen/skeleton.h"
+#include "content/look_content.h"
+#include "content/skeleton.h"
 
 namespace vz::tools::datagen {
 

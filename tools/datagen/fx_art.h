@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/datagen/canvas.h"
-#include "tools/datagen/fx_content.h"
+#include "content/fx_content.h"
 
 namespace vz::tools::datagen {
 

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "source/data/manifest.h"
-#include "source/sound/sound_files.h"
-#include "tools/datagen/ending_content.h"
-#include "tools/datagen/kernel_content.h"
-#include "tools/datagen/mode_content.h"
+#include "content/manifest.h"
+#include "host/sound/sound_files.h"
+#include "content/ending_content.h"
+#include "content/kernel_content.h"
+#include "content/mode_content.h"
 #include "tools/datagen/sound_set.h"
 #include "tools/datagen/text_art.h"
 

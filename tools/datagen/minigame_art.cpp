@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "tools/datagen/minigame_content.h"
+#include "content/minigame_content.h"
 
 namespace vz::tools::datagen {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "tools/datagen/canvas.h"
-#include "tools/datagen/look_content.h"
+#include "content/look_content.h"
 #include "tools/datagen/projectile_art.h"
-#include "tools/datagen/projectile_content.h"
+#include "content/projectile_content.h"
 
 namespace vz::tools::datagen {
 

@@ -1,10 +1,10 @@
-// The special moves' own pictures of a fighter bank, drawn from tools/datagen/move_art_content.h.
+// The special moves' own pictures of a fighter bank, drawn from content/move_art_content.h.
 #pragma once
 
 #include <cstdint>
 
 #include "tools/codec/image.h"
-#include "tools/datagen/move_art_content.h"
+#include "content/move_art_content.h"
 
 namespace vz::tools::datagen {
 

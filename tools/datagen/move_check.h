@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/datagen/move_content.h"
+#include "content/move_content.h"
 
 namespace vz::tools::datagen {
 

@@ -1,4 +1,4 @@
-// The projectile frames of a fighter bank, drawn from tools/datagen/projectile_content.h.
+// The projectile frames of a fighter bank, drawn from content/projectile_content.h.
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/datagen/scenery_content.h"
+#include "content/scenery_content.h"
 
 namespace vz::tools::datagen {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tools/datagen/canvas.h"
-#include "tools/datagen/score_content.h"
+#include "content/score_content.h"
 
 namespace vz::tools::datagen {
 

@@ -7,15 +7,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/canvas.h"
-#include "tools/datagen/character_content.h"
+#include "content/character_content.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
-#include "tools/datagen/look_content.h"
-#include "tools/datagen/mode_content.h"
-#include "tools/datagen/select_content.h"
+#include "content/look_content.h"
+#include "content/mode_content.h"
+#include "content/select_content.h"
 
 namespace vz::tools::datagen {
 

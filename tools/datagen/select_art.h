@@ -1,4 +1,4 @@
-// The fighter-select screen's resident art (data file 108; tools/datagen/select_content.h): its
+// The fighter-select screen's resident art (data file 108; content/select_content.h): its
 // frame headers, its three 8-bit pages and its palettes.
 #pragma once
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/mss/mss.h"
-#include "source/data/file_table.h"
-#include "source/sound/sound_files.h"
+#include "content/file_table.h"
+#include "host/sound/sound_files.h"
 #include "tools/datagen/bytes.h"
-#include "tools/datagen/kernel_content.h"
+#include "content/kernel_content.h"
 
 namespace vz::tools::datagen {
 namespace {

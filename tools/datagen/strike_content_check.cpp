@@ -6,10 +6,10 @@
 #include <set>
 #include <sstream>
 
-#include "tools/datagen/character_content.h"
-#include "tools/datagen/pose_content.h"
-#include "tools/datagen/poses.h"
-#include "tools/datagen/strike_content.h"
+#include "content/character_content.h"
+#include "content/pose_content.h"
+#include "content/poses.h"
+#include "content/strike_content.h"
 
 namespace vz::tools::datagen {
 

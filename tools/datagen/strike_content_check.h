@@ -1,4 +1,4 @@
-// The check of the strike rows (tools/datagen/strike_content.h) and the report of where each strike
+// The check of the strike rows (content/strike_content.h) and the report of where each strike
 // connects.
 #pragma once
 

@@ -6,7 +6,7 @@
 #include "tools/codec/bank.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/font_file.h"
-#include "tools/datagen/kernel_content.h"
+#include "content/kernel_content.h"
 
 namespace vz::tools::datagen {
 

@@ -1,6 +1,6 @@
 #include "tools/datagen/validate.h"
 
-#include "tools/datagen/versus_content.h"
+#include "content/versus_content.h"
 
 #include <algorithm>
 #include <array>
@@ -8,16 +8,16 @@
 
 #include "platform/fs/read.h"
 #include "platform/pc/af_file.h"
-#include "source/data/codec.h"
-#include "source/data/manifest.h"
-#include "source/loaders/layouts.h"
-#include "tools/datagen/arena_content.h"
-#include "tools/datagen/body_content.h"
+#include "host/data/codec.h"
+#include "content/manifest.h"
+#include "host/loaders/layouts.h"
+#include "content/arena_content.h"
+#include "content/body_content.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/data_set.h"
-#include "tools/datagen/kernel_content.h"
-#include "tools/datagen/scenery_content.h"
-#include "tools/datagen/score_content.h"
+#include "content/kernel_content.h"
+#include "content/scenery_content.h"
+#include "content/score_content.h"
 
 namespace vz::tools::datagen {
 namespace {

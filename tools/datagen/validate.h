@@ -1,5 +1,5 @@
 // The data set's validator: checks the files in a data directory against the manifest
-// (source/data/manifest.h) and the budgets the host works in: every file the program reads is
+// (content/manifest.h) and the budgets the host works in: every file the program reads is
 // there and well formed, every frame header names an image of the right bank, codec and size
 // that decodes cleanly, frames fit their texture regions and the staging buffer, and each
 // screen's texture pages, palette rows and heap use fit.

@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 #include "tools/datagen/canvas.h"
 #include "tools/datagen/select_art.h"
-#include "tools/datagen/versus_content.h"
+#include "content/versus_content.h"
 
 namespace vz::tools::datagen {
 

@@ -1,5 +1,5 @@
 // The versus screen's and the opponent ladder's resident art (data file 106;
-// tools/datagen/versus_content.h): frame headers, four 8-bit pages and palettes.
+// content/versus_content.h): frame headers, four 8-bit pages and palettes.
 #pragma once
 
 #include <cstdint>

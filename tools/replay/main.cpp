@@ -17,10 +17,10 @@
 #include <set>
 #include <string>
 
-#include "source/app/recording.h"
-#include "source/app/replay.h"
+#include "app/recording.h"
+#include "app/replay.h"
 #include "platform/win32/headless.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace {
 

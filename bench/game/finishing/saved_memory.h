@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "source/machine/machine.h"
-#include "source/machine/memory.h"
+#include "host/machine/machine.h"
+#include "host/machine/memory.h"
 
 namespace vz {
 

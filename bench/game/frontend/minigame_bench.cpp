@@ -14,11 +14,11 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
-#include "source/machine/host.h"
-#include "source/machine/machine.h"
-#include "source/machine/memory.h"
+#include "host/machine/host.h"
+#include "host/machine/machine.h"
+#include "host/machine/memory.h"
 #include "tools/datagen/minigame_art.h"
-#include "tools/datagen/minigame_content.h"
+#include "content/minigame_content.h"
 
 namespace vz {
 namespace {

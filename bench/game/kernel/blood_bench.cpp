@@ -18,7 +18,7 @@
 #include "game/kernel/options.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "source/machine/machine.h"
+#include "host/machine/machine.h"
 
 namespace vz {
 namespace {

@@ -10,8 +10,8 @@
 #include "game/frontend/round_codes.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "source/machine/code.h"
-#include "source/machine/machine.h"
+#include "host/machine/code.h"
+#include "host/machine/machine.h"
 
 namespace vz {
 

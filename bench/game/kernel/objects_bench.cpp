@@ -9,7 +9,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "source/machine/machine.h"
+#include "host/machine/machine.h"
 
 namespace vz {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "bench/game/kernel/ticker_pool.h"
 #include "game/kernel/proc.h"
-#include "source/machine/machine.h"
+#include "host/machine/machine.h"
 
 namespace vz {
 namespace {

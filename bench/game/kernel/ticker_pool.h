@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "game/kernel/proc.h"
-#include "source/machine/machine.h"
+#include "host/machine/machine.h"
 
 namespace vz {
 namespace {

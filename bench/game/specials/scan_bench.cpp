@@ -15,8 +15,8 @@
 #include "game/kernel/proc_data.h"
 #include "game/kernel/switches.h"
 #include "game/specials/moves.h"
-#include "source/machine/machine.h"
-#include "source/machine/regs.h"
+#include "host/machine/machine.h"
+#include "host/machine/regs.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

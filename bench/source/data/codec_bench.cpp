@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "source/data/codec.h"
+#include "host/data/codec.h"
 #include "tools/codec/bank.h"
 #include "tools/codec/synth.h"
 

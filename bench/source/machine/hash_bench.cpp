@@ -11,12 +11,12 @@
 #include <cstring>
 #include <vector>
 
-#include "source/app/recording.h"
-#include "source/app/replay.h"
-#include "source/machine/hash.h"
-#include "source/machine/image.h"
-#include "source/machine/machine.h"
-#include "source/machine/memory.h"
+#include "app/recording.h"
+#include "app/replay.h"
+#include "host/machine/hash.h"
+#include "host/machine/image.h"
+#include "host/machine/machine.h"
+#include "host/machine/memory.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "source/machine/machine.h"
-#include "tests/source/render/scene.h"
+#include "host/machine/machine.h"
+#include "tests/host/render/scene.h"
 
 namespace {
 

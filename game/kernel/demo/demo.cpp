@@ -5,8 +5,8 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "source/machine/code.h"
-#include "source/machine/machine.h"
+#include "host/machine/code.h"
+#include "host/machine/machine.h"
 
 namespace vz {
 namespace {

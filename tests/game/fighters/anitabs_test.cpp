@@ -12,11 +12,11 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
 #include "tests/support/machine_test.h"
-#include "tools/datagen/anim_content.h"
+#include "content/anim_content.h"
 
 namespace vz {
 namespace {

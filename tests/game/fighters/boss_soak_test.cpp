@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/kernel/motion.h"
-#include "source/machine/hash.h"
+#include "host/machine/hash.h"
 #include "tests/game/fighters/computer_fight.h"
 #include "tests/support/machine_test.h"
 

@@ -16,7 +16,7 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/random.h"
-#include "source/machine/fatal.h"
+#include "host/machine/fatal.h"
 #include "tests/game/fighters/strike_duel.h"
 
 namespace vz {

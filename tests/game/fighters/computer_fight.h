@@ -17,7 +17,7 @@
 #include "game/kernel/random.h"
 #include "game/kernel/round.h"
 #include "game/kernel/switches.h"
-#include "source/machine/machine.h"
+#include "host/machine/machine.h"
 #include "tests/game/kernel/generated_bank.h"
 
 namespace vz {

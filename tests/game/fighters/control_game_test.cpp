@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/fighters/control.h"
-#include "source/input/input.h"
+#include "host/input/input.h"
 #include "tests/game/fight_fixture.h"
 
 namespace vz {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "source/machine/hash.h"
+#include "host/machine/hash.h"
 #include "tests/game/fighters/computer_fight.h"
 #include "tests/support/machine_test.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "source/machine/hash.h"
+#include "host/machine/hash.h"
 #include "tests/game/fighters/computer_fight.h"
 #include "tests/support/machine_test.h"
 

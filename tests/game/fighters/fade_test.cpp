@@ -12,7 +12,7 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/players.h"
 #include "game/kernel/random.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 #include "tests/game/kernel/duel_fixture.h"
 
 namespace vz {

@@ -7,7 +7,7 @@
 
 #include "game/fighters/anitabs.h"
 #include "game/kernel/anim.h"
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 #include "tests/game/kernel/fx_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
 

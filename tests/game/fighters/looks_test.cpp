@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/fighters/characters.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 #include "tests/game/kernel/duel_fixture.h"
 
 namespace vz {

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "game/data/vars.h"
-#include "source/machine/image.h"
+#include "host/machine/image.h"
 #include "tests/support/machine_test.h"
 
 namespace vz {

@@ -7,9 +7,9 @@
 #include "game/fighters/anitabs.h"
 #include "game/fighters/punches.h"
 #include "game/kernel/proc_data.h"
-#include "source/input/input.h"
+#include "host/input/input.h"
 #include "tests/game/fight_fixture.h"
-#include "tools/datagen/anim_content.h"
+#include "content/anim_content.h"
 
 namespace vz {
 namespace {

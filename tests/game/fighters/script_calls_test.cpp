@@ -14,7 +14,7 @@
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
-#include "tools/datagen/anim_content.h"
+#include "content/anim_content.h"
 
 namespace vz {
 namespace {

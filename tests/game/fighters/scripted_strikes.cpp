@@ -3,7 +3,7 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/fight_fixture.h"
 
 namespace vz::test {

@@ -25,8 +25,8 @@
 #include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/text.h"
-#include "source/machine/code.h"
-#include "source/machine/hash.h"
+#include "host/machine/code.h"
+#include "host/machine/hash.h"
 #include "tests/game/kernel/generated_bank.h"
 #include "tests/support/machine_test.h"
 

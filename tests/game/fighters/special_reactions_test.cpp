@@ -19,8 +19,8 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/switches.h"
-#include "source/data/manifest.h"
-#include "source/machine/hash.h"
+#include "content/manifest.h"
+#include "host/machine/hash.h"
 #include "tests/game/fighters/strike_duel.h"
 #include "tests/game/kernel/generated_bank.h"
 

@@ -8,7 +8,7 @@
 
 #include "game/kernel/fighter_services.h"
 #include "game/specials/moves.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 #include "tests/game/fighters/computer_fight.h"
 #include "tests/support/machine_test.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "source/machine/code.h"
-#include "source/machine/hash.h"
+#include "host/machine/code.h"
+#include "host/machine/hash.h"
 
 #include "game/fighters/control.h"
 #include "game/kernel/fx_table.h"

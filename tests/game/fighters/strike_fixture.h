@@ -13,7 +13,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "game/kernel/round.h"
-#include "source/machine/fatal.h"
+#include "host/machine/fatal.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"

@@ -9,7 +9,7 @@
 #include "game/fighters/strikes.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/lockup.h"
-#include "source/machine/fatal.h"
+#include "host/machine/fatal.h"
 #include "tests/game/fighters/strike_duel.h"
 
 namespace vz {

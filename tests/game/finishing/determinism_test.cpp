@@ -7,8 +7,8 @@
 
 #include "game/data/vars.h"
 #include "game/finishing/finishing.h"
-#include "source/machine/hash.h"
-#include "source/machine/regs.h"
+#include "host/machine/hash.h"
+#include "host/machine/regs.h"
 #include "tests/game/finishing/grimtide_duel.h"
 
 namespace vz {

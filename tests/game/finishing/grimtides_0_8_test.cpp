@@ -22,7 +22,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/hash.h"
+#include "host/machine/hash.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/finishing/grimtide_duel.h"

@@ -21,8 +21,8 @@
 #include "tests/game/finishing/grimtide_duel.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
-#include "tools/datagen/character_content.h"
-#include "tools/datagen/grimtide_content.h"
+#include "content/character_content.h"
+#include "content/grimtide_content.h"
 
 namespace vz {
 namespace grimtides_9_19_test {

@@ -16,12 +16,12 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
-#include "tools/datagen/amicade_content.h"
+#include "content/amicade_content.h"
 
 namespace vz {
 

@@ -11,7 +11,7 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/proc.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/flow_fixture.h"
 
 namespace vz {

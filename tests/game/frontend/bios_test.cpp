@@ -11,8 +11,8 @@
 #include "game/kernel/text.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tests/game/kernel/screen_text.h"
-#include "tools/datagen/kernel_content.h"
-#include "tools/datagen/story_content.h"
+#include "content/kernel_content.h"
+#include "content/story_content.h"
 
 namespace vz {
 namespace {

@@ -17,7 +17,7 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/quiet_fx.h"
 #include "tests/game/kernel/screen_text.h"

@@ -16,11 +16,11 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
-#include "source/data/file_table.h"
-#include "source/data/manifest.h"
-#include "source/loaders/backgrounds.h"
-#include "tests/source/render/second_list_fixture.h"
-#include "tools/datagen/versus_content.h"
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "host/loaders/backgrounds.h"
+#include "tests/host/render/second_list_fixture.h"
+#include "content/versus_content.h"
 
 namespace vz {
 

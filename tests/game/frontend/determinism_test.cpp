@@ -19,7 +19,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/round_services.h"
-#include "source/machine/hash.h"
+#include "host/machine/hash.h"
 #include "tests/game/frontend/endings_fixture.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/waits_at.h"

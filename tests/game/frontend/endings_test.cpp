@@ -12,7 +12,7 @@
 #include "game/kernel/background.h"
 #include "game/kernel/fighter_state.h"
 #include "tests/game/frontend/endings_fixture.h"
-#include "tools/datagen/ending_content.h"
+#include "content/ending_content.h"
 
 namespace vz {
 namespace endings_test {

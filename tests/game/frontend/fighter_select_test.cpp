@@ -22,10 +22,10 @@
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/kernel_fixture.h"
-#include "tools/datagen/select_content.h"
+#include "content/select_content.h"
 
 namespace vz {
 

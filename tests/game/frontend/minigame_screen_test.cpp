@@ -15,11 +15,11 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
-#include "source/data/file_table.h"
-#include "source/data/manifest.h"
-#include "source/loaders/backgrounds.h"
-#include "tests/source/render/second_list_fixture.h"
-#include "tools/datagen/minigame_content.h"
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "host/loaders/backgrounds.h"
+#include "tests/host/render/second_list_fixture.h"
+#include "content/minigame_content.h"
 
 namespace vz {
 namespace {

@@ -18,11 +18,11 @@
 #include "game/kernel/random.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
-#include "source/machine/memory.h"
+#include "host/machine/memory.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tests/game/kernel/screen_text.h"
 #include "tools/datagen/minigame_art.h"
-#include "tools/datagen/minigame_content.h"
+#include "content/minigame_content.h"
 
 namespace vz {
 namespace {

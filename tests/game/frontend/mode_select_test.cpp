@@ -13,7 +13,7 @@
 #include "game/kernel/switches.h"
 #include "game/kernel/text.h"
 #include "tests/game/kernel/flow_fixture.h"
-#include "tools/datagen/mode_content.h"
+#include "content/mode_content.h"
 
 namespace vz {
 

@@ -8,7 +8,7 @@
 
 #include "game/kernel/options.h"
 #include "tests/support/machine_test.h"
-#include "tools/datagen/mode_content.h"
+#include "content/mode_content.h"
 
 namespace vz {
 namespace {

@@ -25,7 +25,7 @@
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/text.h"
-#include "source/machine/fatal.h"
+#include "host/machine/fatal.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"

@@ -10,7 +10,7 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "source/machine/memory.h"
+#include "host/machine/memory.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tests/game/kernel/screen_text.h"
 

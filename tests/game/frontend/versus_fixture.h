@@ -16,12 +16,12 @@
 #include "game/kernel/players.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
-#include "source/data/file_table.h"
-#include "source/data/manifest.h"
-#include "source/loaders/layouts.h"
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "host/loaders/layouts.h"
 #include "tests/game/kernel/fx_fixture.h"
 #include "tools/datagen/art_set.h"
-#include "tools/datagen/versus_content.h"
+#include "content/versus_content.h"
 
 namespace vz {
 VZ_DECLARE(test_call_versus);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "game/fighters/anitabs.h"
-#include "source/machine/memory.h"
+#include "host/machine/memory.h"
 
 namespace vz::test {
 

@@ -18,7 +18,7 @@
 #include "game/kernel/scenery.h"
 #include "game/kernel/scroll.h"
 #include "game/kernel/shake.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/scenery_bank.h"
 #include "tests/game/kernel/flow_fixture.h"

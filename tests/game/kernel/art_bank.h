@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "game/kernel/frames.h"
-#include "source/machine/host.h"
-#include "source/machine/memory.h"
+#include "host/machine/host.h"
+#include "host/machine/memory.h"
 
 namespace vz::test {
 

@@ -9,7 +9,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/objects.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/flow_fixture.h"
 
 namespace vz {

@@ -15,11 +15,11 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/scenery.h"
 #include "game/kernel/shake.h"
-#include "source/data/manifest.h"
-#include "source/machine/host.h"
+#include "content/manifest.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tools/datagen/arena_art.h"
-#include "tools/datagen/arena_content.h"
+#include "content/arena_content.h"
 
 namespace vz::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "tests/game/kernel/fx_fixture.h"
-#include "tools/datagen/score_content.h"
+#include "content/score_content.h"
 
 namespace vz {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/kernel/anim.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/palcycle.h"
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 
 namespace vz {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {

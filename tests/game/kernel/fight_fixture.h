@@ -15,7 +15,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/switches.h"
-#include "source/machine/machine.h"
+#include "host/machine/machine.h"
 #include "tests/game/kernel/frame_fixture.h"
 #include "tests/support/machine_test.h"
 

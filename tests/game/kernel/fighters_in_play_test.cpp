@@ -14,7 +14,7 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 #include "game/fighters/characters.h"
 #include "tests/game/fight_fixture.h"
 

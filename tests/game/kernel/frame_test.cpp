@@ -13,7 +13,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/screen_text.h"
 #include "tests/support/machine_test.h"

@@ -15,8 +15,8 @@
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
-#include "source/data/file_table.h"
-#include "source/machine/host.h"
+#include "content/file_table.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/kernel_fixture.h"
 #include "tools/datagen/art_set.h"
 

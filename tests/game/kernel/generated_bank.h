@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "source/data/manifest.h"
-#include "source/loaders/layouts.h"
-#include "source/machine/host.h"
-#include "source/machine/memory.h"
+#include "content/manifest.h"
+#include "host/loaders/layouts.h"
+#include "host/machine/host.h"
+#include "host/machine/memory.h"
 #include "tools/datagen/art_set.h"
 
 namespace vz::test {

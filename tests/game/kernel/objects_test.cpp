@@ -6,7 +6,7 @@
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {

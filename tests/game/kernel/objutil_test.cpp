@@ -10,7 +10,7 @@
 #include "game/kernel/frames.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objutil.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/kernel_fixture.h"

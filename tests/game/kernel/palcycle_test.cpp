@@ -12,12 +12,12 @@
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/palcycle.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 
 namespace vz {
 namespace {

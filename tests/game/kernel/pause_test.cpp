@@ -13,7 +13,7 @@
 #include "game/kernel/pause.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/screen_text.h"
 #include "tests/support/machine_test.h"

@@ -1,7 +1,7 @@
 #include "tests/game/kernel/quiet_fx.h"
 
 #include "game/kernel/proc.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 
 namespace vz::test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/kernel/fx_table.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/kernel/random.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/support/machine_test.h"
 
 namespace vz {

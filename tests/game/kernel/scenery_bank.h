@@ -2,9 +2,9 @@
 // background files hold them, each header's image word telling the frame apart.
 #pragma once
 
-#include "source/machine/host.h"
-#include "source/machine/memory.h"
-#include "tools/datagen/scenery_content.h"
+#include "host/machine/host.h"
+#include "host/machine/memory.h"
+#include "content/scenery_content.h"
 
 namespace vz::test {
 

@@ -20,7 +20,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/scenery.h"
 #include "game/kernel/scroll.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/game/kernel/scenery_bank.h"
 

@@ -15,9 +15,9 @@
 
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "source/machine/code.h"
-#include "source/machine/host.h"
-#include "tools/datagen/kernel_content.h"
+#include "host/machine/code.h"
+#include "host/machine/host.h"
+#include "content/kernel_content.h"
 #include "tools/datagen/text_art.h"
 
 namespace vz::test {

@@ -9,9 +9,9 @@
 
 #include "game/kernel/anim.h"
 #include "game/kernel/fx_art.h"
-#include "source/data/file_table.h"
-#include "source/loaders/layouts.h"
-#include "source/machine/host.h"
+#include "content/file_table.h"
+#include "host/loaders/layouts.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tools/datagen/art_set.h"
 

@@ -18,10 +18,10 @@
 #include "game/kernel/sound_req.h"
 #include "platform/mss/mss.h"
 #include "platform/win32/headless.h"
-#include "source/data/heap.h"
-#include "source/data/manifest.h"
-#include "source/data/loader.h"
-#include "source/sound/sound.h"
+#include "host/data/heap.h"
+#include "content/manifest.h"
+#include "host/data/loader.h"
+#include "host/sound/sound.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {

@@ -12,7 +12,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"
 #include "tests/game/kernel/kernel_fixture.h"
-#include "tools/datagen/kernel_content.h"
+#include "content/kernel_content.h"
 
 namespace vz {
 namespace {

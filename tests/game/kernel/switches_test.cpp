@@ -10,7 +10,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"
-#include "source/machine/host.h"
+#include "host/machine/host.h"
 #include "tests/game/kernel/fight_fixture.h"
 #include "tests/support/machine_test.h"
 #include "tests/support/table_rows.h"

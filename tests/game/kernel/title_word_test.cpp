@@ -8,7 +8,7 @@
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/title_word.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/kernel_fixture.h"
 
 namespace vz {

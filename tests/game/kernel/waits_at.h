@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/kernel/proc.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz::test {
 

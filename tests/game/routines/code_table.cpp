@@ -1,7 +1,7 @@
 // Prints the program's code address table, one "address name" a line, in address order.
 #include <cstdio>
 
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 int main() {
   for (vz::u32 a : vz::code_addresses()) std::printf("%08X %s\n", a, vz::code_name(a).c_str());

@@ -1,7 +1,7 @@
 // Compiled by the test suite, not built: each VZ_<variant> is a mistake in a routine that must
 // not compile (VZ_CALL_THROUGH_ADDRESS is the one that must).
 #include "game/kernel/proc.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

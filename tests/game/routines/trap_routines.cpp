@@ -3,7 +3,7 @@
 #define VZ_CODE_SECTION "vz_code_trap"
 #define VZ_WAKE_SECTION "vz_wake_trap"
 #include "game/kernel/proc.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 
 namespace vz {
 

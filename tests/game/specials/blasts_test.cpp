@@ -12,7 +12,7 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/proc.h"
 #include "game/specials/blasts.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/specials/blast_duel.h"
 
 namespace vz {

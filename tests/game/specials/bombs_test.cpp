@@ -11,7 +11,7 @@
 #include "game/fighters/special_reactions.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/specials/blast_duel.h"
 
 namespace vz {

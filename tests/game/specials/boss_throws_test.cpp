@@ -12,7 +12,7 @@
 #include "game/kernel/proc.h"
 #include "game/specials/boss_throws.h"
 #include "game/specials/throw_common.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/specials/throw_duel.h"
 
 namespace vz {

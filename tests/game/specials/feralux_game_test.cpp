@@ -15,7 +15,7 @@
 #include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
 #include "game/specials/moves.h"
-#include "source/input/input.h"
+#include "host/input/input.h"
 #include "tests/game/fight_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 

@@ -22,7 +22,7 @@
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/specials/two_fighters.h"
 
 namespace vz {

@@ -17,7 +17,7 @@
 #include "game/specials/float_decoy.h"
 #include "game/specials/projectiles.h"
 #include "game/specials/propelled.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
 
 namespace vz {

@@ -18,10 +18,10 @@
 #include "game/kernel/round_services.h"
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 #include "tests/game/specials/two_fighters.h"
-#include "tools/datagen/move_content.h"
+#include "content/move_content.h"
 
 namespace vz {
 namespace {

@@ -22,7 +22,7 @@
 #include "game/specials/leaps.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/propelled.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
 
 namespace vz {

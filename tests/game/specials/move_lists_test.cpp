@@ -23,9 +23,9 @@
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/moves.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/specials/two_fighters.h"
-#include "tools/datagen/move_content.h"
+#include "content/move_content.h"
 
 namespace vz {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"
 #include "game/specials/moves.h"
-#include "source/input/input.h"
+#include "host/input/input.h"
 #include "tests/game/fight_fixture.h"
 
 namespace vz {

@@ -19,10 +19,10 @@
 #include "game/kernel/proc.h"
 #include "game/specials/conditions.h"
 #include "game/specials/projectiles.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
-#include "tools/datagen/anim_content.h"
+#include "content/anim_content.h"
 
 namespace vz {
 namespace zap_test {

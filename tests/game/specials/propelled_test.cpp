@@ -15,7 +15,7 @@
 #include "game/kernel/proc.h"
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
 
 namespace vz {

@@ -9,7 +9,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
 #include "game/specials/rockets.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/specials/blast_duel.h"
 
 namespace vz {

@@ -19,7 +19,7 @@
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
 #include "game/specials/rushes.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
 
 namespace vz {

@@ -10,8 +10,8 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/specials/moves.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 #include "tests/game/specials/two_fighters.h"
 
 namespace vz {

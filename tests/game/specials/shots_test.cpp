@@ -20,7 +20,7 @@
 #include "game/specials/conditions.h"
 #include "game/specials/float_decoy.h"
 #include "game/specials/projectiles.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
 
 namespace vz {

@@ -21,7 +21,7 @@
 #include "game/specials/morph.h"
 #include "game/specials/moves.h"
 #include "game/specials/stationary.h"
-#include "source/machine/code.h"
+#include "host/machine/code.h"
 #include "tests/game/fighters/strike_duel.h"
 
 namespace vz {

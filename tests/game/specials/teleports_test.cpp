@@ -19,8 +19,8 @@
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
 #include "game/specials/teleports.h"
-#include "source/machine/fatal.h"
-#include "source/machine/regs.h"
+#include "host/machine/fatal.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/support/table_rows.h"
 

@@ -14,7 +14,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/specials/throw_common.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
 #include "tests/support/table_rows.h"
 

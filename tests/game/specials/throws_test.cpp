@@ -17,7 +17,7 @@
 #include "game/kernel/switches.h"
 #include "game/specials/throw_common.h"
 #include "game/specials/throws.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/specials/throw_duel.h"
 
 namespace vz {

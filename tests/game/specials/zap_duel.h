@@ -15,7 +15,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/specials/projectiles.h"
-#include "source/machine/regs.h"
+#include "host/machine/regs.h"
 #include "tests/game/kernel/duel_fixture.h"
 
 namespace vz::test {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "source/data/codec.h"
+#include "host/data/codec.h"
 #include "tools/codec/bank.h"
 #include "tools/codec/bq.h"
 #include "tools/codec/huffman.h"

@@ -9,15 +9,15 @@
 #include <fstream>
 #include <iterator>
 
-#include "source/data/codec.h"
-#include "source/data/manifest.h"
-#include "source/loaders/layouts.h"
+#include "host/data/codec.h"
+#include "content/manifest.h"
+#include "host/loaders/layouts.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/bytes.h"
 #include "tools/datagen/data_set.h"
-#include "tools/datagen/ending_content.h"
-#include "tools/datagen/kernel_content.h"
-#include "tools/datagen/score_content.h"
+#include "content/ending_content.h"
+#include "content/kernel_content.h"
+#include "content/score_content.h"
 #include "tools/datagen/text_art.h"
 #include "tools/datagen/validate.h"
 #include "tests/tools/datagen/read_bytes.h"

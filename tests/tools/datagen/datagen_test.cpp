@@ -24,8 +24,8 @@
 #include "tools/datagen/data_set.h"
 #include "tools/datagen/font_file.h"
 #include "tools/datagen/intro_pictures.h"
-#include "source/data/file_table.h"
-#include "source/sound/sound_files.h"
+#include "content/file_table.h"
+#include "host/sound/sound_files.h"
 #include "tests/tools/datagen/read_bytes.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/datagen/ending_content.h"
+#include "content/ending_content.h"
 
 namespace vz::content::endings {
 namespace {

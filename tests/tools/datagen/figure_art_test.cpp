@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <string>
 
-#include "tools/datagen/body_content.h"
+#include "content/body_content.h"
 #include "tools/datagen/figure_art.h"
-#include "tools/datagen/look_content.h"
+#include "content/look_content.h"
 
 namespace {
 

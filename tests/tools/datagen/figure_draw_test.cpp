@@ -8,13 +8,13 @@
 #include <cmath>
 #include <string>
 
-#include "source/data/file_table.h"
-#include "source/data/manifest.h"
+#include "content/file_table.h"
+#include "content/manifest.h"
 #include "tools/datagen/art_set.h"
-#include "tools/datagen/character_content.h"
+#include "content/character_content.h"
 #include "tools/datagen/figure_art.h"
 #include "tools/datagen/figure_draw.h"
-#include "tools/datagen/look_content.h"
+#include "content/look_content.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "source/data/file_table.h"
-#include "source/loaders/layouts.h"
+#include "content/file_table.h"
+#include "host/loaders/layouts.h"
 #include "tools/datagen/art_set.h"
 #include "tools/datagen/fx_art.h"
-#include "tools/datagen/fx_content.h"
-#include "tools/datagen/score_content.h"
+#include "content/fx_content.h"
+#include "content/score_content.h"
 #include "tests/tools/datagen/read_bytes.h"
 
 namespace {

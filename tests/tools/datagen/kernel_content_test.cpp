@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "source/data/codec.h"
+#include "host/data/codec.h"
 #include "tools/datagen/kernel_check.h"
-#include "tools/datagen/kernel_content.h"
+#include "content/kernel_content.h"
 #include "tools/datagen/text_art.h"
 #include "tests/tools/datagen/read_bytes.h"
 

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "source/data/codec_format.h"
-#include "source/data/file_table.h"
-#include "source/data/manifest.h"
-#include "source/loaders/layouts.h"
-#include "tools/datagen/anim_content.h"
+#include "host/data/codec_format.h"
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "host/loaders/layouts.h"
+#include "content/anim_content.h"
 #include "tools/datagen/animal_art.h"
-#include "tools/datagen/animal_content.h"
+#include "content/animal_content.h"
 #include "tools/datagen/art_set.h"
-#include "tools/datagen/character_content.h"
-#include "tools/datagen/feralux_content.h"
+#include "content/character_content.h"
+#include "content/feralux_content.h"
 #include "tools/datagen/move_art.h"
 #include "tools/datagen/projectile_art.h"
 

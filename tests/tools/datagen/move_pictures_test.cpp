@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/datagen/anim_content.h"
-#include "tools/datagen/grimtide_content.h"
-#include "tools/datagen/move_art_content.h"
-#include "tools/datagen/pose_content.h"
-#include "tools/datagen/projectile_content.h"
+#include "content/anim_content.h"
+#include "content/grimtide_content.h"
+#include "content/move_art_content.h"
+#include "content/pose_content.h"
+#include "content/projectile_content.h"
 
 namespace move_pictures_test {
 namespace {

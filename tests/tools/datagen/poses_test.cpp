@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "source/data/manifest.h"
-#include "tools/datagen/anim_content.h"
-#include "tools/datagen/character_content.h"
+#include "content/manifest.h"
+#include "content/anim_content.h"
+#include "content/character_content.h"
 #include "tools/datagen/figure_art.h"
-#include "tools/datagen/poses.h"
+#include "content/poses.h"
 
 namespace poses_test {
 namespace {

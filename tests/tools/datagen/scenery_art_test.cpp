@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "source/data/manifest.h"
+#include "content/manifest.h"
 #include "tools/datagen/arena_art.h"
-#include "tools/datagen/arena_content.h"
+#include "content/arena_content.h"
 #include "tools/datagen/scenery_art.h"
-#include "tools/datagen/scenery_content.h"
+#include "content/scenery_content.h"
 #include "tests/tools/datagen/read_bytes.h"
 
 namespace {

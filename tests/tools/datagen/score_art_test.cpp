@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "source/data/file_table.h"
-#include "source/data/manifest.h"
-#include "source/loaders/layouts.h"
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "host/loaders/layouts.h"
 #include "tools/datagen/art_set.h"
 
 namespace {

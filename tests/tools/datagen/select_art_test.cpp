@@ -10,16 +10,16 @@
 #include <array>
 #include <vector>
 
-#include "source/data/codec_format.h"
-#include "source/data/file_table.h"
-#include "source/data/manifest.h"
-#include "source/loaders/layouts.h"
+#include "host/data/codec_format.h"
+#include "content/file_table.h"
+#include "content/manifest.h"
+#include "host/loaders/layouts.h"
 #include "tools/datagen/art_set.h"
-#include "tools/datagen/character_content.h"
+#include "content/character_content.h"
 #include "tools/datagen/figure_draw.h"
-#include "tools/datagen/look_content.h"
+#include "content/look_content.h"
 #include "tools/datagen/select_art.h"
-#include "tools/datagen/select_content.h"
+#include "content/select_content.h"
 
 namespace {
 

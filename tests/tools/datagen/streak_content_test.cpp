@@ -1,12 +1,12 @@
 // The winning-streak content: every text prints with glyphs its font has, the factory rows and
 // the time-out initials are letters, and the factory table is a table the file check accepts.
-#include "tools/datagen/streak_content.h"
+#include "content/streak_content.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tools/datagen/kernel_content.h"
+#include "content/kernel_content.h"
 
 namespace {
 

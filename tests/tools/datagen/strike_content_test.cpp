@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/datagen/strike_content.h"
+#include "content/strike_content.h"
 #include "tools/datagen/strike_content_check.h"
 
 namespace {

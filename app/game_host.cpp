@@ -1,0 +1,230 @@
+#include "app/game_host.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <algorithm>
+#include <vector>
+#include <cstring>
+#include <string>
+
+#include "game/frontend/high_scores.h"
+#include "game/kernel/frame.h"
+#include "game/kernel/options.h"
+#include "game/kernel/random.h"
+#include "app/standins.h"
+#include "host/data/heap.h"
+#include "host/input/input.h"
+#include "host/loaders/backgrounds.h"
+#include "host/loaders/fighters.h"
+#include "host/machine/regs.h"
+#include "host/machine/hash.h"
+#include "host/machine/image.h"
+#include "host/menus/menus.h"
+#include "host/render/driver.h"
+#include "host/render/vram.h"
+#include "host/settings/streak_file.h"
+#include "host/sound/sound.h"
+#include "host/startup/cmdline.h"
+#include "host/startup/instance.h"
+#include "host/startup/pacing.h"
+#include "host/startup/winmain.h"
+#include "host/window/gm.h"
+
+namespace vz::app {
+
+namespace {
+
+// The winning-streak file: read into the game's table when the program starts, written again
+// whenever the game's table differs from what the file was last given. A replay neither reads
+// nor writes it: it starts from the table its recording names (the factory one when none).
+struct StreakKeeper {
+  bool on = false;
+  content::streaks::Table saved{};
+  std::vector<u8> started_from;  // for the recording: empty when the factory table
+};
+StreakKeeper g_streaks;
+
+u8* game_streaks() { return mem.at(hstd_table.addr(), content::streaks::kStoredBytes); }
+
+void load_streaks() {
+  content::streaks::Table t{};
+  const settings::StreakRead read = settings::ReadStreakFile(t);
+  std::copy(t.begin(), t.end(), game_streaks());
+  g_streaks = {read != settings::StreakRead::kUnreadable, t, {}};
+  if (read == settings::StreakRead::kUnreadable) return;
+  if (t != content::streaks::factory_table()) g_streaks.started_from.assign(t.begin(), t.end());
+  if (read != settings::StreakRead::kRead) settings::WriteStreakFile(t);
+}
+
+// A write that fails keeps the table in game memory; the file is tried again at the next change.
+void sync_streaks() {
+  if (!g_streaks.on) return;
+  const u8* now = game_streaks();
+  if (std::equal(g_streaks.saved.begin(), g_streaks.saved.end(), now)) return;
+  std::copy_n(now, g_streaks.saved.size(), g_streaks.saved.begin());
+  settings::WriteStreakFile(g_streaks.saved);
+}
+
+}  // namespace
+
+void GameHost::SpriteDriver() {
+  // A replay ends where its recording did, before the pass reads a pad it does not have.
+  if (replay_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
+  sound::AdvanceFrame();
+  render::SpriteDriver(window::SysMemDC);
+  // Once the program has been told to quit (during the frame's wait), its frames are no longer
+  // the game's own: a replay, which gets no such message, could not see them the same.
+  if (shell::Windows_Quit) return;
+  note_frame();
+  if (!replay_) sync_streaks();
+}
+
+namespace {
+
+// The recording being played, for the game entry.
+const Recording* g_replay = nullptr;
+// A played pads file's one-button option (-1: none played); it stands over the command line's.
+int g_pads_one_button = -1;
+
+// The treasure option the game starts with: attract mode clears its cell on the first entry,
+// before the first frame, so the recording notes the option, not the cell.
+u32 treasure_option() { return g_replay ? g_replay->treasure : shell::btreasure; }
+
+}  // namespace
+
+void GameHost::replay(const Recording* r) {
+  replay_ = r;
+  g_replay = r;
+}
+
+void GameHost::one_button_from(u32 b1butt) { g_pads_one_button = b1butt ? 1 : 0; }
+
+namespace {
+
+// A recording or hash file that cannot be written is a run that cannot be checked: it stops.
+[[noreturn]] void stop_on_write_error(const std::string& what) {
+  std::fprintf(stderr, "vzquenary: cannot write %s\n", what.c_str());
+  shell::release_single_instance();  // exit runs no destructor that would give the lock up
+  std::exit(1);
+}
+
+}  // namespace
+
+void GameHost::note_frame() {
+  if (!started_) {
+    started_ = true;
+    // The program notes the seed at this point of the first frame; a replay gives it back.
+    if (replay_) {
+      SetRand(replay_->seed_a);
+      SetRand2(replay_->seed_b);
+    } else if (has_pads_seed_ && shell::bNetWorkGame) {
+      std::fprintf(stderr, "vzquenary: a network game starts from its session's seed, not the pads file's\n");
+    } else if (has_pads_seed_) {
+      SetRand(pads_seed_[0]);
+      SetRand2(pads_seed_[1]);
+    }
+    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, treasure_option(),
+                                          g_streaks.started_from))
+      stop_on_write_error("the recording " + recording_->error());
+  }
+  if (recording_ && !recording_->frame(PadData.get())) stop_on_write_error("the recording " + recording_->error());
+  if (hashes_ || hash_list_) {
+    const u64 hash = game_memory_hash();
+    if (hash_list_) hash_list_->push_back(hash);
+    if (hashes_ && (std::fprintf(hashes_, "%6u %016llX\n", frames_, static_cast<unsigned long long>(hash)) < 0 ||
+                    std::fflush(hashes_) != 0))
+      stop_on_write_error(std::string("the hashes: ") + std::strerror(errno));
+  }
+  if (flow_) flow_->frame(frames_);
+  if (after_frame_) after_frame_(frames_, after_frame_context_);
+  ++frames_;
+}
+
+void GameHost::ResetHeap() { data::ResetHeap(); }
+
+void GameHost::ResetDisplaySystem() {
+  render::ResetDisplaySystem();
+  input::ClrKeyboard();
+  shell::OKtoExit = 1;
+  menus::UpdateExitCheck();
+}
+void GameHost::InitDisplaySystem() { render::InitDisplaySystem(); }
+void GameHost::UpdateExitCheck() { menus::UpdateExitCheck(); }
+void GameHost::InitPlayerVRAM() { render::InitPlayerVRAM(); }
+void GameHost::GetPalette() { render::GetPalette(); }
+void GameHost::PutPalette() { render::PutPalette(); }
+
+void GameHost::ResetCodeBase() { loaders::ResetCodeBase(); }
+void GameHost::LoadFluffCode() { loaders::LoadFluffCode(); }
+void GameHost::DumpFluffCode() { loaders::DumpFluffCode(); }
+void GameHost::LoadAllFighters() { loaders::LoadAllFighters(); }
+void GameHost::LoadFighter() { loaders::LoadFighter(); }
+void GameHost::LoadTreasureFighters() { loaders::LoadTreasureFighters(); }
+void GameHost::LoadCommonSounds() { loaders::LoadCommonSounds(); }
+void GameHost::LoadBackground() { loaders::LoadBackground(); }
+void GameHost::LoadBackgroundAsync() { loaders::LoadBackgroundAsync(); }
+void GameHost::LoadBackgroundNoProcess() { loaders::LoadBackgroundNoProcess(); }
+void GameHost::ProcessBackground() { loaders::ProcessBackground(i32(rA2), i32(rA3)); }
+void GameHost::DownloadFloor2() { loaders::DownloadFloor2(); }
+void GameHost::LoadVRAMData() { loaders::LoadVRAMData(); }
+void GameHost::LoadText() { loaders::LoadText(); }
+void GameHost::LoadMorphFighter() { loaders::LoadMorphFighter(); }
+void GameHost::LoadVSFighter() { loaders::LoadVSFighter(); }
+void GameHost::LoadGrimtides() { loaders::LoadGrimtides(); }
+void GameHost::SetFighterBase() { loaders::SetFighterBase(); }
+
+i32 GameHost::VZPlaySound() { return sound::VZPlaySound(); }
+void GameHost::StartDATrack(u32 track) { sound::PlayTrack(track); }
+void GameHost::StartXAStream(u32 stream) { sound::StartXAStream(stream); }
+u32 GameHost::AIL_stream_statusW() { return sound::AIL_stream_statusW(); }
+u32 GameHost::AIL_redbook_statusW() { return sound::AIL_redbook_statusW(); }
+void GameHost::AdjustSPUVolume() { sound::AdjustSPUVolume(); }
+void GameHost::InitSoundBank() { sound::InitSoundBank(i32(rA2), i32(rA3)); }
+void GameHost::PauseAllSounds() { sound::PauseAllSounds(); }
+void GameHost::ResumeAllSounds() { sound::ResumeAllSounds(); }
+void GameHost::StopAllSounds() { sound::StopAllSounds(); }
+void GameHost::ResetSoundMemory() { sound::ResetSoundMemory(); }
+
+namespace {
+const char* const kHostNames[] = {
+    "dlists",     "f_auto_erase", "irqskye",  "worldtlx",      "worldtly",   "worldtly_t",      "scrolly",
+    "f_only_t",   "f_shadows",    "ground_y", "p1_shadadj",    "p2_shadadj", "p1_obj",          "p2_obj",
+    "f_inversus", "BGND_BRIGHTNESS", "f_game_paused", "tick", "triple_sndtab", "rand", "p1_bar",
+    "p2_bar",     "curback",      "gstate",   "pMapBase",      "bg_map_addr"};
+}  // namespace
+
+std::span<const char* const> host_names() { return kHostNames; }
+
+void start_game_host() {
+  for (const char* name : kHostNames) image_require(name);
+  render::StartRenderer(window::ActualBPP);
+  loaders::InstallRegionLists();
+  loaders::FindSlotFighterSizes();
+}
+
+int vz_main() {
+  // A replay stands where the recorded run stood at this point: its options, and in a network
+  // game the options reset for both machines and the sound answers of one.
+  if (g_replay && g_replay->network) {
+    reset_options();
+    sound::SetNetworkGame(true);
+  }
+  start_game_host();
+  btreasure.set(treasure_option());
+  if (g_replay) b1Butt.set(g_replay->b1Butt);
+  else if (g_pads_one_button >= 0) {
+    const u32 from_pads = static_cast<u32>(g_pads_one_button);
+    if ((b1Butt.get() != 0) != (from_pads != 0))
+      std::fprintf(stderr, "vzquenary: the pads file's \"b1Butt %u\" stands over the command line's one-button option\n",
+                   from_pads);
+    b1Butt.set(from_pads);
+  }
+  g_streaks = {};
+  if (!g_replay) load_streaks();
+  else if (!g_replay->streaks.empty()) std::copy(g_replay->streaks.begin(), g_replay->streaks.end(), game_streaks());
+  warmset();
+  return 1;
+}
+
+}  // namespace vz::app

@@ -1,0 +1,122 @@
+// Finishing content of Tavro, Quilla, Morv, Ashtel, Halvor, Dunvar, Vaelis, Ferrox and Belvane,
+// and of the building blocks they share: where a launched victim is dropped, where Tavro's
+// victims stand and what they show, Dunvar's electrocution offsets, every fighter's
+// electrocution loop, the remains Quilla and Ferrox leave, Morv's fixed frame and Ferrox's chest
+// pieces. Scripts are lists of poses of a bank, parts closed by kEnd. Header-only constant data;
+// the game builds its tables in game memory from it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "content/pose_content.h"
+#include "content/roster.h"
+
+namespace vz::content::grimtides {
+
+namespace po = vz::content::poses;
+using P = po::Pose;
+
+inline constexpr int kCharacters = roster::kFighters;
+inline constexpr int kEnd = -1;
+inline constexpr int kMaxItems = 12;
+
+struct PoseScript {
+  std::array<int, kMaxItems> items;
+  int count;
+};
+
+constexpr int pi(P p) { return int(p); }
+
+// The launched-and-dropped victim's x offset on the attacker: the slim fighters closer.
+constexpr int16_t drop_xoff(int ch) {
+  switch (ch) {
+    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return -42;
+    default: return -58;
+  }
+}
+
+// Tavro's first: the victim's place on him (x, y), the slim fighters closer.
+struct Offset {
+  int16_t x, y;
+};
+constexpr Offset tavro_victim_offset(int ch) {
+  switch (ch) {
+    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return {-46, -6};
+    case 24: case 25: case 30: case 32: return {-64, 0};
+    default: return {-52, -4};
+  }
+}
+
+// Tavro's second: his own script (two parts: the grip, the throw-down) and each victim's side
+// (his own bank's poses, the same two parts; thrown down, he lies dead).
+inline constexpr PoseScript kTavroWinner = {
+    {pi(P::grab), pi(P::grab), pi(P::push), pi(P::push), kEnd, pi(P::knee), pi(P::elbow), pi(P::uppercut), kEnd}, 9};
+inline constexpr PoseScript kTavroVictim = {
+    {pi(P::hit), pi(P::hit_low), pi(P::hit), pi(P::hit_low), kEnd, pi(P::knocked_air), pi(P::hit), pi(P::lying_dead), kEnd},
+    9};
+
+// Dunvar's first: the electrocuted victim's x offset on his animation points.
+constexpr int16_t dunvar_victim_xoff(int ch) {
+  switch (ch) {
+    case 1: case 6: case 7: case 8: case 11: case 12: case 15: case 16: case 17: return -96;
+    default: return -104;
+  }
+}
+
+// Every fighter's electrocution loop: lit through to the bones, thrown about, lit through again.
+inline constexpr PoseScript kElectrocuted = {{pi(P::electrocuted), pi(P::knocked_air), pi(P::electrocuted), kEnd}, 4};
+
+// The remains: four parts as the remains process plays them (the fall, the heap three times,
+// the settling, the last twitch), drawn from the bank of the fighter who leaves them.
+inline constexpr PoseScript kRemains = {
+    {pi(P::hit_low), pi(P::kneel), kEnd, pi(P::melting), kEnd, pi(P::crushed), pi(P::melting), kEnd, pi(P::crushed),
+     kEnd},
+    10};
+
+// Morv's second shows one frame of his own bank, unflipped, while he grows into a giant: the
+// stomp he comes down with.
+inline constexpr P kMorvVictimFrame = P::stomp;
+
+// Ferrox's chest pieces: the crusher's rod (the middle piece), then its base and its head (the
+// lower and upper piece), each two frames.
+inline constexpr std::array<P, 5> kFerroxPieces = {P::crusher_rod, P::crusher_base, P::crusher_base, P::crusher_head,
+                                                   P::crusher_head};
+
+// ---- fighters 9 to 19 ----
+
+// Wendo Pello's second drops a curled-up copy of himself on the victim; his first leaves remains
+// (the common remains, drawn from his bank).
+inline constexpr P kWendoFallingFrame = P::ball_a;
+inline constexpr int kWendoRemainsBank = 13;
+
+// Xerin Morl's first lays down a frame of his own bank before him, on the floor where it stays:
+// the block of stone the victim is struck down beside.
+inline constexpr P kXerinLaidFrame = P::stone_block;
+
+// Zove's first shakes the victim into a blur of three frames of his own bank (the second shown
+// again between the third and the first).
+inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::knocked_air, P::hit_low};
+
+// Irrath's second leaves the victim's skeleton: a normal one, and another for the shape-shifter;
+// each shows its last frame.
+inline constexpr PoseScript kIrNormalSkel = {{pi(P::hit), pi(P::hit_low), pi(P::skeleton), kEnd}, 4};
+inline constexpr PoseScript kIrIrSkel = {{pi(P::hit_low), pi(P::kneel), pi(P::skeleton), kEnd}, 4};
+inline constexpr int kSkeletonBank = 11;
+
+// Derod's second drops a heavy block on the victim: a frame of his own bank.
+inline constexpr P kDerodFallingFrame = P::stone_block;
+
+// Every fighter's pose script (none for the bosses): the scripts show words from the third or
+// fourth on: the sagging, the flattened heap, the last twitch.
+inline constexpr PoseScript kPoseScript = {
+    {pi(P::stance), pi(P::hit), pi(P::hit_low), pi(P::kneel), pi(P::crushed), pi(P::crushed), kEnd}, 7};
+constexpr bool has_pose_script(int ch) { return !(ch == 24 || ch == 25 || ch == 30 || ch == 32); }
+
+// ---- fighters 14 (first) and 17 to 36 ----
+
+// Derod's earth: two pictures of his bank's round projectile, the second under its own palette.
+inline constexpr int kEarthBank = 14;
+inline constexpr std::array<int, 2> kEarthZapFrames = {0, 2};
+
+}  // namespace vz::content::grimtides

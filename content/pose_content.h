@@ -1,0 +1,172 @@
+// The poses of a fighter bank's first frame group, the one place their order is written down: the
+// generator draws them in this order (tools/datagen/poses.cpp gives their joints) and the
+// animation tables (content/anim_content.h) name them by it. Header-only constant data.
+#pragma once
+
+#include "content/manifest.h"
+
+namespace vz::content::poses {
+
+// The first four are the stand-ins' poses by index (stance, walk, strike, hit).
+enum class Pose : int {
+  stance,
+  walk,
+  strike,
+  hit,
+  turn,         // half way round, facing the viewer
+  duck_half,    // knees bent on the way down
+  duck,         // crouched
+  duck_block,   // crouched, forearms crossed over the head
+  duck_turn,    // crouched, half way round
+  block_raise,  // standing, forearms on their way up
+  block,        // standing, forearms crossed before the face
+  // The strikes, each shown at the frame where it lands.
+  jab_half,         // the front fist half way out (wind-up and retraction of the punches)
+  punch_high_back,  // the back fist straight out at face height
+  punch_low,        // the front fist straight out at chest height
+  punch_low_back,   // the back fist straight out at chest height
+  elbow,            // the front elbow driven forward at chest height
+  kick_chamber,     // the front knee lifted, the foot tucked under it
+  kick_high,        // the front leg straight out at head height, leaning back
+  kick_low,         // the front leg straight out at hip height
+  knee,             // the front knee driven up and forward, hands pulling down
+  sweep,            // crouched on the hands, the back leg swept out behind along the floor
+  roundhouse,       // turned away, the back leg swung round at head height
+  duck_punch,       // crouched, the front fist straight out
+  duck_kick_high,   // crouched, the front foot kicking up and forward
+  duck_kick_low,    // crouched, the front leg straight out along the floor
+  uppercut_rise,    // rising from the crouch, the front fist low by the knee
+  uppercut,         // up on the toes, the front fist straight above the head
+  // In the air (the feet off the bottom row).
+  jump_tuck,     // knees pulled up to the chest
+  jump_kick,     // the front leg straight down and forward
+  jump_punch,    // the front fist straight down and forward, knees tucked
+  flip_kick,     // the front leg straight out level, leaning back
+  flip_forward,  // rolling: a quarter over, head forward and down
+  flip_over,     // rolling: upside down
+  knocked_air,   // thrown back through the air, arms flung, feet up
+  // Hit, down and up again.
+  hit_low,  // doubled over, hands on the belly
+  sit_up,   // sitting on the floor, propped on the hands
+  kneel,    // on one knee, hands on the other
+  // The rest.
+  dizzy_left,   // swaying on his feet, arms hanging, head lolling back
+  dizzy_right,  // swaying the other way, head lolling forward
+  victory,      // fist raised high, the other hand on the hip
+  grab,         // both hands reaching out at chest height
+  push,         // both palms thrust out at face height (throwing a projectile)
+  run,          // leaning into a long stride
+  frightened,   // cowering, forearms up before the face
+  // The special moves' own poses.
+  throw_windup,   // the throwing hand drawn back behind the head, leaning back
+  throw_release,  // the throwing hand straight out ahead at shoulder height, stepping in
+  aim,            // the front arm held level, the back hand steadying it
+  cast,           // both arms raised high and spread, calling down
+  charge,         // hands cupped together before the belly, gathering power
+  roar,           // head thrown back, arms flung out low and wide
+  dash_lean,      // body leant far forward into a dash, the front fist leading
+  spin_a,         // spinning: facing the viewer, arms straight out
+  spin_b,         // spinning: turned away, arms swung round, a knee up
+  lift_overhead,  // both arms straight up, holding something overhead
+  slam,           // bent forward, both arms driven down before the feet
+  pound_low,      // crouched, both fists on the floor
+  grab_behind,    // arms wrapped round someone close in front, head tucked over
+  stomp,          // the front knee high, the foot about to come down
+  slide,          // sliding along the floor on the back hand, the front leg out
+  tele_fade,      // standing, fading away (every other texel gone)
+  tele_sunk,      // half sunk into the floor
+  tele_rise,      // rising out of the floor, arms up
+  // The special moves' poses in the air.
+  flying_kick,    // level in the air, the front leg straight out, the back one tucked
+  uppercut_leap,  // leaping, the front fist straight up, knees tucked
+  ball_a,         // curled into a ball, rolling
+  ball_b,         // the ball half a turn on
+  air_grab,       // in the air, both arms reaching ahead, legs tucked
+  float_up,       // hovering: legs together and pointing down, arms spread low
+  // What is left of a beaten fighter.
+  impaled,        // hanging limp from a spike through the chest
+  burning,        // on fire, arms flailing
+  frozen,         // frozen stiff in a block of ice
+  electrocuted,   // jolted stiff, the skeleton showing through
+  headless,       // the body without its head, blood spurting from the neck
+  skeleton,       // bare bones, sagging at the knees
+  melting,        // melting into a puddle
+  crushed,        // crushed flat on the floor
+  shrunk,         // shrunk to a third of his size
+  falling_apart,  // falling to pieces, slice by slice
+  blown_up,       // burst into flying pieces
+  lying_dead,     // flat on his back, limbs thrown out
+  // Big objects the finishing moves bring down.
+  crusher_rod,    // the crusher's piston rod, stretched between its head and base
+  crusher_base,   // the crusher's base plate
+  crusher_head,   // the crusher's heavy head
+  stone_block,    // a block of stone
+};
+inline constexpr int kPoseCount = 84;
+static_assert(kPoseCount == vz::data::manifest::kPoseFrames, "the manifest's first group holds every pose");
+
+// Crouching frames hang lower in their box: the box's top is the crouching head (the victim box
+// the strike check measures), low enough that the high strikes pass over it and under the height
+// the code takes for a crouching fighter. 60 rows per 112 of frame height.
+constexpr bool crouching(Pose p) {
+  return p == Pose::duck || p == Pose::pound_low || p == Pose::slide || p == Pose::duck_block || p == Pose::duck_turn || p == Pose::sweep || p == Pose::duck_punch ||
+         p == Pose::duck_kick_high || p == Pose::duck_kick_low;
+}
+
+// Which end of which limb lands the blow in a striking pose.
+enum class Limb : int { none, front_hand, back_hand, front_elbow, front_knee, front_foot, back_foot };
+constexpr Limb striking_limb(Pose p) {
+  switch (p) {
+    case Pose::strike: case Pose::punch_low: case Pose::duck_punch: case Pose::uppercut: case Pose::jump_punch:
+    case Pose::push:
+      return Limb::front_hand;
+    case Pose::punch_high_back: case Pose::punch_low_back: return Limb::back_hand;
+    case Pose::elbow: return Limb::front_elbow;
+    case Pose::knee: return Limb::front_knee;
+    case Pose::kick_high: case Pose::kick_low: case Pose::duck_kick_high: case Pose::duck_kick_low:
+    case Pose::jump_kick: case Pose::flip_kick:
+      return Limb::front_foot;
+    case Pose::sweep: case Pose::roundhouse: return Limb::back_foot;
+    case Pose::throw_release: return Limb::back_hand;
+    case Pose::aim: case Pose::dash_lean: case Pose::uppercut_leap: return Limb::front_hand;
+    case Pose::flying_kick: case Pose::stomp: case Pose::slide: return Limb::front_foot;
+    default: return Limb::none;
+  }
+}
+// Whether a pose is drawn off the ground: its feet need not rest on the bottom row.
+constexpr bool airborne(Pose p) {
+  return (p >= Pose::jump_tuck && p <= Pose::knocked_air) || (p >= Pose::flying_kick && p <= Pose::float_up);
+}
+// Whether a pose is not a figure of the fighter but a thing: the crusher's parts, the block.
+constexpr bool object_picture(Pose p) { return p >= Pose::crusher_rod && p <= Pose::stone_block; }
+// Whether a pose shows a fighter beaten for good (drawn changed: burnt, frozen, in pieces).
+constexpr bool remains(Pose p) { return p >= Pose::impaled && p <= Pose::lying_dead; }
+// Rows a tucked pose in the air leaves empty under the figure, per 112 of frame height: its frame
+// rides that much higher in its box, so the box's bottom is the figure's (the push-apart lets a
+// flip pass over the opponent's head once the bodies no longer share a height band).
+constexpr int lift_rows(Pose p, int frame_height) {
+  int rows = 0;
+  switch (p) {
+    case Pose::jump_tuck: rows = 27; break;
+    case Pose::jump_kick: rows = 25; break;
+    case Pose::jump_punch: rows = 33; break;
+    case Pose::flip_kick: rows = 32; break;
+    case Pose::flip_forward: rows = 40; break;
+    case Pose::flip_over: rows = 26; break;
+    case Pose::knocked_air: rows = 37; break;
+    case Pose::flying_kick: rows = 34; break;
+    case Pose::uppercut_leap: rows = 14; break;
+    case Pose::ball_a: rows = 40; break;
+    case Pose::ball_b: rows = 26; break;
+    case Pose::air_grab: rows = 31; break;
+    case Pose::float_up: rows = 14; break;
+    default: break;
+  }
+  return rows * frame_height / 112;
+}
+// Rows a pose's frame hangs lower in its box (negative: rides higher).
+constexpr int drop_rows(Pose p, int frame_height) {
+  return crouching(p) ? frame_height * 15 / 28 : -lift_rows(p, frame_height);
+}
+
+}  // namespace vz::content::poses

@@ -1,0 +1,101 @@
+// The fighters' projectiles, the one place they are written down: the shape each art bank's
+// projectile takes and the colour roles it is drawn in (so a palette swap throws its own
+// colours), how high it flies, and the animations the projectile moves play with the parts each
+// reads. The generator draws the frames (projectile_art.cpp) into the bank's small group after
+// the far-away pictures; the animation tables (anim_content.h) name them. Header-only constant
+// data.
+#pragma once
+
+#include <array>
+
+#include "content/manifest.h"
+#include "content/anim_content.h"
+
+namespace vz::content::zaps {
+
+namespace mf = vz::data::manifest;
+namespace an = vz::content::anims;
+
+// Frames of a projectile, in bank order.
+enum class Frame : int { fly_a, fly_b, burst_a, burst_b };
+static_assert(mf::kZapFrames == 4, "two flight frames, two burst frames");
+
+enum class Shape : int {
+  ball,   // a glowing ball with a short trail
+  bolt,   // a crackling streak
+  star,   // a spinning four-pointed star
+  flame,  // a ball trailing tongues of fire
+};
+
+// Colour roles of the fighter's palette (looks::kRoles): the hot core and the glow around it.
+struct ZapLook {
+  Shape shape;
+  int core, glow;
+};
+inline constexpr int kSkin = 0, kCostume = 1, kTrim = 2, kBelt = 3, kGloves = 4;
+
+// By art bank (1 .. 26): Tavro's fire ball, the sub-bosses' and bosses' flames, Tulvek's set's
+// star, Tyvask's bolt; the rest after their costume.
+constexpr ZapLook zap_look(int bank) {
+  switch (bank) {
+    case 1: return {Shape::ball, kTrim, kBelt};
+    case 9: case 15: return {Shape::flame, kTrim, kCostume};
+    case 16: return {Shape::star, kGloves, kCostume};
+    case 17: return {Shape::ball, kSkin, kCostume};
+    case 19: return {Shape::bolt, kTrim, kCostume};
+    default: return {Shape(bank % 4), kTrim, kCostume};
+  }
+}
+
+// The picture flies this many frame rows above the fighter's soles (at chest height): its
+// anchor sits that far below its bottom row.
+inline constexpr int kLiftRows = 44;
+
+// What the projectile moves play: character, table (1 or 2), slot and the parts each reads
+// (the launch, flight and burst of a picture; the wind-up, release and landing of a throw).
+struct Need {
+  int ch, table, slot, parts;
+};
+inline constexpr Need kNeeds[] = {
+    {0, 1, 63, 3},    {0, 1, 0x24, 2},  {36, 1, 63, 3},   {36, 1, 0x24, 2},  // Tavro and his old form
+    {29, 1, 63, 3},   {29, 1, 0x24, 2},                                      // Tyvask
+    {30, 1, 0x24, 2}, {30, 1, 15, 1},   {30, 1, 19, 1},                      // Wepuru
+    {32, 1, 0x24, 2}, {32, 1, 15, 1},   {32, 1, 19, 1},                      // Vorth
+    {20, 2, 0x11, 1}, {20, 2, 0x13, 1},                                      // Tulvek
+    {17, 2, 20, 3},   {17, 2, 21, 2},                                        // Zophira
+    {24, 1, 6, 3},                                                           // Drelmo
+    {25, 1, 0x24, 1}, {25, 1, 0x17, 1},                                      // the final boss
+    // The blasts, grenades, puddle, fireballs, columns, chest rockets, bombs, net and hat.
+    {4, 1, 0x24, 4},  {21, 2, 0x11, 4}, {21, 2, 0x13, 1}, {21, 2, 16, 4},  {5, 2, 0, 3},
+    {13, 1, 0x24, 3}, {13, 2, 0, 3},    {13, 2, 1, 3},    {12, 2, 0x19, 3}, {12, 2, 0x1A, 3},
+    {7, 1, 63, 8},    {7, 2, 0, 1},     {8, 2, 1, 3},     {8, 2, 4, 1},     {7, 2, 5, 1},
+    {9, 1, 0x24, 5},  {9, 2, 1, 1},
+    {14, 2, 9, 4},    {18, 2, 9, 4},    {22, 2, 9, 4},    {18, 1, 30, 1},    // the spear; its victim
+    {23, 2, 9, 1},    {23, 1, 70, 1},   {23, 2, 20, 5},                      // Grisk's alter ego, ghost
+    {26, 2, 23, 4},                                                          // Dido
+    {28, 1, 0x24, 1}, {28, 1, 63, 4},                                        // Zorrin
+    {35, 1, 0x24, 5},                                                        // the old Zorrin
+    {33, 1, 0x24, 1}, {33, 1, 63, 2},   {33, 2, 3, 1},                       // the old Dorin Vey
+    {34, 1, 0x24, 1}, {34, 1, 63, 2},   {34, 2, 4, 1},    {34, 2, 7, 1},     // the old Morv
+    {31, 1, 0x24, 1}, {31, 2, 3, 4},                                         // Zavo
+};
+
+// The script a need plays.
+constexpr an::Script script_of(const Need& n) {
+  return n.table == 1 ? an::slot_script(n.ch, n.slot) : an::second_script(n.ch, n.slot);
+}
+
+// The first need the tables do not meet (its index), or -1.
+constexpr int unmet_need() {
+  const an::Tables t{};
+  for (int i = 0; i < int(std::size(kNeeds)); ++i) {
+    const Need& n = kNeeds[size_t(i)];
+    const int slots = n.table == 1 ? an::first_slots(n.ch) : an::second_slots(n.ch);
+    const an::Script s = script_of(n);
+    if (n.slot >= slots || s == an::Script::none || an::script_parts(t, s, an::set_owner(n.ch)) < n.parts) return i;
+  }
+  return -1;
+}
+static_assert(unmet_need() < 0, "a projectile move plays an animation part the tables lack: see kNeeds");
+
+}  // namespace vz::content::zaps

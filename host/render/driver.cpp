@@ -1,0 +1,324 @@
+#include "host/render/driver.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dov/dov.h"
+#include "game/kernel/objects.h"
+#include "host/input/input.h"
+#include "host/machine/code.h"
+#include "host/machine/fatal.h"
+#include "host/machine/host.h"
+#include "host/render/cells.h"
+#include "host/render/vram.h"
+#include "host/sound/sound.h"
+#include "host/startup/pacing.h"
+#include "host/startup/winmain.h"
+
+namespace vz::render {
+
+Slot PCDisplayList[kDisplaySlots];
+i16 SpriteCount = 0;
+int NextSlot = kDisplaySlots - 1;
+GsSPRITE MY_D_CACHE_ADDR;
+GsBOXF MY_D_CACHE_BOX;
+
+namespace {
+char g_fps_text[32] = "";
+int g_shadow_slot[2] = {-1, -1};
+int g_lowest_slot = kDisplaySlots;  // lowest slot taken this frame (reserved ones included)
+
+int take_slot() {
+  if (NextSlot < 0) return -1;  // the list is full: the surplus is dropped
+  g_lowest_slot = NextSlot;
+  return NextSlot--;
+}
+
+i32 hscroll(i32 worldx) { return i32((i64(worldx >> 16) * 0xCCCC) >> 16); }
+i32 vscroll(i32 worldy) { return i32((i64(worldy >> 16) * 0xD999) >> 16); }
+
+// Walks the display-list set. With `draw` false (a skipped frame) only the game state the walk
+// changes moves on (command 3's scroll), so the game runs the same whether frames are drawn.
+void walk_set(u32 set, i32& vs, bool draw) {
+  for (u32 row = set;; row += 8) {
+    u32 first = rd32(row), second = rd32(row + 4);
+    if (first == 0) return;
+    if (first == kDlistMarker) {
+      if (!draw && second != 3 && second != 4) continue;
+      switch (second) {
+        case 0: DisplayFloor(true); break;
+        case 1:
+          for (int p = 0; p < 2; ++p) {
+            u32 fighter = u32(cell32(p ? cells().p2_obj : cells().p1_obj));
+            i16 adj = cell16(p ? cells().p2_shadadj : cells().p1_shadadj);
+            if (SetupShadow(fighter, adj, ShadowObjs[p])) g_shadow_slot[p] = take_slot();
+          }
+          break;
+        case 2: vs = vscroll(cell32(cells().worldtly)); break;
+        case 3: {
+          i32 t = i32(u32(cell32(cells().worldtly_t)) + u32(cell32(cells().scrolly)));
+          set_cell32(cells().worldtly_t, u32(t));
+          vs = vscroll(t);
+          break;
+        }
+        case 4:
+          if (cell16(cells().f_only_t)) return;
+          break;
+        default: break;
+      }
+      continue;
+    }
+    if (!draw) continue;
+    i32 hs = hscroll(rd32s(second));
+    // Every object of a chain comes from the game's pool: a chain longer than the pool loops (a
+    // game fault), and is stopped here rather than walked for ever.
+    u32 walked = 0;
+    for (u32 o = rd32(first); o; o = obj(o).olink) {
+      if (++walked > kObjCount) {
+        char cause[96];
+        std::snprintf(cause, sizeof cause, "display list: the object chain at %08X is longer than the pool of %u objects (a loop)",
+                      first, kObjCount);
+        code_fault(kLockBadAddress, cause);
+      }
+      ViewDispObj = o;
+      i32 r = ProcessSprite(o, hs, vs, MY_D_CACHE_ADDR, MY_D_CACHE_BOX);
+      if (r <= kScaled) StoreSprite(MY_D_CACHE_ADDR);
+      else if (r == kBox) {
+        int slot = take_slot();
+        if (slot >= 0) MyGsSortBoxFill(MY_D_CACHE_BOX, slot);
+      }
+    }
+  }
+}
+}  // namespace
+
+void MyGsSortSprite(const GsSPRITE& prim, int slot) {
+  PCDisplayList[slot].kind = Slot::kSprite;
+  PCDisplayList[slot].sprite = prim;
+  ++SpriteCount;
+}
+
+void MyGsSortBoxFill(GsBOXF& prim, int slot) {
+  prim.attribute |= kAttrBox;
+  PCDisplayList[slot].kind = Slot::kBox;
+  PCDisplayList[slot].box = prim;
+  ++SpriteCount;
+}
+
+void StoreSprite(const GsSPRITE& prim) {
+  int slot = take_slot();
+  if (slot >= 0) MyGsSortSprite(prim, slot);
+}
+
+u16* surface_of(DOVDC* dc) {
+  const DOVDC& d = DOV_isCurrentDC(dc) ? __DOV_dc : *dc;
+  return static_cast<u16*>(d.surface);
+}
+
+void DrawMyBoxFill(DOVDC*, const GsBOXF& b) {
+  DOV_setColor(DOV_packColor(&__DOV_dc.pf, b.r, b.g, b.b));
+  DOV_fillRectCoord(b.x, b.y, b.x + b.w, b.y + b.h);
+}
+
+void BuildDisplayList(DOVDC* dc) {
+  i16 auto_erase = cell16(cells().f_auto_erase);
+  u32 set = u32(cell32(cells().dlists));
+  NextSlot = kDisplaySlots - 1;
+  g_lowest_slot = kDisplaySlots;
+  g_shadow_slot[0] = g_shadow_slot[1] = -1;
+  for (Slot& s : PCDisplayList) s.kind = Slot::kEmpty;
+  lNextDecompIndex = 0;
+  InitUsedPlayerTPages();
+  i32 vs = vscroll(cell32(cells().worldtly));
+  SpriteCount = 0;
+  ZeroDimPalettes();
+  DOV_makeCurrentDC(dc);
+  if (auto_erase) {
+    u16 sky = u16(cell16(cells().irqskye));
+    int r = ((sky >> 10 & 31) << 3) * cSysRed.get() / 128;
+    int g = ((sky >> 5 & 31) << 3) * cSysGreen.get() / 128;
+    int b = ((sky & 31) << 3) * cSysBlue.get() / 128;
+    MyClearSysMemDC(surface_of(dc), u16(DOV_packColor(&__DOV_dc.pf, r & 0xFF, g & 0xFF, b & 0xFF)));
+  }
+  if (set && displayon.get()) walk_set(set, vs, true);
+  i32 hs = hscroll(cell32(cells().worldtlx));
+  vs = vscroll(cell32(cells().worldtly));
+  for (int p = 0; p < 2; ++p) {
+    int slot = g_shadow_slot[p];
+    if (slot < 0) continue;
+    if (ProcessShadow(p, hs, vs, MY_D_CACHE_ADDR, MY_D_CACHE_BOX) == kScaled)
+      MyGsSortSprite(MY_D_CACHE_ADDR, slot);
+  }
+  CleanupPlayerTPages();
+}
+
+namespace {
+// Pixels already hidden by opaque sprites drawn later in the frame, one bit a pixel.
+class Cover {
+ public:
+  void clear() {
+    if (top_ < bottom_) std::fill(&rows_[top_][0], &rows_[bottom_ - 1][0] + kWords, u64(0));
+    top_ = kScreenH, bottom_ = 0;
+  }
+  void add(const Rect& r) {
+    top_ = std::min(top_, r.y0), bottom_ = std::max(bottom_, r.y1);
+    const Span sp(r);
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int w = sp.first; w <= sp.last; ++w) rows_[y][w] |= sp.bits[w];
+  }
+  bool covers(const Rect& r) const {
+    if (r.y0 < top_ || r.y1 > bottom_) return false;
+    const Span sp(r);
+    for (int y = r.y0; y < r.y1; ++y)
+      for (int w = sp.first; w <= sp.last; ++w)
+        if ((rows_[y][w] & sp.bits[w]) != sp.bits[w]) return false;
+    return true;
+  }
+
+ private:
+  static constexpr int kWords = (kScreenW + 63) / 64;
+  // The words a rectangle's columns touch and the bits of each inside [r.x0, r.x1), the same
+  // on every row.
+  struct Span {
+    int first, last;
+    u64 bits[kWords] = {};
+    explicit Span(const Rect& r) : first(r.x0 / 64), last((r.x1 - 1) / 64) {
+      for (int w = first; w <= last; ++w) {
+        const int lo = std::max(r.x0 - 64 * w, 0), hi = std::min(r.x1 - 64 * w, 64);
+        const u64 upto = hi == 64 ? ~u64(0) : (u64(1) << hi) - 1;
+        bits[w] = upto & ~((u64(1) << lo) - 1);
+      }
+    }
+  };
+  u64 rows_[kScreenH][kWords] = {};
+  int top_ = 0, bottom_ = kScreenH;
+};
+Cover g_cover;
+// Slots left out of this frame's drawing: every pixel they would write is overdrawn later.
+bool g_hidden[kDisplaySlots];
+int g_hidden_count = 0;
+
+// Sprites smaller than this are drawn without asking whether they hide anything: the question
+// costs about as much as drawing them.
+constexpr int kOccluderPixels = 1024;
+
+// Marks the slots whose every pixel a later opaque sprite overwrites, walking from the last drawn
+// to the first. Boxes and blended or scaled sprites hide nothing but may be hidden.
+void find_hidden() {
+  g_cover.clear();
+  g_hidden_count = 0;
+  for (int i = g_lowest_slot; i < kDisplaySlots; ++i) {
+    const Slot& s = PCDisplayList[i];
+    g_hidden[i] = false;
+    if (s.kind == Slot::kEmpty) continue;
+    Rect r;
+    if (s.kind == Slot::kBox) {
+      // The fill covers both end coordinates.
+      r = {std::max<int>(s.box.x, 0), std::max<int>(s.box.y, 0), std::min(s.box.x + s.box.w + 1, kScreenW),
+           std::min(s.box.y + s.box.h + 1, kScreenH)};
+      if (r.empty()) continue;
+    } else {
+      r = SpriteBounds(s.sprite);
+      if (r.empty()) continue;
+    }
+    if (g_cover.covers(r)) {
+      g_hidden[i] = true;
+      ++g_hidden_count;
+      continue;
+    }
+    if (s.kind == Slot::kSprite && (r.x1 - r.x0) * (r.y1 - r.y0) >= kOccluderPixels && SpriteHidesBelow(s.sprite))
+      g_cover.add(r);
+  }
+}
+
+// The list and the frame-rate line, into the surface.
+void draw_picture(DOVDC* dc) {
+  u16* px = surface_of(dc);
+  find_hidden();
+  // Only filled slots: a reserved slot that got no shadow draws nothing.
+  for (int i = kDisplaySlots - 1; i >= g_lowest_slot; --i) {
+    const Slot& s = PCDisplayList[i];
+    if (g_hidden[i]) continue;
+    if (s.kind == Slot::kBox) DrawMyBoxFill(dc, s.box);
+    else if (s.kind == Slot::kSprite) DrawMySprite(px, s.sprite);
+  }
+  if (input::ShowFPS) {
+    DOV_setColor(DOV_packColor(&__DOV_dc.pf, 176, 176, 176));
+    DOV_moveToCoord(96, 224);
+    DOV_drawStr(FpsText());
+  }
+}
+}  // namespace
+
+int HiddenSlots() { return g_hidden_count; }
+
+const char* FpsText() {
+  if (shell::NewFPS) std::snprintf(g_fps_text, sizeof g_fps_text, "FPS Logic,GFX=%d,%d", shell::FPSL, shell::FPSG);
+  return g_fps_text;
+}
+
+void DrawAll(DOVDC* dc) {
+  draw_picture(dc);
+  shell::WindowsBlt();
+}
+
+void DrawFrame(DOVDC* dc) {
+  BuildDisplayList(dc);
+  draw_picture(dc);
+}
+
+void SkippedFrame() {
+  DisplayFloor(false);
+  u32 set = u32(cell32(cells().dlists));
+  i32 vs = 0;
+  if (set && displayon.get()) walk_set(set, vs, false);
+}
+
+void SpriteDriver(DOVDC* dc) {
+  // A finished speech stream is closed on every frame, drawn or not: what the game reads of the
+  // stream must not depend on which frames were drawn.
+  sound::CloseFinishedStream();
+  // A network game's word is whole only once the remote half has arrived, after the wait: the
+  // game sees it, and its newly pressed bits, once a frame from there.
+  const bool network = shell::bNetWorkGame != 0;
+  const u32 pad = input::PadRead();
+  if (!network) input::StorePadData(pad);
+  if (shell::skip_cnt != 0 && Ignore_skip_cnt.get() == 0) {
+    SkippedFrame();
+    --shell::skip_cnt;
+  } else {
+    if (dc) {
+      BuildDisplayList(dc);
+      DrawAll(dc);
+    } else {
+      shell::WindowsBlt();
+    }
+    ++shell::FrameCountGraphics;
+  }
+  ++shell::FrameCountLogic;
+  shell::event_wait(1);
+  if (network) input::StorePadData(input::PackInput());
+}
+
+void InitDisplaySystem() {}
+
+void ResetRenderer() {
+  ResetVramState();
+  ResetCacheState();
+  for (Slot& s : PCDisplayList) s.kind = Slot::kEmpty;
+  SpriteCount = 0;
+  NextSlot = kDisplaySlots - 1;
+  g_lowest_slot = kDisplaySlots;
+  g_fps_text[0] = 0;
+  MY_D_CACHE_ADDR = {};
+  MY_D_CACHE_ADDR.r = MY_D_CACHE_ADDR.g = MY_D_CACHE_ADDR.b = 128;
+  sFloorHeight = sFloor2Height = 0;
+}
+
+void StartRenderer(int bpp) {
+  resolve_cells();
+  ActualBPP = i16(bpp == 15 ? 15 : 16);
+  ResetRenderer();
+}
+
+}  // namespace vz::render

@@ -1,0 +1,366 @@
+#include "host/render/raster.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "host/render/vram.h"
+
+namespace vz::render {
+
+namespace {
+
+// Source of a sprite: the texture page's first byte plus v rows and u texels.
+u32 page_byte(const GsSPRITE& s) {
+  u32 x = (s.tpage & 15) * 64, y = (s.tpage & 16) * 16;
+  return 2 * x + 2 * kVramW * y + 2 * kVramW * s.v;
+}
+
+bool table_in_vram(const GsSPRITE& s, int entries) {
+  return s.cx >= 0 && s.cy >= 0 && u32(s.cy) * kVramW + u32(s.cx) + entries <= kVramUnits;
+}
+
+// The colour table, dimmed when the sprite's brightness asks for it; null when it lies outside
+// video memory.
+const u16* table(const GsSPRITE& s, int entries) {
+  if (!table_in_vram(s, entries)) return nullptr;
+  const u16* t = fakeVRAM() + s.cy * kVramW + s.cx;
+  return s.r == 128 ? t : DimPalette(s.r, t, entries);
+}
+
+u16 blend_mask() { return ActualBPP == 16 ? 0xF7DE : 0x7BDE; }
+
+// Clipping of a w x h rectangle at (x, y) against the surface.
+struct Clip {
+  int x, y, w, h, skipx, skipy;
+  bool visible() const { return w > 0 && h > 0; }
+};
+Clip clip(int x, int y, int w, int h) {
+  Clip c{x, y, w, h, 0, 0};
+  if (c.x < 0) c.skipx = -c.x, c.w += c.x, c.x = 0;
+  if (c.y < 0) c.skipy = -c.y, c.h += c.y, c.y = 0;
+  c.w = std::min(c.w, kScreenW - c.x);
+  c.h = std::min(c.h, kScreenH - c.y);
+  return c;
+}
+
+// Source rows of the sprite that lie inside video memory (the last one whole).
+int rows_in_vram(const GsSPRITE& s, int row_bytes) {
+  u32 base = page_byte(s);
+  if (base + row_bytes > kVramBytes) return 0;
+  return int((kVramBytes - base - row_bytes) / (2 * kVramW)) + 1;
+}
+
+enum class Mode { opaque, blend };
+
+template <Mode M>
+inline void put(u16* d, u16 c, u16 mask) {
+  if constexpr (M == Mode::opaque) *d = c;
+  else *d = u16(((c & mask) >> 1) + ((*d & mask) >> 1));
+}
+
+// Colours of two texels at once, indexed by the two bytes as they lie in memory: a few tables,
+// each kept for the colour table it was built from (compared by content, since the colour
+// tables live in video memory and change under the same address). Building one costs as much
+// as drawing 64K texels, so a colour table gets one only once that many of its texels have been
+// drawn without it: frames that change colour tables at every sprite never pay for one. Several
+// colour tables are counted at once, since a frame takes turns among a few (the planes, the
+// fighters, the effects).
+constexpr int kPairTables = 6, kCandidates = 8;
+constexpr u32 kPairBuildTexels = 65536;
+struct PairTable {
+  u16 source[256];
+  u32 pair[65536];
+  bool built = false;
+  u32 used = 0;
+  bool live() const { return built; }
+};
+PairTable g_pairs[kPairTables];
+struct Candidate {
+  u16 source[256];
+  u32 texels = 0;  // 0: a free slot
+  u32 used = 0;
+  bool live() const { return texels != 0; }
+};
+Candidate g_candidates[kCandidates];
+u32 g_pair_clock = 0;
+
+bool same_colours(const u16* a, const u16* b) { return std::memcmp(a, b, 256 * sizeof(u16)) == 0; }
+
+// The live slot kept for colour table `tab`, or null; `spare` is then a free slot, else the one
+// used longest ago.
+template <typename Slot, int N>
+Slot* find_colours(Slot (&slots)[N], const u16* tab, Slot*& spare) {
+  spare = &slots[0];
+  for (Slot& k : slots) {
+    if (k.live() && same_colours(k.source, tab)) return &k;
+    if (!k.live() || (spare->live() && k.used < spare->used)) spare = &k;
+  }
+  return nullptr;
+}
+
+// Counts a draw of `texels` texels without a pair table; true once the colour table has earned one.
+bool earned_pair_table(const u16* tab, u32 texels) {
+  Candidate* spare;
+  Candidate* c = find_colours(g_candidates, tab, spare);
+  if (!c) {
+    c = spare;
+    std::memcpy(c->source, tab, sizeof c->source);
+    c->texels = 0;
+  }
+  c->used = g_pair_clock;
+  c->texels += std::max<u32>(texels, 1);
+  if (c->texels < kPairBuildTexels) return false;
+  c->texels = 0;
+  return true;
+}
+
+// The pair table of `tab` for a draw of `texels` texels, or null while it is not worth one.
+const u32* pair_table(const u16* tab, u32 texels) {
+  ++g_pair_clock;
+  PairTable* spare;
+  if (PairTable* kept = find_colours(g_pairs, tab, spare)) {
+    kept->used = g_pair_clock;
+    return kept->pair;
+  }
+  if (!earned_pair_table(tab, texels)) return nullptr;
+  PairTable& p = *spare;
+  std::memcpy(p.source, tab, sizeof p.source);
+  for (u32 hi = 0; hi < 256; ++hi) {
+    const u32 h = u32(tab[hi]) << 16;
+    u32* row = p.pair + (hi << 8);
+    for (u32 lo = 0; lo < 256; ++lo) row[lo] = h | tab[lo];
+  }
+  p.built = true;
+  p.used = g_pair_clock;
+  return p.pair;
+}
+
+// Eight surface pixels at once, and the eight texel bytes widened to them.
+typedef u16 Pixels8 __attribute__((vector_size(16)));
+typedef u8 Texels8 __attribute__((vector_size(8)));
+
+// The colours of eight texels (q's bytes, first texel lowest).
+inline Pixels8 colours8(u64 q, const u16* tab, const u32* pairs) {
+  Pixels8 v;
+  if (pairs) {
+    const u32 two[4] = {pairs[q & 0xFFFF], pairs[(q >> 16) & 0xFFFF], pairs[(q >> 32) & 0xFFFF], pairs[q >> 48]};
+    std::memcpy(&v, two, sizeof v);
+  } else {
+    u16 one[8];
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) one[k] = tab[(q >> (8 * k)) & 0xFF];
+    std::memcpy(&v, one, sizeof v);
+  }
+  return v;
+}
+
+// One row of texels: eight at a time, a fully transparent run skipped, a fully opaque one
+// written whole and a mixed one merged with what is there by a mask of its transparent texels
+// (no test per texel). A mirrored row reads its eight bytes backwards as one byte-swapped word.
+template <Mode M, bool Mirrored>
+inline void row8(u16* d, const u8* sp, int w, const u16* tab, const u32* pairs, u16 mask) {
+  int i = 0;
+  for (; i + 8 <= w; i += 8) {
+    u64 q;
+    if constexpr (Mirrored) {
+      std::memcpy(&q, sp - i - 7, 8);
+      q = __builtin_bswap64(q);
+    } else {
+      std::memcpy(&q, sp + i, 8);
+    }
+    if (q == 0) continue;
+    const bool any_zero = ((q - 0x0101010101010101ull) & ~q & 0x8080808080808080ull) != 0;
+    if constexpr (M == Mode::opaque) {
+      Pixels8 v = colours8(q, tab, pairs);
+      if (any_zero) {
+        Texels8 b;
+        std::memcpy(&b, &q, sizeof b);
+        const Pixels8 clear = Pixels8(__builtin_convertvector(b, Pixels8) == 0);
+        Pixels8 old;
+        std::memcpy(&old, d + i, sizeof old);
+        v = (v & ~clear) | (old & clear);
+      }
+      std::memcpy(d + i, &v, sizeof v);
+    } else if (!any_zero) {
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k) put<M>(d + i + k, tab[(q >> (8 * k)) & 0xFF], mask);
+    } else {
+#pragma GCC unroll 8
+      for (int k = 0; k < 8; ++k)
+        if (u8 t = u8(q >> (8 * k))) put<M>(d + i + k, tab[t], mask);
+    }
+  }
+  for (; i < w; ++i)
+    if (u8 t = Mirrored ? sp[-i] : sp[i]) put<M>(d + i, tab[t], mask);
+}
+
+template <Mode M>
+void blit8(u16* dst, const GsSPRITE& s) {
+  const u16* tab = table(s, 256);
+  if (!tab) return;
+  int W = s.w, H = std::min<int>(s.h, rows_in_vram(s, s.u + s.w));
+  Clip c = clip(s.x, s.y, W, H);
+  if (!c.visible()) return;
+  bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
+  const u32* pairs = nullptr;
+  if constexpr (M == Mode::opaque) pairs = pair_table(tab, u32(c.w) * u32(c.h));
+  const u8* src = vram_bytes() + page_byte(s) + s.u;
+  u16 mask = blend_mask();
+  // Source rows lie a video-memory row (2 KB) apart, too far for the processor to fetch ahead on
+  // its own: the row two ahead is asked for while this one is drawn.
+  const int first = fx ? W - c.skipx - c.w : c.skipx;
+  for (int row = 0; row < c.h; ++row) {
+    int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
+    const u8* sp = src + sr * 2 * kVramW;
+    if (row + 2 < c.h) {
+      const u8* ahead = src + (fy ? sr - 2 : sr + 2) * 2 * kVramW + first;
+      for (int b = 0; b < c.w + 63; b += 64) __builtin_prefetch(ahead + std::min(b, c.w - 1));
+    }
+    u16* d = dst + (c.y + row) * kScreenW + c.x;
+    if (!fx) row8<M, false>(d, sp + c.skipx, c.w, tab, pairs, mask);
+    else row8<M, true>(d, sp + W - 1 - c.skipx, c.w, tab, pairs, mask);
+  }
+}
+
+inline u8 nibble(const u8* row, int t) { return t & 1 ? row[t >> 1] & 15 : row[t >> 1] >> 4; }
+
+template <Mode M>
+void blit4(u16* dst, const GsSPRITE& s) {
+  const u16* tab = table(s, 16);
+  if (!tab) return;
+  int W = s.w, H = std::min<int>(s.h, rows_in_vram(s, (s.u + s.w + 1) / 2));
+  Clip c = clip(s.x, s.y, W, H);
+  if (!c.visible()) return;
+  bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
+  const u8* src = vram_bytes() + page_byte(s) + s.u / 2;
+  u16 mask = blend_mask();
+  for (int row = 0; row < c.h; ++row) {
+    int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
+    const u8* sp = src + sr * 2 * kVramW;
+    u16* d = dst + (c.y + row) * kScreenW + c.x;
+    // The texel index keeps the nibble parity through the clipping.
+    for (int i = 0; i < c.w; ++i) {
+      int t = fx ? W - 1 - c.skipx - i : c.skipx + i;
+      if (u8 v = nibble(sp, t)) put<M>(d + i, tab[v], mask);
+    }
+  }
+}
+
+template <bool Four>
+void stretch(u16* dst, const GsSPRITE& s, bool blend) {
+  if (s.scalex == 0 || s.scaley == 0) return;  // nothing to draw rather than a division by zero
+  const u16* tab = table(s, Four ? 16 : 256);
+  if (!tab) return;
+  int H = std::min<int>(s.h, rows_in_vram(s, Four ? (s.u + s.w + 1) / 2 : s.u + s.w));
+  if (H <= 0 || s.w == 0) return;
+  int dw = int((u32(s.w) * s.scalex) >> 12), dh = int((u32(s.h) * s.scaley) >> 12);
+  i64 stepx = (i64(1) << 32) / (i64(s.scalex) * 16), stepy = (i64(1) << 32) / (i64(s.scaley) * 16);
+  Clip c = clip(s.x, s.y, dw, dh);
+  if (!c.visible()) return;
+  bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
+  i64 ax0 = c.skipx * stepx, ay = c.skipy * stepy;
+  if (fx) ax0 = (i64(s.w - 1) << 16) - ax0, stepx = -stepx;
+  if (fy) ay = (i64(s.h - 1) << 16) - ay, stepy = -stepy;
+  const u8* src = vram_bytes() + page_byte(s) + (Four ? s.u / 2 : s.u);
+  u16 mask = blend_mask();
+  // The source column of each surface column is the same on every row: found once, with the
+  // columns that fall outside the sprite left out.
+  int cols[kScreenW], at[kScreenW], n = 0;
+  i64 ax = ax0;
+  for (int i = 0; i < c.w; ++i, ax += stepx) {
+    const int t = int(ax >> 16);
+    if (t < 0 || t >= s.w) continue;
+    cols[n] = t, at[n] = i, ++n;
+  }
+  for (int row = 0; row < c.h; ++row, ay += stepy) {
+    if (ay < 0) return;
+    int sr = int(ay >> 16);
+    if (sr >= H) return;
+    const u8* sp = src + sr * 2 * kVramW;
+    u16* d = dst + (c.y + row) * kScreenW + c.x;
+    for (int k = 0; k < n; ++k) {
+      const int t = cols[k];
+      u8 v = Four ? nibble(sp, t) : sp[t];
+      if (!v) continue;
+      if (blend) put<Mode::blend>(d + at[k], tab[v], mask);
+      else put<Mode::opaque>(d + at[k], tab[v], mask);
+    }
+  }
+}
+
+}  // namespace
+
+void MAT_bitBlt8to16(u16* dst, const GsSPRITE& s) { blit8<Mode::opaque>(dst, s); }
+void MAT_bitBlt8to16WSTP(u16* dst, const GsSPRITE& s) { blit8<Mode::blend>(dst, s); }
+void MAT_StretchBlt8to16(u16* dst, const GsSPRITE& s) {
+  stretch<false>(dst, s, s.attribute & kAttrSemi);
+}
+void MAT_bitBlt4to16(u16* dst, const GsSPRITE& s) {
+  if (s.attribute & kAttrSemi) blit4<Mode::blend>(dst, s);
+  else blit4<Mode::opaque>(dst, s);
+}
+void MAT_StretchBlt4to16(u16* dst, const GsSPRITE& s) { stretch<true>(dst, s, false); }
+
+void MyClearSysMemDC(u16* dst, u16 colour) {
+  u32 two = u32(colour) | u32(colour) << 16;
+  u32* d = reinterpret_cast<u32*>(dst);
+  std::fill(d, d + kScreenW * kScreenH / 2, two);
+}
+
+namespace {
+enum class Blitter { none, plain4, stretch4, stretch8, blend8, plain8 };
+
+Blitter blitter_of(const GsSPRITE& s) {
+  if (s.cx == -1 || s.cy == -1) return Blitter::none;
+  u32 a = s.attribute;
+  if (!(a & kAttr8Bit)) return s.scalex == 0x1000 && s.scaley == 0x1000 ? Blitter::plain4 : Blitter::stretch4;
+  // At scale 1.0 (the floor's strips) the plain blitter draws the same pixels, faster; a flip in
+  // Y keeps the scaled one, which counts its rows from the sprite's own height.
+  if (!(a & kAttrUnscaled) && !(s.scalex == 0x1000 && s.scaley == 0x1000 && !(a & kAttrFlipY)))
+    return Blitter::stretch8;
+  return a & kAttrSemi ? Blitter::blend8 : Blitter::plain8;
+}
+}  // namespace
+
+void DrawMySprite(u16* dst, const GsSPRITE& s) {
+  switch (blitter_of(s)) {
+    case Blitter::none: break;
+    case Blitter::plain4: MAT_bitBlt4to16(dst, s); break;
+    case Blitter::stretch4: MAT_StretchBlt4to16(dst, s); break;
+    case Blitter::stretch8: MAT_StretchBlt8to16(dst, s); break;
+    case Blitter::blend8: MAT_bitBlt8to16WSTP(dst, s); break;
+    case Blitter::plain8: MAT_bitBlt8to16(dst, s); break;
+  }
+}
+
+Rect SpriteBounds(const GsSPRITE& s) {
+  const Blitter b = blitter_of(s);
+  if (b == Blitter::none) return {};
+  int w = s.w, h = s.h;
+  if (b == Blitter::stretch4 || b == Blitter::stretch8) {
+    if (s.scalex == 0 || s.scaley == 0) return {};
+    w = int((u32(s.w) * s.scalex) >> 12), h = int((u32(s.h) * s.scaley) >> 12);
+  }
+  Clip c = clip(s.x, s.y, w, h);
+  if (!c.visible()) return {};
+  return {c.x, c.y, c.x + c.w, c.y + c.h};
+}
+
+bool SpriteHidesBelow(const GsSPRITE& s) {
+  if (blitter_of(s) != Blitter::plain8 || !table_in_vram(s, 256)) return false;
+  const int W = s.w, H = s.h;
+  // Rows past video memory are not drawn: the sprite then leaves part of its bounds alone.
+  if (rows_in_vram(s, s.u + s.w) < H) return false;
+  Clip c = clip(s.x, s.y, W, H);
+  if (!c.visible()) return false;
+  const bool fx = s.attribute & kAttrFlipX, fy = s.attribute & kAttrFlipY;
+  const int first = fx ? W - c.skipx - c.w : c.skipx;
+  const u8* src = vram_bytes() + page_byte(s) + s.u + first;
+  for (int row = 0; row < c.h; ++row) {
+    const int sr = fy ? H - 1 - c.skipy - row : c.skipy + row;
+    if (std::memchr(src + sr * 2 * kVramW, 0, size_t(c.w))) return false;
+  }
+  return true;
+}
+
+}  // namespace vz::render

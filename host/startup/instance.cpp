@@ -1,0 +1,108 @@
+#include "host/startup/instance.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/win32/user.h"
+#include "host/startup/winmain.h"
+
+namespace vz::shell {
+namespace {
+
+int g_lock_fd = -1;
+volatile sig_atomic_t g_forward_requests = 0;
+
+void on_forward_request(int) { g_forward_requests = 1; }
+
+void listen_for_requests() {
+  struct sigaction sa {};
+  sa.sa_handler = on_forward_request;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGUSR1, &sa, nullptr);
+}
+
+std::string exe_of(const std::string& proc) {
+  char buf[PATH_MAX];
+  ssize_t n = ::readlink((proc + "/exe").c_str(), buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  buf[n] = 0;
+  return buf;
+}
+
+// Asks the copy holding the lock to come forward: only a live process (it holds the lock) that
+// runs the same executable as this one is signalled.
+void ask_holder_forward() {
+  FILE* f = std::fopen(kLockFile, "r");
+  if (!f) return;
+  long pid = 0;
+  int got = std::fscanf(f, "%ld", &pid);
+  std::fclose(f);
+  if (got != 1 || pid <= 1 || pid > INT_MAX) return;
+  std::string mine = exe_of("/proc/self");
+  if (mine.empty() || exe_of("/proc/" + std::to_string(pid)) != mine) return;
+  ::kill(static_cast<pid_t>(pid), SIGUSR1);
+}
+
+}  // namespace
+
+bool claim_single_instance() {
+  if (g_lock_fd >= 0) return true;
+  // Ready for requests before the lock can be seen.
+  listen_for_requests();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    int fd = ::open(kLockFile, O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return true;  // no lock can be made here: run unchecked
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      ask_holder_forward();
+      return false;
+    }
+    // The file may have been removed by its last holder between open and lock: only the file
+    // that is still at the path counts.
+    struct stat held {}, at_path {};
+    if (::fstat(fd, &held) == 0 && ::stat(kLockFile, &at_path) == 0 && held.st_ino == at_path.st_ino &&
+        held.st_dev == at_path.st_dev) {
+      // The pid only serves to bring this copy forward; the lock holds without it.
+      std::string pid = std::to_string(::getpid()) + "\n";
+      bool written = ::ftruncate(fd, 0) == 0 && ::write(fd, pid.data(), pid.size()) == static_cast<ssize_t>(pid.size());
+      (void)written;
+      g_lock_fd = fd;
+      return true;
+    }
+    ::close(fd);
+  }
+  return true;
+}
+
+void release_single_instance() {
+  if (g_lock_fd < 0) return;
+  ::unlink(kLockFile);
+  ::close(g_lock_fd);
+  g_lock_fd = -1;
+}
+
+bool holds_single_instance() { return g_lock_fd >= 0; }
+
+void bring_forward(void* h) {
+  auto hwnd = static_cast<win32::HWND>(h);
+  if (win32::IsIconic(hwnd)) win32::ShowWindow(hwnd, win32::SW_RESTORE);
+  win32::SetForegroundWindow(win32::GetLastActivePopup(hwnd));
+}
+
+bool serve_bring_forward() {
+  if (!g_forward_requests) return false;
+  g_forward_requests = 0;
+  if (win32::HWND w = win32::FindWindow(kAppName, nullptr)) bring_forward(w);
+  return true;
+}
+
+}  // namespace vz::shell

@@ -1,0 +1,68 @@
+// The program's entry and shutdown: one running copy, the colour-depth check, the command line,
+// the start of the graphics library, input, heaps, sound and CD music, the five intro pictures,
+// and the outer loop that runs the game as often as the user asks for a new network game.
+#pragma once
+
+#include <string>
+
+#include "platform/win32/types.h"
+#include "host/machine/types.h"
+#include "host/startup/subsystems.h"
+
+namespace vz::shell {
+
+// Window class, window title and the title of every message box.
+inline constexpr const char* kAppName = "VZ Quenary";
+
+extern u32 haveTrueColor;
+extern u32 bNetWorkGame;
+extern u32 OKtoExit;
+extern u32 useFsDirect, useDirectDraw, useVBE, useLinear, useVBEAF;
+extern u32 ignoreVBE;
+extern u32 DOV_XVInited;
+
+// Returns the program's exit code: 0 when it stops before the game starts, else the code the
+// quit message carried.
+int WinMain(win32::HINSTANCE instance, win32::HINSTANCE previous, char* command_line, int show);
+
+u32 DetectTrueColor();
+int reset_tools();
+int startup_DOV();
+int startup_input();
+void init_game();
+void ShowBMPScreen(const char* name, u32 ticks, int sound_index);
+// Plays entry `index` of the game's common sound table (`triple_sndtab` in game memory).
+void PlayCommonSound(int index);
+// A new memory context holding the picture; its size in *w, *h when given.
+DC loadBitmapIntoMemDC(DC dc, const char* name, int* w = nullptr, int* h = nullptr);
+void InitDCs();
+void Init_XVBE();
+// A start-up failure: the text on standard output and in a box, then exit code 1.
+[[noreturn]] void fatalError(const std::string& text);
+void WinClose();
+
+// The host's end of a game fatal error and of the loader's file errors: clear the current
+// context, shut the graphics library down, show the text in a box "DOV Fatal Error!" and exit
+// with status 255.
+[[noreturn]] void host_fatal(const std::string& message);
+// A missing or unreadable data file: the game's own box, then the program ends.
+[[noreturn]] void host_file_error(const std::string& message);
+
+// The five intro pictures and the common sounds played with them.
+struct IntroPicture {
+  const char* file;
+  int sound;
+};
+inline constexpr IntroPicture kIntroPictures[5] = {
+    {"intro\\qelt32", 124}, {"intro\\qzlogo", 116}, {"intro\\p", 117}, {"intro\\leg", 11}, {"intro\\ttl", 123}};
+inline constexpr u32 kIntroTicks = 300;
+
+inline constexpr const char* kDepthRefusal =
+    "VZ Quenary requires at least 32K colors\nIt will not run correctly with the current display settings.\n";
+inline constexpr const char* kDepthAdvice =
+    "VZ Quenary works best in a 15 or 16 bit pixel depth.\nIf you continue, performance will not be optimal.\n";
+
+// Every host flag of start-up, pacing and the command line back to its start value (tests).
+void reset_host_state();
+
+}  // namespace vz::shell

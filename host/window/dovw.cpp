@@ -1,0 +1,63 @@
+// The program's side of the framework: its callbacks and its graphics start-up.
+#include <string>
+
+#include "dov/dovwin/fullscreen.h"
+#include "dov/dovwin/startup.h"
+#include "platform/fs/path.h"
+#include "platform/fsdir/fsdir.h"
+#include "host/data/loader.h"
+#include "host/startup/exit.h"
+#include "host/startup/winmain.h"
+#include "host/window/gm.h"
+
+namespace vz::window {
+
+void switchFullscreen() {
+  IsFullScreen = 1;
+  if (!GM_setFullScreenMode(gModeNum, 1, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
+}
+
+void switchWindowed() {
+  IsFullScreen = 0;
+  if (!GM_setWindowedMode(320, 240, 0, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
+}
+
+void activate(bool) {}
+
+// The game keeps running while the user is away from full screen.
+int suspendApp(DOVDC*, int) { return 2; }
+
+void registerDrivers() {
+  DOV_registerAllDispDriversExt(shell::useFsDirect, shell::useDirectDraw, shell::useVBE, shell::useLinear,
+                                shell::useVBEAF);
+  DOV_registerAllMemDrivers();
+}
+
+void InitDOVW(win32::WNDPROC eventProc) {
+  // The library on the window system, once, before it starts; its fatal errors end the program
+  // the way the host's own do. A display profile's drive C: is a folder of the data set.
+  vz::platform::fsdir::set_data_directory(data::data_directory());
+  DOVWIN_install();
+  DOVWIN_installFullScreen();
+  DOV_state.seams.terminate = shell::exit_program;
+
+  DOV_registerAllDispDrivers(shell::useLinear, shell::useDirectDraw, shell::useFsDirect);
+  DOV_registerAllMemDrivers();
+  gGM = GM_init("VZQuenary", registerDrivers);
+  if (!gGM) DOV_fatalError("Unable to start the window framework!");
+  GM_setSwitchToFullscreenFunc(switchFullscreen);
+  GM_setSwitchToWindowedFunc(switchWindowed);
+  GM_setAppActivate(activate);
+  GM_setSuspendAppCallback(suspendApp);
+  GM_registerEventProc(eventProc);
+  switchWindowed();
+
+  auto font = fs::resolve(data::data_directory(), "pc8x8.fnt");
+  defFontW = font ? DOV_loadFont(font->c_str()) : nullptr;
+  if (!defFontW) DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" + data::data_directory_hint()).c_str());
+  DOV_useFont(defFontW);
+  DOV_checkIdentityPalette(false);
+  DOV_availableModes();
+}
+
+}  // namespace vz::window

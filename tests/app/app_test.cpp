@@ -1,0 +1,744 @@
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "game/kernel/game_flow.h"
+#include "game/kernel/game_state.h"
+#include "app/recording.h"
+#include "app/replay.h"
+#include "host/machine/image.h"
+#include "platform/dplay/dplay.h"
+#include "platform/dplay/transport.h"
+#include "host/network/network.h"
+#include "tests/platform/dplay/free_port.h"
+#include "tests/app/program_run.h"
+#include "tests/app/scripted_pads.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using vz::test::App;
+using vz::test::flow_of;
+using vz::test::FlowLine;
+using vz::test::Outcome;
+using vz::test::play_traced;
+using vz::test::run;
+
+std::vector<std::string> lines_of(const std::filesystem::path& p);
+std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::Recording& r);
+
+// The intro pictures take 5 x 330 ticks (26.4 s); quitting is refused while they run, and then
+// asks for confirmation.
+constexpr const char* kQuitAfterIntro = "VZ_INPUT_SCRIPT=1000 close; 27000 key escape; 27000 answer yes";
+
+TEST_F(App, StartsHeadlessRunsTheGameLoopAndClosesCleanly) {
+  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  EXPECT_NE(o.err.find("running headless"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
+}
+
+// A second copy in a folder whose lock another copy holds: it says why and fails before it opens
+// (and so truncates) the files the first one is writing.
+TEST_F(App, ASecondCopyStopsBeforeTouchingTheFilesOfTheFirst) {
+  const int held = ::open((dir / "vzquenw.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  for (const char* name : {"run.txt", "hashes.txt"}) std::ofstream(dir / name) << "the first copy's\n";
+  Outcome o = run({VZ_APP_PATH, "--record=run.txt", "--hashes=hashes.txt"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  ::close(held);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  EXPECT_NE(o.err.find("another copy is running in this folder"), std::string::npos) << o.err;
+  for (const char* name : {"run.txt", "hashes.txt"}) EXPECT_EQ(lines_of(dir / name), std::vector<std::string>{"the first copy's"}) << name;
+}
+
+// A hold that is no number of frames, or none the check can take, is refused before anything runs.
+TEST_F(App, CheckDataRefusesAHoldThatIsNoFrameCount) {
+  for (const char* option : {"--check-data=abc", "--check-data=-5", "--check-data=0", "--check-data=99999999999",
+                             "--check-data=12x"}) {
+    Outcome o = run({VZ_APP_PATH, option}, {"VZ_BACKEND=headless", "VZ_FRAMES=100"}, dir, 30);
+    EXPECT_FALSE(o.timed_out) << option;
+    EXPECT_EQ(o.exit_code, 2) << option << o.err;
+    EXPECT_NE(o.err.find("--check-data takes a number of frames 1-3600"), std::string::npos) << option << o.err;
+  }
+}
+
+TEST_F(App, RecordsTheRunsPadsForAReplay) {
+  Outcome o = run({VZ_APP_PATH, "--record=run.txt"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir,
+                  60);
+  ASSERT_TRUE(o.started);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+  vz::app::Recording r;
+  std::string error;
+  ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), r, error)) << error;
+  // The game ran from the end of the intro until Escape: a few dozen frames.
+  EXPECT_GT(r.pads.size(), 10u);
+  EXPECT_NE(r.seed_a, 0u);
+  EXPECT_EQ(replay_in(dir, r).size(), r.pads.size());
+}
+
+using vz::test::attract_then_fight;
+
+// A pads file plays from its own seed: the run it was recorded from, or another course when its
+// seed line is changed. Attract mode draws from the seed from its first frame on.
+TEST_F(App, PadsPlayFromTheSeedTheirFileNames) {
+  const char* seeds[2] = {"1A8C2D9D E5738126", "12345678 9ABCDEF0"};
+  std::vector<std::string> hashes[2];
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(seeds[i]);
+    std::ofstream(dir / "pads.txt") << vz::app::kRecordingHeader << "\nseed " << seeds[i]
+                                    << "\nb1Butt 0\n00000000 x600\nend 600\n";
+    const Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
+                          {"VZ_BACKEND=headless", "VZ_FRAMES=100000"}, dir, 120);
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    vz::app::Recording r;
+    std::string error;
+    ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), r, error)) << error;
+    char named[20];
+    std::snprintf(named, sizeof named, "%08X %08X", r.seed_a, r.seed_b);
+    EXPECT_EQ(std::string(named), seeds[i]);
+    hashes[i] = lines_of(dir / "hashes.txt");
+    ASSERT_EQ(hashes[i].size(), 600u);
+  }
+  EXPECT_NE(hashes[0].front(), hashes[1].front());
+  EXPECT_NE(hashes[0].back(), hashes[1].back());
+}
+
+
+// Replays `r` in `dir`: the program's start-up claims the directory it runs in, and the
+// test's own directory may hold another test's program.
+std::vector<vz::u64> replay_in(const std::filesystem::path& dir, const vz::app::Recording& r) {
+  const std::filesystem::path old = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  std::vector<vz::u64> hashes = vz::app::replay(r);
+  std::filesystem::current_path(old);
+  return hashes;
+}
+
+// The game state the game is in once `r` has been replayed.
+vz::i16 state_after(const std::filesystem::path& dir, const vz::app::Recording& r) {
+  replay_in(dir, r);
+  return static_cast<vz::i16>(vz::rd16(vz::image_find("gstate")->addr()));
+}
+
+// The hashes the program writes for its own run (its loaders, renderer and sound answers in
+// place) and the hashes vzreplay computes from the recording agree frame for frame.
+TEST_F(App, AReplayOfTheProgramsRecordingGivesItsHashes) {
+  constexpr int kFrames = 3000;
+  const vz::app::Recording pads = attract_then_fight(kFrames);
+  std::ofstream(dir / "pads.txt") << vz::app::format_recording(pads);
+  Outcome o = run({VZ_APP_PATH, "--pads=pads.txt", "--record=run.txt", "--hashes=hashes.txt"},
+                  {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 120);
+  ASSERT_FALSE(o.timed_out) << o.err;
+  ASSERT_EQ(o.exit_code, 0) << o.err;
+  const std::vector<std::string> program = lines_of(dir / "hashes.txt");
+  ASSERT_GE(program.size(), static_cast<std::size_t>(kFrames));
+  EXPECT_NE(program[0].substr(7), program[kFrames - 1].substr(7)) << "the game did not run";
+
+  Outcome replayed = run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dir, 120);
+  ASSERT_FALSE(replayed.timed_out) << replayed.err;
+  ASSERT_EQ(replayed.exit_code, 0) << replayed.err;
+  std::vector<std::string> replay_lines;
+  std::istringstream in(replayed.out);
+  for (std::string l; std::getline(in, l);) replay_lines.push_back(l);
+  ASSERT_EQ(replay_lines.size(), program.size());
+  for (std::size_t f = 0; f < program.size(); ++f)
+    ASSERT_EQ(replay_lines[f], program[f]) << "the replay parts from the program at frame " << f;
+
+  // The run went from attract mode into a fight.
+  vz::app::Recording recorded;
+  std::string error;
+  ASSERT_TRUE(vz::app::load_recording((dir / "run.txt").string(), recorded, error)) << error;
+  vz::app::Recording attract = recorded;
+  attract.pads.resize(390);
+  EXPECT_EQ(state_after(dir, attract), vz::kStateAttract);
+  // Fighting, or between two rounds of the fight (a round may already have been won).
+  const vz::i16 last = state_after(dir, recorded);
+  EXPECT_TRUE(last == vz::kStateFighting || last == vz::kStateBonus || last == vz::kStateRoundSetup ||
+              last == vz::kStateRoundStart)
+      << last;
+}
+
+// Runs on the same pads and seed see the same game state in every frame, whatever the sound
+// does: never played on, played fifty times faster than the game, heard with effects and CD
+// music switched on from the menu, or with no effects and no CD at all. The game asks for
+// effects, a music track and a speech stream in these frames.
+TEST_F(App, NothingTheSoundDoesChangesWhatTheGameSees) {
+  constexpr int kFrames = 3000;
+  std::ofstream(dir / "pads.txt") << vz::app::format_recording(attract_then_fight(kFrames));
+  // After the intro pictures: effects on, then CD music on.
+  const std::string switches_on = "VZ_INPUT_SCRIPT=27100 menu 108; 27200 menu 109";
+  struct Case {
+    const char* what;
+    std::vector<std::string> options;
+    std::vector<std::string> env;
+  };
+  const Case cases[] = {
+      {"sound switched off, never played on", {}, {"VZ_AUDIO_PACE=0"}},
+      {"sound on, never played on", {}, {"VZ_AUDIO_PACE=0", switches_on}},
+      {"sound on, played fifty times faster", {}, {"VZ_AUDIO_PACE=50", switches_on}},
+      {"no effects and no CD", {"/nosfx", "/nocdda"}, {"VZ_AUDIO_PACE=50", switches_on}},
+  };
+  std::vector<std::string> first;
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir / "vzquenw.ini");
+    std::vector<std::string> argv = {VZ_APP_PATH, "--pads=pads.txt", "--hashes=hashes.txt"};
+    argv.insert(argv.end(), c.options.begin(), c.options.end());
+    std::vector<std::string> env = {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    Outcome o = run(argv, env, dir, 120);
+    ASSERT_FALSE(o.timed_out) << c.what << ": " << o.err;
+    ASSERT_EQ(o.exit_code, 0) << c.what << ": " << o.err;
+    std::vector<std::string> hashes = lines_of(dir / "hashes.txt");
+    ASSERT_GE(hashes.size(), static_cast<std::size_t>(kFrames)) << c.what;
+    if (first.empty()) {
+      first = hashes;
+      continue;
+    }
+    ASSERT_EQ(hashes.size(), first.size()) << c.what;
+    for (std::size_t f = 0; f < hashes.size(); ++f)
+      ASSERT_EQ(hashes[f], first[f]) << c.what << ": parts from the first run at frame " << f;
+  }
+}
+
+TEST_F(App, ARecordingThatCannotBeMadeStopsBeforeAnythingStarts) {
+  Outcome o = run({VZ_APP_PATH, "--record=no/such/dir/run.txt"}, {"VZ_BACKEND=headless"}, dir, 30);
+  EXPECT_FALSE(o.timed_out);
+  EXPECT_EQ(o.exit_code, 1);
+  EXPECT_NE(o.err.find("cannot record: no/such/dir/run.txt"), std::string::npos) << o.err;
+}
+
+// A run whose recording or hashes cannot all be written, or whose pads cannot be read, stops
+// with a message and exit code 1: a cut file must not pass for a whole run.
+TEST_F(App, FilesThatCannotBeWrittenOrReadStopTheRunWithAMessage) {
+  struct Case {
+    const char* option;
+    const char* says;
+  };
+  const Case cases[] = {{"--record=/dev/full", "cannot write the recording /dev/full: No space left on device"},
+                        {"--hashes=/dev/full", "cannot write the hashes: No space left on device"},
+                        {"--pads=/", "cannot play pads: /: a directory, not a file"},
+                        {"--pads=/dev/zero", "cannot play pads: /dev/zero: not a regular file"}};
+  for (const Case& c : cases) {
+    Outcome o = run({VZ_APP_PATH, c.option}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+    EXPECT_FALSE(o.timed_out) << c.option << o.err;
+    EXPECT_EQ(o.exit_code, 1) << c.option << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.option << o.err;
+  }
+}
+
+// A FIFO in place of a data file the start-up reads (the font, an intro picture) is refused
+// with the file's usual message instead of holding the start-up for ever.
+TEST_F(App, AFifoInPlaceOfADataFileIsRefusedNotWaitedOn) {
+  const std::string data = std::getenv("VZ_DATA") ? std::getenv("VZ_DATA") : "";
+  ASSERT_FALSE(data.empty());
+  struct Case {
+    const char* file;
+    const char* says;
+  } const cases[] = {{"pc8x8.fnt", "Unable to load the font pc8x8.fnt!"},
+                     {"intro/leg", "Unable to load Bitmap File intro\\leg!"}};
+  for (const Case& c : cases) {
+    const std::filesystem::path piped = dir / ("data_" + std::to_string(&c - cases));
+    for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+      const std::filesystem::path to = piped / std::filesystem::relative(e.path(), data);
+      if (e.is_directory()) std::filesystem::create_directories(to);
+      else std::filesystem::create_symlink(e.path(), to);
+    }
+    std::filesystem::remove(piped / c.file);
+    ASSERT_EQ(::mkfifo((piped / c.file).c_str(), 0600), 0) << c.file;
+    Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=3000", "VZ_DATA=" + piped.string()}, dir, 60);
+    EXPECT_FALSE(o.timed_out) << c.file << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.file << o.err;
+  }
+}
+
+// The data check passes only when it checked everything: stopped part way (here by running out
+// of frames), or with a sound bank or a speech file refused, it fails and says so.
+TEST_F(App, TheDataCheckFailsWhenStoppedOrWhenASoundIsRefused) {
+  const std::string data = std::getenv("VZ_DATA") ? std::getenv("VZ_DATA") : "";
+  ASSERT_FALSE(data.empty());
+  const std::filesystem::path damaged = dir / "data";
+  // The data set's files linked into a copy of its folders.
+  for (const auto& e : std::filesystem::recursive_directory_iterator(data)) {
+    const std::filesystem::path to = damaged / std::filesystem::relative(e.path(), data);
+    if (e.is_directory()) std::filesystem::create_directories(to);
+    else std::filesystem::create_symlink(e.path(), to);
+  }
+  std::filesystem::remove(damaged / "sound" / "ashtel.snd");
+  std::ofstream(damaged / "sound" / "ashtel.snd") << "not a sound bank";
+  std::filesystem::remove(damaged / "sound" / "again.wav");
+  std::filesystem::create_directory(damaged / "sound" / "again.wav");
+  struct Case {
+    const char* what;
+    std::string option, frames, data, says;
+  };
+  const Case cases[] = {
+      {"stopped", "--check-data=50", "VZ_FRAMES=3000", "VZ_DATA=" + data, "data check: stopped by a request to exit after"},
+      {"damaged", "--check-data", "VZ_FRAMES=1000000", "VZ_DATA=" + damaged.string(), "screens, 4 failures"},
+  };
+  // The damaged check reads the whole data set: minutes under the sanitizers on a busy host.
+  for (const Case& c : cases) {
+    Outcome o = run({VZ_APP_PATH, c.option}, {"VZ_BACKEND=headless", c.frames, c.data}, dir, 480);
+    EXPECT_FALSE(o.timed_out) << c.what << o.err;
+    EXPECT_EQ(o.exit_code, 1) << c.what << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.what << o.err;
+  }
+}
+
+TEST_F(App, ATerminationSignalClosesItCleanly) {
+  Outcome o = run({VZ_APP_PATH}, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 60, "running headless", [](pid_t pid) {
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // past the intro on the fake clock
+    ::kill(pid, SIGTERM);
+  });
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 0) << o.err;
+}
+
+// Asked to exit before every arena is hashed, the golden table's run fails rather than pass
+// with a short table.
+TEST_F(App, ArenaHashesCutShortFailWithAMessage) {
+  Outcome o = run({VZ_APP_PATH, "--arena-hashes"}, {"VZ_BACKEND=headless", "VZ_FRAMES=1"}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  EXPECT_NE(o.err.find("--arena-hashes stopped"), std::string::npos) << o.err;
+  EXPECT_EQ(o.out.find("arena 43 "), std::string::npos) << o.out;
+}
+
+// A golden table or a picture that cannot be written fails the run with a message; it used to
+// end in success with nothing written.
+TEST_F(App, ArenaHashesThatCannotBeWrittenFail) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> argv;
+    const char* says;
+  } const cases[] = {
+      {"pictures to a missing folder", {VZ_APP_PATH, "--arena-hashes=" + (dir / "absent").string()},
+       "--arena-hashes cannot write "},
+      {"the table to a full device", {"/bin/sh", "-c", std::string("exec ") + VZ_APP_PATH + " --arena-hashes > /dev/full"},
+       "--arena-hashes cannot write the table: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    Outcome o = run(c.argv, {"VZ_BACKEND=headless", "VZ_FRAMES=1000000"}, dir, 120);
+    EXPECT_FALSE(o.timed_out) << c.what << o.err;
+    EXPECT_EQ(o.exit_code, 1) << c.what << o.err;
+    EXPECT_NE(o.err.find(c.says), std::string::npos) << c.what << o.err;
+  }
+}
+
+// A recording that cannot be written stops the run once, with one line, and the folder's lock
+// is given up.
+TEST_F(App, ARecordingThatCannotBeWrittenStopsWithOneLine) {
+  Outcome o = run({VZ_APP_PATH, "--record=/dev/full"}, {"VZ_BACKEND=headless", "VZ_FRAMES=100000", kQuitAfterIntro}, dir, 60);
+  EXPECT_FALSE(o.timed_out) << o.err;
+  EXPECT_EQ(o.exit_code, 1) << o.err;
+  std::size_t said = 0;
+  for (std::size_t at = o.err.find("cannot write the recording"); at != std::string::npos;
+       at = o.err.find("cannot write the recording", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << o.err;
+  EXPECT_FALSE(std::filesystem::exists(dir / "vzquenw.lock"));
+}
+
+TEST_F(App, TheHelpOptionShowsTheUsageAndStops) {
+  Outcome o = run({VZ_APP_PATH, "/?"}, {"VZ_BACKEND=headless"}, dir, 30);
+  EXPECT_FALSE(o.timed_out);
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out.find("\nVZ Quenary WINDOWS\nusage: vzquenw <-options ...>"), 0u) << o.out;
+  EXPECT_NE(o.err.find("[message box] VZ Quenary: usage:"), std::string::npos) << o.err;
+}
+
+// The game flow in the program itself: Start in attract mode leads through mode select, fighter
+// select and the (stand-in) screens into a round against the computer opponent; the player walks up, trades strikes and
+// walks away, the round ends, the fuller bar wins and the next round starts.
+TEST_F(App, AStartPressPlaysARoundToTimeUpAndTheNextRoundStarts) {
+  std::ostringstream pads;
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
+  pads << "00000000 x300\n00000800 x10\n00000000 x60\n";  // Start
+  pads << "00000010 x10\n00000000 x170\n";  // a face button chooses the normal game
+  pads << "00004000 x40\n00000080 x4\n";    // fighter select: down to box 18 (fighter 3), a punch picks
+  pads << vz::test::ladder_then_idle(330);  // the pick's flashes, the ladder; the fight begins
+  pads << "00002000 x50\n";                                 // right, up to the computer
+  for (int i = 0; i < 12; ++i) pads << "00000080 x4\n00000000 x20\n";  // high punches
+  pads << "00008000 x120\n";                                // left, out of its reach
+  pads << "00000000 x3800\n";                               // to time up and into round 2
+  const Outcome o = play_traced(dir, pads.str());
+  const std::vector<FlowLine> flow = flow_of(o.err);
+  ASSERT_FALSE(flow.empty()) << o.err;
+  ASSERT_GE(flow.size(), 2u);
+  EXPECT_EQ(flow[0].state, 0u);  // attract mode loading
+  EXPECT_EQ(flow[1].state, 1u);  // attract mode
+  auto at = [&](auto pred) { return std::find_if(flow.begin(), flow.end(), pred); };
+  auto fight1 = at([](const FlowLine& f) { return f.state == 2 && f.round == 1; });
+  ASSERT_NE(fight1, flow.end()) << o.err;
+  // The round ends at time up or, against the computer opponent, at a knock-out.
+  auto time_up = at([](const FlowLine& f) {
+    return f.round == 1 && (f.clock == 0 || f.bar1 == 0 || f.bar2 == 0);
+  });
+  ASSERT_NE(time_up, flow.end()) << o.err;
+  EXPECT_NE(time_up->bar1, time_up->bar2);  // strikes were exchanged: no "no contest"
+  EXPECT_LT(std::min(time_up->bar1, time_up->bar2), 166);
+  auto fight2 = at([](const FlowLine& f) { return f.state == 2 && f.round == 2; });
+  ASSERT_NE(fight2, flow.end()) << o.err;
+  EXPECT_GT(fight2, time_up);
+  EXPECT_EQ(fight2->wins1 + fight2->wins2, 1);
+  EXPECT_EQ(fight2->wins1, time_up->bar1 > time_up->bar2 ? 1 : 0);
+  // No game over in between.
+  EXPECT_EQ(std::find_if(fight1, fight2, [](const FlowLine& f) { return f.state == 0xB; }), fight2);
+}
+
+// A pad script: `bits` held for `held` frames, then nothing for `gap` frames.
+void press(std::ostream& pads, unsigned bits, int held, int gap) {
+  char line[32];
+  std::snprintf(line, sizeof line, "%08X x%d\n", bits, held);
+  pads << line;
+  if (gap > 0) pads << "00000000 x" << gap << "\n";
+}
+
+// The options screen in the program itself: from mode select's last item into the five blocks,
+// the hidden block revealed, the game page's timer switched off, the hidden page visited, the
+// effects volume turned down; back to mode select, the normal game, and a round that runs far
+// past where the clock would have run out, its clock standing at 99.
+TEST_F(App, TheTimerSwitchedOffOnTheOptionsPageKeepsTheRoundFromTimingOut) {
+  constexpr unsigned kRight = 0x2000, kLeft = 0x8000, kDown = 0x4000, kFace = 0x10, kReveal = 0x4005;
+  std::ostringstream pads;
+  pads << vz::app::kRecordingHeaderWithoutEnd << "\nseed 1A8C2D9D E5738126\nb1Butt 0\n";
+  int frames = 0;
+  auto p = [&](unsigned bits, int held, int gap) {
+    press(pads, bits, held, gap);
+    frames += held + gap;
+  };
+  p(0, 300, 0);
+  p(0x800, 10, 60);                            // Start: mode select
+  for (int i = 0; i < 3; ++i) p(kRight, 1, 15);  // to OPTIONS
+  p(kFace, 1, 200);                            // chosen; the top screen
+  p(kReveal, 70, 20);                          // the hidden block revealed
+  p(kFace, 1, 150);                            // the game page
+  for (int i = 0; i < 2; ++i) p(kDown, 1, 15);  // TIMER
+  p(kFace, 1, 15);                             // edit mode
+  p(kRight, 1, 15);                            // disabled (the two values wrap)
+  for (int i = 0; i < 6; ++i) p(kDown, 1, 15);  // EXIT
+  p(kFace, 1, 80);
+  for (int i = 0; i < 2; ++i) p(kRight, 1, 15);  // the hidden block
+  p(kFace, 1, 150);
+  p(kFace, 1, 15);
+  for (int i = 0; i < 2; ++i) p(kRight, 1, 15);  // round and back to the value it had
+  for (int i = 0; i < 5; ++i) p(kDown, 1, 15);   // EXIT
+  p(kFace, 1, 80);
+  for (int i = 0; i < 3; ++i) p(kRight, 1, 15);  // the top screen starts on block 0: to sound
+  p(kFace, 1, 150);
+  p(kFace, 1, 15);
+  for (int i = 0; i < 3; ++i) p(kLeft, 1, 15);   // the effects a little quieter
+  for (int i = 0; i < 2; ++i) p(kDown, 1, 15);   // EXIT
+  p(kFace, 1, 150);
+  for (int i = 0; i < 4; ++i) p(kRight, 1, 15);  // the exit block: back to mode select
+  p(kFace, 1, 250);
+  p(kFace, 10, 170);                             // the normal game
+  p(kDown, 40, 0);                               // fighter select: down to box 18, a punch picks
+  p(0x80, 4, 0);
+  for (const vz::test::PadStep& s : vz::test::kLadderSteps) p(s.bits, static_cast<int>(s.frames), 0);  // the ladder
+  p(0, 330 + vz::test::kLadderExtraFrames - vz::test::kLadderPadFrames, 0);
+  p(kLeft, 120, 0);                              // out of the computer's reach
+  p(0, 4200, 0);                                 // longer than a timed round
+  const Outcome o = play_traced(dir, pads.str());
+  const std::vector<FlowLine> flow = flow_of(o.err);
+  auto fight1 = std::find_if(flow.begin(), flow.end(), [](const FlowLine& f) { return f.state == 2 && f.round == 1; });
+  ASSERT_NE(fight1, flow.end()) << o.err;
+  // A timed round runs out 100 clock digits of 33 ticks after it starts; this one is still on.
+  EXPECT_GT(static_cast<int>(frames) - static_cast<int>(fight1->frame), 100 * 33 + 300) << o.err;
+  // The clock never moves in round 1; the round goes on to the end of the pads, or the computer
+  // opponent knocks the idle player out.
+  for (auto f = fight1; f != flow.end() && f->round == 1; ++f) {
+    EXPECT_EQ(f->clock, 99) << o.err;
+    if (f->state != 2) {
+      EXPECT_EQ(std::min(f->bar1, f->bar2), 0) << o.err;
+    }
+  }
+}
+
+std::vector<std::string> lines_of(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::vector<std::string> out;
+  for (std::string l; std::getline(in, l);) out.push_back(l);
+  return out;
+}
+
+// Whether a session of the game is open at 127.0.0.1:port.
+bool host_is_up(std::uint16_t port) {
+  win32::IDirectPlay* dp = nullptr;
+  if (win32::DirectPlayCreate(vz::platform::dplay::kUdpProvider, &dp, nullptr) != win32::DP_OK) return false;
+  std::string at = "127.0.0.1:" + std::to_string(port);
+  dp->SetHostAddress(at.c_str());
+  win32::DPSESSIONDESC d;
+  d.guidApplication = vz::network::kApplicationId;
+  int found = 0;
+  dp->EnumSessions(
+      d, 200, [](const win32::DPSESSIONDESC&, void* c) { return ++*static_cast<int*>(c), true; }, &found,
+      win32::DPENUMSESSIONS_AVAILABLE);
+  dp->Release();
+  return found > 0;
+}
+
+// Two copies of the program on loopback, headless, each playing its own scripted pads: the host
+// creates the session, the joiner finds and joins it, and both play 2,000 frames in lock step.
+// On the way the joiner keeps a dialog open for longer than the host's time-out (shortened to
+// 3 s): the host keeps waiting, and the two go on in lock step when it closes.
+TEST_F(App, TwoProgramsOnLoopbackPlayInLockStepWithIdenticalGameStates) {
+  constexpr int kFrames = 2000;
+  std::mt19937 rng(2026);
+  vz::app::Recording pads[2];
+  std::vector<vz::u32> merged;
+  for (int f = 0; f < kFrames; ++f) {
+    vz::u32 h = rng() & 0xF9FF, j = rng() & 0xF9FF;
+    pads[0].pads.push_back(h);
+    pads[1].pads.push_back(j);
+    merged.push_back(h | j << 16);
+  }
+  const char* names[2] = {"host", "joiner"};
+  std::filesystem::path dirs[2];
+  for (int i = 0; i < 2; ++i) {
+    dirs[i] = dir / names[i];
+    std::filesystem::create_directories(dirs[i]);
+    std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads[i]);
+  }
+  // The dialogs open when the intro pictures end (26.4 s, later on a loaded machine): each click
+  // waits for its dialog. The joiner opens its About box about 6 s into the game and keeps it
+  // open 7 s, more than twice the host's time-out.
+  const std::string scripts[2] = {
+      "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2002; 50 click 2002",
+      "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2003; 50 click 2003; 0 await 2001; 100 click 1; "
+      "6000 menu 110; 0 await 3401; 7000 click 3401"};
+  const std::string timeouts[2] = {"VZ_NET_TIMEOUT_MS=3000", "VZ_NET_TIMEOUT_MS=15000"};
+  Outcome out[2];
+  bool up = false;
+  // A port found free can still be taken by another program before the host binds it ("Remote
+  // Create Failed!"): then the run starts again on another port, once.
+  for (int attempt = 0; attempt < 2 && !up; ++attempt) {
+    const std::uint16_t port = vz::test::free_udp_port();
+    ASSERT_NE(port, 0);
+    std::atomic<bool> host_ended{false};
+    auto play = [&](int i) {
+      out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt", "--record=run.txt"},
+                   {"VZ_BACKEND=headless", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i], timeouts[i]},
+                   dirs[i], 240);
+      if (i == 0) host_ended = true;
+    };
+    std::thread host(play, 0);
+    // The host is looked for until it is up or has ended, not for a count of tries.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(230);
+    while (!up && !host_ended && std::chrono::steady_clock::now() < deadline) up = host_is_up(port);
+    std::thread joiner;
+    if (up) joiner = std::thread(play, 1);
+    host.join();
+    if (joiner.joinable()) joiner.join();
+    if (out[0].err.find("Remote Create Failed!") == std::string::npos) break;
+  }
+  ASSERT_TRUE(up) << out[0].err;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;
+    EXPECT_EQ(out[i].exit_code, 0) << names[i] << ": " << out[i].err;
+    EXPECT_EQ(out[i].err.find("Timed Out"), std::string::npos) << out[i].err;
+  }
+  std::vector<std::string> hashes[2];
+  vz::app::Recording seen[2];
+  for (int i = 0; i < 2; ++i) {
+    hashes[i] = lines_of(dirs[i] / "hashes.txt");
+    ASSERT_GE(hashes[i].size(), static_cast<std::size_t>(kFrames)) << names[i];
+    hashes[i].resize(kFrames);
+    std::string error;
+    ASSERT_TRUE(vz::app::load_recording((dirs[i] / "run.txt").string(), seen[i], error)) << error;
+    ASSERT_GE(seen[i].pads.size(), static_cast<std::size_t>(kFrames));
+    seen[i].pads.resize(kFrames);
+    EXPECT_EQ(seen[i].pads, merged) << names[i];
+  }
+  for (int f = 0; f < kFrames; ++f) ASSERT_EQ(hashes[0][f], hashes[1][f]) << "the machines part at frame " << f;
+  EXPECT_NE(hashes[0].front().substr(7), hashes[0].back().substr(7)) << "the game did not run";
+  EXPECT_EQ(seen[0].seed_a, seen[1].seed_a);
+  EXPECT_EQ(seen[0].seed_b, seen[1].seed_b);
+  // Each machine's recording, replayed, gives that machine's hashes.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(seen[i].network, 1u) << names[i];
+    Outcome replayed = run({VZ_REPLAY_PATH, "run.txt"}, {"VZ_BACKEND=headless"}, dirs[i], 120);
+    ASSERT_EQ(replayed.exit_code, 0) << names[i] << ": " << replayed.err;
+    std::istringstream in(replayed.out);
+    std::string l;
+    for (int f = 0; f < kFrames && std::getline(in, l); ++f)
+      ASSERT_EQ(l, hashes[i][f]) << names[i] << "'s replay parts at frame " << f;
+  }
+}
+
+// Passes datagrams between a joiner (who sends to the relay's port) and the host; with
+// `flip_frame` set, the host's pad frame of that number reaches the joiner with bit 0x10 of its
+// pad changed, every time it is sent.
+class Relay {
+ public:
+  Relay(std::uint16_t host_port, std::uint32_t flip_frame) : flip_frame_(flip_frame) {
+    host_.sin_family = AF_INET;
+    host_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    host_.sin_port = htons(host_port);
+    front_ = bound(0);
+    back_ = bound(0);
+    sockaddr_in a{};
+    socklen_t len = sizeof a;
+    ::getsockname(front_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { loop(); });
+  }
+  ~Relay() {
+    stop_ = true;
+    thread_.join();
+    ::close(front_);
+    ::close(back_);
+  }
+  std::uint16_t port() const { return port_; }
+  int flipped() const { return flipped_; }
+
+ private:
+  static int bound(std::uint16_t port) {
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(port);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    return fd;
+  }
+  void loop() {
+    std::uint8_t buf[2048];
+    while (!stop_) {
+      pollfd p[2] = {{front_, POLLIN, 0}, {back_, POLLIN, 0}};
+      if (::poll(p, 2, 10) <= 0) continue;
+      if (p[0].revents & POLLIN) {
+        socklen_t len = sizeof joiner_;
+        ssize_t n = ::recvfrom(front_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&joiner_), &len);
+        if (n > 0) ::sendto(back_, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&host_), sizeof host_);
+      }
+      if (p[1].revents & POLLIN) {
+        ssize_t n = ::recv(back_, buf, sizeof buf, 0);
+        if (n <= 0) continue;
+        // A data datagram: "VZDP", kind 6, session, key, from, to (25 bytes), then the message.
+        if (flip_frame_ && n == 25 + 9 && buf[4] == 6 && buf[25] == 0x11) {
+          std::uint32_t frame = buf[26] | buf[27] << 8 | buf[28] << 16 | static_cast<std::uint32_t>(buf[29]) << 24;
+          if (frame == flip_frame_) {
+            buf[30] ^= 0x10;
+            ++flipped_;
+          }
+        }
+        ::sendto(front_, buf, static_cast<std::size_t>(n), 0, reinterpret_cast<sockaddr*>(&joiner_), sizeof joiner_);
+      }
+    }
+  }
+
+  sockaddr_in host_{}, joiner_{};
+  int front_ = -1, back_ = -1;
+  std::uint16_t port_ = 0;
+  std::uint32_t flip_frame_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> flipped_{0};
+  std::thread thread_;
+};
+
+// Two copies of the program on loopback, headless on the simulated clock, with a relay between
+// the joiner and the host: a relay that changes one pad bit splits the two games and both stop,
+// naming the first frame whose states differed; a relay that passes everything leaves them in
+// lock step to the end.
+TEST_F(App, ARelayThatChangesAPadBitStopsBothGamesAtTheFirstFrameThatDiffered) {
+  struct Case {
+    std::uint32_t flip_frame;  // 0: everything passes unchanged
+    int exit_code;
+    const char* message;  // on both sides' standard error
+  };
+  const Case cases[] = {
+      {100, 4, "The two machines' games parted at frame 101: the network game ends."},
+      {0, 0, nullptr},
+  };
+  constexpr int kFrames = 400;
+  std::mt19937 rng(7);
+  vz::app::Recording pads[2];
+  for (int f = 0; f < kFrames; ++f)
+    for (auto& p : pads) p.pads.push_back(rng() & 0xF9FF);
+  const char* names[2] = {"host", "joiner"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("pad bit changed in frame " + std::to_string(c.flip_frame));
+    std::filesystem::path dirs[2];
+    for (int i = 0; i < 2; ++i) {
+      dirs[i] = dir / (names[i] + std::to_string(c.flip_frame));
+      std::filesystem::create_directories(dirs[i]);
+      std::ofstream(dirs[i] / "pads.txt") << vz::app::format_recording(pads[i]);
+    }
+    const std::uint16_t port = vz::test::free_udp_port();
+    ASSERT_NE(port, 0);
+    Relay relay(port, c.flip_frame);
+    const std::string scripts[2] = {
+        "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2002; 50 click 2002",
+        "VZ_INPUT_SCRIPT=26000 await 2000; 0 click 1; 0 await 2003; 0 type 2004 127.0.0.1:" +
+            std::to_string(relay.port()) + "; 50 click 2003; 0 await 2001; 100 click 1"};
+    Outcome out[2];
+    std::atomic<bool> host_ended{false};
+    auto play = [&](int i) {
+      out[i] = run({VZ_APP_PATH, "-network", "--pads=pads.txt", "--hashes=hashes.txt"},
+                   {"VZ_BACKEND=headless", "VZ_FRAMES=100000", "VZ_DPLAY_PORT=" + std::to_string(port), scripts[i]},
+                   dirs[i], 60);
+      if (i == 0) host_ended = true;
+    };
+    std::thread host(play, 0);
+    bool up = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+    while (!up && !host_ended && std::chrono::steady_clock::now() < deadline) up = host_is_up(port);
+    std::thread joiner;
+    if (up) joiner = std::thread(play, 1);
+    host.join();
+    if (joiner.joinable()) joiner.join();
+    ASSERT_TRUE(up) << out[0].err;
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_FALSE(out[i].timed_out) << names[i] << ": " << out[i].err;
+      EXPECT_EQ(out[i].exit_code, c.exit_code) << names[i] << ": " << out[i].err;
+      EXPECT_EQ(out[i].err.find("Timed Out"), std::string::npos) << names[i] << ": " << out[i].err;
+      EXPECT_EQ(out[i].err.find("Exited"), std::string::npos) << names[i] << ": " << out[i].err;
+      if (c.message) {
+        EXPECT_NE(out[i].err.find(c.message), std::string::npos) << names[i] << ": " << out[i].err;
+      } else {
+        EXPECT_EQ(out[i].err.find("parted"), std::string::npos) << names[i] << ": " << out[i].err;
+      }
+    }
+    const std::vector<std::string> hashes[2] = {lines_of(dirs[0] / "hashes.txt"), lines_of(dirs[1] / "hashes.txt")};
+    if (c.message) {
+      EXPECT_GT(relay.flipped(), 0);
+      // Both stopped soon after the split, far before the end of their pads.
+      for (int i = 0; i < 2; ++i) EXPECT_LT(hashes[i].size(), 150u) << names[i];
+    } else {
+      ASSERT_EQ(hashes[0].size(), static_cast<std::size_t>(kFrames));
+      EXPECT_EQ(hashes[0], hashes[1]);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,726 @@
+// Two machines in one process over the in-process link: set-up, the seed exchange, lock step
+// under loss, reordering and duplication, and what a session takes from whom.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "game/kernel/random.h"
+#include "platform/backend/clock.h"
+#include "platform/dplay/transport.h"
+#include "platform/win32/headless.h"
+#include "platform/win32/script.h"
+#include "platform/win32/win32.h"
+#include "host/input/input.h"
+#include "host/input/network_pads.h"
+#include "host/machine/machine.h"
+#include "host/menus/menus.h"
+#include "host/network/network.h"
+#include "host/startup/pacing.h"
+#include "host/startup/winmain.h"
+
+namespace {
+
+namespace net = vz::network;
+namespace dp = vz::platform::dplay;
+namespace hl = vz::platform::win32::headless;
+using vz::u32;
+using vz::u8;
+
+constexpr win32::GUID kLinkProvider = {{7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7}};
+constexpr std::uint16_t kLinkPort = 4000;
+
+// The game's sessions that admit players, as `dp` finds them at its host address.
+std::vector<win32::DPSESSIONDESC> open_sessions(win32::IDirectPlay* dp) {
+  win32::DPSESSIONDESC d;
+  d.guidApplication = net::kApplicationId;
+  std::vector<win32::DPSESSIONDESC> found;
+  dp->EnumSessions(
+      d, 200,
+      [](const win32::DPSESSIONDESC& s, void* c) {
+        static_cast<std::vector<win32::DPSESSIONDESC>*>(c)->push_back(s);
+        return true;
+      },
+      &found, win32::DPENUMSESSIONS_AVAILABLE);
+  return found;
+}
+
+class Network : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    hl::reset();
+    hl::set_echo(false);
+    vz::machine_boot();
+    vz::shell::reset_host_state();
+    vz::input::reset_input();
+    net::reset_network();
+    vz::menus::RegisterResources();
+    dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
+                          kLinkPort);
+    host = net::new_machine();
+    joiner = net::new_machine();
+  }
+  void TearDown() override {
+    net::delete_machine(host);
+    net::delete_machine(joiner);
+    net::reset_network();
+    dp::reset_providers();
+    vz::input::reset_input();
+  }
+
+  // Runs `f` as machine `m`.
+  template <class F>
+  auto as(net::Machine* m, F f) {
+    net::swap_machine(m);
+    struct Back {
+      net::Machine* m;
+      ~Back() { net::swap_machine(m); }
+    } back{m};
+    return f();
+  }
+
+  // The host machine opens a session and waits in it (with the session object it has, if any).
+  void open_host_session() {
+    as(host, [&] {
+      if (!net::lpIDC) {
+        ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
+      }
+      win32::DPSESSIONDESC d;
+      d.guidApplication = net::kApplicationId;
+      d.dwMaxPlayers = net::kMaxPlayers;
+      d.sessionName = "VZQuenary_host";
+      ASSERT_EQ(net::lpIDC->Open(d, win32::DPOPEN_CREATESESSION), win32::DP_OK);
+      ASSERT_EQ(net::lpIDC->CreatePlayer(&net::dcoID, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+      vz::input::IsHost = 1;
+      vz::shell::bNetWorkGame = 1;
+    });
+  }
+
+  // The joiner finds the host's session and joins it; its start message is not sent yet.
+  void join_session() {
+    as(joiner, [&] {
+      ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
+      auto found = open_sessions(net::lpIDC);
+      ASSERT_EQ(found.size(), 1u);
+      EXPECT_EQ(found[0].sessionName, "VZQuenary_host");
+      ASSERT_EQ(net::lpIDC->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
+      ASSERT_EQ(net::lpIDC->CreatePlayer(&net::dcoID, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+      net::lpIDC->EnumPlayers(
+          [](win32::DPID id, const char*, void*) {
+            if (id != net::dcoID) net::RemotePlayer = id;
+            return true;
+          },
+          nullptr);
+      vz::input::IsHost = 0;
+      vz::shell::bNetWorkGame = 1;
+      vz::SetRand(0x12345678);
+      vz::SetRand2(0x9ABCDEF0);
+    });
+  }
+
+  // Sets the two machines up: the host opens a session, the joiner finds it, joins and sends
+  // its start message, which the host waits for. With `lose_start` the first start message is
+  // lost and the game has drawn random numbers before the joiner sends it again.
+  void connect(bool lose_start = false, bool host_open = false) {
+    if (!host_open) open_host_session();
+    join_session();
+    as(joiner, [&] {
+      net::SendGameMessage(net::kStartSeed, 0);
+      net::start_lock_step();
+    });
+    if (lose_start) {
+      as(host, [&] {
+        u8 lost[64];
+        u32 size = sizeof lost;
+        win32::DPID from = 0, to = 0;
+        int tries = 0;
+        while (net::lpIDC->Receive(&from, &to, win32::DPRECEIVE_ALL, lost, &size) != win32::DP_OK && ++tries < 100)
+          size = sizeof lost;
+        ASSERT_LT(tries, 100);
+      });
+      as(joiner, [&] {
+        vz::SetRand(0x0BADBAD0);
+        vz::SetRand2(0x0BADBAD1);
+        vz::platform::clock::fake::advance(net::kRepeatRequestMs + 1);
+        EXPECT_EQ(net::ReceiveGameMessages(), 0);  // nothing from the host: the start goes again
+      });
+    }
+    as(host, [&] {
+      int got = 0;
+      for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+      ASSERT_EQ(got, 1);
+      net::start_lock_step();
+    });
+  }
+
+  // One frame of lock step: each machine reads its pad and both wait until they have the other's.
+  void play_frame(u32 host_pad, u32 joiner_pad) {
+    for (auto [m, pad] : {std::pair{host, host_pad}, std::pair{joiner, joiner_pad}})
+      as(m, [&, pad = pad] {
+        vz::input::set_scripted_pads({pad});
+        vz::input::PadRead();
+      });
+    bool done[2] = {false, false};
+    for (int rounds = 0; !(done[0] && done[1]); ++rounds) {
+      ASSERT_LT(rounds, 20000) << "the frame stalled";
+      vz::platform::clock::fake::advance(1);
+      for (int i = 0; i < 2; ++i)
+        if (!done[i]) done[i] = as(i ? joiner : host, [] { return net::ReceiveGameMessages(); }) != 0;
+    }
+    for (auto* m : {host, joiner})
+      as(m, [&] { EXPECT_EQ(vz::input::PackInput(), host_pad | joiner_pad << 16); });
+  }
+
+  dp::Link link{12345};
+  net::Machine* host = nullptr;
+  net::Machine* joiner = nullptr;
+};
+
+// Each machine's game state in the tests that compare states: a running mix of the words its
+// game saw (the two machines share one game memory here).
+vz::u64 toy_state[2];
+vz::u64 toy_hash() { return toy_state[vz::input::IsHost ? 1 : 0]; }
+
+std::vector<std::string> box_texts() {
+  std::vector<std::string> texts;
+  for (const auto& b : hl::message_boxes()) texts.push_back(b.text);
+  return texts;
+}
+
+TEST_F(Network, MessagesAreReadOnlyAtTheExactSizeOfAKnownType) {
+  struct Case {
+    std::vector<u8> bytes;
+    bool ok;
+    net::GameMessage m;
+  };
+  const Case cases[] = {
+      {{0x11, 1, 0, 0, 0, 0x80, 0, 0, 0}, true, {0x11, 1, 0x80, 0}},
+      {{0x11, 1, 0, 0, 0, 0x80, 0, 0}, false, {}},
+      {{0x11, 1, 0, 0, 0, 0x80, 0, 0, 0, 0}, false, {}},
+      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80}, true, {0x22, 5, 0x04030201, 0x800000FF}},
+      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0}, false, {}},
+      {{0x33, 0x10, 0x27, 0, 0}, true, {0x33, 10000, 0, 0}},
+      {{0x33, 0x10, 0x27, 0}, false, {}},
+      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80, 8, 7, 6, 5, 4, 3, 2, 1}, true, {0x22, 5, 0x04030201, 0x800000FF}},
+      {{0x22, 5, 0, 0, 0, 1, 2, 3, 4, 0xFF, 0, 0, 0x80, 8, 7, 6, 5, 4, 3, 2}, false, {}},
+      {{0x44, 0, 0, 0, 0}, false, {}},
+      {{0x55, 0x15, 0, 0, 0}, true, {0x55, 21, 0, 0}},
+      {{0x55, 0x15, 0, 0}, false, {}},
+      {{0x66, 0, 0, 0, 0}, false, {}},
+      {{}, false, {}},
+  };
+  for (const Case& c : cases) {
+    net::GameMessage m;
+    bool ok = net::parse_game_message(c.bytes.data(), static_cast<u32>(c.bytes.size()), &m);
+    if (ok && c.bytes.size() == 21) {
+      EXPECT_TRUE(m.has_identity);
+      EXPECT_EQ(m.identity, 0x0102030405060708u);
+    }
+    EXPECT_EQ(ok, c.ok) << "case of " << c.bytes.size() << " bytes, type " << (c.bytes.empty() ? 0 : c.bytes[0]);
+    if (ok && c.ok) {
+      EXPECT_EQ(m.type, c.m.type);
+      EXPECT_EQ(m.a, c.m.a);
+      EXPECT_EQ(m.b, c.m.b);
+      EXPECT_EQ(m.c, c.m.c);
+    }
+  }
+}
+
+TEST_F(Network, TheJoinersRandomStateReachesTheHostBeforeAnyFrame) {
+  as(host, [] { vz::SetRand(1), vz::SetRand2(2); });
+  connect();
+  as(host, [] {
+    EXPECT_EQ(vz::FetchRand(), 0x12345678u);
+    EXPECT_EQ(vz::FetchRand2(), 0x9ABCDEF0u);
+    EXPECT_EQ(vz::input::CurrentPacketNumber, 1u);
+  });
+  // A second start message, once the game runs, changes nothing.
+  as(joiner, [] {
+    vz::SetRand(0xDEAD), vz::SetRand2(0xBEEF);
+    net::SendGameMessage(net::kStartSeed, 0);
+  });
+  as(host, [] {
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(net::ReceiveGameMessages(), 0);
+    EXPECT_EQ(vz::FetchRand(), 0x12345678u);
+  });
+}
+
+TEST_F(Network, AStartMessageSentAgainCarriesTheFirstRandomState) {
+  connect(true);
+  as(host, [] {
+    EXPECT_EQ(vz::FetchRand(), 0x12345678u);
+    EXPECT_EQ(vz::FetchRand2(), 0x9ABCDEF0u);
+  });
+}
+
+// Both machines play `frames` frames of random pads; each frame's merged word must be the
+// host's pad as player 1 and the joiner's as player 2 on both machines.
+TEST_F(Network, LockStepUnderLossReorderingAndDuplicationGivesBothTheScriptedWords) {
+  connect();
+  link.set_faults({.loss = 0.3, .duplicate = 0.2, .delay = 1, .jitter = 6});
+  std::mt19937 rng(99);
+  const int frames = 400;
+  std::vector<u32> expected, seen_host, seen_joiner;
+  u32 clock = 200000;
+  for (int f = 0; f < frames; ++f) {
+    u32 hp = rng() & 0xF9FF, jp = rng() & 0xF9FF;
+    expected.push_back(hp | jp << 16);
+    for (auto [m, pad] : {std::pair{host, hp}, std::pair{joiner, jp}})
+      as(m, [&, pad = pad] {
+        vz::input::set_scripted_pads({pad});
+        EXPECT_EQ(vz::input::PadRead(), 0u);
+      });
+    bool done[2] = {false, false};
+    int rounds = 0;
+    while (!(done[0] && done[1])) {
+      ASSERT_LT(++rounds, 20000) << "frame " << f << " stalled";
+      vz::platform::clock::fake::set(++clock);
+      // A machine that has its frame still serves the other's requests, as it would while
+      // waiting for its next frame.
+      for (int i = 0; i < 2; ++i) {
+        bool got = as(i ? joiner : host, [] { return net::ReceiveGameMessages(); }) != 0;
+        ASSERT_FALSE(got && done[i]) << "frame " << f << " taken twice";
+        done[i] = done[i] || got;
+      }
+    }
+    seen_host.push_back(as(host, [] { return vz::input::PackInput(); }));
+    seen_joiner.push_back(as(joiner, [] { return vz::input::PackInput(); }));
+  }
+  EXPECT_EQ(seen_host, expected);
+  EXPECT_EQ(seen_joiner, expected);
+  EXPECT_GT(link.dropped(), 100u);
+  EXPECT_GT(link.duplicated(), 50u);
+  EXPECT_TRUE(hl::message_boxes().empty());
+}
+
+TEST_F(Network, OnlyTheRemotePlayerIsHeardAndRequestsAreAnsweredSparingly) {
+  connect();
+  // Frame 1 from the host; the joiner asks for it twice at once and once later.
+  as(host, [] {
+    vz::input::set_scripted_pads({0x80});
+    vz::input::PadRead();
+  });
+  as(joiner, [] {
+    while (net::ReceiveGameMessages() == 0) {
+    }
+    EXPECT_EQ(vz::input::RemotePadData, 0x80u);
+    net::SendGameMessage(net::kResendRequest, 1);
+    net::SendGameMessage(net::kResendRequest, 1);
+  });
+  as(host, [] {
+    for (int i = 0; i < 10; ++i) net::ReceiveGameMessages();
+  });
+  int answers = 0;
+  as(joiner, [&] {
+    for (int i = 0; i < 10; ++i) {
+      u32 size = net::kCommBuffSize;
+      win32::DPID from = 0, to = 0;
+      if (net::lpIDC->Receive(&from, &to, 0, net::CommBuff, &size) == win32::DP_OK && net::CommBuff[0] == 0x11)
+        ++answers;
+    }
+  });
+  EXPECT_EQ(answers, 1);
+  // A frame from someone who is not the remote player is not taken.
+  as(joiner, [] {
+    u8 frame[9] = {0x11, 2, 0, 0, 0, 0x40, 0, 0, 0};
+    std::memcpy(net::CommBuff, frame, sizeof frame);
+    net::MsgSender = net::RemotePlayer + 1;
+    EXPECT_EQ(net::EvaluateMessage(9), 0);
+    net::MsgSender = net::RemotePlayer;
+    EXPECT_EQ(net::EvaluateMessage(8), 0);  // short
+    EXPECT_EQ(vz::input::CurrentPacketNumber, 2u);
+    EXPECT_EQ(net::EvaluateMessage(9), 1);
+    EXPECT_EQ(vz::input::RemotePadData, 0x40u);
+  });
+}
+
+TEST_F(Network, CancellingTheHostsWaitEndsTheSessionAndKeepsTheProvider) {
+  // Stale state of an earlier session.
+  vz::input::RemotePadData = 0xFFFF;
+  vz::input::MsgIndex = 5;
+  vz::input::UpdateMsgBuff[3] = {7, 0x80};
+  vz::shell::bNetWorkGame = 1;
+  std::string error;
+  ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error)) << error;
+  EXPECT_EQ(net::startup_direct_play(), 0);
+  EXPECT_NE(net::lpIDC, nullptr);
+  EXPECT_EQ(net::dcoID, 0u);
+  EXPECT_EQ(net::CancelWaitConnect, 0u);
+  EXPECT_EQ(vz::shell::IgnoreTimeout, 0u);
+  EXPECT_EQ(vz::input::RemotePadData, 0u);
+  EXPECT_EQ(vz::input::MsgIndex, 0u);
+  EXPECT_EQ(vz::input::UpdateMsgBuff[3].frame, 0u);
+  EXPECT_TRUE(hl::message_boxes().empty());
+  // The session is gone: a joiner finds nothing.
+  as(joiner, [&] {
+    ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &net::lpIDC, nullptr), win32::DP_OK);
+    win32::DPSESSIONDESC d;
+    d.guidApplication = net::kApplicationId;
+    int found = 0;
+    net::lpIDC->EnumSessions(
+        d, 100, [](const win32::DPSESSIONDESC&, void* c) { return ++*static_cast<int*>(c), true; }, &found, 0);
+    EXPECT_EQ(found, 0);
+  });
+}
+
+TEST_F(Network, ProvidersNamedSerialModemOrTcpAreNotOffered) {
+  // Listed before the link, these would take its place as the second entry; none can host.
+  dp::reset_providers();
+  auto none = [] { return std::unique_ptr<dp::Transport>(); };
+  dp::register_provider({{1}}, "Serial Connection", none, 1);
+  dp::register_provider({{2}}, "Modem Connection", none, 1);
+  dp::register_provider({{3}}, "IPX and TCP Connection", none, 1);
+  dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
+                        kLinkPort);
+  vz::shell::bNetWorkGame = 1;
+  std::string error;
+  ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error)) << error;
+  EXPECT_EQ(net::startup_direct_play(), 0);  // cancelled while waiting
+  EXPECT_TRUE(hl::message_boxes().empty()) << hl::message_boxes().front().text;
+}
+
+// The joiner's whole set-up through its dialogs: a double click chooses the provider, an
+// address the joiner typed is asked for sessions (one that is not an address is refused and can
+// be typed again), and a double click joins the session found.
+TEST_F(Network, ADoubleClickChoosesAndTheTypedAddressIsWhereSessionsAreSought) {
+  open_host_session();
+  vz::shell::bNetWorkGame = 1;
+  std::string error;
+  ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 no such host; 11 click 2003;"
+                                               "20 type 2004 127.0.0.1; 21 click 2003; 40 dblclick 2001 0",
+                                               &error))
+      << error;
+  EXPECT_EQ(net::startup_direct_play(), 1);
+  ASSERT_EQ(hl::message_boxes().size(), 1u);
+  EXPECT_EQ(hl::message_boxes()[0].text, "Unknown Host Address!");
+  EXPECT_EQ(vz::input::IsHost, 0u);
+  EXPECT_NE(net::dcoID, 0u);
+  EXPECT_NE(net::RemotePlayer, 0u);
+  // The host hears the joiner's start message.
+  as(host, [&] {
+    int got = 0;
+    for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+    EXPECT_EQ(got, 1);
+  });
+}
+
+TEST_F(Network, SessionsAreSoughtOnlyAtTheTypedAddress) {
+  open_host_session();
+  vz::shell::bNetWorkGame = 1;
+  std::string error;
+  ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
+      << error;
+  EXPECT_EQ(net::startup_direct_play(), 0);
+  std::vector<std::string> texts;
+  for (const auto& b : hl::message_boxes()) texts.push_back(b.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"No Host Player Found!", "Remote Create Failed!"}));
+}
+
+// A Connect that found no host, and then a Create with the same session object: the session is
+// where joiners look for it, and a joiner gets in and starts.
+TEST_F(Network, AfterAFailedConnectACreatedSessionIsFoundAndJoined) {
+  as(host, [&] {
+    vz::shell::bNetWorkGame = 1;
+    std::string error;
+    ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
+        << error;
+    EXPECT_EQ(net::startup_direct_play(), 0);
+    ASSERT_EQ(hl::message_boxes().size(), 2u);
+    EXPECT_EQ(hl::message_boxes()[0].text, "No Host Player Found!");
+    ASSERT_NE(net::lpIDC, nullptr);  // the provider stays chosen
+    net::lpIDC->SetHostAddress("127.0.0.1");
+  });
+  connect();
+  as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
+}
+
+// A player that joins the waiting host and never sends its start message is put out after the
+// time-out, and the real joiner gets in.
+TEST_F(Network, AJoinerThatNeverStartsIsPutOutAfterTheTimeout) {
+  open_host_session();
+  win32::IDirectPlay* silent = nullptr;
+  ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &silent, nullptr), win32::DP_OK);
+  std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)> hold(silent,
+                                                                           [](win32::IDirectPlay* o) { o->Release(); });
+  auto found = open_sessions(silent);
+  ASSERT_EQ(found.size(), 1u);
+  ASSERT_EQ(silent->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
+  win32::DPID sid = 0;
+  ASSERT_EQ(silent->CreatePlayer(&sid, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+  as(host, [] {
+    EXPECT_EQ(net::ReceiveGameMessages(), 0);
+    vz::platform::clock::fake::advance(net::timeout_ms());
+    EXPECT_EQ(net::ReceiveGameMessages(), 0);  // not yet
+    vz::platform::clock::fake::advance(1);
+    EXPECT_EQ(net::ReceiveGameMessages(), 0);
+  });
+  char buf[16];
+  win32::DPID from = 0, to = 0;
+  win32::HRESULT r = win32::DPERR_NOMESSAGES;
+  for (int i = 0; i < 5 && r == win32::DPERR_NOMESSAGES; ++i) {
+    u32 size = sizeof buf;
+    r = silent->Receive(&from, &to, win32::DPRECEIVE_ALL, buf, &size);
+  }
+  EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
+  connect(false, true);
+  EXPECT_TRUE(hl::message_boxes().empty());
+}
+
+// Thousands of stale frames ahead of the awaited one cost one look, not one look each.
+TEST_F(Network, OneLookTakesEveryWaitingMessageUpToTheAwaitedFrame) {
+  connect();
+  as(joiner, [] {
+    const u8 stale[9] = {0x11, 0, 0, 0, 0, 0x40, 0, 0, 0};  // frame 0, never awaited
+    for (int i = 0; i < 5000; ++i) net::lpIDC->Send(net::dcoID, win32::DPID_ALLPLAYERS, 0, stale, sizeof stale);
+    vz::input::set_scripted_pads({0x80});
+    vz::input::PadRead();
+  });
+  as(host, [] {
+    EXPECT_EQ(net::ReceiveGameMessages(), 1);
+    EXPECT_EQ(vz::input::RemotePadData, 0x80u);
+  });
+}
+
+// A dialog held open on the joiner for three times the time-out: the host, waiting for the
+// joiner's next frame, keeps hearing it and never gives up; the joiner takes no frame while the
+// dialog is open; afterwards both go on in lock step. An open dialog that does not answer the
+// network would have let the host give up.
+TEST_F(Network, ADialogHeldOpenPastTheTimeoutKeepsBothGamesInLockStep) {
+  connect();
+  net::set_timeout_ms(1000);
+  std::mt19937 rng(5);
+  for (int f = 0; f < 5; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
+  // The joiner's pad of frame 6 goes out; the host takes it and sends its own frame 7, which
+  // the joiner would take next, and waits for the joiner's frame 7.
+  as(joiner, [] {
+    vz::input::set_scripted_pads({0x21});
+    vz::input::PadRead();
+  });
+  as(host, [] {
+    vz::input::set_scripted_pads({0x12});
+    vz::input::PadRead();
+    int got = 0;
+    for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+    ASSERT_EQ(got, 1);
+    vz::input::set_scripted_pads({0x34});
+    vz::input::PadRead();
+  });
+  struct Watch {
+    net::Machine* host;
+    u32 host_wait_start, joiner_frame;
+    bool serve, host_gave_up = false, joiner_advanced = false;
+  };
+  static Watch* watch;
+  auto hold_dialog_open = [&](bool serve) {
+    Watch w{host, vz::platform::clock::now_ms(), 0, serve};
+    watch = &w;
+    as(joiner, [&] {
+      w.joiner_frame = vz::input::CurrentPacketNumber;
+      vz::platform::win32::SetModalIdle([] {
+        if (watch->serve) net::ServeWhileModal();
+        watch->joiner_advanced |= vz::input::CurrentPacketNumber != watch->joiner_frame;
+        net::swap_machine(watch->host);
+        net::ReceiveGameMessages();
+        watch->host_gave_up |= net::RemoteSilent(watch->host_wait_start);
+        net::swap_machine(watch->host);
+      });
+      std::string error;
+      ASSERT_TRUE(vz::platform::win32::load_script("3000 click 3401", &error)) << error;
+      win32::DialogBox(win32::GetModuleHandle(nullptr), vz::menus::kDlgAbout, nullptr,
+                       [](win32::HWND dlg, win32::UINT msg, win32::WPARAM w, win32::LPARAM) -> win32::INT_PTR {
+                         if (msg != win32::WM_COMMAND) return msg == win32::WM_INITDIALOG;
+                         win32::EndDialog(dlg, win32::LOWORD(w));
+                         return 1;
+                       });
+      vz::platform::win32::SetModalIdle(net::ServeWhileModal);
+      // The dialog counts as a sign: the joiner does not give up on the host the moment it closes.
+      if (serve) {
+        EXPECT_FALSE(net::RemoteSilent(w.host_wait_start));
+      }
+    });
+    EXPECT_GE(vz::platform::clock::now_ms() - w.host_wait_start, 3 * net::timeout_ms());
+    EXPECT_FALSE(w.joiner_advanced);
+    return w.host_gave_up;
+  };
+  EXPECT_FALSE(hold_dialog_open(true));
+  // The joiner takes frame 6 now, and frame 7 goes as any other.
+  as(joiner, [] {
+    int got = 0;
+    for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+    ASSERT_EQ(got, 1);
+    EXPECT_EQ(vz::input::PackInput(), 0x12u | 0x21u << 16);
+    vz::input::set_scripted_pads({0x43});
+    vz::input::PadRead();
+  });
+  for (auto* m : {host, joiner})
+    as(m, [] {
+      int got = 0;
+      for (int i = 0; i < 100 && !got; ++i) got = net::ReceiveGameMessages();
+      ASSERT_EQ(got, 1);
+      EXPECT_EQ(vz::input::PackInput(), 0x34u | 0x43u << 16);
+    });
+  for (int f = 0; f < 5; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
+  EXPECT_TRUE(hl::message_boxes().empty());
+  // Without the network answered, the same dialog makes the host give up.
+  as(host, [] {
+    vz::input::set_scripted_pads({0});
+    vz::input::PadRead();
+  });
+  EXPECT_TRUE(hold_dialog_open(false));
+}
+
+// The state check: the first of 32 hashes is frame 1 when the check is frame 32's, and a
+// message of another size is refused.
+TEST_F(Network, AStateCheckCarriesTheHashesOfItsLast32Frames) {
+  std::vector<u8> bytes = {0x44, 32, 0, 0, 0};
+  for (u32 i = 0; i < 32; ++i)
+    for (int b = 0; b < 4; ++b) bytes.push_back(static_cast<u8>(b == 0 ? i + 1 : b == 3 ? 0xA0 : 0));
+  net::GameMessage m;
+  ASSERT_TRUE(net::parse_game_message(bytes.data(), 133, &m));
+  EXPECT_EQ(m.a, 32u);
+  EXPECT_EQ(m.hashes[0], 0xA0000001u);
+  EXPECT_EQ(m.hashes[31], 0xA0000020u);
+  EXPECT_FALSE(net::parse_game_message(bytes.data(), 132, &m));
+  bytes.push_back(0);
+  EXPECT_FALSE(net::parse_game_message(bytes.data(), 134, &m));
+}
+
+// A joiner whose start message names another build, or none, is refused: the host says so and
+// goes on waiting; a joiner of ours hears the host's build in its answer and ends its network
+// game with a message of its own.
+TEST_F(Network, AJoinerOfAnotherBuildIsRefusedWithAMessageOnBothSides) {
+  struct Case {
+    const char* name;
+    bool tells_no_build;  // the 13-byte start message
+    std::vector<std::string> boxes;
+    u32 joiner_network;  // bNetWorkGame on the joiner afterwards
+  };
+  const Case cases[] = {
+      {"another build",
+       false,
+       {"A remote player with a different build of VZ Quenary was refused.",
+        "The host runs a different build of VZ Quenary: the network game cannot start."},
+       0},
+      {"no build told", true, {"A remote player with a different build of VZ Quenary was refused."}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    open_host_session();
+    join_session();
+    as(joiner, [&] {
+      if (c.tells_no_build) {
+        u8 start[13] = {0x22, 0, 0, 0, 0, 0x78, 0x56, 0x34, 0x12, 0xF0, 0xDE, 0xBC, 0x9A};
+        for (int i = 0; i < 4; ++i) start[1 + i] = static_cast<u8>(net::dcoID >> (8 * i));
+        net::lpIDC->Send(net::dcoID, win32::DPID_ALLPLAYERS, 0, start, sizeof start);
+      } else {
+        net::set_build_identity(0x0123456789ABCDEFull);
+        net::SendGameMessage(net::kStartSeed, 0);
+      }
+      net::start_lock_step();
+    });
+    const vz::u64 joiner_build = net::build_identity();
+    net::set_build_identity(0);
+    as(host, [] {
+      vz::SetRand(1), vz::SetRand2(2);
+      for (int i = 0; i < 50; ++i) ASSERT_EQ(net::ReceiveGameMessages(), 0);
+      EXPECT_EQ(net::RemotePlayer, 0u);
+      EXPECT_EQ(vz::FetchRand(), 1u);  // the refused joiner's seed is not taken
+      EXPECT_EQ(vz::shell::bNetWorkGame, 1u);  // still waiting
+    });
+    as(joiner, [&] {
+      net::set_build_identity(joiner_build);
+      for (int i = 0; i < 50 && vz::shell::bNetWorkGame; ++i) net::ReceiveGameMessages();
+      net::set_build_identity(0);
+      EXPECT_EQ(vz::shell::bNetWorkGame, c.joiner_network);
+    });
+    EXPECT_EQ(box_texts(), c.boxes);
+  }
+}
+
+// The joiner's game goes wrong in frame 20 (its state changes as no pad says). Both machines end
+// the network game during frame 24, the first check after it, naming frame 21, the first whose
+// state differed; until then nothing is said.
+TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) {
+  connect();
+  toy_state[0] = toy_state[1] = 0x5EED;
+  net::set_state_hash(toy_hash);
+  std::mt19937 rng(3);
+  int ended_in = 0;
+  for (int f = 1; f <= 40 && !ended_in; ++f) {
+    for (auto* m : {host, joiner})
+      as(m, [&] {
+        vz::input::set_scripted_pads({static_cast<u32>(rng() & 0xF9FF)});
+        vz::input::PadRead();
+      });
+    bool done[2] = {false, false};
+    for (int rounds = 0; !(done[0] && done[1]); ++rounds) {
+      ASSERT_LT(rounds, 20000) << "frame " << f << " stalled";
+      vz::platform::clock::fake::advance(1);
+      for (int i = 0; i < 2; ++i)
+        if (!done[i])
+          done[i] = as(i ? joiner : host, [] { return net::ReceiveGameMessages() != 0 || !vz::shell::bNetWorkGame; });
+    }
+    for (int i = 0; i < 2; ++i)
+      as(i ? joiner : host, [&] {
+        if (!vz::shell::bNetWorkGame) ended_in = f;
+        vz::u64& s = toy_state[vz::input::IsHost ? 1 : 0];
+        s = s * 0x9E3779B97F4A7C15ull + vz::input::PackInput() + 1;
+        if (f == 20 && !vz::input::IsHost) s ^= 1;
+      });
+    if (ended_in) {
+      EXPECT_EQ(as(host, [] { return vz::shell::bNetWorkGame; }), 0u);
+      EXPECT_EQ(as(joiner, [] { return vz::shell::bNetWorkGame; }), 0u);
+    }
+  }
+  EXPECT_EQ(ended_in, 24);
+  const std::string said = "The two machines' games parted at frame 21: the network game ends.";
+  EXPECT_EQ(box_texts(), (std::vector<std::string>{said, said}));
+  EXPECT_EQ(net::parted_frame(), 21u);
+}
+
+// A stranger joins the waiting host and says nothing, and joins again at once (or fills every
+// place the session has): the real joiner still finds the session, gets in and starts, and the
+// strangers are put out.
+TEST_F(Network, AStrangerWhoJoinsAndSaysNothingDoesNotKeepTheRealJoinerOut) {
+  for (int joins : {2, 15}) {
+  SCOPED_TRACE(std::to_string(joins) + " joins of strangers");
+  TearDown();
+  SetUp();
+  open_host_session();
+  using Object = std::unique_ptr<win32::IDirectPlay, void (*)(win32::IDirectPlay*)>;
+  std::vector<Object> strangers;
+  for (int i = 0; i < joins; ++i) {
+    win32::IDirectPlay* o = nullptr;
+    ASSERT_EQ(win32::DirectPlayCreate(kLinkProvider, &o, nullptr), win32::DP_OK);
+    strangers.emplace_back(o, [](win32::IDirectPlay* p) { p->Release(); });
+    auto found = open_sessions(o);
+    ASSERT_EQ(found.size(), 1u) << "stranger " << i;
+    ASSERT_EQ(o->Open(found[0], win32::DPOPEN_OPENSESSION), win32::DP_OK);
+    win32::DPID id = 0;
+    ASSERT_EQ(o->CreatePlayer(&id, "Player", "VZQuen Player", nullptr), win32::DP_OK);
+    as(host, [] { EXPECT_EQ(net::ReceiveGameMessages(), 0); });
+  }
+  connect(false, true);
+  as(host, [] { EXPECT_EQ(vz::FetchRand(), 0x12345678u); });
+  for (auto& o : strangers) {
+    char buf[16];
+    win32::DPID from = 0, to = 0;
+    win32::HRESULT r = win32::DPERR_NOMESSAGES;
+    for (int i = 0; i < 20 && r != win32::DPERR_NOCONNECTION; ++i) {
+      u32 size = sizeof buf;
+      r = o->Receive(&from, &to, win32::DPRECEIVE_ALL, buf, &size);
+    }
+    EXPECT_EQ(r, win32::DPERR_NOCONNECTION);
+  }
+  std::mt19937 rng(1);
+  for (int f = 0; f < 10; ++f) play_frame(rng() & 0xF9FF, rng() & 0xF9FF);
+  EXPECT_TRUE(hl::message_boxes().empty());
+  }
+}
+
+}  // namespace

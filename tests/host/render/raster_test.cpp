@@ -1,0 +1,309 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "host/render/raster.h"
+#include "host/render/vram.h"
+#include "tests/host/render/render_fixture.h"
+
+namespace vz::render::test {
+namespace {
+
+// Texture page 10 (x 640, y 0) holds the test texels; the colour table at (0, 241) maps every
+// index to itself, so the surface shows texel values (0 stays the background 0).
+class Raster : public RenderTest {
+ protected:
+  void SetUp() override {
+    RenderTest::SetUp();
+    for (int i = 0; i < 256; ++i) fakeVRAM()[241 * kVramW + i] = u16(i);
+    MyClearSysMemDC(px(), 0);
+  }
+  // An 8-bit w x h image at page 10, texel (x, y) = f(x, y).
+  template <typename F>
+  void put8(int w, int h, F f) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) vram_bytes()[2 * 640 + y * 2048 + x] = u8(f(x, y));
+  }
+  // A 4-bit one from row 16 of the page, first texel of a pair in the high nibble.
+  template <typename F>
+  void put4(int w, int h, F f) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        u8& b = vram_bytes()[2 * 640 + (y + 16) * 2048 + x / 2];
+        b = x & 1 ? u8((b & 0xF0) | (f(x, y) & 15)) : u8((b & 0x0F) | (f(x, y) & 15) << 4);
+      }
+  }
+  GsSPRITE sprite(int x, int y, int w, int h, u32 attr) {
+    GsSPRITE s{};
+    s.attribute = attr, s.x = i16(x), s.y = i16(y), s.w = u16(w), s.h = u16(h), s.tpage = 10;
+    s.cx = 0, s.cy = 241, s.r = s.g = s.b = 128, s.scalex = s.scaley = 0x1000;
+    s.v = attr & kAttr8Bit ? 0 : 16;
+    return s;
+  }
+  std::string row(int y, int x0, int n) {
+    std::string s;
+    for (int x = x0; x < x0 + n; ++x) s += std::to_string(at(x, y)) + (x + 1 < x0 + n ? "," : "");
+    return s;
+  }
+};
+
+constexpr u32 k8 = kAttr8Bit | kAttrUnscaled;
+
+TEST_F(Raster, ClippingAndFlipsOfUnscaledBlits) {
+  put8(20, 2, [](int x, int) { return x + 1; });
+  put4(20, 2, [](int x, int) { return x % 15 + 1; });
+  struct Case {
+    const char* name;
+    u32 attr;
+    int x;
+    int x0, n;          // surface columns shown
+    const char* shown;  // row 0 of the surface there
+  } cases[] = {
+      {"8-bit x=-10", k8, -10, 0, 11, "11,12,13,14,15,16,17,18,19,20,0"},
+      {"8-bit x=315", k8, 315, 314, 6, "0,1,2,3,4,5"},
+      {"8-bit flipped", k8 | kAttrFlipX, 0, 0, 4, "20,19,18,17"},
+      {"8-bit flipped x=-10", k8 | kAttrFlipX, -10, 0, 11, "10,9,8,7,6,5,4,3,2,1,0"},
+      {"8-bit flipped x=315", k8 | kAttrFlipX, 315, 315, 5, "20,19,18,17,16"},
+      {"4-bit x=-1", 0, -1, 0, 3, "2,3,4"},
+      {"4-bit x=-3", 0, -3, 0, 3, "4,5,6"},
+      {"4-bit flipped", kAttrFlipX, 0, 0, 4, "5,4,3,2"},
+      {"4-bit flipped x=-1", kAttrFlipX, -1, 0, 3, "4,3,2"},
+  };
+  for (const Case& c : cases) {
+    MyClearSysMemDC(px(), 0);
+    DrawMySprite(px(), sprite(c.x, 0, 20, 2, c.attr));
+    EXPECT_EQ(row(0, c.x0, c.n), c.shown) << c.name;
+    EXPECT_EQ(row(1, c.x0, c.n), c.shown) << c.name;
+  }
+}
+
+TEST_F(Raster, VerticalFlipAndClipping) {
+  put8(2, 10, [](int, int y) { return y + 1; });
+  struct Case {
+    u32 attr;
+    int y;
+    int first;  // texel shown on surface row 0
+  } cases[] = {{k8, 0, 1}, {k8, -4, 5}, {k8 | kAttrFlipY, 0, 10}, {k8 | kAttrFlipY, -4, 6}};
+  for (const Case& c : cases) {
+    MyClearSysMemDC(px(), 0);
+    DrawMySprite(px(), sprite(0, c.y, 2, 10, c.attr));
+    EXPECT_EQ(at(0, 0), c.first) << c.attr << " y " << c.y;
+  }
+  MyClearSysMemDC(px(), 0);
+  DrawMySprite(px(), sprite(0, 235, 2, 10, k8));
+  EXPECT_EQ(at(0, 239), 5);  // five rows fit
+}
+
+TEST_F(Raster, TexelZeroIsTransparentInEveryBlitter) {
+  put8(8, 2, [](int x, int) { return x % 2 ? 3 : 0; });
+  put4(8, 2, [](int x, int) { return x % 2 ? 3 : 0; });
+  struct Case {
+    const char* name;
+    u32 attr;
+    u16 scale;
+  } cases[] = {{"8", k8, 0x1000},           {"8 blended", k8 | kAttrSemi, 0x1000},
+               {"8 scaled", kAttr8Bit, 0x1000}, {"4", 0, 0x1000},
+               {"4 blended", kAttrSemi, 0x1000}, {"4 scaled", 0, 0x2000}};
+  for (const Case& c : cases) {
+    MyClearSysMemDC(px(), 0x1234);
+    GsSPRITE s = sprite(0, 0, 8, 2, c.attr);
+    s.scalex = s.scaley = c.scale;
+    DrawMySprite(px(), s);
+    EXPECT_EQ(at(0, 0), 0x1234) << c.name;
+    EXPECT_NE(at(c.scale == 0x2000 ? 2 : 1, 0), 0x1234) << c.name;
+  }
+}
+
+TEST_F(Raster, HalfScaleTakesEverySecondTexel) {
+  put8(64, 4, [](int x, int) { return x + 1; });
+  GsSPRITE s = sprite(0, 0, 64, 4, kAttr8Bit);
+  s.scalex = 0x800;
+  DrawMySprite(px(), s);
+  EXPECT_EQ(row(0, 0, 4), "1,3,5,7");
+  EXPECT_EQ(at(31, 0), 63);
+  EXPECT_EQ(at(32, 0), 0);
+  EXPECT_EQ(at(0, 3), 1);  // full height
+}
+
+TEST_F(Raster, ScaledFlipStartsAtTheLastTexel) {
+  put8(8, 1, [](int x, int) { return x + 1; });
+  GsSPRITE s = sprite(-2, 0, 8, 1, kAttr8Bit | kAttrFlipX);
+  DrawMySprite(px(), s);
+  EXPECT_EQ(row(0, 0, 6), "6,5,4,3,2,1");
+}
+
+// An 8-bit sprite at scale 1.0 is drawn by the plain blitter: the same pixels as the scaled
+// one, clipped, flipped or blended.
+TEST_F(Raster, ScaleOneDrawsWhatTheScaledBlitterDraws) {
+  put8(40, 30, [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 ? 0 : 1 + (x * 13 + y * 29) % 250; });
+  struct Case {
+    const char* name;
+    u32 attr;
+    int x, y;
+  } cases[] = {{"inside", kAttr8Bit, 100, 100},       {"clipped left and top", kAttr8Bit, -7, -5},
+               {"clipped right and bottom", kAttr8Bit, 300, 225}, {"flipped in x", kAttr8Bit | kAttrFlipX, -3, 10},
+               {"flipped in y", kAttr8Bit | kAttrFlipY, 10, -4},  {"blended", kAttr8Bit | kAttrSemi, 290, 50}};
+  for (const Case& c : cases) {
+    const GsSPRITE s = sprite(c.x, c.y, 40, 30, c.attr);
+    for (u16& p : std::span(px(), kScreenW * kScreenH)) p = 0x1234;
+    MAT_StretchBlt8to16(px(), s);
+    const std::vector<u16> scaled(px(), px() + kScreenW * kScreenH);
+    for (u16& p : std::span(px(), kScreenW * kScreenH)) p = 0x1234;
+    DrawMySprite(px(), s);
+    EXPECT_TRUE(std::equal(scaled.begin(), scaled.end(), px())) << c.name;
+  }
+}
+
+// Large opaque draws go two texels at a time through a table built from the colour table once
+// enough of its texels have been drawn; a colour table changed in place is a different table.
+TEST_F(Raster, TwoTexelsAtATimeDrawWhatOneAtATimeDraws) {
+  put8(200, 200, [](int x, int y) { return 1 + (x * 13 + y * 29) % 255; });
+  const GsSPRITE s = sprite(-3, 20, 200, 200, k8);
+  auto expect_as_scaled = [&](const char* when, int draw) {
+    GsSPRITE scaled = s;
+    scaled.attribute = kAttr8Bit;
+    for (u16& p : std::span(px(), kScreenW * kScreenH)) p = 0x1234;
+    MAT_StretchBlt8to16(px(), scaled);
+    const std::vector<u16> one(px(), px() + kScreenW * kScreenH);
+    for (u16& p : std::span(px(), kScreenW * kScreenH)) p = 0x1234;
+    MAT_bitBlt8to16(px(), s);
+    EXPECT_TRUE(std::equal(one.begin(), one.end(), px())) << when << ", draw " << draw;
+  };
+  for (int draw = 0; draw < 4; ++draw) expect_as_scaled("first colours", draw);
+  for (int i = 0; i < 256; ++i) fakeVRAM()[241 * kVramW + i] = u16(i * 0x0101 ^ 0x5A5A);
+  for (int draw = 0; draw < 4; ++draw) expect_as_scaled("colours changed in place", draw);
+  EXPECT_EQ(at(0, 20), u16((1 + 3 * 13) * 0x0101 ^ 0x5A5A));
+}
+
+// Sprites with transparent texels, drawn in turns with three colour tables (as a frame takes
+// turns among planes, fighters and effects) until each has its pair table, over a patterned
+// background: every draw shows what the texel-at-a-time blitter shows, the background kept
+// wherever a texel is 0, flipped or not.
+TEST_F(Raster, TurnsAmongColourTablesDrawWhatOneAtATimeDraws) {
+  put8(160, 120, [](int x, int y) { return (x * 7 + y * 3) % 5 == 0 || (x / 8 + y) % 9 == 0 ? 0 : 1 + (x * 13 + y * 29) % 255; });
+  for (int t = 0; t < 3; ++t)
+    for (int i = 0; i < 256; ++i) fakeVRAM()[(241 + t) * kVramW + i] = u16(i * (0x0101 + 0x2000 * t) ^ (0x1111 * t));
+  auto background = [&] {
+    for (int i = 0; i < kScreenW * kScreenH; ++i) px()[i] = u16(i * 2654435761u >> 7);
+  };
+  int mismatches = 0, draws = 0;
+  for (int round = 0; round < 6; ++round)
+    for (int t = 0; t < 3; ++t)
+      for (u32 flip : {0u, kAttrFlipX, kAttrFlipX | kAttrFlipY}) {
+        GsSPRITE s = sprite(-5 + 11 * t, 7 * round - 9, 160, 120, k8 | flip);
+        s.cy = i16(241 + t);
+        GsSPRITE scaled = s;
+        scaled.attribute &= ~kAttrUnscaled;
+        background();
+        MAT_StretchBlt8to16(px(), scaled);
+        const std::vector<u16> one(px(), px() + kScreenW * kScreenH);
+        background();
+        MAT_bitBlt8to16(px(), s);
+        ++draws;
+        if (!std::equal(one.begin(), one.end(), px())) ++mismatches;
+      }
+  EXPECT_EQ(mismatches, 0) << "of " << draws << " draws";
+}
+
+TEST_F(Raster, ScaleZeroDrawsNothing) {
+  put8(8, 8, [](int, int) { return 9; });
+  for (auto [sx, sy] : {std::pair{0, 0x1000}, {0x1000, 0}, {0, 0}}) {
+    GsSPRITE s = sprite(0, 0, 8, 8, kAttr8Bit);
+    s.scalex = u16(sx), s.scaley = u16(sy);
+    DrawMySprite(px(), s);
+    s.attribute = 0;
+    DrawMySprite(px(), s);
+    EXPECT_EQ(at(0, 0), 0) << sx << " " << sy;
+  }
+}
+
+TEST_F(Raster, SemiTransparencyByBlitterAndDepth) {
+  // Colour 3 of the table as a real colour, blended over a grey ground.
+  put8(4, 1, [](int, int) { return 3; });
+  put4(4, 1, [](int, int) { return 3; });
+  for (int depth : {15, 16}) {
+    open_at(depth);
+    for (int i = 0; i < 256; ++i) fakeVRAM()[241 * kVramW + i] = u16(i);
+    put8(4, 1, [](int, int) { return 3; });
+    put4(4, 1, [](int, int) { return 3; });
+    u16 src = depth == 16 ? 0xF800 : 0x7C00, ground = depth == 16 ? 0x07FF : 0x03FF;
+    fakeVRAM()[241 * kVramW + 3] = src;
+    u16 mask = depth == 16 ? 0xF7DE : 0x7BDE;
+    u16 mixed = u16(((src & mask) >> 1) + ((ground & mask) >> 1));
+    struct Case {
+      const char* name;
+      u32 attr;
+      u16 scale;
+      bool blended;
+    } cases[] = {{"8 opaque blitter ignores the bit", k8, 0x1000, false},
+                 {"8 semi", k8 | kAttrSemi, 0x1000, true},
+                 {"8 scaled semi", kAttr8Bit | kAttrSemi, 0x1800, true},
+                 {"4 semi", kAttrSemi, 0x1000, true},
+                 {"4 scaled semi is opaque", kAttrSemi, 0x1800, false}};
+    for (const Case& c : cases) {
+      MyClearSysMemDC(px(), ground);
+      GsSPRITE s = sprite(0, 0, 4, 1, c.attr);
+      s.scalex = c.scale;
+      DrawMySprite(px(), s);
+      EXPECT_EQ(at(0, 0), c.blended ? mixed : src) << c.name << " at " << depth;
+    }
+  }
+}
+
+TEST_F(Raster, BrightnessUsesOnlyTheRedByte) {
+  put8(1, 1, [](int, int) { return 5; });
+  fakeVRAM()[241 * kVramW + 5] = u16(20 << 11 | 40 << 5 | 10);  // 5:6:5
+  GsSPRITE s = sprite(0, 0, 1, 1, k8);
+  s.r = 64, s.g = 255, s.b = 0;
+  DrawMySprite(px(), s);
+  EXPECT_EQ(at(0, 0), u16(10 << 11 | 20 << 5 | 5));
+}
+
+TEST_F(Raster, SourceReadsStayInsideVideoMemory) {
+  // Rows past the end of video memory (and its margin) are not read.
+  u32 last_row = 2 * (15 * 64) + 511 * 2048 + 255;  // page 31, v 255, u 255
+  vram_bytes()[last_row] = 7;
+  vram_bytes()[last_row - 2048] = 7;
+  struct Case {
+    u8 v;
+    u16 w;
+    u32 attr;
+    int rows;  // surface rows drawn (texel 7 in column 0)
+  } cases[] = {{255, 320, k8, 1}, {254, 320, k8, 2}, {255, 300, kAttr8Bit, 1},
+               {255, 320, 0, 0}};
+  for (const Case& c : cases) {
+    MyClearSysMemDC(px(), 0);
+    GsSPRITE s = sprite(0, 0, c.w, 240, c.attr);
+    s.tpage = 31, s.v = c.v, s.u = 255;
+    DrawMySprite(px(), s);
+    int rows = 0;
+    while (rows < 240 && at(0, rows) == 7) ++rows;
+    EXPECT_EQ(rows, c.rows) << int(c.v) << " " << c.attr;
+  }
+  GsSPRITE bad = sprite(0, 0, 4, 4, k8);
+  bad.cx = 1020, bad.cy = 623;  // colour table past the end
+  MyClearSysMemDC(px(), 0);
+  DrawMySprite(px(), bad);
+  EXPECT_EQ(at(0, 0), 0);
+}
+
+TEST_F(Raster, NoColourTableDrawsNothing) {
+  put8(4, 4, [](int, int) { return 1; });
+  for (auto [cx, cy] : {std::pair{-1, 241}, {0, -1}}) {
+    GsSPRITE s = sprite(0, 0, 4, 4, k8);
+    s.cx = i16(cx), s.cy = i16(cy);
+    DrawMySprite(px(), s);
+    EXPECT_EQ(at(0, 0), 0);
+  }
+}
+
+TEST_F(Raster, ClearFillsEveryPixel) {
+  MyClearSysMemDC(px(), 0xABCD);
+  EXPECT_EQ(at(0, 0), 0xABCD);
+  EXPECT_EQ(at(319, 239), 0xABCD);
+}
+
+}  // namespace
+}  // namespace vz::render::test

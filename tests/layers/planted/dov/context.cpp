@@ -1,0 +1,1 @@
+#include "host/machine/code.h"

@@ -1,0 +1,2 @@
+#include "game/frontend/screen.h"
+#include "game/frontend/listed.h"

@@ -1,0 +1,1 @@
+#include "game/kernel/objects.h"
