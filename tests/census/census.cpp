@@ -244,6 +244,10 @@ FrameSeen read_frame(u32 frame) {
   f.right_edge = right_edge.get();
   f.view_x = worldtlx.get() >> 16;
   f.view_y = worldtly.get() >> 16;
+  for (u32 i = 0; i < 4; ++i) {
+    f.attack_box[0][i] = p1_lb.get(i);
+    f.attack_box[1][i] = p2_lb.get(i);
+  }
   for (u32 side = 0; side < 2; ++side) {
     SideSeen& s = f.side[side];
     const Player& p = player(side);

@@ -87,6 +87,9 @@ struct FrameSeen {
   i16 gstate = 0;
   i16 winner_status = 0, f_death = 0;
   std::array<SideSeen, 2> side;
+  // The last attack box each side's strike check stored (left, top, right, bottom): [0] a check
+  // struck by player 1's own object, [1] by any other object (player 2, or a picture of either).
+  std::array<std::array<i16, 4>, 2> attack_box{};
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
   std::vector<ObjectSeen> objects;      // objlst in drawing order
