@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,13 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       {{34, "do_zap 59"}, "the air shot flies on at his chest height, over a standing opponent's head"},
       {{16, "do_zap 38"}, "the falling boomerang dips below the floor, out of the view, before it reaches him"},
   };
+  return k;
+}
+
+// Rows that fly him off the top of the view and bring him down from above: 232 and 272 px over his
+// ground.
+const std::set<std::string>& rows_off_the_top() {
+  static const std::set<std::string> k = {"do_body_propell 15", "do_body_propell 31"};
   return k;
 }
 
@@ -240,7 +248,7 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   if (blocking && l.started.empty() && m.action == "do_zap 48" && w.entered(1, "r_flash_hit").empty())
     l.hit = "blocked, the ghost held him";
   l.ground = w.grounded() + w.nothing_left();
-  l.view = w.in_view(0);
+  l.view = w.in_view(0, rows_off_the_top().count(m.action) > 0);
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
   if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end()) l.expected_fault = k->second;
@@ -516,6 +524,34 @@ TEST(CensusSpecials, RowsWithoutAnInputAreExactlyTheUnreachableOnes) {
   for (const char* row : {"do_zap 29", "do_zap 31", "do_body_propell 11"}) {
     EXPECT_EQ(mc::action_routine(row, problem), "") << row;
     EXPECT_NE(problem.find("only its dispatcher's own code starts"), std::string::npos) << row << ": " << problem;
+  }
+}
+
+// Rows a player types with no Up before the trigger (an Up there starts a jump, and the standing
+// gate refuses him once it leaves the floor): each starts from its pads and strikes the idle
+// fighter, and both end on their ground.
+TEST(CensusSpecials, RowsTypedWithoutAnUpBeforeTheTriggerStartAndStrike) {
+  const struct {
+    int fighter;
+    const char* action;
+    const char* sw;
+  } cases[] = {{11, "do_body_propell 15", "U"}, {19, "do_zap 40", "HP"}, {30, "do_body_propell 31", "U"}};
+  for (const auto& c : cases) {
+    if (!wanted(c.fighter)) continue;
+    const std::string action = c.action;
+    const std::vector<MoveInput> all = moves_of(action.substr(0, action.find(' ')));
+    const auto m = std::find_if(all.begin(), all.end(), [&](const MoveInput& z) {
+      return z.fighter == c.fighter && z.action == action && z.input.sw == c.sw;
+    });
+    ASSERT_NE(m, all.end()) << action;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(c.fighter), kOpponent}, &why)) << action << ": " << why;
+    const Played p = play(game, game.save(), *m, false, "");
+    EXPECT_EQ(p.line.started, "") << p.line.name;
+    EXPECT_EQ(p.line.hit, "") << p.line.name;
+    EXPECT_EQ(p.line.ground, "") << p.line.name;
+    EXPECT_EQ(p.line.view, "") << p.line.name;
   }
 }
 
