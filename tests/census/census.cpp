@@ -490,7 +490,7 @@ std::string Watch::grounded() const {
   return out;
 }
 
-std::string Watch::in_view(u32 side, bool may_leave_by_top) const {
+std::string Watch::in_view(u32 side, bool may_leave_up_or_down) const {
   // An object may leave by the view's left or right side once it was seen inside (a projectile
   // flying on); it may not first show outside, nor go above or below the view.
   std::set<u32> seen_inside;
@@ -507,7 +507,7 @@ std::string Watch::in_view(u32 side, bool may_leave_by_top) const {
         continue;
       }
       if (upright && seen_inside.count(o.addr)) continue;
-      if (may_leave_by_top && across && o.top() < f.view_y + kViewH && seen_inside.count(o.addr)) continue;
+      if (may_leave_up_or_down && seen_inside.count(o.addr)) continue;
       char text[160];
       std::snprintf(text, sizeof text, "frame %u: object %04X at %d,%d (%d..%d x %d..%d) outside view %d,%d", f.frame,
                     static_cast<u16>(o.oid), o.x, o.y, o.left(), o.right(), o.top(), o.bottom(), f.view_x, f.view_y);

@@ -211,8 +211,8 @@ class Watch {
   std::string grounded() const;
   // Every object of fighter `side` (his own, those his process owns, his side's pictures) lay
   // inside the camera's view while shown: it may leave by the left or right once seen inside
-  // (and by the top, for a move that flies off it).
-  std::string in_view(u32 side, bool may_leave_by_top = false) const;
+  // (by any side, for a move that flies off the top or through the floor).
+  std::string in_view(u32 side, bool may_leave_up_or_down = false) const;
   // The program ran every frame without a fatal stop.
   std::string no_lockup() const;
   // No object of either fighter that the case made is left at the last frame.

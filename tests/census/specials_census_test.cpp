@@ -14,7 +14,6 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -51,17 +50,18 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       {{17, "do_body_propell 25"}, "he turns with his body below the floor, out of the view"},
       {{23, "do_zap 49"}, "blocked, the alter ego's picture shows below the view"},
       {{33, "do_zap 53"}, "blocked, the shot bounces down below the view"},
-      {{15, "do_zap 32"}, "blocked, the fan flies up out of the view"},
-      {{34, "do_zap 59"}, "the air shot flies on at his chest height, over a standing opponent's head"},
-      {{16, "do_zap 38"}, "the falling boomerang dips below the floor, out of the view, before it reaches him"},
   };
   return k;
 }
 
-// Rows that fly him off the top of the view and bring him down from above: 232 and 272 px over his
-// ground.
-const std::set<std::string>& rows_off_the_top() {
-  static const std::set<std::string> k = {"do_body_propell 15", "do_body_propell 31"};
+// Rows whose pictures leave the view by its top or bottom once seen inside, and how.
+const std::map<std::string, std::string>& rows_leaving_up_or_down() {
+  static const std::map<std::string, std::string> k = {
+      {"do_body_propell 15", "he flies off the top, 232 px over his ground, and drops on him"},
+      {"do_body_propell 31", "he flies off the top, 272 px over his ground, and crushes him"},
+      {"do_zap 32", "struck or blocked, the fan flies back and up until it leaves by a side"},
+      {"do_zap 38", "after a hit the falling boomerang flies on along its curve, through the floor"},
+  };
   return k;
 }
 
@@ -122,6 +122,13 @@ const std::map<std::string, RowCheck>& row_checks() {
 constexpr int kFramesOnTheFloor = 2;
 // Frames from a jump's start to near its top.
 constexpr u32 kJumpRise = 12;
+// Frames from a jump's start at which a row is entered instead: the old Morv's air shot flies on
+// level at his own height, so it meets a standing opponent fired on the way down (about 75 px
+// over the floor), not from the top of the jump.
+const std::map<std::string, u32>& jump_rise() {
+  static const std::map<std::string, u32> k = {{"do_zap 59", 20}};
+  return k;
+}
 // Frames the buttons a row asks held are held before its sequence, when pressing them with its
 // trigger does not start it.
 constexpr u32 kHeldBefore = 40;
@@ -219,7 +226,10 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   if (blocking) w.keep(for_side(1, kBlock));
   // A move made in the air is entered near the top of his jump; one against a jumping opponent
   // as he rises.
-  if (m.air) w.hold(kUp, 2), w.hold(0, kJumpRise);
+  if (m.air) {
+    const auto rise = jump_rise().find(m.action);
+    w.hold(kUp, 2), w.hold(0, rise == jump_rise().end() ? kJumpRise : rise->second);
+  }
   if (m.versus_air) w.hold(for_side(1, kUp), 2), w.hold(0, 4);
   enter_move(w, 0, m);
   if (!m.ends.empty()) w.hold(0, kBeforeEnd), w.hold(switch_bits(m.ends), 3);
@@ -248,7 +258,7 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   if (blocking && l.started.empty() && m.action == "do_zap 48" && w.entered(1, "r_flash_hit").empty())
     l.hit = "blocked, the ghost held him";
   l.ground = w.grounded() + w.nothing_left();
-  l.view = w.in_view(0, rows_off_the_top().count(m.action) > 0);
+  l.view = w.in_view(0, rows_leaving_up_or_down().count(m.action) > 0);
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
   if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end()) l.expected_fault = k->second;
