@@ -565,6 +565,48 @@ TEST(CensusSpecials, RowsTypedWithoutAnUpBeforeTheTriggerStartAndStrike) {
   }
 }
 
+// Tavro's bouncing ball (propell 44) on the loser standing dizzy at the end of the deciding round
+// (won by a high punch every 24 frames, the stick toward him): the ball strikes him, he reacts,
+// and Tavro's bounce off him (5 px a tick away for the 43 ticks of its arc) lands him on his
+// ground, in view, within 216 px of where the ball struck; the round goes on to its winner.
+TEST(CensusSpecials, TheBouncingBallOnTheDizzyLoser) {
+  if (!wanted(0)) GTEST_SKIP();
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, kOpponent}, &why)) << why;
+  auto dizzy = [](const FrameSeen& s) { return routine_name(s.side[1].wake).find("dizzy_wake") != std::string::npos; };
+  for (u32 f = 0; f < 6000 && !(game.seen().winner_status == 3 && dizzy(game.seen())); ++f) {
+    const u32 toward = game.seen().side[1].x >= game.seen().side[0].x ? kRight : kLeft;
+    game.step(f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+  }
+  ASSERT_TRUE(dizzy(game.seen())) << "the round was not decided";
+  const std::vector<MoveInput> all = moves_of("do_body_propell");
+  const auto m = std::find_if(all.begin(), all.end(), [](const MoveInput& z) { return z.action == "do_body_propell 44"; });
+  ASSERT_NE(m, all.end());
+  Watch w(game);
+  w.hold(0, 4);
+  enter_move(w, 0, *m);
+  w.run_until_settled(600, 30);
+  EXPECT_EQ(w.entered(0, m->routine), "");
+  EXPECT_EQ(w.reacted(1), "");
+  i32 struck_x = -1;
+  bool winner = false;
+  const FrameSeen* landed = nullptr;  // the last frame both fighters show
+  for (const FrameSeen& f : w.frames()) {
+    if (struck_x < 0 && !dizzy(f) && f.side[0].action == 0x21A) struck_x = f.side[0].x;
+    winner = winner || f.winner_status != 3;
+    if (f.side[0].present && f.side[1].present) landed = &f;
+  }
+  ASSERT_GE(struck_x, 0) << "the ball never met him";
+  ASSERT_NE(landed, nullptr);
+  const SideSeen& tavro = landed->side[0];
+  EXPECT_LE(std::abs(tavro.x - struck_x), 216) << "struck at " << struck_x << ", ended at " << tavro.x;
+  EXPECT_EQ(tavro.y, landed->ground_y - tavro.ground_offset) << "Tavro on his ground";
+  EXPECT_EQ(w.in_view(0), "");
+  EXPECT_TRUE(winner) << "the round never went on to its winner";
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
 // Pictures of chosen cases, by VZ_CENSUS_SHOTS=DIR: each row played straight from power-on (no
 // saved state) against the idle fighter, its pads written as a recording DIR/<row>.rec with the
 // frame passes to shoot in DIR/<row>.frames, for `vzreplay --shots`.
