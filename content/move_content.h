@@ -237,7 +237,9 @@ inline constexpr Row kRows[] = {
     {11, "HK", "HK", 7, 48, "L,U,R,D", "q_amicade", "do_stationary 24"},
     {11, "HK", "HK", 0, 24, "R,D", "", "do_body_propell 20"},
     {11, "HK", "end"},
-    {11, "U", "BL", 0, 24, "U,U", "q_not_reeling", "do_body_propell 15"},
+    // Down, then Up: an Up before the trigger starts his jump, and the standing gate refuses him
+    // once it leaves the floor.
+    {11, "U", "BL", 0, 24, "U,D", "q_not_reeling", "do_body_propell 15"},
     {11, "U", "end"},
     {11, "^HK", "HK", 6, 56, "R,D,L,D", "q_amicade_close", "do_amicade"},
     {11, "^HK", "end"},
@@ -387,7 +389,8 @@ inline constexpr Row kRows[] = {
     // Fighter 19.
     {19, "HP", "HP+LP", 0, 24, "D,U,R", "q_orb_slow_96", "do_zap 34"},
     {19, "HP", "HP", 0, 24, "L,L,D", "", "do_zap 35"},
-    {19, "HP", "HP", 0, 32, "U,D,D", "q_orb_fast_96", "do_zap 40"},
+    // Forward, forward, as with low punch: typed on the floor (down, down, up ducks, then jumps).
+    {19, "HP", "HP", 0, 24, "R,R", "q_orb_fast_96", "do_zap 40"},
     {19, "HP", "end"},
     {19, "LP", "HP+LP", 0, 32, "D,R,L", "q_orb_slow_96", "do_zap 34"},
     {19, "LP", "LP", 0, 24, "R,R", "q_orb_fast_96", "do_zap 40"},
@@ -586,13 +589,14 @@ inline constexpr BareSequence kBareSequences[] = {
     {"seq_u_d_16", 16, "U,D"},       {"seq_r_l_l_32", 32, "R,L,L"}, {"seq_r_d_16", 16, "R,D"},
     {"seq_l_d_16", 16, "L,D"},       {"seq_l_l_l_34", 34, "L,L,L"}, {"seq_l_d_r_24", 24, "L,D,R"},
     {"seq_l_d_l_56", 56, "L,D,L"},   {"seq_r_l_24", 24, "R,L"},     {"seq_r_l_40", 40, "R,L"},
-    // The bosses'.
+    // The bosses'. Wepuru's leap is down, then Up: an Up before its trigger starts a jump, which
+    // the standing gate refuses.
     {"drelmo_zap_seq", 32, "R,D"},      {"drelmo_grab_seq", 16, "R,R"},   {"drelmo_sweep_seq", 24, "L,D"},
     {"drelmo_laugh_seq", 32, "D,D,U"},  {"drelmo_grab_low_seq", 24, "L,L"}, {"drelmo_tele_seq", 24, "U,D"},
     {"vo_hammer_seq", 24, "D,U"},       {"vo_stomp_seq", 32, "R,R,R"},    {"vo_zap_seq", 24, "D,R"},
     {"vo_charge_seq", 32, "R,R"},       {"vo_air_charge_seq", 24, "U,R"}, {"vo_taunt_seq", 24, "D,D"},
     {"vo_laugh_seq", 24, "U,U"},        {"wep_zap_seq", 32, "D,R,R"},     {"wep_roar_seq", 32, "U,D,U"},
-    {"wep_leap_seq", 16, "U,U"},        {"vorth_zap_seq", 32, "R,D,R"},   {"vorth_charge_seq", 24, "L,R"},
+    {"wep_leap_seq", 16, "U,D"},        {"vorth_zap_seq", 32, "R,D,R"},   {"vorth_charge_seq", 24, "L,R"},
     {"vorth_spin_seq", 32, "R,L,R"},
 };
 // clang-format on

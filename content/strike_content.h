@@ -254,14 +254,43 @@ constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int
   return tools::datagen::slot_strike_point(ch, slot, tools::datagen::slot_strike_frame(ch, slot));
 }
 
-// The hang of the picture that strikes with row `s` of character `ch`'s list: the rows its
-// lowest row lies below its anchor, kChestHang for the chest-height hang, kNoPicture for a row
-// no picture strikes with by its own box.
+// The rows a thrown picture strikes with by its own box, by list owner: the shots, balls, fans,
+// blades, bombs, hats, nets, spears and rockets, each hung as its picture is (move_art_content.h):
+// at chest height (kLiftRows above the thrower's soles) or from the floor line. Rows a projectile
+// tests with a box of its own (point-blank and boxed tests) keep only their words here; the
+// figure-sized pictures (the alter ego, the ghost) strike as a fighter does, and the puddle
+// catches a victim on the floor ahead of its picture with the special box.
 inline constexpr int kNoPicture = -2, kChestHang = -1;
+struct PictureRow {
+  int owner, strike, hang;  // hang: kChestHang, or rows its lowest row lies below the floor line
+};
+inline constexpr PictureRow kPictureRows[] = {
+    {0, 0x15, kChestHang},                                               // Tavro's shot
+    {1, 0x12, kChestHang},  {1, 0x13, kChestHang},                       // Quilla's, in flight and point-blank
+    {2, 0x12, kChestHang},  {2, 0x13, kChestHang},                       // Morv's
+    {3, 0x12, kChestHang},                                               // Ashtel's arrow
+    {4, 0x12, kChestHang},  {4, 0x13, kChestHang},                       // Halvor's ice, his blast
+    {5, 0x10, kChestHang},                                               // Dunvar's grenades
+    {6, 0x12, kChestHang},  {6, 0x13, kChestHang},                       // Vaelis's air fireball forming,
+    {6, 0x14, kChestHang},  {6, 0x15, kChestHang},                       // flying; her fireball
+    {7, 0x11, kChestHang},  {7, 0x12, kChestHang},  {7, 0x14, kChestHang},  // the net, rockets, spear
+    {7, 0x15, move_art::floor_hang_rows(move_art::Pic::bomb_a)},         // the resting bomb
+    {9, 0x11, kChestHang},                                               // Dorin Vey's hat
+    {10, 0x11, kChestHang},                                              // Skarn's fireball,
+    {10, 0x13, move_art::floor_hang_rows(move_art::Pic::blade_a)},       // his ground blade
+    {12, 0x11, kChestHang}, {12, 0x12, kChestHang},                      // Xerin's skulls, fire columns
+    {15, 0x13, kChestHang}, {15, 0x14, kChestHang}, {15, 0x17, kChestHang},  // fan, boomerang, Zophira's
+    {18, 0x11, kChestHang}, {18, 0x12, kChestHang},                      // the orbs, the spit,
+    {18, 0x19, kChestHang},                                              // Tulvek's star,
+    {18, 0x1E, kChestHang}, {18, 0x20, kChestHang},                      // Dido's shot
+    {28, 0x10, kChestHang}, {28, 0x11, kChestHang}, {28, 0x12, kChestHang},  // Zorrin's
+    {29, 0x16, kChestHang}, {29, 0x17, kChestHang},                      // Tyvask's bolt
+    {31, 0x12, kChestHang},                                              // Zavo's arcing shots
+    {34, 0x11, kChestHang}, {35, 0x11, kChestHang}, {36, 0x11, kChestHang},  // the old forms'
+};
 constexpr int picture_hang(int ch, int s) {
-  if (list_owner(ch) == 10 && s == 0x13) return move_art::floor_hang_rows(move_art::Pic::blade_a);
-  if (list_owner(ch) == 7 && s == 0x15) return move_art::floor_hang_rows(move_art::Pic::bomb_a);
-  if (list_owner(ch) == 7 && s == 0x12) return kChestHang;
+  for (const PictureRow& r : kPictureRows)
+    if (r.owner == list_owner(ch) && r.strike == s) return r.hang;
   return kNoPicture;
 }
 
@@ -295,9 +324,7 @@ constexpr Row row_of(int ch, int s) {
     r.yoff = row_y(kFrameRows - kShotLift - kShotRows, ground);
     r.height = int16_t((int64_t(kShotRows) * 0x12D2D) >> 16);
   }
-  // Pictures that strike with their own whole picture, 48 x 40 rows, the anchor at its middle
-  // column: the ground blade and the resting bomb hung from the floor line, the chest rocket and
-  // the homing missile at chest height (kLiftRows above the thrower's soles).
+  // Pictures strike with their own whole picture, 48 x 40 rows, the anchor at its middle column.
   if (const int hang = picture_hang(ch, s); hang != kNoPicture) {
     constexpr int kPicWidth = 48;
     r.reach = int16_t((kPicWidth / 2 * 0x14000) >> 16);

@@ -244,6 +244,10 @@ FrameSeen read_frame(u32 frame) {
   f.right_edge = right_edge.get();
   f.view_x = worldtlx.get() >> 16;
   f.view_y = worldtly.get() >> 16;
+  for (u32 i = 0; i < 4; ++i) {
+    f.attack_box[0][i] = p1_lb.get(i);
+    f.attack_box[1][i] = p2_lb.get(i);
+  }
   for (u32 side = 0; side < 2; ++side) {
     SideSeen& s = f.side[side];
     const Player& p = player(side);
@@ -486,7 +490,7 @@ std::string Watch::grounded() const {
   return out;
 }
 
-std::string Watch::in_view(u32 side) const {
+std::string Watch::in_view(u32 side, bool may_leave_up_or_down) const {
   // An object may leave by the view's left or right side once it was seen inside (a projectile
   // flying on); it may not first show outside, nor go above or below the view.
   std::set<u32> seen_inside;
@@ -503,6 +507,7 @@ std::string Watch::in_view(u32 side) const {
         continue;
       }
       if (upright && seen_inside.count(o.addr)) continue;
+      if (may_leave_up_or_down && seen_inside.count(o.addr)) continue;
       char text[160];
       std::snprintf(text, sizeof text, "frame %u: object %04X at %d,%d (%d..%d x %d..%d) outside view %d,%d", f.frame,
                     static_cast<u16>(o.oid), o.x, o.y, o.left(), o.right(), o.top(), o.bottom(), f.view_x, f.view_y);

@@ -87,6 +87,9 @@ struct FrameSeen {
   i16 gstate = 0;
   i16 winner_status = 0, f_death = 0;
   std::array<SideSeen, 2> side;
+  // The last attack box each side's strike check stored (left, top, right, bottom): [0] a check
+  // struck by player 1's own object, [1] by any other object (player 2, or a picture of either).
+  std::array<std::array<i16, 4>, 2> attack_box{};
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
   std::vector<ObjectSeen> objects;      // objlst in drawing order
@@ -207,8 +210,9 @@ class Watch {
   // standing level on it) inside the arena's edges, at the last frame.
   std::string grounded() const;
   // Every object of fighter `side` (his own, those his process owns, his side's pictures) lay
-  // inside the camera's view while shown: it may leave by the left or right once seen inside.
-  std::string in_view(u32 side) const;
+  // inside the camera's view while shown: it may leave by the left or right once seen inside
+  // (by any side, for a move that flies off the top or through the floor).
+  std::string in_view(u32 side, bool may_leave_up_or_down = false) const;
   // The program ran every frame without a fatal stop.
   std::string no_lockup() const;
   // No object of either fighter that the case made is left at the last frame.

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +19,7 @@
 
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
+#include "source/app/recording.h"
 #include "tests/support/table_rows.h"
 #include "content/move_content.h"
 
@@ -47,6 +50,17 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       {{17, "do_body_propell 25"}, "he turns with his body below the floor, out of the view"},
       {{23, "do_zap 49"}, "blocked, the alter ego's picture shows below the view"},
       {{33, "do_zap 53"}, "blocked, the shot bounces down below the view"},
+  };
+  return k;
+}
+
+// Rows whose pictures leave the view by its top or bottom once seen inside, and how.
+const std::map<std::string, std::string>& rows_leaving_up_or_down() {
+  static const std::map<std::string, std::string> k = {
+      {"do_body_propell 15", "he flies off the top, 232 px over his ground, and drops on him"},
+      {"do_body_propell 31", "he flies off the top, 272 px over his ground, and crushes him"},
+      {"do_zap 32", "struck or blocked, the fan flies back and up until it leaves by a side"},
+      {"do_zap 38", "after a hit the falling boomerang flies on along its curve, through the floor"},
   };
   return k;
 }
@@ -108,6 +122,13 @@ const std::map<std::string, RowCheck>& row_checks() {
 constexpr int kFramesOnTheFloor = 2;
 // Frames from a jump's start to near its top.
 constexpr u32 kJumpRise = 12;
+// Frames from a jump's start at which a row is entered instead: the old Morv's air shot flies on
+// level at his own height, so it meets a standing opponent fired on the way down (about 75 px
+// over the floor), not from the top of the jump.
+const std::map<std::string, u32>& jump_rise() {
+  static const std::map<std::string, u32> k = {{"do_zap 59", 20}};
+  return k;
+}
 // Frames the buttons a row asks held are held before its sequence, when pressing them with its
 // trigger does not start it.
 constexpr u32 kHeldBefore = 40;
@@ -119,7 +140,73 @@ constexpr u32 kBlockFrames = 150;
 struct Played {
   Table::Line line;
   int damage = 0;  // his bar's fall
+  int gap = -1;    // px its strike box reached beyond its picture, -1 when not measured
 };
+
+// A picture's frame in the world: its image is drawn 1.25 world px a column and 0x12D2D / 0x10000
+// a row from its anchor.
+struct WorldBox {
+  i32 left, top, right, bottom;
+};
+WorldBox world_frame(const ObjectSeen& o) {
+  auto across = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x14000) >> 16); };
+  auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x12D2D) >> 16); };
+  const i32 left = (o.oflags & 0x10) ? o.x - (across(o.w) - across(o.anix)) : o.x - across(o.anix);
+  const i32 top = o.y - down(o.aniy);
+  return {left, top, left + across(o.w), top + down(o.h)};
+}
+
+// At the frame his bar first falls: the most px the strike box a picture of player 1 struck with
+// (the strike check keeps a picture's box with player 2's) reaches beyond the nearest of player 1's
+// pictures, 0 when it lies inside one; -1 when his bar never fell or no picture of his showed. The
+// picture is taken where it stood when it struck: a frame on from the frame before at the step it
+// made then (its contact routine moves it within the frame it strikes).
+int picture_gap(const Watch& w) {
+  const std::vector<FrameSeen>& frames = w.frames();
+  const i16 bar = w.first().side[1].bar;
+  auto find = [](const FrameSeen& f, u32 addr) -> const ObjectSeen* {
+    for (const ObjectSeen& o : f.objects)
+      if (o.addr == addr) return &o;
+    return nullptr;
+  };
+  for (std::size_t i = 1; i < frames.size(); ++i) {
+    if (frames[i].side[1].bar >= bar) continue;
+    const auto& b = frames[i].attack_box[1];
+    int gap = -1;
+    for (const ObjectSeen& o : frames[i - 1].objects) {
+      if (o.oid >> 8 != 7 || o.w == 0 || !find(frames[i], o.addr)) continue;
+      ObjectSeen at = o;
+      if (const ObjectSeen* before = i >= 2 ? find(frames[i - 2], o.addr) : nullptr)
+        at.x += o.x - before->x, at.y += o.y - before->y;
+      const WorldBox p = world_frame(at);
+      const int d = std::max({0, p.left - b[0], b[2] - p.right, p.top - b[1], b[3] - p.bottom});
+      if (gap < 0 || d < gap) gap = d;
+    }
+    return gap;
+  }
+  return -1;
+}
+
+// Most px a strike box may reach beyond the picture that strikes with it (a picture's world size
+// is rounded from its rows and columns).
+constexpr int kMostPictureGap = 2;
+
+// Rows whose strike box is not their picture's, and why.
+const std::map<std::string, std::string>& boxes_not_pictures() {
+  static const std::map<std::string, std::string> k = {
+      // The growing fireball tests four boxes of its own, reaching up to 208 px ahead of it.
+      {"do_zap 22", "the forming fireball's own boxes"},
+      {"do_zap 23", "the forming fireball's own boxes"},
+      // The ghost and the alter ego are figures: they strike with a fighter's special box.
+      {"do_zap 48", "a figure's special box"},
+      {"do_zap 49", "a figure's special box"},
+      // The sub-bosses' flame strikes with their strike 6 (also their crouching high kick's).
+      {"do_zap 47", "strike 6, a kick's box"},
+      // The puddle catches him on the floor ahead of its picture.
+      {"do_zap 43", "the floor ahead of the puddle"},
+  };
+  return k;
+}
 
 std::string debug_trace(const Watch& w) {
   std::string out, last;
@@ -139,7 +226,10 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   if (blocking) w.keep(for_side(1, kBlock));
   // A move made in the air is entered near the top of his jump; one against a jumping opponent
   // as he rises.
-  if (m.air) w.hold(kUp, 2), w.hold(0, kJumpRise);
+  if (m.air) {
+    const auto rise = jump_rise().find(m.action);
+    w.hold(kUp, 2), w.hold(0, rise == jump_rise().end() ? kJumpRise : rise->second);
+  }
   if (m.versus_air) w.hold(for_side(1, kUp), 2), w.hold(0, 4);
   enter_move(w, 0, m);
   if (!m.ends.empty()) w.hold(0, kBeforeEnd), w.hold(switch_bits(m.ends), 3);
@@ -160,11 +250,15 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   if (meter >= kMeterFull) l.hit += (l.hit.empty() ? "" : "; ") + std::string("his aggressor meter filled");
   if (!blocking && l.started.empty())
     if (auto c = row_checks().find(m.action); c != row_checks().end()) l.hit = c->second(w);
+  // A projectile strikes where its picture is.
+  if (!blocking && l.started.empty() && m.action.rfind("do_zap ", 0) == 0) {
+    p.gap = picture_gap(w);
+  }
   // Blocked, the ghost fades at once: it never holds him.
   if (blocking && l.started.empty() && m.action == "do_zap 48" && w.entered(1, "r_flash_hit").empty())
     l.hit = "blocked, the ghost held him";
   l.ground = w.grounded() + w.nothing_left();
-  l.view = w.in_view(0);
+  l.view = w.in_view(0, rows_leaving_up_or_down().count(m.action) > 0);
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
   if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end()) l.expected_fault = k->second;
@@ -230,7 +324,8 @@ Table::Line play_air_throw(Program& game, const SnapshotPtr& close, int ch) {
 }
 
 // The moves of fighters first..last, idle and blocking, into the table of their dispatcher.
-void census_of(int first, int last, std::map<std::string, Table>& tables) {
+using Gaps = std::vector<std::pair<std::string, int>>;
+void census_of(int first, int last, std::map<std::string, Table>& tables, Gaps& gaps) {
   std::size_t index = 0;
   for (int ch = first; ch <= last; ++ch) {
     if (!wanted(ch)) continue;
@@ -268,6 +363,13 @@ void census_of(int first, int last, std::map<std::string, Table>& tables) {
         Played near = play(game, close, m, false, " (close)");
         if (near.line.started.empty()) idle = near, from = close, where = " (close)";
       }
+      if (idle.gap >= 0) {
+        const auto own = boxes_not_pictures().find(m.action);
+        gaps.emplace_back(idle.line.name + (own == boxes_not_pictures().end() ? "" : " (" + own->second + ")"), idle.gap);
+      }
+      if (idle.gap > kMostPictureGap && !boxes_not_pictures().count(m.action))
+        idle.line.hit += (idle.line.hit.empty() ? "" : "; ") + std::string("its strike box reached ") +
+                         std::to_string(idle.gap) + " px beyond its picture";
       table.add(idle.line);
       if (!idle.line.started.empty()) continue;
       // Blocking asks nothing of a move made against a jumping opponent.
@@ -293,8 +395,11 @@ void report(std::map<std::string, Table>& tables, const std::string& title) {
 
 void census(int first, int last) {
   std::map<std::string, Table> tables;
-  census_of(first, last, tables);
+  Gaps gaps;
+  census_of(first, last, tables, gaps);
   report(tables, "fighters " + std::to_string(first) + "-" + std::to_string(last));
+  std::printf("census strike box beyond its picture, px at the hit, fighters %d-%d\n| case | px |\n|---|---|\n", first, last);
+  for (const auto& [name, gap] : gaps) std::printf("| %s | %d |\n", name.c_str(), gap);
 }
 
 TEST(CensusSpecials, RowsOfFighters0To5) { census(0, 5); }
@@ -388,9 +493,6 @@ TEST(CensusSpecials, AReflectedShotStrikesItsThrowerAndSparesHim) {
 // The reflected shot flies back at the speed it came: its steady step a tick going out and coming
 // back (the first step of each way carries the turn).
 TEST(CensusSpecials, AReflectedShotFliesBackAtItsOwnSpeed) {
-  if (!std::getenv("VZ_CENSUS_KNOWN_FAULTS"))
-    GTEST_SKIP() << "known fault: a shot's strike box reaches about 100 px ahead of its picture, so "
-                    "the turned shot strikes its thrower the tick it turns, 86 px from him, and never flies back";
   reflect_cases([](const char* row, const Watch& w) {
     std::vector<std::vector<i32>> runs;
     std::map<u32, i32> last_x;
@@ -432,6 +534,107 @@ TEST(CensusSpecials, RowsWithoutAnInputAreExactlyTheUnreachableOnes) {
   for (const char* row : {"do_zap 29", "do_zap 31", "do_body_propell 11"}) {
     EXPECT_EQ(mc::action_routine(row, problem), "") << row;
     EXPECT_NE(problem.find("only its dispatcher's own code starts"), std::string::npos) << row << ": " << problem;
+  }
+}
+
+// Rows a player types with no Up before the trigger (an Up there starts a jump, and the standing
+// gate refuses him once it leaves the floor): each starts from its pads and strikes the idle
+// fighter, and both end on their ground.
+TEST(CensusSpecials, RowsTypedWithoutAnUpBeforeTheTriggerStartAndStrike) {
+  const struct {
+    int fighter;
+    const char* action;
+    const char* sw;
+  } cases[] = {{11, "do_body_propell 15", "U"}, {19, "do_zap 40", "HP"}, {30, "do_body_propell 31", "U"}};
+  for (const auto& c : cases) {
+    if (!wanted(c.fighter)) continue;
+    const std::string action = c.action;
+    const std::vector<MoveInput> all = moves_of(action.substr(0, action.find(' ')));
+    const auto m = std::find_if(all.begin(), all.end(), [&](const MoveInput& z) {
+      return z.fighter == c.fighter && z.action == action && z.input.sw == c.sw;
+    });
+    ASSERT_NE(m, all.end()) << action;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(c.fighter), kOpponent}, &why)) << action << ": " << why;
+    const Played p = play(game, game.save(), *m, false, "");
+    EXPECT_EQ(p.line.started, "") << p.line.name;
+    EXPECT_EQ(p.line.hit, "") << p.line.name;
+    EXPECT_EQ(p.line.ground, "") << p.line.name;
+    EXPECT_EQ(p.line.view, "") << p.line.name;
+  }
+}
+
+// Tavro's bouncing ball (propell 44) on the loser standing dizzy at the end of the deciding round
+// (won by a high punch every 24 frames, the stick toward him): the ball strikes him, he reacts,
+// and Tavro's bounce off him (5 px a tick away for the 43 ticks of its arc) lands him on his
+// ground, in view, within 216 px of where the ball struck; the round goes on to its winner.
+TEST(CensusSpecials, TheBouncingBallOnTheDizzyLoser) {
+  if (!wanted(0)) GTEST_SKIP();
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, kOpponent}, &why)) << why;
+  auto dizzy = [](const FrameSeen& s) { return routine_name(s.side[1].wake).find("dizzy_wake") != std::string::npos; };
+  for (u32 f = 0; f < 6000 && !(game.seen().winner_status == 3 && dizzy(game.seen())); ++f) {
+    const u32 toward = game.seen().side[1].x >= game.seen().side[0].x ? kRight : kLeft;
+    game.step(f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+  }
+  ASSERT_TRUE(dizzy(game.seen())) << "the round was not decided";
+  const std::vector<MoveInput> all = moves_of("do_body_propell");
+  const auto m = std::find_if(all.begin(), all.end(), [](const MoveInput& z) { return z.action == "do_body_propell 44"; });
+  ASSERT_NE(m, all.end());
+  Watch w(game);
+  w.hold(0, 4);
+  enter_move(w, 0, *m);
+  w.run_until_settled(600, 30);
+  EXPECT_EQ(w.entered(0, m->routine), "");
+  EXPECT_EQ(w.reacted(1), "");
+  i32 struck_x = -1;
+  bool winner = false;
+  const FrameSeen* landed = nullptr;  // the last frame both fighters show
+  for (const FrameSeen& f : w.frames()) {
+    if (struck_x < 0 && !dizzy(f) && f.side[0].action == 0x21A) struck_x = f.side[0].x;
+    winner = winner || f.winner_status != 3;
+    if (f.side[0].present && f.side[1].present) landed = &f;
+  }
+  ASSERT_GE(struck_x, 0) << "the ball never met him";
+  ASSERT_NE(landed, nullptr);
+  const SideSeen& tavro = landed->side[0];
+  EXPECT_LE(std::abs(tavro.x - struck_x), 216) << "struck at " << struck_x << ", ended at " << tavro.x;
+  EXPECT_EQ(tavro.y, landed->ground_y - tavro.ground_offset) << "Tavro on his ground";
+  EXPECT_EQ(w.in_view(0), "");
+  EXPECT_TRUE(winner) << "the round never went on to its winner";
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// Pictures of chosen cases, by VZ_CENSUS_SHOTS=DIR: each row played straight from power-on (no
+// saved state) against the idle fighter, its pads written as a recording DIR/<row>.rec with the
+// frame passes to shoot in DIR/<row>.frames, for `vzreplay --shots`.
+TEST(CensusSpecials, PicturesOfChosenCases) {
+  const char* dir = std::getenv("VZ_CENSUS_SHOTS");
+  if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
+  std::filesystem::create_directories(dir);
+  for (const char* row : {"do_zap 0", "do_zap 15", "do_body_propell 44"}) {
+    const std::string d = std::string(row).substr(3, std::string(row).find(' ') - 3);
+    const std::vector<MoveInput> all = moves_of(std::string(row).substr(0, std::string(row).find(' ')));
+    const auto m = std::find_if(all.begin(), all.end(), [&](const MoveInput& z) { return z.action == row; });
+    ASSERT_NE(m, all.end()) << row;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why)) << why;
+    const u32 from = game.seen().frame;
+    Watch w(game);
+    enter_move(w, 0, *m);
+    w.run_until_settled(400, 30);
+    app::Recording rec;
+    rec.seed_a = 0x1A8C2D9D;
+    rec.seed_b = 0xE5738126;
+    rec.pads.push_back(0);
+    rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
+    const std::string name = std::string(dir) + "/" + d + "_" + std::string(row).substr(std::string(row).rfind(' ') + 1);
+    std::ofstream(name + ".rec") << app::format_recording(rec);
+    std::ofstream frames(name + ".frames");
+    for (u32 f = from; f < game.seen().frame; f += 2) frames << f << (f + 2 < game.seen().frame ? "," : "\n");
   }
 }
 

@@ -536,8 +536,8 @@ TEST_F(Handlers, BossTeleportAfterItsCoolDownAndNotWhileFlashed) {
     if (c.ago) c.stamp->set(0, static_cast<i16>(kNow - c.ago));
     else c.stamp->set(0, 0);
     l_norb_flash.set(0, c.flashed ? 1 : 0);
-    // Drelmo: up, down; Wepuru: up, up (newest first).
-    sticks(c.ch == 24 ? std::vector<QueueEntry>{{kDown, 10}, {kUp, 2}} : std::vector<QueueEntry>{{kUp, 10}, {kUp, 2}});
+    // Both: up, down (newest first).
+    sticks({{kDown, 10}, {kUp, 2}});
     EXPECT_EQ(press(c.ch, kUp), c.started);
   }
 }
