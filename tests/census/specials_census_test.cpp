@@ -32,22 +32,7 @@ constexpr i16 kMeterFull = 204;
 // Faults other work mends, by fighter and action: the case runs and is printed, and its failure
 // does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{4, "do_zap 6"}, "the shot rises 430 px above the view before it comes down"},
-      {{4, "do_zap 7"}, "the shot rises 430 px above the view before it comes down"},
-      {{7, "do_zap 10"}, "the rocket first shows at 0,0"},
-      {{9, "do_zap 14"}, "the bomb first shows just above the view"},
-      {{7, "do_body_propell 8"}, "he sinks below the floor, out of the view"},
-      {{14, "do_body_propell 8"}, "he sinks below the floor, out of the view"},
-      {{9, "do_body_propell 40"}, "he shows above the view as he dives"},
-      // Pictures whose frame hangs below their point (anchor y -30): they first show under the
-      // floor, below the view.
-      {{12, "do_zap 18"}, "the fire column first shows below the view and leaves by its top"},
-      {{19, "do_zap 35"}, "the shot first shows below the view"},
-      {{17, "do_body_propell 25"}, "he turns with his body below the floor, out of the view"},
-      {{23, "do_zap 49"}, "blocked, the alter ego's picture shows below the view"},
-      {{33, "do_zap 53"}, "blocked, the shot bounces down below the view"},
-  };
+  static const std::map<std::pair<int, std::string>, std::string> k = {};
   return k;
 }
 
@@ -60,6 +45,16 @@ const std::map<std::string, RowCheck>& row_checks() {
   static const std::map<std::string, RowCheck> k = {
       // The ghost holds him by the flash reaction.
       {"do_zap 48", [](const Watch& w) { return w.entered(1, "r_flash_hit"); }},
+      // Halvor's far ice falls 96 px beyond where he stands: it strikes only one who steps back.
+      {"do_zap 6",
+       [](const Watch& w) -> std::string {
+         for (const FrameSeen& f : w.frames())
+           for (const ObjectSeen& o : f.objects) {
+             const i32 beyond = (o.x - f.side[1].x) * (f.side[1].x > f.side[0].x ? 1 : -1);
+             if (o.oid >> 8 == 7 && o.y > f.view_y && beyond == 96) return "";
+           }
+         return "the ice never fell 96 px beyond him";
+       }},
       // Dido's shot shocks him, and her steering takes him.
       {"do_zap 50", [](const Watch& w) { return w.entered(1, "r_shocked"); }},
       // The decoy: a copy of Halvor shows where he stood, he jumps back from there, and player 2
@@ -164,7 +159,7 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   if (blocking && l.started.empty() && m.action == "do_zap 48" && w.entered(1, "r_flash_hit").empty())
     l.hit = "blocked, the ghost held him";
   l.ground = w.grounded() + w.nothing_left();
-  l.view = w.in_view(0);
+  l.view = w.in_view(0, pictures_over_the_top(m.action));
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
   if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end()) l.expected_fault = k->second;
@@ -336,6 +331,27 @@ TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
   w.run_until_settled(600, 30);
   EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.nothing_left(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// Fighter 20's spin parks a standing victim for its pause and then lets him go: with no other
+// hit he is back in his stance, and both end on their ground.
+TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
+  if (!wanted(20)) GTEST_SKIP();
+  const std::vector<MoveInput> rows = moves_of("do_stationary");
+  const auto m = std::find_if(rows.begin(), rows.end(), [](const MoveInput& r) { return r.action == "do_stationary 28"; });
+  ASSERT_NE(m, rows.end());
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {20, kOpponent}, &why)) << why;
+  walk_in(game);
+  Watch w(game);
+  enter_move(w, 0, *m);
+  const bool settled = w.run_until_settled(400, 30);
+  EXPECT_EQ(w.entered(0, m->routine), "");
+  EXPECT_EQ(w.entered(1, "wait_forever"), "") << "the spin never parked him";
+  EXPECT_TRUE(settled) << "he waits in " << routine_name(w.last().side[1].wake);
+  EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.no_lockup(), "");
 }
 
