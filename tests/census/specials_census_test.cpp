@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "game/kernel/objects.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
@@ -353,6 +354,32 @@ TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
   EXPECT_TRUE(settled) << "he waits in " << routine_name(w.last().side[1].wake);
   EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.no_lockup(), "");
+}
+
+// Dido's shot (zap 50) and the old Zorrin's (zap 55) burst on the victim they strike: once his
+// bar falls, the shot's picture stands within 24 px of his point.
+TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
+  const std::vector<MoveInput> zaps = moves_of("do_zap");
+  for (const char* row : {"do_zap 50", "do_zap 55"}) {
+    const auto m = std::find_if(zaps.begin(), zaps.end(), [&](const MoveInput& z) { return z.action == row; });
+    ASSERT_NE(m, zaps.end()) << row;
+    if (!wanted(m->fighter)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why)) << row << ": " << why;
+    Watch w(game);
+    enter_move(w, 0, *m);
+    const i16 bar = w.first().side[1].bar;
+    for (u32 f = 0; f < 150 && w.last().side[1].bar == bar; ++f) w.hold(0, 1);
+    ASSERT_LT(w.last().side[1].bar, bar) << row << ": the shot never struck him";
+    w.hold(0, 2);
+    i32 nearest = 1 << 20;
+    for (const ObjectSeen& o : w.last().objects)
+      if (o.oid >> 8 == 7 && !(o.oflags2 & kInviso)) nearest = std::min(nearest, std::abs(o.x - w.last().side[1].x));
+    EXPECT_LE(nearest, 24) << row << ": the impact stands " << nearest << " px from his point";
+    w.run_until_settled(600, 30);
+    EXPECT_EQ(w.no_lockup(), "") << row;
+  }
 }
 
 // How near the shot comes before he takes the stance, in px.
