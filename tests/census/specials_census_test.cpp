@@ -335,21 +335,29 @@ TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
   EXPECT_EQ(w.no_lockup(), "");
 }
 
+// The loaded row `action` ("do_zap 50") as the census enters it; an empty one (and a failure)
+// when no loaded row or handler starts it.
+MoveInput loaded_row(const std::string& action) {
+  for (const MoveInput& m : moves_of(action.substr(0, action.find(' '))))
+    if (m.action == action) return m;
+  ADD_FAILURE() << "no loaded row " << action;
+  return {};
+}
+
 // Fighter 20's spin parks a standing victim for its pause and then lets him go: with no other
 // hit he is back in his stance, and both end on their ground.
 TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
   if (!wanted(20)) GTEST_SKIP();
-  const std::vector<MoveInput> rows = moves_of("do_stationary");
-  const auto m = std::find_if(rows.begin(), rows.end(), [](const MoveInput& r) { return r.action == "do_stationary 28"; });
-  ASSERT_NE(m, rows.end());
+  const MoveInput m = loaded_row("do_stationary 28");
+  ASSERT_FALSE(m.action.empty());
   Program game;
   std::string why;
   ASSERT_TRUE(enter_fight(game, {20, kOpponent}, &why)) << why;
   walk_in(game);
   Watch w(game);
-  enter_move(w, 0, *m);
+  enter_move(w, 0, m);
   const bool settled = w.run_until_settled(400, 30);
-  EXPECT_EQ(w.entered(0, m->routine), "");
+  EXPECT_EQ(w.entered(0, m.routine), "");
   EXPECT_EQ(w.entered(1, "wait_forever"), "") << "the spin never parked him";
   EXPECT_TRUE(settled) << "he waits in " << routine_name(w.last().side[1].wake);
   EXPECT_EQ(w.grounded(), "");
@@ -359,16 +367,14 @@ TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
 // Dido's shot (zap 50) and the old Zorrin's (zap 55) burst on the victim they strike: once his
 // bar falls, the shot's picture stands within 24 px of his point.
 TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
-  const std::vector<MoveInput> zaps = moves_of("do_zap");
   for (const char* row : {"do_zap 50", "do_zap 55"}) {
-    const auto m = std::find_if(zaps.begin(), zaps.end(), [&](const MoveInput& z) { return z.action == row; });
-    ASSERT_NE(m, zaps.end()) << row;
-    if (!wanted(m->fighter)) continue;
+    const MoveInput m = loaded_row(row);
+    if (m.action.empty() || !wanted(m.fighter)) continue;
     Program game;
     std::string why;
-    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why)) << row << ": " << why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), kOpponent}, &why)) << row << ": " << why;
     Watch w(game);
-    enter_move(w, 0, *m);
+    enter_move(w, 0, m);
     const i16 bar = w.first().side[1].bar;
     for (u32 f = 0; f < 150 && w.last().side[1].bar == bar; ++f) w.hold(0, 1);
     ASSERT_LT(w.last().side[1].bar, bar) << row << ": the shot never struck him";
