@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,15 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
 // Frames of the float before it hovers.
 constexpr int kHoverFrom = 150, kHoverTo = 230;
 
+std::string pulled_in(const Watch& w) {
+  const i32 from = std::abs(w.first().side[1].x - w.first().side[0].x);
+  i32 nearest = from;
+  for (const FrameSeen& f : w.frames()) nearest = std::min(nearest, std::abs(f.side[1].x - f.side[0].x));
+  if (!w.bar_fell(1, -1).empty()) return "the spear never struck him";
+  if (from > 64 && nearest <= 64 && nearest > 56) return "";
+  return "from " + std::to_string(from) + " px he came no nearer than " + std::to_string(nearest) + " px";
+}
+
 // What a row does to him beyond a hit, checked in place of it.
 using RowCheck = std::string (*)(const Watch&);
 const std::map<std::string, RowCheck>& row_checks() {
@@ -56,6 +66,10 @@ const std::map<std::string, RowCheck>& row_checks() {
            }
          return "the ice never fell 96 px beyond him";
        }},
+      // The spear strikes him and pulls him in at 8 px a tick until he stands 64 px or less from
+      // the thrower (a pull overshoots by less than a tick's 8 px).
+      {"do_zap 30", pulled_in},
+      {"do_zap 36", pulled_in},
       // Dido's shot shocks him, and her steering takes him.
       {"do_zap 50", [](const Watch& w) { return w.entered(1, "r_shocked"); }},
       // The decoy: a copy of Halvor shows where he stood, he jumps back from there, and player 2
@@ -385,6 +399,30 @@ TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
     EXPECT_LE(nearest, 24) << row << ": the impact stands " << nearest << " px from his point";
     w.run_until_settled(600, 30);
     EXPECT_EQ(w.no_lockup(), "") << row;
+  }
+}
+
+// Zavo's trail rise (propell 35) and Wendo Pello's long bike kick (propell 39) leave trails of
+// their own colour: every afterimage (player 1's, id 0x106) wears palette 7 and 6.
+TEST(CensusSpecials, TrailsWearTheirRowsPalette) {
+  struct Trail {
+    const char* row;
+    i16 palette;
+  };
+  for (const Trail& t : {Trail{"do_body_propell 35", 7}, Trail{"do_body_propell 39", 6}}) {
+    const MoveInput m = loaded_row(t.row);
+    if (m.action.empty() || !wanted(m.fighter)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), kOpponent}, &why)) << t.row << ": " << why;
+    Watch w(game);
+    enter_move(w, 0, m);
+    w.hold(0, 60);
+    std::set<i16> palettes;
+    for (const FrameSeen& f : w.frames())
+      for (const ObjectSeen& o : f.objects)
+        if (o.oid == 0x106) palettes.insert(o.opal);
+    EXPECT_EQ(palettes, std::set<i16>{t.palette}) << t.row;
   }
 }
 
