@@ -426,6 +426,44 @@ TEST(CensusSpecials, TrailsWearTheirRowsPalette) {
   }
 }
 
+// Grisk's ghost (zap 48) strikes fighter 3 into the flash reaction and, from the next tick until
+// it is gone, stands on him every tick (he slides back in the reaction, and it follows): 128 px
+// back from his point along its facing, 8 px down (his entry of the ghost's offsets).
+TEST(CensusSpecials, TheGhostStandsOnItsVictimEveryTickItHoldsHim) {
+  const MoveInput m = loaded_row("do_zap 48");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), kOpponent}, &why)) << why;
+  Watch w(game);
+  enter_move(w, 0, m);
+  w.run_until_settled(600, 30);
+  ASSERT_EQ(w.entered(1, "r_flash_hit"), "");
+  int on_him = 0;
+  bool struck = false;
+  std::string off;
+  std::set<i32> his_places;
+  for (const FrameSeen& f : w.frames()) {
+    // It goes onto him from the tick after the strike.
+    const bool before = !struck;
+    struck = struck || f.side[1].wake != w.first().side[1].wake;
+    if (before) continue;
+    for (const ObjectSeen& o : f.objects) {
+      if (o.oid >> 8 != 7 || (o.oflags2 & kInviso)) continue;
+      ++on_him;
+      his_places.insert(f.side[1].x);
+      const i32 dx = (o.x - f.side[1].x) * ((o.oflags & kFlipX) ? -1 : 1), dy = o.y - f.side[1].y;
+      if ((dx != -128 || dy != 8) && off.empty())
+        off = "frame " + std::to_string(f.frame) + ": " + std::to_string(dx) + "," + std::to_string(dy);
+    }
+  }
+  EXPECT_GE(on_him, 8) << "frames the ghost stood on him";
+  EXPECT_GE(his_places.size(), 4u) << "places he took while it followed";
+  EXPECT_EQ(off, "") << "the ghost off its place on him";
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
+}
+
 // How near the shot comes before he takes the stance, in px.
 constexpr i32 kReflectFrom = 200;
 
