@@ -378,10 +378,11 @@ TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
   EXPECT_EQ(w.no_lockup(), "");
 }
 
-// Dido's shot (zap 50) and the old Zorrin's (zap 55) burst on the victim they strike: once his
-// bar falls, the shot's picture stands within 24 px of his point.
+// Dido's shot (zap 50) and the old Zorrin's (zap 55) burst on the victim they strike, and Dorin
+// Vey's hat (zap 14) sits on him while he reels: once his bar falls, the picture stands within
+// 24 px of his point.
 TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
-  for (const char* row : {"do_zap 50", "do_zap 55"}) {
+  for (const char* row : {"do_zap 50", "do_zap 55", "do_zap 14"}) {
     const MoveInput m = loaded_row(row);
     if (m.action.empty() || !wanted(m.fighter)) continue;
     Program game;
