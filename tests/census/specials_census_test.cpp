@@ -465,6 +465,38 @@ TEST(CensusSpecials, TheGhostStandsOnItsVictimEveryTickItHoldsHim) {
   EXPECT_EQ(w.nothing_left(), "");
 }
 
+// Vorth (32) throws fighter 3 at the world's end: both walk to the right limit, and before the
+// throw Vorth steps back with him held, a tick at 6 px, until he stands more than 64 px from the
+// limit; both end on their ground inside the world.
+TEST(CensusSpecials, VorthDragsHisVictimFromTheWorldsEndBeforeTheThrow) {
+  if (!wanted(32)) GTEST_SKIP();
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {32, kOpponent}, &why)) << why;
+  for (u32 f = 0; f < 400; ++f) game.step(kRight | for_side(1, kRight));
+  walk_in(game);
+  Watch w(game);
+  const i32 limit = w.first().right_edge + 399;
+  ASSERT_LE(limit - w.first().side[1].x, 64) << "he stands at the world's end";
+  w.hold(kLowPunch, 3);
+  w.run_until_settled(600, 30);
+  // Where both stand once the line-up lets go of him: Vorth stepped back 6 px a tick while the
+  // victim, held on him, stood within 64 px of the limit.
+  i32 after = -1, stepped = 0;
+  bool lining_up = false;
+  for (const FrameSeen& f : w.frames()) {
+    const bool now = routine_name(f.side[0].wake).rfind("vorth_edge_of_world_lineup", 0) == 0;
+    if (lining_up && !now && after < 0) after = limit - f.side[1].x, stepped = w.first().side[0].x - f.side[0].x;
+    lining_up = now;
+  }
+  EXPECT_GT(after, 64) << "px from the limit after the line-up";
+  EXPECT_EQ(stepped, 6) << "px Vorth stepped back with him";
+  EXPECT_EQ(w.entered(0, "vorth_slam"), "");
+  EXPECT_EQ(w.bar_fell(1, -1), "");
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
 // How near the shot comes before he takes the stance, in px.
 constexpr i32 kReflectFrom = 200;
 
