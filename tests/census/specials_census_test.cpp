@@ -497,6 +497,33 @@ TEST(CensusSpecials, VorthDragsHisVictimFromTheWorldsEndBeforeTheThrow) {
   EXPECT_EQ(w.no_lockup(), "");
 }
 
+// The ninja Halvor's puddle (zap 43): fighter 3 walks onto it and slides on it (action 0x628);
+// the puddle (player 1's, process 0x707) lasts while he slides, and both end on their ground.
+TEST(CensusSpecials, ThePuddleLastsWhileHeSlidesOnIt) {
+  const MoveInput m = loaded_row("do_zap 43");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), kOpponent}, &why)) << why;
+  Watch w(game);
+  enter_move(w, 0, m);
+  const u32 toward = w.last().side[1].x > w.last().side[0].x ? kLeft : kRight;
+  for (u32 f = 0; f < 120 && w.last().side[1].action != 0x628; ++f) w.hold(for_side(1, toward), 1);
+  w.run_until_settled(600, 30);
+  int sliding = 0;
+  std::string gone;
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[1].action != 0x628) continue;
+    ++sliding;
+    const bool puddle = std::any_of(f.processes.begin(), f.processes.end(), [](const ProcessSeen& p) { return p.id == 0x707; });
+    if (!puddle && gone.empty()) gone = "frame " + std::to_string(f.frame);
+  }
+  EXPECT_GT(sliding, 0) << "he never slid";
+  EXPECT_EQ(gone, "") << "the puddle was gone while he slid";
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
+}
+
 // How near the shot comes before he takes the stance, in px.
 constexpr i32 kReflectFrom = 200;
 
