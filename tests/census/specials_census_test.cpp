@@ -358,6 +358,14 @@ MoveInput loaded_row(const std::string& action) {
   return {};
 }
 
+// Into a fight of `fighter` against fighter 3; false, with a failure, when it does not start.
+bool into_fight(Program& game, int fighter) {
+  std::string why;
+  const bool in = enter_fight(game, {static_cast<i16>(fighter), kOpponent}, &why);
+  if (!in) ADD_FAILURE() << "fighter " << fighter << ": " << why;
+  return in;
+}
+
 // Fighter 20's spin parks a standing victim for its pause and then lets him go: with no other
 // hit he is back in his stance, and both end on their ground.
 TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
@@ -365,8 +373,7 @@ TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
   const MoveInput m = loaded_row("do_stationary 28");
   ASSERT_FALSE(m.action.empty());
   Program game;
-  std::string why;
-  ASSERT_TRUE(enter_fight(game, {20, kOpponent}, &why)) << why;
+  if (!into_fight(game, 20)) return;
   walk_in(game);
   Watch w(game);
   enter_move(w, 0, m);
@@ -386,8 +393,7 @@ TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
     const MoveInput m = loaded_row(row);
     if (m.action.empty() || !wanted(m.fighter)) continue;
     Program game;
-    std::string why;
-    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), kOpponent}, &why)) << row << ": " << why;
+    if (!into_fight(game, m.fighter)) continue;
     Watch w(game);
     enter_move(w, 0, m);
     const i16 bar = w.first().side[1].bar;
@@ -414,8 +420,7 @@ TEST(CensusSpecials, TrailsWearTheirRowsPalette) {
     const MoveInput m = loaded_row(t.row);
     if (m.action.empty() || !wanted(m.fighter)) continue;
     Program game;
-    std::string why;
-    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), kOpponent}, &why)) << t.row << ": " << why;
+    if (!into_fight(game, m.fighter)) continue;
     Watch w(game);
     enter_move(w, 0, m);
     w.hold(0, 60);
@@ -434,8 +439,7 @@ TEST(CensusSpecials, TheGhostStandsOnItsVictimEveryTickItHoldsHim) {
   const MoveInput m = loaded_row("do_zap 48");
   if (m.action.empty() || !wanted(m.fighter)) return;
   Program game;
-  std::string why;
-  ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), kOpponent}, &why)) << why;
+  if (!into_fight(game, m.fighter)) return;
   Watch w(game);
   enter_move(w, 0, m);
   w.run_until_settled(600, 30);
@@ -471,8 +475,7 @@ TEST(CensusSpecials, TheGhostStandsOnItsVictimEveryTickItHoldsHim) {
 TEST(CensusSpecials, VorthDragsHisVictimFromTheWorldsEndBeforeTheThrow) {
   if (!wanted(32)) GTEST_SKIP();
   Program game;
-  std::string why;
-  ASSERT_TRUE(enter_fight(game, {32, kOpponent}, &why)) << why;
+  if (!into_fight(game, 32)) return;
   for (u32 f = 0; f < 400; ++f) game.step(kRight | for_side(1, kRight));
   walk_in(game);
   Watch w(game);
@@ -503,8 +506,7 @@ TEST(CensusSpecials, ThePuddleLastsWhileHeSlidesOnIt) {
   const MoveInput m = loaded_row("do_zap 43");
   if (m.action.empty() || !wanted(m.fighter)) return;
   Program game;
-  std::string why;
-  ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), kOpponent}, &why)) << why;
+  if (!into_fight(game, m.fighter)) return;
   Watch w(game);
   enter_move(w, 0, m);
   const u32 toward = w.last().side[1].x > w.last().side[0].x ? kLeft : kRight;
