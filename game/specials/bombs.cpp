@@ -285,10 +285,11 @@ VZ_ROUTINE(hat_proc) {
   obj(rA8).ozval = 0x50;
   if (!rB2) {
     zap_sound(2);
-    // On him while he reels.
+    // On him while he reels. The generated hat is drawn around its anchor, so it sits on his
+    // point unmoved, where a hat drawn 104 px ahead of its anchor would need (-104, 0).
     do {
       stop_a8();
-      rA0 = static_cast<u32>(-104);
+      rA0 = 0;
       rA1 = 0;
       match_him_keep_y();
       if (rd32(rA9) != 0) do_next_a9_frame();

@@ -93,6 +93,9 @@ VZ_ROUTINE(tavro_zap_throw) {
   rA9 = kAniThrow;
   pose_a9();
   VZ_SLEEP(3);
+  // The ring is made on his point and, like every generated projectile picture, hangs at chest
+  // height there, so it first shows on his chest rather than in the throwing hand: where the hand
+  // meets it is the throw frame's art, which this chain only plays.
   get_proj_obj_63();
   rA0 = 3;
   if (rA10) {

@@ -228,9 +228,11 @@ VZ_ROUTINE(oldzorr_zap_struck) {
   rA0 = 0x60006;
   hob_ochar_sound();
   stop_a8();
-  rA0 = static_cast<u32>(-188);
+  // The burst onto him, keeping its own height and facing: drawn around its anchor, it sits on
+  // him unmoved, where a burst drawn 188 px ahead of its anchor would need (-188, 0).
+  rA0 = 0;
   rA1 = 0;
-  match_him_keep_y();
+  match_me_keep_y();
   zap_ani_part(kOldThrowAni, 5);
   rA0 = 4;
   VZ_JSRP(a_mframew);

@@ -278,6 +278,17 @@ void match_him_adjust() {
   multi_adjust_xy();
 }
 
+void match_me_keep_y() {
+  const i32 y = obj_y(obj(rA8));
+  const i16 flags = obj(rA8).oflags;
+  const u32 s0 = rA0, s1 = rA1;
+  match_me_with_him();
+  obj(rA8).oflags = flags;
+  set_obj_y(obj(rA8), y);
+  rA0 = s0, rA1 = s1;
+  multi_adjust_xy();
+}
+
 void match_him_keep_y() {
   rA10 = static_cast<u32>(obj_y(obj(rA8)));
   match_him_adjust();

@@ -98,6 +98,8 @@ void proj_struck();         // action word 0x500
 void zap_released();        // action word 0x604
 void match_him_adjust();    // rA0 dx, rA1 dy
 void match_him_keep_y();    // rA0 dx, rA1 dy, the picture's y kept
+// The picture onto his point keeping its own y and facing, then moved by rA0 dx, rA1 dy.
+void match_me_keep_y();
 // rA11 packed y:x offset: effect 16 at the picture moved by it (x mirrored with the picture).
 void zap_explode_fx();
 

@@ -83,19 +83,9 @@ i16 smoke_puff(i16 toggle, u32 direction) {
   return toggle;
 }
 
-void place_marker() {
-  HomingData& d = missile();
-  const u32 mark = d.hmarker, him = proj(rA13).popp_obj;
-  if (!mark) return;
-  d.hmark_count = static_cast<i16>(d.hmark_count - 1);
-  if (d.hmark_count <= 0) {
-    const u32 s8 = rA8, s9 = rA9;
-    rA8 = mark;
-    rA9 = d.hmark_script;
-    do_next_a9_frame();
-    rA8 = s8, rA9 = s9;
-    missile().hmark_count = kMarkerReload;
-  }
+// The marker on him, at its offset from his point (lower on the tall fighters).
+void marker_on_him(u32 mark) {
+  const u32 him = proj(rA13).popp_obj;
   if (!him) return;
   DispObj& m = obj(mark);
   const DispObj& h = obj(him);
@@ -108,6 +98,22 @@ void place_marker() {
   rA8 = mark;
   zap_move(-16, down);
   rA8 = s8;
+}
+
+void place_marker() {
+  HomingData& d = missile();
+  const u32 mark = d.hmarker;
+  if (!mark) return;
+  d.hmark_count = static_cast<i16>(d.hmark_count - 1);
+  if (d.hmark_count <= 0) {
+    const u32 s8 = rA8, s9 = rA9;
+    rA8 = mark;
+    rA9 = d.hmark_script;
+    do_next_a9_frame();
+    rA8 = s8, rA9 = s9;
+    missile().hmark_count = kMarkerReload;
+  }
+  marker_on_him(mark);
 }
 
 // The picture by the missile's speed: its part of animation 63, shown on the next step.
@@ -311,6 +317,8 @@ VZ_ROUTINE(homing_proc) {
       obj(mark).oid = obj(me).oid;
       obj(mark).ochar = obj(me).ochar;
       obj(mark).ozval = kMarkerDepth;
+      // On him from its first frame: made where it stands, it would show at the world's corner.
+      marker_on_him(mark);
       rA0 = mark;
       insobj();
       missile().hmarker = mark;

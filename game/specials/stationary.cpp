@@ -911,6 +911,8 @@ VZ_ROUTINE(stat_spin) {
     if (he_is_airborne()) send_him(a_fall_on_my_back);
     action(0x62A);
     VZ_SLEEP(48);
+    // Parked, he waits for whoever takes him over: nothing does, so the pause's end lets him go.
+    if (his_process() && proc(his_process()).pwake == wait_forever_wake.address()) send_him(a_reaction_exit);
   }
   find_part2();
   rA0 = 2;

@@ -145,9 +145,12 @@ VZ_ROUTINE(dido_zap_proc) {
 
 VZ_ROUTINE(dido_zap_struck) {
   VZ_BEGIN(dido_zap_struck);
-  rA0 = static_cast<u32>(-184);
+  // The burst onto him, keeping its own height and facing. The generated burst is drawn around
+  // its anchor, so it sits on him unmoved, where a burst drawn 184 px ahead of its anchor would
+  // need (-184, 0).
+  rA0 = 0;
   rA1 = 0;
-  match_him_keep_y();
+  match_me_keep_y();
   stop_a8();
   rA10 = static_cast<u32>(obj_x(obj(rA8)));
   rA11 = static_cast<u32>(obj_y(obj(rA8)));

@@ -28,6 +28,7 @@
 #include "app/game_host.h"
 #include "app/recording.h"
 #include "app/replay.h"
+#include "host/data/codec_format.h"
 #include "host/input/input.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
@@ -39,6 +40,28 @@
 namespace vz::census {
 
 i32 ObjectSeen::left() const { return (oflags & kFlipX) ? x - (w - anix) : x - anix; }
+i32 ObjectSeen::top() const { return (oflags & kFlipY) ? y - (h - aniy) : y - aniy; }
+
+ObjectSeen::Box ObjectSeen::on_screen(i32 view_x, i32 view_y) const {
+  auto scaled = [](i32 v, i64 factor) { return static_cast<i32>((static_cast<i64>(v) * factor) >> 16); };
+  const bool fixed = (oflags2 & kNoScroll) || (oflags & kScreenRel);
+  const i32 px = fixed ? x : scaled(x, 0xCCCC) - scaled(view_x, 0xCCCC);
+  const i32 py = fixed ? y : scaled(y, 0xD999) - scaled(view_y, 0xD999);
+  // Art decoded on demand loses its crop scaled; resident art loses the crop as it stands.
+  const i32 cut = (osag & data::kImageResidentBit) ? ofset : std::min<i32>(scaled(ofset, 0xCCCC), w);
+  const i32 shown = w - cut;
+  Box b;
+  b.left = (oflags & kFlipX) ? px - (shown - anix) : px - anix;
+  b.top = (oflags & kFlipY) ? py - (h - aniy) : py - aniy;
+  i32 dw = shown, dh = h;
+  if (oscale != kUnscaled) {
+    dw = static_cast<i32>((static_cast<u32>(shown) * static_cast<u16>((oscale & 0xFFFF) * 16)) >> 12);
+    dh = static_cast<i32>((static_cast<u32>(h) * static_cast<u16>((oscale >> 16) * 16)) >> 12);
+  }
+  b.right = b.left + dw;
+  b.bottom = b.top + dh;
+  return b;
+}
 
 // A process entering a routine during the frame pass: (process, code address).
 struct Entry {
@@ -294,6 +317,9 @@ FrameSeen read_frame(u32 frame) {
     s.aniy = d.oanioffy;
     s.owner = static_cast<u32>(d.ograv);
     s.ozval = d.ozval;
+    s.osag = d.osag;
+    s.oscale = d.oscale;
+    s.ofset = d.ofset;
     f.objects.push_back(s);
   }
   for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)
@@ -490,9 +516,9 @@ std::string Watch::grounded() const {
   return out;
 }
 
-std::string Watch::in_view(u32 side, bool may_leave_up_or_down) const {
-  // An object may leave by the view's left or right side once it was seen inside (a projectile
-  // flying on); it may not first show outside, nor go above or below the view.
+std::string Watch::in_view(u32 side, bool over_the_top) const {
+  // An object may leave the picture once it was seen inside (a projectile flying on, the fighter
+  // only by its left or right side); it may not first show outside.
   std::set<u32> seen_inside;
   for (const FrameSeen& f : frames_) {
     const SideSeen& s = f.side[side];
@@ -500,17 +526,20 @@ std::string Watch::in_view(u32 side, bool may_leave_up_or_down) const {
     for (const ObjectSeen& o : f.objects) {
       const bool his = belongs(o, s, side);
       if (!his || (o.oflags2 & kInviso) || (o.oflags & kScreenRel) || o.w <= 0 || o.h <= 0) continue;
-      const bool across = o.right() > f.view_x && o.left() < f.view_x + kViewW;
-      const bool upright = o.bottom() > f.view_y && o.top() < f.view_y + kViewH;
+      const ObjectSeen::Box b = o.on_screen(f.view_x, f.view_y);
+      const bool across = b.right > 0 && b.left < kPictureW;
+      const bool upright = b.bottom > 0 && b.top < kPictureH;
       if (across && upright) {
         seen_inside.insert(o.addr);
         continue;
       }
-      if (upright && seen_inside.count(o.addr)) continue;
-      if (may_leave_up_or_down && seen_inside.count(o.addr)) continue;
-      char text[160];
-      std::snprintf(text, sizeof text, "frame %u: object %04X at %d,%d (%d..%d x %d..%d) outside view %d,%d", f.frame,
-                    static_cast<u16>(o.oid), o.x, o.y, o.left(), o.right(), o.top(), o.bottom(), f.view_x, f.view_y);
+      // A picture seen inside may fly off by any side; the fighter himself only across.
+      if (seen_inside.count(o.addr) && (upright || o.addr != s.obj)) continue;
+      if (over_the_top && b.bottom <= 0) continue;
+      char text[192];
+      std::snprintf(text, sizeof text,
+                    "frame %u: object %04X at %d,%d drawn at %d..%d x %d..%d, outside the picture (view %d,%d)", f.frame,
+                    static_cast<u16>(o.oid), o.x, o.y, b.left, b.right, b.top, b.bottom, f.view_x, f.view_y);
       return text;
     }
   }

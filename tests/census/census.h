@@ -47,12 +47,26 @@ struct ObjectSeen {
   i16 anix = 0, aniy = 0; // the frame's anchor
   u32 owner = 0;          // the process a slave or multipart object belongs to (ograv), if any
   i32 ozval = 0;          // its depth
-  // Left, top, right, bottom of the frame in the world, from its anchor and flip.
+  u32 osag = 0;           // its image reference (resident art or decoded on demand)
+  u32 oscale = 0;         // x scale low, y scale high, 8.8
+  i16 ofset = 0;          // texels cropped off its left
+  // Left, top, right, bottom of the frame in the world, from its anchor and flips (the anchor
+  // counted as world pixels: a rough box; on_screen() is the drawn one).
   i32 left() const;
-  i32 top() const { return y - aniy; }
+  i32 top() const;
   i32 right() const { return left() + w; }
   i32 bottom() const { return top() + h; }
+  // The frame as drawn into the picture, in picture pixels, against the camera at view_x, view_y:
+  // its point scaled to the picture (x 0.8, y 0.85) less the camera's scaled position, hung from
+  // its anchor by its flips, its size scaled and less its left crop.
+  struct Box {
+    i32 left = 0, top = 0, right = 0, bottom = 0;
+  };
+  Box on_screen(i32 view_x, i32 view_y) const;
 };
+
+// The picture the program draws: 320 x 240 pixels.
+constexpr i32 kPictureW = 320, kPictureH = 240;
 
 // One fighter as seen this frame.
 struct SideSeen {
@@ -209,10 +223,11 @@ class Watch {
   // Both fighters stand on the arena's ground (y = ground_y - their offset, and their own
   // standing level on it) inside the arena's edges, at the last frame.
   std::string grounded() const;
-  // Every object of fighter `side` (his own, those his process owns, his side's pictures) lay
-  // inside the camera's view while shown: it may leave by the left or right once seen inside
-  // (by any side, for a move that flies off the top or through the floor).
-  std::string in_view(u32 side, bool may_leave_up_or_down = false) const;
+  // Every object of fighter `side` (his own, those his process owns, his side's pictures) was
+  // drawn at least partly inside the picture while shown: once seen inside it may fly off by any
+  // side, the fighter himself only by the left or right. With `over_the_top` they may also stand above the picture (a picture that
+  // drops in from high over the arena, or flies off over the top).
+  std::string in_view(u32 side, bool over_the_top = false) const;
   // The program ran every frame without a fatal stop.
   std::string no_lockup() const;
   // No object of either fighter that the case made is left at the last frame.

@@ -15,6 +15,7 @@
 
 #include "game/kernel/proc_data.h"
 #include "tests/census/census.h"
+#include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
 #include "content/combo_content.h"
 #include "content/move_content.h"
@@ -33,14 +34,8 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
       {{26, "do_stationary 15"}, "the lightning leaves its loop before its strike test"},
       {{4, "do_body_propell 4"}, "the decoy moves Halvor, not the copy"},
-      // Pictures seen outside the view, in the special moves' area.
-      {{4, "do_zap 6"}, "the shot rises 430 px above the view"},
-      {{7, "do_zap 10"}, "the rocket shows at 0,0"},
-      {{9, "do_zap 14"}, "the bomb rises above the view"},
-      {{10, "do_zap 28"}, "the blade runs below the view"},
-      {{12, "do_zap 18"}, "the shot runs below the view"},
-      {{14, "do_body_propell 8"}, "he sinks below the view"},
-      {{19, "do_zap 35"}, "the shot runs below the view"},
+      // Not a fault: the far ice falls 96 px beyond him, and strikes only one who steps back.
+      {{4, "do_zap 6"}, "the far ice falls beyond him: standing still he is not struck"},
   };
   return k;
 }
@@ -176,7 +171,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   // He was reached: his bar fell, or a reaction took him out of his stance.
   l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "" : "no hit, no reaction";
   l.ground = w.grounded() + w.nothing_left();
-  l.view = w.in_view(0);
+  l.view = w.in_view(0, pictures_over_the_top(r.action));
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && !l.started.empty()) {

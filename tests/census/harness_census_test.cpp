@@ -41,5 +41,35 @@ TEST(CensusHarness, ACasePlayedAgainFromTheSavedFrameSeesTheSameGame) {
   EXPECT_LT(bar_after, start->seen.side[1].bar) << "the punches reached him";
 }
 
+// A frame's box as drawn: the point scaled to the picture (x 0.8, y 0.85) less the camera's,
+// the frame hung from its anchor by its flips, its size scaled.
+TEST(CensusHarness, AFramesDrawnBoxFollowsItsFlipsAndScale) {
+  struct Case {
+    const char* name;
+    u16 oflags;
+    u32 oscale;
+    ObjectSeen::Box expected;
+  };
+  // A 40 x 60 frame anchored at 10, 50 at world 500, 300, the camera at 400, 100: the point is
+  // drawn at 80, 170.
+  const Case cases[] = {
+      {"upright", 0, 0x01000100, {70, 120, 110, 180}},
+      {"mirrored", 0x10, 0x01000100, {50, 120, 90, 180}},
+      {"upside down", 0x20, 0x01000100, {70, 160, 110, 220}},
+      {"half size", 0, 0x00800080, {70, 120, 90, 150}},
+  };
+  for (const Case& c : cases) {
+    ObjectSeen o;
+    o.x = 500, o.y = 300, o.w = 40, o.h = 60, o.anix = 10, o.aniy = 50;
+    o.oflags = static_cast<i16>(c.oflags);
+    o.oscale = c.oscale;
+    const ObjectSeen::Box b = o.on_screen(400, 100);
+    EXPECT_EQ(b.left, c.expected.left) << c.name;
+    EXPECT_EQ(b.top, c.expected.top) << c.name;
+    EXPECT_EQ(b.right, c.expected.right) << c.name;
+    EXPECT_EQ(b.bottom, c.expected.bottom) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vz::census

@@ -227,4 +227,10 @@ void enter_move(Watch& w, u32 side, const MoveInput& move) {
   for (u32 pads : move_pads(side, move, opponent_left)) w.hold(pads, 1);
 }
 
+bool pictures_over_the_top(const std::string& action) {
+  for (const char* row : {"do_zap 5", "do_zap 6", "do_zap 7", "do_zap 14"})
+    if (action == row) return true;
+  return false;
+}
+
 }  // namespace vz::census

@@ -39,4 +39,8 @@ std::vector<u32> move_pads(u32 side, const MoveInput& move, bool opponent_left);
 int frames_after_up(const MoveInput& move);
 void enter_move(Watch& w, u32 side, const MoveInput& move);
 
+// Whether the row's pictures stand above the picture on purpose: Halvor's ice waits high over the
+// arena before it drops in, and Dorin Vey's hat flies off over the top, its trail with it.
+bool pictures_over_the_top(const std::string& action);
+
 }  // namespace vz::census

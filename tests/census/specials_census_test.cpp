@@ -14,14 +14,16 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/recording.h"
+#include "content/move_content.h"
+#include "game/kernel/objects.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
-#include "source/app/recording.h"
 #include "tests/support/table_rows.h"
-#include "content/move_content.h"
 
 namespace vz::census {
 namespace {
@@ -35,22 +37,7 @@ constexpr i16 kMeterFull = 204;
 // Faults other work mends, by fighter and action: the case runs and is printed, and its failure
 // does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{4, "do_zap 6"}, "the shot rises 430 px above the view before it comes down"},
-      {{4, "do_zap 7"}, "the shot rises 430 px above the view before it comes down"},
-      {{7, "do_zap 10"}, "the rocket first shows at 0,0"},
-      {{9, "do_zap 14"}, "the bomb first shows just above the view"},
-      {{7, "do_body_propell 8"}, "he sinks below the floor, out of the view"},
-      {{14, "do_body_propell 8"}, "he sinks below the floor, out of the view"},
-      {{9, "do_body_propell 40"}, "he shows above the view as he dives"},
-      // Pictures whose frame hangs below their point (anchor y -30): they first show under the
-      // floor, below the view.
-      {{12, "do_zap 18"}, "the fire column first shows below the view and leaves by its top"},
-      {{19, "do_zap 35"}, "the shot first shows below the view"},
-      {{17, "do_body_propell 25"}, "he turns with his body below the floor, out of the view"},
-      {{23, "do_zap 49"}, "blocked, the alter ego's picture shows below the view"},
-      {{33, "do_zap 53"}, "blocked, the shot bounces down below the view"},
-  };
+  static const std::map<std::pair<int, std::string>, std::string> k = {};
   return k;
 }
 
@@ -68,12 +55,35 @@ const std::map<std::string, std::string>& rows_leaving_up_or_down() {
 // Frames of the float before it hovers.
 constexpr int kHoverFrom = 150, kHoverTo = 230;
 
+std::string pulled_in(const Watch& w) {
+  const i32 from = std::abs(w.first().side[1].x - w.first().side[0].x);
+  i32 nearest = from;
+  for (const FrameSeen& f : w.frames()) nearest = std::min(nearest, std::abs(f.side[1].x - f.side[0].x));
+  if (!w.bar_fell(1, -1).empty()) return "the spear never struck him";
+  if (from > 64 && nearest <= 64 && nearest > 56) return "";
+  return "from " + std::to_string(from) + " px he came no nearer than " + std::to_string(nearest) + " px";
+}
+
 // What a row does to him beyond a hit, checked in place of it.
 using RowCheck = std::string (*)(const Watch&);
 const std::map<std::string, RowCheck>& row_checks() {
   static const std::map<std::string, RowCheck> k = {
       // The ghost holds him by the flash reaction.
       {"do_zap 48", [](const Watch& w) { return w.entered(1, "r_flash_hit"); }},
+      // Halvor's far ice falls 96 px beyond where he stands: it strikes only one who steps back.
+      {"do_zap 6",
+       [](const Watch& w) -> std::string {
+         for (const FrameSeen& f : w.frames())
+           for (const ObjectSeen& o : f.objects) {
+             const i32 beyond = (o.x - f.side[1].x) * (f.side[1].x > f.side[0].x ? 1 : -1);
+             if (o.oid >> 8 == 7 && o.y > f.view_y && beyond == 96) return "";
+           }
+         return "the ice never fell 96 px beyond him";
+       }},
+      // The spear strikes him and pulls him in at 8 px a tick until he stands 64 px or less from
+      // the thrower (a pull overshoots by less than a tick's 8 px).
+      {"do_zap 30", pulled_in},
+      {"do_zap 36", pulled_in},
       // Dido's shot shocks him, and her steering takes him.
       {"do_zap 50", [](const Watch& w) { return w.entered(1, "r_shocked"); }},
       // The decoy: a copy of Halvor shows where he stood, he jumps back from there, and player 2
@@ -258,7 +268,7 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   if (blocking && l.started.empty() && m.action == "do_zap 48" && w.entered(1, "r_flash_hit").empty())
     l.hit = "blocked, the ghost held him";
   l.ground = w.grounded() + w.nothing_left();
-  l.view = w.in_view(0, rows_leaving_up_or_down().count(m.action) > 0);
+  l.view = w.in_view(0, pictures_over_the_top(m.action) || rows_leaving_up_or_down().count(m.action) > 0);
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
   if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end()) l.expected_fault = k->second;
@@ -442,6 +452,183 @@ TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
   EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.nothing_left(), "");
   EXPECT_EQ(w.no_lockup(), "");
+}
+
+// The loaded row `action` ("do_zap 50") as the census enters it; an empty one (and a failure)
+// when no loaded row or handler starts it.
+MoveInput loaded_row(const std::string& action) {
+  for (const MoveInput& m : moves_of(action.substr(0, action.find(' '))))
+    if (m.action == action) return m;
+  ADD_FAILURE() << "no loaded row " << action;
+  return {};
+}
+
+// Into a fight of `fighter` against fighter 3; false, with a failure, when it does not start.
+bool into_fight(Program& game, int fighter) {
+  std::string why;
+  const bool in = enter_fight(game, {static_cast<i16>(fighter), kOpponent}, &why);
+  if (!in) ADD_FAILURE() << "fighter " << fighter << ": " << why;
+  return in;
+}
+
+// Fighter 20's spin parks a standing victim for its pause and then lets him go: with no other
+// hit he is back in his stance, and both end on their ground.
+TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {
+  if (!wanted(20)) GTEST_SKIP();
+  const MoveInput m = loaded_row("do_stationary 28");
+  ASSERT_FALSE(m.action.empty());
+  Program game;
+  if (!into_fight(game, 20)) return;
+  walk_in(game);
+  Watch w(game);
+  enter_move(w, 0, m);
+  const bool settled = w.run_until_settled(400, 30);
+  EXPECT_EQ(w.entered(0, m.routine), "");
+  EXPECT_EQ(w.entered(1, "wait_forever"), "") << "the spin never parked him";
+  EXPECT_TRUE(settled) << "he waits in " << routine_name(w.last().side[1].wake);
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// Dido's shot (zap 50) and the old Zorrin's (zap 55) burst on the victim they strike, and Dorin
+// Vey's hat (zap 14) sits on him while he reels: once his bar falls, the picture stands within
+// 24 px of his point.
+TEST(CensusSpecials, AShotsImpactShowsOnItsVictim) {
+  for (const char* row : {"do_zap 50", "do_zap 55", "do_zap 14"}) {
+    const MoveInput m = loaded_row(row);
+    if (m.action.empty() || !wanted(m.fighter)) continue;
+    Program game;
+    if (!into_fight(game, m.fighter)) continue;
+    Watch w(game);
+    enter_move(w, 0, m);
+    const i16 bar = w.first().side[1].bar;
+    for (u32 f = 0; f < 150 && w.last().side[1].bar == bar; ++f) w.hold(0, 1);
+    ASSERT_LT(w.last().side[1].bar, bar) << row << ": the shot never struck him";
+    w.hold(0, 2);
+    i32 nearest = 1 << 20;
+    for (const ObjectSeen& o : w.last().objects)
+      if (o.oid >> 8 == 7 && !(o.oflags2 & kInviso)) nearest = std::min(nearest, std::abs(o.x - w.last().side[1].x));
+    EXPECT_LE(nearest, 24) << row << ": the impact stands " << nearest << " px from his point";
+    w.run_until_settled(600, 30);
+    EXPECT_EQ(w.no_lockup(), "") << row;
+  }
+}
+
+// Zavo's trail rise (propell 35) and Wendo Pello's long bike kick (propell 39) leave trails of
+// their own colour: every afterimage (player 1's, id 0x106) wears palette 7 and 6.
+TEST(CensusSpecials, TrailsWearTheirRowsPalette) {
+  struct Trail {
+    const char* row;
+    i16 palette;
+  };
+  for (const Trail& t : {Trail{"do_body_propell 35", 7}, Trail{"do_body_propell 39", 6}}) {
+    const MoveInput m = loaded_row(t.row);
+    if (m.action.empty() || !wanted(m.fighter)) continue;
+    Program game;
+    if (!into_fight(game, m.fighter)) continue;
+    Watch w(game);
+    enter_move(w, 0, m);
+    w.hold(0, 60);
+    std::set<i16> palettes;
+    for (const FrameSeen& f : w.frames())
+      for (const ObjectSeen& o : f.objects)
+        if (o.oid == 0x106) palettes.insert(o.opal);
+    EXPECT_EQ(palettes, std::set<i16>{t.palette}) << t.row;
+  }
+}
+
+// Grisk's ghost (zap 48) strikes fighter 3 into the flash reaction and, from the next tick until
+// it is gone, stands on him every tick (he slides back in the reaction, and it follows): 128 px
+// back from his point along its facing, 8 px down (his entry of the ghost's offsets).
+TEST(CensusSpecials, TheGhostStandsOnItsVictimEveryTickItHoldsHim) {
+  const MoveInput m = loaded_row("do_zap 48");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  Watch w(game);
+  enter_move(w, 0, m);
+  w.run_until_settled(600, 30);
+  ASSERT_EQ(w.entered(1, "r_flash_hit"), "");
+  int on_him = 0;
+  bool struck = false;
+  std::string off;
+  std::set<i32> his_places;
+  for (const FrameSeen& f : w.frames()) {
+    // It goes onto him from the tick after the strike.
+    const bool before = !struck;
+    struck = struck || f.side[1].wake != w.first().side[1].wake;
+    if (before) continue;
+    for (const ObjectSeen& o : f.objects) {
+      if (o.oid >> 8 != 7 || (o.oflags2 & kInviso)) continue;
+      ++on_him;
+      his_places.insert(f.side[1].x);
+      const i32 dx = (o.x - f.side[1].x) * ((o.oflags & kFlipX) ? -1 : 1), dy = o.y - f.side[1].y;
+      if ((dx != -128 || dy != 8) && off.empty())
+        off = "frame " + std::to_string(f.frame) + ": " + std::to_string(dx) + "," + std::to_string(dy);
+    }
+  }
+  EXPECT_GE(on_him, 8) << "frames the ghost stood on him";
+  EXPECT_GE(his_places.size(), 4u) << "places he took while it followed";
+  EXPECT_EQ(off, "") << "the ghost off its place on him";
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
+}
+
+// Vorth (32) throws fighter 3 at the world's end: both walk to the right limit, and before the
+// throw Vorth steps back with him held, a tick at 6 px, until he stands more than 64 px from the
+// limit; both end on their ground inside the world.
+TEST(CensusSpecials, VorthDragsHisVictimFromTheWorldsEndBeforeTheThrow) {
+  if (!wanted(32)) GTEST_SKIP();
+  Program game;
+  if (!into_fight(game, 32)) return;
+  for (u32 f = 0; f < 400; ++f) game.step(kRight | for_side(1, kRight));
+  walk_in(game);
+  Watch w(game);
+  const i32 limit = w.first().right_edge + 399;
+  ASSERT_LE(limit - w.first().side[1].x, 64) << "he stands at the world's end";
+  w.hold(kLowPunch, 3);
+  w.run_until_settled(600, 30);
+  // Where both stand once the line-up lets go of him: Vorth stepped back 6 px a tick while the
+  // victim, held on him, stood within 64 px of the limit.
+  i32 after = -1, stepped = 0;
+  bool lining_up = false;
+  for (const FrameSeen& f : w.frames()) {
+    const bool now = routine_name(f.side[0].wake).rfind("vorth_edge_of_world_lineup", 0) == 0;
+    if (lining_up && !now && after < 0) after = limit - f.side[1].x, stepped = w.first().side[0].x - f.side[0].x;
+    lining_up = now;
+  }
+  EXPECT_GT(after, 64) << "px from the limit after the line-up";
+  EXPECT_EQ(stepped, 6) << "px Vorth stepped back with him";
+  EXPECT_EQ(w.entered(0, "vorth_slam"), "");
+  EXPECT_EQ(w.bar_fell(1, -1), "");
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// The ninja Halvor's puddle (zap 43): fighter 3 walks onto it and slides on it (action 0x628);
+// the puddle (player 1's, process 0x707) lasts while he slides, and both end on their ground.
+TEST(CensusSpecials, ThePuddleLastsWhileHeSlidesOnIt) {
+  const MoveInput m = loaded_row("do_zap 43");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  Watch w(game);
+  enter_move(w, 0, m);
+  const u32 toward = w.last().side[1].x > w.last().side[0].x ? kLeft : kRight;
+  for (u32 f = 0; f < 120 && w.last().side[1].action != 0x628; ++f) w.hold(for_side(1, toward), 1);
+  w.run_until_settled(600, 30);
+  int sliding = 0;
+  std::string gone;
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[1].action != 0x628) continue;
+    ++sliding;
+    const bool puddle = std::any_of(f.processes.begin(), f.processes.end(), [](const ProcessSeen& p) { return p.id == 0x707; });
+    if (!puddle && gone.empty()) gone = "frame " + std::to_string(f.frame);
+  }
+  EXPECT_GT(sliding, 0) << "he never slid";
+  EXPECT_EQ(gone, "") << "the puddle was gone while he slid";
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
 }
 
 // How near the shot comes before he takes the stance, in px.
