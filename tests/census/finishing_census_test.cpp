@@ -187,8 +187,15 @@ bool walk_into(Watch& w, int lo, int hi) {
 // neither walks nor jumps), then the trigger (block let go first when block is the trigger).
 // `spread`: the presses spaced over the row's whole window (so that a shorter sequence a handler
 // tests first, ending the same way, is out of its own window).
-void enter_finish_row(Watch& w, const RowInput& row, bool spread = false, bool down = false) {
+void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool down = false) {
   const FrameSeen& f = w.last();
+  // A press is the newest entry of its own queue: a row whose sequence starts with its trigger
+  // (a stick trigger, or a button trigger on a sequence of buttons) has that code pressed once.
+  RowInput row = given;
+  if (const std::size_t comma = row.seq.find(','); row.sw.front() != '^' && row.seq.substr(0, comma) == row.sw) {
+    row.seq = comma == std::string::npos ? "" : row.seq.substr(comma + 1);
+    if (row.seq.empty()) row.window = 0;
+  }
   std::vector<u32> pads = row_pads(0, row, f.side[1].x < f.side[0].x);
   if (spread && row.window > 0) {
     RowInput one = row;
@@ -230,8 +237,12 @@ void enter_finish_row(Watch& w, const RowInput& row, bool spread = false, bool d
   }
   if (buttons) under = 0;
   for (std::size_t i = t; down && i + 1 < pads.size(); ++i) pads[i] |= kDown;
+  // A set held exactly over a sequence of the stick: block held with it under the sequence, so
+  // that no up jumps, and let go before the trigger.
+  const u32 before = !row.with.empty() && !buttons ? under | kBlock : under;
   for (std::size_t i = 0; i < pads.size() - 1; ++i)
-    if (i < t || stick_trigger) pads[i] |= under;
+    if (i < t) pads[i] |= before;
+    else if (stick_trigger) pads[i] |= under;
   // A row that asks a set held exactly (the trigger's own button not among them): the set held
   // throughout, the trigger tapped for one frame, so that the press is read once it is let go.
   if (!row.with.empty()) {
@@ -246,22 +257,7 @@ void enter_finish_row(Watch& w, const RowInput& row, bool spread = false, bool d
 // Known faults of finishing rows, by fighter and action: the case runs and is printed, and its
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{31, "do_grimtide_2"},
-       "the winner's and the loser's paired animations never end (double_mframew plays on), f_death stays 1 "
-       "until the flow's 512-tick wait closes the round"},
-      {{5, "do_amicade"}, "the button-sequence row (LK, RN, LP, RN then LK, 32-112 px) never started from the pads tried "
-                          "(quick and spread over its window); input or row not yet told apart"},
-      {{6, "do_amicade"}, "the row (run held exactly, Up, Left, Right, Up then Up) never started from the pads tried: "
-                          "each Up jumps; input or row not yet told apart"},
-      {{12, "do_stationary 24"}, "the row (U, U, L, D then LK, block held under the sequence) never started from the pads "
-                                 "tried; input or row not yet told apart"},
-      {{33, "do_amicade"}, "the row's Down, Up before its last Down and High Kick starts his floor teleport on the Up, "
-                           "as his second Grimtide's"},
-      {{33, "do_grimtide_2"},
-       "unreachable: the row's Down, Up before High Kick starts his floor teleport on the Up itself (at any pace, "
-       "block held or not), so non_violent_finish never runs"},
-  };
+  static const std::map<std::pair<int, std::string>, std::string> k = {};
   return k;
 }
 
@@ -270,7 +266,8 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
 struct Course {
   bool taken = true;        // the loser's process is taken over
   i16 end = -1;             // f_death at the end: -1 complete, 0 refused (the loser lives)
-  bool started = true;      // the kind is recorded (false: the row runs non_violent_finish)
+  bool started = true;      // the kind is recorded (false: the row runs non_violent_finish, the
+                            // computer's own finish: an uppercut, strike, Feralux or Tottlex)
   bool winner_in_view = true;
   bool feed = false;        // the holder keeps tapping low kick and block
   bool stacked = false;     // the loser's pieces come down stacked upside down
@@ -292,7 +289,7 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       // Dorin Vey (old)'s first: the shot, left unsteered, strikes below his head: an ordinary hit,
       // the kind reset to 0.
       {{33, "do_grimtide_1"}, {.taken = false, .end = 0}},
-      // Dorin Vey (old)'s second row runs non_violent_finish.
+      // Dorin Vey (old)'s second row runs non_violent_finish, no Grimtide.
       {{33, "do_grimtide_2"}, {.taken = false, .end = 0, .started = false}},
   };
   return k;
@@ -345,7 +342,13 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   Watch w(game);
   Table::Line l;
   const auto [lo, hi] = window_of(r.cond);
-  const int target_lo = lo + (hi - lo) / 4, target_hi = hi - (hi - lo) / 4;
+  int target_lo = lo + (hi - lo) / 4, target_hi = hi - (hi - lo) / 4;
+  // A strike pressed in the sequence lands on the loser close up and ends his dizziness: the row
+  // entered from the far quarter of its window.
+  bool strikes = false;
+  for (const std::string& code : split_commas(r.input.seq))
+    strikes = strikes || (switch_bits(code) & (kHighPunch | kLowPunch | kHighKick | kLowKick)) != 0;
+  if (strikes) target_lo = hi - 12, target_hi = hi - 4;
   l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " + r.input.sw + " " +
            (r.input.seq.empty() ? "-" : r.input.seq) + (spread ? " spread" : "") + " at " + std::to_string(target_lo) + "-" + std::to_string(target_hi);
   if (!walk_into(w, target_lo, target_hi)) {
@@ -394,7 +397,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
     if (first_kind && f.gstate == 0) tone = true;
   }
   if (!course.started)
-    l.started = first_kind ? "f_death " + std::to_string(first_kind) + ", no kind expected" : w.entered(0, "non_violent_finish");
+    l.started = first_kind == kind ? "f_death " + std::to_string(first_kind) + ", no Grimtide expected" : w.entered(0, "non_violent_finish");
   else if (!first_kind)
     l.started = "f_death stayed 0";
   else if (first_kind != kind)
@@ -427,9 +430,11 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   } else {
     l.ground = "-";
   }
+  // What the computer's finish picked is its own: only that it runs.
+  if (!course.started) l.hit = l.ground = "-";
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   // P: the winner's pictures in the camera's view.
-  l.view = !first_kind ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
+  l.view = !first_kind || !course.started ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
