@@ -62,6 +62,7 @@ struct FinishSeen {
   i16 final_act = 0, brightness = 0;
   std::array<i16, 2> flags{};
   std::array<u32, 2> wake{};
+  std::array<u32, 2> slave{};
   std::vector<PieceSeen> pieces;  // the loser's cut-up pieces in chain order
 };
 FinishSeen read_finish() {
@@ -73,6 +74,7 @@ FinishSeen read_finish() {
     if (!p || !is_process(p)) continue;
     s.flags[side] = fighter(p).pflags;
     s.wake[side] = proc(p).pwake;
+    s.slave[side] = fighter(p).pslave;
     if (side == 1)
       for (u32 o = finish_cells(p).ppieces; o && s.pieces.size() < 8; o = static_cast<u32>(obj(o).ograv))
         s.pieces.push_back(piece_seen(o));
@@ -271,13 +273,18 @@ struct Course {
   bool winner_in_view = true;
   bool feed = false;        // the holder keeps tapping low kick and block
   bool stacked = false;     // the loser's pieces come down stacked upside down
+  bool on_loser = false;    // what the winner makes for the move stands on the loser
+  bool grounded = false;    // the winner, parked, stands on the ground line in the view
 };
 const std::map<std::pair<int, std::string>, Course>& courses() {
   static const std::map<std::pair<int, std::string>, Course> k = {
       // Ashtel's first: he stays in his dizzy loop until the winner makes him invisible.
       {{3, "do_grimtide_1"}, {.taken = false}},
-      // Ferrox's first parks him by a plain restart of his process.
-      {{7, "do_grimtide_1"}, {.taken = false}},
+      // Ferrox's first parks him by a plain restart of his process; the crusher his chest sends
+      // stands over him.
+      {{7, "do_grimtide_1"}, {.taken = false, .on_loser = true}},
+      // Morv's second: he grows, comes down on the loser and stays where he lands.
+      {{2, "do_grimtide_2"}, {.grounded = true}},
       // Belvane's second: the winner falls on to 298 px below his ground.
       {{8, "do_grimtide_2"}, {.winner_in_view = false}},
       // Dizoroda's first makes him invisible where he stands.
@@ -335,6 +342,46 @@ std::string stacked_pieces(const Watch& w, const std::vector<FinishSeen>& extra)
     if (k + 1 < end.size()) level -= std::abs(first[k + 1].top - first[k].top);
   }
   return out;
+}
+
+// The objects the winner makes for the move (his object id; not his own object nor his slave)
+// stand within 48 px of the loser while the loser shows. `from`: the case's first frame. "" when
+// they do.
+std::string made_on_loser(const Watch& w, const std::vector<FinishSeen>& extra, u32 from) {
+  std::set<u32> before;
+  for (const ObjectSeen& o : w.frames()[from - 1].objects) before.insert(o.addr);
+  for (std::size_t i = 0; i < extra.size() && from + i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[from + i];
+    if (!f.side[0].present || !f.side[1].present || (f.side[1].oflags2 & kInviso)) continue;
+    i16 oid = 0;
+    for (const ObjectSeen& o : f.objects)
+      if (o.addr == f.side[0].obj) oid = o.oid;
+    for (const ObjectSeen& o : f.objects) {
+      if (before.count(o.addr) || o.addr == f.side[0].obj || o.addr == extra[i].slave[0] || o.oid != oid ||
+          (o.oflags2 & kInviso))
+        continue;
+      if (std::abs(o.x - f.side[1].x) > 48)
+        return "frame " + std::to_string(f.frame) + ": an object of his at x " + std::to_string(o.x) + ", the loser at " +
+               std::to_string(f.side[1].x);
+    }
+  }
+  return "";
+}
+
+// The winner's picture at the end: its bottom row on the ground line (within 3 rows), which lies
+// at the view's bottom (a standing fighter's feet reach a row or two past it). "" when it is.
+std::string winner_grounded(const FrameSeen& f) {
+  const u32 o = player(0).obj.get();
+  if (!o) return "no winner";
+  const DispObj& d = obj(o);
+  const i32 scale = d.oscale == kUnscaled ? 256 : static_cast<i32>(d.oscale >> 16 & 0xFFFF);
+  // Picture rows: the object's y shown at 0.85, less the frame's anchor, then its scaled rows.
+  auto rows = [](i32 world) { return static_cast<i32>((static_cast<i64>(world) * 0xD999) >> 16); };
+  const i32 bottom = rows(obj_y(d)) - d.oanioffy + d.osizey * scale / 256;
+  const i32 ground = rows(f.ground_y), view_bottom = rows(f.view_y + kViewH);
+  if (std::abs(bottom - ground) <= 3 && bottom <= view_bottom + 3) return "";
+  return "his picture's bottom row at " + std::to_string(bottom) + ", the ground line at " + std::to_string(ground) +
+         ", the view's bottom at " + std::to_string(view_bottom);
 }
 
 Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind, bool spread = false) {
@@ -436,6 +483,8 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   // P: the winner's pictures in the camera's view.
   l.view = !first_kind || !course.started ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
+  if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
+  if (course.grounded && l.view.empty()) l.view = winner_grounded(w.last());
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
     std::string out, last;
@@ -539,6 +588,18 @@ TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12); }
 TEST(CensusFinishing, RowsOfFighters13To24) { finishing_census(13, 24); }
 TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36); }
 
+// The cases VZ_CENSUS_PICTURES names ("3 do_grimtide_1,7 do_amicade"), or a few of every kind.
+std::vector<std::pair<int, std::string>> chosen_cases() {
+  const char* named = std::getenv("VZ_CENSUS_PICTURES");
+  if (!named)
+    return {{26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"}};
+  std::vector<std::pair<int, std::string>> out;
+  for (const std::string& item : split_commas(named))
+    if (const std::size_t space = item.find(' '); space != std::string::npos)
+      out.push_back({std::atoi(item.c_str()), item.substr(space + 1)});
+  return out;
+}
+
 // Pictures of chosen cases, by VZ_CENSUS_SHOTS=DIR: each case played straight from power-on
 // (no saved state), its pads written as a recording DIR/<case>.rec with the frame passes to
 // shoot in DIR/<case>.frames, for `vzreplay --shots`.
@@ -546,8 +607,7 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
-  for (const auto& [ch, action] : std::vector<std::pair<int, std::string>>{
-           {26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"}}) {
+  for (const auto& [ch, action] : chosen_cases()) {
     const std::vector<FinishRow> rows = rows_of(action);
     const int fighter = ch;  // a lambda takes a copy, not the binding
     const auto r = std::find_if(rows.begin(), rows.end(), [fighter](const FinishRow& f) { return f.fighter == fighter; });
@@ -556,7 +616,7 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
     std::string why;
     ASSERT_TRUE(decided_round(game, ch, why)) << why;
     const u32 from = game.seen().frame;
-    const Table::Line l = play_row(game, nullptr, *r, action == "do_stationary 24" ? 5 : 1);
+    const Table::Line l = play_row(game, nullptr, *r, action == "do_stationary 24" ? 5 : action == "do_amicade" ? 4 : 1);
     std::printf("%s\n", l.name.c_str());
     app::Recording rec;
     rec.seed_a = 0x1A8C2D9D;
