@@ -275,6 +275,8 @@ struct Course {
   bool stacked = false;     // the loser's pieces come down stacked upside down
   bool on_loser = false;    // what the winner makes for the move stands on the loser
   bool grounded = false;    // the winner, parked, stands on the ground line in the view
+  bool loser_in_view = false;        // the loser's pictures stay in the camera's view as well
+  bool loser_lands_in_view = false;  // the loser, shown at the end, is in the camera's view
 };
 const std::map<std::pair<int, std::string>, Course>& courses() {
   static const std::map<std::pair<int, std::string>, Course> k = {
@@ -285,6 +287,11 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       {{7, "do_grimtide_1"}, {.taken = false, .on_loser = true}},
       // Morv's second: he grows, comes down on the loser and stays where he lands.
       {{2, "do_grimtide_2"}, {.grounded = true}},
+      // Zove's second throws the loser off the top of the view and drops him back into it; Grisk's
+      // second carries him above it and brings him down; Tulvek's Amicade lifts him to hover.
+      {{16, "do_grimtide_2"}, {.loser_lands_in_view = true}},
+      {{23, "do_grimtide_2"}, {.loser_lands_in_view = true}},
+      {{20, "do_amicade"}, {.loser_in_view = true}},
       // Belvane's second: the winner falls on to 298 px below his ground.
       {{8, "do_grimtide_2"}, {.winner_in_view = false}},
       // Dizoroda's first makes him invisible where he stands.
@@ -382,6 +389,20 @@ std::string winner_grounded(const FrameSeen& f) {
   if (std::abs(bottom - ground) <= 3 && bottom <= view_bottom + 3) return "";
   return "his picture's bottom row at " + std::to_string(bottom) + ", the ground line at " + std::to_string(ground) +
          ", the view's bottom at " + std::to_string(view_bottom);
+}
+
+// Fighter `side`'s own picture in `f`: hidden, or inside the camera's view. "" when it is.
+std::string shown_in_view(const FrameSeen& f, u32 side) {
+  for (const ObjectSeen& o : f.objects) {
+    if (o.addr != f.side[side].obj || (o.oflags2 & kInviso)) continue;
+    const bool across = o.right() > f.view_x && o.left() < f.view_x + kViewW;
+    const bool upright = o.bottom() > f.view_y && o.top() < f.view_y + kViewH;
+    if (!across || !upright)
+      return "his picture at " + std::to_string(o.x) + "," + std::to_string(o.y) + " (" + std::to_string(o.left()) + ".." +
+             std::to_string(o.right()) + " x " + std::to_string(o.top()) + ".." + std::to_string(o.bottom()) +
+             ") outside the view at " + std::to_string(f.view_x) + "," + std::to_string(f.view_y);
+  }
+  return "";
 }
 
 Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind, bool spread = false) {
@@ -485,6 +506,8 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = winner_grounded(w.last());
+  if (course.loser_in_view && l.view.empty()) l.view = w.in_view(1);
+  if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
     std::string out, last;
