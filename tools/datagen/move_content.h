@@ -484,8 +484,10 @@ inline constexpr Row kRows[] = {
     {28, "^LK", "LK", 6, 56, "D,L,R,L", "q_amicade_192", "do_amicade"},
     {28, "^LK", "end"},
     // Fighter 29.
-    {29, "HP", "HP", 2, 32, "L,D,L", "q_finish_32_112", "do_grimtide_1"},
-    {29, "HP", "HP", 0, 32, "U,L,D", "q_stick_away", "do_stationary 13"},
+    // His high punch's handler takes back, down first (his freeze shot): his Grimtide ends toward
+    // him. The stick held away is his stationary 13, no sequence asked.
+    {29, "HP", "HP", 2, 32, "R,D,L", "q_finish_32_112", "do_grimtide_1"},
+    {29, "HP", "HP", 0, 0, "", "q_stick_away", "do_stationary 13"},
     {29, "HP", "end"},
     {29, "LP", "LP", 2, 40, "L,L,D,U", "q_finish_48_80", "do_grimtide_2"},
     {29, "LP", "LP", 6, 48, "R,R,D,L", "q_amicade_close", "do_amicade"},
