@@ -263,8 +263,11 @@ enum class Script : int {
   rising_uppercut,
   // A fighter's shadow copy, flickering as it follows him.
   shadow_copy,
+  // Caught from behind and heaved up over the back-breaker's head: the grab, the lift, held high,
+  // flung over; played paired with the breaker's lift, it ends where his lift does.
+  broken_back,
 };
-inline constexpr int kScripts = 137;
+inline constexpr int kScripts = 138;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -606,6 +609,8 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::collapse: return def(false, p(P::hit_low), p(P::kneel), p(P::sit_up));
     // Thrown back over the head: flung, tumbling, feet first.
     case Script::thrown_back: return def(false, p(P::knocked_air), p(P::hit), p(P::knocked_air), p(P::jump_tuck));
+    case Script::broken_back:
+      return def(false, p(P::hit), p(P::knocked_air), p(P::flip_forward), p(P::flip_over));
     // Held up in the air, kicking.
     case Script::lifted: return def(true, p(P::hit_low), p(P::frightened), p(P::hit), p(P::frightened));
     case Script::special_move:
@@ -900,6 +905,8 @@ constexpr Script slot_script_of(int ch, int slot) {
     case 72: return Script::frightened;
     case 67: return Script::thrown_back;
     case 69: return Script::lifted;
+    // Zavo's back-breaker plays it paired with his lift, until it ends.
+    case 79: return Script::broken_back;
     default: return Script::stance;
   }
 }

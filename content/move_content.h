@@ -261,7 +261,8 @@ inline constexpr Row kRows[] = {
     {12, "HK", "HK", 0, 16, "HK,HK,HK", "q_yes", "do_xm_2_11"},
     {12, "HK", "HK", 0, 16, "HK,RN,LP", "q_yes", "do_xm_2_14"},
     {12, "HK", "end"},
-    {12, "LK", "LK", 7, 48, "U,U,L,D", "q_amicade", "do_stationary 24"},
+    // Down, back, up is one of his morphs (his up list): his Tottlex has its ups first.
+    {12, "LK", "LK", 7, 48, "D,L,U,U", "q_amicade", "do_stationary 24"},
     {12, "LK", "LK", 0, 24, "R,L", "", "do_zap 18"},
     {12, "LK", "LK", 0, 16, "LK,BL,BL", "q_yes", "do_xm_2_18"},
     {12, "LK", "LK", 0, 16, "LK,RN,LK", "q_yes", "do_xm_2_20"},
@@ -488,8 +489,10 @@ inline constexpr Row kRows[] = {
     {28, "^LK", "LK", 6, 56, "D,L,R,L", "q_amicade_192", "do_amicade"},
     {28, "^LK", "end"},
     // Fighter 29.
-    {29, "HP", "HP", 2, 32, "L,D,L", "q_finish_32_112", "do_grimtide_1"},
-    {29, "HP", "HP", 0, 32, "U,L,D", "q_stick_away", "do_stationary 13"},
+    // His high punch's handler takes back, down first (his freeze shot): his Grimtide ends toward
+    // him. The stick held away is his stationary 13, no sequence asked.
+    {29, "HP", "HP", 2, 32, "R,D,L", "q_finish_32_112", "do_grimtide_1"},
+    {29, "HP", "HP", 0, 0, "", "q_stick_away", "do_stationary 13"},
     {29, "HP", "end"},
     {29, "LP", "LP", 2, 40, "L,L,D,U", "q_finish_48_80", "do_grimtide_2"},
     {29, "LP", "LP", 6, 48, "R,R,D,L", "q_amicade_close", "do_amicade"},
@@ -514,13 +517,14 @@ inline constexpr Row kRows[] = {
     {31, "LK", "LK", 2, 48, "R,U,R,L", "q_finish_80_112", "do_grimtide_1"},
     {31, "LK", "LK", 6, 56, "R,L,L,D", "q_amicade_stick_down", "do_amicade"},
     {31, "LK", "end"},
-    // Fighter 33.
+    // Fighter 33. His up pressed right after down is his floor teleport: no row of his presses
+    // down, then up.
     {33, "HP", "HP", 0, 40, "D,D,U", "q_pit", "do_pit_grimtide"},
     {33, "HP", "end"},
     {33, "LP", "LP", 0, 16, "U,L", "", "do_zap 53"},
     {33, "LP", "end"},
-    {33, "HK", "HK", 2, 56, "U,D,D,R,R", "q_finish_96_144", "do_grimtide_2"},
-    {33, "HK", "HK", 6, 56, "L,D,U,D", "q_amicade", "do_amicade"},
+    {33, "HK", "HK", 2, 56, "D,D,U,R,R", "q_finish_96_144", "do_grimtide_2"},
+    {33, "HK", "HK", 6, 56, "D,U,L,D", "q_amicade", "do_amicade"},
     {33, "HK", "HK", 7, 48, "L,U,R,D", "q_amicade", "do_stationary 24"},
     {33, "HK", "end"},
     {33, "LK", "LK", 0, 16, "R,D", "q_no_hits_not_62b", "do_stationary 37"},

@@ -879,23 +879,24 @@ VZ_ROUTINE(amicade_hovered) {
   VZ_JUMP(a_wait_forever);
 }
 
-// rA8 the hovering object: rA10 the pull a tick, turned each time the object changes direction,
-// then held 13 ticks.
+// rA8 the hovering object: rA10 the pull a tick. Each pull, the first one too, holds 13 ticks and
+// then on until the object moves its way; then it turns. The first pull's 13 ticks lift him
+// clear, so that the bobbing after it never sinks him into the floor.
 VZ_ROUTINE(amicade_hover) {
   VZ_BEGIN(amicade_hover);
   rA10 = static_cast<u32>(-0x4000);
   for (;;) {
-    VZ_SLEEP(1);
-    obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
-    {
-      const i32 pull = static_cast<i32>(rA10), vel = obj(rA8).oyvel;
-      if (!((pull <= 0 && vel < 0) || (pull > 0 && vel > 0))) continue;
-      rA10 = static_cast<u32>(pull <= 0 ? 0x2000 : -0x2000);
-    }
     for (rA11 = 13; rA11; --rA11) {
       VZ_SLEEP(1);
       obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
     }
+    for (;;) {
+      const i32 pull = static_cast<i32>(rA10), vel = obj(rA8).oyvel;
+      if ((pull <= 0 && vel < 0) || (pull > 0 && vel > 0)) break;
+      VZ_SLEEP(1);
+      obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
+    }
+    rA10 = static_cast<u32>(static_cast<i32>(rA10) <= 0 ? 0x2000 : -0x2000);
   }
 }
 

@@ -868,11 +868,12 @@ VZ_DECLARE(morv_victim_crushed);
 
 namespace {
 constexpr u32 kMorvScaleStart = 0xB4, kMorvScaleEnd = 0x1B4, kMorvScaleStep = 4;
-// y of Morv's feet on the ground line at his scale: ground + 32 less his height times 20/17 times
-// the scale.
+// y of Morv's feet on the ground line at his scale: his frame is drawn from its anchor down over
+// its rows times the scale, and a picture row is 20/17 of a world row.
 i32 scaled_feet_y(const DispObj& o) {
   const i32 scale = static_cast<i32>(o.oscale >> 16 & 0xFFFF);
-  return ground_y.get() + 32 - static_cast<i32>((static_cast<i64>(o.osizey) * 20 * scale) / (17 * 256));
+  const i64 rows_below = static_cast<i64>(o.osizey) * scale / 256 - o.oanioffy;
+  return ground_y.get() - static_cast<i32>((rows_below * 20) / 17);
 }
 void ground_scaled_morv() { set_obj_y(obj(rA8), scaled_feet_y(obj(rA8))); }
 }  // namespace
@@ -1365,15 +1366,16 @@ namespace {
 constexpr u32 kPieceMiddle = 0, kPieceLower = 1, kPieceUpper = 3;
 // Ferrox's chest pieces live on his process stack: middle (word 2), lower (1), upper (0).
 u32 piece_at(u32 i) { return rd32(rA12 + 4 * i); }
-// A single object of chest-piece frame `k` on `on`, with its object id, in front, inserted.
-u32 chest_piece(u32 k, u32 on) {
+// A single object of chest-piece frame `k` with the object id of `of` (the chest's art), placed
+// on `on`, in front, inserted.
+u32 chest_piece(u32 k, u32 of, u32 on) {
   const u32 s8 = rA8, s5 = rA5;
   rA5 = pose_ref(7, static_cast<int>(gc::kFerroxPieces[k]));
   gso_dmawnz();
   const u32 o = rA8;
   rA8 = s8, rA5 = s5;
   if (!o) return 0;
-  obj(o).oid = obj(on).oid;
+  obj(o).oid = obj(of).oid;
   place_on(o, on);
   obj(o).ozval = kFrontOfFighters;
   const u32 t = rA8;
@@ -1393,6 +1395,8 @@ void piece_frame(u32 o, u32 k) {
 void move_obj(u32 o, i32 dy) {
   if (o) set_obj_y(obj(o), obj_y(obj(o)) + dy);
 }
+// World rows of `rows` picture rows (a picture row is 20/17 of a world row).
+i32 world_rows_of(i32 rows) { return static_cast<i32>((static_cast<i64>(rows) * 20) / 17); }
 // The middle piece stretched over the gap between the lower piece's top and the upper piece's
 // bottom: 0.85 of it, at least 4, rounded up to even, and centred in the gap.
 void respan_middle(u32 middle, u32 lower, u32 upper) {
@@ -1431,11 +1435,16 @@ VZ_ROUTINE(ferrox_grimtide_1) {
   {
     const u32 chest = fighter(rA13).pslave ? fighter(rA13).pslave : rA8;
     if (fighter(rA13).pslave) obj(fighter(rA13).pslave).ozval = kBehindFighters;
-    const u32 middle = chest_piece(kPieceMiddle, chest);
-    const u32 lower = chest_piece(kPieceLower, chest);
-    const u32 upper = chest_piece(kPieceUpper, chest);
+    // The crusher stands over the victim, far across the arena from the chest that sends it: the
+    // base under his feet, the head over his head, the rod between them.
+    const u32 victim = his_object() ? his_object() : chest;
+    const u32 middle = chest_piece(kPieceMiddle, chest, victim);
+    const u32 lower = chest_piece(kPieceLower, chest, victim);
+    const u32 upper = chest_piece(kPieceUpper, chest, victim);
     piece_frame(lower, kPieceLower + 1);
     piece_frame(upper, kPieceUpper + 1);
+    move_obj(upper, -world_rows_of(obj(victim).osizey));
+    respan_middle(middle, lower, upper);
     if (lower) obj(lower).ozval = kBehindFighters;
     if (upper) obj(upper).ozval = kBehindFighters;
     push(middle);

@@ -81,8 +81,20 @@ bool finishing(const std::string& action) {
 
 // The rows of type 0 and 1 fighter `ch` reaches: his own lists, the lists every fighter reaches,
 // and lists he shares with another fighter.
+// Moves as a player makes them from the fighters' handler table, as rows: fighter 29's high
+// punch with the stick held away, nothing pressed before it.
+constexpr mc::Row kHandlerMoves[] = {{29, "HP", "HP", 0, 0, "", "q_stick_away", "do_stationary 13"}};
+
 std::vector<const mc::Row*> rows_of(int ch) {
   std::vector<const mc::Row*> out;
+  for (const mc::Row& h : kHandlerMoves) {
+    // Once a row of his list is the move itself, that row is its case.
+    bool listed = false;
+    for (const mc::Row& r : mc::kRows)
+      listed = listed || (r.fighter == h.fighter && std::string(r.sw) == h.sw && std::string(r.seq) == h.seq &&
+                          std::string(r.action) == h.action && std::string(r.mask) != "end");
+    if (h.fighter == ch && !listed) out.push_back(&h);
+  }
   for (const mc::Row& r : mc::kRows) {
     if (std::string(r.mask) == "end" || r.type > 1 || finishing(r.action)) continue;
     bool his = r.fighter == ch || r.fighter == mc::kAllFighters;

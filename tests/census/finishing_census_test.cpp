@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,7 @@ struct FinishSeen {
   i16 final_act = 0, brightness = 0;
   std::array<i16, 2> flags{};
   std::array<u32, 2> wake{};
+  std::array<u32, 2> slave{};
   std::vector<PieceSeen> pieces;  // the loser's cut-up pieces in chain order
 };
 FinishSeen read_finish() {
@@ -73,6 +75,7 @@ FinishSeen read_finish() {
     if (!p || !is_process(p)) continue;
     s.flags[side] = fighter(p).pflags;
     s.wake[side] = proc(p).pwake;
+    s.slave[side] = fighter(p).pslave;
     if (side == 1)
       for (u32 o = finish_cells(p).ppieces; o && s.pieces.size() < 8; o = static_cast<u32>(obj(o).ograv))
         s.pieces.push_back(piece_seen(o));
@@ -187,8 +190,15 @@ bool walk_into(Watch& w, int lo, int hi) {
 // neither walks nor jumps), then the trigger (block let go first when block is the trigger).
 // `spread`: the presses spaced over the row's whole window (so that a shorter sequence a handler
 // tests first, ending the same way, is out of its own window).
-void enter_finish_row(Watch& w, const RowInput& row, bool spread = false, bool down = false) {
+void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool down = false) {
   const FrameSeen& f = w.last();
+  // A press is the newest entry of its own queue: a row whose sequence starts with its trigger
+  // (a stick trigger, or a button trigger on a sequence of buttons) has that code pressed once.
+  RowInput row = given;
+  if (const std::size_t comma = row.seq.find(','); row.sw.front() != '^' && row.seq.substr(0, comma) == row.sw) {
+    row.seq = comma == std::string::npos ? "" : row.seq.substr(comma + 1);
+    if (row.seq.empty()) row.window = 0;
+  }
   std::vector<u32> pads = row_pads(0, row, f.side[1].x < f.side[0].x);
   if (spread && row.window > 0) {
     RowInput one = row;
@@ -230,8 +240,12 @@ void enter_finish_row(Watch& w, const RowInput& row, bool spread = false, bool d
   }
   if (buttons) under = 0;
   for (std::size_t i = t; down && i + 1 < pads.size(); ++i) pads[i] |= kDown;
+  // A set held exactly over a sequence of the stick: block held with it under the sequence, so
+  // that no up jumps, and let go before the trigger.
+  const u32 before = !row.with.empty() && !buttons ? under | kBlock : under;
   for (std::size_t i = 0; i < pads.size() - 1; ++i)
-    if (i < t || stick_trigger) pads[i] |= under;
+    if (i < t) pads[i] |= before;
+    else if (stick_trigger) pads[i] |= under;
   // A row that asks a set held exactly (the trigger's own button not among them): the set held
   // throughout, the trigger tapped for one frame, so that the press is read once it is let go.
   if (!row.with.empty()) {
@@ -246,22 +260,7 @@ void enter_finish_row(Watch& w, const RowInput& row, bool spread = false, bool d
 // Known faults of finishing rows, by fighter and action: the case runs and is printed, and its
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{31, "do_grimtide_2"},
-       "the winner's and the loser's paired animations never end (double_mframew plays on), f_death stays 1 "
-       "until the flow's 512-tick wait closes the round"},
-      {{5, "do_amicade"}, "the button-sequence row (LK, RN, LP, RN then LK, 32-112 px) never started from the pads tried "
-                          "(quick and spread over its window); input or row not yet told apart"},
-      {{6, "do_amicade"}, "the row (run held exactly, Up, Left, Right, Up then Up) never started from the pads tried: "
-                          "each Up jumps; input or row not yet told apart"},
-      {{12, "do_stationary 24"}, "the row (U, U, L, D then LK, block held under the sequence) never started from the pads "
-                                 "tried; input or row not yet told apart"},
-      {{33, "do_amicade"}, "the row's Down, Up before its last Down and High Kick starts his floor teleport on the Up, "
-                           "as his second Grimtide's"},
-      {{33, "do_grimtide_2"},
-       "unreachable: the row's Down, Up before High Kick starts his floor teleport on the Up itself (at any pace, "
-       "block held or not), so non_violent_finish never runs"},
-  };
+  static const std::map<std::pair<int, std::string>, std::string> k = {};
   return k;
 }
 
@@ -270,17 +269,30 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
 struct Course {
   bool taken = true;        // the loser's process is taken over
   i16 end = -1;             // f_death at the end: -1 complete, 0 refused (the loser lives)
-  bool started = true;      // the kind is recorded (false: the row runs non_violent_finish)
+  bool started = true;      // the kind is recorded (false: the row runs non_violent_finish, the
+                            // computer's own finish: an uppercut, strike, Feralux or Tottlex)
   bool winner_in_view = true;
   bool feed = false;        // the holder keeps tapping low kick and block
   bool stacked = false;     // the loser's pieces come down stacked upside down
+  bool on_loser = false;    // what the winner makes for the move stands on the loser
+  bool grounded = false;    // the winner, parked, stands on the ground line in the view
+  bool loser_in_view = false;        // the loser's pictures stay in the camera's view as well
+  bool loser_lands_in_view = false;  // the loser, shown at the end, is in the camera's view
 };
 const std::map<std::pair<int, std::string>, Course>& courses() {
   static const std::map<std::pair<int, std::string>, Course> k = {
       // Ashtel's first: he stays in his dizzy loop until the winner makes him invisible.
       {{3, "do_grimtide_1"}, {.taken = false}},
-      // Ferrox's first parks him by a plain restart of his process.
-      {{7, "do_grimtide_1"}, {.taken = false}},
+      // Ferrox's first parks him by a plain restart of his process; the crusher his chest sends
+      // stands over him.
+      {{7, "do_grimtide_1"}, {.taken = false, .on_loser = true}},
+      // Morv's second: he grows, comes down on the loser and stays where he lands.
+      {{2, "do_grimtide_2"}, {.grounded = true}},
+      // Zove's second throws the loser off the top of the view and drops him back into it; Grisk's
+      // second carries him above it and brings him down; Tulvek's Amicade lifts him to hover.
+      {{16, "do_grimtide_2"}, {.loser_lands_in_view = true}},
+      {{23, "do_grimtide_2"}, {.loser_lands_in_view = true}},
+      {{20, "do_amicade"}, {.loser_in_view = true}},
       // Belvane's second: the winner falls on to 298 px below his ground.
       {{8, "do_grimtide_2"}, {.winner_in_view = false}},
       // Dizoroda's first makes him invisible where he stands.
@@ -292,7 +304,7 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       // Dorin Vey (old)'s first: the shot, left unsteered, strikes below his head: an ordinary hit,
       // the kind reset to 0.
       {{33, "do_grimtide_1"}, {.taken = false, .end = 0}},
-      // Dorin Vey (old)'s second row runs non_violent_finish.
+      // Dorin Vey (old)'s second row runs non_violent_finish, no Grimtide.
       {{33, "do_grimtide_2"}, {.taken = false, .end = 0, .started = false}},
   };
   return k;
@@ -340,12 +352,72 @@ std::string stacked_pieces(const Watch& w, const std::vector<FinishSeen>& extra)
   return out;
 }
 
+// The objects the winner makes for the move (his object id; not his own object nor his slave)
+// stand within 48 px of the loser while the loser shows. `from`: the case's first frame. "" when
+// they do.
+std::string made_on_loser(const Watch& w, const std::vector<FinishSeen>& extra, u32 from) {
+  std::set<u32> before;
+  for (const ObjectSeen& o : w.frames()[from - 1].objects) before.insert(o.addr);
+  for (std::size_t i = 0; i < extra.size() && from + i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[from + i];
+    if (!f.side[0].present || !f.side[1].present || (f.side[1].oflags2 & kInviso)) continue;
+    i16 oid = 0;
+    for (const ObjectSeen& o : f.objects)
+      if (o.addr == f.side[0].obj) oid = o.oid;
+    for (const ObjectSeen& o : f.objects) {
+      if (before.count(o.addr) || o.addr == f.side[0].obj || o.addr == extra[i].slave[0] || o.oid != oid ||
+          (o.oflags2 & kInviso))
+        continue;
+      if (std::abs(o.x - f.side[1].x) > 48)
+        return "frame " + std::to_string(f.frame) + ": an object of his at x " + std::to_string(o.x) + ", the loser at " +
+               std::to_string(f.side[1].x);
+    }
+  }
+  return "";
+}
+
+// The winner's picture at the end: its bottom row on the ground line (within 3 rows), which lies
+// at the view's bottom (a standing fighter's feet reach a row or two past it). "" when it is.
+std::string winner_grounded(const FrameSeen& f) {
+  const u32 o = player(0).obj.get();
+  if (!o) return "no winner";
+  const DispObj& d = obj(o);
+  const i32 scale = d.oscale == kUnscaled ? 256 : static_cast<i32>(d.oscale >> 16 & 0xFFFF);
+  // Picture rows: the object's y shown at 0.85, less the frame's anchor, then its scaled rows.
+  auto rows = [](i32 world) { return static_cast<i32>((static_cast<i64>(world) * 0xD999) >> 16); };
+  const i32 bottom = rows(obj_y(d)) - d.oanioffy + d.osizey * scale / 256;
+  const i32 ground = rows(f.ground_y), view_bottom = rows(f.view_y + kViewH);
+  if (std::abs(bottom - ground) <= 3 && bottom <= view_bottom + 3) return "";
+  return "his picture's bottom row at " + std::to_string(bottom) + ", the ground line at " + std::to_string(ground) +
+         ", the view's bottom at " + std::to_string(view_bottom);
+}
+
+// Fighter `side`'s own picture in `f`: hidden, or inside the camera's view. "" when it is.
+std::string shown_in_view(const FrameSeen& f, u32 side) {
+  for (const ObjectSeen& o : f.objects) {
+    if (o.addr != f.side[side].obj || (o.oflags2 & kInviso)) continue;
+    const bool across = o.right() > f.view_x && o.left() < f.view_x + kViewW;
+    const bool upright = o.bottom() > f.view_y && o.top() < f.view_y + kViewH;
+    if (!across || !upright)
+      return "his picture at " + std::to_string(o.x) + "," + std::to_string(o.y) + " (" + std::to_string(o.left()) + ".." +
+             std::to_string(o.right()) + " x " + std::to_string(o.top()) + ".." + std::to_string(o.bottom()) +
+             ") outside the view at " + std::to_string(f.view_x) + "," + std::to_string(f.view_y);
+  }
+  return "";
+}
+
 Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind, bool spread = false) {
   if (from) game.restore(from);
   Watch w(game);
   Table::Line l;
   const auto [lo, hi] = window_of(r.cond);
-  const int target_lo = lo + (hi - lo) / 4, target_hi = hi - (hi - lo) / 4;
+  int target_lo = lo + (hi - lo) / 4, target_hi = hi - (hi - lo) / 4;
+  // A strike pressed in the sequence lands on the loser close up and ends his dizziness: the row
+  // entered from the far quarter of its window.
+  bool strikes = false;
+  for (const std::string& code : split_commas(r.input.seq))
+    strikes = strikes || (switch_bits(code) & (kHighPunch | kLowPunch | kHighKick | kLowKick)) != 0;
+  if (strikes) target_lo = hi - 12, target_hi = hi - 4;
   l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " + r.input.sw + " " +
            (r.input.seq.empty() ? "-" : r.input.seq) + (spread ? " spread" : "") + " at " + std::to_string(target_lo) + "-" + std::to_string(target_hi);
   if (!walk_into(w, target_lo, target_hi)) {
@@ -394,7 +466,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
     if (first_kind && f.gstate == 0) tone = true;
   }
   if (!course.started)
-    l.started = first_kind ? "f_death " + std::to_string(first_kind) + ", no kind expected" : w.entered(0, "non_violent_finish");
+    l.started = first_kind == kind ? "f_death " + std::to_string(first_kind) + ", no Grimtide expected" : w.entered(0, "non_violent_finish");
   else if (!first_kind)
     l.started = "f_death stayed 0";
   else if (first_kind != kind)
@@ -427,10 +499,16 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   } else {
     l.ground = "-";
   }
+  // What the computer's finish picked is its own: only that it runs.
+  if (!course.started) l.hit = l.ground = "-";
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   // P: the winner's pictures in the camera's view.
-  l.view = !first_kind ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
+  l.view = !first_kind || !course.started ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
+  if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
+  if (course.grounded && l.view.empty()) l.view = winner_grounded(w.last());
+  if (course.loser_in_view && l.view.empty()) l.view = w.in_view(1);
+  if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
     std::string out, last;
@@ -534,6 +612,18 @@ TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12); }
 TEST(CensusFinishing, RowsOfFighters13To24) { finishing_census(13, 24); }
 TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36); }
 
+// The cases VZ_CENSUS_PICTURES names ("3 do_grimtide_1,7 do_amicade"), or a few of every kind.
+std::vector<std::pair<int, std::string>> chosen_cases() {
+  const char* named = std::getenv("VZ_CENSUS_PICTURES");
+  if (!named)
+    return {{26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"}};
+  std::vector<std::pair<int, std::string>> out;
+  for (const std::string& item : split_commas(named))
+    if (const std::size_t space = item.find(' '); space != std::string::npos)
+      out.push_back({std::atoi(item.c_str()), item.substr(space + 1)});
+  return out;
+}
+
 // Pictures of chosen cases, by VZ_CENSUS_SHOTS=DIR: each case played straight from power-on
 // (no saved state), its pads written as a recording DIR/<case>.rec with the frame passes to
 // shoot in DIR/<case>.frames, for `vzreplay --shots`.
@@ -541,8 +631,7 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
-  for (const auto& [ch, action] : std::vector<std::pair<int, std::string>>{
-           {26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"}}) {
+  for (const auto& [ch, action] : chosen_cases()) {
     const std::vector<FinishRow> rows = rows_of(action);
     const int fighter = ch;  // a lambda takes a copy, not the binding
     const auto r = std::find_if(rows.begin(), rows.end(), [fighter](const FinishRow& f) { return f.fighter == fighter; });
@@ -551,7 +640,7 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
     std::string why;
     ASSERT_TRUE(decided_round(game, ch, why)) << why;
     const u32 from = game.seen().frame;
-    const Table::Line l = play_row(game, nullptr, *r, action == "do_stationary 24" ? 5 : 1);
+    const Table::Line l = play_row(game, nullptr, *r, action == "do_stationary 24" ? 5 : action == "do_amicade" ? 4 : 1);
     std::printf("%s\n", l.name.c_str());
     app::Recording rec;
     rec.seed_a = 0x1A8C2D9D;
