@@ -33,7 +33,6 @@
 #include "source/machine/fatal.h"
 #include "source/machine/memory.h"
 #include "source/machine/regs.h"
-#include "source/render/cache.h"
 #include "tests/support/grid_path.h"
 
 namespace vz::census {
@@ -208,6 +207,7 @@ SnapshotPtr Program::save() {
   s->regs = regs_save();
   s->old_pad = input::OldPad;
   for (u32 i = 0; i <= kProcCount; ++i) s->floors.push_back(static_cast<u16>(stack_floor(prcstr.addr() + i * kProcSize)));
+  s->renderer = render::SaveRenderer();
   s->seen = seen_;
   return s;
 }
@@ -219,8 +219,7 @@ void Program::restore(const SnapshotPtr& s) {
   regs_load(s->regs);
   input::OldPad = s->old_pad;
   for (u32 i = 0; i <= kProcCount; ++i) set_record_floor(prcstr.addr() + i * kProcSize, s->floors[i]);
-  // What the renderer kept of the frames since is decoded again from the objects as they are.
-  render::ResetCacheState();
+  render::LoadRenderer(s->renderer);
   seen_ = s->seen;
   seen_.entered[0].clear();
   seen_.entered[1].clear();

@@ -26,6 +26,7 @@
 
 #include "source/machine/regs.h"
 #include "source/machine/types.h"
+#include "source/render/driver.h"
 
 namespace vz::census {
 
@@ -106,6 +107,7 @@ struct Snapshot {
   RegisterFile regs{};
   u32 old_pad = 0;
   std::vector<u16> floors;
+  render::RendererState renderer;  // the pictures the game loaded, and what the renderer holds of them
   FrameSeen seen;
 };
 using SnapshotPtr = std::shared_ptr<Snapshot>;
