@@ -91,6 +91,7 @@ struct FrameSeen {
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
   std::vector<ObjectSeen> objects;      // objlst in drawing order
+  std::vector<ObjectSeen> objects2;     // objlst2 (drawn over the first), in drawing order
   std::vector<ProcessSeen> processes;   // the active list
   std::vector<u32> entered[2];          // routines entered this frame by each fighter's processes
 };

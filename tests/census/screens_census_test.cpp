@@ -14,6 +14,7 @@
 #include "game/data/vars.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
+#include "game/frontend/options_screen.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
@@ -47,11 +48,13 @@ Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which
   const FrameSeen now = game.seen();
   Box area{1 << 20, 1 << 20, -1, -1};
   std::vector<u32> hidden;
-  for (const ObjectSeen& o : now.objects) {
+  std::vector<ObjectSeen> both = now.objects;
+  both.insert(both.end(), now.objects2.begin(), now.objects2.end());
+  for (const ObjectSeen& o : both) {
     if (!which(o)) continue;
     obj(o.addr).oflags2 = obj(o.addr).oflags2 | kInviso;
     hidden.push_back(o.addr);
-    if (o.oflags & kScreenRel) {
+    if ((o.oflags & kScreenRel) || (o.oflags2 & kNoScroll)) {
       area.left = std::min(area.left, o.left()), area.right = std::max(area.right, o.right());
       area.top = std::min(area.top, o.top()), area.bottom = std::max(area.bottom, o.bottom());
       continue;
@@ -329,6 +332,112 @@ TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
     EXPECT_TRUE(back) << c.name << ": gstate " << gstate.get();
     EXPECT_NE(player(c.side).state.get(), 0) << c.name;
   }
+}
+
+// A process waits in routine `name` (its entry or a resume point in it).
+bool waits_in(const std::string& name) {
+  for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)
+    if (code_name(proc(p).pwake).rfind(name, 0) == 0) return true;
+  return false;
+}
+
+// One press of one frame, then `after` frames without.
+void tap(Program& game, u32 pads, u32 after = 12) {
+  game.step(pads);
+  for (u32 f = 0; f < after; ++f) game.step(0);
+}
+
+// The texts of both object lists with ids `lo`..`hi`, one per id and row.
+std::vector<std::vector<u32>> texts_by_row(const FrameSeen& seen, u16 lo, u16 hi) {
+  std::vector<std::pair<std::pair<i32, i32>, std::vector<u32>>> rows;
+  for (const std::vector<ObjectSeen>* list : {&seen.objects, &seen.objects2})
+    for (const ObjectSeen& o : *list) {
+      const u16 id = static_cast<u16>(o.oid);
+      if (id < lo || id > hi || (o.oflags2 & kInviso)) continue;
+      const std::pair<i32, i32> key{id, o.y};
+      auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == key; });
+      if (at == rows.end()) rows.push_back({key, {o.addr}});
+      else at->second.push_back(o.addr);
+    }
+  std::vector<std::vector<u32>> out;
+  for (auto& r : rows) out.push_back(r.second);
+  return out;
+}
+
+// Start, then OPTIONS on mode select: the options top screen with its five blocks and the frame
+// around the chosen one drawn. Each page opened from its block (the hidden one once Down with L1
+// and L2 has been held for 60 polls): every label, value, title and EXIT stands apart from every
+// other, and EXIT returns to the top screen; the exit block returns to mode select.
+TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
+  Program game;
+  auto top_shown = [] { return opt_page.get() == kPageNone && waits_in("options_screen") && !waits_in("option_page"); };
+  ASSERT_TRUE(press_until(
+      game, 3000,
+      [] {
+        if (p1_state.get() == 0) return kStart;
+        if (gstate.get() != kStateModeSelect || f_selected.get()) return 0u;
+        return f_qenmode.get() < 3 ? kRight : kHighKick;
+      },
+      top_shown))
+      << "no options screen";
+  for (u32 f = 0; f < 30; ++f) game.step(0);
+  Picture top;
+  {
+    // The blocks along the top (the emblem below them shares their id).
+    std::vector<u32> blocks;
+    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+      for (const ObjectSeen& o : *list)
+        if (o.oid == 1 && o.y == 20) blocks.push_back(o.addr);
+    EXPECT_EQ(blocks.size(), 5u) << "the five blocks";
+    for (u32 b : blocks) EXPECT_FALSE(drawn_box(game, [b](const ObjectSeen& o) { return o.addr == b; }, &top).empty()) << "block " << b;
+    shoot("options_top", top);
+    // The frame around the chosen block (a filled box, drawn even when hidden): one step right
+    // moves it from block 0 to block 1, and the picture changes at both places on the blocks' rows.
+    const Picture at_first = test::presented_picture();
+    tap(game, kRight);
+    const Box moved = test::changed_box(at_first, test::presented_picture(), {0, 16, 140, 68});
+    EXPECT_TRUE(!moved.empty() && moved.left <= 6 && moved.right >= 115) << "the frame moved: " << box_text(moved);
+    tap(game, kLeft);
+  }
+  struct Case {
+    const char* name;
+    u32 steps;    // Right presses from block 0
+    bool reveal;  // the hidden block revealed first
+    i16 page;
+    u32 rows;     // rows before EXIT
+    size_t texts;
+  };
+  const Case cases[] = {{"game options", 0, false, kPageGame, 8, 18},
+                        {"hidden options", 2, true, kPageHidden, 5, 12},
+                        {"sound", 3, false, kPageSound, 2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reveal) {
+      for (u32 f = 0; f < 70; ++f) game.step(kDown | 0x4 | 0x1);
+      EXPECT_EQ(f_question.get(), 1) << "Down with L1 and L2 held 60 polls reveals the hidden block";
+      for (u32 f = 0; f < 20; ++f) game.step(0);
+    }
+    for (u32 k = 0; k < c.steps; ++k) tap(game, kRight);
+    EXPECT_TRUE(press_until(game, 400, [] { return kHighPunch; }, [&] { return opt_page.get() == c.page && waits_in("option_page"); }))
+        << "page not opened";
+    for (u32 f = 0; f < 20; ++f) game.step(0);
+    const std::vector<std::vector<u32>> texts = texts_by_row(game.seen(), 0x801, 0x80F);
+    EXPECT_EQ(texts.size(), c.texts) << "title, labels, values and EXIT";
+    Picture page = test::presented_picture();
+    shoot(std::string("options_") + c.name, page);
+    EXPECT_EQ(texts_apart(game, texts), "");
+    for (u32 r = 0; r < c.rows; ++r) tap(game, kDown);
+    tap(game, kHighPunch, 0);
+    EXPECT_TRUE(press_until(game, 400, [] { return 0u; }, top_shown)) << "EXIT did not return to the top screen";
+    for (u32 f = 0; f < 20; ++f) game.step(0);
+  }
+  // The exit block: Right past the revealed hidden block to the last one.
+  for (u32 k = 0; k < 4; ++k) tap(game, kRight);
+  EXPECT_EQ(opt_block.get(), kBlockExit);
+  EXPECT_TRUE(press_until(game, 400, [] { return kHighPunch; }, [] { return waits_in("coinpage_setup") || waits_in("read_switch"); }))
+      << "the exit block did not return to mode select";
+  EXPECT_EQ(f_qenmode.get(), 0);
+  ASSERT_TRUE(game.running()) << game.stop();
 }
 
 // The rows of white text inside `area`: each run of rows with ink, as (top, bottom).
