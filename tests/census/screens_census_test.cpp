@@ -15,6 +15,7 @@
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/options_screen.h"
+#include "game/kernel/hidden_codes.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
@@ -437,6 +438,67 @@ TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
   EXPECT_TRUE(press_until(game, 400, [] { return kHighPunch; }, [] { return waits_in("coinpage_setup") || waits_in("read_switch"); }))
       << "the exit block did not return to mode select";
   EXPECT_EQ(f_qenmode.get(), 0);
+  ASSERT_TRUE(game.running()) << game.stop();
+}
+
+// Two players past fighter select: the versus screen's two portraits drawn, resting with their
+// feet on the rest line; the six code boxes inside their panel; player 1's first button turns
+// box 1 and player 2's third box turns box 6, and the pictures of those boxes change.
+TEST(CensusScreens, VersusScreenPortraitsOnTheRestLineAndTheCodeBoxesTurn) {
+  Program game;
+  SnapshotPtr versus;
+  u32 frames = 0;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 5}, &why, [&](const FrameSeen& f) {
+    if (f.gstate == kStateVersus && ++frames == 60) versus = game.save();
+  })) << why;
+  ASSERT_TRUE(versus) << "no versus screen for 60 frames";
+  game.restore(versus);
+  game.step(0);
+  if (std::getenv("VZ_CENSUS_DEBUG"))
+    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+      for (const ObjectSeen& o : *list)
+        std::printf("object %u id %x at %d,%d %dx%d anchor %d,%d flags %x/%x\n", o.addr, static_cast<u16>(o.oid), o.x, o.y, o.w, o.h,
+                    o.anix, o.aniy, static_cast<u16>(o.oflags), o.oflags2);
+  Picture shot;
+  Box portrait[2];
+  for (u32 side = 0; side < 2; ++side) {
+    const i16 id = static_cast<i16>(side + 1);
+    portrait[side] = drawn_box(game, [id](const ObjectSeen& o) { return o.oid == id; }, &shot);
+    EXPECT_FALSE(portrait[side].empty()) << "player " << side + 1 << "'s portrait not drawn";
+  }
+  shoot("versus", shot);
+  // The rest line: the pictures' anchors at row 205.
+  for (const Box& b : portrait) EXPECT_NEAR(b.bottom, 205, 3) << box_text(b);
+  EXPECT_LT(portrait[0].right, 160 + 40) << "left portrait " << box_text(portrait[0]);
+  EXPECT_GT(portrait[1].left, 160 - 40) << "right portrait " << box_text(portrait[1]);
+  // The panel: the picture under the boxes in the second list.
+  u32 panel = 0;
+  for (const ObjectSeen& o : game.seen().objects2)
+    if (o.x == 100 && o.y == 211) panel = o.addr;
+  ASSERT_NE(panel, 0u) << "no panel";
+  const Box frame = drawn_box(game, [panel](const ObjectSeen& o) { return o.addr == panel; });
+  Box boxes[6];
+  for (u32 b = 0; b < 6; ++b) {
+    // Box b at its place in front of the panel.
+    u32 addr = 0;
+    for (const ObjectSeen& o : game.seen().objects2)
+      if (o.x == 102 + 20 * static_cast<i32>(b) && o.y == 213) addr = o.addr;
+    boxes[b] = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; });
+    const Box& k = boxes[b];
+    EXPECT_TRUE(!k.empty() && k.left >= frame.left && k.right <= frame.right && k.top >= frame.top && k.bottom <= frame.bottom)
+        << "box " << b + 1 << " " << box_text(k) << " outside the panel " << box_text(frame);
+  }
+  const Picture before = test::presented_picture();
+  for (u32 k = 0; k < 3; ++k) tap(game, kHighPunch, 6);
+  tap(game, kLowKick << 16, 6);
+  EXPECT_EQ(combo_1.get(), 3);
+  EXPECT_EQ(combo_6.get(), 1);
+  EXPECT_EQ(combo_2.get(), 0);
+  const Picture after = test::presented_picture();
+  EXPECT_FALSE(test::changed_box(before, after, boxes[0]).empty()) << "box 1 shows the same symbol";
+  EXPECT_FALSE(test::changed_box(before, after, boxes[5]).empty()) << "box 6 shows the same symbol";
+  EXPECT_TRUE(test::changed_box(before, after, boxes[2]).empty()) << "box 3 changed";
   ASSERT_TRUE(game.running()) << game.stop();
 }
 
