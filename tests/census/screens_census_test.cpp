@@ -15,6 +15,7 @@
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/options_screen.h"
+#include "game/kernel/fighter_state.h"
 #include "game/kernel/hidden_codes.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_flow.h"
@@ -500,6 +501,59 @@ TEST(CensusScreens, VersusScreenPortraitsOnTheRestLineAndTheCodeBoxesTurn) {
   EXPECT_FALSE(test::changed_box(before, after, boxes[5]).empty()) << "box 6 shows the same symbol";
   EXPECT_TRUE(test::changed_box(before, after, boxes[2]).empty()) << "box 3 changed";
   ASSERT_TRUE(game.running()) << game.stop();
+}
+
+// Pixels of a picture that are not black.
+u32 lit_pixels(const Picture& p) {
+  u32 n = 0;
+  for (uint32_t c : p.xrgb) n += c != 0;
+  return n;
+}
+
+// The dark-arena code entered on the versus screen by both players' buttons (7 1 8 by player 1,
+// 4 9 0 by player 2): the round starts dark, and a landed punch lights the arena for 24 ticks.
+TEST(CensusScreens, DarkArenaCodeRoundStartsDarkAndAHitLightsIt) {
+  Program game;
+  SnapshotPtr versus;
+  u32 frames = 0;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 5}, &why, [&](const FrameSeen& f) {
+    if (f.gstate == kStateVersus && ++frames == 40) versus = game.save();
+  })) << why;
+  ASSERT_TRUE(versus) << "no versus screen for 40 frames";
+  game.restore(versus);
+  // Box keys: the first button turns a side's first box, the second its second, the fourth its third.
+  const std::pair<u32, u32> presses[] = {{kHighPunch, 7}, {kLowPunch, 1}, {kLowKick, 8},
+                                         {kHighPunch << 16, 4}, {kLowPunch << 16, 9}};
+  for (const auto& [bits, times] : presses)
+    for (u32 k = 0; k < times; ++k) tap(game, bits, 2);
+  EXPECT_EQ(pack_combo_digits(), 0x718490u);
+  bool started = false;
+  for (u32 f = 0; f < 1500 && game.running() && !started; ++f) started = game.step(0).gstate == kStateFighting && f_start.get();
+  ASSERT_TRUE(started) << "no fight";
+  EXPECT_EQ(kode_offset.get(), 4);
+  for (u32 f = 0; f < 30; ++f) game.step(0);
+  const Picture dark = test::presented_picture();
+  shoot("dark_arena", dark);
+  EXPECT_LT(lit_pixels(dark), 320u * 240u / 20) << "the round starts dark";
+  // Player 1 walks in and punches until the punch lands.
+  std::vector<u32> lit;
+  const i16 bar = game.seen().side[1].bar;
+  bool hit = false;
+  walk_in(game);
+  for (u32 f = 0; f < 120 && !hit; ++f) {
+    game.step(f % 8 < 2 ? kHighPunch : 0);
+    hit = game.seen().side[1].bar < bar;
+  }
+  ASSERT_TRUE(hit) << "the punches never landed";
+  for (u32 f = 0; f < 60; ++f) {
+    game.step(0);
+    lit.push_back(lit_pixels(test::presented_picture()));
+  }
+  u32 lit_frames = 0;
+  for (u32 n : lit) lit_frames += n > 320u * 240u / 2;
+  EXPECT_NEAR(lit_frames, 24, 2) << "frames lit after the hit";
+  EXPECT_LT(lit.back(), 320u * 240u / 20) << "dark again";
 }
 
 // The rows of white text inside `area`: each run of rows with ink, as (top, bottom).
