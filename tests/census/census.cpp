@@ -201,9 +201,10 @@ const FrameSeen& Program::step(u32 pads) {
 
 SnapshotPtr Program::save() {
   auto s = std::make_shared<Snapshot>();
-  const u8* m = mem.at(kMemBase, mem.size());
-  s->memory.assign(m, m + mem.size());
+  // Memory above the reservations is never read before a reservation clears it.
   s->mark = mem.mark();
+  const u8* m = mem.at(kMemBase, s->mark - kMemBase);
+  s->memory.assign(m, m + (s->mark - kMemBase));
   s->regs = regs_save();
   s->old_pad = input::OldPad;
   for (u32 i = 0; i <= kProcCount; ++i) s->floors.push_back(static_cast<u16>(stack_floor(prcstr.addr() + i * kProcSize)));

@@ -15,6 +15,7 @@
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/options_screen.h"
+#include "game/frontend/powerbars.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/hidden_codes.h"
 #include "game/kernel/frontend_services.h"
@@ -41,12 +42,10 @@ std::string box_text(const Box& b) {
                          std::to_string(b.bottom) + ")";
 }
 
-// The pixels the objects `which` picks draw: one frame's picture against the next one's with them
-// hidden for that frame only, inside their frames' boxes on the screen (the camera at `view`).
-// `with_out` receives the picture with them.
+// The pixels the objects `which` picks draw: the next frame's picture against the same frame
+// played from the same saved frame with them hidden, inside their frames' boxes on the screen.
+// The program goes on from the frame as played with them shown. `with_out` receives that picture.
 Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which, Picture* with_out = nullptr) {
-  game.step(0);  // a frame with everything shown (an earlier call hid some for one frame)
-  const Picture with = test::presented_picture();
   const FrameSeen now = game.seen();
   Box area{1 << 20, 1 << 20, -1, -1};
   std::vector<u32> hidden;
@@ -54,11 +53,10 @@ Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which
   both.insert(both.end(), now.objects2.begin(), now.objects2.end());
   for (const ObjectSeen& o : both) {
     if (!which(o)) continue;
-    obj(o.addr).oflags2 = obj(o.addr).oflags2 | kInviso;
     hidden.push_back(o.addr);
     if ((o.oflags & kScreenRel) || (o.oflags2 & kNoScroll)) {
-      area.left = std::min(area.left, o.left()), area.right = std::max(area.right, o.right());
-      area.top = std::min(area.top, o.top()), area.bottom = std::max(area.bottom, o.bottom());
+      area.left = std::min(area.left, o.left() - 4), area.right = std::max(area.right, o.right() + 4);
+      area.top = std::min(area.top, o.top() - 4), area.bottom = std::max(area.bottom, o.bottom() + 4);
       continue;
     }
     // The world's 400 x 254 view fills the 320 x 240 screen.
@@ -67,11 +65,18 @@ Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which
     area.top = std::min(area.top, (o.top() - now.view_y) * 240 / 254 - 4);
     area.bottom = std::max(area.bottom, (o.bottom() - now.view_y) * 240 / 254 + 4);
   }
-  if (hidden.empty()) return {};
+  if (hidden.empty()) {
+    game.step(0);
+    if (with_out) *with_out = test::presented_picture();
+    return {};
+  }
+  const SnapshotPtr at = game.save();
+  for (u32 a : hidden) obj(a).oflags2 = obj(a).oflags2 | kInviso;
   game.step(0);
   const Picture without = test::presented_picture();
-  for (u32 a : hidden)
-    if (is_obj(a)) obj(a).oflags2 = obj(a).oflags2 & ~kInviso;
+  game.restore(at);
+  game.step(0);
+  const Picture with = test::presented_picture();
   if (with_out) *with_out = with;
   return test::changed_box(with, without, area);
 }
@@ -554,6 +559,219 @@ TEST(CensusScreens, DarkArenaCodeRoundStartsDarkAndAHitLightsIt) {
   for (u32 n : lit) lit_frames += n > 320u * 240u / 2;
   EXPECT_NEAR(lit_frames, 24, 2) << "frames lit after the hit";
   EXPECT_LT(lit.back(), 320u * 240u / 20) << "dark again";
+}
+
+// A one-player round against the computer, player 1 idle: the clock, the bar frames, the bars
+// and the name plates lie on the screen and are drawn; the drawn energy bar is as long as its
+// tracker shows, full and when the computer's hits have shortened it; once the round is decided
+// the winner text stands apart from the blinking WARNING label of the nearly beaten player.
+TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, -1}, &why)) << why;
+  // Player 1's energy bar: the object at (78, 33); its drawn width against the tracker's length.
+  u32 bar = 0;
+  for (const ObjectSeen& o : game.seen().objects2)
+    if (o.x == 78 && o.y == 33) bar = o.addr;
+  ASSERT_NE(bar, 0u) << "no energy bar at (78, 33)";
+  auto bar_width = [&] {
+    const Box b = drawn_box(game, [bar](const ObjectSeen& x) { return x.addr == bar; });
+    return b.empty() ? 0 : b.right - b.left + 1;
+  };
+  // The bars fill at the round's start, a pixel a tick.
+  for (u32 f = 0; f < 200 && p1_bar_now.get() != 138; ++f) game.step(0);
+  EXPECT_EQ(p1_bar_now.get(), 138);
+  EXPECT_EQ(bar_width(), 138);
+  Picture shot;
+  std::string faults;
+  // The overlay: every screen-relative object of the second list but the aggressor meters (empty
+  // at the start); the wins message of the side nobody plays blinks, judged on a frame it shows.
+  const std::vector<ObjectSeen> overlay = game.seen().objects2;
+  u32 judged = 0;
+  for (const ObjectSeen& o : overlay) {
+    if (!(o.oflags & kScreenRel) || o.w <= 0 || o.oid == 0x20A) continue;
+    ++judged;
+    const Box frame{o.left(), o.top(), o.right() - 1, o.bottom() - 1};
+    if (!test::on_screen(frame)) faults += " object " + std::to_string(o.oid) + " at " + box_text(frame) + " off the screen;";
+    const u32 addr = o.addr;
+    bool drawn = false;
+    for (u32 k = 0; k < 24 && !drawn; ++k)
+      drawn = !drawn_box(game, [addr](const ObjectSeen& x) { return x.addr == addr && !(x.oflags2 & kInviso); }, &shot).empty();
+    if (!drawn) faults += " object " + std::to_string(o.oid) + " at " + box_text(frame) + " not drawn;";
+  }
+  shoot("round_overlay", shot);
+  EXPECT_GE(judged, 9u) << "clock digits, bar frames, bars, run meters, plates";
+  EXPECT_EQ(faults, "");
+  bool shortened = false, apart_judged = false;
+  for (u32 f = 0; f < 6000 && game.running() && !apart_judged; ++f) {
+    game.step(0);
+    const i16 now = p1_bar_now.get();
+    // A shortened bar at rest (the tracker at its value): measured over two frames.
+    if (!shortened && winner_status.get() == 0 && now < 120 && now > 20 && now == (p1_bar.get() * 0xD4D2) >> 16) {
+      const int width = bar_width();
+      if (p1_bar_now.get() == now) {
+        shortened = true;
+        EXPECT_EQ(width, now) << "drawn bar against the tracker";
+      }
+    }
+    if (apart_judged || winner_status.get() == 0) continue;
+    // The winner text (kept with id 0x100) and the WARNING label, both shown.
+    std::vector<u32> text, label;
+    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+      for (const ObjectSeen& o : *list) {
+        if (o.oid == 0x100 && (o.oflags & kScreenRel)) text.push_back(o.addr);
+        if ((o.oid == 0x16 || o.oid == 0x17) && o.y == 42) label.push_back(o.addr);
+      }
+    if (text.empty() || label.empty()) continue;
+    std::vector<Box> ink;
+    const std::string fault = texts_apart(game, {text, label}, &ink);
+    // The label blinks: judged on a frame it stayed through.
+    if (ink[1].empty()) continue;
+    apart_judged = true;
+    EXPECT_EQ(fault, "") << "winner text and WARNING label";
+    shoot("winner_text", test::presented_picture());
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_TRUE(shortened) << "the bar never rested shortened";
+  EXPECT_TRUE(apart_judged) << "no winner text with the WARNING label";
+}
+
+// The box under player `side`'s choosing cursor, -1 while none chooses.
+i32 cursor_box(u32 side) {
+  for (u32 p = active.get(); p; p = proc(p).plink)
+    if (static_cast<u16>(proc(p).procid) == kCursorId && code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0 &&
+        cursor_side(pdata<CursorData>(p)) == side)
+      return static_cast<i32>(pdata<CursorData>(p).box);
+  return -1;
+}
+
+// Player 1's cursor walked over the grid to `box`, then 8 frames.
+bool walk_cursor(Program& game, u32 box) {
+  const bool there = press_until(
+      game, 120,
+      [&] {
+        const i32 at = cursor_box(0);
+        const char dir = at < 0 ? 0 : test::grid_step_towards(static_cast<u32>(at), box);
+        return dir == 'R' ? kRight : dir == 'L' ? kLeft : dir == 'U' ? kUp : dir == 'D' ? kDown : 0u;
+      },
+      [&] { return cursor_box(0) == static_cast<i32>(box); });
+  for (u32 f = 0; f < 8; ++f) game.step(0);
+  return there;
+}
+
+// The inside of box `box`'s face as the picture shows it.
+std::vector<uint32_t> face_pixels(const Picture& p, u32 box) {
+  std::vector<uint32_t> px;
+  const u32 face = select_faces.get(box);
+  if (!face || !is_obj(face)) return px;
+  const DispObj& o = obj(face);
+  for (int y = obj_y(o) + 4; y < obj_y(o) + 32; ++y)
+    for (int x = obj_x(o) + 4; x < obj_x(o) + 28; ++x) px.push_back(p.at(x, y));
+  return px;
+}
+
+size_t differ_count(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// The old versions' option set: Select on each of the four old-version boxes turns it to the old
+// version, whose face is his own (unlike the box's face before and every other face of the grid)
+// and who stands on the pedestal; Select again turns the box back.
+TEST(CensusScreens, OldVersionsFlipOnTheirBoxesWithTheirOwnFaceOnThePedestal) {
+  Program game;
+  ASSERT_TRUE(to_select(game, false, kModeNormal));
+  f_classic.set(1);  // the option no page sets: its only preset
+  for (u32 f = 0; f < 40; ++f) game.step(0);
+  struct Case {
+    u32 box;
+    i16 normal, old;
+  };
+  for (const Case& c : {Case{6, 0, 36}, Case{4, 28, 35}, Case{11, 2, 34}, Case{16, 9, 33}}) {
+    SCOPED_TRACE("box " + std::to_string(c.box));
+    ASSERT_TRUE(walk_cursor(game, c.box));
+    const std::vector<uint32_t> before = face_pixels(test::presented_picture(), c.box);
+    tap(game, kSelect, 40);
+    EXPECT_EQ(box2ochar_table.get(c.box), c.old);
+    i16 shown = -1;
+    for (const ObjectSeen& o : game.seen().objects)
+      if (o.oid == 1) shown = o.ochar;
+    EXPECT_EQ(shown, c.old);
+    Picture shot;
+    EXPECT_EQ(fighters_on_floor(game, 1, &shot), "");
+    if (c.box == 6) shoot("select_old_version", shot);
+    const std::vector<uint32_t> old_face = face_pixels(test::presented_picture(), c.box);
+    EXPECT_GT(differ_count(before, old_face), 40u) << "the old version shows the box's face";
+    for (u32 other = 0; other < 28; ++other) {
+      if (other == c.box) continue;
+      EXPECT_GT(differ_count(face_pixels(test::presented_picture(), other), old_face), 40u) << "like box " << other;
+    }
+    tap(game, kSelect, 40);
+    EXPECT_EQ(box2ochar_table.get(c.box), c.normal);
+    EXPECT_EQ(differ_count(before, face_pixels(test::presented_picture(), c.box)), 0u) << "the face turned back";
+  }
+}
+
+// Start and Up on box 3 open the arena choice; Start and Up on box 0 walk the cursor at random to
+// a pick, whose fighter stands on the pedestal. After the pick the arena's name stands apart from
+// the arena picture, and Right changes it.
+TEST(CensusScreens, RandomSelectAndTheArenaChoice) {
+  Program game;
+  ASSERT_TRUE(to_select(game, false, kModeNormal));
+  for (u32 f = 0; f < 40; ++f) game.step(0);
+  ASSERT_TRUE(walk_cursor(game, 3));
+  tap(game, kStart | kUp);
+  EXPECT_EQ(zone_sel_active.get(), 1);
+  ASSERT_TRUE(walk_cursor(game, 0));
+  tap(game, kStart | kUp, 0);
+  // The walk: 8 to 11 steps 9 ticks apart, then the pick.
+  auto box_now = [] {
+    for (u32 p = active.get(); p; p = proc(p).plink)
+      if (static_cast<u16>(proc(p).procid) == kCursorId && code_name(proc(p).pwake).rfind("random_select", 0) == 0)
+        return static_cast<i32>(pdata<CursorData>(p).box);
+    return -1;
+  };
+  std::set<i32> visited;
+  for (u32 f = 0; f < 300 && !f_selected.get(); ++f) {
+    game.step(0);
+    if (box_now() >= 0) visited.insert(box_now());
+  }
+  EXPECT_NE(f_selected.get(), 0) << "no pick";
+  EXPECT_GE(visited.size(), 3u) << "the cursor hardly moved";
+  for (u32 f = 0; f < 4; ++f) game.step(0);
+  Picture shot;
+  EXPECT_EQ(fighters_on_floor(game, 1, &shot), "");
+  shoot("select_random", shot);
+  // The arena choice: its picture, then its name.
+  auto choice_shown = [] {
+    bool image = false, name = false;
+    for (u32 o = objlst2.get(); o; o = obj(o).olink) {
+      image = image || static_cast<u16>(obj(o).oid) == kArenaImageId;
+      name = name || static_cast<u16>(obj(o).oid) == kArenaNameId;
+    }
+    for (u32 o = objlst.get(); o; o = obj(o).olink) image = image || static_cast<u16>(obj(o).oid) == kArenaImageId;
+    return image && name;
+  };
+  ASSERT_TRUE(press_until(game, 600, [] { return 0u; }, choice_shown)) << "no arena choice";
+  for (u32 f = 0; f < 4; ++f) game.step(0);
+  const i16 arena = curback.get();
+  for (u32 k = 0; k < 2; ++k) {
+    std::vector<u32> name, image;
+    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+      for (const ObjectSeen& o : *list) {
+        if (static_cast<u16>(o.oid) == kArenaNameId) name.push_back(o.addr);
+        if (static_cast<u16>(o.oid) == kArenaImageId) image.push_back(o.addr);
+      }
+    EXPECT_FALSE(image.empty()) << "no arena picture";
+    std::vector<Box> ink;
+    EXPECT_EQ(texts_apart(game, {name, image}, &ink), "") << "arena " << curback.get();
+    if (k == 0) {
+      shoot("arena_choice", test::presented_picture());
+      tap(game, kRight, 4);
+      EXPECT_NE(curback.get(), arena) << "Right changed the arena";
+    }
+  }
 }
 
 // The rows of white text inside `area`: each run of rows with ink, as (top, bottom).
