@@ -912,6 +912,70 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
   EXPECT_EQ(faults, "");
 }
 
+// The treasure option's first box with the winner preset to each character with a portrait
+// ending: the ladder's backdrop behind the portrait (as on the options screen, which builds the
+// same backdrop), the portrait resting where the slide leaves it (44 pixels short of the versus
+// screen's rest x 88), and the ending's lines 18 pixels apart.
+TEST(CensusScreens, PortraitEndingsOnTheLadderBackdropWithLines18Apart) {
+  Picture backdrop;
+  {
+    Program options;
+    ASSERT_TRUE(press_until(
+        options, 3000,
+        [] {
+          if (p1_state.get() == 0) return kStart;
+          if (gstate.get() != kStateModeSelect || f_selected.get()) return 0u;
+          return f_qenmode.get() < 3 ? kRight : kHighKick;
+        },
+        [] { return opt_page.get() == kPageNone && waits_in("options_screen"); }));
+    for (u32 f = 0; f < 30; ++f) options.step(0);
+    backdrop = test::presented_picture();
+  }
+  Program game(true);
+  for (u32 f = 0; f < 200; ++f) game.step(0);
+  const SnapshotPtr treasure = game.save();
+  size_t paired = 0;
+  for (const i16 winner : {17, 20, 21, 22, 23, 26, 29, 31}) {
+    SCOPED_TRACE("winner " + std::to_string(winner));
+    game.restore(treasure);
+    // The only preset: the tournament's winner.
+    p1_char.set(winner);
+    winner_status.set(1);
+    game.step(kHighPunch);
+    // Two lines risen onto the screen.
+    auto lines = [&] {
+      std::vector<i32> ys;
+      for (const ObjectSeen& o : game.seen().objects2)
+        if (static_cast<u16>(o.oid) == 0x801 && o.y < 232 && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+      for (const ObjectSeen& o : game.seen().objects)
+        if (static_cast<u16>(o.oid) == 0x801 && o.y < 232 && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+      std::sort(ys.begin(), ys.end());
+      return ys;
+    };
+    // The ending's text starts once the portrait rests (the removal of risen lines runs).
+    for (u32 f = 0; f < 1200 && game.running() && !waits_in("death_to_words"); ++f) game.step(0);
+    // The first page's lines risen 40 pixels (a page of one or two lines holds long before the
+    // next page comes).
+    for (u32 f = 0; f < 1200 && game.running() && (lines().empty() || lines().front() > 190); ++f) game.step(0);
+    ASSERT_TRUE(game.running()) << game.stop();
+    const std::vector<i32> ys = lines();
+    ASSERT_FALSE(ys.empty()) << "no ending lines";
+    for (size_t k = 1; k < ys.size(); ++k) EXPECT_EQ(ys[k] - ys[k - 1], 18) << "lines at " << ys[k - 1] << " and " << ys[k];
+    paired += ys.size() - 1;
+    // The portrait, moved to a background list once it rests.
+    std::vector<i32> xs;
+    for (u32 o = baklst3.get(), n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n)
+      if (obj(o).oid == 1) xs.push_back(obj_x(obj(o)));
+    EXPECT_EQ(xs, std::vector<i32>{44}) << "the portrait's parts";
+    const Picture p = test::presented_picture();
+    if (winner == 17) shoot("portrait_ending", p);
+    // Above the towers, right of the portrait and the lines: only the backdrop shows.
+    const Box sky = test::changed_box(p, backdrop, {200, 0, 319, 9});
+    EXPECT_TRUE(sky.empty()) << "not the ladder's backdrop at " << box_text(sky);
+  }
+  EXPECT_GE(paired, 8u) << "pairs of lines judged";
+}
+
 // The treasure option's sixth box, the first Grimtide demonstration: its title card's lines apart
 // on the screen, then the demonstration's fighters in the view and on the floor when they wait,
 // and the road goes on to the cast roll and game over.
