@@ -232,6 +232,30 @@ u32 routine(const std::string& name) {
 }
 std::string routine_name(u32 addr) { return code_name(addr); }
 
+std::vector<ObjectSeen> list_seen(u32 head) {
+  std::vector<ObjectSeen> out;
+  for (u32 o = head, n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n) {
+    const DispObj& d = obj(o);
+    ObjectSeen s;
+    s.addr = o;
+    s.oid = d.oid;
+    s.ochar = d.ochar;
+    s.x = obj_x(d);
+    s.y = obj_y(d);
+    s.oflags = d.oflags;
+    s.oflags2 = d.oflags2;
+    s.opal = d.opal;
+    s.w = d.osizex;
+    s.h = d.osizey;
+    s.anix = d.oanioffx;
+    s.aniy = d.oanioffy;
+    s.owner = static_cast<u32>(d.ograv);
+    s.ozval = d.ozval;
+    out.push_back(s);
+  }
+  return out;
+}
+
 FrameSeen read_frame(u32 frame) {
   FrameSeen f;
   f.frame = frame;
@@ -273,26 +297,8 @@ FrameSeen read_frame(u32 frame) {
       s.wake = proc(s.proc).pwake;
     }
   }
-  for (auto [list, out] : {std::pair{objlst.get(), &f.objects}, std::pair{objlst2.get(), &f.objects2}})
-    for (u32 o = list, n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n) {
-      const DispObj& d = obj(o);
-      ObjectSeen s;
-      s.addr = o;
-      s.oid = d.oid;
-      s.ochar = d.ochar;
-      s.x = obj_x(d);
-      s.y = obj_y(d);
-      s.oflags = d.oflags;
-      s.oflags2 = d.oflags2;
-      s.opal = d.opal;
-      s.w = d.osizex;
-      s.h = d.osizey;
-      s.anix = d.oanioffx;
-      s.aniy = d.oanioffy;
-      s.owner = static_cast<u32>(d.ograv);
-      s.ozval = d.ozval;
-      out->push_back(s);
-    }
+  f.objects = list_seen(objlst.get());
+  f.objects2 = list_seen(objlst2.get());
   for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)
     f.processes.push_back({p, static_cast<u16>(proc(p).procid), proc(p).pwake});
   return f;

@@ -96,6 +96,8 @@ struct FrameSeen {
   std::vector<u32> entered[2];          // routines entered this frame by each fighter's processes
 };
 FrameSeen read_frame(u32 frame);
+// The objects of the list whose first object is `head`, in drawing order.
+std::vector<ObjectSeen> list_seen(u32 head);
 
 // The camera's view: 400 x 254 world pixels from (view_x, view_y).
 constexpr i32 kViewW = 400, kViewH = 254;

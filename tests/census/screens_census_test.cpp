@@ -51,6 +51,11 @@ Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which
   std::vector<u32> hidden;
   std::vector<ObjectSeen> both = now.objects;
   both.insert(both.end(), now.objects2.begin(), now.objects2.end());
+  // The screens that keep text in the first background lists (the tournament tree).
+  for (u32 head : {baklst1.get(), baklst2.get()}) {
+    const std::vector<ObjectSeen> more = list_seen(head);
+    both.insert(both.end(), more.begin(), more.end());
+  }
   for (const ObjectSeen& o : both) {
     if (!which(o)) continue;
     hidden.push_back(o.addr);
@@ -241,10 +246,16 @@ std::vector<std::vector<u32>> text_lines(const std::vector<ObjectSeen>& objects,
 }
 
 // Each text's ink, from hiding it for a frame; every two apart and all on the screen.
-std::string texts_apart(Program& game, const std::vector<std::vector<u32>>& lines, std::vector<Box>* boxes = nullptr) {
+// A text that blinks is measured on one of the next `tries` frames that shows it.
+std::string texts_apart(Program& game, const std::vector<std::vector<u32>>& lines, std::vector<Box>* boxes = nullptr,
+                        u32 tries = 1) {
   std::vector<Box> ink;
-  for (const std::vector<u32>& line : lines)
-    ink.push_back(drawn_box(game, [&](const ObjectSeen& o) { return std::find(line.begin(), line.end(), o.addr) != line.end(); }));
+  for (const std::vector<u32>& line : lines) {
+    Box b;
+    for (u32 k = 0; k < tries && b.empty(); ++k)
+      b = drawn_box(game, [&](const ObjectSeen& o) { return std::find(line.begin(), line.end(), o.addr) != line.end(); });
+    ink.push_back(b);
+  }
   std::string fault;
   for (size_t a = 0; a < ink.size(); ++a) {
     if (ink[a].empty()) fault += " text " + std::to_string(a) + " drew nothing;";
@@ -772,6 +783,38 @@ TEST(CensusScreens, RandomSelectAndTheArenaChoice) {
       EXPECT_NE(curback.get(), arena) << "Right changed the arena";
     }
   }
+}
+
+// The tournament: both players pick four entrants each, and the tree shown before the first
+// match has its 15 rows (entrant digits and names, the undecided places' question marks) each
+// apart from every other and on the screen.
+TEST(CensusScreens, TournamentTreeRowsApart) {
+  Program game;
+  ASSERT_TRUE(to_select(game, true, kModeTournament));
+  ASSERT_TRUE(press_until(game, 3000, [] { return kHighPunch | kHighPunch << 16; }, [] { return waits_in("tournament_tree"); }))
+      << "no tree";
+  for (u32 f = 0; f < 30; ++f) game.step(0);
+  // The rows' places: (x, y) of each.
+  constexpr std::pair<i32, i32> kRows[15] = {{20, 32},  {20, 56},  {20, 80},   {20, 104},  {20, 128},
+                                             {20, 152}, {20, 176}, {20, 200},  {108, 48},  {108, 96},
+                                             {108, 144}, {108, 192}, {196, 72}, {196, 168}, {240, 120}};
+  std::vector<std::vector<u32>> rows(15);
+  for (u32 head : {baklst1.get(), baklst2.get()})
+    for (const ObjectSeen& o : list_seen(head)) {
+      if (o.oflags2 & kInviso) continue;
+      // The row of the rightmost column the object starts in, at its y or 3 above.
+      int best = -1;
+      for (int r = 0; r < 15; ++r) {
+        const auto [x, y] = kRows[r];
+        if (o.x < x - 14 || (o.y != y && o.y != y - 3)) continue;
+        if (best < 0 || x > kRows[best].first) best = r;
+      }
+      if (best >= 0) rows[static_cast<size_t>(best)].push_back(o.addr);
+    }
+  for (size_t r = 0; r < rows.size(); ++r) EXPECT_FALSE(rows[r].empty()) << "row " << r << " has no text";
+  shoot("tournament_tree", test::presented_picture());
+  // The rows of the coming match blink every 10 ticks.
+  EXPECT_EQ(texts_apart(game, rows, nullptr, 12), "");
 }
 
 // The rows of white text inside `area`: each run of rows with ink, as (top, bottom).
