@@ -1020,8 +1020,8 @@ TEST(CensusScreens, PortraitEndingsOnTheLadderBackdropWithLines18Apart) {
 }
 
 // The treasure option's sixth box, the first Grimtide demonstration: its title card's lines apart
-// on the screen, then the demonstration's fighters in the view and on the floor when they wait,
-// and the road goes on to the cast roll and game over.
+// on the screen, then the demonstration's fighters in the view and on the floor when they wait
+// for its 2,432 ticks of scenes, and the road goes on to the cast roll and game over.
 TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
   Program game(true);
   for (u32 f = 0; f < 200; ++f) game.step(0);
@@ -1033,6 +1033,7 @@ TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
   std::string faults;
   bool card = false, over = false;
   u32 demo_frames = 0;
+  u16 first_tick = 0, last_tick = 0;
   for (u32 f = 0; f < 12000 && game.running() && !over; ++f) {
     const FrameSeen& s = game.step(0);
     over = s.gstate == kStateGameOver;
@@ -1053,11 +1054,15 @@ TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
         s.gstate != kStateGameOver) {
       ++demo_frames;
       faults += demo_faults(s, f);
+      if (!first_tick) first_tick = s.tick;
+      last_tick = s.tick;
     }
   }
   ASSERT_TRUE(game.running()) << game.stop();
   EXPECT_TRUE(card) << "no title card";
-  EXPECT_GT(demo_frames, 1000u);
+  // Eight scenes: six of 320 ticks and two of 256, one after the other.
+  EXPECT_EQ(demo_frames, 2432u);
+  EXPECT_EQ(static_cast<u16>(last_tick - first_tick + 1), 2432u);
   EXPECT_TRUE(over) << "the road reaches game over";
   EXPECT_EQ(faults, "");
 }
