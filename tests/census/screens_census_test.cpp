@@ -911,7 +911,7 @@ TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
 
 // The treasure option's first box, the tournament's outcome: a portrait ending, then the cast
 // roll, page by page every fighter drawn with his soles on the floor and inside the view, then the
-// credits and game over.
+// credits and game over, which passes the post-game code screen by on to attract mode.
 TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
   Program game(true);
   for (u32 f = 0; f < 200; ++f) game.step(0);
@@ -953,6 +953,15 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
   EXPECT_TRUE(over) << "the road reaches game over";
   EXPECT_EQ(counts, (std::vector<u32>{4, 3, 4, 3, 3, 3, 2, 2, 2, 3, 3}));
   EXPECT_EQ(faults, "");
+  // Game over passes the post-game code screen by, on to attract mode.
+  bool code_screen = false, attract = false;
+  for (u32 f = 0; f < 2000 && game.running() && !attract; ++f) {
+    const FrameSeen& s = game.step(0);
+    code_screen = code_screen || s.gstate == 0x13 || waits_in("enter_uzk");
+    attract = s.gstate == kStateAttract;
+  }
+  EXPECT_FALSE(code_screen) << "the code screen came";
+  EXPECT_TRUE(attract) << "no attract mode after game over";
 }
 
 // The treasure option's first box with the winner preset to each character with a portrait
