@@ -14,6 +14,7 @@
 #include "game/data/vars.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
+#include "game/frontend/minigame.h"
 #include "game/frontend/options_screen.h"
 #include "game/frontend/powerbars.h"
 #include "game/kernel/fighter_state.h"
@@ -815,6 +816,55 @@ TEST(CensusScreens, TournamentTreeRowsApart) {
   shoot("tournament_tree", test::presented_picture());
   // The rows of the coming match blink every 10 ticks.
   EXPECT_EQ(texts_apart(game, rows, nullptr, 12), "");
+}
+
+// Two players at their hundredth battle (the battle counter preset to 100 on fighter select, where
+// the first battle counts 1): the hidden minigame
+// comes before the round; its intro text lies on the screen with its lines apart, the formation's
+// 44 aliens are drawn inside the view, and when its clock has run out the game goes on into the
+// round with both players.
+TEST(CensusScreens, MinigameAtTheHundredthBattleAndBackIntoTheRound) {
+  Program game;
+  ASSERT_TRUE(to_select(game, true, kModeNormal));
+  battle_num.set(100);  // the only preset
+  ASSERT_TRUE(press_until(game, 3000, [] { return kHighPunch | kHighPunch << 16; },
+                          [] { return gstate.get() == kStateHiddenGame; }))
+      << "no minigame";
+  for (u32 f = 0; f < 300; ++f) game.step(0);
+  const std::vector<std::vector<u32>> intro = texts_by_row(game.seen(), 0x801, 0x801);
+  EXPECT_GE(intro.size(), 4u) << "the intro's lines";
+  Picture shot;
+  drawn_box(game, [](const ObjectSeen&) { return false; }, &shot);
+  shoot("minigame_intro", shot);
+  EXPECT_EQ(texts_apart(game, intro), "");
+  auto aliens = [&] {
+    std::vector<u32> out;
+    for (const ObjectSeen& o : game.seen().objects)
+      if (static_cast<u16>(o.oid) == kMgAlienId) out.push_back(o.addr);
+    return out;
+  };
+  ASSERT_TRUE(press_until(game, 1000, [] { return 0u; }, [&] { return aliens().size() == 44; })) << "no formation";
+  for (u32 f = 0; f < 10; ++f) game.step(0);
+  std::string outside;
+  const FrameSeen at = game.seen();
+  for (const ObjectSeen& o : at.objects)
+    if (static_cast<u16>(o.oid) == kMgAlienId &&
+        (o.left() < at.view_x || o.right() > at.view_x + kViewW || o.top() < at.view_y || o.bottom() > at.view_y + kViewH))
+      outside += " alien at " + std::to_string(o.x) + "," + std::to_string(o.y) + ";";
+  EXPECT_EQ(outside, "");
+  const std::vector<u32> formation = aliens();
+  const Box drawn = drawn_box(
+      game, [&](const ObjectSeen& o) { return std::find(formation.begin(), formation.end(), o.addr) != formation.end(); },
+      &shot);
+  shoot("minigame", shot);
+  EXPECT_GT(drawn.right - drawn.left, 150) << "the formation drawn: " << box_text(drawn);
+  bool round = false;
+  for (u32 f = 0; f < 8000 && game.running() && !round; ++f)
+    round = game.step(0).gstate == kStateFighting && f_start.get();
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_TRUE(round) << "no round after the minigame";
+  EXPECT_EQ(p1_state.get(), 1);
+  EXPECT_EQ(p2_state.get(), 1);
 }
 
 // The rows of white text inside `area`: each run of rows with ink, as (top, bottom).
