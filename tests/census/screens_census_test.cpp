@@ -14,6 +14,7 @@
 #include "game/data/vars.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
+#include "game/frontend/high_scores.h"
 #include "game/frontend/minigame.h"
 #include "game/frontend/options_screen.h"
 #include "game/frontend/powerbars.h"
@@ -865,6 +866,57 @@ TEST(CensusScreens, MinigameAtTheHundredthBattleAndBackIntoTheRound) {
   EXPECT_TRUE(round) << "no round after the minigame";
   EXPECT_EQ(p1_state.get(), 1);
   EXPECT_EQ(p2_state.get(), 1);
+}
+
+// Two players: player 1 beats player 2 in two rounds (player 2's bar preset low each round, the
+// last hit by pads) while player 2's streak stands at 20 (preset): the streak beats the table's
+// rows, so player 2 enters initials. The letter grid's 27 cells stand apart from each other and
+// from the texts above and below; three presses of player 2's button enter "AAA", and the table
+// then shows the new row first.
+TEST(CensusScreens, StreakBeatingTheTableEntersInitialsAndHeadsTheTable) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 5}, &why)) << why;
+  for (u32 round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ASSERT_TRUE(press_until(game, 3000, [] { return 0u; }, [] { return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0; }));
+    for (u32 f = 0; f < 30; ++f) game.step(0);
+    p2_wiar.set(20);        // preset: player 2's streak
+    player(1).bar.set(2);   // preset: player 2 nearly beaten
+    walk_in(game);
+    bool won = false;
+    for (u32 f = 0; f < 300 && !won; ++f) {
+      game.step(f % 8 < 2 ? kHighPunch : 0);
+      won = winner_status.get() == 1;
+    }
+    ASSERT_TRUE(won) << "player 1's punches did not end the round";
+  }
+  ASSERT_TRUE(press_until(game, 4000, [] { return 0u; }, [] { return gstate.get() == kStateInitials && waits_in("initials"); }))
+      << "no initials entry, gstate " << gstate.get();
+  for (u32 f = 0; f < 20; ++f) game.step(0);
+  std::vector<std::vector<u32>> texts;
+  for (u16 cell = 0; cell < 27; ++cell) {
+    std::vector<std::vector<u32>> one = texts_by_row(game.seen(), static_cast<u16>(kGridCellId + cell), static_cast<u16>(kGridCellId + cell));
+    EXPECT_EQ(one.size(), 1u) << "cell " << cell;
+    texts.insert(texts.end(), one.begin(), one.end());
+  }
+  // The texts above and below the grid: the printer's lines.
+  const std::vector<std::vector<u32>> lines = texts_by_row(game.seen(), 0x801, 0x801);
+  EXPECT_GE(lines.size(), 4u) << "two lines above, two below";
+  texts.insert(texts.end(), lines.begin(), lines.end());
+  Picture shot;
+  drawn_box(game, [](const ObjectSeen&) { return false; }, &shot);
+  shoot("initials", shot);
+  EXPECT_EQ(texts_apart(game, texts), "");
+  // "A" three times: the cursor starts on it and stays.
+  for (u32 k = 0; k < 3; ++k) tap(game, kHighPunch << 16, 12);
+  ASSERT_TRUE(press_until(game, 2000, [] { return 0u; }, [] { return waits_in("print_rankings"); })) << "no table";
+  for (u32 f = 0; f < 60; ++f) game.step(0);
+  shoot("streak_table", test::presented_picture());
+  EXPECT_EQ(hstd_table.get(0), 0) << "initial 1";
+  EXPECT_EQ(hstd_table.get(1), 0) << "initial 2";
+  EXPECT_EQ(hstd_table.get(2), 0) << "initial 3";
+  EXPECT_EQ(hstd_table.get(3) | hstd_table.get(4) << 8, 20) << "wins";
 }
 
 // The rows of white text inside `area`: each run of rows with ink, as (top, bottom).
