@@ -1130,6 +1130,77 @@ TEST(CensusScreens, PortraitEndingsOnTheLadderBackdropWithLines18Apart) {
   EXPECT_GE(paired, 8u) << "pairs of lines judged";
 }
 
+// A one-player game whose ladder stands at its last opponent, the final boss (preset once the
+// ladder is chosen),
+// won by player 1 in two rounds (the opponent's bar preset low each round and player 1's kept
+// full, attacks pressed by pads until a hit or the clock ends the round):
+// the final boss's death scene steps between the burning city and the pit, and the victory texts
+// stop at rows 56, 104, 128 and 144, apart from each other.
+TEST(CensusScreens, LastLadderOpponentBeatenEndsInTheBossDeathSceneWithItsTextsApart) {
+  Program game;
+  std::string why;
+  // The preset: once the ladder is chosen, its position on its last entry (the one before its end).
+  bool preset = false;
+  ASSERT_TRUE(enter_fight(game, {3, -1}, &why, [&](const FrameSeen&) {
+    if (preset || !map_start.get()) return;
+    i16 last = 0;
+    while (static_cast<i16>(rd16(map_start.get() + 2 * static_cast<u32>(last + 1))) != kLadderEnd) ++last;
+    map_position.set(last);
+    preset = true;
+  })) << why;
+  ASSERT_TRUE(preset) << "no ladder";
+  EXPECT_EQ(game.seen().side[1].ochar, 25) << "the final boss";
+  for (u32 round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ASSERT_TRUE(press_until(game, 3000, [] { return 0u; },
+                            [] { return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0; }))
+        << "no round";
+    for (u32 f = 0; f < 30; ++f) game.step(0);
+    player(1).bar.set(2);  // preset: the opponent nearly beaten
+    bool won = false;
+    // Towards him, an attack every eighth frame: a punch, a low kick, a crouching punch, a kick.
+    const u32 attacks[4] = {kHighPunch, kLowKick, kDown | kLowPunch, kHighKick};
+    // A round the computer dodges to its end is won on time (his bar is the lower).
+    for (u32 f = 0; f < 5000 && !won; ++f) {
+      const FrameSeen& now = game.seen();
+      const u32 towards = now.side[1].x > now.side[0].x ? kRight : kLeft;
+      // Player 1's bar kept full: the computer at the ladder's top outfights these presses.
+      if (winner_status.get() == 0) player(0).bar.set(166);
+      game.step(f % 8 < 2 ? attacks[f / 8 % 4] : towards);
+      won = winner_status.get() == 1 || winner_status.get() == 3;  // 3: the match decided
+    }
+    ASSERT_TRUE(won) << "player 1's punches did not end the round";
+  }
+  ASSERT_TRUE(press_until(game, 2000, [] { return 0u; }, [] { return gstate.get() == kStateGameOver; })) << "no death scene";
+  // The scene: city and pit in turn, then the texts.
+  u32 steps = 0;
+  std::string at;
+  bool risen = false;
+  for (u32 f = 0; f < 4000 && game.running() && !risen; ++f) {
+    game.step(0);
+    // The pit shows the boss (character 25) re-made; the city does not.
+    bool boss = false;
+    for (const ObjectSeen& o : game.seen().objects) boss = boss || o.ochar == 25;
+    const std::string now = boss ? "pit" : "city";
+    if (now != at) ++steps, at = now;
+    std::vector<i32> ys;
+    for (const ObjectSeen& o : game.seen().objects)
+      if (static_cast<u16>(o.oid) == 0x801 && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+    std::sort(ys.begin(), ys.end());
+    risen = ys == std::vector<i32>{56, 104, 128, 144};
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_EQ(steps, 18u) << "the scene's steps between city and pit";
+  ASSERT_TRUE(risen) << "the texts never stood at 56, 104, 128 and 144";
+  for (u32 f = 0; f < 4; ++f) game.step(0);
+  const std::vector<std::vector<u32>> texts = texts_by_row(game.seen(), 0x801, 0x801);
+  EXPECT_EQ(texts.size(), 4u);
+  Picture shot;
+  drawn_box(game, [](const ObjectSeen&) { return false; }, &shot);
+  shoot("boss_death_texts", shot);
+  EXPECT_EQ(texts_apart(game, texts), "");
+}
+
 // The treasure option's sixth box, the first Grimtide demonstration: its title card's lines apart
 // on the screen, then the demonstration's fighters in the view and on the floor when they wait
 // for its 2,432 ticks of scenes, and the road goes on to the cast roll and game over.
