@@ -474,11 +474,6 @@ TEST(CensusScreens, VersusScreenPortraitsOnTheRestLineAndTheCodeBoxesTurn) {
   ASSERT_TRUE(versus) << "no versus screen for 60 frames";
   game.restore(versus);
   game.step(0);
-  if (std::getenv("VZ_CENSUS_DEBUG"))
-    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
-      for (const ObjectSeen& o : *list)
-        std::printf("object %u id %x at %d,%d %dx%d anchor %d,%d flags %x/%x\n", o.addr, static_cast<u16>(o.oid), o.x, o.y, o.w, o.h,
-                    o.anix, o.aniy, static_cast<u16>(o.oflags), o.oflags2);
   Picture shot;
   Box portrait[2];
   for (u32 side = 0; side < 2; ++side) {
@@ -575,7 +570,7 @@ TEST(CensusScreens, DarkArenaCodeRoundStartsDarkAndAHitLightsIt) {
 }
 
 // A one-player round against the computer, player 1 idle: the clock, the bar frames, the bars
-// and the name plates lie on the screen and are drawn; the drawn energy bar is as long as its
+// and the name plates lie on the screen and are drawn, and so does the medal of a won round; the drawn energy bar is as long as its
 // tracker shows, full and when the computer's hits have shortened it; once the round is decided
 // the winner text stands apart from the blinking WARNING label of the nearly beaten player.
 TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
@@ -615,9 +610,20 @@ TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
   shoot("round_overlay", shot);
   EXPECT_GE(judged, 9u) << "clock digits, bar frames, bars, run meters, plates";
   EXPECT_EQ(faults, "");
-  bool shortened = false, apart_judged = false;
+  bool shortened = false, apart_judged = false, medal_judged = false;
   for (u32 f = 0; f < 6000 && game.running() && !apart_judged; ++f) {
     game.step(0);
+    // The second round: the computer's medal for the first, at row 46, on the screen and drawn.
+    if (!medal_judged && round_num.get() == 2 && gstate.get() == kStateFighting && f_start.get()) {
+      medal_judged = true;
+      std::vector<ObjectSeen> medals;
+      for (const ObjectSeen& o : game.seen().objects2)
+        if (o.y == 46 && (o.oflags & kScreenRel)) medals.push_back(o);
+      ASSERT_EQ(medals.size(), 1u) << "the medals";
+      const ObjectSeen m = medals[0];
+      EXPECT_TRUE(test::on_screen({m.left(), m.top(), m.right() - 1, m.bottom() - 1})) << "medal at " << m.x;
+      EXPECT_FALSE(drawn_box(game, [m](const ObjectSeen& x) { return x.addr == m.addr; }).empty()) << "medal not drawn";
+    }
     const i16 now = p1_bar_now.get();
     // A shortened bar at rest (the tracker at its value): measured over two frames.
     if (!shortened && winner_status.get() == 0 && now < 120 && now > 20 && now == (p1_bar.get() * 0xD4D2) >> 16) {
@@ -647,6 +653,7 @@ TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
   ASSERT_TRUE(game.running()) << game.stop();
   EXPECT_TRUE(shortened) << "the bar never rested shortened";
   EXPECT_TRUE(apart_judged) << "no winner text with the WARNING label";
+  EXPECT_TRUE(medal_judged) << "no second round";
 }
 
 // The box under player `side`'s choosing cursor, -1 while none chooses.
