@@ -195,7 +195,8 @@ constexpr FrameArt make(uint32_t f) {
   if (f == kComboDamage) return {"damage", 52, 12, A::top_left, kPalCombo, L::word, "% DMG", 1};
   if (f == kPeekLeft) return {"peek left", 24, 44, A::top_left, kPalPeek, L::peek, "", 0};
   if (f == kPeekRight) return {"peek right", 24, 44, A::top_left, kPalPeek, L::peek, "", 1};
-  if (f == kWarning) return {"warning", 84, 20, A::top_left, kPalLabel, L::word, "WARNING", 0};
+  // One small line: placed at row 42, its ink ends rows above the winner text printed at row 56.
+  if (f == kWarning) return {"warning", 84, 12, A::top_left, kPalLabel, L::word, "WARNING", 1};
   if (f < kSpin0) return {"drip swelling", 4, 8, A::top, kPalBlood, L::drip, "", uint8_t(2 + f - kDrip1)};
   if (f < kSkel0) return {"spinner", 32, 32, A::bottom, kPalPeek, L::spin, "", uint8_t(f - kSpin0)};
   if (f < kShakeBody0) return {"skeleton", 24, 48, A::bottom, kPalWhite, L::skeleton, "", uint8_t(f - kSkel0)};

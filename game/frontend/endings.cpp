@@ -282,9 +282,12 @@ void two_rumbles() {
   sound(kSndRumble2);
 }
 
+// The caller's rA11 stays: the death scene counts its scenes in it across the shakes.
 void shake(u32 amplitude, u32 swings) {
+  const u32 kept = rA11;
   rA11 = amplitude << 16 | swings;
   shake_a11();
+  rA11 = kept;
 }
 
 // A switch of arena: everything unprotected goes, then the arena and its planes are built.

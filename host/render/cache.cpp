@@ -421,6 +421,50 @@ void FixTPageData(u8* data, u32 n) {
   for (u32 i = 0; i < n; ++i) data[i] = u8(data[i] << 4 | data[i] >> 4);
 }
 
+namespace {
+// Every list, in one fixed order.
+std::vector<RegionList*> all_lists() {
+  Lists& l = lists();
+  std::vector<RegionList*> out;
+  for (auto& side : l.fighter)
+    for (auto& list : side) out.push_back(&list);
+  for (RegionList* list : {&l.select[0], &l.select[1], &l.versus[0], &l.versus[1], &l.options, &l.text})
+    out.push_back(list);
+  return out;
+}
+}  // namespace
+
+CacheState SaveCache() {
+  CacheState s;
+  const std::vector<RegionList*> all = all_lists();
+  for (const RegionList* list : all) s.lists.push_back(*list);
+  for (int p = 0; p < 2; ++p) {
+    const auto at = std::find(all.begin(), all.end(), apPlayerTPageInfo[p]);
+    s.player_list[p] = at == all.end() ? -1 : int(at - all.begin());
+  }
+  std::memcpy(s.xref8, as8TPageXref, sizeof as8TPageXref);
+  std::memcpy(s.xref4, as4TPageXref, sizeof as4TPageXref);
+  s.next_page = nextTPage;
+  s.page15 = bUsePage15;
+  s.decomp_index = lNextDecompIndex;
+  s.view_obj = ViewDispObj;
+  return s;
+}
+
+void LoadCache(const CacheState& s) {
+  const std::vector<RegionList*> all = all_lists();
+  if (s.lists.size() != all.size()) return;
+  for (size_t i = 0; i < all.size(); ++i) *all[i] = s.lists[i];
+  link_lists();
+  for (int p = 0; p < 2; ++p) apPlayerTPageInfo[p] = s.player_list[p] < 0 ? nullptr : all[size_t(s.player_list[p])];
+  std::memcpy(as8TPageXref, s.xref8, sizeof as8TPageXref);
+  std::memcpy(as4TPageXref, s.xref4, sizeof as4TPageXref);
+  nextTPage = s.next_page;
+  bUsePage15 = s.page15;
+  lNextDecompIndex = s.decomp_index;
+  ViewDispObj = s.view_obj;
+}
+
 void ResetCacheState() {
   Lists& l = lists();
   for (auto& side : l.fighter)

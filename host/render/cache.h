@@ -72,4 +72,18 @@ void FixTPageData(u8* data, u32 n);
 // Start-up state of every table here (tests; the program starts once).
 void ResetCacheState();
 
+// Every region list with what each region holds, the lists the players draw from, the resident
+// page tables and the allocator: kept with a saved frame, together with the video memory the
+// regions describe (VramState).
+struct CacheState {
+  std::vector<RegionList> lists;
+  int player_list[2];  // index into `lists` of each player's list in use, -1 for none
+  i16 xref8[kBanks][kResidentPages], xref4[kBanks][kResidentPages];
+  i16 next_page;
+  bool page15;
+  u32 decomp_index, view_obj;
+};
+CacheState SaveCache();
+void LoadCache(const CacheState& s);
+
 }  // namespace vz::render

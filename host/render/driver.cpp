@@ -315,6 +315,22 @@ void ResetRenderer() {
   sFloorHeight = sFloor2Height = 0;
 }
 
+RendererState SaveRenderer() {
+  RendererState s;
+  s.vram = SaveVram();
+  s.cache = SaveCache();
+  s.floor_height = sFloorHeight, s.floor2_height = sFloor2Height;
+  s.shadows[0] = ShadowObjs[0], s.shadows[1] = ShadowObjs[1];
+  return s;
+}
+
+void LoadRenderer(const RendererState& s) {
+  LoadVram(s.vram);
+  LoadCache(s.cache);
+  sFloorHeight = s.floor_height, sFloor2Height = s.floor2_height;
+  ShadowObjs[0] = s.shadows[0], ShadowObjs[1] = s.shadows[1];
+}
+
 void StartRenderer(int bpp) {
   resolve_cells();
   ActualBPP = i16(bpp == 15 ? 15 : 16);

@@ -62,6 +62,18 @@ u16* surface_of(DOVDC* dc);
 
 // Start-up state of the renderer: video memory, palettes, caches, list, floor.
 void ResetRenderer();
+
+// What the renderer keeps from one frame to the next (the display list is built afresh each
+// frame): a saved frame keeps it with game memory, so that the frame restored draws the pictures
+// the uninterrupted run drew.
+struct RendererState {
+  VramState vram;
+  CacheState cache;
+  i16 floor_height = 0, floor2_height = 0;
+  DispObj shadows[2]{};
+};
+RendererState SaveRenderer();
+void LoadRenderer(const RendererState& s);
 // The program's start: after the game image is laid out and the memory context exists, before
 // the game runs. Finds the game cells, takes the frame's format (15 or 16 bits) and resets.
 void StartRenderer(int bpp);

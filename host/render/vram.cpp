@@ -245,4 +245,27 @@ void ResetVramState() {
   ZeroDimPalettes();
 }
 
+VramState SaveVram() {
+  VramState s;
+  s.units = vram();
+  std::memcpy(s.palette_x, asPaletteX, sizeof asPaletteX);
+  std::memcpy(s.palette_y, asPaletteY, sizeof asPaletteY);
+  std::memcpy(s.palette_n, asPaletteN, sizeof asPaletteN);
+  std::memcpy(s.row_offset, asPaletteRowOffset, sizeof asPaletteRowOffset);
+  s.shadow_x = sShadowPaletteX, s.shadow_y = sShadowPaletteY;
+  s.const_x = sConstPaletteX, s.const_y = sConstPaletteY;
+  return s;
+}
+
+void LoadVram(const VramState& s) {
+  if (s.units.size() == vram().size()) vram() = s.units;
+  std::memcpy(asPaletteX, s.palette_x, sizeof asPaletteX);
+  std::memcpy(asPaletteY, s.palette_y, sizeof asPaletteY);
+  std::memcpy(asPaletteN, s.palette_n, sizeof asPaletteN);
+  std::memcpy(asPaletteRowOffset, s.row_offset, sizeof asPaletteRowOffset);
+  sShadowPaletteX = s.shadow_x, sShadowPaletteY = s.shadow_y;
+  sConstPaletteX = s.const_x, sConstPaletteY = s.const_y;
+  ZeroDimPalettes();
+}
+
 }  // namespace vz::render

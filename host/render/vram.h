@@ -8,6 +8,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "host/machine/types.h"
 
@@ -66,5 +67,18 @@ const u16* DimPalette(int factor, const u16* table, int count);
 void ZeroDimPalettes();
 
 void ResetVramState();  // video memory, palettes and caches to the start-up state
+
+// Video memory and where the palettes lie in it, as the loaders left them: kept with a saved
+// frame, so that the frame restored draws as it did.
+struct VramState {
+  std::vector<u16> units;
+  i16 palette_x[kBanks][kPalettesPerBank], palette_y[kBanks][kPalettesPerBank];
+  i16 palette_n[kBanks][kPalettesPerBank];
+  i16 row_offset[kClutRows];
+  i16 shadow_x, shadow_y, const_x, const_y;
+};
+VramState SaveVram();
+// Also drops the dimmed copies (they are keyed by table address and rebuilt as drawn).
+void LoadVram(const VramState& s);
 
 }  // namespace vz::render

@@ -225,12 +225,14 @@ const FrameSeen& Program::step(u32 pads) {
 
 SnapshotPtr Program::save() {
   auto s = std::make_shared<Snapshot>();
-  const u8* m = mem.at(kMemBase, mem.size());
-  s->memory.assign(m, m + mem.size());
+  // Memory above the reservations is never read before a reservation clears it.
   s->mark = mem.mark();
+  const u8* m = mem.at(kMemBase, s->mark - kMemBase);
+  s->memory.assign(m, m + (s->mark - kMemBase));
   s->regs = regs_save();
   s->old_pad = input::OldPad;
   for (u32 i = 0; i <= kProcCount; ++i) s->floors.push_back(static_cast<u16>(stack_floor(prcstr.addr() + i * kProcSize)));
+  s->renderer = render::SaveRenderer();
   s->seen = seen_;
   return s;
 }
@@ -242,8 +244,7 @@ void Program::restore(const SnapshotPtr& s) {
   regs_load(s->regs);
   input::OldPad = s->old_pad;
   for (u32 i = 0; i <= kProcCount; ++i) set_record_floor(prcstr.addr() + i * kProcSize, s->floors[i]);
-  // What the renderer kept of the frames since is decoded again from the objects as they are.
-  render::ResetCacheState();
+  render::LoadRenderer(s->renderer);
   seen_ = s->seen;
   seen_.entered[0].clear();
   seen_.entered[1].clear();
@@ -254,6 +255,33 @@ u32 routine(const std::string& name) {
   return code_name(addr) == name ? addr : 0;
 }
 std::string routine_name(u32 addr) { return code_name(addr); }
+
+std::vector<ObjectSeen> list_seen(u32 head) {
+  std::vector<ObjectSeen> out;
+  for (u32 o = head, n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n) {
+    const DispObj& d = obj(o);
+    ObjectSeen s;
+    s.addr = o;
+    s.oid = d.oid;
+    s.ochar = d.ochar;
+    s.x = obj_x(d);
+    s.y = obj_y(d);
+    s.oflags = d.oflags;
+    s.oflags2 = d.oflags2;
+    s.opal = d.opal;
+    s.w = d.osizex;
+    s.h = d.osizey;
+    s.anix = d.oanioffx;
+    s.aniy = d.oanioffy;
+    s.owner = static_cast<u32>(d.ograv);
+    s.ozval = d.ozval;
+    s.osag = d.osag;
+    s.oscale = d.oscale;
+    s.ofset = d.ofset;
+    out.push_back(s);
+  }
+  return out;
+}
 
 FrameSeen read_frame(u32 frame) {
   FrameSeen f;
@@ -300,28 +328,8 @@ FrameSeen read_frame(u32 frame) {
       s.wake = proc(s.proc).pwake;
     }
   }
-  for (u32 o = objlst.get(), n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n) {
-    const DispObj& d = obj(o);
-    ObjectSeen s;
-    s.addr = o;
-    s.oid = d.oid;
-    s.ochar = d.ochar;
-    s.x = obj_x(d);
-    s.y = obj_y(d);
-    s.oflags = d.oflags;
-    s.oflags2 = d.oflags2;
-    s.opal = d.opal;
-    s.w = d.osizex;
-    s.h = d.osizey;
-    s.anix = d.oanioffx;
-    s.aniy = d.oanioffy;
-    s.owner = static_cast<u32>(d.ograv);
-    s.ozval = d.ozval;
-    s.osag = d.osag;
-    s.oscale = d.oscale;
-    s.ofset = d.ofset;
-    f.objects.push_back(s);
-  }
+  f.objects = list_seen(objlst.get());
+  f.objects2 = list_seen(objlst2.get());
   for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)
     f.processes.push_back({p, static_cast<u16>(proc(p).procid), proc(p).pwake});
   return f;

@@ -26,6 +26,7 @@
 
 #include "host/machine/regs.h"
 #include "host/machine/types.h"
+#include "host/render/driver.h"
 
 namespace vz::census {
 
@@ -107,10 +108,13 @@ struct FrameSeen {
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
   std::vector<ObjectSeen> objects;      // objlst in drawing order
+  std::vector<ObjectSeen> objects2;     // objlst2 (drawn over the first), in drawing order
   std::vector<ProcessSeen> processes;   // the active list
   std::vector<u32> entered[2];          // routines entered this frame by each fighter's processes
 };
 FrameSeen read_frame(u32 frame);
+// The objects of the list whose first object is `head`, in drawing order.
+std::vector<ObjectSeen> list_seen(u32 head);
 
 // The camera's view: 400 x 254 world pixels from (view_x, view_y).
 constexpr i32 kViewW = 400, kViewH = 254;
@@ -123,6 +127,7 @@ struct Snapshot {
   RegisterFile regs{};
   u32 old_pad = 0;
   std::vector<u16> floors;
+  render::RendererState renderer;  // the pictures the game loaded, and what the renderer holds of them
   FrameSeen seen;
 };
 using SnapshotPtr = std::shared_ptr<Snapshot>;

@@ -1,9 +1,14 @@
 // The census harness itself: the fight is reached by pads, and a case played again from the
-// saved frame, after another case, sees the same game, frame by frame, as the first time.
+// saved frame, after another case, sees the same game, frame by frame, as the first time, and
+// the same pictures.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "game/kernel/game_flow.h"
 #include "host/machine/hash.h"
 #include "tests/census/census.h"
+#include "tests/support/screen_frames.h"
 
 namespace vz::census {
 namespace {
@@ -68,6 +73,46 @@ TEST(CensusHarness, AFramesDrawnBoxFollowsItsFlipsAndScale) {
     EXPECT_EQ(b.top, c.expected.top) << c.name;
     EXPECT_EQ(b.right, c.expected.right) << c.name;
     EXPECT_EQ(b.bottom, c.expected.bottom) << c.name;
+  }
+}
+
+// A frame restored after the program went on to another screen (other art, other colours loaded)
+// presents the pictures the uninterrupted run presented, from the first frame on.
+TEST(CensusHarness, ARestoredFramePresentsThePicturesOfTheUninterruptedRun) {
+  Program game;
+  SnapshotPtr select;
+  std::vector<test::Picture> first;
+  u32 on_select = 0;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 5}, &why, [&](const FrameSeen& f) {
+    if (f.gstate != kStateFighterSelect) return;
+    ++on_select;
+    if (on_select == 30) select = game.save();
+    if (on_select > 30 && on_select <= 33) first.push_back(test::presented_picture());
+  })) << why;
+  ASSERT_TRUE(select) << "fighter select never lasted 30 frames";
+  ASSERT_EQ(first.size(), 3u);
+  for (u32 f = 0; f < 20; ++f) game.step(0);
+  const SnapshotPtr fight = game.save();
+  std::vector<test::Picture> fight_first;
+  for (u32 f = 0; f < 3; ++f) {
+    game.step(0);
+    fight_first.push_back(test::presented_picture());
+  }
+  struct Case {
+    const char* name;
+    SnapshotPtr from;
+    const std::vector<test::Picture>* pictures;
+  };
+  for (const Case& c : {Case{"select after the fight", select, &first}, Case{"fight after select", fight, &fight_first}}) {
+    game.restore(c.from);
+    for (u32 f = 0; f < 3; ++f) {
+      game.step(0);
+      const test::Picture now = test::presented_picture();
+      const test::Box differ = test::changed_box((*c.pictures)[f], now, {});
+      EXPECT_TRUE(differ.empty()) << c.name << ", frame " << f + 1 << ": pictures differ in (" << differ.left << ","
+                                  << differ.top << ")-(" << differ.right << "," << differ.bottom << ")";
+    }
   }
 }
 

@@ -14,6 +14,12 @@
 #include "game/data/vars.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
+#include "game/frontend/high_scores.h"
+#include "game/frontend/minigame.h"
+#include "game/frontend/options_screen.h"
+#include "game/frontend/powerbars.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/hidden_codes.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/game_state.h"
@@ -38,22 +44,26 @@ std::string box_text(const Box& b) {
                          std::to_string(b.bottom) + ")";
 }
 
-// The pixels the objects `which` picks draw: one frame's picture against the next one's with them
-// hidden for that frame only, inside their frames' boxes on the screen (the camera at `view`).
-// `with_out` receives the picture with them.
+// The pixels the objects `which` picks draw: the next frame's picture against the same frame
+// played from the same saved frame with them hidden, inside their frames' boxes on the screen.
+// The program goes on from the frame as played with them shown. `with_out` receives that picture.
 Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which, Picture* with_out = nullptr) {
-  game.step(0);  // a frame with everything shown (an earlier call hid some for one frame)
-  const Picture with = test::presented_picture();
   const FrameSeen now = game.seen();
   Box area{1 << 20, 1 << 20, -1, -1};
   std::vector<u32> hidden;
-  for (const ObjectSeen& o : now.objects) {
+  std::vector<ObjectSeen> both = now.objects;
+  both.insert(both.end(), now.objects2.begin(), now.objects2.end());
+  // The screens that keep text in the first background lists (the tournament tree).
+  for (u32 head : {baklst1.get(), baklst2.get()}) {
+    const std::vector<ObjectSeen> more = list_seen(head);
+    both.insert(both.end(), more.begin(), more.end());
+  }
+  for (const ObjectSeen& o : both) {
     if (!which(o)) continue;
-    obj(o.addr).oflags2 = obj(o.addr).oflags2 | kInviso;
     hidden.push_back(o.addr);
-    if (o.oflags & kScreenRel) {
-      area.left = std::min(area.left, o.left()), area.right = std::max(area.right, o.right());
-      area.top = std::min(area.top, o.top()), area.bottom = std::max(area.bottom, o.bottom());
+    if ((o.oflags & kScreenRel) || (o.oflags2 & kNoScroll)) {
+      area.left = std::min(area.left, o.left() - 4), area.right = std::max(area.right, o.right() + 4);
+      area.top = std::min(area.top, o.top() - 4), area.bottom = std::max(area.bottom, o.bottom() + 4);
       continue;
     }
     // The world's 400 x 254 view fills the 320 x 240 screen.
@@ -62,11 +72,18 @@ Box drawn_box(Program& game, const std::function<bool(const ObjectSeen&)>& which
     area.top = std::min(area.top, (o.top() - now.view_y) * 240 / 254 - 4);
     area.bottom = std::max(area.bottom, (o.bottom() - now.view_y) * 240 / 254 + 4);
   }
-  if (hidden.empty()) return {};
+  if (hidden.empty()) {
+    game.step(0);
+    if (with_out) *with_out = test::presented_picture();
+    return {};
+  }
+  const SnapshotPtr at = game.save();
+  for (u32 a : hidden) obj(a).oflags2 = obj(a).oflags2 | kInviso;
   game.step(0);
   const Picture without = test::presented_picture();
-  for (u32 a : hidden)
-    if (is_obj(a)) obj(a).oflags2 = obj(a).oflags2 & ~kInviso;
+  game.restore(at);
+  game.step(0);
+  const Picture with = test::presented_picture();
   if (with_out) *with_out = with;
   return test::changed_box(with, without, area);
 }
@@ -231,10 +248,16 @@ std::vector<std::vector<u32>> text_lines(const std::vector<ObjectSeen>& objects,
 }
 
 // Each text's ink, from hiding it for a frame; every two apart and all on the screen.
-std::string texts_apart(Program& game, const std::vector<std::vector<u32>>& lines, std::vector<Box>* boxes = nullptr) {
+// A text that blinks is measured on one of the next `tries` frames that shows it.
+std::string texts_apart(Program& game, const std::vector<std::vector<u32>>& lines, std::vector<Box>* boxes = nullptr,
+                        u32 tries = 1) {
   std::vector<Box> ink;
-  for (const std::vector<u32>& line : lines)
-    ink.push_back(drawn_box(game, [&](const ObjectSeen& o) { return std::find(line.begin(), line.end(), o.addr) != line.end(); }));
+  for (const std::vector<u32>& line : lines) {
+    Box b;
+    for (u32 k = 0; k < tries && b.empty(); ++k)
+      b = drawn_box(game, [&](const ObjectSeen& o) { return std::find(line.begin(), line.end(), o.addr) != line.end(); });
+    ink.push_back(b);
+  }
   std::string fault;
   for (size_t a = 0; a < ink.size(); ++a) {
     if (ink[a].empty()) fault += " text " + std::to_string(a) + " drew nothing;";
@@ -331,6 +354,578 @@ TEST(CensusScreens, OnePlayerLadderRoundsLostAndContinue) {
   }
 }
 
+// A process waits in routine `name` (its entry or a resume point in it).
+bool waits_in(const std::string& name) {
+  for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)
+    if (code_name(proc(p).pwake).rfind(name, 0) == 0) return true;
+  return false;
+}
+
+// One press of one frame, then `after` frames without.
+void tap(Program& game, u32 pads, u32 after = 12) {
+  game.step(pads);
+  for (u32 f = 0; f < after; ++f) game.step(0);
+}
+
+// The texts of both object lists with ids `lo`..`hi`, one per id and row.
+std::vector<std::vector<u32>> texts_by_row(const FrameSeen& seen, u16 lo, u16 hi) {
+  std::vector<std::pair<std::pair<i32, i32>, std::vector<u32>>> rows;
+  for (const std::vector<ObjectSeen>* list : {&seen.objects, &seen.objects2})
+    for (const ObjectSeen& o : *list) {
+      const u16 id = static_cast<u16>(o.oid);
+      if (id < lo || id > hi || (o.oflags2 & kInviso)) continue;
+      const std::pair<i32, i32> key{id, o.y};
+      auto at = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == key; });
+      if (at == rows.end()) rows.push_back({key, {o.addr}});
+      else at->second.push_back(o.addr);
+    }
+  std::vector<std::vector<u32>> out;
+  for (auto& r : rows) out.push_back(r.second);
+  return out;
+}
+
+// Start, then OPTIONS on mode select: the options top screen with its five blocks and the frame
+// around the chosen one drawn. Each page opened from its block (the hidden one once Down with L1
+// and L2 has been held for 60 polls): every label, value, title and EXIT stands apart from every
+// other, and EXIT returns to the top screen; the exit block returns to mode select.
+TEST(CensusScreens, OptionsPagesTextsApartAndExitReturns) {
+  Program game;
+  auto top_shown = [] { return opt_page.get() == kPageNone && waits_in("options_screen") && !waits_in("option_page"); };
+  ASSERT_TRUE(press_until(
+      game, 3000,
+      [] {
+        if (p1_state.get() == 0) return kStart;
+        if (gstate.get() != kStateModeSelect || f_selected.get()) return 0u;
+        return f_qenmode.get() < 3 ? kRight : kHighKick;
+      },
+      top_shown))
+      << "no options screen";
+  for (u32 f = 0; f < 30; ++f) game.step(0);
+  Picture top;
+  {
+    // The blocks along the top (the emblem below them shares their id).
+    std::vector<u32> blocks;
+    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+      for (const ObjectSeen& o : *list)
+        if (o.oid == 1 && o.y == 20) blocks.push_back(o.addr);
+    EXPECT_EQ(blocks.size(), 5u) << "the five blocks";
+    for (u32 b : blocks) EXPECT_FALSE(drawn_box(game, [b](const ObjectSeen& o) { return o.addr == b; }, &top).empty()) << "block " << b;
+    shoot("options_top", top);
+    // The frame around the chosen block (a filled box, drawn even when hidden): one step right
+    // moves it from block 0 to block 1, and the picture changes at both places on the blocks' rows.
+    const Picture at_first = test::presented_picture();
+    tap(game, kRight);
+    const Box moved = test::changed_box(at_first, test::presented_picture(), {0, 16, 140, 68});
+    EXPECT_TRUE(!moved.empty() && moved.left <= 6 && moved.right >= 115) << "the frame moved: " << box_text(moved);
+    tap(game, kLeft);
+  }
+  struct Case {
+    const char* name;
+    u32 steps;    // Right presses from block 0
+    bool reveal;  // the hidden block revealed first
+    i16 page;
+    u32 rows;     // rows before EXIT
+    size_t texts;
+  };
+  const Case cases[] = {{"game options", 0, false, kPageGame, 8, 18},
+                        {"hidden options", 2, true, kPageHidden, 5, 12},
+                        {"sound", 3, false, kPageSound, 2, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.reveal) {
+      for (u32 f = 0; f < 70; ++f) game.step(kDown | 0x4 | 0x1);
+      EXPECT_EQ(f_question.get(), 1) << "Down with L1 and L2 held 60 polls reveals the hidden block";
+      for (u32 f = 0; f < 20; ++f) game.step(0);
+    }
+    for (u32 k = 0; k < c.steps; ++k) tap(game, kRight);
+    EXPECT_TRUE(press_until(game, 400, [] { return kHighPunch; }, [&] { return opt_page.get() == c.page && waits_in("option_page"); }))
+        << "page not opened";
+    for (u32 f = 0; f < 20; ++f) game.step(0);
+    const std::vector<std::vector<u32>> texts = texts_by_row(game.seen(), 0x801, 0x80F);
+    EXPECT_EQ(texts.size(), c.texts) << "title, labels, values and EXIT";
+    Picture page = test::presented_picture();
+    shoot(std::string("options_") + c.name, page);
+    EXPECT_EQ(texts_apart(game, texts), "");
+    for (u32 r = 0; r < c.rows; ++r) tap(game, kDown);
+    tap(game, kHighPunch, 0);
+    EXPECT_TRUE(press_until(game, 400, [] { return 0u; }, top_shown)) << "EXIT did not return to the top screen";
+    for (u32 f = 0; f < 20; ++f) game.step(0);
+  }
+  // The exit block: Right past the revealed hidden block to the last one.
+  for (u32 k = 0; k < 4; ++k) tap(game, kRight);
+  EXPECT_EQ(opt_block.get(), kBlockExit);
+  EXPECT_TRUE(press_until(game, 400, [] { return kHighPunch; }, [] { return waits_in("coinpage_setup") || waits_in("read_switch"); }))
+      << "the exit block did not return to mode select";
+  EXPECT_EQ(f_qenmode.get(), 0);
+  ASSERT_TRUE(game.running()) << game.stop();
+}
+
+// Two players past fighter select: the versus screen's two portraits drawn, resting with their
+// feet on the rest line; the six code boxes inside their panel; player 1's first button turns
+// box 1 and player 2's third box turns box 6, and the pictures of those boxes change.
+TEST(CensusScreens, VersusScreenPortraitsOnTheRestLineAndTheCodeBoxesTurn) {
+  Program game;
+  SnapshotPtr versus;
+  u32 frames = 0;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 5}, &why, [&](const FrameSeen& f) {
+    if (f.gstate == kStateVersus && ++frames == 60) versus = game.save();
+  })) << why;
+  ASSERT_TRUE(versus) << "no versus screen for 60 frames";
+  game.restore(versus);
+  game.step(0);
+  Picture shot;
+  Box portrait[2];
+  for (u32 side = 0; side < 2; ++side) {
+    const i16 id = static_cast<i16>(side + 1);
+    portrait[side] = drawn_box(game, [id](const ObjectSeen& o) { return o.oid == id; }, &shot);
+    EXPECT_FALSE(portrait[side].empty()) << "player " << side + 1 << "'s portrait not drawn";
+  }
+  shoot("versus", shot);
+  // The rest line: the pictures' anchors at row 205.
+  for (const Box& b : portrait) EXPECT_NEAR(b.bottom, 205, 3) << box_text(b);
+  EXPECT_LT(portrait[0].right, 160 + 40) << "left portrait " << box_text(portrait[0]);
+  EXPECT_GT(portrait[1].left, 160 - 40) << "right portrait " << box_text(portrait[1]);
+  // The panel: the picture under the boxes in the second list.
+  u32 panel = 0;
+  for (const ObjectSeen& o : game.seen().objects2)
+    if (o.x == 100 && o.y == 211) panel = o.addr;
+  ASSERT_NE(panel, 0u) << "no panel";
+  const Box frame = drawn_box(game, [panel](const ObjectSeen& o) { return o.addr == panel; });
+  Box boxes[6];
+  for (u32 b = 0; b < 6; ++b) {
+    // Box b at its place in front of the panel.
+    u32 addr = 0;
+    for (const ObjectSeen& o : game.seen().objects2)
+      if (o.x == 102 + 20 * static_cast<i32>(b) && o.y == 213) addr = o.addr;
+    boxes[b] = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; });
+    const Box& k = boxes[b];
+    EXPECT_TRUE(!k.empty() && k.left >= frame.left && k.right <= frame.right && k.top >= frame.top && k.bottom <= frame.bottom)
+        << "box " << b + 1 << " " << box_text(k) << " outside the panel " << box_text(frame);
+  }
+  const Picture before = test::presented_picture();
+  for (u32 k = 0; k < 3; ++k) tap(game, kHighPunch, 6);
+  tap(game, kLowKick << 16, 6);
+  EXPECT_EQ(combo_1.get(), 3);
+  EXPECT_EQ(combo_6.get(), 1);
+  EXPECT_EQ(combo_2.get(), 0);
+  const Picture after = test::presented_picture();
+  EXPECT_FALSE(test::changed_box(before, after, boxes[0]).empty()) << "box 1 shows the same symbol";
+  EXPECT_FALSE(test::changed_box(before, after, boxes[5]).empty()) << "box 6 shows the same symbol";
+  EXPECT_TRUE(test::changed_box(before, after, boxes[2]).empty()) << "box 3 changed";
+  ASSERT_TRUE(game.running()) << game.stop();
+}
+
+// Pixels of a picture that are not black.
+u32 lit_pixels(const Picture& p) {
+  u32 n = 0;
+  for (uint32_t c : p.xrgb) n += c != 0;
+  return n;
+}
+
+// The dark-arena code entered on the versus screen by both players' buttons (7 1 8 by player 1,
+// 4 9 0 by player 2): the round starts dark, and a landed punch lights the arena for 24 ticks.
+TEST(CensusScreens, DarkArenaCodeRoundStartsDarkAndAHitLightsIt) {
+  Program game;
+  SnapshotPtr versus;
+  u32 frames = 0;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 5}, &why, [&](const FrameSeen& f) {
+    if (f.gstate == kStateVersus && ++frames == 40) versus = game.save();
+  })) << why;
+  ASSERT_TRUE(versus) << "no versus screen for 40 frames";
+  game.restore(versus);
+  // Box keys: the first button turns a side's first box, the second its second, the fourth its third.
+  const std::pair<u32, u32> presses[] = {{kHighPunch, 7}, {kLowPunch, 1}, {kLowKick, 8},
+                                         {kHighPunch << 16, 4}, {kLowPunch << 16, 9}};
+  for (const auto& [bits, times] : presses)
+    for (u32 k = 0; k < times; ++k) tap(game, bits, 2);
+  EXPECT_EQ(pack_combo_digits(), 0x718490u);
+  bool started = false;
+  for (u32 f = 0; f < 1500 && game.running() && !started; ++f) started = game.step(0).gstate == kStateFighting && f_start.get();
+  ASSERT_TRUE(started) << "no fight";
+  EXPECT_EQ(kode_offset.get(), 4);
+  for (u32 f = 0; f < 30; ++f) game.step(0);
+  const Picture dark = test::presented_picture();
+  shoot("dark_arena", dark);
+  EXPECT_LT(lit_pixels(dark), 320u * 240u / 20) << "the round starts dark";
+  // Player 1 walks in and punches until the punch lands.
+  std::vector<u32> lit;
+  const i16 bar = game.seen().side[1].bar;
+  bool hit = false;
+  walk_in(game);
+  for (u32 f = 0; f < 120 && !hit; ++f) {
+    game.step(f % 8 < 2 ? kHighPunch : 0);
+    hit = game.seen().side[1].bar < bar;
+  }
+  ASSERT_TRUE(hit) << "the punches never landed";
+  for (u32 f = 0; f < 60; ++f) {
+    game.step(0);
+    lit.push_back(lit_pixels(test::presented_picture()));
+  }
+  u32 lit_frames = 0;
+  for (u32 n : lit) lit_frames += n > 320u * 240u / 2;
+  EXPECT_NEAR(lit_frames, 24, 2) << "frames lit after the hit";
+  EXPECT_LT(lit.back(), 320u * 240u / 20) << "dark again";
+}
+
+// A one-player round against the computer, player 1 idle: the clock, the bar frames, the bars
+// and the name plates lie on the screen and are drawn, and so does the medal of a won round; the drawn energy bar is as long as its
+// tracker shows, full and when the computer's hits have shortened it; once the round is decided
+// the winner text stands apart from the blinking WARNING label of the nearly beaten player.
+TEST(CensusScreens, OnePlayerRoundOverlayInViewBarAsTrackedAndTextsApart) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, -1}, &why)) << why;
+  // Player 1's energy bar: the object at (78, 33); its drawn width against the tracker's length.
+  u32 bar = 0;
+  for (const ObjectSeen& o : game.seen().objects2)
+    if (o.x == 78 && o.y == 33) bar = o.addr;
+  ASSERT_NE(bar, 0u) << "no energy bar at (78, 33)";
+  auto bar_width = [&] {
+    const Box b = drawn_box(game, [bar](const ObjectSeen& x) { return x.addr == bar; });
+    return b.empty() ? 0 : b.right - b.left + 1;
+  };
+  // The bars fill at the round's start, a pixel a tick.
+  for (u32 f = 0; f < 200 && p1_bar_now.get() != 138; ++f) game.step(0);
+  EXPECT_EQ(p1_bar_now.get(), 138);
+  EXPECT_EQ(bar_width(), 138);
+  Picture shot;
+  std::string faults;
+  // The overlay: every screen-relative object of the second list but the aggressor meters (empty
+  // at the start); the wins message of the side nobody plays blinks, judged on a frame it shows.
+  const std::vector<ObjectSeen> overlay = game.seen().objects2;
+  u32 judged = 0;
+  for (const ObjectSeen& o : overlay) {
+    if (!(o.oflags & kScreenRel) || o.w <= 0 || o.oid == 0x20A) continue;
+    ++judged;
+    const Box frame{o.left(), o.top(), o.right() - 1, o.bottom() - 1};
+    if (!test::on_screen(frame)) faults += " object " + std::to_string(o.oid) + " at " + box_text(frame) + " off the screen;";
+    const u32 addr = o.addr;
+    bool drawn = false;
+    for (u32 k = 0; k < 24 && !drawn; ++k)
+      drawn = !drawn_box(game, [addr](const ObjectSeen& x) { return x.addr == addr && !(x.oflags2 & kInviso); }, &shot).empty();
+    if (!drawn) faults += " object " + std::to_string(o.oid) + " at " + box_text(frame) + " not drawn;";
+  }
+  shoot("round_overlay", shot);
+  EXPECT_GE(judged, 9u) << "clock digits, bar frames, bars, run meters, plates";
+  EXPECT_EQ(faults, "");
+  bool shortened = false, apart_judged = false, medal_judged = false;
+  for (u32 f = 0; f < 6000 && game.running() && !apart_judged; ++f) {
+    game.step(0);
+    // The second round: the computer's medal for the first, at row 46, on the screen and drawn.
+    if (!medal_judged && round_num.get() == 2 && gstate.get() == kStateFighting && f_start.get()) {
+      medal_judged = true;
+      std::vector<ObjectSeen> medals;
+      for (const ObjectSeen& o : game.seen().objects2)
+        if (o.y == 46 && (o.oflags & kScreenRel)) medals.push_back(o);
+      ASSERT_EQ(medals.size(), 1u) << "the medals";
+      const ObjectSeen m = medals[0];
+      EXPECT_TRUE(test::on_screen({m.left(), m.top(), m.right() - 1, m.bottom() - 1})) << "medal at " << m.x;
+      EXPECT_FALSE(drawn_box(game, [m](const ObjectSeen& x) { return x.addr == m.addr; }).empty()) << "medal not drawn";
+    }
+    const i16 now = p1_bar_now.get();
+    // A shortened bar at rest (the tracker at its value): measured over two frames.
+    if (!shortened && winner_status.get() == 0 && now < 120 && now > 20 && now == (p1_bar.get() * 0xD4D2) >> 16) {
+      const int width = bar_width();
+      if (p1_bar_now.get() == now) {
+        shortened = true;
+        EXPECT_EQ(width, now) << "drawn bar against the tracker";
+      }
+    }
+    if (apart_judged || winner_status.get() == 0) continue;
+    // The winner text (kept with id 0x100) and the WARNING label, both shown.
+    std::vector<u32> text, label;
+    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+      for (const ObjectSeen& o : *list) {
+        if (o.oid == 0x100 && (o.oflags & kScreenRel)) text.push_back(o.addr);
+        if ((o.oid == 0x16 || o.oid == 0x17) && o.y == 42) label.push_back(o.addr);
+      }
+    if (text.empty() || label.empty()) continue;
+    std::vector<Box> ink;
+    const std::string fault = texts_apart(game, {text, label}, &ink);
+    // The label blinks: judged on a frame it stayed through.
+    if (ink[1].empty()) continue;
+    apart_judged = true;
+    EXPECT_EQ(fault, "") << "winner text and WARNING label";
+    shoot("winner_text", test::presented_picture());
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_TRUE(shortened) << "the bar never rested shortened";
+  EXPECT_TRUE(apart_judged) << "no winner text with the WARNING label";
+  EXPECT_TRUE(medal_judged) << "no second round";
+}
+
+// The box under player `side`'s choosing cursor, -1 while none chooses.
+i32 cursor_box(u32 side) {
+  for (u32 p = active.get(); p; p = proc(p).plink)
+    if (static_cast<u16>(proc(p).procid) == kCursorId && code_name(proc(p).pwake).rfind("cursor_choose", 0) == 0 &&
+        cursor_side(pdata<CursorData>(p)) == side)
+      return static_cast<i32>(pdata<CursorData>(p).box);
+  return -1;
+}
+
+// Player 1's cursor walked over the grid to `box`, then 8 frames.
+bool walk_cursor(Program& game, u32 box) {
+  const bool there = press_until(
+      game, 120,
+      [&] {
+        const i32 at = cursor_box(0);
+        const char dir = at < 0 ? 0 : test::grid_step_towards(static_cast<u32>(at), box);
+        return dir == 'R' ? kRight : dir == 'L' ? kLeft : dir == 'U' ? kUp : dir == 'D' ? kDown : 0u;
+      },
+      [&] { return cursor_box(0) == static_cast<i32>(box); });
+  for (u32 f = 0; f < 8; ++f) game.step(0);
+  return there;
+}
+
+// The inside of box `box`'s face as the picture shows it.
+std::vector<uint32_t> face_pixels(const Picture& p, u32 box) {
+  std::vector<uint32_t> px;
+  const u32 face = select_faces.get(box);
+  if (!face || !is_obj(face)) return px;
+  const DispObj& o = obj(face);
+  for (int y = obj_y(o) + 4; y < obj_y(o) + 32; ++y)
+    for (int x = obj_x(o) + 4; x < obj_x(o) + 28; ++x) px.push_back(p.at(x, y));
+  return px;
+}
+
+size_t differ_count(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  size_t n = a.size() == b.size() ? 0 : std::max(a.size(), b.size());
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// The old versions' option set: Select on each of the four old-version boxes turns it to the old
+// version, whose face is his own (unlike the box's face before and every other face of the grid)
+// and who stands on the pedestal; Select again turns the box back.
+TEST(CensusScreens, OldVersionsFlipOnTheirBoxesWithTheirOwnFaceOnThePedestal) {
+  Program game;
+  ASSERT_TRUE(to_select(game, false, kModeNormal));
+  f_classic.set(1);  // the option no page sets: its only preset
+  for (u32 f = 0; f < 40; ++f) game.step(0);
+  struct Case {
+    u32 box;
+    i16 normal, old;
+  };
+  for (const Case& c : {Case{6, 0, 36}, Case{4, 28, 35}, Case{11, 2, 34}, Case{16, 9, 33}}) {
+    SCOPED_TRACE("box " + std::to_string(c.box));
+    ASSERT_TRUE(walk_cursor(game, c.box));
+    const std::vector<uint32_t> before = face_pixels(test::presented_picture(), c.box);
+    tap(game, kSelect, 40);
+    EXPECT_EQ(box2ochar_table.get(c.box), c.old);
+    i16 shown = -1;
+    for (const ObjectSeen& o : game.seen().objects)
+      if (o.oid == 1) shown = o.ochar;
+    EXPECT_EQ(shown, c.old);
+    Picture shot;
+    EXPECT_EQ(fighters_on_floor(game, 1, &shot), "");
+    if (c.box == 6) shoot("select_old_version", shot);
+    const std::vector<uint32_t> old_face = face_pixels(test::presented_picture(), c.box);
+    EXPECT_GT(differ_count(before, old_face), 40u) << "the old version shows the box's face";
+    for (u32 other = 0; other < 28; ++other) {
+      if (other == c.box) continue;
+      EXPECT_GT(differ_count(face_pixels(test::presented_picture(), other), old_face), 40u) << "like box " << other;
+    }
+    tap(game, kSelect, 40);
+    EXPECT_EQ(box2ochar_table.get(c.box), c.normal);
+    EXPECT_EQ(differ_count(before, face_pixels(test::presented_picture(), c.box)), 0u) << "the face turned back";
+  }
+}
+
+// Start and Up on box 3 open the arena choice; Start and Up on box 0 walk the cursor at random to
+// a pick, whose fighter stands on the pedestal. After the pick the arena's name stands apart from
+// the arena picture, and Right changes it.
+TEST(CensusScreens, RandomSelectAndTheArenaChoice) {
+  Program game;
+  ASSERT_TRUE(to_select(game, false, kModeNormal));
+  for (u32 f = 0; f < 40; ++f) game.step(0);
+  ASSERT_TRUE(walk_cursor(game, 3));
+  tap(game, kStart | kUp);
+  EXPECT_EQ(zone_sel_active.get(), 1);
+  ASSERT_TRUE(walk_cursor(game, 0));
+  tap(game, kStart | kUp, 0);
+  // The walk: 8 to 11 steps 9 ticks apart, then the pick.
+  auto box_now = [] {
+    for (u32 p = active.get(); p; p = proc(p).plink)
+      if (static_cast<u16>(proc(p).procid) == kCursorId && code_name(proc(p).pwake).rfind("random_select", 0) == 0)
+        return static_cast<i32>(pdata<CursorData>(p).box);
+    return -1;
+  };
+  std::set<i32> visited;
+  for (u32 f = 0; f < 300 && !f_selected.get(); ++f) {
+    game.step(0);
+    if (box_now() >= 0) visited.insert(box_now());
+  }
+  EXPECT_NE(f_selected.get(), 0) << "no pick";
+  EXPECT_GE(visited.size(), 3u) << "the cursor hardly moved";
+  for (u32 f = 0; f < 4; ++f) game.step(0);
+  Picture shot;
+  EXPECT_EQ(fighters_on_floor(game, 1, &shot), "");
+  shoot("select_random", shot);
+  // The arena choice: its picture, then its name.
+  auto choice_shown = [] {
+    bool image = false, name = false;
+    for (u32 o = objlst2.get(); o; o = obj(o).olink) {
+      image = image || static_cast<u16>(obj(o).oid) == kArenaImageId;
+      name = name || static_cast<u16>(obj(o).oid) == kArenaNameId;
+    }
+    for (u32 o = objlst.get(); o; o = obj(o).olink) image = image || static_cast<u16>(obj(o).oid) == kArenaImageId;
+    return image && name;
+  };
+  ASSERT_TRUE(press_until(game, 600, [] { return 0u; }, choice_shown)) << "no arena choice";
+  for (u32 f = 0; f < 4; ++f) game.step(0);
+  const i16 arena = curback.get();
+  for (u32 k = 0; k < 2; ++k) {
+    std::vector<u32> name, image;
+    for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+      for (const ObjectSeen& o : *list) {
+        if (static_cast<u16>(o.oid) == kArenaNameId) name.push_back(o.addr);
+        if (static_cast<u16>(o.oid) == kArenaImageId) image.push_back(o.addr);
+      }
+    EXPECT_FALSE(image.empty()) << "no arena picture";
+    std::vector<Box> ink;
+    EXPECT_EQ(texts_apart(game, {name, image}, &ink), "") << "arena " << curback.get();
+    if (k == 0) {
+      shoot("arena_choice", test::presented_picture());
+      tap(game, kRight, 4);
+      EXPECT_NE(curback.get(), arena) << "Right changed the arena";
+    }
+  }
+}
+
+// The tournament: both players pick four entrants each, and the tree shown before the first
+// match has its 15 rows (entrant digits and names, the undecided places' question marks) each
+// apart from every other and on the screen.
+TEST(CensusScreens, TournamentTreeRowsApart) {
+  Program game;
+  ASSERT_TRUE(to_select(game, true, kModeTournament));
+  ASSERT_TRUE(press_until(game, 3000, [] { return kHighPunch | kHighPunch << 16; }, [] { return waits_in("tournament_tree"); }))
+      << "no tree";
+  for (u32 f = 0; f < 30; ++f) game.step(0);
+  // The rows' places: (x, y) of each.
+  constexpr std::pair<i32, i32> kRows[15] = {{20, 32},  {20, 56},  {20, 80},   {20, 104},  {20, 128},
+                                             {20, 152}, {20, 176}, {20, 200},  {108, 48},  {108, 96},
+                                             {108, 144}, {108, 192}, {196, 72}, {196, 168}, {240, 120}};
+  std::vector<std::vector<u32>> rows(15);
+  for (u32 head : {baklst1.get(), baklst2.get()})
+    for (const ObjectSeen& o : list_seen(head)) {
+      if (o.oflags2 & kInviso) continue;
+      // The row of the rightmost column the object starts in, at its y or 3 above.
+      int best = -1;
+      for (int r = 0; r < 15; ++r) {
+        const auto [x, y] = kRows[r];
+        if (o.x < x - 14 || (o.y != y && o.y != y - 3)) continue;
+        if (best < 0 || x > kRows[best].first) best = r;
+      }
+      if (best >= 0) rows[static_cast<size_t>(best)].push_back(o.addr);
+    }
+  for (size_t r = 0; r < rows.size(); ++r) EXPECT_FALSE(rows[r].empty()) << "row " << r << " has no text";
+  shoot("tournament_tree", test::presented_picture());
+  // The rows of the coming match blink every 10 ticks.
+  EXPECT_EQ(texts_apart(game, rows, nullptr, 12), "");
+}
+
+// Two players at their hundredth battle (the battle counter preset to 100 on fighter select, where
+// the first battle counts 1): the hidden minigame
+// comes before the round; its intro text lies on the screen with its lines apart, the formation's
+// 44 aliens are drawn inside the view, and when its clock has run out the game goes on into the
+// round with both players.
+TEST(CensusScreens, MinigameAtTheHundredthBattleAndBackIntoTheRound) {
+  Program game;
+  ASSERT_TRUE(to_select(game, true, kModeNormal));
+  battle_num.set(100);  // the only preset
+  ASSERT_TRUE(press_until(game, 3000, [] { return kHighPunch | kHighPunch << 16; },
+                          [] { return gstate.get() == kStateHiddenGame; }))
+      << "no minigame";
+  for (u32 f = 0; f < 300; ++f) game.step(0);
+  const std::vector<std::vector<u32>> intro = texts_by_row(game.seen(), 0x801, 0x801);
+  EXPECT_GE(intro.size(), 4u) << "the intro's lines";
+  Picture shot;
+  drawn_box(game, [](const ObjectSeen&) { return false; }, &shot);
+  shoot("minigame_intro", shot);
+  EXPECT_EQ(texts_apart(game, intro), "");
+  auto aliens = [&] {
+    std::vector<u32> out;
+    for (const ObjectSeen& o : game.seen().objects)
+      if (static_cast<u16>(o.oid) == kMgAlienId) out.push_back(o.addr);
+    return out;
+  };
+  ASSERT_TRUE(press_until(game, 1000, [] { return 0u; }, [&] { return aliens().size() == 44; })) << "no formation";
+  for (u32 f = 0; f < 10; ++f) game.step(0);
+  std::string outside;
+  const FrameSeen at = game.seen();
+  for (const ObjectSeen& o : at.objects)
+    if (static_cast<u16>(o.oid) == kMgAlienId &&
+        (o.left() < at.view_x || o.right() > at.view_x + kViewW || o.top() < at.view_y || o.bottom() > at.view_y + kViewH))
+      outside += " alien at " + std::to_string(o.x) + "," + std::to_string(o.y) + ";";
+  EXPECT_EQ(outside, "");
+  const std::vector<u32> formation = aliens();
+  const Box drawn = drawn_box(
+      game, [&](const ObjectSeen& o) { return std::find(formation.begin(), formation.end(), o.addr) != formation.end(); },
+      &shot);
+  shoot("minigame", shot);
+  EXPECT_GT(drawn.right - drawn.left, 150) << "the formation drawn: " << box_text(drawn);
+  bool round = false;
+  for (u32 f = 0; f < 8000 && game.running() && !round; ++f)
+    round = game.step(0).gstate == kStateFighting && f_start.get();
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_TRUE(round) << "no round after the minigame";
+  EXPECT_EQ(p1_state.get(), 1);
+  EXPECT_EQ(p2_state.get(), 1);
+}
+
+// Two players: player 1 beats player 2 in two rounds (player 2's bar preset low each round, the
+// last hit by pads) while player 2's streak stands at 20 (preset): the streak beats the table's
+// rows, so player 2 enters initials. The letter grid's 27 cells stand apart from each other and
+// from the texts above and below; three presses of player 2's button enter "AAA", and the table
+// then shows the new row first.
+TEST(CensusScreens, StreakBeatingTheTableEntersInitialsAndHeadsTheTable) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, 5}, &why)) << why;
+  for (u32 round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ASSERT_TRUE(press_until(game, 3000, [] { return 0u; }, [] { return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0; }));
+    for (u32 f = 0; f < 30; ++f) game.step(0);
+    p2_wiar.set(20);        // preset: player 2's streak
+    player(1).bar.set(2);   // preset: player 2 nearly beaten
+    walk_in(game);
+    bool won = false;
+    for (u32 f = 0; f < 300 && !won; ++f) {
+      game.step(f % 8 < 2 ? kHighPunch : 0);
+      won = winner_status.get() == 1;
+    }
+    ASSERT_TRUE(won) << "player 1's punches did not end the round";
+  }
+  ASSERT_TRUE(press_until(game, 4000, [] { return 0u; }, [] { return gstate.get() == kStateInitials && waits_in("initials"); }))
+      << "no initials entry, gstate " << gstate.get();
+  for (u32 f = 0; f < 20; ++f) game.step(0);
+  std::vector<std::vector<u32>> texts;
+  for (u16 cell = 0; cell < 27; ++cell) {
+    std::vector<std::vector<u32>> one = texts_by_row(game.seen(), static_cast<u16>(kGridCellId + cell), static_cast<u16>(kGridCellId + cell));
+    EXPECT_EQ(one.size(), 1u) << "cell " << cell;
+    texts.insert(texts.end(), one.begin(), one.end());
+  }
+  // The texts above and below the grid: the printer's lines.
+  const std::vector<std::vector<u32>> lines = texts_by_row(game.seen(), 0x801, 0x801);
+  EXPECT_GE(lines.size(), 4u) << "two lines above, two below";
+  texts.insert(texts.end(), lines.begin(), lines.end());
+  Picture shot;
+  drawn_box(game, [](const ObjectSeen&) { return false; }, &shot);
+  shoot("initials", shot);
+  EXPECT_EQ(texts_apart(game, texts), "");
+  // "A" three times: the cursor starts on it and stays.
+  for (u32 k = 0; k < 3; ++k) tap(game, kHighPunch << 16, 12);
+  ASSERT_TRUE(press_until(game, 2000, [] { return 0u; }, [] { return waits_in("print_rankings"); })) << "no table";
+  for (u32 f = 0; f < 60; ++f) game.step(0);
+  shoot("streak_table", test::presented_picture());
+  EXPECT_EQ(hstd_table.get(0), 0) << "initial 1";
+  EXPECT_EQ(hstd_table.get(1), 0) << "initial 2";
+  EXPECT_EQ(hstd_table.get(2), 0) << "initial 3";
+  EXPECT_EQ(hstd_table.get(3) | hstd_table.get(4) << 8, 20) << "wins";
+}
+
 // The rows of white text inside `area`: each run of rows with ink, as (top, bottom).
 std::vector<std::pair<int, int>> text_rows(const Picture& p, Box area) {
   std::vector<std::pair<int, int>> runs;
@@ -425,7 +1020,7 @@ TEST(CensusScreens, TreasureScreenBoxesOnScreenAndTextApart) {
 
 // The treasure option's first box, the tournament's outcome: a portrait ending, then the cast
 // roll, page by page every fighter drawn with his soles on the floor and inside the view, then the
-// credits and game over.
+// credits and game over, which passes the post-game code screen by on to attract mode.
 TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
   Program game(true);
   for (u32 f = 0; f < 200; ++f) game.step(0);
@@ -467,11 +1062,155 @@ TEST(CensusScreens, TreasureEndingCastRollPagesFightersDrawnOnTheFloor) {
   EXPECT_TRUE(over) << "the road reaches game over";
   EXPECT_EQ(counts, (std::vector<u32>{4, 3, 4, 3, 3, 3, 2, 2, 2, 3, 3}));
   EXPECT_EQ(faults, "");
+  // Game over passes the post-game code screen by, on to attract mode.
+  bool code_screen = false, attract = false;
+  for (u32 f = 0; f < 2000 && game.running() && !attract; ++f) {
+    const FrameSeen& s = game.step(0);
+    code_screen = code_screen || s.gstate == 0x13 || waits_in("enter_uzk");
+    attract = s.gstate == kStateAttract;
+  }
+  EXPECT_FALSE(code_screen) << "the code screen came";
+  EXPECT_TRUE(attract) << "no attract mode after game over";
+}
+
+// The treasure option's first box with the winner preset to each character with a portrait
+// ending: the ladder's backdrop behind the portrait (as on the options screen, which builds the
+// same backdrop), the portrait resting where the slide leaves it (44 pixels short of the versus
+// screen's rest x 88), and the ending's lines 18 pixels apart.
+TEST(CensusScreens, PortraitEndingsOnTheLadderBackdropWithLines18Apart) {
+  Picture backdrop;
+  {
+    Program options;
+    ASSERT_TRUE(press_until(
+        options, 3000,
+        [] {
+          if (p1_state.get() == 0) return kStart;
+          if (gstate.get() != kStateModeSelect || f_selected.get()) return 0u;
+          return f_qenmode.get() < 3 ? kRight : kHighKick;
+        },
+        [] { return opt_page.get() == kPageNone && waits_in("options_screen"); }));
+    for (u32 f = 0; f < 30; ++f) options.step(0);
+    backdrop = test::presented_picture();
+  }
+  Program game(true);
+  for (u32 f = 0; f < 200; ++f) game.step(0);
+  const SnapshotPtr treasure = game.save();
+  size_t paired = 0;
+  for (const i16 winner : {17, 20, 21, 22, 23, 26, 29, 31}) {
+    SCOPED_TRACE("winner " + std::to_string(winner));
+    game.restore(treasure);
+    // The only preset: the tournament's winner.
+    p1_char.set(winner);
+    winner_status.set(1);
+    game.step(kHighPunch);
+    // Two lines risen onto the screen.
+    auto lines = [&] {
+      std::vector<i32> ys;
+      for (const ObjectSeen& o : game.seen().objects2)
+        if (static_cast<u16>(o.oid) == 0x801 && o.y < 232 && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+      for (const ObjectSeen& o : game.seen().objects)
+        if (static_cast<u16>(o.oid) == 0x801 && o.y < 232 && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+      std::sort(ys.begin(), ys.end());
+      return ys;
+    };
+    // The ending's text starts once the portrait rests (the removal of risen lines runs).
+    for (u32 f = 0; f < 1200 && game.running() && !waits_in("death_to_words"); ++f) game.step(0);
+    // The first page's lines risen 40 pixels (a page of one or two lines holds long before the
+    // next page comes).
+    for (u32 f = 0; f < 1200 && game.running() && (lines().empty() || lines().front() > 190); ++f) game.step(0);
+    ASSERT_TRUE(game.running()) << game.stop();
+    const std::vector<i32> ys = lines();
+    ASSERT_FALSE(ys.empty()) << "no ending lines";
+    for (size_t k = 1; k < ys.size(); ++k) EXPECT_EQ(ys[k] - ys[k - 1], 18) << "lines at " << ys[k - 1] << " and " << ys[k];
+    paired += ys.size() - 1;
+    // The portrait, moved to a background list once it rests.
+    std::vector<i32> xs;
+    for (u32 o = baklst3.get(), n = 0; o && is_obj(o) && n < kObjCount; o = obj(o).olink, ++n)
+      if (obj(o).oid == 1) xs.push_back(obj_x(obj(o)));
+    EXPECT_EQ(xs, std::vector<i32>{44}) << "the portrait's parts";
+    const Picture p = test::presented_picture();
+    if (winner == 17) shoot("portrait_ending", p);
+    // Above the towers, right of the portrait and the lines: only the backdrop shows.
+    const Box sky = test::changed_box(p, backdrop, {200, 0, 319, 9});
+    EXPECT_TRUE(sky.empty()) << "not the ladder's backdrop at " << box_text(sky);
+  }
+  EXPECT_GE(paired, 8u) << "pairs of lines judged";
+}
+
+// A one-player game whose ladder stands at its last opponent, the final boss (preset once the
+// ladder is chosen),
+// won by player 1 in two rounds (the opponent's bar preset low each round and player 1's kept
+// full, attacks pressed by pads until a hit or the clock ends the round):
+// the final boss's death scene steps between the burning city and the pit, and the victory texts
+// stop at rows 56, 104, 128 and 144, apart from each other.
+TEST(CensusScreens, LastLadderOpponentBeatenEndsInTheBossDeathSceneWithItsTextsApart) {
+  Program game;
+  std::string why;
+  // The preset: once the ladder is chosen, its position on its last entry (the one before its end).
+  bool preset = false;
+  ASSERT_TRUE(enter_fight(game, {3, -1}, &why, [&](const FrameSeen&) {
+    if (preset || !map_start.get()) return;
+    i16 last = 0;
+    while (static_cast<i16>(rd16(map_start.get() + 2 * static_cast<u32>(last + 1))) != kLadderEnd) ++last;
+    map_position.set(last);
+    preset = true;
+  })) << why;
+  ASSERT_TRUE(preset) << "no ladder";
+  EXPECT_EQ(game.seen().side[1].ochar, 25) << "the final boss";
+  for (u32 round = 0; round < 2; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round + 1));
+    ASSERT_TRUE(press_until(game, 3000, [] { return 0u; },
+                            [] { return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0; }))
+        << "no round";
+    for (u32 f = 0; f < 30; ++f) game.step(0);
+    player(1).bar.set(2);  // preset: the opponent nearly beaten
+    bool won = false;
+    // Towards him, an attack every eighth frame: a punch, a low kick, a crouching punch, a kick.
+    const u32 attacks[4] = {kHighPunch, kLowKick, kDown | kLowPunch, kHighKick};
+    // A round the computer dodges to its end is won on time (his bar is the lower).
+    for (u32 f = 0; f < 5000 && !won; ++f) {
+      const FrameSeen& now = game.seen();
+      const u32 towards = now.side[1].x > now.side[0].x ? kRight : kLeft;
+      // Player 1's bar kept full: the computer at the ladder's top outfights these presses.
+      if (winner_status.get() == 0) player(0).bar.set(166);
+      game.step(f % 8 < 2 ? attacks[f / 8 % 4] : towards);
+      won = winner_status.get() == 1 || winner_status.get() == 3;  // 3: the match decided
+    }
+    ASSERT_TRUE(won) << "player 1's punches did not end the round";
+  }
+  ASSERT_TRUE(press_until(game, 2000, [] { return 0u; }, [] { return gstate.get() == kStateGameOver; })) << "no death scene";
+  // The scene: city and pit in turn, then the texts.
+  u32 steps = 0;
+  std::string at;
+  bool risen = false;
+  for (u32 f = 0; f < 4000 && game.running() && !risen; ++f) {
+    game.step(0);
+    // The pit shows the boss (character 25) re-made; the city does not.
+    bool boss = false;
+    for (const ObjectSeen& o : game.seen().objects) boss = boss || o.ochar == 25;
+    const std::string now = boss ? "pit" : "city";
+    if (now != at) ++steps, at = now;
+    std::vector<i32> ys;
+    for (const ObjectSeen& o : game.seen().objects)
+      if (static_cast<u16>(o.oid) == 0x801 && std::find(ys.begin(), ys.end(), o.y) == ys.end()) ys.push_back(o.y);
+    std::sort(ys.begin(), ys.end());
+    risen = ys == std::vector<i32>{56, 104, 128, 144};
+  }
+  ASSERT_TRUE(game.running()) << game.stop();
+  EXPECT_EQ(steps, 18u) << "the scene's steps between city and pit";
+  ASSERT_TRUE(risen) << "the texts never stood at 56, 104, 128 and 144";
+  for (u32 f = 0; f < 4; ++f) game.step(0);
+  const std::vector<std::vector<u32>> texts = texts_by_row(game.seen(), 0x801, 0x801);
+  EXPECT_EQ(texts.size(), 4u);
+  Picture shot;
+  drawn_box(game, [](const ObjectSeen&) { return false; }, &shot);
+  shoot("boss_death_texts", shot);
+  EXPECT_EQ(texts_apart(game, texts), "");
 }
 
 // The treasure option's sixth box, the first Grimtide demonstration: its title card's lines apart
-// on the screen, then the demonstration's fighters in the view and on the floor when they wait,
-// and the road goes on to the cast roll and game over.
+// on the screen, then the demonstration's fighters in the view and on the floor when they wait
+// for its 2,432 ticks of scenes, and the road goes on to the cast roll and game over.
 TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
   Program game(true);
   for (u32 f = 0; f < 200; ++f) game.step(0);
@@ -483,6 +1222,7 @@ TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
   std::string faults;
   bool card = false, over = false;
   u32 demo_frames = 0;
+  u16 first_tick = 0, last_tick = 0;
   for (u32 f = 0; f < 12000 && game.running() && !over; ++f) {
     const FrameSeen& s = game.step(0);
     over = s.gstate == kStateGameOver;
@@ -503,11 +1243,15 @@ TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
         s.gstate != kStateGameOver) {
       ++demo_frames;
       faults += demo_faults(s, f);
+      if (!first_tick) first_tick = s.tick;
+      last_tick = s.tick;
     }
   }
   ASSERT_TRUE(game.running()) << game.stop();
   EXPECT_TRUE(card) << "no title card";
-  EXPECT_GT(demo_frames, 1000u);
+  // Eight scenes: six of 320 ticks and two of 256, one after the other.
+  EXPECT_EQ(demo_frames, 2432u);
+  EXPECT_EQ(static_cast<u16>(last_tick - first_tick + 1), 2432u);
   EXPECT_TRUE(over) << "the road reaches game over";
   EXPECT_EQ(faults, "");
 }
