@@ -16,7 +16,9 @@
 #include "game/data/vars.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/options.h"
+#include "source/render/vram.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
 #include "tools/datagen/move_content.h"
@@ -219,12 +221,24 @@ struct SceneSeen {
   u32 frames = 0;
   u32 obj1 = 0;
   std::set<std::string> entered[2];
+  std::set<i16> p1_palettes;  // the palettes player 1's fighter wore
 };
+
+// The colours of palette `pal` of the art bank of object `o` as the screen has them.
+std::vector<u16> palette_colours(u32 o, i16 pal) {
+  const int bank = static_cast<int>(obj(o).osag >> 24 & 31);
+  if (pal < 0 || pal >= render::kPalettesPerBank) return {};
+  const int x = render::asPaletteX[bank][pal], y = render::asPaletteY[bank][pal], n = render::asPaletteN[bank][pal];
+  std::vector<u16> out;
+  for (int i = 0; i < n; ++i) out.push_back(render::game_colour(render::fakeVRAM()[y * render::kVramW + x + i]));
+  return out;
+}
 
 // Attract mode from power-on, no pads: after the demonstration fight fifteen staged scenes run in
 // order, each with its pair of fighters at their places, opening with its start routines, for its
 // number of ticks, and the program never stops. A scene starts where the fighters are set up
-// afresh.
+// afresh. The disguised fighter of scene 7 wears a palette of its own, and his own palette keeps
+// its colours.
 TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
   struct Want {
     i16 p1, p2;
@@ -246,6 +260,8 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
   // Scene 6's throw takes its victim before his own process first runs: he is seen thrown.
   Program game;
   std::vector<SceneSeen> scenes;
+  // In the disguised scene, fighter 19's own palette (15) and the one he wears, at its last frame.
+  std::vector<u16> own, disguise;
   for (u32 frame = 0; frame < 6000 && game.running(); ++frame) {
     const FrameSeen& f = game.step(0);
     const SideSeen& a = f.side[0];
@@ -255,9 +271,14 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
       continue;
     }
     if (scenes.empty() || a.obj != scenes.back().obj1 || a.ochar != scenes.back().p1 || b.ochar != scenes.back().p2)
-      scenes.push_back({a.ochar, b.ochar, a.x - f.view_x, b.x - f.view_x, 0, a.obj, {}});
+      scenes.push_back({a.ochar, b.ochar, a.x - f.view_x, b.x - f.view_x, 0, a.obj, {}, {}});
     SceneSeen& sc = scenes.back();
     ++sc.frames;
+    sc.p1_palettes.insert(a.opal);
+    if (scenes.size() == 9) {
+      own = palette_colours(a.obj, 15);
+      disguise = palette_colours(a.obj, a.opal);
+    }
     for (u32 side = 0; side < 2; ++side)
       for (u32 r : f.entered[side]) sc.entered[side].insert(routine_name(r));
   }
@@ -283,6 +304,13 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
       EXPECT_TRUE(sc.entered[side].count(start)) << "p" << side + 1 << " never entered " << start << "; entered" << seen;
     }
   }
+  // Scene 7: fighter 19 in the disguise palette (30) from his first frame, whose skin shades
+  // are the cold ramp; his own palette unchanged on the screen.
+  EXPECT_EQ(scenes[8].p1_palettes, std::set<i16>{30});
+  ASSERT_GE(disguise.size(), 5u);
+  EXPECT_EQ(std::vector<u16>(disguise.begin() + 1, disguise.begin() + 5), (std::vector<u16>{0x1081, 0x3504, 0x59A7, 0x7E2A}));
+  ASSERT_GE(own.size(), 5u);
+  EXPECT_NE(std::vector<u16>(own.begin() + 1, own.begin() + 5), std::vector<u16>(disguise.begin() + 1, disguise.begin() + 5));
 }
 
 // The frame at which fighter `victim`'s bar first fell, null if it never did.
