@@ -79,6 +79,8 @@ struct Match {
   // The deciding round ended (winner 2, not the finishing phase's 3) by a hit on the dizzy loser.
   bool deciding_ended_by_strike = false;
   std::string last_attack;
+  // The loser's action word when the computer gave up its finish (-1: it never did).
+  int gave_up_on_action = -1;
   // Blood: its objects seen, those first shown wholly outside the view, and
   // the longest any stayed.
   int blood = 0, blood_outside = 0;
@@ -125,8 +127,10 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
       if (listed(choices(), name)) ++m.rows[name].seen;
       if (listed(attacks(), name)) ++m.rows[name].seen, last_attack = name;
       if (f.winner_status && m.rounds_lost + (in_round ? 1 : 0) >= 2 && listed(finish_routines(), name) &&
-          (m.finish.empty() || m.finish.back() != name))
+          (m.finish.empty() || m.finish.back() != name)) {
         m.finish.push_back(name);
+        if (name == "d_give_up") m.gave_up_on_action = f.side[0].action;
+      }
     }
     const SideSeen& h = f.side[0];
     if (h.present && h.bar < bar && !last_attack.empty() && !f.winner_status) {
@@ -158,7 +162,8 @@ std::string joined(const std::vector<std::string>& v) {
 
 // Row by row: each attack the computer starts against an idle fighter reaches him; the rules the
 // difficulty sets on its choices hold; it wins both rounds and, after the deciding one, finishes
-// or gives up and the match ends; the program never stops.
+// or gives up (never while the loser still spins from the deciding blow) and the match ends; the
+// program never stops.
 TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
   Program game;
   std::string why;
@@ -205,12 +210,15 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
     // before any finishing choice: its strikes carry no check of the round's end.
     const bool struck_on = m.finish.empty() && m.deciding_ended_by_strike;
     if (!(chose && ended) && !struck_on) fin.started = "no finishing choice followed through";
+    // The wait for the dizzy loser does not run out while the blow that decided the round still
+    // spins him (action 0x617): he stands dizzy only after it.
+    if (m.gave_up_on_action == 0x617) fin.ground = "gave up while the loser still spun";
     if (struck_on) fin.name += "struck again by " + m.last_attack + " while dizzy";
     if (!m.over) fin.hit = m.stop.empty() ? "the match did not end in 6000 frames" : "stopped: " + m.stop;
     table.add(fin);
   }
   std::printf("%s", table.text("computer's moves").c_str());
-  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " " << l->hit;
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " " << l->hit << " " << l->ground;
 }
 
 // One staged scene of attract mode as seen: its fighters, their places at its first frame (from
