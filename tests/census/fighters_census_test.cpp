@@ -15,6 +15,7 @@
 
 #include "game/kernel/proc_data.h"
 #include "tests/census/census.h"
+#include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
 #include "tools/datagen/combo_content.h"
 #include "tools/datagen/move_content.h"
@@ -35,6 +36,8 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       {{4, "do_body_propell 4"}, "the decoy moves Halvor, not the copy"},
       // Pictures seen outside the view, in the special moves' area.
       {{4, "do_zap 6"}, "the shot rises 430 px above the view"},
+      {{4, "do_zap 7"}, "the shot rises 430 px above the view"},
+      {{17, "do_body_propell 25"}, "she sinks below the view"},
       {{7, "do_zap 10"}, "the rocket shows at 0,0"},
       {{9, "do_zap 14"}, "the bomb rises above the view"},
       {{10, "do_zap 28"}, "the blade runs below the view"},
@@ -50,26 +53,42 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
 // own effect. Their cases run and are printed without failing the census.
 const std::map<std::string, std::string>& rows_not_started() {
   static const std::map<std::string, std::string> k = {
-      {"12 HK do_xm_2_0", "not started by its buttons: cause not found"},
-      {"12 HK do_xm_2_ind", "not started by its buttons: cause not found"},
-      {"12 LK do_xm_2_20", "not started by its buttons: cause not found"},
-      {"12 LK do_xm_2_24", "not started by its buttons: cause not found"},
-      {"12 RN do_xm_2_32", "not started by its buttons: cause not found"},
-      {"15 LP do_zap 32", "not started by R,L and HP+LP: cause not found (its HP row starts)"},
       {"18 BL do_air_slam", "an air throw: needs him in the air, not standing"},
       {"22 BL do_air_slam", "an air throw: needs him in the air, not standing"},
   };
   return k;
 }
 const std::map<std::pair<int, std::string>, std::string>& rows_without_strike() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{14, "do_stationary 8"}, "started, no strike or reaction seen in contact"},
-      {{16, "do_stationary 26"}, "started, no strike or reaction seen in contact"},
-      {{19, "do_stationary 27"}, "started, no strike or reaction seen in contact"},
-      {{33, "do_stationary 37"}, "started, no strike or reaction seen in contact"},
-  };
+  static const std::map<std::pair<int, std::string>, std::string> k = {};
   return k;
 }
+
+// Rows that strike nothing, judged by their own effect on the mover instead: "" when it showed.
+// Fighter 14's toggle and fighter 19's vanishing turn him invisible; fighter 16's flash shows
+// her in the all-white palette (29) and ends in her own; fighter 3's reflecting stance holds
+// action word 0x402.
+std::string own_effect(const Watch& w, const std::string& action) {
+  if (action == "do_stationary 4") {
+    for (const FrameSeen& f : w.frames())
+      if (f.side[0].action == 0x402) return "";
+    return "never in the reflecting stance";
+  }
+  if (action == "do_stationary 8" || action == "do_stationary 27") {
+    for (const FrameSeen& f : w.frames())
+      if (f.side[0].oflags2 & 0x20) return "";
+    return "never turned invisible";
+  }
+  if (action == "do_stationary 26") {
+    bool white = false;
+    for (const FrameSeen& f : w.frames()) white = white || f.side[0].opal == 29;
+    if (!white) return "never in the white palette";
+    return w.last().side[0].opal == 29 ? "left in the white palette" : "";
+  }
+  return "not asked";
+}
+
+// Flurries that strike while their button is tapped, by action: the button.
+u32 flurry_taps(const std::string& action) { return action == "do_stationary 37" ? kLowKick : 0; }
 
 struct RowCase {
   int fighter;
@@ -149,6 +168,31 @@ std::string credited(const Gain& g, u32 attacker, int points) {
          " (want +" + std::to_string(points) + ", +0)";
 }
 
+// A row whose sequence is of buttons ending in its own trigger's button: the sequence's newest
+// press is the trigger itself (it is queued before the rows are read).
+bool button_chain(const mc::Row& r) {
+  const std::vector<std::string> seq = split_commas(r.seq);
+  const u32 stick = kUp | kDown | kLeft | kRight;
+  return !seq.empty() && seq.front() == r.sw && (switch_bits(r.sw) & stick) == 0;
+}
+
+// Such a sequence pressed as a player presses it, spread over the row's window from its first
+// press to its last (the trigger): the strike the first press starts is over before the trigger
+// asks the gate, which refuses a fighter in a move.
+void enter_button_chain(Watch& w, const mc::Row& r) {
+  std::vector<std::string> seq = split_commas(r.seq);
+  std::reverse(seq.begin(), seq.end());  // oldest first
+  const u32 n = static_cast<u32>(seq.size()), last = static_cast<u32>(r.window) - 1;
+  u32 at = 0;
+  for (u32 i = 0; i < n; ++i) {
+    const u32 press = n > 1 ? i * last / (n - 1) : 0;
+    if (press > at) w.hold(0, press - at);
+    w.hold(switch_bits(seq[i]), 1);
+    at = press + 1;
+  }
+  w.hold(0, 1);
+}
+
 Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
                      bool blocked = false) {
   game.restore(start);
@@ -166,8 +210,17 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
                             "q_block_run_grimtide", "q_block_run_finish", "q_amicade_run"})
     if (cond == exact) input.with = r.mask;
   input.away = cond == "q_away_block_lp_lk" || cond == "q_stick_away";
-  enter_row(w, 0, input);
-  w.run_until_settled(600, 30);
+  MoveInput typed;
+  typed.input = input;
+  typed.type = r.type;
+  if (button_chain(r)) enter_button_chain(w, r);
+  else if (frames_after_up(typed) >= 0) enter_move(w, 0, typed);  // typed within Up's wait
+  else enter_row(w, 0, input);
+  // A flurry's button tapped on as it runs.
+  if (const u32 tap = flurry_taps(r.action))
+    for (int i = 0; i < 16; ++i) w.hold(tap, 2), w.hold(0, 3);
+  // Fighter 16's flash runs on in a process of its own for 10 switches of 6 ticks.
+  w.run_until_settled(600, std::string(r.action) == "do_stationary 26" ? 70 : 30);
   Table::Line l;
   l.name = std::to_string(ch) + " " + r.sw + " " + (*r.seq ? r.seq : "-") + " -> " + r.action;
   std::string problem;
@@ -175,6 +228,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   l.started = stub.empty() ? problem : w.entered(0, stub);
   // He was reached: his bar fell, or a reaction took him out of his stance.
   l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "" : "no hit, no reaction";
+  if (const std::string own = own_effect(w, r.action); own != "not asked") l.hit = own;
   l.ground = w.grounded() + w.nothing_left();
   l.view = w.in_view(0);
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;

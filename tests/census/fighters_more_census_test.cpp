@@ -470,9 +470,7 @@ TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
     const char* routine;
   };
   const Case cases[] = {{2, "do_stationary 6", "do_grab_n_punch"}, {34, "do_stationary 36", "do_grab_n_punch_2"}};
-  // Row 6's "U,U" starts a jump before its trigger, and its gate refuses in the air.
-  const std::map<std::string, std::string> known = {{"2 do_stationary 6 v idle", "Up starts a jump before the trigger"},
-                                                    {"2 do_stationary 6 v blocking", "Up starts a jump before the trigger"}};
+  const std::map<std::string, std::string> known = {};
   Table table;
   for (const Case& c : cases) {
     if (!wanted(c.fighter)) continue;
@@ -488,7 +486,15 @@ TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
       game.restore(close);
       Watch w(game);
       if (blocking) w.keep(for_side(1, kBlock));
-      enter_row(w, 0, RowInput{row->sw, row->seq, row->window, "", false, 0, 0});
+      // Row 6's "U,U": from the stance the first Up starts a jump, and a second closure needs two
+      // open samples, which outlast the jump's three-tick wait. A player taps the Ups while he
+      // blocks (a block of 48 ticks or more, as the row asks), lets go and punches.
+      if (std::string(row->seq) == "U,U") {
+        w.hold(kBlock, 50), w.hold(kBlock | kUp, 1), w.hold(kBlock, 2), w.hold(kBlock | kUp, 1), w.hold(kBlock, 1);
+        w.hold(0, 6), w.hold(kLowPunch, 2), w.hold(0, 1);
+      } else {
+        enter_row(w, 0, RowInput{row->sw, row->seq, row->window, "", false, 0, 0});
+      }
       if (!blocking)
         for (int i = 0; i < 12; ++i) w.hold(kLowPunch, 2), w.hold(0, 3);
       w.run_until_settled(600, 30);
