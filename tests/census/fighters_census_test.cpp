@@ -317,14 +317,26 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
     w.hold(0, 8);
   }
   if (stick) w.hold(stick, stick == kDown ? 10 : 2);
+  // A throw reaches 64 px: where the push-apart left them further off, he walks in until it
+  // reaches, and presses from there.
+  for (int i = 0; b.grab && i < 4 && std::abs(w.last().side[1].x - w.last().side[0].x) > 64; ++i)
+    w.hold(right ? kRight : kLeft, 1);
+  const int press_gap = std::abs(w.last().side[1].x - w.last().side[0].x);
   w.hold(stick | b.button, 3);
   if (stick == kDown) w.hold(stick, 30);
   w.run_until_settled(400, 20);
   Table::Line l;
   l.name = std::to_string(ch) + " " + b.name;
   if (b.back) l.name += " at " + std::to_string(std::abs(w.frames()[b.back + 7].side[1].x - w.frames()[b.back + 7].side[0].x)) + " px";
+  if (b.grab) l.name += " at " + std::to_string(press_gap) + " px";
   l.started = w.reacted(0).empty() ? "" : "he never left his stance";
   l.hit = b.grab ? w.bar_fell(1, -1) : damage_check(w, 0, ch, false);
+  // A throw is the body slam (a boss's own throw for a boss), never the punch the same button
+  // gives out of reach.
+  if (b.grab && l.started.empty()) {
+    if (!content::strikes::boss(ch)) l.started = w.entered(0, "do_body_slam");
+    if (w.entered(0, "punch_step").empty()) l.started += (l.started.empty() ? "" : "; ") + std::string("punched him");
+  }
   l.ground = w.grounded() + w.nothing_left();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
@@ -491,7 +503,8 @@ constexpr u32 kComboDelay = 1;
 
 // A combo from contact: the elbow (high punch) or knee (high kick) that opens the tree, then each
 // link's button, with its stick where the link tests one, kComboDelay frames after the strike
-// before it landed. Every link must land: his bar falls once more for each.
+// before it landed. Every link must land: his bar falls once more for each, but where the link
+// before knocked him into the air (a taken link stops only a grounded victim), which is listed.
 Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee, const std::vector<int>& path) {
   game.restore(close);
   Watch w(game);
@@ -526,15 +539,18 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
   }
   w.hold(knee ? kHighKick : kHighPunch, 2);
   u32 next = 0, landed = 0;
+  // The frame at which each link was pressed.
+  std::vector<u32> pressed_at;
   i16 bar = w.last().side[1].bar;
   for (u32 f = 0; f < 240 && game.running(); ++f) {
     const i16 now = w.last().side[1].bar;
     if (now < bar) ++landed;
     bar = now;
     if (std::getenv("VZ_CENSUS_DEBUG") && w.last().side[0].proc)
-      std::printf("  t%u %s count %d bar %d landed %u next %u\n", w.last().tick, routine_name(w.last().side[0].wake).c_str(),
+      std::printf("  t%u d%d him %s %s count %d bar %d landed %u next %u\n", w.last().tick, std::abs(w.last().side[1].x - w.last().side[0].x), routine_name(w.last().side[1].wake).c_str(), routine_name(w.last().side[0].wake).c_str(),
                   static_cast<i16>(fighter(w.last().side[0].proc).pcount_word), now, landed, next);
     if (next < presses.size() && landed == next + 1) {
+      pressed_at.push_back(w.count());
       w.hold(0, kComboDelay);
       w.hold(presses[next++], 2);
       continue;
@@ -544,6 +560,17 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
   w.run_until_settled(300, 1);
   l.started = landed >= 1 ? "" : (knee ? "the knee never landed" : "the elbow never landed");
   l.hit = landed == path.size() + 1 ? "" : std::to_string(landed) + " of " + std::to_string(path.size() + 1) + " strikes landed";
+  // A taken link stops the victim only when he is on his ground: one the previous link knocked
+  // into the air flies on, out of the next link's reach (he is off his ground within the 8
+  // frames after the press).
+  if (!l.hit.empty() && landed >= 1 && landed - 1 < pressed_at.size()) {
+    bool airborne = false;
+    for (u32 i = pressed_at[landed - 1]; i < std::min(w.count(), pressed_at[landed - 1] + 8); ++i) {
+      const FrameSeen& f = w.frames()[i];
+      airborne = airborne || f.side[1].y < f.ground_y - f.side[1].ground_offset;
+    }
+    if (airborne) l.expected_fault = "the link before knocked him into the air, and a link stops only a grounded victim";
+  }
   l.ground = w.grounded();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
@@ -622,9 +649,9 @@ void census_of(int first, int last, const std::string& title) {
   for (const Table* t : {&table, &basics, &meters, &places, &combos, &moving})
     for (const Table::Line& l : t->lines())
       if (l.ground.rfind("lock-up", 0) == 0) ADD_FAILURE() << l.name << ": " << l.ground;
-  // A combo's opening strike lands.
+  // A combo's opening strike lands, and every link after it, but where the victim flew.
   for (const Table::Line* l : combos.failed())
-    if (l->expected_fault.empty() && !l->started.empty()) ADD_FAILURE() << l->name << ": " << l->started;
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
   std::printf("%s", places.text("fighters picked by player 1, " + title.substr(title.find("fighters"))).c_str());
   for (const Table::Line* l : places.failed())
     if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;
