@@ -37,6 +37,8 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       // Pictures seen outside the view, in the special moves' area.
       {{4, "do_zap 6"}, "the shot rises 430 px above the view"},
       {{4, "do_zap 7"}, "the shot rises 430 px above the view"},
+      {{4, "do_zap 5"}, "the shot rises 430 px above the view"},
+      {{16, "do_zap 37"}, "the shot rises above the view"},
       {{17, "do_body_propell 25"}, "she sinks below the view"},
       {{7, "do_zap 10"}, "the rocket shows at 0,0"},
       {{9, "do_zap 14"}, "the bomb rises above the view"},
@@ -193,8 +195,31 @@ void enter_button_chain(Watch& w, const mc::Row& r) {
   w.hold(0, 1);
 }
 
+// A standing row with Up in its sequence pressed while the fighter blocks (the stick neither
+// jumps nor walks then; Up twice needs two open samples between, which outlast the jump's
+// three-tick wait from the stance), block let go, and the trigger once the block is down. Only
+// for a row with no more than three codes to fit a window of 16.
+bool up_in_sequence(const mc::Row& r) {
+  for (const std::string& code : split_commas(r.seq))
+    if (code == "U") return r.type == 0 && std::string(r.sw) != "U" && std::string(r.sw)[0] != '^';
+  return false;
+}
+void enter_from_block(Watch& w, const mc::Row& r) {
+  std::vector<std::string> seq = split_commas(r.seq);
+  std::reverse(seq.begin(), seq.end());  // oldest first
+  const bool left = w.last().side[1].x < w.last().side[0].x;
+  w.hold(kBlock, 50);
+  for (const std::string& code : seq) {
+    u32 bits = switch_bits(code);
+    if (left && (bits == kLeft || bits == kRight)) bits = bits == kLeft ? kRight : kLeft;
+    w.hold(kBlock | bits, 1), w.hold(kBlock, 2);
+  }
+  w.hold(0, 7);
+  w.hold(switch_bits(r.sw), 2), w.hold(0, 1);
+}
+
 Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
-                     bool blocked = false) {
+                     bool blocked = false, bool from_block = false) {
   game.restore(start);
   Watch w(game);
   if (blocked) w.keep(for_side(1, kBlock));
@@ -213,7 +238,8 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   MoveInput typed;
   typed.input = input;
   typed.type = r.type;
-  if (button_chain(r)) enter_button_chain(w, r);
+  if (from_block) enter_from_block(w, r);
+  else if (button_chain(r)) enter_button_chain(w, r);
   else if (frames_after_up(typed) >= 0) enter_move(w, 0, typed);  // typed within Up's wait
   else enter_row(w, 0, input);
   // A flurry's button tapped on as it runs.
@@ -612,8 +638,14 @@ void census_of(int first, int last, const std::string& title) {
       // again in contact.
       Gain g;
       Table::Line l = play_row(game, start, ch, *r, &g);
+      // A row with Up in its sequence that did not start from the stance is tried from a block.
+      if (!l.started.empty() && up_in_sequence(*r)) {
+        Table::Line blocking = play_row(game, start, ch, *r, &g, false, true);
+        blocking.name += " (from a block)";
+        if (blocking.started.empty()) l = blocking;
+      }
       if (l.started.empty() && !l.hit.empty()) {
-        Table::Line near = play_row(game, close, ch, *r, &g);
+        Table::Line near = play_row(game, close, ch, *r, &g, false, l.name.find("(from a block)") != std::string::npos);
         near.name += " (close)";
         if (near.started.empty()) l = near;
       }
