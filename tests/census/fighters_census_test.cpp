@@ -291,6 +291,29 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   return l;
 }
 
+// Fighter 15's low-punch fan, which asks the high punch held with it, both pressed in the same
+// tick: the high punch's switch is handled after the low punch's and takes the fighter back to
+// its own press routine, so the punch, not the fan, runs (pressed a frame apart, the fan starts).
+Table::Line play_same_tick(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r) {
+  game.restore(start);
+  Watch w(game);
+  std::vector<u32> pads = row_pads(0, RowInput{r.sw, r.seq, r.window, "", false, 0, 0},
+                                   w.last().side[1].x < w.last().side[0].x);
+  for (std::size_t i = pads.size() - 1; i-- > 0 && pads[i] == kLowPunch;) pads[i] |= kHighPunch;
+  for (u32 p : pads) w.hold(p, 1);
+  w.run_until_settled(300, 20);
+  Table::Line l;
+  l.name = std::to_string(ch) + " " + r.sw + " " + r.seq + " -> " + r.action + " (HP and LP in one tick)";
+  l.started = w.entered(0, "joy_hi_punch");
+  std::string problem;
+  if (w.entered(0, mc::action_routine(r.action, problem)).empty())
+    l.started += std::string(l.started.empty() ? "" : "; ") + "the row started";
+  l.hit = l.view = "-";
+  l.ground = w.grounded();
+  l.frames = w.count();
+  return l;
+}
+
 // The basic strikes, pressed in contact (the low punch from a step back, since in contact it
 // throws him, which is a case of its own): the stick held first where the strike needs it.
 struct Basic {
@@ -650,6 +673,8 @@ void census_of(int first, int last, const std::string& title) {
         if (near.started.empty()) l = near;
       }
       table.add(l);
+      if (ch == 15 && std::string(r->sw) == "LP" && std::string(r->action) == "do_zap 32" && l.started.empty())
+        table.add(play_same_tick(game, start, ch, *r));
       // The flurries that have a blocked rule of their own, against him blocking.
       for (const char* flurry : {"do_stationary 30", "do_stationary 37", "do_stationary 40"})
         if (std::string(r->action) == flurry && l.started.empty()) {
