@@ -297,9 +297,10 @@ inline constexpr std::string_view kScriptRoutines[] = {
     "", "spawn_bubble",
     // The fighters' own small calls: Morv's slave to his hand, Dunvar's common sound, Vaelis's
     // rate and counters, the flicker of 7, 8 and 14 and its end, Xerin Morl's voice, the slave
-    // before Nessara and her sisters.
+    // before Nessara and her sisters; the robots' slow rate, their loads of rA10 (the opponent's
+    // object, the slave) and their own sounds 0x1C and 0x1A.
     "slave_to_hand", "triple_sound_2", "anirate_6_count_0", "count_8_to_1", "flicker_step", "flicker_restore",
-    "ochar_sound_5", "slave_to_front"};
+    "ochar_sound_5", "slave_to_front", "anirate_6", "a10_opponent", "a10_slave", "ochar_sound_1c", "ochar_sound_1a"};
 // A slave object beside the fighter: kSlaveOn makes it (the command, then its first frame, the
 // next item); kSlaveStep shows the next item's frame on it in the same tick as his own next frame.
 inline constexpr int8_t kSlaveOn = -6, kSlaveStep = -7;
@@ -314,7 +315,7 @@ constexpr int8_t call_of(std::string_view name) {
     if (kScriptRoutines[k] == name) return int8_t(kCall - int(k));
   throw "no script routine of that name";
 }
-inline constexpr int kMaxScriptItems = 24;
+inline constexpr int kMaxScriptItems = 32;
 struct ScriptDef {
   std::array<int8_t, kMaxScriptItems> items;
   int count;
@@ -512,11 +513,15 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::block_raise), p(P::victory), kCallOn, call_of("ochar_sound_5"), p(P::victory), E,
                  p(P::uppercut), p(P::victory), E, p(P::victory));
     // Each flicker step skips its frame and the restoring call (three words) while its count runs.
+    // After the second the pose slows, the robot calls out twice, and rA10 is loaded with the
+    // opponent's object and then the slave for a caller that steps either.
     case Script::robo_victory: {
       constexpr int8_t F = kCallOn;
       const int8_t step = call_of("flicker_step"), restore = call_of("flicker_restore");
       return def(false, p(P::block_raise), p(P::victory), F, step, p(P::victory), F, restore, p(P::uppercut), F, step,
-                 p(P::victory), F, restore, p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
+                 p(P::victory), F, restore, F, call_of("anirate_6"), F, call_of("ochar_sound_1c"), F,
+                 call_of("a10_opponent"), p(P::victory), F, call_of("ochar_sound_1a"), F, call_of("a10_slave"),
+                 p(P::victory), E, p(P::uppercut), p(P::victory), E, p(P::victory));
     }
     case Script::skull: {
       const int8_t A = q(Pc::skull_a), B = q(Pc::skull_b);

@@ -73,12 +73,14 @@ inline constexpr std::array<Character, kCharacters> kTable = {{
 }};
 
 // Palette numbers of the fighter banks: the table's own (0 .. 20), the flicker palette of the
-// 7/8/14 family's scripts, the frozen look and the all-black and all-white flashes.
+// 7/8/14 family's scripts, the frozen look, the all-black and all-white flashes, and the disguise
+// one attract scene dresses its fighter in.
 inline constexpr int16_t kFlickerPalette = 0x1A;
 inline constexpr int16_t kFrozenPalette = 0x1B;
 inline constexpr int16_t kBlackPalette = 0x1C;
 inline constexpr int16_t kWhitePalette = 0x1D;
-inline constexpr int kFighterPalettes = 0x1E;
+inline constexpr int16_t kDisguisePalette = 0x1E;
+inline constexpr int kFighterPalettes = 0x1F;
 static_assert(vz::data::manifest::kFighterArt.palettes == kFighterPalettes);
 
 // The walk word: 1/4096 pixel a tick in the high half, ticks a frame in the low half.

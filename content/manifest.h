@@ -216,8 +216,8 @@ struct DecodedArt {
 // reactions show (content/body_content.h; up to four pieces of one body at once), and the
 // body lying on its back.
 // Each fighter bank carries every palette number the fighters' tables name (normal, alternate,
-// flicker, frozen, all-black and all-white looks: content/character_content.h).
-inline constexpr int kPoseFrames = 84, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 30;
+// flicker, frozen, all-black, all-white and disguise looks: content/character_content.h).
+inline constexpr int kPoseFrames = 84, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 31;
 // The small group: three far-away pictures, then the fighter's projectile (two flight frames, two
 // burst frames: content/projectile_content.h), then the fighter as a baby, then the special
 // moves' own pictures (content/move_art_content.h).

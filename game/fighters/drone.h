@@ -28,6 +28,7 @@ void get_diff_word();
 VZ_DECLARE(q_is_he_drelmo);
 VZ_DECLARE(q_is_he_airborn);
 VZ_DECLARE(q_is_he_reacting);
+VZ_DECLARE(q_is_he_spinning);
 VZ_DECLARE(q_is_he_dizzy);
 VZ_DECLARE(q_is_he_attacking);
 VZ_DECLARE(q_is_he_travelling);

@@ -30,7 +30,7 @@ VZ_DECLARE(finish_flip_landed);
 namespace {
 
 constexpr u32 kLongJumpSlots = 8, kBossFinishSlot = 17;
-constexpr u32 kFlipFar = 256, kApproachNear = 64, kApproachBudget = 0x7D00, kDizzyWait = 64;
+constexpr u32 kFlipFar = 256, kApproachNear = 64, kApproachBudget = 0x7D00, kDizzyWait = 64, kSpinWait = 160;
 constexpr u32 kAlignInTicks = 192, kAlignOutTicks = 128, kTottlexStance = 64;
 constexpr u16 kFlagFinishStrike = 0x01;
 
@@ -139,9 +139,15 @@ VZ_ROUTINE(d_finish_stalk) {
   VZ_RETS;
 }
 
-// The loser must stand dizzy within 64 ticks, or the drone poses.
+// The loser must stand dizzy within 64 ticks, or the drone poses. The 64 ticks count from the
+// end of a spin (action 0x617) the deciding blow gave him: the spin and its stunned end last 156
+// ticks, and he stands dizzy only after them, so counted from the approach the wait ran out on a
+// loser about to stand dizzy.
 VZ_ROUTINE(d_wait_dizzy) {
   VZ_BEGIN(d_wait_dizzy);
+  rA10 = kSpinWait;
+  rA11 = a_q_is_he_spinning;
+  VZ_JSRP(a_stance_wait_no);
   rA10 = kDizzyWait;
   rA11 = a_q_is_he_dizzy;
   VZ_JSRP(a_stance_wait_yes);

@@ -5,6 +5,7 @@
 #include "content/roster.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
+#include "game/fighters/reactions.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -62,6 +63,12 @@ VZ_ROUTINE(q_is_he_airborn) {
 VZ_ROUTINE(q_is_he_reacting) {
   VZ_BEGIN(q_is_he_reacting);
   rC = his_action() == kActionReacting;
+  VZ_END;
+}
+
+VZ_ROUTINE(q_is_he_spinning) {
+  VZ_BEGIN(q_is_he_spinning);
+  rC = his_action() == kActionSpinning;
   VZ_END;
 }
 

@@ -80,6 +80,37 @@ VZ_ROUTINE(flicker_restore) {
   VZ_END;
 }
 
+VZ_ROUTINE(anirate_6) {
+  VZ_BEGIN(anirate_6);
+  fighter(rA13).panirate = kSlowRate;
+  VZ_END;
+}
+
+// rA10 for the script commands and routines that step another object's script.
+VZ_ROUTINE(a10_opponent) {
+  VZ_BEGIN(a10_opponent);
+  rA10 = fighter(rA13).popp_obj;
+  VZ_END;
+}
+
+VZ_ROUTINE(a10_slave) {
+  VZ_BEGIN(a10_slave);
+  rA10 = fighter(rA13).pslave;
+  VZ_END;
+}
+
+VZ_ROUTINE(ochar_sound_1c) {
+  VZ_BEGIN(ochar_sound_1c);
+  ochar_sound_of(0x1C);
+  VZ_END;
+}
+
+VZ_ROUTINE(ochar_sound_1a) {
+  VZ_BEGIN(ochar_sound_1a);
+  ochar_sound_of(0x1A);
+  VZ_END;
+}
+
 VZ_ROUTINE(ochar_sound_5) {
   VZ_BEGIN(ochar_sound_5);
   ochar_sound_of(5);

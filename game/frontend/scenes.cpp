@@ -18,9 +18,10 @@
 #include "game/kernel/scroll.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/moves.h"
+#include "content/character_content.h"
+#include "content/tour_content.h"
 #include "host/machine/host.h"
 #include "host/machine/regs.h"
-#include "content/tour_content.h"
 
 namespace vz {
 
@@ -187,21 +188,13 @@ VZ_ROUTINE(amode_dizzy) {
   VZ_JUMP(a_wait_forever);
 }
 
-// The fighter wears the disguise's colours in the palette it wears, so its own palette cannot come
-// back before the next scene loads the fighters afresh; it counts as fighter 26.
+// The fighter wears the disguise palette his art bank carries; with the swapped-palette flag
+// cleared his own palette cannot come back before the next scene loads the fighters afresh. He
+// counts as fighter 26.
 VZ_ROUTINE(demo_disguise) {
   VZ_BEGIN(demo_disguise);
-  {
-    const RegisterFile saved = regs_save();
-    // A palette is named by the art bank of the image and its number in that bank.
-    const DispObj& o = obj(rA8);
-    rA2 = (o.osag >> 24 & 31) << 16 | static_cast<u16>(o.opal);
-    rA3 = demo_palette.addr_of(1);
-    rA4 = 0;
-    rA5 = demo_palette.get(0);
-    host().PutPalette();
-    regs_load(saved);
-  }
+  rA0 = static_cast<u32>(content::characters::kDisguisePalette);
+  call(a_player_swpal);
   fighter(rA13).pflags = static_cast<i16>(fighter(rA13).pflags & ~0x20);
   p1_char.set(kDisguisedAs);
   call(a_refresh_score);

@@ -54,8 +54,9 @@ void scene_arena_for(u32 process, u32 record);
 // fighters load their art from. Returns at a row with a negative marker or after a row of length 0.
 VZ_DECLARE(setup_scenerio);
 
-// Attract mode's scenes: 15 rows, then a single word -1; the disguise palette (a count word
-// 64, then 15-bit colours) lies right after it.
+// Attract mode's scenes: 15 rows, then a single word -1; the disguise palette's colours (a count
+// word 64, then 15-bit colours) lie right after it. The fighters' art banks carry the same
+// disguise as a palette number of their own, which demo_disguise dresses its fighter in.
 constexpr u32 kAttractScenes = 15;
 constexpr u32 kDemoPaletteColours = 64;
 extern const GameArray<u8, kAttractScenes * sizeof(SceneRow) + 2> tbl_scenerio1;
@@ -63,7 +64,7 @@ extern const GameArray<u16, 1 + kDemoPaletteColours> demo_palette;
 
 // Scene routines, woken in a fighter's control process.
 VZ_DECLARE(amode_dizzy);     // the dizzy animation at 6 ticks a frame, looping
-VZ_DECLARE(demo_disguise);   // another's colours and character id, then demo_rush
+VZ_DECLARE(demo_disguise);   // the disguise palette and another's character id, then demo_rush
 VZ_DECLARE(demo_rush);       // a run at the opponent, then a close strike
 // The scenes' openers: a standing attack, a projectile or the fighter's body-propelled move,
 // each continuing as a computer opponent.

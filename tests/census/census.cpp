@@ -620,11 +620,19 @@ std::vector<u32> row_pads(u32 side, const RowInput& row, bool opponent_left) {
     add(held | mirrored(switch_bits(s)), press);
     add(held, gap);
   }
-  u32 with = row.away ? mirrored(kLeft) : 0;
+  u32 with = row.away ? mirrored(kLeft) : 0, buttons = 0;
   std::stringstream names(row.with);
-  for (std::string name; std::getline(names, name, '+');) with |= switch_bits(name);
-  if (release) add(with, 1);
-  else add(mirrored(trigger) | with, press);
+  for (std::string name; std::getline(names, name, '+');) buttons |= switch_bits(name);
+  with |= buttons;
+  if (release) {
+    add(with, 1);
+  } else {
+    // The other buttons held with the trigger go down a frame before it, as a player's fingers
+    // do: pressed in the same tick, a button whose switch is handled after the trigger's (the
+    // high punch after the low) takes the fighter back to its own press routine from the move.
+    if (buttons & ~trigger) add(buttons & ~trigger, 1);
+    add(mirrored(trigger) | with, press);
+  }
   add(0, 1);
   return pads;
 }

@@ -262,8 +262,8 @@ struct RowInput {
   std::string sw;   // "HP", "^LP", "D", ...
   std::string seq;  // newest first, as the row gives it: "R,D"
   int window = 0;
-  // Buttons pressed together with the trigger ("HP+LP"), for rows that ask for an exact set held,
-  // and the stick held away from him with them.
+  // Buttons held with the trigger ("HP+LP"), for rows that ask for an exact set held, pressed a
+  // frame before it (the trigger's own included), and the stick held away from him with them.
   std::string with;
   bool away = false;
   // Frames the release row's button is held before the sequence (a row that asks for no such

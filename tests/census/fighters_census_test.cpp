@@ -45,26 +45,42 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
 // own effect. Their cases run and are printed without failing the census.
 const std::map<std::string, std::string>& rows_not_started() {
   static const std::map<std::string, std::string> k = {
-      {"12 HK do_xm_2_0", "not started by its buttons: cause not found"},
-      {"12 HK do_xm_2_ind", "not started by its buttons: cause not found"},
-      {"12 LK do_xm_2_20", "not started by its buttons: cause not found"},
-      {"12 LK do_xm_2_24", "not started by its buttons: cause not found"},
-      {"12 RN do_xm_2_32", "not started by its buttons: cause not found"},
-      {"15 LP do_zap 32", "not started by R,L and HP+LP: cause not found (its HP row starts)"},
       {"18 BL do_air_slam", "an air throw: needs him in the air, not standing"},
       {"22 BL do_air_slam", "an air throw: needs him in the air, not standing"},
   };
   return k;
 }
 const std::map<std::pair<int, std::string>, std::string>& rows_without_strike() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{14, "do_stationary 8"}, "started, no strike or reaction seen in contact"},
-      {{16, "do_stationary 26"}, "started, no strike or reaction seen in contact"},
-      {{19, "do_stationary 27"}, "started, no strike or reaction seen in contact"},
-      {{33, "do_stationary 37"}, "started, no strike or reaction seen in contact"},
-  };
+  static const std::map<std::pair<int, std::string>, std::string> k = {};
   return k;
 }
+
+// Rows that strike nothing, judged by their own effect on the mover instead: "" when it showed.
+// Fighter 14's toggle and fighter 19's vanishing turn him invisible; fighter 16's flash shows
+// her in the all-white palette (29) and ends in her own; fighter 3's reflecting stance holds
+// action word 0x402.
+std::string own_effect(const Watch& w, const std::string& action) {
+  if (action == "do_stationary 4") {
+    for (const FrameSeen& f : w.frames())
+      if (f.side[0].action == 0x402) return "";
+    return "never in the reflecting stance";
+  }
+  if (action == "do_stationary 8" || action == "do_stationary 27") {
+    for (const FrameSeen& f : w.frames())
+      if (f.side[0].oflags2 & 0x20) return "";
+    return "never turned invisible";
+  }
+  if (action == "do_stationary 26") {
+    bool white = false;
+    for (const FrameSeen& f : w.frames()) white = white || f.side[0].opal == 29;
+    if (!white) return "never in the white palette";
+    return w.last().side[0].opal == 29 ? "left in the white palette" : "";
+  }
+  return "not asked";
+}
+
+// Flurries that strike while their button is tapped, by action: the button.
+u32 flurry_taps(const std::string& action) { return action == "do_stationary 37" ? kLowKick : 0; }
 
 struct RowCase {
   int fighter;
@@ -156,8 +172,56 @@ std::string credited(const Gain& g, u32 attacker, int points) {
          " (want +" + std::to_string(points) + ", +0)";
 }
 
+// A row whose sequence is of buttons ending in its own trigger's button: the sequence's newest
+// press is the trigger itself (it is queued before the rows are read).
+bool button_chain(const mc::Row& r) {
+  const std::vector<std::string> seq = split_commas(r.seq);
+  const u32 stick = kUp | kDown | kLeft | kRight;
+  return !seq.empty() && seq.front() == r.sw && (switch_bits(r.sw) & stick) == 0;
+}
+
+// Such a sequence pressed as a player presses it, spread over the row's window from its first
+// press to its last (the trigger): the strike the first press starts is over before the trigger
+// asks the gate, which refuses a fighter in a move.
+void enter_button_chain(Watch& w, const mc::Row& r) {
+  std::vector<std::string> seq = split_commas(r.seq);
+  std::reverse(seq.begin(), seq.end());  // oldest first
+  const u32 n = static_cast<u32>(seq.size()), last = static_cast<u32>(r.window) - 1;
+  u32 at = 0;
+  for (u32 i = 0; i < n; ++i) {
+    const u32 press = n > 1 ? i * last / (n - 1) : 0;
+    if (press > at) w.hold(0, press - at);
+    w.hold(switch_bits(seq[i]), 1);
+    at = press + 1;
+  }
+  w.hold(0, 1);
+}
+
+// A standing row with Up in its sequence pressed while the fighter blocks (the stick neither
+// jumps nor walks then; Up twice needs two open samples between, which outlast the jump's
+// three-tick wait from the stance), block let go, and the trigger once the block is down. Only
+// for a row with no more than three codes to fit a window of 16.
+bool up_in_sequence(const mc::Row& r) {
+  for (const std::string& code : split_commas(r.seq))
+    if (code == "U") return r.type == 0 && std::string(r.sw) != "U" && std::string(r.sw)[0] != '^';
+  return false;
+}
+void enter_from_block(Watch& w, const mc::Row& r) {
+  std::vector<std::string> seq = split_commas(r.seq);
+  std::reverse(seq.begin(), seq.end());  // oldest first
+  const bool left = w.last().side[1].x < w.last().side[0].x;
+  w.hold(kBlock, 50);
+  for (const std::string& code : seq) {
+    u32 bits = switch_bits(code);
+    if (left && (bits == kLeft || bits == kRight)) bits = bits == kLeft ? kRight : kLeft;
+    w.hold(kBlock | bits, 1), w.hold(kBlock, 2);
+  }
+  w.hold(0, 7);
+  w.hold(switch_bits(r.sw), 2), w.hold(0, 1);
+}
+
 Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
-                     bool blocked = false) {
+                     bool blocked = false, bool from_block = false) {
   game.restore(start);
   Watch w(game);
   if (blocked) w.keep(for_side(1, kBlock));
@@ -173,8 +237,18 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
                             "q_block_run_grimtide", "q_block_run_finish", "q_amicade_run"})
     if (cond == exact) input.with = r.mask;
   input.away = cond == "q_away_block_lp_lk" || cond == "q_stick_away";
-  enter_row(w, 0, input);
-  w.run_until_settled(600, 30);
+  MoveInput typed;
+  typed.input = input;
+  typed.type = r.type;
+  if (from_block) enter_from_block(w, r);
+  else if (button_chain(r)) enter_button_chain(w, r);
+  else if (frames_after_up(typed) >= 0) enter_move(w, 0, typed);  // typed within Up's wait
+  else enter_row(w, 0, input);
+  // A flurry's button tapped on as it runs.
+  if (const u32 tap = flurry_taps(r.action))
+    for (int i = 0; i < 16; ++i) w.hold(tap, 2), w.hold(0, 3);
+  // Fighter 16's flash runs on in a process of its own for 10 switches of 6 ticks.
+  w.run_until_settled(600, std::string(r.action) == "do_stationary 26" ? 70 : 30);
   Table::Line l;
   l.name = std::to_string(ch) + " " + r.sw + " " + (*r.seq ? r.seq : "-") + " -> " + r.action;
   std::string problem;
@@ -182,6 +256,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   l.started = stub.empty() ? problem : w.entered(0, stub);
   // He was reached: his bar fell, or a reaction took him out of his stance.
   l.hit = w.bar_fell(1, -1).empty() || w.reacted(1).empty() ? "" : "no hit, no reaction";
+  if (const std::string own = own_effect(w, r.action); own != "not asked") l.hit = own;
   l.ground = w.grounded() + w.nothing_left();
   l.view = w.in_view(0, pictures_over_the_top(r.action));
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
@@ -215,6 +290,29 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   const bool up = std::string(r.sw) == "U" || ("," + std::string(r.seq) + ",").find(",U,") != std::string::npos;
   if (up && !l.started.empty() && l.expected_fault.empty())
     l.expected_fault = "Up starts a jump before the trigger, and the row's gate refuses in the air";
+  return l;
+}
+
+// Fighter 15's low-punch fan, which asks the high punch held with it, both pressed in the same
+// tick: the high punch's switch is handled after the low punch's and takes the fighter back to
+// its own press routine, so the punch, not the fan, runs (pressed a frame apart, the fan starts).
+Table::Line play_same_tick(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r) {
+  game.restore(start);
+  Watch w(game);
+  std::vector<u32> pads = row_pads(0, RowInput{r.sw, r.seq, r.window, "", false, 0, 0},
+                                   w.last().side[1].x < w.last().side[0].x);
+  for (std::size_t i = pads.size() - 1; i-- > 0 && pads[i] == kLowPunch;) pads[i] |= kHighPunch;
+  for (u32 p : pads) w.hold(p, 1);
+  w.run_until_settled(300, 20);
+  Table::Line l;
+  l.name = std::to_string(ch) + " " + r.sw + " " + r.seq + " -> " + r.action + " (HP and LP in one tick)";
+  l.started = w.entered(0, "joy_hi_punch");
+  std::string problem;
+  if (w.entered(0, mc::action_routine(r.action, problem)).empty())
+    l.started += std::string(l.started.empty() ? "" : "; ") + "the row started";
+  l.hit = l.view = "-";
+  l.ground = w.grounded();
+  l.frames = w.count();
   return l;
 }
 
@@ -270,14 +368,26 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
     w.hold(0, 8);
   }
   if (stick) w.hold(stick, stick == kDown ? 10 : 2);
+  // A throw reaches 64 px: where the push-apart left them further off, he walks in until it
+  // reaches, and presses from there.
+  for (int i = 0; b.grab && i < 4 && std::abs(w.last().side[1].x - w.last().side[0].x) > 64; ++i)
+    w.hold(right ? kRight : kLeft, 1);
+  const int press_gap = std::abs(w.last().side[1].x - w.last().side[0].x);
   w.hold(stick | b.button, 3);
   if (stick == kDown) w.hold(stick, 30);
   w.run_until_settled(400, 20);
   Table::Line l;
   l.name = std::to_string(ch) + " " + b.name;
   if (b.back) l.name += " at " + std::to_string(std::abs(w.frames()[b.back + 7].side[1].x - w.frames()[b.back + 7].side[0].x)) + " px";
+  if (b.grab) l.name += " at " + std::to_string(press_gap) + " px";
   l.started = w.reacted(0).empty() ? "" : "he never left his stance";
   l.hit = b.grab ? w.bar_fell(1, -1) : damage_check(w, 0, ch, false);
+  // A throw is the body slam (a boss's own throw for a boss), never the punch the same button
+  // gives out of reach.
+  if (b.grab && l.started.empty()) {
+    if (!content::strikes::boss(ch)) l.started = w.entered(0, "do_body_slam");
+    if (w.entered(0, "punch_step").empty()) l.started += (l.started.empty() ? "" : "; ") + std::string("punched him");
+  }
   l.ground = w.grounded() + w.nothing_left();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.view = w.in_view(0);
@@ -444,7 +554,8 @@ constexpr u32 kComboDelay = 1;
 
 // A combo from contact: the elbow (high punch) or knee (high kick) that opens the tree, then each
 // link's button, with its stick where the link tests one, kComboDelay frames after the strike
-// before it landed. Every link must land: his bar falls once more for each.
+// before it landed. Every link must land: his bar falls once more for each, but where the link
+// before knocked him into the air (a taken link stops only a grounded victim), which is listed.
 Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee, const std::vector<int>& path) {
   game.restore(close);
   Watch w(game);
@@ -479,15 +590,18 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
   }
   w.hold(knee ? kHighKick : kHighPunch, 2);
   u32 next = 0, landed = 0;
+  // The frame at which each link was pressed.
+  std::vector<u32> pressed_at;
   i16 bar = w.last().side[1].bar;
   for (u32 f = 0; f < 240 && game.running(); ++f) {
     const i16 now = w.last().side[1].bar;
     if (now < bar) ++landed;
     bar = now;
     if (std::getenv("VZ_CENSUS_DEBUG") && w.last().side[0].proc)
-      std::printf("  t%u %s count %d bar %d landed %u next %u\n", w.last().tick, routine_name(w.last().side[0].wake).c_str(),
+      std::printf("  t%u d%d him %s %s count %d bar %d landed %u next %u\n", w.last().tick, std::abs(w.last().side[1].x - w.last().side[0].x), routine_name(w.last().side[1].wake).c_str(), routine_name(w.last().side[0].wake).c_str(),
                   static_cast<i16>(fighter(w.last().side[0].proc).pcount_word), now, landed, next);
     if (next < presses.size() && landed == next + 1) {
+      pressed_at.push_back(w.count());
       w.hold(0, kComboDelay);
       w.hold(presses[next++], 2);
       continue;
@@ -497,6 +611,17 @@ Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool kne
   w.run_until_settled(300, 1);
   l.started = landed >= 1 ? "" : (knee ? "the knee never landed" : "the elbow never landed");
   l.hit = landed == path.size() + 1 ? "" : std::to_string(landed) + " of " + std::to_string(path.size() + 1) + " strikes landed";
+  // A taken link stops the victim only when he is on his ground: one the previous link knocked
+  // into the air flies on, out of the next link's reach (he is off his ground within the 8
+  // frames after the press).
+  if (!l.hit.empty() && landed >= 1 && landed - 1 < pressed_at.size()) {
+    bool airborne = false;
+    for (u32 i = pressed_at[landed - 1]; i < std::min(w.count(), pressed_at[landed - 1] + 8); ++i) {
+      const FrameSeen& f = w.frames()[i];
+      airborne = airborne || f.side[1].y < f.ground_y - f.side[1].ground_offset;
+    }
+    if (airborne) l.expected_fault = "the link before knocked him into the air, and a link stops only a grounded victim";
+  }
   l.ground = w.grounded();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
@@ -538,12 +663,20 @@ void census_of(int first, int last, const std::string& title) {
       // again in contact.
       Gain g;
       Table::Line l = play_row(game, start, ch, *r, &g);
+      // A row with Up in its sequence that did not start from the stance is tried from a block.
+      if (!l.started.empty() && up_in_sequence(*r)) {
+        Table::Line blocking = play_row(game, start, ch, *r, &g, false, true);
+        blocking.name += " (from a block)";
+        if (blocking.started.empty()) l = blocking;
+      }
       if (l.started.empty() && !l.hit.empty()) {
-        Table::Line near = play_row(game, close, ch, *r, &g);
+        Table::Line near = play_row(game, close, ch, *r, &g, false, l.name.find("(from a block)") != std::string::npos);
         near.name += " (close)";
         if (near.started.empty()) l = near;
       }
       table.add(l);
+      if (ch == 15 && std::string(r->sw) == "LP" && std::string(r->action) == "do_zap 32" && l.started.empty())
+        table.add(play_same_tick(game, start, ch, *r));
       // The flurries that have a blocked rule of their own, against him blocking.
       for (const char* flurry : {"do_stationary 30", "do_stationary 37", "do_stationary 40"})
         if (std::string(r->action) == flurry && l.started.empty()) {
@@ -575,9 +708,9 @@ void census_of(int first, int last, const std::string& title) {
   for (const Table* t : {&table, &basics, &meters, &places, &combos, &moving})
     for (const Table::Line& l : t->lines())
       if (l.ground.rfind("lock-up", 0) == 0) ADD_FAILURE() << l.name << ": " << l.ground;
-  // A combo's opening strike lands.
+  // A combo's opening strike lands, and every link after it, but where the victim flew.
   for (const Table::Line* l : combos.failed())
-    if (l->expected_fault.empty() && !l->started.empty()) ADD_FAILURE() << l->name << ": " << l->started;
+    if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
   std::printf("%s", places.text("fighters picked by player 1, " + title.substr(title.find("fighters"))).c_str());
   for (const Table::Line* l : places.failed())
     if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground << " | " << l->view;

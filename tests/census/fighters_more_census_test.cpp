@@ -16,7 +16,9 @@
 #include "game/data/vars.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
+#include "game/kernel/objects.h"
 #include "game/kernel/options.h"
+#include "host/render/vram.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
 #include "content/move_content.h"
@@ -77,6 +79,8 @@ struct Match {
   // The deciding round ended (winner 2, not the finishing phase's 3) by a hit on the dizzy loser.
   bool deciding_ended_by_strike = false;
   std::string last_attack;
+  // The loser's action word when the computer gave up its finish (-1: it never did).
+  int gave_up_on_action = -1;
   // Blood: its objects seen, those first shown wholly outside the view, and
   // the longest any stayed.
   int blood = 0, blood_outside = 0;
@@ -123,8 +127,10 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
       if (listed(choices(), name)) ++m.rows[name].seen;
       if (listed(attacks(), name)) ++m.rows[name].seen, last_attack = name;
       if (f.winner_status && m.rounds_lost + (in_round ? 1 : 0) >= 2 && listed(finish_routines(), name) &&
-          (m.finish.empty() || m.finish.back() != name))
+          (m.finish.empty() || m.finish.back() != name)) {
         m.finish.push_back(name);
+        if (name == "d_give_up") m.gave_up_on_action = f.side[0].action;
+      }
     }
     const SideSeen& h = f.side[0];
     if (h.present && h.bar < bar && !last_attack.empty() && !f.winner_status) {
@@ -156,7 +162,8 @@ std::string joined(const std::vector<std::string>& v) {
 
 // Row by row: each attack the computer starts against an idle fighter reaches him; the rules the
 // difficulty sets on its choices hold; it wins both rounds and, after the deciding one, finishes
-// or gives up and the match ends; the program never stops.
+// or gives up (never while the loser still spins from the deciding blow) and the match ends; the
+// program never stops.
 TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
   Program game;
   std::string why;
@@ -203,12 +210,15 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
     // before any finishing choice: its strikes carry no check of the round's end.
     const bool struck_on = m.finish.empty() && m.deciding_ended_by_strike;
     if (!(chose && ended) && !struck_on) fin.started = "no finishing choice followed through";
+    // The wait for the dizzy loser does not run out while the blow that decided the round still
+    // spins him (action 0x617): he stands dizzy only after it.
+    if (m.gave_up_on_action == 0x617) fin.ground = "gave up while the loser still spun";
     if (struck_on) fin.name += "struck again by " + m.last_attack + " while dizzy";
     if (!m.over) fin.hit = m.stop.empty() ? "the match did not end in 6000 frames" : "stopped: " + m.stop;
     table.add(fin);
   }
   std::printf("%s", table.text("computer's moves").c_str());
-  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " " << l->hit;
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " " << l->hit << " " << l->ground;
 }
 
 // One staged scene of attract mode as seen: its fighters, their places at its first frame (from
@@ -219,12 +229,24 @@ struct SceneSeen {
   u32 frames = 0;
   u32 obj1 = 0;
   std::set<std::string> entered[2];
+  std::set<i16> p1_palettes;  // the palettes player 1's fighter wore
 };
+
+// The colours of palette `pal` of the art bank of object `o` as the screen has them.
+std::vector<u16> palette_colours(u32 o, i16 pal) {
+  const int bank = static_cast<int>(obj(o).osag >> 24 & 31);
+  if (pal < 0 || pal >= render::kPalettesPerBank) return {};
+  const int x = render::asPaletteX[bank][pal], y = render::asPaletteY[bank][pal], n = render::asPaletteN[bank][pal];
+  std::vector<u16> out;
+  for (int i = 0; i < n; ++i) out.push_back(render::game_colour(render::fakeVRAM()[y * render::kVramW + x + i]));
+  return out;
+}
 
 // Attract mode from power-on, no pads: after the demonstration fight fifteen staged scenes run in
 // order, each with its pair of fighters at their places, opening with its start routines, for its
 // number of ticks, and the program never stops. A scene starts where the fighters are set up
-// afresh.
+// afresh. The disguised fighter of scene 7 wears a palette of its own, and his own palette keeps
+// its colours.
 TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
   struct Want {
     i16 p1, p2;
@@ -246,6 +268,8 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
   // Scene 6's throw takes its victim before his own process first runs: he is seen thrown.
   Program game;
   std::vector<SceneSeen> scenes;
+  // In the disguised scene, fighter 19's own palette (15) and the one he wears, at its last frame.
+  std::vector<u16> own, disguise;
   for (u32 frame = 0; frame < 6000 && game.running(); ++frame) {
     const FrameSeen& f = game.step(0);
     const SideSeen& a = f.side[0];
@@ -255,9 +279,14 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
       continue;
     }
     if (scenes.empty() || a.obj != scenes.back().obj1 || a.ochar != scenes.back().p1 || b.ochar != scenes.back().p2)
-      scenes.push_back({a.ochar, b.ochar, a.x - f.view_x, b.x - f.view_x, 0, a.obj, {}});
+      scenes.push_back({a.ochar, b.ochar, a.x - f.view_x, b.x - f.view_x, 0, a.obj, {}, {}});
     SceneSeen& sc = scenes.back();
     ++sc.frames;
+    sc.p1_palettes.insert(a.opal);
+    if (scenes.size() == 9) {
+      own = palette_colours(a.obj, 15);
+      disguise = palette_colours(a.obj, a.opal);
+    }
     for (u32 side = 0; side < 2; ++side)
       for (u32 r : f.entered[side]) sc.entered[side].insert(routine_name(r));
   }
@@ -283,6 +312,13 @@ TEST(CensusDemo, AttractScenesInOrderWithTheirPairsAndLengths) {
       EXPECT_TRUE(sc.entered[side].count(start)) << "p" << side + 1 << " never entered " << start << "; entered" << seen;
     }
   }
+  // Scene 7: fighter 19 in the disguise palette (30) from his first frame, whose skin shades
+  // are the cold ramp; his own palette unchanged on the screen.
+  EXPECT_EQ(scenes[8].p1_palettes, std::set<i16>{30});
+  ASSERT_GE(disguise.size(), 5u);
+  EXPECT_EQ(std::vector<u16>(disguise.begin() + 1, disguise.begin() + 5), (std::vector<u16>{0x1081, 0x3504, 0x59A7, 0x7E2A}));
+  ASSERT_GE(own.size(), 5u);
+  EXPECT_NE(std::vector<u16>(own.begin() + 1, own.begin() + 5), std::vector<u16>(disguise.begin() + 1, disguise.begin() + 5));
 }
 
 // The frame at which fighter `victim`'s bar first fell, null if it never did.
@@ -434,9 +470,7 @@ TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
     const char* routine;
   };
   const Case cases[] = {{2, "do_stationary 6", "do_grab_n_punch"}, {34, "do_stationary 36", "do_grab_n_punch_2"}};
-  // Row 6's "U,U" starts a jump before its trigger, and its gate refuses in the air.
-  const std::map<std::string, std::string> known = {{"2 do_stationary 6 v idle", "Up starts a jump before the trigger"},
-                                                    {"2 do_stationary 6 v blocking", "Up starts a jump before the trigger"}};
+  const std::map<std::string, std::string> known = {};
   Table table;
   for (const Case& c : cases) {
     if (!wanted(c.fighter)) continue;
@@ -452,7 +486,15 @@ TEST(CensusGrab, GrabAndPunchRowsByTheirPads) {
       game.restore(close);
       Watch w(game);
       if (blocking) w.keep(for_side(1, kBlock));
-      enter_row(w, 0, RowInput{row->sw, row->seq, row->window, "", false, 0, 0});
+      // Row 6's "U,U": from the stance the first Up starts a jump, and a second closure needs two
+      // open samples, which outlast the jump's three-tick wait. A player taps the Ups while he
+      // blocks (a block of 48 ticks or more, as the row asks), lets go and punches.
+      if (std::string(row->seq) == "U,U") {
+        w.hold(kBlock, 50), w.hold(kBlock | kUp, 1), w.hold(kBlock, 2), w.hold(kBlock | kUp, 1), w.hold(kBlock, 1);
+        w.hold(0, 6), w.hold(kLowPunch, 2), w.hold(0, 1);
+      } else {
+        enter_row(w, 0, RowInput{row->sw, row->seq, row->window, "", false, 0, 0});
+      }
       if (!blocking)
         for (int i = 0; i < 12; ++i) w.hold(kLowPunch, 2), w.hold(0, 3);
       w.run_until_settled(600, 30);

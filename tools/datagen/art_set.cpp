@@ -35,6 +35,7 @@
 #include "tools/datagen/projectile_art.h"
 #include "content/projectile_content.h"
 #include "tools/datagen/text_art.h"
+#include "content/tour_content.h"
 
 namespace vz::tools::datagen {
 namespace {
@@ -373,6 +374,14 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
     // The flashes: every colour black (a black that is not the transparent word), or white.
     for (auto [n, v] : {std::pair{content::characters::kBlackPalette, 8}, std::pair{content::characters::kWhitePalette, 255}})
       for (unsigned i = 1; i < art.colours; ++i) palettes[size_t(n)][i] = file_colour(v, v, v);
+    // The disguise: his own palette with the skin on the disguise's body ramp and every other
+    // colour role on its garment ramp.
+    std::vector<uint16_t>& disguise = palettes[size_t(content::characters::kDisguisePalette)];
+    disguise = palettes[size_t(own)];
+    for (int role = 0; role < content::looks::kRoleCount; ++role)
+      for (int shade = 0; shade < content::looks::kShades; ++shade)
+        disguise[size_t(content::looks::role_entry(role, shade))] = content::tour::disguise_colour(
+            (role == 0 ? 0u : content::tour::kDisguiseColours / 2) + 4 + 9 * unsigned(shade));
   }
   std::vector<uint8_t> out;
   part(out, area);

@@ -77,14 +77,47 @@ TEST_F(ScriptCalls, TheFlickerSkipsThreeWordsWhileItCountsThenFlickersFastInItsP
   EXPECT_EQ(+fd(0).panirate, 3);
 }
 
+// Each sets its own cells and no other: the rate, the frame counter, the second counter.
 TEST_F(ScriptCalls, TheRateAndCounterCallsSetTheirCells) {
-  fd(0).panirate = 2;
-  fd(0).pscratch = 7;
-  call_as_0(a_anirate_6_count_0);
-  EXPECT_EQ(+fd(0).panirate, 6);
-  EXPECT_EQ(+fd(0).pscratch, 0);
-  call_as_0(a_count_8_to_1);
-  EXPECT_EQ(+fd(0).pcell8, 1u);
+  struct Case {
+    const CodePoint* routine;
+    i16 rate, scratch;
+    u32 cell8;
+  } const cases[] = {{&a_anirate_6_count_0, 6, 0, 5}, {&a_count_8_to_1, 2, 7, 1}, {&a_anirate_6, 6, 7, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.routine->routine);
+    fd(0).panirate = 2;
+    fd(0).pscratch = 7;
+    fd(0).pcell8 = 5;
+    call_as_0(*c.routine);
+    EXPECT_EQ(+fd(0).panirate, c.rate);
+    EXPECT_EQ(+fd(0).pscratch, c.scratch);
+    EXPECT_EQ(+fd(0).pcell8, c.cell8);
+  }
+}
+
+// The loading calls put the opponent's object or the slave in rA10 and change nothing else; the
+// sound calls ask for the fighter's own sounds 0x1C and 0x1A.
+TEST_F(ScriptCalls, TheLoadAndSoundCallsDoTheirOneThing) {
+  fd(0).popp_obj = o(1);
+  fd(0).pslave = 0x4321;
+  rA10 = 0;
+  call_as_0(a_a10_opponent);
+  EXPECT_EQ(rA10, o(1));
+  call_as_0(a_a10_slave);
+  EXPECT_EQ(rA10, 0x4321u);
+  EXPECT_EQ(rA8, o(0));
+
+  od(0).ochar = 7;
+  for (const auto& [routine, word] : {std::pair{&a_ochar_sound_1c, "VZPlaySound 470A0000"},
+                                      std::pair{&a_ochar_sound_1a, "VZPlaySound 47090000"}}) {
+    SCOPED_TRACE(routine->routine);
+    fake_host.calls.clear();
+    rA0 = 0x55;
+    call_as_0(*routine);
+    EXPECT_EQ(rA0, 0x55u);
+    EXPECT_EQ(fake_host.calls, std::vector<std::string>{word});
+  }
 }
 
 // Every name the scripts may call by links to the routine of that name.
@@ -185,6 +218,33 @@ TEST_F(ScriptCallVictories, TheRobotsFlickerWhenTheirCountRunsOut) {
         EXPECT_EQ(+fd(0).pscratch, count - 2) << "each step counts once";
       }
     }
+  }
+}
+
+// The robots' victory goes on after its second flicker at rate 6, with their own sounds 0x1C and
+// 0x1A, and the opponent's object, then the slave, loaded in rA10.
+TEST_F(ScriptCallVictories, TheRobotsVictoryEndsSlowWithTheirSoundsAndLoads) {
+  struct Case {
+    i16 ch;
+    const char *sound_1c, *sound_1a;
+  } const cases[] = {{7, "VZPlaySound 470A0000", "VZPlaySound 47090000"},
+                     {8, "VZPlaySound 470C0000", "VZPlaySound 470B0000"},
+                     {14, "VZPlaySound 470E0000", "VZPlaySound 470D0000"}};
+  for (const Case& c : cases) {
+    const i16 ch = c.ch;
+    SCOPED_TRACE(std::to_string(ch));
+    reset_duel();
+    fd(0).pscratch = 9;  // no flicker in this part
+    fd(0).popp_obj = o(0);
+    fd(0).pslave = o(1);
+    fake_host.calls.clear();
+    play_victory(ch, 1);
+    EXPECT_EQ(+fd(0).panirate, 6);
+    std::vector<std::string> sounds;
+    for (const std::string& c : fake_host.calls)
+      if (c.rfind("VZPlaySound", 0) == 0) sounds.push_back(c);
+    EXPECT_EQ(sounds, (std::vector<std::string>{c.sound_1c, c.sound_1a}));
+    EXPECT_EQ(rA10, o(1)) << "the slave is loaded last";
   }
 }
 

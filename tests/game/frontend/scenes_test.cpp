@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,18 +168,24 @@ TEST_F(ScenePlayer, AnEndWordAloneEndsTheListAtOnce) {
 }
 
 // All fifteen scenes play to the end word; the disguised scene counts its fighter as 26 while he
-// keeps his own moves and character.
+// keeps his own moves and character, and dresses him in his bank's disguise palette (30) without
+// writing any palette's colours.
 TEST_F(ScenePlayer, AttractModesFifteenScenesPlayToTheirEnd) {
   u32 total = 0;
   for (u32 i = 0; i < kAttractScenes; ++i) total += rd16(tbl_scenerio1.addr() + i * sizeof(SceneRow) + 18);
   bool disguised = false;
+  std::set<i16> palettes;
   play_list(tbl_scenerio1.addr(), total + 20, [&] {
-    if (p1_char.get() == 26 && player(0).obj.get()) disguised = disguised || obj(player(0).obj.get()).ochar == 19;
+    if (p1_char.get() == 26 && player(0).obj.get() && obj(player(0).obj.get()).ochar == 19) {
+      disguised = true;
+      palettes.insert(obj(player(0).obj.get()).opal);
+    }
   });
   EXPECT_EQ(treasure_loads(fake_host), kAttractScenes);
   EXPECT_NEAR(static_cast<int>(returned_at), static_cast<int>(total) + 2, 3);
   EXPECT_TRUE(disguised);
-  EXPECT_NE(std::find(fake_host.calls.begin(), fake_host.calls.end(), "PutPalette"), fake_host.calls.end());
+  EXPECT_EQ(palettes, std::set<i16>{30});
+  EXPECT_EQ(std::find(fake_host.calls.begin(), fake_host.calls.end(), "PutPalette"), fake_host.calls.end());
 }
 
 }  // namespace scenes_test
