@@ -86,12 +86,17 @@ struct FrameSeen {
   u16 tick = 0;    // the game's tick
   i16 gstate = 0;
   i16 winner_status = 0, f_death = 0;
+  i16 final_act = 0;       // f_final_act
+  i16 brightness = 0;      // BGND_BRIGHTNESS: the background planes' brightness offset
+  i16 recycle_reload = 0;  // f_recycle_reload: the fighters were loaded again
+  i16 curback = 0;         // the arena
   std::array<SideSeen, 2> side;
   i16 ground_y = 0, left_edge = 0, right_edge = 0;
   i32 view_x = 0, view_y = 0;  // the camera's world position (worldtlx, worldtly), whole pixels
   std::vector<ObjectSeen> objects;      // objlst in drawing order
   std::vector<ProcessSeen> processes;   // the active list
   std::vector<u32> entered[2];          // routines entered this frame by each fighter's processes
+  std::vector<u32> entered_any;         // routines entered this frame by any process, each once
 };
 FrameSeen read_frame(u32 frame);
 
@@ -113,8 +118,9 @@ using SnapshotPtr = std::shared_ptr<Snapshot>;
 class Program {
  public:
   // Powers the program on (headless, the generated data set, no command-line switches but the
-  // treasure option when `treasure`) and runs it to the end of its first frame pass.
-  explicit Program(bool treasure = false);
+  // treasure option when `treasure` and the one-button option when `one_button`) and runs it to
+  // the end of its first frame pass.
+  explicit Program(bool treasure = false, bool one_button = false);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -146,7 +152,7 @@ class Program {
   std::unique_ptr<Runner> runner_;
   FrameSeen seen_;
   u64 frames_run_ = 0;
-  bool treasure_ = false;
+  bool treasure_ = false, one_button_ = false;
   std::vector<u32> pads_run_;
 };
 
