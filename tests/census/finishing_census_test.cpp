@@ -349,8 +349,6 @@ const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
                              "rows and starts his rolling ball; the finish never starts"},
       {{2, "do_grimtide_2"}, "from 60 px: low kick let go while he backs off to his distance is read by his own move "
                              "rows and starts a move of his; the finish never starts"},
-      {{8, "do_grimtide_1"}, "from 60 px: lock-up 14 in the double explosion (effect 34), which reads its second "
-                             "object from a record cell nothing wrote"},
       {{12, "do_stationary 24"}, "the Tottlex never starts (as by his row)"},
       {{34, "do_grimtide_2"}, "from 60 px: non_violent_finish is never entered and nothing starts"},
       {{16, "do_grimtide_2"}, "the loser, dropped from his hang, is drawn above the camera's view"},
