@@ -1028,7 +1028,8 @@ SnapshotPtr deciding_round(Program& game, int ch, std::string& why) {
 // frames and more, presses down twice and lets run go), the round fought again and won: the new
 // finish state saved, or nothing.
 SnapshotPtr after_mercy(Program& game, const SnapshotPtr& deciding, std::string& why) {
-  game.restore(deciding);
+  // Without a saved frame it goes on from the frame the program stands at.
+  if (deciding) game.restore(deciding);
   Watch w(game);
   bool away = walk_into(w, 170, 200);
   if (!away) {
@@ -1315,6 +1316,56 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
     std::ofstream(name + ".rec") << app::format_recording(rec);
     std::ofstream frames(name + ".frames");
     for (u32 f = from; f < game.seen().frame; f += 8) frames << f << (f + 8 < game.seen().frame ? "," : "\n");
+  }
+}
+
+}  // namespace
+}  // namespace vz::census
+
+namespace vz::census {
+namespace {
+
+// Writes the pads the program ran since power-on as a recording DIR/<name>.rec, and the frame
+// passes from `from` on, every 8th, to shoot in DIR/<name>.frames, for `vzreplay --shots`.
+void write_pictures(const Program& game, const std::string& dir, const std::string& name, u32 from) {
+  app::Recording rec;
+  rec.seed_a = 0x1A8C2D9D;
+  rec.seed_b = 0xE5738126;
+  rec.pads.push_back(0);
+  rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
+  std::ofstream(dir + "/" + name + ".rec") << app::format_recording(rec);
+  std::ofstream frames(dir + "/" + name + ".frames");
+  for (u32 f = from; f < game.seen().frame; f += 8) frames << f << (f + 8 < game.seen().frame ? "," : "\n");
+}
+
+// Pictures of the lava's knock-out (Tavro's stage finish on arena 12) and of Zophira's Feralux
+// entered by its row after a mercy (the skunk's spray), each played straight from power-on, by
+// VZ_CENSUS_SHOTS=DIR.
+TEST(CensusFinishing, PicturesOfTheLavaAndTheSkunk) {
+  const char* dir = std::getenv("VZ_CENSUS_SHOTS");
+  if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
+  std::filesystem::create_directories(dir);
+  {
+    Program game;
+    std::string why;
+    ASSERT_TRUE(decided_round(game, 0, why, 64)) << why;
+    ASSERT_EQ(game.seen().curback, 12);
+    const u32 from = game.seen().frame;
+    const std::vector<FinishRow> pits = rows_of("do_pit_grimtide");
+    const Table::Line l = play_row(game, nullptr, *row_of(pits, 0), 2);
+    std::printf("%s | %s | %s | %s | %s\n", l.name.c_str(), l.started.c_str(), l.hit.c_str(), l.ground.c_str(), l.view.c_str());
+    write_pictures(game, dir, "lava_knockout", from);
+  }
+  {
+    Program game;
+    std::string why;
+    ASSERT_TRUE(deciding_round(game, 17, why)) << why;
+    ASSERT_TRUE(after_mercy(game, nullptr, why)) << why;
+    const u32 from = game.seen().frame;
+    const std::vector<FinishRow> rows = rows_of("do_feralux");
+    const Table::Line l = play_row(game, nullptr, *row_of(rows, 17), 3);
+    std::printf("%s | %s | %s | %s | %s\n", l.name.c_str(), l.started.c_str(), l.hit.c_str(), l.ground.c_str(), l.view.c_str());
+    write_pictures(game, dir, "skunk_feralux", from);
   }
 }
 
