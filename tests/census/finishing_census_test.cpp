@@ -307,8 +307,9 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
                                "(quick or spread over its window), as Dorin Vey (old)'s rows do"},
       {{36, "do_pit_grimtide"}, "the row's presses (Down, Left, Right then Low Punch) start his projectile "
                                 "(tavro_zap_throw) instead, quick or spread over the window"},
-      {{29, "do_feralux"}, "the animal's approach never moves it (the distance stays where it rose), so the loser is "
-                           "never taken and the kind never completes before the round's wait runs out"},
+      {{29, "do_feralux"}, "the animal's approach never moves it: its x velocity is written to the object only, and the "
+                           "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
+                           "loser is never taken and the kind never completes before the round's wait runs out"},
       {{6, "do_grimtide_2"}, "placed exactly 240 px off (no walk before), the row's presses start her Tottlex instead"},
       {{5, "do_amicade"}, "the button-sequence row (LK, RN, LP, RN then LK, 32-112 px) never started from the pads tried "
                           "(quick and spread over its window); input or row not yet told apart"},
@@ -357,8 +358,9 @@ const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
       {{20, "do_amicade"}, "the hovered loser is drawn below the camera's view"},
       {{31, "do_grimtide_2"}, "the winner's and the loser's paired animations never end, f_death stays 1"},
       {{28, "do_grimtide_1"}, "from 300 px: the flip in lands and nothing starts"},
-      {{29, "do_feralux"}, "the animal's approach never moves it (the distance stays where it rose), so the loser is "
-                           "never taken and the kind never completes before the round's wait runs out"},
+      {{29, "do_feralux"}, "the animal's approach never moves it: its x velocity is written to the object only, and the "
+                           "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
+                           "loser is never taken and the kind never completes before the round's wait runs out"},
   };
   return k;
 }
