@@ -346,12 +346,7 @@ const std::string kOneButtonCond = "one button";
 // Known faults of one-button finishes, by fighter and the finish asked for.
 const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{0, "do_grimtide_2"}, "from 60 px: low kick let go while he backs off to his distance is read by his own move "
-                             "rows and starts his rolling ball; the finish never starts"},
-      {{2, "do_grimtide_2"}, "from 60 px: low kick let go while he backs off to his distance is read by his own move "
-                             "rows and starts a move of his; the finish never starts"},
       {{12, "do_stationary 24"}, "the Tottlex never starts (as by his row)"},
-      {{34, "do_grimtide_2"}, "from 60 px: non_violent_finish is never entered and nothing starts"},
       {{16, "do_grimtide_2"}, "the loser, dropped from his hang, is drawn above the camera's view"},
       {{21, "do_grimtide_2"}, "the loser, dropped from his hang, is drawn above the camera's view"},
       {{23, "do_grimtide_2"}, "the loser, dropped at the end, is drawn above the camera's view"},
