@@ -1281,6 +1281,82 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
   report(table, "stage finishes");
 }
 
+// The arena a one-player game started after `idle` frames of attract mode fights on: from power-on
+// up to the start (its timing draws it).
+struct Started {};
+i16 one_player_arena_after_idle(Program& game, u32 idle) {
+  for (u32 i = 0; i < idle; ++i) game.step(0);
+  try {
+    enter_fight(game, {0, -1}, nullptr, [](const FrameSeen&) {
+      if (p1_state.get() != 0) throw Started{};
+    });
+  } catch (const Started&) {
+  }
+  for (u32 i = 0; i < 8; ++i) game.step(0);
+  return curback.get();
+}
+
+// The computer's stage finish: a one-player game on each of arenas 0, 7, 10 and 12 (the start's
+// timing draws it), the human idle, lost in two rounds. In the deciding round's finish state the
+// computer rolls for the stage finish: taken (d_background_finish), it walks in, waits for him
+// dizzy and runs the winner's side of the stage finish, whose death runs to its end; not taken,
+// another finish. Either way the program goes on.
+TEST(CensusFinishing, TheComputersStageFinish) {
+  struct Try {
+    i16 arena;
+    u32 idle;
+  };
+  Table table;
+  std::size_t index = 0;
+  for (const Try& t : {Try{0, 0}, Try{7, 0}, Try{10, 0}, Try{12, 0}}) {
+    if (!test::table_row_runs(index++)) continue;
+    // The first start from 40 frames on whose arena is this one.
+    Program game;
+    const SnapshotPtr power_on = game.save();
+    u32 idle = 40;
+    for (; idle < 400; ++idle) {
+      game.restore(power_on);
+      if (one_player_arena_after_idle(game, idle) == t.arena) break;
+    }
+    game.restore(power_on);
+    const std::string at = " on arena " + std::to_string(t.arena) + " (start after " + std::to_string(idle) + " frames)";
+    for (u32 i = 0; i < idle; ++i) game.step(0);
+    std::string why;
+    if (idle == 400 || !enter_fight(game, {0, -1}, &why)) {
+      table.add({"one-player game" + at, idle == 400 ? "no start reaches the arena" : why, "-", "-", "-", 0, ""});
+      continue;
+    }
+    // The human stands idle until the computer's deciding round is decided and its finish done
+    // (or, an uppercut chosen, the round over).
+    Watch w(game);
+    for (u32 f = 0; f < 9000 && game.running() && w.last().winner_status != 3; ++f) w.hold(0, 1);
+    const bool decided = w.last().winner_status == 3;
+    for (u32 f = 0; f < 700 && game.running() && w.last().f_death != -1 && w.last().winner_status == 3; ++f) w.hold(0, 1);
+    for (u32 i = 0; i < 60 && game.running(); ++i) w.hold(0, 1);
+    const bool chose = w.entered(1, "d_background_finish").empty();
+    Table::Line l;
+    l.name = "computer wins" + at +
+             (chose ? ": the stage finish" : ": another finish");
+    l.frames = w.count();
+    l.view = "-";
+    i16 kind = 0;
+    for (const FrameSeen& x : w.frames())
+      if (!kind && x.f_death > 0) kind = x.f_death;
+    if (chose) {
+      l.started = kind == 2 ? w.entered(1, "do_pit_grimtide") : "f_death " + std::to_string(kind) + ", not 2";
+      l.hit = w.entered(0, "stage_finisher");
+      l.ground = w.last().f_death == -1 ? "" : "f_death " + std::to_string(w.last().f_death) + " at the end";
+    } else {
+      l.started = decided ? "" : "the round was not decided";
+      l.name += kind ? " (kind " + std::to_string(kind) + ")" : " (no kind)";
+      l.hit = "-";
+    }
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    table.add(l);
+  }
+  report(table, "the computer's stage finish");
+}
+
 TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12); }
 TEST(CensusFinishing, RowsOfFighters13To24) { finishing_census(13, 24); }
 TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36); }
