@@ -352,7 +352,8 @@ const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
       {{23, "do_grimtide_2"}, "the loser, dropped at the end, is drawn above the camera's view"},
       {{20, "do_amicade"}, "the hovered loser is drawn below the camera's view"},
       {{31, "do_grimtide_2"}, "the winner's and the loser's paired animations never end, f_death stays 1"},
-      {{28, "do_grimtide_1"}, "from 300 px: the flip in lands and nothing starts"},
+      {{28, "do_grimtide_1"}, "from 300 px: the high kick held as the flip in begins gives the flip an air strike "
+                              "(air_strike_loop), which strikes the dizzy loser; nothing starts"},
       {{29, "do_feralux"}, "the animal's approach never moves it: its x velocity is written to the object only, and the "
                            "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
                            "loser is never taken and the kind never completes before the round's wait runs out"},
