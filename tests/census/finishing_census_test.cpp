@@ -346,7 +346,6 @@ const std::string kOneButtonCond = "one button";
 // Known faults of one-button finishes, by fighter and the finish asked for.
 const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{12, "do_stationary 24"}, "the Tottlex never starts (as by his row)"},
       {{16, "do_grimtide_2"}, "the loser, dropped from his hang, is drawn above the camera's view"},
       {{21, "do_grimtide_2"}, "the loser, dropped from his hang, is drawn above the camera's view"},
       {{23, "do_grimtide_2"}, "the loser, dropped at the end, is drawn above the camera's view"},
