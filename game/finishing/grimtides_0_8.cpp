@@ -1583,9 +1583,14 @@ VZ_ROUTINE(belvane_grimtide_1) {
     VZ_JSRP(a_mframew);
   }
   {
+    // The double explosion reads its second object from its own record's opponent cell, which a
+    // new process inherits from whatever used the record last: the victim is put there. Its
+    // splats sit on that object at the offset in rA10, none.
     const u32 s10 = rA10;
-    rA10 = his_object();
-    create_fx_of(34);
+    rA10 = 0;
+    rA0 = 34;
+    create_fx();
+    if (rA0) anim_fields(rA0).popp_obj = his_object();
     rA10 = s10;
   }
   call(a_wfe_him);

@@ -304,6 +304,9 @@ void one_button_finish() {
   // is not started yet, and the routine may soon install buttons of its own (a flip's).
   drop_stacked_switches(side);
   player(side).button.set(bt_null.addr());
+  // Nor may the button's release, read by his move rows while the routine walks him to his
+  // distance: his process is a special move's from here, as the finish's own set-up makes it.
+  pdata<FighterData>(me).pflags = static_cast<i16>(pdata<FighterData>(me).pflags | kFlagSpecial);
   rC = 1;
 }
 

@@ -25,6 +25,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "game/kernel/round.h"
 #include "app/game_host.h"
 #include "app/recording.h"
 #include "app/replay.h"
@@ -152,10 +153,11 @@ struct Program::Runner {
     cv.notify_all();
   }
 
-  void start(bool treasure) {
+  void start(bool treasure, bool one_button) {
     work_in_own_directory();
     recording = app::Recording{};
     recording.treasure = treasure ? 1 : 0;
+    recording.b1Butt = one_button ? 1 : 0;
     recording.seed_a = 0x1A8C2D9D;
     recording.seed_b = 0xE5738126;
     recording.pads.assign(kMostFrames, 0);
@@ -182,13 +184,16 @@ struct Program::Runner {
   }
 };
 
-Program::Program(bool treasure) : runner_(std::make_unique<Runner>()), treasure_(treasure) { power_on(); }
+Program::Program(bool treasure, bool one_button)
+    : runner_(std::make_unique<Runner>()), treasure_(treasure), one_button_(one_button) {
+  power_on();
+}
 Program::~Program() { runner_->finish(); }
 
 void Program::power_on() {
   runner_->finish();
   runner_ = std::make_unique<Runner>();
-  runner_->start(treasure_);
+  runner_->start(treasure_, one_button_);
   pads_run_.clear();
   seen_ = read_frame(runner_->frame);
 }
@@ -210,7 +215,9 @@ const FrameSeen& Program::step(u32 pads) {
   pads_run_.push_back(pads);
   if (r.ended) return seen_;
   seen_ = read_frame(r.frame);
-  for (const Entry& e : r.entries)
+  for (const Entry& e : r.entries) {
+    if (std::find(seen_.entered_any.begin(), seen_.entered_any.end(), e.addr) == seen_.entered_any.end())
+      seen_.entered_any.push_back(e.addr);
     for (u32 side = 0; side < 2; ++side) {
       const u32 control = seen_.side[side].proc;
       if (!control) continue;
@@ -220,6 +227,7 @@ const FrameSeen& Program::step(u32 pads) {
                        (is_process(e.process) && rd32(e.process + 82) == control);
       if (his) seen_.entered[side].push_back(e.addr);
     }
+  }
   return seen_;
 }
 
@@ -248,6 +256,7 @@ void Program::restore(const SnapshotPtr& s) {
   seen_ = s->seen;
   seen_.entered[0].clear();
   seen_.entered[1].clear();
+  seen_.entered_any.clear();
 }
 
 u32 routine(const std::string& name) {
@@ -290,6 +299,10 @@ FrameSeen read_frame(u32 frame) {
   f.gstate = gstate.get();
   f.winner_status = winner_status.get();
   f.f_death = f_death.get();
+  f.final_act = f_final_act.get();
+  f.brightness = BGND_BRIGHTNESS.get();
+  f.recycle_reload = f_recycle_reload.get();
+  f.curback = curback.get();
   f.ground_y = ground_y.get();
   f.left_edge = left_edge.get();
   f.right_edge = right_edge.get();

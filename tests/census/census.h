@@ -101,6 +101,10 @@ struct FrameSeen {
   u16 tick = 0;    // the game's tick
   i16 gstate = 0;
   i16 winner_status = 0, f_death = 0;
+  i16 final_act = 0;       // f_final_act
+  i16 brightness = 0;      // BGND_BRIGHTNESS: the background planes' brightness offset
+  i16 recycle_reload = 0;  // f_recycle_reload: the fighters were loaded again
+  i16 curback = 0;         // the arena
   std::array<SideSeen, 2> side;
   // The last attack box each side's strike check stored (left, top, right, bottom): [0] a check
   // struck by player 1's own object, [1] by any other object (player 2, or a picture of either).
@@ -111,6 +115,7 @@ struct FrameSeen {
   std::vector<ObjectSeen> objects2;     // objlst2 (drawn over the first), in drawing order
   std::vector<ProcessSeen> processes;   // the active list
   std::vector<u32> entered[2];          // routines entered this frame by each fighter's processes
+  std::vector<u32> entered_any;         // routines entered this frame by any process, each once
 };
 FrameSeen read_frame(u32 frame);
 // The objects of the list whose first object is `head`, in drawing order.
@@ -135,8 +140,9 @@ using SnapshotPtr = std::shared_ptr<Snapshot>;
 class Program {
  public:
   // Powers the program on (headless, the generated data set, no command-line switches but the
-  // treasure option when `treasure`) and runs it to the end of its first frame pass.
-  explicit Program(bool treasure = false);
+  // treasure option when `treasure` and the one-button option when `one_button`) and runs it to
+  // the end of its first frame pass.
+  explicit Program(bool treasure = false, bool one_button = false);
   ~Program();
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -168,7 +174,7 @@ class Program {
   std::unique_ptr<Runner> runner_;
   FrameSeen seen_;
   u64 frames_run_ = 0;
-  bool treasure_ = false;
+  bool treasure_ = false, one_button_ = false;
   std::vector<u32> pads_run_;
 };
 

@@ -20,6 +20,8 @@
 #include "game/data/vars.h"
 #include "game/finishing/feralux.h"
 #include "game/kernel/fighter_state.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/game_flow.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
@@ -95,6 +97,13 @@ std::pair<int, int> window_of(const std::string& cond) {
   for (int from : {160, 192, 208})
     if (cond == "q_amicade_" + std::to_string(from)) return {from, 400};
   if (cond == "q_amicade_close") return {32, 112};
+  // The Feralux windows: "..feralux_88_120"; Skarn's row has only the gate's 80 px; Vaelis's none.
+  if (const std::size_t f = cond.find("feralux_"); f != std::string::npos && std::isdigit(static_cast<unsigned char>(cond[f + 8]))) {
+    const std::size_t a = f + 8, b = cond.find('_', a);
+    return {std::stoi(cond.substr(a, b - a)), std::stoi(cond.substr(b + 1))};
+  }
+  if (cond == "q_hp_64") return {56, 80};
+  if (cond == "q_mercy_finish") return {56, 300};
   return {32, 80};
 }
 
@@ -104,6 +113,7 @@ struct FinishRow {
   RowInput input;
   u32 held = 0;  // frames a release row's button or the row's asked button is held first
   bool down = false;  // the stick held down with the trigger
+  bool camera_follows_victim = false;  // the stage death takes the camera down after the victim
 };
 
 // Every loaded row of `dispatcher` with its fighter; the all-fighter rows for each pickable one.
@@ -134,10 +144,50 @@ constexpr u32 kWalkBudget = 200;
 // Frames a case runs after its input: the 512-tick contract and the round's end after it.
 constexpr u32 kCaseFrames = 620;
 
-// Player 1 beats an idle player 2 in two rounds by real play (a high punch every 24 frames, the
-// stick toward him) and stands in the deciding round's finish state, the loser dizzy: answers the
+i32 distance(const FrameSeen& f) { return std::abs(f.side[1].x - f.side[0].x); }
+
+// The arena a two-player game started after `idle` frames of attract mode fights on (the start's
+// timing draws it; player 2's joining steps it on): from power-on, up to player 2's joining.
+struct Joined {};
+i16 arena_after_idle(Program& game, u32 idle) {
+  for (u32 i = 0; i < idle; ++i) game.step(0);
+  try {
+    enter_fight(game, {0, kOpponent}, nullptr, [](const FrameSeen&) {
+      if (p2_state.get() != 0) throw Joined{};
+    });
+  } catch (const Joined&) {
+  }
+  return curback.get();
+}
+
+// The idle frames before the start that put the fight on `arena`: the first of `tried` whose
+// arena is it, else a search from 0 up (-1 when none of 600 does).
+int idle_for_arena(Program& game, i16 arena, std::initializer_list<u32> tried) {
+  const SnapshotPtr power_on = game.save();
+  for (u32 idle : tried) {
+    game.restore(power_on);
+    if (arena_after_idle(game, idle) == arena) {
+      game.restore(power_on);
+      return static_cast<int>(idle);
+    }
+  }
+  for (u32 idle = 0; idle < 600; ++idle) {
+    game.restore(power_on);
+    if (arena_after_idle(game, idle) == arena) {
+      std::printf("arena %d after %u idle frames (not among those tried)\n", arena, idle);
+      game.restore(power_on);
+      return static_cast<int>(idle);
+    }
+  }
+  game.restore(power_on);
+  return -1;
+}
+
+// Player 1 beats an idle player 2 in two rounds by real play (walking in, then a high punch every
+// 24 frames, the stick toward him) and stands in the deciding round's finish state, the loser dizzy: answers the
 // frame saved, or nothing (with the reason) when the round was not decided within budget.
-SnapshotPtr decided_round(Program& game, int ch, std::string& why) {
+SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0) {
+  for (u32 i = 0; i < idle; ++i) game.step(0);
   if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) return nullptr;
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
@@ -155,7 +205,8 @@ SnapshotPtr decided_round(Program& game, int ch, std::string& why) {
     if (std::getenv("VZ_CENSUS_DEBUG") && (f % 100 == 0 || (f > 2850 && f < 3450 && f % 10 == 0)))
       std::printf("  [%u] gs %d fd %d ws %d bars %d %d x %d %d wake %s %s\n", f, s.gstate, s.f_death, s.winner_status, s.side[0].bar, s.side[1].bar, s.side[0].x,
                   s.side[1].x, routine_name(s.side[0].wake).c_str(), routine_name(s.side[1].wake).c_str());
-    game.step(f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+    // Walking in without a stop while apart; near, a punch every 24 frames.
+    game.step(distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
   }
   why = "the round was not decided in 6000 frames";
   return nullptr;
@@ -166,7 +217,6 @@ struct Case {
   std::vector<FinishSeen> extra;
 };
 
-i32 distance(const FrameSeen& f) { return std::abs(f.side[1].x - f.side[0].x); }
 
 // Walks player 1 until the fighters stand `lo`..`hi` px apart; false when he could not.
 bool walk_into(Watch& w, int lo, int hi) {
@@ -260,7 +310,45 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
 // Known faults of finishing rows, by fighter and action: the case runs and is printed, and its
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {};
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{9, "do_pit_grimtide"}, "the row's Down, Up before Up and High Punch starts his floor teleport on the first Up "
+                               "(quick or spread over its window), as Dorin Vey (old)'s rows do"},
+      {{36, "do_pit_grimtide"}, "the row's presses (Down, Left, Right then Low Punch) start his projectile "
+                                "(tavro_zap_throw) instead, quick or spread over the window"},
+      {{29, "do_feralux"}, "the animal's approach never moves it: its x velocity is written to the object only, and the "
+                           "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
+                           "loser is never taken and the kind never completes before the round's wait runs out"},
+      {{6, "do_grimtide_2"}, "placed exactly 240 px off (no walk before), the row's presses start her Tottlex instead"},
+  };
+  return k;
+}
+
+// The victim routine each fighter's Feralux hands the loser ("" none, or no Feralux).
+std::string feralux_victim(int ch) {
+  static const std::map<int, std::string> k = {
+      {0, "r_shaken"},          {2, "r_mauled"},          {3, "r_mauled"},         {4, "r_mauled"},
+      {5, "bit_in_half"},       {6, "r_writhe"},          {7, "r_bat_bite"},       {8, "r_burst_stabs"},
+      {9, "r_mauled"},          {10, "r_launched_far"},   {11, "r_flee_and_burst"}, {12, "r_stabbed_vanish"},
+      {13, "bit_in_half"},      {14, "r_knocked_flying"}, {15, "r_run_bleeding"},  {16, "fem_ninja_spun"},
+      {17, "r_scared_of_skunk"}, {18, "r_explode_flash"}, {19, "r_scared_of_monkey"}, {20, "r_burst_stabs"},
+      {22, "r_scared_explode"}, {23, "r_anteater_suck"},  {26, "r_scream_ripped"}, {28, "r_eel_shock"},
+      {29, "r_carried_off"},    {31, "r_knocked_flying"}};
+  const auto v = k.find(ch);
+  return v == k.end() ? "" : v->second;
+}
+
+// The condition a one-button case's row stands with: no row, the button alone.
+const std::string kOneButtonCond = "one button";
+
+// Known faults of one-button finishes, by fighter and the finish asked for.
+const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{28, "do_grimtide_1"}, "from 300 px: the high kick held as the flip in begins gives the flip an air strike "
+                              "(air_strike_loop), which strikes the dizzy loser; nothing starts"},
+      {{29, "do_feralux"}, "the animal's approach never moves it: its x velocity is written to the object only, and the "
+                           "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
+                           "loser is never taken and the kind never completes before the round's wait runs out"},
+  };
   return k;
 }
 
@@ -274,10 +362,16 @@ struct Course {
   bool winner_in_view = true;
   bool feed = false;        // the holder keeps tapping low kick and block
   bool stacked = false;     // the loser's pieces come down stacked upside down
+  bool loser_in_view = true;
+  bool loser_off = false;   // the loser is sent past the arena's edge
+  bool lit_again = false;   // the script lays a scene of its own over the darkened arena
+  bool gets_up = false;     // the loser's routine ends in a fall he gets up from (land_on_my_back)
   bool on_loser = false;    // what the winner makes for the move stands on the loser
   bool grounded = false;    // the winner, parked, stands on the ground line in the view
-  bool loser_in_view = false;        // the loser's pictures stay in the camera's view as well
   bool loser_lands_in_view = false;  // the loser, shown at the end, is in the camera's view
+  // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
+  // clears it at once).
+  const char* victim = nullptr;
 };
 const std::map<std::pair<int, std::string>, Course>& courses() {
   static const std::map<std::pair<int, std::string>, Course> k = {
@@ -288,15 +382,21 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       {{7, "do_grimtide_1"}, {.taken = false, .on_loser = true}},
       // Morv's second: he grows, comes down on the loser and stays where he lands.
       {{2, "do_grimtide_2"}, {.grounded = true}},
-      // Zove's second throws the loser off the top of the view and drops him back into it; Grisk's
-      // second carries him above it and brings him down; Tulvek's Amicade lifts him to hover.
-      {{16, "do_grimtide_2"}, {.loser_lands_in_view = true}},
-      {{23, "do_grimtide_2"}, {.loser_lands_in_view = true}},
-      {{20, "do_amicade"}, {.loser_in_view = true}},
+      // Zove's second (and 21's, the same drop) throws the loser off the top of the view and drops
+      // him back into it; Grisk's second carries him above it and brings him down.
+      {{16, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
+      {{21, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
+      {{23, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
       // Belvane's second: the winner falls on to 298 px below his ground.
-      {{8, "do_grimtide_2"}, {.winner_in_view = false}},
+      // The cut-up routine puts the loser back to normal as it takes him.
+      {{8, "do_grimtide_2"}, {.winner_in_view = false, .victim = "belvane_cutup"}},
       // Dizoroda's first makes him invisible where he stands.
       {{18, "do_grimtide_1"}, {.taken = false}},
+      // Derod (robot)'s first: the earth scene replaces the playfield, at its own brightness.
+      {{14, "do_grimtide_1"}, {.lit_again = true}},
+      // Zophira's first: the loser, scattered, pushed away with no edge limit, stands where the
+      // push leaves him.
+      {{17, "do_grimtide_1"}, {.loser_off = true}},
       // Dido's first: the loser cut up, his pieces stacked upside down where he stood.
       {{26, "do_grimtide_1"}, {.stacked = true}},
       // Zorrin's first: the shock hold lasts while the holder keeps feeding it.
@@ -309,11 +409,44 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
   };
   return k;
 }
+// The fighters whose first or second Grimtide (or Feralux) is no script: the bosses, Vudevuvoz
+// and, for the second Grimtide, the old versions.
+bool no_grimtide(int ch, bool second) {
+  return ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch == 32 || (second && ch >= 33);
+}
+bool no_feralux(int ch) { return ch == 21 || ch == 24 || ch == 25 || ch == 27 || ch == 30 || ch >= 32; }
+
 Course course_of(const FinishRow& r) {
   const auto c = courses().find({r.fighter, r.action});
   if (c != courses().end()) return c->second;
-  // An Amicade leaves the loser untouched, but for fighters 18-21's.
+  // The stage death sends the loser out of the view (the lava's knock-out up through its top, 256
+  // px above his floor, the pits down them); a small picture of him falls into the far lava.
+  if (r.action == "do_pit_grimtide") return {.winner_in_view = !r.camera_follows_victim, .loser_in_view = false};
+  // No script: the Grimtide runs non_violent_finish; the Feralux waits 64 ticks and completes.
+  if (r.action.rfind("do_grimtide", 0) == 0 && no_grimtide(r.fighter, r.action == "do_grimtide_2"))
+    return {.taken = false, .end = 0, .started = false};
+  if (r.action == "do_feralux" && no_feralux(r.fighter)) return {.taken = false};
+  if (r.action == "do_feralux") {
+    switch (r.fighter) {
+      // Quilla's animal lifts the loser, never taken over, and both rise off the top.
+      case 1: return {.taken = false, .winner_in_view = false, .loser_in_view = false};
+      // Ferrox's bat climbs off the top and comes back down on the loser.
+      case 7: return {.winner_in_view = false};
+      // Skarn's launches the loser far above the view; he lands and gets up.
+      case 10: return {.loser_in_view = false, .gets_up = true};
+      // Derod (robot)'s and Bram Zavo's knock him flying past the edge; he lands and gets up.
+      case 14: case 31: return {.loser_off = true, .gets_up = true};
+      // Nessara's and Zavivar's send him running off past the edge.
+      case 15: case 19: return {.loser_off = true};
+      // Tyvask's animal carries him off the top.
+      case 29: return {.winner_in_view = false, .loser_in_view = false};
+      default: return {};
+    }
+  }
+  // An Amicade leaves the loser untouched, but for fighters 18-21's: 18, 19 and 21's monkey scares
+  // him off the screen.
   if (r.action == "do_amicade" && (r.fighter < 18 || r.fighter > 21)) return {.taken = false};
+  if (r.action == "do_amicade" && r.fighter != 20) return {.loser_off = true};
   return {};
 }
 
@@ -406,7 +539,111 @@ std::string shown_in_view(const FrameSeen& f, u32 side) {
   return "";
 }
 
-Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind, bool spread = false) {
+// The frame every kind of finishing move keeps around its script, read from the first frame that
+// shows the kind (`from`) on: f_final_act holds the kind (the stage finish leaves it at 0); the
+// tone holds the game state at 0 for 45 ticks and gives it back (no tone for kinds 4 and 5); the
+// background darkens 8 a tick to -64 and stays there (kinds 2 and 5 leave it lit); in a
+// two-fighter match nothing is loaded again. "" when it holds, else what was seen.
+std::string frame_of_kind(const Watch& w, u32 from, i16 kind, bool lit_again = false) {
+  const std::vector<FrameSeen>& fs = w.frames();
+  // The Ravagix chain records its kind as it starts; its frame begins once its buttons are
+  // complete (f_final_act 6 from then).
+  while (kind == 6 && from < fs.size() && fs[from].final_act != 6 && fs[from].f_death > 0) ++from;
+  if (from >= fs.size() || fs[from].f_death <= 0) return kind == 6 ? "f_final_act never 6" : "no frame shows the kind";
+  std::string out;
+  const i16 act = kind == 2 ? 0 : kind;
+  for (u32 i = from; i < fs.size() && fs[i].f_death > 0; ++i)
+    if (fs[i].final_act != act) {
+      out += "f_final_act " + std::to_string(fs[i].final_act) + ", not " + std::to_string(act) + "; ";
+      break;
+    }
+  // The tone: the first run of state 0 within 8 frames of the kind.
+  u32 t = from;
+  while (t < fs.size() && t < from + 8 && fs[t].gstate != 0) ++t;
+  u32 run = 0;
+  while (t + run < fs.size() && fs[t + run].gstate == 0) ++run;
+  const bool tone = kind != 4 && kind != 5;
+  // A move complete sooner hands the state to the round's end, which takes it from the tone.
+  bool done = false;
+  for (u32 i = t; i < fs.size() && i <= t + run; ++i) done = done || fs[i].f_death == -1;
+  const bool early = done && run < 45;
+  // The stage death takes the state (0x11) for its own.
+  const bool stage = t + run < fs.size() && fs[t + run].gstate == 0x11 && kind == 2;
+  if (tone && run != 45 && !early && !stage) out += "the tone held state 0 for " + std::to_string(run) + " frames, not 45; ";
+  const i16 before = t ? fs[t - 1].gstate : w.first().gstate;
+  if (tone && !done && t + run < fs.size() && fs[t + run].gstate != before && fs[t + run].gstate != 0x11)
+    out += "state " + std::to_string(fs[t + run].gstate) + " after the tone, not " + std::to_string(before) + "; ";
+  if (!tone && run) out += "state 0 for " + std::to_string(run) + " frames, no tone asked; ";
+  // The fade: -8, -16 .. -64 on consecutive frames, then -64 while the move lasts.
+  const bool fade = kind != 2 && kind != 5;
+  std::vector<i16> ramp;
+  u32 end = from;
+  for (; end < fs.size() && fs[end].f_death > 0; ++end)
+    if (fs[end].brightness != (ramp.empty() ? 0 : ramp.back())) ramp.push_back(fs[end].brightness);
+  const std::vector<i16> expected = {-8, -16, -24, -32, -40, -48, -56, -64};
+  // A scene of the script's own may light the arena again once it is dark.
+  if (lit_again && ramp.size() > expected.size() && ramp[expected.size()] == 0) ramp.resize(expected.size());
+  if (fade && ramp != expected) {
+    out += "brightness went";
+    for (i16 b : ramp) out += " " + std::to_string(b);
+    out += ", not -8 .. -64; ";
+  }
+  if (!fade && !ramp.empty()) out += "the arena darkened to " + std::to_string(ramp.back()) + "; ";
+  for (u32 i = from; i < fs.size(); ++i)
+    if (fs[i].recycle_reload) {
+      out += "the fighters were loaded again; ";
+      break;
+    }
+  return out;
+}
+
+// Fighter `side`'s process entered routine `name` or slept in it in some frame of the case.
+bool wore(const Watch& w, u32 side, const std::string& name) {
+  if (w.entered(side, name).empty()) return true;
+  for (const FrameSeen& f : w.frames()) {
+    const std::string n = routine_name(f.side[side].wake);
+    if (n.rfind(name, 0) == 0 && (n.size() == name.size() || n[name.size()] == '+' || n[name.size()] == '.')) return true;
+  }
+  return false;
+}
+
+// The loser's routine from the takeover on, each name once in the order seen ("" before it).
+std::string victim_routines(const Watch& w, const std::vector<FinishSeen>& extra, u32 extra_from) {
+  std::vector<std::string> names;
+  for (u32 i = 0; i < extra.size() && extra_from + i < w.count(); ++i) {
+    if (!(extra[i].flags[1] & kFlagTakenOver)) continue;
+    std::string n = routine_name(w.frames()[extra_from + i].side[1].wake);
+    n = n.substr(0, n.find_first_of(":+"));
+    // A routine met again (a chain of strikes) is named once, in the order first met; the last
+    // routine is always the last name.
+    names.erase(std::remove(names.begin(), names.end(), n), names.end());
+    names.push_back(n);
+  }
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ">") + n;
+  return out;
+}
+
+// At the last frame each fighter's own object, if shown, stands with its x inside the arena: from
+// its left edge to its right edge's view's right end (the camera stops at right_edge). "" when
+// they do.
+std::string inside_edges(const Watch& w, bool winner, bool loser) {
+  const FrameSeen& f = w.last();
+  std::string out;
+  for (u32 side = 0; side < 2; ++side) {
+    if ((side == 0 && !winner) || (side == 1 && !loser) || !f.side[side].present) continue;
+    for (const ObjectSeen& o : f.objects)
+      if (o.addr == f.side[side].obj && !(o.oflags2 & kInviso) && (o.x < f.left_edge || o.x > f.right_edge + kViewW - 1))
+        out += std::string(side ? "the loser" : "the winner") + " at x " + std::to_string(o.x) + " outside " +
+               std::to_string(f.left_edge) + ".." + std::to_string(f.right_edge + kViewW - 1) + "; ";
+  }
+  return out;
+}
+
+Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end, bool caption = false);
+
+Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind, bool spread = false,
+                     bool caption = false) {
   if (from) game.restore(from);
   Watch w(game);
   Table::Line l;
@@ -430,14 +667,40 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   l.name += " (" + std::to_string(distance(w.last())) + " px)";
   if (r.held) w.hold(kBlock | switch_bits(r.input.sw.substr(1)), r.held);
   enter_finish_row(w, r.input, spread, r.down);
-  const u32 input_end = w.count();
+  return judge_finish(w, std::move(l), r, kind, w.count(), caption);
+}
+
+// The caption effects of the bonus count by kind (1 to 6).
+constexpr i16 kCaptionOf[7] = {0, 22, 22, 28, 42, 43, 60};
+
+// The caption effect started in frame `f`: one of 22, 28, 42, 43, 60 whose routine some process
+// entered, or 0.
+i16 caption_in(const FrameSeen& f) {
+  for (i16 n : {22, 28, 42, 43, 60})
+    if (std::find(f.entered_any.begin(), f.entered_any.end(), fx_table.get(static_cast<u32>(n))) != f.entered_any.end())
+      return n;
+  return 0;
+}
+
+// The caption effect the bonus count showed in the case: 0 for none, -1 for more than one.
+i16 caption_shown(const Watch& w) {
+  i16 seen = 0;
+  for (const FrameSeen& f : w.frames())
+    if (const i16 n = caption_in(f); n && n != seen) seen = seen ? -1 : n;
+  return seen;
+}
+
+// A finishing move entered (its input ended at frame `input_end` of the case), run to its end and
+// judged. With `caption`, the case runs on into the bonus count for its caption.
+Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end, bool caption) {
+  Program& game = w.game();
   std::vector<FinishSeen> extra;
   u16 start_tick = 0;
-  bool started = false, completed = false;
+  bool started = false, completed = false, captioned = false;
   u32 complete_frame = 0;
   const std::string shots = frame_dir();
   const Course course = course_of(r);
-  for (u32 i = 0; i < kCaseFrames; ++i) {
+  for (u32 i = 0; i < kCaseFrames + (caption ? 900 : 0); ++i) {
     // Fed: low kick and block each tapped every 8 frames while the hold lasts.
     const u32 feed = course.feed && i < 200 ? (i % 8 < 2 ? kLowKick : i % 8 >= 4 && i % 8 < 6 ? kBlock : 0) : 0;
     w.hold(feed, 1);
@@ -453,7 +716,8 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
       if (const platform::win32::headless::Frame* p = platform::win32::headless::last_frame())
         test::write_ppm(name, {p->width, p->height, p->xrgb});
     }
-    if (completed && w.count() > complete_frame + 60) break;
+    if (caption && !captioned) captioned = caption_in(f) != 0;
+    if (completed && w.count() > complete_frame + 60 && (!caption || captioned)) break;
     if (!game.running()) break;
   }
   // S: the kind within 64 frames of the input, the tone's state 0.
@@ -465,19 +729,36 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
     if (!first_kind && f.f_death != 0) first_kind = f.f_death, kind_frame = i;
     if (first_kind && f.gstate == 0) tone = true;
   }
-  if (!course.started)
-    l.started = first_kind == kind ? "f_death " + std::to_string(first_kind) + ", no Grimtide expected" : w.entered(0, "non_violent_finish");
-  else if (!first_kind)
+  const auto& faults = r.cond == kOneButtonCond ? one_button_faults() : known_faults();
+  const auto fault = faults.find({r.fighter, r.action});
+  if (!course.started) {
+    // No script: non_violent_finish picks one of four at random: an uppercut (no kind), the
+    // animal (3), the baby (5) or the close strike (6), which then runs to its end.
+    l.started = w.entered(0, "non_violent_finish");
+    if (l.started.empty() && first_kind != 0 && first_kind != 3 && first_kind != 5 && first_kind != 6)
+      l.started = "f_death " + std::to_string(first_kind) + ", not one of 0, 3, 5, 6";
+    l.hit = l.view = "-";
+    l.ground = first_kind && !completed ? "f_death never -1 (ended at " + std::to_string(w.last().f_death) + ")" : "";
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.name += first_kind ? " (kind " + std::to_string(first_kind) + ")" : " (no kind)";
+    l.frames = w.count();
+    if (fault != faults.end()) l.expected_fault = fault->second;
+    return l;
+  }
+  if (!first_kind)
     l.started = "f_death stayed 0";
   else if (first_kind != kind)
     l.started = "f_death " + std::to_string(first_kind) + ", not " + std::to_string(kind);
-  else if (kind_frame > input_end + 64)
+  else if (kind_frame > input_end + 64 && r.cond != kOneButtonCond)
     l.started = "the kind came " + std::to_string(kind_frame - input_end) + " frames after the input";
   else if (!tone && kind != 4 && kind != 5)
     l.started = "no tone (state 0 never seen)";
+  else
+    l.started = frame_of_kind(w, kind_frame, kind, course.lit_again);
   // H: the loser taken over (his flags' 0x4).
   bool taken = false;
   for (const FinishSeen& e : extra) taken = taken || (e.flags[1] & kFlagTakenOver);
+  if (course.victim && wore(w, 1, course.victim)) taken = true;
   // Refused, the loser comes back to his dizzy loop.
   bool dizzy_again = false;
   for (u32 i = kind_frame; i < w.count(); ++i)
@@ -487,6 +768,18 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
     l.hit = dizzy_again ? "" : "the loser never came back to his dizzy loop";
   else
     l.hit = !first_kind ? "-" : taken == course.taken ? "" : taken ? "the loser was taken over" : "the loser was never taken over";
+  // Taken over, he is left parked in a victim routine, never back in his dizzy loop or stance.
+  if (taken && course.taken) {
+    const std::string victim = victim_routines(w, extra, input_end);
+    const std::string last = victim.substr(victim.rfind('>') + 1);
+    l.name += " [" + victim + "]";
+    if (l.hit.empty() && !course.gets_up && (last.find("dizzy") != std::string::npos || last.rfind("joy_", 0) == 0))
+      l.hit = "the loser went back to " + last;
+  }
+  // The victim routine the animal's script hands the loser.
+  if (r.action == "do_feralux" && l.hit.empty() && first_kind == 3)
+    if (const std::string victim = feralux_victim(r.fighter); !victim.empty() && !wore(w, 1, victim))
+      l.hit = "the loser never in " + victim;
   // E: complete within 512 ticks of the start (or, refused, the kind back to 0).
   if (course.end == 0) {
     l.ground = w.last().f_death == 0 ? "" : "f_death ended at " + std::to_string(w.last().f_death) + ", not 0";
@@ -499,15 +792,20 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   } else {
     l.ground = "-";
   }
-  // What the computer's finish picked is its own: only that it runs.
-  if (!course.started) l.hit = l.ground = "-";
+  if (caption && l.ground.empty() && first_kind > 0) {
+    const i16 shown = caption_shown(w);
+    if (shown != kCaptionOf[first_kind])
+      l.ground = "caption effect " + std::to_string(shown) + ", not " + std::to_string(kCaptionOf[first_kind]);
+  }
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   // P: the winner's pictures in the camera's view.
-  l.view = !first_kind || !course.started ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
+  l.view = !first_kind ? "-" : course.winner_in_view ? w.in_view(0) : "";
+  if (first_kind && l.view.empty() && course.loser_in_view) l.view = w.in_view(1);
+  if (first_kind && l.view.empty() && completed)
+    l.view = inside_edges(w, course.winner_in_view, course.loser_in_view && !course.loser_off);
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = winner_grounded(w.last());
-  if (course.loser_in_view && l.view.empty()) l.view = w.in_view(1);
   if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
@@ -522,15 +820,21 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
     }
     std::printf("  %s:%s\n", l.name.c_str(), out.c_str());
   }
-  if (auto k = known_faults().find({r.fighter, r.action}); k != known_faults().end()) l.expected_fault = k->second;
+  if (fault != faults.end()) l.expected_fault = fault->second;
   return l;
+}
+
+// The case's input started nothing of its kind (rather than starting it with a fault).
+bool never_started(const Table::Line& l) {
+  return l.started.rfind("f_death", 0) == 0 || l.started.rfind("the kind came", 0) == 0 || l.started.rfind("non_violent", 0) == 0;
 }
 
 // The row's window is a distance the game tests (not only the finish state).
 bool distance_tested(const std::string& cond) {
   const std::string prefix = "q_finish_";
   const bool numbered = cond.rfind(prefix, 0) == 0 && std::isdigit(static_cast<unsigned char>(cond[prefix.size()]));
-  return numbered || (cond.size() >= 8 && cond.compare(cond.size() - 8, 8, "grimtide") == 0);
+  return numbered || (cond.size() >= 8 && cond.compare(cond.size() - 8, 8, "grimtide") == 0) ||
+         (cond.find("feralux") != std::string::npos) || cond == "q_hp_64";
 }
 
 // The row entered 4-14 px past its window's far bound is refused: f_death stays 0. (Windows
@@ -560,6 +864,41 @@ Table::Line refused_past(Program& game, const SnapshotPtr& from, const FinishRow
   return l;
 }
 
+// The row entered with the winner placed exactly `d` px from the loser (his object moved there on
+// the saved frame, the loser dizzy where he stands): at a bound of its window the kind starts, one
+// pixel past it nothing does. Only the start is read.
+Table::Line at_bound(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 row_kind, bool spread, int d, bool starts) {
+  game.restore(from);
+  Table::Line l;
+  l.name = r.action.substr(r.action.rfind(' ') + 1) + ": " + std::to_string(r.fighter) + " " + r.input.sw + " " +
+           (r.input.seq.empty() ? "-" : r.input.seq) + (spread ? " spread" : "") + " at " + std::to_string(d) + " px exactly";
+  l.hit = l.ground = l.view = "-";
+  const FrameSeen& s = game.seen();
+  const i32 x = s.side[1].x + (s.side[0].x < s.side[1].x ? -d : d);
+  set_obj_x(obj(s.side[0].obj), x);
+  Watch w(game);
+  w.hold(0, 2);
+  if (distance(w.last()) != d) {
+    // Nearer than the push-apart lets two standing fighters be: no bound to try there.
+    l.name += " (the push-apart set them " + std::to_string(distance(w.last())) + " px apart)";
+    l.started = "-";
+    return l;
+  }
+  if (r.held) w.hold(kBlock | switch_bits(r.input.sw.substr(1)), r.held);
+  enter_finish_row(w, r.input, spread, r.down);
+  for (u32 i = 0; i < 40 && w.last().f_death == 0; ++i) w.hold(0, 1);
+  i16 kind = 0;
+  i32 at = 0;
+  // Only the row's own kind counts: another row of his may take the same presses there.
+  for (const FrameSeen& f : w.frames())
+    if (f.f_death == row_kind && !kind) kind = f.f_death, at = distance(f);
+  if (starts && !kind) l.started = "nothing started";
+  if (!starts && kind) l.started = "started (f_death " + std::to_string(kind) + ") at " + std::to_string(at) + " px";
+  if (auto k = known_faults().find({r.fighter, r.action}); k != known_faults().end()) l.expected_fault = k->second;
+  l.frames = w.count();
+  return l;
+}
+
 void report(const Table& table, const std::string& title) {
   std::printf("%s", table.text(title).c_str());
   for (const Table::Line* l : table.failed())
@@ -572,8 +911,11 @@ struct Dispatcher {
   const char* action;
   i16 kind;
 };
-constexpr Dispatcher kDispatchers[] = {
-    {"do_grimtide_1", 1}, {"do_grimtide_2", 1}, {"do_amicade", 4}, {"do_stationary 24", 5}};
+constexpr Dispatcher kDispatchers[] = {{"do_grimtide_1", 1}, {"do_grimtide_2", 1}, {"do_amicade", 4},
+                                       {"do_stationary 24", 5}, {"do_pit_grimtide", 2}};
+
+// The arena the rows are played on: the lava, one of those with a stage finish.
+constexpr i16 kRowsArena = 12;
 
 // The finishing rows (Grimtides, Amicades, Tottlexes) of fighters first..last, from each one's
 // decided round.
@@ -588,7 +930,9 @@ void finishing_census(int first, int last) {
   for (const auto& [ch, rows] : by_fighter) {
     Program game;
     std::string why;
-    const SnapshotPtr decided = decided_round(game, ch, why);
+    const int idle = idle_for_arena(game, kRowsArena, {64});
+    const SnapshotPtr decided = idle < 0 ? nullptr : decided_round(game, ch, why, static_cast<u32>(idle));
+    if (idle < 0) why = "no start's timing puts the fight on arena " + std::to_string(kRowsArena);
     if (!decided) {
       for (const auto& [r, kind] : rows)
         table.add({r.action + ": " + std::to_string(ch) + " into the finish state", why, "-", "-", "-", 0,
@@ -599,13 +943,485 @@ void finishing_census(int first, int last) {
       Table::Line l = play_row(game, decided, r, kind);
       // Entered quickly, a handler's shorter sequence may take it first: spread over the window.
       bool spread = false;
-      if (!l.started.empty()) l = play_row(game, decided, r, kind, spread = true);
+      if (never_started(l)) l = play_row(game, decided, r, kind, spread = true);
       table.add(l);
       if (l.started.empty() && distance_tested(r.cond) && window_of(r.cond).second < 290)
         table.add(refused_past(game, decided, r, spread));
+      // The window's bounds to the pixel: each bound starts it, one past each is refused (a far
+      // bound the fighters cannot stand at is left out).
+      if (l.started.empty() && distance_tested(r.cond)) {
+        const auto [lo, hi] = window_of(r.cond);
+        table.add(at_bound(game, decided, r, kind, spread, lo, true));
+        table.add(at_bound(game, decided, r, kind, spread, lo - 1, false));
+        if (hi < 290) {
+          table.add(at_bound(game, decided, r, kind, spread, hi, true));
+          table.add(at_bound(game, decided, r, kind, spread, hi + 1, false));
+        }
+      }
     }
   }
   report(table, "finishing rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
+}
+
+// Where a computer (or one-button) winner stands for each finish, by his id: Amicade, Feralux,
+// first and second Grimtide.
+constexpr int kFinishDistances[37][4] = {
+    {128, 80, 160, 72},   {128, 80, 128, 224},  {128, 80, 80, 208},   {128, 80, 80, 192},   {128, 80, 192, 74},
+    {128, 104, 248, 72},  {128, 80, 80, 112},   {192, 80, 144, 176},  {128, 80, 80, 128},   {128, 80, 256, 96},
+    {128, 80, 192, 80},   {128, 80, 80, 80},    {128, 96, 80, 112},   {128, 104, 128, 128}, {128, 208, 240, 128},
+    {128, 80, 64, 64},    {128, 96, 80, 64},    {128, 128, 256, 80},  {128, 160, 192, 192}, {128, 160, 224, 96},
+    {128, 80, 160, 72},   {128, 80, 72, 72},    {128, 160, 160, 160}, {192, 128, 128, 128}, {128, 128, 128, 128},
+    {128, 128, 128, 128}, {128, 128, 64, 192},  {128, 128, 128, 128}, {192, 160, 72, 72},   {128, 128, 96, 96},
+    {128, 128, 128, 128}, {128, 80, 72, 72},    {128, 128, 128, 128}, {128, 128, 128, 128}, {128, 128, 80, 128},
+    {128, 128, 160, 128}, {128, 128, 72, 128}};
+
+// The one-button finishes: the button held in the finish state, the finish it asks for, the
+// kind it records, the column of kFinishDistances it walks to (-1: none).
+struct OneButton {
+  const char* action;
+  u32 button;
+  i16 kind;
+  int column;
+};
+constexpr OneButton kOneButtons[] = {{"do_grimtide_1", kHighKick, 1, 2},   {"do_grimtide_2", kLowKick, 1, 3},
+                                     {"do_feralux", kRun, 3, 1},          {"do_amicade", kBlock, 4, 0},
+                                     {"do_stationary 24", kLowPunch, 5, -1}, {"ravagix", kHighPunch, 6, -1}};
+
+// One-button finishes of fighters first..last: a game with the one-button option, won by each
+// fighter as the rows' census wins it; from that finish state each kind's button is held for 4
+// frames with the winner 60 px from the loser (as near as the push-apart lets him stand), and for
+// the Grimtides from 300 px as well (he flips in). The winner walks to the finish's distance and plays it; the case is judged as his
+// row's would be. The first fighter's cases run on into the bonus count for its caption.
+void one_button_census(int first, int last) {
+  Table table;
+  bool captions = true;
+  for (int ch = first; ch <= last; ++ch) {
+    if (!wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
+    Program game(false, true);
+    std::string why;
+    const SnapshotPtr decided = decided_round(game, ch, why);
+    if (!decided) {
+      const bool boss = ch == 24 || ch == 25 || ch == 30 || ch == 32;
+      table.add({std::to_string(ch) + " one button: into the finish state", why, "-", "-", "-", 0,
+                 why.rfind("no box", 0) == 0 ? "a fighter without a grid box"
+                 : boss ? "the census's play (a high punch every 24 frames) does not win with a boss" : ""});
+      continue;
+    }
+    for (const OneButton& b : kOneButtons) {
+      const bool grimtide = std::string(b.action).rfind("do_grimtide", 0) == 0;
+      for (int from : {60, 300}) {
+        if (from == 300 && !grimtide) continue;
+        game.restore(decided);
+        Watch w(game);
+        Table::Line l;
+        l.name = std::string(b.action) + ": " + std::to_string(ch) + " one button from " + std::to_string(from) + " px";
+        if (!walk_into(w, from - 6, from + 6)) {
+          l.started = "could not walk to " + std::to_string(from) + " px";
+          l.hit = l.ground = l.view = "-";
+          table.add(l);
+          continue;
+        }
+        w.hold(b.button, 4);
+        FinishRow r;
+        r.fighter = ch;
+        r.action = b.action;
+        r.cond = kOneButtonCond;
+        Table::Line j = judge_finish(w, l, r, b.kind, w.count(), captions && from == 60);
+        // Where he stood when the finish began.
+        i32 at = -1;
+        for (const FrameSeen& f : w.frames())
+          if (f.f_death != 0 && at < 0) at = distance(f);
+        j.name += " (began at " + std::to_string(at) + " px)";
+        // Backing off he stops just beyond his distance; coming in (a flip first from afar) just
+        // inside it, or where the flip lands when that is inside already.
+        const int want = b.column >= 0 ? kFinishDistances[ch][b.column] : 0;
+        const bool placed = from == 60 ? std::abs(at - want) <= 10 : at < want + 4;
+        if (b.column >= 0 && at >= 0 && j.started.empty() && !placed && course_of(r).started)
+          j.started = "began " + std::to_string(at) + " px apart, his distance " + std::to_string(want);
+        if (b.kind == 3 && no_feralux(ch) && j.started.empty()) j.started = w.entered(0, "no_feralux");
+        table.add(j);
+      }
+    }
+    captions = false;
+  }
+  report(table, "one-button finishes, fighters " + std::to_string(first) + "-" + std::to_string(last));
+}
+
+TEST(CensusFinishing, OneButtonOfFighters0To12) { one_button_census(0, 12); }
+TEST(CensusFinishing, OneButtonOfFighters13To24) { one_button_census(13, 24); }
+TEST(CensusFinishing, OneButtonOfFighters25To36) { one_button_census(25, 36); }
+
+// Plays for side `winner` against the idle other side (walking in beyond 70 px, a high punch
+// every 8 frames nearer) until `done` holds; false (with the reason) when it does not within 6000 frames.
+bool play_for(Program& game, u32 winner, const std::function<bool(const FrameSeen&)>& done, std::string& why,
+              bool slow = false) {
+  for (u32 f = 0; f < 6000; ++f) {
+    const FrameSeen& s = game.seen();
+    if (!game.running()) {
+      why = "lock-up while playing: " + game.stop();
+      return false;
+    }
+    if (done(s)) return true;
+    const u32 toward = s.side[winner ^ 1].x >= s.side[winner].x ? kRight : kLeft;
+    // Slow: near, a high punch every 24 frames, the stick toward him (presses too far apart to
+    // chain).
+    if (slow)
+      game.step(for_side(winner, distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0)));
+    else game.step(for_side(winner, distance(s) > 70 ? toward : f % 8 < 3 ? kHighPunch : 0));
+  }
+  why = "not done in 6000 frames of play";
+  return false;
+}
+bool loser_dizzy(const FrameSeen& s) {
+  return s.winner_status == 3 && s.side[0].present && s.side[1].present &&
+         routine_name(s.side[1].wake).find("dizzy_wake") != std::string::npos;
+}
+
+// The deciding round of a two-player game (player 2, fighter 3, wins the first round off an idle
+// player 1; player 1 the second and the third) in its finish state: the frame saved, or nothing.
+SnapshotPtr deciding_round(Program& game, int ch, std::string& why) {
+  if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) return nullptr;
+  if (!play_for(game, 1, [](const FrameSeen&) { return p2_matchw.get() == 1; }, why)) return nullptr;
+  if (!play_for(game, 0, loser_dizzy, why, true)) return nullptr;
+  // Still a while, so that his last punches are too old to make a chain with what follows.
+  for (u32 i = 0; i < 30; ++i) game.step(0);
+  return game.save();
+}
+
+// From the deciding round's finish state: the mercy (the winner 160 px or more away holds run 48
+// frames and more, presses down twice and lets run go), the round fought again and won: the new
+// finish state saved, or nothing.
+SnapshotPtr after_mercy(Program& game, const SnapshotPtr& deciding, std::string& why) {
+  // Without a saved frame it goes on from the frame the program stands at.
+  if (deciding) game.restore(deciding);
+  Watch w(game);
+  bool away = walk_into(w, 170, 200);
+  if (!away) {
+    // Cornered with him: over his head first (a flip toward him), then away on the other side.
+    const u32 toward = w.last().side[1].x >= w.last().side[0].x ? kRight : kLeft;
+    w.hold(kUp | toward, 3);
+    w.hold(toward, 60);
+    w.hold(0, 10);
+    away = walk_into(w, 170, 200);
+  }
+  if (!away) {
+    why = "could not walk 170-200 px away for the mercy (stood " + std::to_string(distance(w.last())) + " px off, x " +
+          std::to_string(w.last().side[0].x) + " and " + std::to_string(w.last().side[1].x) + ")";
+    return nullptr;
+  }
+  w.hold(0, 4);
+  w.hold(kRun, 52);
+  // Run let go once he has risen from the second down's crouch: the gate refuses a man rising.
+  w.hold(kRun | kDown, 3), w.hold(kRun, 3), w.hold(kRun | kDown, 3), w.hold(kRun, 10), w.hold(0, 1);
+  if (std::getenv("VZ_CENSUS_DEBUG"))
+  {
+    std::string master;
+    for (const ProcessSeen& p : w.last().processes) if (p.id == 5) master = routine_name(p.wake);
+    std::printf("  mercy: d %d matchw %d %d mercy %d wake %s ws %d master %s frames %u\n", distance(w.last()), p1_matchw.get(), p2_matchw.get(), f_mercy.get(),
+                routine_name(w.last().side[0].wake).c_str(), w.last().winner_status, master.c_str(), w.count());
+  }
+  // The round fights on: wait for it, then win it again.
+  for (u32 i = 0; i < 600 && game.running() && (game.seen().winner_status != 0 || game.seen().gstate != 2); ++i) game.step(0);
+  if (!play_for(game, 0, [](const FrameSeen& s) { return f_mercy.get() != 0 && loser_dizzy(s); }, why, true)) {
+    why = "after the mercy: " + why + (f_mercy.get() ? "" : " (no mercy given)");
+    return nullptr;
+  }
+  for (u32 i = 0; i < 30; ++i) game.step(0);
+  return game.save();
+}
+
+// A held button foreign to a row (one not its trigger).
+u32 foreign_button(const FinishRow& r) { return r.input.sw.find("LK") != std::string::npos ? kHighKick : kLowKick; }
+
+// The row entered inside its window from the saved frame, `held` kept down throughout: refused,
+// f_death stays 0.
+Table::Line refused_in_window(Program& game, const SnapshotPtr& from, const FinishRow& r, bool spread, const std::string& what,
+                              u32 held) {
+  game.restore(from);
+  Watch w(game);
+  Table::Line l;
+  l.name = r.action + ": " + std::to_string(r.fighter) + " " + what;
+  l.hit = l.ground = l.view = "-";
+  const auto [lo, hi] = window_of(r.cond);
+  const int top = std::min(hi, 300), near = std::max(lo + (top - lo) / 4, 56);
+  if (!walk_into(w, near, std::max(top - (top - lo) / 4, near + 8))) {
+    l.started = "could not walk into the window";
+  } else {
+    l.name += " (" + std::to_string(distance(w.last())) + " px)";
+    w.keep(held);
+    if (r.held) w.hold(kBlock | switch_bits(r.input.sw.substr(1)), r.held);
+    enter_finish_row(w, r.input, spread, r.down);
+    w.hold(0, 60);
+    for (const FrameSeen& x : w.frames())
+      if (x.f_death != 0 && l.started.empty()) l.started = "started (f_death " + std::to_string(x.f_death) + ")";
+  }
+  l.frames = w.count();
+  return l;
+}
+
+// The Feralux rows of fighters first..last: each fighter wins the deciding round, gives the mercy
+// and wins the round again; his row entered in its window starts the Feralux (S H E P L), at each
+// reachable bound too and not one past it; entered with a foreign button held, or before any
+// mercy (but Skarn's, which asks none), it is refused.
+void feralux_census(int first, int last) {
+  Table table;
+  for (const FinishRow& r : rows_of("do_feralux")) {
+    if (r.fighter < first || r.fighter > last || !wanted(r.fighter) || !test::table_row_runs(static_cast<std::size_t>(r.fighter)))
+      continue;
+    Program game;
+    std::string why;
+    const SnapshotPtr deciding = deciding_round(game, r.fighter, why);
+    const bool skarn = r.cond == "q_hp_64";
+    const SnapshotPtr mercy = deciding && !skarn ? after_mercy(game, deciding, why) : deciding;
+    if (!mercy) {
+      table.add({"do_feralux: " + std::to_string(r.fighter) + " into the finish state", why, "-", "-", "-", 0,
+                 why.rfind("no box", 0) == 0 ? "a fighter without a grid box" : ""});
+      continue;
+    }
+    Table::Line l = play_row(game, mercy, r, 3);
+    bool spread = false;
+    if (never_started(l)) l = play_row(game, mercy, r, 3, spread = true);
+    table.add(l);
+    if (!l.started.empty()) continue;
+    const auto [lo, hi] = window_of(r.cond);
+    if (distance_tested(r.cond)) {
+      // Skarn's row has no near bound of its own.
+      if (!skarn) table.add(at_bound(game, mercy, r, 3, spread, lo, true));
+      if (!skarn) table.add(at_bound(game, mercy, r, 3, spread, lo - 1, false));
+      if (hi < 290) table.add(at_bound(game, mercy, r, 3, spread, hi, true));
+      if (hi < 290) table.add(at_bound(game, mercy, r, 3, spread, hi + 1, false));
+    }
+    // A foreign button held throughout: refused. Before any mercy: refused (Skarn's row asks none).
+    table.add(refused_in_window(game, mercy, r, spread, "with a foreign button held", foreign_button(r)));
+    if (!skarn) table.add(refused_in_window(game, deciding, r, spread, "without a mercy", 0));
+  }
+  report(table, "Feralux rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
+}
+
+TEST(CensusFinishing, FeraluxRowsOfFighters0To12) { feralux_census(0, 12); }
+TEST(CensusFinishing, FeraluxRowsOfFighters13To36) { feralux_census(13, 36); }
+
+// The arenas with a stage finish reached by the start's timing: the frames of attract mode before
+// the start, the fighter who wins there and the death the victim's uppercut reaction plays.
+struct StageArena {
+  i16 arena;
+  u32 idle;
+  int winner;
+  const char* death;
+};
+constexpr StageArena kStageArenas[] = {{0, 71, 7, "train_stage_finisher"}, {7, 57, 3, "bell_stage_finisher"},
+                                       {10, 50, 4, "fall_down_saw_pit"},     {12, 64, 0, "lava_stage_finisher"},
+                                       {22, 61, 5, "ceiling_spike_fall"},    {24, 58, 6, "pit_splash_fall"},
+                                       {28, 54, 0, "fall_down_vz1pit"}};
+
+const FinishRow* row_of(const std::vector<FinishRow>& rows, int fighter) {
+  for (const FinishRow& r : rows)
+    if (r.fighter == fighter) return &r;
+  return nullptr;
+}
+
+// A plain uppercut (down held, then high punch) 60 px from the dizzy loser of the saved finish
+// state: answers the case's frames.
+Watch& uppercut(Watch& w) {
+  walk_into(w, 56, 66);
+  w.hold(kDown, 10);
+  w.hold(kDown | kHighPunch, 3);
+  for (u32 i = 0; i < 400 && w.game().running() && w.last().f_death != -1; ++i) w.hold(0, 1);
+  return w;
+}
+
+// The stage finish on every arena that has one: the winner's row (duck, 8 ticks, uppercut) hands
+// the victim the arena's own death, which runs to death_blow_complete with the arena lit, the
+// tone and no fade, f_final_act left at 0 and the bonus count's caption 22. On arena 1, which has
+// none, the row is refused. A plain uppercut in the finish state starts the old pit's death on
+// arena 28 and none on arena 0. While a finishing move runs, another finishing row starts nothing.
+TEST(CensusFinishing, StageFinishesOnEveryArena) {
+  Table table;
+  const std::vector<FinishRow> pits = rows_of("do_pit_grimtide");
+  std::size_t index = 0;
+  for (const StageArena& a : kStageArenas) {
+    if (!test::table_row_runs(index++)) continue;
+    Program game;
+    const int idle = idle_for_arena(game, a.arena, {a.idle});
+    std::string why = idle < 0 ? "no start's timing reaches the arena" : "";
+    const SnapshotPtr decided = idle < 0 ? nullptr : decided_round(game, a.winner, why, static_cast<u32>(idle));
+    const FinishRow* row = row_of(pits, a.winner);
+    const std::string at = " on arena " + std::to_string(a.arena);
+    if (!decided || !row) {
+      table.add({"stage finish" + at, row ? why : "no pit row", "-", "-", "-", 0, ""});
+      continue;
+    }
+    // The bell tower, the saws and the old pit take the camera down the shaft after the victim:
+    // the winner is left above the view.
+    FinishRow staged = *row;
+    staged.camera_follows_victim = a.arena == 7 || a.arena == 10 || a.arena == 28;
+    Table::Line l = play_row(game, decided, staged, 2, false, true);
+    l.name = "stage finish" + at + ": " + l.name;
+    table.add(l);
+    // The death itself, read again on its own case.
+    {
+      game.restore(decided);
+      Watch w(game);
+      const auto [lo, hi] = window_of(row->cond);
+      walk_into(w, lo + (hi - lo) / 4, hi - (hi - lo) / 4);
+      enter_finish_row(w, row->input, false, row->down);
+      for (u32 i = 0; i < kCaseFrames && game.running() && w.last().f_death != -1; ++i) w.hold(0, 1);
+      Table::Line d;
+      d.name = "stage death" + at + ": " + a.death;
+      d.started = w.entered(0, "do_duck");
+      if (d.started.empty()) d.started = w.entered(0, "uppercut_rise");
+      d.hit = w.entered(1, a.death);
+      bool state = false;
+      for (const FrameSeen& f : w.frames()) state = state || f.gstate == 0x11;
+      if (d.hit.empty() && !state) d.hit = "the game state never 0x11";
+      d.ground = w.last().f_death == -1 ? "" : "f_death " + std::to_string(w.last().f_death) + " at the end";
+      if (std::string lock = w.no_lockup(); !lock.empty()) d.ground = "lock-up: " + lock;
+      d.view = "-";
+      d.frames = w.count();
+      table.add(d);
+    }
+    if (a.arena == 28 || a.arena == 0) {
+      game.restore(decided);
+      Watch w(game);
+      uppercut(w);
+      Table::Line u;
+      u.name = "plain uppercut in the finish state" + at;
+      u.started = w.entered(0, "uppercut_rise");
+      const std::string death = w.entered(1, a.death);
+      u.hit = a.arena == 28 ? death : death.empty() ? "the stage death ran" : "";
+      u.ground = u.view = "-";
+      if (std::string lock = w.no_lockup(); !lock.empty()) u.ground = "lock-up: " + lock;
+      u.frames = w.count();
+      table.add(u);
+    }
+    if (a.arena == 12) {
+      // A second finishing sequence while the first finishing move runs: his second Grimtide's
+      // row pressed during his first Grimtide.
+      const std::vector<FinishRow> firsts = rows_of("do_grimtide_1"), seconds = rows_of("do_grimtide_2");
+      const FinishRow* g1 = row_of(firsts, a.winner);
+      const FinishRow* g2 = row_of(seconds, a.winner);
+      game.restore(decided);
+      Watch w(game);
+      Table::Line t;
+      t.name = "a second finishing row during a Grimtide" + at;
+      t.ground = t.view = "-";
+      const auto [lo, hi] = window_of(g1->cond);
+      walk_into(w, lo + (hi - lo) / 4, hi - (hi - lo) / 4);
+      enter_finish_row(w, g1->input, false, g1->down);
+      for (u32 i = 0; i < 40 && w.last().f_death == 0; ++i) w.hold(0, 1);
+      if (g2->held) w.hold(kBlock | switch_bits(g2->input.sw.substr(1)), g2->held);
+      enter_finish_row(w, g2->input, false, g2->down);
+      for (u32 i = 0; i < kCaseFrames && game.running() && w.last().f_death != -1; ++i) w.hold(0, 1);
+      t.started = w.entered(0, "grimtide_start");
+      t.hit = w.entered(0, "do_grimtide_2").empty() ? "the second row started" : "";
+      for (const FrameSeen& f : w.frames())
+        if (t.hit.empty() && f.f_death != 0 && f.f_death != 1 && f.f_death != -1) t.hit = "f_death " + std::to_string(f.f_death);
+      if (t.hit.empty() && w.last().f_death != -1) t.hit = "the first never completed";
+      t.frames = w.count();
+      table.add(t);
+    }
+  }
+  // No stage finish on arena 1: the row is refused.
+  {
+    Program game;
+    std::string why;
+    const int idle = idle_for_arena(game, 1, {56});
+    const SnapshotPtr decided = idle < 0 ? nullptr : decided_round(game, 0, why, static_cast<u32>(idle));
+    Table::Line l;
+    l.name = "stage finish on arena 1 (none there)";
+    l.hit = l.ground = l.view = "-";
+    if (!decided) {
+      l.started = why.empty() ? "no start's timing reaches the arena" : why;
+    } else {
+      game.restore(decided);
+      Watch w(game);
+      const FinishRow* row = row_of(pits, 0);
+      walk_into(w, 44, 68);
+      enter_finish_row(w, row->input, false, row->down);
+      w.hold(0, 60);
+      for (const FrameSeen& f : w.frames())
+        if (f.f_death != 0 && l.started.empty()) l.started = "started (f_death " + std::to_string(f.f_death) + ")";
+      l.frames = w.count();
+    }
+    table.add(l);
+  }
+  report(table, "stage finishes");
+}
+
+// The arena a one-player game started after `idle` frames of attract mode fights on: from power-on
+// up to the start (its timing draws it).
+struct Started {};
+i16 one_player_arena_after_idle(Program& game, u32 idle) {
+  for (u32 i = 0; i < idle; ++i) game.step(0);
+  try {
+    enter_fight(game, {0, -1}, nullptr, [](const FrameSeen&) {
+      if (p1_state.get() != 0) throw Started{};
+    });
+  } catch (const Started&) {
+  }
+  for (u32 i = 0; i < 8; ++i) game.step(0);
+  return curback.get();
+}
+
+// The computer's stage finish: a one-player game on each of arenas 0, 7, 10 and 12 (the start's
+// timing draws it), the human idle, lost in two rounds. In the deciding round's finish state the
+// computer rolls for the stage finish: taken (d_background_finish), it walks in, waits for him
+// dizzy and runs the winner's side of the stage finish, whose death runs to its end; not taken,
+// another finish. Either way the program goes on.
+TEST(CensusFinishing, TheComputersStageFinish) {
+  struct Try {
+    i16 arena;
+    u32 idle;
+  };
+  Table table;
+  std::size_t index = 0;
+  for (const Try& t : {Try{0, 0}, Try{7, 0}, Try{10, 0}, Try{12, 0}}) {
+    if (!test::table_row_runs(index++)) continue;
+    // The first start from 40 frames on whose arena is this one.
+    Program game;
+    const SnapshotPtr power_on = game.save();
+    u32 idle = 40;
+    for (; idle < 400; ++idle) {
+      game.restore(power_on);
+      if (one_player_arena_after_idle(game, idle) == t.arena) break;
+    }
+    game.restore(power_on);
+    const std::string at = " on arena " + std::to_string(t.arena) + " (start after " + std::to_string(idle) + " frames)";
+    for (u32 i = 0; i < idle; ++i) game.step(0);
+    std::string why;
+    if (idle == 400 || !enter_fight(game, {0, -1}, &why)) {
+      table.add({"one-player game" + at, idle == 400 ? "no start reaches the arena" : why, "-", "-", "-", 0, ""});
+      continue;
+    }
+    // The human stands idle until the computer's deciding round is decided and its finish done
+    // (or, an uppercut chosen, the round over).
+    Watch w(game);
+    for (u32 f = 0; f < 9000 && game.running() && w.last().winner_status != 3; ++f) w.hold(0, 1);
+    const bool decided = w.last().winner_status == 3;
+    for (u32 f = 0; f < 700 && game.running() && w.last().f_death != -1 && w.last().winner_status == 3; ++f) w.hold(0, 1);
+    for (u32 i = 0; i < 60 && game.running(); ++i) w.hold(0, 1);
+    const bool chose = w.entered(1, "d_background_finish").empty();
+    Table::Line l;
+    l.name = "computer wins" + at +
+             (chose ? ": the stage finish" : ": another finish");
+    l.frames = w.count();
+    l.view = "-";
+    i16 kind = 0;
+    for (const FrameSeen& x : w.frames())
+      if (!kind && x.f_death > 0) kind = x.f_death;
+    if (chose) {
+      l.started = kind == 2 ? w.entered(1, "do_pit_grimtide") : "f_death " + std::to_string(kind) + ", not 2";
+      l.hit = w.entered(0, "stage_finisher");
+      l.ground = w.last().f_death == -1 ? "" : "f_death " + std::to_string(w.last().f_death) + " at the end";
+    } else {
+      l.started = decided ? "" : "the round was not decided";
+      l.name += kind ? " (kind " + std::to_string(kind) + ")" : " (no kind)";
+      l.hit = "-";
+    }
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    table.add(l);
+  }
+  report(table, "the computer's stage finish");
 }
 
 TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12); }
@@ -651,6 +1467,56 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
     std::ofstream(name + ".rec") << app::format_recording(rec);
     std::ofstream frames(name + ".frames");
     for (u32 f = from; f < game.seen().frame; f += 8) frames << f << (f + 8 < game.seen().frame ? "," : "\n");
+  }
+}
+
+}  // namespace
+}  // namespace vz::census
+
+namespace vz::census {
+namespace {
+
+// Writes the pads the program ran since power-on as a recording DIR/<name>.rec, and the frame
+// passes from `from` on, every 8th, to shoot in DIR/<name>.frames, for `vzreplay --shots`.
+void write_pictures(const Program& game, const std::string& dir, const std::string& name, u32 from) {
+  app::Recording rec;
+  rec.seed_a = 0x1A8C2D9D;
+  rec.seed_b = 0xE5738126;
+  rec.pads.push_back(0);
+  rec.pads.insert(rec.pads.end(), game.pads_run().begin(), game.pads_run().end());
+  std::ofstream(dir + "/" + name + ".rec") << app::format_recording(rec);
+  std::ofstream frames(dir + "/" + name + ".frames");
+  for (u32 f = from; f < game.seen().frame; f += 8) frames << f << (f + 8 < game.seen().frame ? "," : "\n");
+}
+
+// Pictures of the lava's knock-out (Tavro's stage finish on arena 12) and of Zophira's Feralux
+// entered by its row after a mercy (the skunk's spray), each played straight from power-on, by
+// VZ_CENSUS_SHOTS=DIR.
+TEST(CensusFinishing, PicturesOfTheLavaAndTheSkunk) {
+  const char* dir = std::getenv("VZ_CENSUS_SHOTS");
+  if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
+  std::filesystem::create_directories(dir);
+  {
+    Program game;
+    std::string why;
+    ASSERT_TRUE(decided_round(game, 0, why, 64)) << why;
+    ASSERT_EQ(game.seen().curback, 12);
+    const u32 from = game.seen().frame;
+    const std::vector<FinishRow> pits = rows_of("do_pit_grimtide");
+    const Table::Line l = play_row(game, nullptr, *row_of(pits, 0), 2);
+    std::printf("%s | %s | %s | %s | %s\n", l.name.c_str(), l.started.c_str(), l.hit.c_str(), l.ground.c_str(), l.view.c_str());
+    write_pictures(game, dir, "lava_knockout", from);
+  }
+  {
+    Program game;
+    std::string why;
+    ASSERT_TRUE(deciding_round(game, 17, why)) << why;
+    ASSERT_TRUE(after_mercy(game, nullptr, why)) << why;
+    const u32 from = game.seen().frame;
+    const std::vector<FinishRow> rows = rows_of("do_feralux");
+    const Table::Line l = play_row(game, nullptr, *row_of(rows, 17), 3);
+    std::printf("%s | %s | %s | %s | %s\n", l.name.c_str(), l.started.c_str(), l.hit.c_str(), l.ground.c_str(), l.view.c_str());
+    write_pictures(game, dir, "skunk_feralux", from);
   }
 }
 
