@@ -367,10 +367,8 @@ VZ_ROUTINE(launch_drop_hang) {
     const u32 ch = static_cast<u16>(obj(rA8).ochar) % kCharacters;
     move_by(ochar_drop_xoffs.get(ch) + (drop_flag(rA13) ? kFlagDx : 0), -kDropAbove);
     obj(rA8).ozval = kDropZ;
-    rA9 = kAniLaunch;
-    get_char_ani();
-    find_part2();
-    do_next_a9_frame();
+    // He comes down on the spike: the look's frame (his own knock-down has none).
+    show_victim_look(static_cast<int>(content::grimtides::Look::impaled));
     obj(rA8).oyvel = kDropYVel;
     obj(rA8).ograv = kDropGrav;
   }

@@ -247,14 +247,7 @@ const GameArray<u32, kCharacters> ochar_skel_offsets{"ochar_skel_offsets", [](u3
   }
 }};
 
-// Skarn's first: the entry of animation 37/1 the victim shows, and where his head sits on him.
-const GameArray<i16, kCharacters> ochar_float_frames{"ochar_float_frames", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) {
-    const i16 k = ch == 1 ? 5 : ch == 2 || ch == 28 ? 2 : ch == 4 ? 1 : ch == 6 || ch == 13 ? 8
-                : ch == 7 || ch == 8 || ch == 14 ? 23 : ch == 10 ? 6 : 0;
-    wr16(a + 2 * ch, static_cast<u16>(k));
-  }
-}};
+// Skarn's first: where the victim's head sits on him.
 const GameArray<u32, kCharacters> ochar_head_offsets{"ochar_head_offsets", [](u32 a) {
   for (u32 ch = 0; ch < kCharacters; ++ch) {
     i16 x = 0, y = 0;
@@ -1375,8 +1368,9 @@ VZ_ROUTINE(skarn_head_float) {
   rA10 = 0;
   {
     const u16 ch = char_of(rA8);
-    rA9 = kStretchPose | static_cast<u32>(static_cast<u16>(ochar_float_frames.get(ch))) << 16;
-    pose_a9();
+    // His body stands headless under the floating head: the look's own frame, not a frame of
+    // his dizzy loop.
+    show_victim_look(static_cast<int>(content::grimtides::Look::headless));
     const u32 head_script = rA11 ? rd32(rA11 + 4 * ch) : 0;
     if (const u32 him = his_object()) {
       set_on(rA8, him);

@@ -290,6 +290,7 @@ FrameSeen read_frame(u32 frame) {
     s.aniy = d.oanioffy;
     s.owner = static_cast<u32>(d.ograv);
     s.ozval = d.ozval;
+    s.oshape = d.oshape;
     f.objects.push_back(s);
   }
   for (u32 p = active.get(), n = 0; p && n <= kProcCount; p = proc(p).plink, ++n)

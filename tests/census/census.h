@@ -47,6 +47,7 @@ struct ObjectSeen {
   i16 anix = 0, aniy = 0; // the frame's anchor
   u32 owner = 0;          // the process a slave or multipart object belongs to (ograv), if any
   i32 ozval = 0;          // its depth
+  u32 oshape = 0;         // the frame reference it shows
   // Left, top, right, bottom of the frame in the world, from its anchor and flip.
   i32 left() const;
   i32 top() const { return y - aniy; }

@@ -3,8 +3,8 @@
 // (the decided round is saved once a fighter and every row of his starts from it). The winner walks
 // into the row's distance window and enters the row: the move's kind shows in f_death and the
 // tone holds the game state at 0 (S), the loser is taken over (H), the move completes within 512
-// ticks (E), the winner's and the loser's pictures stay in the camera's view (P), and the program
-// never stops (L).
+// ticks (E), the winner's and the loser's pictures stay in the camera's view and the loser takes
+// the look his move leaves him in (P), and the program never stops (L).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +30,7 @@
 #include "platform/win32/headless.h"
 #include "tests/support/screen_frames.h"
 #include "tests/support/table_rows.h"
+#include "tools/datagen/anim_content.h"
 #include "tools/datagen/move_content.h"
 
 namespace vz::census {
@@ -305,6 +306,67 @@ Course course_of(const FinishRow& r) {
   return {};
 }
 
+// The looks finishing moves leave their loser in, by fighter and move: each a pose of the bank
+// of the fighter it is drawn from (3, the loser's own, or the winner's), which some object shows
+// while the move runs, in the order listed.
+struct Look {
+  int bank;
+  content::poses::Pose pose;
+};
+const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
+  using P = content::poses::Pose;
+  static const std::map<std::pair<int, std::string>, std::vector<Look>> k = {
+      // Halvor's first: frozen stiff where he stands, then a body of ice sliding away.
+      {{4, "do_grimtide_1"}, {{3, P::frozen}, {4, P::frozen}}},
+      // Halvor's second: frozen in the winner's ice, high above the floor.
+      {{4, "do_grimtide_2"}, {{4, P::frozen}}},
+      // Skarn's first: the body stands without its head while the head floats off.
+      {{10, "do_grimtide_1"}, {{3, P::headless}}},
+      // Zove's second: launched, dropped back onto a spike.
+      {{16, "do_grimtide_2"}, {{3, P::impaled}}},
+      // Dizoroda's second: his flame leaves the loser burning down to his bones.
+      {{18, "do_grimtide_2"}, {{3, P::burning}, {3, P::skeleton}}},
+      // Quilla's kiss and Ferrox's second leave his remains, melting into a flattened heap.
+      {{1, "do_grimtide_1"}, {{3, P::melting}, {3, P::crushed}}},
+      {{7, "do_grimtide_2"}, {{3, P::melting}, {3, P::crushed}}},
+      // Tyvask's second: impaled on his blades and lifted.
+      {{29, "do_grimtide_2"}, {{3, P::impaled}}},
+      // The old Zorrin's first: frozen before him.
+      {{35, "do_grimtide_1"}, {{3, P::frozen}}},
+  };
+  return k;
+}
+
+// "" when every look of the row was shown, in order, by a visible object with its middle inside
+// the camera's view and, when drawn from the loser's figure, in the loser's colours; else the
+// first missed (and where it was shown out of view or in other colours, if it was).
+std::string looks_shown(const Watch& w, const FinishRow& r) {
+  const auto k = looks().find({r.fighter, r.action});
+  if (k == looks().end()) return "";
+  std::size_t next = 0;
+  std::string outside;
+  for (const FrameSeen& f : w.frames())
+    for (const ObjectSeen& o : f.objects) {
+      if (next == k->second.size() || (o.oflags2 & kInviso) ||
+          o.oshape != content::anims::pose_frame(k->second[next].bank, k->second[next].pose))
+        continue;
+      const i32 mx = (o.left() + o.right()) / 2, my = (o.top() + o.bottom()) / 2;
+      if (k->second[next].bank == kOpponent && o.opal != f.side[1].opal) {
+        if (outside.empty()) outside = ", shown in palette " + std::to_string(o.opal) + ", his is " + std::to_string(f.side[1].opal);
+      } else if (mx >= f.view_x && mx < f.view_x + kViewW && my >= f.view_y && my < f.view_y + kViewH) {
+        ++next;
+        outside.clear();
+      } else if (outside.empty()) {
+        outside = ", shown at " + std::to_string(mx) + "," + std::to_string(my) + " with the view at " +
+                  std::to_string(f.view_x) + "," + std::to_string(f.view_y);
+      }
+    }
+  if (next == k->second.size()) return "";
+  return "never showed pose " + std::to_string(static_cast<int>(k->second[next].pose)) + " of bank " +
+         std::to_string(k->second[next].bank) + " in view (look " + std::to_string(next + 1) + " of " +
+         std::to_string(k->second.size()) + outside + ")";
+}
+
 std::string frame_dir() {
   const char* d = std::getenv("VZ_CENSUS_SHOTS");
   return d ? d : "";
@@ -431,6 +493,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   // P: the winner's pictures in the camera's view.
   l.view = !first_kind ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
+  if (l.view.empty()) l.view = looks_shown(w, r);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
     std::string out, last;
@@ -542,7 +605,10 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
   for (const auto& [ch, action] : std::vector<std::pair<int, std::string>>{
-           {26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"}}) {
+           {26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"},
+           // The looks the moves leave their loser in.
+           {4, "do_grimtide_1"}, {4, "do_grimtide_2"}, {10, "do_grimtide_1"}, {16, "do_grimtide_2"},
+           {18, "do_grimtide_2"}, {29, "do_grimtide_2"}, {35, "do_grimtide_1"}}) {
     const std::vector<FinishRow> rows = rows_of(action);
     const int fighter = ch;  // a lambda takes a copy, not the binding
     const auto r = std::find_if(rows.begin(), rows.end(), [fighter](const FinishRow& f) { return f.fighter == fighter; });

@@ -262,8 +262,10 @@ enum class Script : int {
   rising_uppercut,
   // A fighter's shadow copy, flickering as it follows him.
   shadow_copy,
+  // A body frozen in a block of ice, as the freezing finishing moves lay it on their victim.
+  frozen_body,
 };
-inline constexpr int kScripts = 137;
+inline constexpr int kScripts = 138;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -530,6 +532,7 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut_leap), E, p(P::uppercut_leap), E,
                  p(P::uppercut_rise), p(P::stance));
     case Script::shadow_copy: return def(true, p(P::tele_fade), p(P::stance));
+    case Script::frozen_body: return def(false, p(P::frozen), p(P::frozen), p(P::frozen));
     case Script::blast_throw:
       return def(false, p(P::charge), p(P::throw_release), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
                  q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
@@ -951,6 +954,8 @@ constexpr Script second_script(int ch, int entry) {
   // leaves a ring of sparks of the same frames.
   if (set_owner(ch) == 18 && entry == 7) return Script::glob;
   if (set_owner(ch) == 4 && entry == 1) return Script::freeze_burst;
+  // Halvor's finishing moves lay these on their victim: his body frozen, standing in its ice.
+  if (set_owner(ch) == 4 && (entry == 4 || entry == 6)) return Script::frozen_body;
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;

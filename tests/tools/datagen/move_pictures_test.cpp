@@ -99,19 +99,60 @@ int last_pose(const gc::PoseScript& s) {
   return -1;
 }
 
+// Every script of his own bank a finishing move shows its victim (the content the game builds
+// its victims' scripts from) ends on what is left of him, the picture its entry names, drawn as
+// remains; and every look the moves that pick his frames in code show is among them.
 TEST(MovePictures, FinishedVictimsEndAsTheirMovesLeaveThem) {
+  ASSERT_GE(std::size(gc::kVictimScripts), 12u);
+  for (const gc::VictimScript& v : gc::kVictimScripts) {
+    const int shown = last_pose(*v.frames);
+    EXPECT_EQ(shown, int(v.left_as)) << v.what;
+    EXPECT_TRUE(po::remains(Pose(shown))) << v.what << ": pose " << shown << " is no remains";
+    // Every frame before the last is a pose of the bank too.
+    for (int i = 0; i < v.frames->count; ++i)
+      EXPECT_TRUE(v.frames->items[size_t(i)] == gc::kEnd ||
+                  (v.frames->items[size_t(i)] >= 0 && v.frames->items[size_t(i)] < po::kPoseCount))
+          << v.what << " item " << i;
+  }
+  for (int look = 0; look < gc::kLooks; ++look) {
+    bool listed = false;
+    for (const gc::VictimScript& v : gc::kVictimScripts) listed |= v.frames == &gc::kLookScripts[size_t(look)];
+    EXPECT_TRUE(listed) << "look " << look;
+  }
+}
+
+// The looks, by what the moves show: literal poses, so a look swapped for another fails.
+TEST(MovePictures, LooksShowTheirPoses) {
+  struct Case {
+    gc::Look look;
+    Pose pose;
+    int frames;
+  };
+  const Case kCases[] = {
+      {gc::Look::frozen_stiff, Pose::frozen, 3}, {gc::Look::frozen, Pose::frozen, 1},
+      {gc::Look::impaled_lifted, Pose::impaled, 4}, {gc::Look::impaled, Pose::impaled, 1},
+      {gc::Look::headless, Pose::headless, 1},
+  };
+  for (const Case& c : kCases) {
+    const gc::PoseScript& s = gc::look_script(c.look);
+    int frames = 0;
+    for (int i = 0; i < s.count; ++i)
+      if (s.items[size_t(i)] != gc::kEnd) {
+        EXPECT_EQ(s.items[size_t(i)], int(c.pose)) << "look " << int(c.look) << " item " << i;
+        ++frames;
+      }
+    EXPECT_EQ(frames, c.frames) << "look " << int(c.look);
+  }
+}
+
+// The fixed frames the finishing moves show of a bank: things, or a fighter in the move's pose.
+TEST(MovePictures, FixedFinishingFramesShowWhatTheyAre) {
   struct Case {
     const char* what;
     int shown;
     Pose wanted;
   };
   const Case kCases[] = {
-      {"Tavro's victim thrown down", last_pose(gc::kTavroVictim), Pose::lying_dead},
-      {"electrocuted", last_pose(gc::kElectrocuted), Pose::electrocuted},
-      {"the remains", last_pose(gc::kRemains), Pose::crushed},
-      {"Irrath's skeleton", last_pose(gc::kIrNormalSkel), Pose::skeleton},
-      {"Irrath's skeleton of a shape-shifter", last_pose(gc::kIrIrSkel), Pose::skeleton},
-      {"flattened under the block", last_pose(gc::kPoseScript), Pose::crushed},
       {"the block that falls", int(gc::kDerodFallingFrame), Pose::stone_block},
       {"the curled-up copy that falls", int(gc::kWendoFallingFrame), Pose::ball_a},
       {"the block Xerin lays down", int(gc::kXerinLaidFrame), Pose::stone_block},
@@ -121,6 +162,20 @@ TEST(MovePictures, FinishedVictimsEndAsTheirMovesLeaveThem) {
       {"the crusher's head", int(gc::kFerroxPieces[4]), Pose::crusher_head},
   };
   for (const Case& c : kCases) EXPECT_EQ(c.shown, int(c.wanted)) << c.what;
+}
+
+// Halvor's finishing moves lay his second table's entries 4 and 6 on their victim: a body frozen
+// in its ice, every frame.
+TEST(MovePictures, HalvorsVictimIsABodyOfIce) {
+  constexpr int kHalvor = 4;
+  for (int entry : {4, 6}) {
+    const an::ScriptDef& d = an::script_def(an::second_script(kHalvor, entry));
+    ASSERT_GT(d.count, 0) << "entry " << entry;
+    for (int i = 0; i < d.count; ++i) {
+      if (d.items[size_t(i)] == an::kEndPart) continue;
+      EXPECT_EQ(d.items[size_t(i)], int8_t(Pose::frozen)) << "entry " << entry << " item " << i;
+    }
+  }
 }
 
 // Vezi's bolt (his second table's entry 24, which his lightning move and his second finishing
