@@ -238,6 +238,8 @@ namespace {
 u32 remains_for(u32 which) { return script_block(kRemainsBlock + which * kCharacters + my_ch()); }
 }  // namespace
 
+u32 common_remains_of(u32 ch) { return script_block(kRemainsBlock + kQuillaRemains * kCharacters + ch % kCharacters); }
+
 VZ_DECLARE(remains_common);
 
 VZ_ROUTINE(r_remains) {
@@ -280,8 +282,12 @@ VZ_ROUTINE(remains_proc) {
     if (!rA8) VZ_SUCIDE;
     const u32 o = front_object(victim);
     if (!o) VZ_SUCIDE;
-    // In his colours: his figure's frames carry no palette of their own.
-    if (victim) obj(o).opal = obj(victim).opal;
+    // His figure, drawn from his pictures (his object id) in his colours (its frames carry no
+    // palette of their own).
+    if (victim) {
+      obj(o).oid = obj(victim).oid;
+      obj(o).opal = obj(victim).opal;
+    }
     rA8 = o;
     flip_multi();
   }

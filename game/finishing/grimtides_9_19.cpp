@@ -8,6 +8,7 @@
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
+#include "game/finishing/grimtides_0_8.h"
 #include "game/fighters/characters.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
@@ -270,16 +271,6 @@ const GameArray<u32, kCharacters> ochar_head_offsets{"ochar_head_offsets", [](u3
     wr16(a + 4 * ch, static_cast<u16>(x));
     wr16(a + 4 * ch + 2, static_cast<u16>(y));
   }
-}};
-
-// Wendo Pello's remains script: the common remains, parts closed by end words.
-const GameArray<u32, content::grimtides::kMaxItems + 1> wendo_remains_script{"wendo_remains_script", [](u32 a) {
-  namespace gc = content::grimtides;
-  for (int i = 0; i < gc::kRemains.count; ++i, a += 4) {
-    const int item = gc::kRemains.items[size_t(i)];
-    wr32(a, item == gc::kEnd ? 0 : content::anims::pose_frame(gc::kWendoRemainsBank, content::poses::Pose(item)));
-  }
-  wr32(a, 0);
 }};
 
 // ---- Dorin Vey ----
@@ -1031,7 +1022,7 @@ VZ_ROUTINE(wendo_remains) {
   VZ_BEGIN(wendo_remains);
   center_around_me();
   VZ_SLEEP(kWendoRemainsWait);
-  rA9 = wendo_remains_script.addr();
+  rA9 = common_remains_of(char_of(rA8));
   VZ_JUMP(a_remains_common);
 }
 

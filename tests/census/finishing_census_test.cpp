@@ -329,6 +329,8 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       // Quilla's kiss and Ferrox's second leave his remains, melting into a flattened heap.
       {{1, "do_grimtide_1"}, {{3, P::melting}, {3, P::crushed}}},
       {{7, "do_grimtide_2"}, {{3, P::melting}, {3, P::crushed}}},
+      // Wendo Pello's first: the same remains, where he stood.
+      {{13, "do_grimtide_1"}, {{3, P::melting}, {3, P::crushed}}},
       // Tyvask's second: impaled on his blades and lifted.
       {{29, "do_grimtide_2"}, {{3, P::impaled}}},
       // The old Zorrin's first: frozen before him.
@@ -338,8 +340,9 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
 }
 
 // "" when every look of the row was shown, in order, by a visible object with its middle inside
-// the camera's view and, when drawn from the loser's figure, in the loser's colours; else the
-// first missed (and where it was shown out of view or in other colours, if it was).
+// the camera's view and, when drawn from the loser's figure, in the loser's colours and with his
+// object id (whose pictures the renderer draws it from); else the first missed (and where it was
+// shown out of view or otherwise, if it was).
 std::string looks_shown(const Watch& w, const FinishRow& r) {
   const auto k = looks().find({r.fighter, r.action});
   if (k == looks().end()) return "";
@@ -351,8 +354,13 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
           o.oshape != content::anims::pose_frame(k->second[next].bank, k->second[next].pose))
         continue;
       const i32 mx = (o.left() + o.right()) / 2, my = (o.top() + o.bottom()) / 2;
-      if (k->second[next].bank == kOpponent && o.opal != f.side[1].opal) {
-        if (outside.empty()) outside = ", shown in palette " + std::to_string(o.opal) + ", his is " + std::to_string(f.side[1].opal);
+      i16 his_oid = 0;
+      for (const ObjectSeen& h : f.objects)
+        if (h.addr == f.side[1].obj) his_oid = h.oid;
+      if (k->second[next].bank == kOpponent && (o.opal != f.side[1].opal || o.oid != his_oid)) {
+        if (outside.empty())
+          outside = ", shown in palette " + std::to_string(o.opal) + " with object id " + std::to_string(o.oid) +
+                    ", his are " + std::to_string(f.side[1].opal) + " and " + std::to_string(his_oid);
       } else if (mx >= f.view_x && mx < f.view_x + kViewW && my >= f.view_y && my < f.view_y + kViewH) {
         ++next;
         outside.clear();

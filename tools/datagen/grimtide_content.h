@@ -91,10 +91,9 @@ inline constexpr std::array<P, 5> kFerroxPieces = {P::crusher_rod, P::crusher_ba
 
 // ---- fighters 9 to 19 ----
 
-// Wendo Pello's second drops a curled-up copy of himself on the victim; his first leaves remains
-// (the common remains, drawn from his bank).
+// Wendo Pello's second drops a curled-up copy of himself on the victim; his first leaves the
+// victim's remains (the common remains).
 inline constexpr P kWendoFallingFrame = P::ball_a;
-inline constexpr int kWendoRemainsBank = 13;
 
 // Xerin Morl's first lays down a frame of his own bank before him, on the floor where it stays:
 // the block of stone the victim is struck down beside.
