@@ -3,8 +3,9 @@
 // (the decided round is saved once a fighter and every row of his starts from it). The winner walks
 // into the row's distance window and enters the row: the move's kind shows in f_death and the
 // tone holds the game state at 0 (S), the loser is taken over (H), the move completes within 512
-// ticks (E), the winner's and the loser's pictures stay in the camera's view and the loser takes
-// the look his move leaves him in (P), and the program never stops (L).
+// ticks (E), the winner's and the loser's pictures stay in the camera's view, every frame the move
+// shows on the loser is a frame of his figure or the winner's, and he takes the look his move
+// leaves him in (P), and the program never stops (L).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@
 #include "platform/win32/headless.h"
 #include "tests/support/screen_frames.h"
 #include "tests/support/table_rows.h"
+#include "source/data/manifest.h"
 #include "tools/datagen/anim_content.h"
 #include "tools/datagen/move_content.h"
 
@@ -375,6 +377,42 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
          std::to_string(k->second.size()) + outside + ")";
 }
 
+// Whether frame reference `ref` names a whole frame of the fighters' art in bank `a` or `b`: a
+// frame header of one of its groups, or a change-of-form header.
+bool figure_frame(u32 ref, int a, int b) {
+  namespace mf = data::manifest;
+  const int bank = static_cast<int>(ref >> 24), group = static_cast<int>((ref >> 16) & 0xFF);
+  const u32 at = ref & 0xFFFF;
+  if ((bank != a && bank != b) || group >= mf::kFighterArt.group_count) return false;
+  for (int k = 0; k < mf::kFighterArt.forms.count; ++k)
+    if (group == mf::kFighterArt.forms.group && at == mf::form_header_at(mf::kFighterArt, k)) return true;
+  const int first = mf::first_frame(mf::kFighterArt, group), frames = mf::kFighterArt.groups[static_cast<size_t>(group)].frames;
+  return at >= mf::kDecodedHeadersAt && (at - mf::kDecodedHeadersAt) % mf::kFrameHeaderSize == 0 &&
+         static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) >= first &&
+         static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) < first + frames;
+}
+
+// Every frame the move shows on the loser's own object once it holds him (until the object leaves
+// the list, its record free for another): a frame of his figure's art or the winner's (whose
+// pictures some moves lay on him). "" when each is.
+std::string loser_frames_drawn(const Watch& w, u32 input_end, const std::vector<FinishSeen>& extra, int winner) {
+  namespace mf = data::manifest;
+  const int his = mf::kIdTable[kOpponent], mine = mf::kIdTable[static_cast<size_t>(winner)];
+  for (std::size_t i = 0; i < extra.size() && input_end + i < w.count(); ++i) {
+    if (!(extra[i].flags[1] & kFlagTakenOver)) continue;
+    const FrameSeen& f = w.frames()[input_end + i];
+    if (std::none_of(f.objects.begin(), f.objects.end(), [&f](const ObjectSeen& o) { return o.addr == f.side[1].obj; }))
+      break;
+    for (const ObjectSeen& o : f.objects)
+      if (o.addr == f.side[1].obj && !(o.oflags2 & kInviso) && !figure_frame(o.oshape, his, mine)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "the loser shows frame %08x at frame %u, no frame of either figure", o.oshape, f.frame);
+        return text;
+      }
+  }
+  return "";
+}
+
 std::string frame_dir() {
   const char* d = std::getenv("VZ_CENSUS_SHOTS");
   return d ? d : "";
@@ -501,6 +539,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r,
   // P: the winner's pictures in the camera's view.
   l.view = !first_kind ? "-" : course.winner_in_view ? w.in_view(0) : w.in_view(1);
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
+  if (l.view.empty()) l.view = loser_frames_drawn(w, input_end, extra, r.fighter);
   if (l.view.empty()) l.view = looks_shown(w, r);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
