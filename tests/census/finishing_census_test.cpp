@@ -310,10 +310,11 @@ Course course_of(const FinishRow& r) {
 
 // The looks finishing moves leave their loser in, by fighter and move: each a pose of the bank
 // of the fighter it is drawn from (3, the loser's own, or the winner's), which some object shows
-// while the move runs, in the order listed.
+// while the move runs, in the order listed (by the character whose bank it is).
 struct Look {
   int bank;
   content::poses::Pose pose;
+  int pic = -1;  // else a move picture (content::move_art::Pic) of the winner's bank, in his colours
 };
 const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
   using P = content::poses::Pose;
@@ -326,8 +327,11 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{10, "do_grimtide_1"}, {{3, P::headless}}},
       // Zove's second: launched, dropped back onto a spike.
       {{16, "do_grimtide_2"}, {{3, P::impaled}}},
-      // Dizoroda's second: his flame leaves the loser burning down to his bones.
-      {{18, "do_grimtide_2"}, {{3, P::burning}, {3, P::skeleton}}},
+      // Dizoroda's second: his breath of fire flares, then leaves the loser burning down to his
+      // bones.
+      {{18, "do_grimtide_2"},
+       {{18, P::stance, int(content::move_art::Pic::flame_a)}, {18, P::stance, int(content::move_art::Pic::flame_b)},
+        {3, P::burning}, {3, P::skeleton}}},
       // Quilla's kiss and Ferrox's second leave his remains, melting into a flattened heap.
       {{1, "do_grimtide_1"}, {{3, P::melting}, {3, P::crushed}}},
       {{7, "do_grimtide_2"}, {{3, P::melting}, {3, P::crushed}}},
@@ -352,17 +356,21 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
   std::string outside;
   for (const FrameSeen& f : w.frames())
     for (const ObjectSeen& o : f.objects) {
-      if (next == k->second.size() || (o.oflags2 & kInviso) ||
-          o.oshape != content::anims::pose_frame(k->second[next].bank, k->second[next].pose))
-        continue;
+      if (next == k->second.size() || (o.oflags2 & kInviso)) continue;
+      const Look& look = k->second[next];
+      const u32 ref = look.pic >= 0 ? content::anims::pic_frame(look.bank, content::move_art::Pic(look.pic))
+                                    : content::anims::pose_frame(look.bank, look.pose);
+      if (o.oshape != ref) continue;
       const i32 mx = (o.left() + o.right()) / 2, my = (o.top() + o.bottom()) / 2;
-      i16 his_oid = 0;
+      // Whose colours and pictures: the loser's for his figure, the winner's for his pictures.
+      const u32 side = look.pic >= 0 ? 0 : look.bank == kOpponent ? 1 : 2;
+      i16 owner_oid = 0;
       for (const ObjectSeen& h : f.objects)
-        if (h.addr == f.side[1].obj) his_oid = h.oid;
-      if (k->second[next].bank == kOpponent && (o.opal != f.side[1].opal || o.oid != his_oid)) {
+        if (side < 2 && h.addr == f.side[side].obj) owner_oid = h.oid;
+      if (side < 2 && (o.opal != f.side[side].opal || o.oid != owner_oid)) {
         if (outside.empty())
           outside = ", shown in palette " + std::to_string(o.opal) + " with object id " + std::to_string(o.oid) +
-                    ", his are " + std::to_string(f.side[1].opal) + " and " + std::to_string(his_oid);
+                    ", his are " + std::to_string(f.side[side].opal) + " and " + std::to_string(owner_oid);
       } else if (mx >= f.view_x && mx < f.view_x + kViewW && my >= f.view_y && my < f.view_y + kViewH) {
         ++next;
         outside.clear();
@@ -372,8 +380,10 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
       }
     }
   if (next == k->second.size()) return "";
-  return "never showed pose " + std::to_string(static_cast<int>(k->second[next].pose)) + " of bank " +
-         std::to_string(k->second[next].bank) + " in view (look " + std::to_string(next + 1) + " of " +
+  const Look& missed = k->second[next];
+  return "never showed " + std::string(missed.pic >= 0 ? "picture " : "pose ") +
+         std::to_string(missed.pic >= 0 ? missed.pic : static_cast<int>(missed.pose)) + " of bank " +
+         std::to_string(missed.bank) + " in view (look " + std::to_string(next + 1) + " of " +
          std::to_string(k->second.size()) + outside + ")";
 }
 

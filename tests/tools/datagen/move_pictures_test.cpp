@@ -196,5 +196,23 @@ TEST(MovePictures, VezisBoltIsABolt) {
   EXPECT_GE(bolts, 3);
 }
 
+// Dizoroda's flame (his second table's entry 15, which his second finishing move shows before
+// him) is fire: every frame a flame picture drawn in his bank, none a figure.
+TEST(MovePictures, DizorodasFlameIsFire) {
+  constexpr int kDizoroda = 18, kNinjaBank = 16;
+  const an::ScriptDef& d = an::script_def(an::second_script(kDizoroda, 15));
+  int flames = 0;
+  for (int i = 0; i < d.count; ++i) {
+    const int8_t item = d.items[size_t(i)];
+    if (item == an::kEndPart) continue;
+    ASSERT_LE(item, an::kPic) << "item " << i << " is no picture";
+    const ma::Pic pic = ma::Pic(an::kPic - item);
+    EXPECT_TRUE(pic == ma::Pic::flame_a || pic == ma::Pic::flame_b) << "item " << i << " shows picture " << int(pic);
+    EXPECT_GE(ma::pic_index(kNinjaBank, pic), 0) << "picture " << int(pic) << " is not drawn in his bank";
+    ++flames;
+  }
+  EXPECT_GE(flames, 6);
+}
+
 }  // namespace
 }  // namespace move_pictures_test
