@@ -205,6 +205,8 @@ VZ_ROUTINE(tongue_out_common) {
     rA8 = attacker;
     if (tongue) {
       obj(tongue).oid = obj(attacker).oid;
+      // In his colours, as his other pictures: its frame carries no palette of its own.
+      obj(tongue).opal = obj(attacker).opal;
       rA0 = tongue;
       rA1 = attacker;
       lineup_a0_onto_a1();

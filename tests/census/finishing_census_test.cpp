@@ -330,8 +330,8 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       // Dizoroda's second: his breath of fire flares, then leaves the loser burning down to his
       // bones.
       {{18, "do_grimtide_2"},
-       {{18, P::stance, int(content::move_art::Pic::flame_a)}, {18, P::stance, int(content::move_art::Pic::flame_b)},
-        {3, P::burning}, {3, P::skeleton}}},
+       {{18, P::stance, int(content::move_art::Pic::flame_b)}, {18, P::stance, int(content::move_art::Pic::flame_a)},
+        {18, P::stance, int(content::move_art::Pic::flame_b)}, {3, P::burning}, {3, P::skeleton}}},
       // Quilla's kiss and Ferrox's second leave his remains, melting into a flattened heap.
       {{1, "do_grimtide_1"}, {{3, P::melting}, {3, P::crushed}}},
       {{7, "do_grimtide_2"}, {{3, P::melting}, {3, P::crushed}}},
@@ -379,6 +379,16 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
                   std::to_string(f.view_x) + "," + std::to_string(f.view_y);
       }
     }
+  // And every picture of the winner's small group these moves show is in his colours (as he
+  // wears them then, or his own as he came in: some flash him in another).
+  namespace mf = data::manifest;
+  const u32 small = static_cast<u32>(mf::kIdTable[static_cast<size_t>(r.fighter)]) << 24 | static_cast<u32>(mf::kSmallGroup) << 16;
+  const i16 own = w.frames().front().side[0].opal;
+  for (const FrameSeen& f : w.frames())
+    for (const ObjectSeen& o : f.objects)
+      if (!(o.oflags2 & kInviso) && (o.oshape & 0xFFFF0000u) == small && o.opal != f.side[0].opal && o.opal != own)
+        return "his picture " + std::to_string(o.oshape & 0xFFFF) + " shown in palette " + std::to_string(o.opal) +
+               ", his is " + std::to_string(f.side[0].opal);
   if (next == k->second.size()) return "";
   const Look& missed = k->second[next];
   return "never showed " + std::string(missed.pic >= 0 ? "picture " : "pose ") +

@@ -267,8 +267,11 @@ enum class Script : int {
   // A breath of fire: flaring where it leaves the mouth, then two frames it is carried on by and
   // its last flickers.
   flame_breath,
+  // Breathing it: gathering and throwing the head back; then the fire at the mouth, which a
+  // picture of its own carries.
+  fire_breath_call,
 };
-inline constexpr int kScripts = 139;
+inline constexpr int kScripts = 140;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -540,6 +543,8 @@ constexpr ScriptDef script_def_of(Script s) {
       const int8_t A = q(Pc::flame_a), B = q(Pc::flame_b);
       return def(false, A, B, A, B, E, A, B, A, B, A, B);
     }
+    case Script::fire_breath_call:
+      return def(false, p(P::charge), p(P::roar), E, q(Pc::flame_b), q(Pc::flame_a), q(Pc::flame_b), q(Pc::flame_a));
     case Script::blast_throw:
       return def(false, p(P::charge), p(P::throw_release), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
                  q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
@@ -963,7 +968,8 @@ constexpr Script second_script(int ch, int entry) {
   if (set_owner(ch) == 4 && entry == 1) return Script::freeze_burst;
   // Halvor's finishing moves lay these on their victim: his body frozen, standing in its ice.
   if (set_owner(ch) == 4 && (entry == 4 || entry == 6)) return Script::frozen_body;
-  // Dizoroda's flame (his second finishing move) breathes fire at his victim.
+  // Dizoroda's second finishing move: he breathes fire (entry 14) and the flame flies (15).
+  if (set_owner(ch) == 18 && entry == 14) return Script::fire_breath_call;
   if (set_owner(ch) == 18 && entry == 15) return Script::flame_breath;
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;

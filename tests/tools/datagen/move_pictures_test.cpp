@@ -197,10 +197,26 @@ TEST(MovePictures, VezisBoltIsABolt) {
 }
 
 // Dizoroda's flame (his second table's entry 15, which his second finishing move shows before
-// him) is fire: every frame a flame picture drawn in his bank, none a figure.
+// him, and the second part of entry 14, the fire at his mouth) is fire: every frame a flame
+// picture drawn in his bank, none a figure.
 TEST(MovePictures, DizorodasFlameIsFire) {
   constexpr int kDizoroda = 18, kNinjaBank = 16;
   const an::ScriptDef& d = an::script_def(an::second_script(kDizoroda, 15));
+  const an::ScriptDef& mouth = an::script_def(an::second_script(kDizoroda, 14));
+  int at_mouth = 0, parts = 0;
+  for (int i = 0; i < mouth.count; ++i) {
+    const int8_t item = mouth.items[size_t(i)];
+    if (item == an::kEndPart) {
+      ++parts;
+      continue;
+    }
+    if (parts == 0) continue;  // his own frames, breathing it
+    ASSERT_LE(item, an::kPic) << "mouth item " << i << " is no picture";
+    const ma::Pic pic = ma::Pic(an::kPic - item);
+    EXPECT_TRUE(pic == ma::Pic::flame_a || pic == ma::Pic::flame_b) << "mouth item " << i;
+    ++at_mouth;
+  }
+  EXPECT_GE(at_mouth, 3);  // the move shows its third
   int flames = 0;
   for (int i = 0; i < d.count; ++i) {
     const int8_t item = d.items[size_t(i)];
