@@ -210,12 +210,17 @@ const GameArray<i16, kCharacters> ochar_fall_dists{"ochar_fall_dists", [](u32 a)
   for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kDists[ch]));
 }};
 
-// The shaken victim's blur: the palette of its first frame, four frames, round again.
-const GameArray<u32, 7> zove_shake_blur{"zove_shake_blur", [](u32 a) {
+// The shaken victim's blur, by his character: four frames of his own figure, round again. His
+// figure's frames carry no palette of their own, so the blur keeps his (no switch to its first
+// frame's).
+constexpr u32 kBlurWords = 6;
+const GameArray<u32, kCharacters * kBlurWords> zove_shake_blur{"zove_shake_blur", [](u32 a) {
   namespace gc = content::grimtides;
-  const auto f = [](size_t i) { return content::anims::pose_frame(16, gc::kZoveShakeFrames[i]); };
-  const u32 words[7] = {kAniSwpal, f(0), f(1), f(2), f(1), kAniJump, a + 4};
-  for (u32 i = 0; i < 7; ++i) wr32(a + 4 * i, words[i]);
+  for (u32 ch = 0; ch < kCharacters; ++ch, a += 4 * kBlurWords) {
+    const auto f = [ch](size_t i) { return content::anims::pose_frame(static_cast<int>(ch), gc::kZoveShakeFrames[i]); };
+    const u32 words[kBlurWords] = {f(0), f(1), f(2), f(1), kAniJump, a};
+    for (u32 i = 0; i < kBlurWords; ++i) wr32(a + 4 * i, words[i]);
+  }
 }};
 
 namespace grim919 {
@@ -748,7 +753,7 @@ VZ_ROUTINE(zove_grimtide_1) {
   VZ_JSRP(a_zove_double_steps);
   shaken_voice();
   match_him_with_me();
-  rA11 = zove_shake_blur.addr();
+  rA11 = zove_shake_blur.addr() + 4 * kBlurWords * (his_object() ? char_of(his_object()) % kCharacters : 0);
   rA0 = steps(30, 2);
   VZ_JSRP(a_zove_double_steps);
   call(a_his_death_scream);

@@ -325,6 +325,8 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{4, "do_grimtide_2"}, {{4, P::frozen}}},
       // Skarn's first: the body stands without its head while the head floats off.
       {{10, "do_grimtide_1"}, {{3, P::headless}}},
+      // Zove's first: shaken faster and faster until he falls to pieces.
+      {{16, "do_grimtide_1"}, {{3, P::falling_apart}}},
       // Zove's second: launched, dropped back onto a spike.
       {{16, "do_grimtide_2"}, {{3, P::impaled}}},
       // Dizoroda's second: his breath of fire flares, then leaves the loser burning down to his
@@ -675,7 +677,7 @@ TEST(CensusFinishing, PicturesOfChosenCases) {
            {26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"},
            // The looks the moves leave their loser in.
            {4, "do_grimtide_1"}, {4, "do_grimtide_2"}, {10, "do_grimtide_1"}, {16, "do_grimtide_2"},
-           {18, "do_grimtide_2"}, {29, "do_grimtide_2"}, {35, "do_grimtide_1"}}) {
+           {18, "do_grimtide_2"}, {29, "do_grimtide_2"}, {35, "do_grimtide_1"}, {16, "do_grimtide_1"}}) {
     const std::vector<FinishRow> rows = rows_of(action);
     const int fighter = ch;  // a lambda takes a copy, not the binding
     const auto r = std::find_if(rows.begin(), rows.end(), [fighter](const FinishRow& f) { return f.fighter == fighter; });

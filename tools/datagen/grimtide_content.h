@@ -99,9 +99,9 @@ inline constexpr P kWendoFallingFrame = P::ball_a;
 // the block of stone the victim is struck down beside.
 inline constexpr P kXerinLaidFrame = P::stone_block;
 
-// Zove's first shakes the victim into a blur of three frames of his own bank (the second shown
-// again between the third and the first).
-inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::knocked_air, P::hit_low};
+// Zove's first shakes the victim into a blur of three frames of the victim's own bank (the second
+// shown again between the third and the first): shaken to pieces.
+inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::falling_apart, P::hit_low};
 
 // Irrath's second leaves the victim's skeleton: a normal one, and another for the shape-shifter;
 // each shows its last frame.
