@@ -5,6 +5,8 @@
 // victim ends as what is left of him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -179,22 +181,34 @@ TEST(MovePictures, HalvorsVictimIsABodyOfIce) {
   }
 }
 
+// The pictures of script `d` from part `from_part` on (counted from 0): each must be one of
+// `allowed`, drawn in bank `bank`, and none a figure. Answers how many there are.
+int pictures_only(const an::ScriptDef& d, std::initializer_list<ma::Pic> allowed, int bank, int from_part = 0) {
+  int pictures = 0, part = 0;
+  for (int i = 0; i < d.count; ++i) {
+    const int8_t item = d.items[size_t(i)];
+    if (item == an::kEndPart) {
+      ++part;
+      continue;
+    }
+    if (part < from_part) continue;
+    EXPECT_LE(item, an::kPic) << "item " << i << " is no picture";
+    if (item > an::kPic) continue;
+    const ma::Pic pic = ma::Pic(an::kPic - item);
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), pic), allowed.end()) << "item " << i << " shows picture " << int(pic);
+    EXPECT_GE(ma::pic_index(bank, pic), 0) << "picture " << int(pic) << " is not drawn in bank " << bank;
+    ++pictures;
+  }
+  return pictures;
+}
+
 // Vezi's bolt (his second table's entry 24, which his lightning move and his second finishing
 // move strike with) is a bolt: every frame of it is a bolt picture, none a figure.
 TEST(MovePictures, VezisBoltIsABolt) {
-  constexpr int kVezi = 26;
-  const an::ScriptDef& d = an::script_def(an::second_script(kVezi, 24));
-  int bolts = 0;
-  for (int i = 0; i < d.count; ++i) {
-    const int8_t item = d.items[size_t(i)];
-    if (item == an::kEndPart) continue;
-    EXPECT_LE(item, an::kPic) << "item " << i << " is no picture";
-    const ma::Pic pic = ma::Pic(an::kPic - item);
-    EXPECT_TRUE(pic == ma::Pic::bolt_a || pic == ma::Pic::bolt_b || pic == ma::Pic::bolt_fade)
-        << "item " << i << " shows picture " << int(pic);
-    ++bolts;
-  }
-  EXPECT_GE(bolts, 3);
+  constexpr int kVezi = 26, kNinjaBank = 16;
+  EXPECT_GE(pictures_only(an::script_def(an::second_script(kVezi, 24)),
+                          {ma::Pic::bolt_a, ma::Pic::bolt_b, ma::Pic::bolt_fade}, kNinjaBank),
+            3);
 }
 
 // Dizoroda's flame (his second table's entry 15, which his second finishing move shows before
@@ -202,33 +216,13 @@ TEST(MovePictures, VezisBoltIsABolt) {
 // picture drawn in his bank, none a figure.
 TEST(MovePictures, DizorodasFlameIsFire) {
   constexpr int kDizoroda = 18, kNinjaBank = 16;
-  const an::ScriptDef& d = an::script_def(an::second_script(kDizoroda, 15));
-  const an::ScriptDef& mouth = an::script_def(an::second_script(kDizoroda, 14));
-  int at_mouth = 0, parts = 0;
-  for (int i = 0; i < mouth.count; ++i) {
-    const int8_t item = mouth.items[size_t(i)];
-    if (item == an::kEndPart) {
-      ++parts;
-      continue;
-    }
-    if (parts == 0) continue;  // his own frames, breathing it
-    ASSERT_LE(item, an::kPic) << "mouth item " << i << " is no picture";
-    const ma::Pic pic = ma::Pic(an::kPic - item);
-    EXPECT_TRUE(pic == ma::Pic::flame_a || pic == ma::Pic::flame_b) << "mouth item " << i;
-    ++at_mouth;
-  }
-  EXPECT_GE(at_mouth, 3);  // the move shows its third
-  int flames = 0;
-  for (int i = 0; i < d.count; ++i) {
-    const int8_t item = d.items[size_t(i)];
-    if (item == an::kEndPart) continue;
-    ASSERT_LE(item, an::kPic) << "item " << i << " is no picture";
-    const ma::Pic pic = ma::Pic(an::kPic - item);
-    EXPECT_TRUE(pic == ma::Pic::flame_a || pic == ma::Pic::flame_b) << "item " << i << " shows picture " << int(pic);
-    EXPECT_GE(ma::pic_index(kNinjaBank, pic), 0) << "picture " << int(pic) << " is not drawn in his bank";
-    ++flames;
-  }
-  EXPECT_GE(flames, 6);
+  // The move shows the third frame at his mouth.
+  EXPECT_GE(pictures_only(an::script_def(an::second_script(kDizoroda, 14)), {ma::Pic::flame_a, ma::Pic::flame_b},
+                          kNinjaBank, 1),
+            3);
+  EXPECT_GE(pictures_only(an::script_def(an::second_script(kDizoroda, 15)), {ma::Pic::flame_a, ma::Pic::flame_b},
+                          kNinjaBank),
+            6);
 }
 
 }  // namespace
