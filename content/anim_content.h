@@ -266,8 +266,16 @@ enum class Script : int {
   // Caught from behind and heaved up over the back-breaker's head: the grab, the lift, held high,
   // flung over; played paired with the breaker's lift, it ends where his lift does.
   broken_back,
+  // A body frozen in a block of ice, as the freezing finishing moves lay it on their victim.
+  frozen_body,
+  // A breath of fire: flaring where it leaves the mouth, then two frames it is carried on by and
+  // its last flickers.
+  flame_breath,
+  // Breathing it: gathering and throwing the head back; then the fire at the mouth, which a
+  // picture of its own carries.
+  fire_breath_call,
 };
-inline constexpr int kScripts = 138;
+inline constexpr int kScripts = 141;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -539,6 +547,13 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::duck), p(P::uppercut_rise), p(P::uppercut_leap), E, p(P::uppercut_leap), E,
                  p(P::uppercut_rise), p(P::stance));
     case Script::shadow_copy: return def(true, p(P::tele_fade), p(P::stance));
+    case Script::frozen_body: return def(false, p(P::frozen), p(P::frozen), p(P::frozen));
+    case Script::flame_breath: {
+      const int8_t A = q(Pc::flame_a), B = q(Pc::flame_b);
+      return def(false, A, B, A, B, E, A, B, A, B, A, B);
+    }
+    case Script::fire_breath_call:
+      return def(false, p(P::charge), p(P::roar), E, q(Pc::flame_b), q(Pc::flame_a), q(Pc::flame_b), q(Pc::flame_a));
     case Script::blast_throw:
       return def(false, p(P::charge), p(P::throw_release), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
                  q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
@@ -964,6 +979,11 @@ constexpr Script second_script(int ch, int entry) {
   // leaves a ring of sparks of the same frames.
   if (set_owner(ch) == 18 && entry == 7) return Script::glob;
   if (set_owner(ch) == 4 && entry == 1) return Script::freeze_burst;
+  // Halvor's finishing moves lay these on their victim: his body frozen, standing in its ice.
+  if (set_owner(ch) == 4 && (entry == 4 || entry == 6)) return Script::frozen_body;
+  // Dizoroda's second finishing move: he breathes fire (entry 14) and the flame flies (15).
+  if (set_owner(ch) == 18 && entry == 14) return Script::fire_breath_call;
+  if (set_owner(ch) == 18 && entry == 15) return Script::flame_breath;
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;

@@ -74,6 +74,13 @@ inline constexpr PoseScript kRemains = {
      kEnd},
     10};
 
+// The remains a flame leaves (Dizoroda's second): burning where he stood, burning down, the
+// bones falling in and lying there; the same parts and frame counts as the others.
+inline constexpr PoseScript kBurntRemains = {
+    {pi(P::burning), pi(P::burning), kEnd, pi(P::burning), kEnd, pi(P::burning), pi(P::skeleton), kEnd,
+     pi(P::skeleton), kEnd},
+    10};
+
 // Morv's second shows one frame of his own bank, unflipped, while he grows into a giant: the
 // stomp he comes down with.
 inline constexpr P kMorvVictimFrame = P::stomp;
@@ -85,18 +92,17 @@ inline constexpr std::array<P, 5> kFerroxPieces = {P::crusher_rod, P::crusher_ba
 
 // ---- fighters 9 to 19 ----
 
-// Wendo Pello's second drops a curled-up copy of himself on the victim; his first leaves remains
-// (the common remains, drawn from his bank).
+// Wendo Pello's second drops a curled-up copy of himself on the victim; his first leaves the
+// victim's remains (the common remains).
 inline constexpr P kWendoFallingFrame = P::ball_a;
-inline constexpr int kWendoRemainsBank = 13;
 
 // Xerin Morl's first lays down a frame of his own bank before him, on the floor where it stays:
 // the block of stone the victim is struck down beside.
 inline constexpr P kXerinLaidFrame = P::stone_block;
 
-// Zove's first shakes the victim into a blur of three frames of his own bank (the second shown
-// again between the third and the first).
-inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::knocked_air, P::hit_low};
+// Zove's first shakes the victim into a blur of three frames of the victim's own bank (the second
+// shown again between the third and the first): shaken to pieces.
+inline constexpr std::array<P, 3> kZoveShakeFrames = {P::hit, P::falling_apart, P::hit_low};
 
 // Irrath's second leaves the victim's skeleton: a normal one, and another for the shape-shifter;
 // each shows its last frame.
@@ -118,5 +124,49 @@ constexpr bool has_pose_script(int ch) { return !(ch == 24 || ch == 25 || ch == 
 // Derod's earth: two pictures of his bank's round projectile, the second under its own palette.
 inline constexpr int kEarthBank = 14;
 inline constexpr std::array<int, 2> kEarthZapFrames = {0, 2};
+
+// ---- what the finishing moves that pick their victim's frames in code show him as ----
+
+// Each stands in for the animation of his own the move would otherwise step him through, with as
+// many frames, so the move's timings hold.
+enum class Look : int {
+  frozen_stiff,    // Halvor's first: frozen where he stands, for as long as a collapse lasts
+  frozen,          // the old Zorrin's first: frozen before him, flashing
+  impaled_lifted,  // Tyvask's second: on the blade, for the four steps he is lifted by
+  impaled,         // launched and dropped back onto a spike (Zove's second, the classic Halvor's)
+  headless,        // Skarn's first: his body, while his head floats off
+};
+inline constexpr int kLooks = int(Look::headless) + 1;
+inline constexpr std::array<PoseScript, kLooks> kLookScripts = {{
+    {{pi(P::frozen), pi(P::frozen), pi(P::frozen), kEnd}, 4},
+    {{pi(P::frozen), kEnd}, 2},
+    {{pi(P::impaled), pi(P::impaled), pi(P::impaled), pi(P::impaled), kEnd}, 5},
+    {{pi(P::impaled), kEnd}, 2},
+    {{pi(P::headless), kEnd}, 2},
+}};
+constexpr const PoseScript& look_script(Look l) { return kLookScripts[size_t(l)]; }
+
+// Every script of his own bank a finishing move shows its victim, each with the picture of what is
+// left of him its last frame must be: the generator's check reads it, the game builds its victims'
+// scripts from the same content.
+struct VictimScript {
+  const char* what;
+  const PoseScript* frames;
+  P left_as;
+};
+inline constexpr VictimScript kVictimScripts[] = {
+    {"Tavro's second: thrown down", &kTavroVictim, P::lying_dead},
+    {"electrocuted", &kElectrocuted, P::electrocuted},
+    {"the remains", &kRemains, P::crushed},
+    {"the remains a flame leaves", &kBurntRemains, P::skeleton},
+    {"Irrath's skeleton", &kIrNormalSkel, P::skeleton},
+    {"Irrath's skeleton of a shape-shifter", &kIrIrSkel, P::skeleton},
+    {"flattened under the block", &kPoseScript, P::crushed},
+    {"Halvor's first: frozen stiff", &kLookScripts[size_t(Look::frozen_stiff)], P::frozen},
+    {"the old Zorrin's first: frozen", &kLookScripts[size_t(Look::frozen)], P::frozen},
+    {"Tyvask's second: impaled and lifted", &kLookScripts[size_t(Look::impaled_lifted)], P::impaled},
+    {"dropped onto the spike", &kLookScripts[size_t(Look::impaled)], P::impaled},
+    {"Skarn's first: his body without its head", &kLookScripts[size_t(Look::headless)], P::headless},
+};
 
 }  // namespace vz::content::grimtides

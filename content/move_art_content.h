@@ -108,7 +108,7 @@ inline constexpr BankPics kBankPics[] = {
     detail::pics(16, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b, Pic::blast_burst_a,
                  Pic::blast_burst_b, Pic::puddle_lay, Pic::puddle_a, Pic::puddle_b, Pic::puddle_dry, Pic::glob_a,
                  Pic::glob_b, Pic::glob_splash_a, Pic::glob_splash_b, Pic::bolt_a, Pic::bolt_b,
-                 Pic::bolt_fade),  // the ninjas' (Vezi's bolt among them)
+                 Pic::bolt_fade, Pic::flame_a, Pic::flame_b),  // the ninjas' (Vezi's bolt, Dizoroda's flame)
     detail::pics(17, Pic::fan_a, Pic::fan_b, Pic::boomerang_a, Pic::boomerang_b),  // Nessara's and Zove's
     detail::pics(18, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // Zorrin's
     detail::pics(25, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // the old Zorrin's

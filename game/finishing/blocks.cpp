@@ -205,6 +205,8 @@ VZ_ROUTINE(tongue_out_common) {
     rA8 = attacker;
     if (tongue) {
       obj(tongue).oid = obj(attacker).oid;
+      // In his colours, as his other pictures: its frame carries no palette of its own.
+      obj(tongue).opal = obj(attacker).opal;
       rA0 = tongue;
       rA1 = attacker;
       lineup_a0_onto_a1();
@@ -367,10 +369,8 @@ VZ_ROUTINE(launch_drop_hang) {
     const u32 ch = static_cast<u16>(obj(rA8).ochar) % kCharacters;
     move_by(ochar_drop_xoffs.get(ch) + (drop_flag(rA13) ? kFlagDx : 0), -kDropAbove);
     obj(rA8).ozval = kDropZ;
-    rA9 = kAniLaunch;
-    get_char_ani();
-    find_part2();
-    do_next_a9_frame();
+    // He comes down on the spike: the look's frame (his own knock-down has none).
+    show_victim_look(static_cast<int>(content::grimtides::Look::impaled));
     obj(rA8).oyvel = kDropYVel;
     obj(rA8).ograv = kDropGrav;
   }

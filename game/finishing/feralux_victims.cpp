@@ -347,6 +347,8 @@ VZ_ROUTINE(redazaze_flame) {
     gso_dmawnz();
     if (rZ || !rA8) VZ_SUCIDE;
     obj(rA8).oid = obj(attacker).oid;
+    // In his colours, as his other pictures: its frame carries no palette of its own.
+    obj(rA8).opal = obj(attacker).opal;
     rA0 = rA8;
     rA1 = attacker;
     lineup_1pwm();

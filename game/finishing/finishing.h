@@ -66,4 +66,10 @@ VZ_DECLARE(fem_ninja_spun);
 // The victim's scream, then his electrocution loop for as long as the winner lets it run.
 VZ_DECLARE(r_electrocuted);
 
+// The script of frames of character `ch`'s own bank that shows him as finishing look `look`
+// (content::grimtides::Look), for the moves that pick their victim's frames in code.
+u32 victim_look_script(u32 ch, int look);
+// The same look's first frame shown once on the object in rA8.
+void show_victim_look(int look);
+
 }  // namespace vz

@@ -45,9 +45,10 @@ namespace gc = content::grimtides;
 
 constexpr u32 kScriptWords = gc::kMaxItems + 1;
 constexpr u32 kScriptBytes = 4 * kScriptWords;
-// Blocks of the script store: Tavro's winner, his 37 victims, 37 electrocutions, three remains.
+// Blocks of the script store: Tavro's winner, his 37 victims, 37 electrocutions, three remains
+// of each of the 37.
 constexpr u32 kTavroVictimBlock = 1, kElectroBlock = kTavroVictimBlock + kCharacters,
-              kRemainsBlock = kElectroBlock + kCharacters, kScriptBlocks = kRemainsBlock + 3;
+              kRemainsBlock = kElectroBlock + kCharacters, kScriptBlocks = kRemainsBlock + 3 * kCharacters;
 constexpr u32 kQuillaRemains = 0, kFerroxRemains = 1, kRedazazeRemains = 2;
 
 u32 pose_ref(u32 ch, int pose) {
@@ -67,9 +68,12 @@ const GameArray<u32, kScriptBlocks * kScriptWords> grimtide_scripts{"grimtide_sc
     write_poses(a + kScriptBytes * (kTavroVictimBlock + ch), gc::kTavroVictim, ch);
     write_poses(a + kScriptBytes * (kElectroBlock + ch), gc::kElectrocuted, ch);
   }
-  write_poses(a + kScriptBytes * (kRemainsBlock + kQuillaRemains), gc::kRemains, 1);
-  write_poses(a + kScriptBytes * (kRemainsBlock + kFerroxRemains), gc::kRemains, 7);
-  write_poses(a + kScriptBytes * (kRemainsBlock + kRedazazeRemains), gc::kRemains, 18);
+  // The remains are drawn from the victim's own figure, so they are his.
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    write_poses(a + kScriptBytes * (kRemainsBlock + kQuillaRemains * kCharacters + ch), gc::kRemains, ch);
+    write_poses(a + kScriptBytes * (kRemainsBlock + kFerroxRemains * kCharacters + ch), gc::kRemains, ch);
+    write_poses(a + kScriptBytes * (kRemainsBlock + kRedazazeRemains * kCharacters + ch), gc::kBurntRemains, ch);
+  }
 }};
 
 namespace {
@@ -231,8 +235,10 @@ VZ_DECLARE(remains_proc);
 
 namespace {
 // The remains: the victim screams, the remains object takes his place, he goes.
-u32 remains_for(u32 which) { return script_block(kRemainsBlock + which); }
+u32 remains_for(u32 which) { return script_block(kRemainsBlock + which * kCharacters + my_ch()); }
 }  // namespace
+
+u32 common_remains_of(u32 ch) { return script_block(kRemainsBlock + kQuillaRemains * kCharacters + ch % kCharacters); }
 
 VZ_DECLARE(remains_common);
 
@@ -276,6 +282,12 @@ VZ_ROUTINE(remains_proc) {
     if (!rA8) VZ_SUCIDE;
     const u32 o = front_object(victim);
     if (!o) VZ_SUCIDE;
+    // His figure, drawn from his pictures (his object id) in his colours (its frames carry no
+    // palette of their own).
+    if (victim) {
+      obj(o).oid = obj(victim).oid;
+      obj(o).opal = obj(victim).opal;
+    }
     rA8 = o;
     flip_multi();
   }
@@ -1065,7 +1077,8 @@ VZ_ROUTINE(halvor_victim) {
   face_opponent();
   call(a_death_scream);
   call(a_player_froze_pal);
-  rA9 = first_ani_or_none(71);
+  // Frozen stiff where he stands, for as long as a collapse would take him down.
+  rA9 = victim_look_script(my_ch(), static_cast<int>(gc::Look::frozen_stiff));
   if (rA9) do_next_a9_frame();
   shake_args(4, 10);
   VZ_JSRP(a_shake_a8_up);

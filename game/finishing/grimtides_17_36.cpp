@@ -1489,8 +1489,11 @@ VZ_ROUTINE(tyvask_grimtide_2) {
   f_norepell.set(kImpaleNoRepell);
   his_group(9);
   push(rA9);
-  rA11 = 67;
-  get_his_a11_ani();
+  // On the blade: the look's frames, as many as the lift steps him through.
+  rA11 = 0;
+  if (const u32 him = his_object())
+    rA11 = victim_look_script(char_of(him), static_cast<int>(content::grimtides::Look::impaled_lifted));
+  rA10 = his_object();
   rA9 = pop();
   if (rA9) find_part2();
   me_in_back();
@@ -1693,8 +1696,8 @@ VZ_ROUTINE(zorrin_old_frozen) {
   VZ_BEGIN(zorrin_old_frozen);
   {
     const u16 ch = char_of(rA8);
-    rA9 = 37 | (ch == roster::ferrox || ch == roster::belvane || ch == roster::rodav ? 7u : 0u) << 16;
-    pose_a9();
+    // Frozen stiff in his ice: the look's own frame (his stance animations have none).
+    show_victim_look(static_cast<int>(content::grimtides::Look::frozen));
     if (const u32 him = his_object()) {
       const i32 own_y = obj_y(obj(rA8));
       obj(rA8).ozval = obj(him).ozval + 1;

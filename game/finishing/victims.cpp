@@ -15,6 +15,8 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
+#include "content/anim_content.h"
+#include "content/grimtide_content.h"
 
 namespace vz {
 
@@ -49,7 +51,38 @@ void spin_opening(u32 second_sound) {
   create_fx();
 }
 
+namespace gc = content::grimtides;
+constexpr u32 kLookWords = gc::kMaxItems + 1, kLookBytes = 4 * kLookWords;
+
 }  // namespace
+
+// Every character's look scripts, one after another, each closed by a zero word.
+const GameArray<u32, kCharacters * gc::kLooks * kLookWords> victim_look_scripts{"victim_look_scripts", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch)
+    for (int look = 0; look < gc::kLooks; ++look) {
+      const gc::PoseScript& s = gc::kLookScripts[size_t(look)];
+      u32 at = a + kLookBytes * (ch * gc::kLooks + static_cast<u32>(look));
+      for (int i = 0; i < s.count; ++i, at += 4)
+        wr32(at, s.items[size_t(i)] == gc::kEnd ? 0
+                                                : content::anims::pose_frame(static_cast<int>(ch), content::poses::Pose(s.items[size_t(i)])));
+      wr32(at, 0);
+    }
+}};
+
+u32 victim_look_script(u32 ch, int look) {
+  if (ch >= kCharacters || look < 0 || look >= gc::kLooks) return 0;
+  return victim_look_scripts.addr() + kLookBytes * (ch * gc::kLooks + static_cast<u32>(look));
+}
+
+void show_victim_look(int look) {
+  if (!rA8) return;
+  const u32 s = victim_look_script(static_cast<u16>(obj(rA8).ochar), look);
+  if (!s) return;
+  const u32 s0 = rA0;
+  rA0 = rd32(s);
+  ani2();
+  rA0 = s0;
+}
 
 VZ_ROUTINE(hair_spun) {
   VZ_BEGIN(hair_spun);

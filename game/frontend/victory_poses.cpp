@@ -267,6 +267,8 @@ VZ_ROUTINE(victory_lighting) {
       get_multi_obj();
       obj_required();
       obj(rA8).oid = obj(fighter_obj).oid;
+      // In his colours, as his other pictures: its frame carries no palette of its own.
+      obj(rA8).opal = obj(fighter_obj).opal;
       obj(rA8).ozval = kBoltZ;
       const u32 bolt = rA8;
       rA8 = fighter_obj;

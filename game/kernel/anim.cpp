@@ -94,6 +94,9 @@ void create_slave() {
     d.ograv = static_cast<i32>(rA0);
     d.ochar = obj(master).ochar;
     d.oid = obj(master).oid;
+    // A thing he holds, in his colours: the frames of a fighter's pictures carry no palette of
+    // their own (a palette command of his script may change it after).
+    d.opal = obj(master).opal;
     d.ozval = kSlaveDepth;
     anim_fields(p).pslave = s;
     copy_points(master, s);

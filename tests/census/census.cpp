@@ -287,6 +287,7 @@ std::vector<ObjectSeen> list_seen(u32 head) {
     s.osag = d.osag;
     s.oscale = d.oscale;
     s.ofset = d.ofset;
+    s.oshape = d.oshape;
     out.push_back(s);
   }
   return out;

@@ -48,6 +48,7 @@ struct ObjectSeen {
   i16 anix = 0, aniy = 0; // the frame's anchor
   u32 owner = 0;          // the process a slave or multipart object belongs to (ograv), if any
   i32 ozval = 0;          // its depth
+  u32 oshape = 0;         // the frame reference it shows
   u32 osag = 0;           // its image reference (resident art or decoded on demand)
   u32 oscale = 0;         // x scale low, y scale high, 8.8
   i16 ofset = 0;          // texels cropped off its left

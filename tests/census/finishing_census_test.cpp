@@ -3,8 +3,9 @@
 // (the decided round is saved once a fighter and every row of his starts from it). The winner walks
 // into the row's distance window and enters the row: the move's kind shows in f_death and the
 // tone holds the game state at 0 (S), the loser is taken over (H), the move completes within 512
-// ticks (E), the winner's and the loser's pictures stay in the camera's view (P), and the program
-// never stops (L).
+// ticks (E), the winner's and the loser's pictures stay in the camera's view, every frame the move
+// shows on the loser is a frame of his figure or the winner's, and he takes the look his move
+// leaves him in (P), and the program never stops (L).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,8 @@
 #include "platform/win32/headless.h"
 #include "tests/support/screen_frames.h"
 #include "tests/support/table_rows.h"
+#include "content/anim_content.h"
+#include "content/manifest.h"
 #include "content/move_content.h"
 
 namespace vz::census {
@@ -450,6 +453,133 @@ Course course_of(const FinishRow& r) {
   return {};
 }
 
+// The looks finishing moves leave their loser in, by fighter and move: each a pose of the bank
+// of the fighter it is drawn from (3, the loser's own, or the winner's), which some object shows
+// while the move runs, in the order listed (by the character whose bank it is).
+struct Look {
+  int bank;
+  content::poses::Pose pose;
+  int pic = -1;  // else a move picture (content::move_art::Pic) of the winner's bank, in his colours
+};
+const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
+  using P = content::poses::Pose;
+  static const std::map<std::pair<int, std::string>, std::vector<Look>> k = {
+      // Halvor's first: frozen stiff where he stands, then a body of ice sliding away.
+      {{4, "do_grimtide_1"}, {{3, P::frozen}, {4, P::frozen}}},
+      // Halvor's second: frozen in the winner's ice, high above the floor.
+      {{4, "do_grimtide_2"}, {{4, P::frozen}}},
+      // Skarn's first: the body stands without its head while the head floats off.
+      {{10, "do_grimtide_1"}, {{3, P::headless}}},
+      // Zove's first: shaken faster and faster until he falls to pieces.
+      {{16, "do_grimtide_1"}, {{3, P::falling_apart}}},
+      // Zove's second: launched, dropped back onto a spike.
+      {{16, "do_grimtide_2"}, {{3, P::impaled}}},
+      // Dizoroda's second: his breath of fire flares, then leaves the loser burning down to his
+      // bones.
+      {{18, "do_grimtide_2"},
+       {{18, P::stance, int(content::move_art::Pic::flame_b)}, {18, P::stance, int(content::move_art::Pic::flame_a)},
+        {18, P::stance, int(content::move_art::Pic::flame_b)}, {3, P::burning}, {3, P::skeleton}}},
+      // Quilla's kiss and Ferrox's second leave his remains, melting into a flattened heap.
+      {{1, "do_grimtide_1"}, {{3, P::melting}, {3, P::crushed}}},
+      {{7, "do_grimtide_2"}, {{3, P::melting}, {3, P::crushed}}},
+      // Wendo Pello's first: the same remains, where he stood.
+      {{13, "do_grimtide_1"}, {{3, P::melting}, {3, P::crushed}}},
+      // Tyvask's second: impaled on his blades and lifted.
+      {{29, "do_grimtide_2"}, {{3, P::impaled}}},
+      // The old Zorrin's first: frozen before him.
+      {{35, "do_grimtide_1"}, {{3, P::frozen}}},
+  };
+  return k;
+}
+
+// "" when every look of the row was shown, in order, by a visible object with its middle inside
+// the camera's view and, when drawn from the loser's figure, in the loser's colours and with his
+// object id (whose pictures the renderer draws it from); else the first missed (and where it was
+// shown out of view or otherwise, if it was).
+std::string looks_shown(const Watch& w, const FinishRow& r) {
+  const auto k = looks().find({r.fighter, r.action});
+  if (k == looks().end()) return "";
+  std::size_t next = 0;
+  std::string outside;
+  for (const FrameSeen& f : w.frames())
+    for (const ObjectSeen& o : f.objects) {
+      if (next == k->second.size() || (o.oflags2 & kInviso)) continue;
+      const Look& look = k->second[next];
+      const u32 ref = look.pic >= 0 ? content::anims::pic_frame(look.bank, content::move_art::Pic(look.pic))
+                                    : content::anims::pose_frame(look.bank, look.pose);
+      if (o.oshape != ref) continue;
+      const i32 mx = (o.left() + o.right()) / 2, my = (o.top() + o.bottom()) / 2;
+      // Whose colours and pictures: the loser's for his figure, the winner's for his pictures.
+      const u32 side = look.pic >= 0 ? 0 : look.bank == kOpponent ? 1 : 2;
+      i16 owner_oid = 0;
+      for (const ObjectSeen& h : f.objects)
+        if (side < 2 && h.addr == f.side[side].obj) owner_oid = h.oid;
+      if (side < 2 && (o.opal != f.side[side].opal || o.oid != owner_oid)) {
+        if (outside.empty())
+          outside = ", shown in palette " + std::to_string(o.opal) + " with object id " + std::to_string(o.oid) +
+                    ", his are " + std::to_string(f.side[side].opal) + " and " + std::to_string(owner_oid);
+      } else if (mx >= f.view_x && mx < f.view_x + kViewW && my >= f.view_y && my < f.view_y + kViewH) {
+        ++next;
+        outside.clear();
+      } else if (outside.empty()) {
+        outside = ", shown at " + std::to_string(mx) + "," + std::to_string(my) + " with the view at " +
+                  std::to_string(f.view_x) + "," + std::to_string(f.view_y);
+      }
+    }
+  // And every picture of the winner's small group these moves show is in his colours (as he
+  // wears them then, or his own as he came in: some flash him in another).
+  namespace mf = data::manifest;
+  const u32 small = static_cast<u32>(mf::kIdTable[static_cast<size_t>(r.fighter)]) << 24 | static_cast<u32>(mf::kSmallGroup) << 16;
+  const i16 own = w.frames().front().side[0].opal;
+  for (const FrameSeen& f : w.frames())
+    for (const ObjectSeen& o : f.objects)
+      if (!(o.oflags2 & kInviso) && (o.oshape & 0xFFFF0000u) == small && o.opal != f.side[0].opal && o.opal != own)
+        return "his picture " + std::to_string(o.oshape & 0xFFFF) + " shown in palette " + std::to_string(o.opal) +
+               ", his is " + std::to_string(f.side[0].opal);
+  if (next == k->second.size()) return "";
+  const Look& missed = k->second[next];
+  return "never showed " + std::string(missed.pic >= 0 ? "picture " : "pose ") +
+         std::to_string(missed.pic >= 0 ? missed.pic : static_cast<int>(missed.pose)) + " of bank " +
+         std::to_string(missed.bank) + " in view (look " + std::to_string(next + 1) + " of " +
+         std::to_string(k->second.size()) + outside + ")";
+}
+
+// Whether frame reference `ref` names a whole frame of the fighters' art in bank `a` or `b`: a
+// frame header of one of its groups, or a change-of-form header.
+bool figure_frame(u32 ref, int a, int b) {
+  namespace mf = data::manifest;
+  const int bank = static_cast<int>(ref >> 24), group = static_cast<int>((ref >> 16) & 0xFF);
+  const u32 at = ref & 0xFFFF;
+  if ((bank != a && bank != b) || group >= mf::kFighterArt.group_count) return false;
+  for (int k = 0; k < mf::kFighterArt.forms.count; ++k)
+    if (group == mf::kFighterArt.forms.group && at == mf::form_header_at(mf::kFighterArt, k)) return true;
+  const int first = mf::first_frame(mf::kFighterArt, group), frames = mf::kFighterArt.groups[static_cast<size_t>(group)].frames;
+  return at >= mf::kDecodedHeadersAt && (at - mf::kDecodedHeadersAt) % mf::kFrameHeaderSize == 0 &&
+         static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) >= first &&
+         static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) < first + frames;
+}
+
+// Every frame the move shows on the loser's own object once it holds him (until the object leaves
+// the list, its record free for another): a frame of his figure's art or the winner's (whose
+// pictures some moves lay on him). "" when each is.
+std::string loser_frames_drawn(const Watch& w, u32 input_end, const std::vector<FinishSeen>& extra, int winner) {
+  namespace mf = data::manifest;
+  const int his = mf::kIdTable[kOpponent], mine = mf::kIdTable[static_cast<size_t>(winner)];
+  for (std::size_t i = 0; i < extra.size() && input_end + i < w.count(); ++i) {
+    if (!(extra[i].flags[1] & kFlagTakenOver)) continue;
+    const FrameSeen& f = w.frames()[input_end + i];
+    if (std::none_of(f.objects.begin(), f.objects.end(), [&f](const ObjectSeen& o) { return o.addr == f.side[1].obj; }))
+      break;
+    for (const ObjectSeen& o : f.objects)
+      if (o.addr == f.side[1].obj && !(o.oflags2 & kInviso) && !figure_frame(o.oshape, his, mine)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "the loser shows frame %08x at frame %u, no frame of either figure", o.oshape, f.frame);
+        return text;
+      }
+  }
+  return "";
+}
+
 std::string frame_dir() {
   const char* d = std::getenv("VZ_CENSUS_SHOTS");
   return d ? d : "";
@@ -807,6 +937,8 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = winner_grounded(w.last());
   if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);
+  if (l.view.empty()) l.view = loser_frames_drawn(w, input_end, extra, r.fighter);
+  if (l.view.empty()) l.view = looks_shown(w, r);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
     std::string out, last;
@@ -1432,7 +1564,10 @@ TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36); }
 std::vector<std::pair<int, std::string>> chosen_cases() {
   const char* named = std::getenv("VZ_CENSUS_PICTURES");
   if (!named)
-    return {{26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"}};
+    return {{26, "do_grimtide_1"}, {28, "do_grimtide_1"}, {0, "do_stationary 24"}, {3, "do_stationary 24"},
+            // The looks the moves leave their loser in.
+            {4, "do_grimtide_1"}, {4, "do_grimtide_2"}, {10, "do_grimtide_1"}, {16, "do_grimtide_2"},
+            {18, "do_grimtide_2"}, {29, "do_grimtide_2"}, {35, "do_grimtide_1"}, {16, "do_grimtide_1"}};
   std::vector<std::pair<int, std::string>> out;
   for (const std::string& item : split_commas(named))
     if (const std::size_t space = item.find(' '); space != std::string::npos)

@@ -242,7 +242,8 @@ TEST_F(Grimtides08, TheScreamRipLeavesTheVictimsSkeletonAndHisBlood) {
 }
 
 // The three remains entries: only one turns the victim to the winner, two point the camera at
-// him; each leaves him invisible after 18 ticks with a remains object in the winner's id.
+// him; each leaves him invisible after 18 ticks with a remains object drawn from his own figure:
+// his object id (whose pictures it shows) and his palette.
 TEST_F(Grimtides08, TheRemainsEntriesFaceAndCentreAsTheyAreNamed) {
   struct Case {
     const CodePoint* entry;
@@ -269,7 +270,7 @@ TEST_F(Grimtides08, TheRemainsEntriesFaceAndCentreAsTheyAreNamed) {
     EXPECT_TRUE(od(1).oflags2 & kInviso);
     u32 remains = 0;
     for (u32 q = objlst.get(); q; q = obj(q).olink)
-      if (q != o(0) && q != o(1) && obj(q).oid == od(0).oid) ++remains;
+      if (q != o(0) && q != o(1) && obj(q).oid == od(1).oid && obj(q).opal == od(1).opal) ++remains;
     EXPECT_EQ(remains, 1u);
   }
 }

@@ -277,6 +277,7 @@ TEST_F(Anim, SlaveCommandsMakeAFigureMoveAsOne) {
   obj(me).ochar = 5;
   obj(me).oid = 2;
   obj(me).oflags = kFlipX;
+  obj(me).opal = 0x33;
   u32 p = start(2, 0);
   rA13 = p;
   rA8 = me;
@@ -299,7 +300,7 @@ TEST_F(Anim, SlaveCommandsMakeAFigureMoveAsOne) {
   EXPECT_EQ(+obj(slave).ozval, 0x51);
   EXPECT_EQ(+obj(slave).oxval, +obj(me).oxval);
   EXPECT_EQ(+obj(slave).oflags & kFlipX, kFlipX);
-  EXPECT_EQ(+obj(slave).opal, 0x47) << "the keeper maker takes the palette";
+  EXPECT_EQ(+obj(slave).opal, 0x33) << "the slave wears its master's palette, not its frame header's";
   u32 keeper = static_cast<u32>(obj(slave).ograv);
   EXPECT_TRUE(is_active_process(keeper));
   EXPECT_EQ(+proc(keeper).procid, 0x109);

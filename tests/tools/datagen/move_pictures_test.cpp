@@ -5,6 +5,8 @@
 // victim ends as what is left of him.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -99,23 +101,65 @@ int last_pose(const gc::PoseScript& s) {
   return -1;
 }
 
+// Every script of his own bank a finishing move shows its victim (the content the game builds
+// its victims' scripts from) ends on what is left of him, the picture its entry names, drawn as
+// remains; and every look the moves that pick his frames in code show is among them.
 TEST(MovePictures, FinishedVictimsEndAsTheirMovesLeaveThem) {
+  ASSERT_GE(std::size(gc::kVictimScripts), 12u);
+  for (const gc::VictimScript& v : gc::kVictimScripts) {
+    const int shown = last_pose(*v.frames);
+    EXPECT_EQ(shown, int(v.left_as)) << v.what;
+    EXPECT_TRUE(po::remains(Pose(shown))) << v.what << ": pose " << shown << " is no remains";
+    // Every frame before the last is a pose of the bank too.
+    for (int i = 0; i < v.frames->count; ++i)
+      EXPECT_TRUE(v.frames->items[size_t(i)] == gc::kEnd ||
+                  (v.frames->items[size_t(i)] >= 0 && v.frames->items[size_t(i)] < po::kPoseCount))
+          << v.what << " item " << i;
+  }
+  for (int look = 0; look < gc::kLooks; ++look) {
+    bool listed = false;
+    for (const gc::VictimScript& v : gc::kVictimScripts) listed |= v.frames == &gc::kLookScripts[size_t(look)];
+    EXPECT_TRUE(listed) << "look " << look;
+  }
+}
+
+// The looks, by what the moves show: literal poses, so a look swapped for another fails.
+TEST(MovePictures, LooksShowTheirPoses) {
+  struct Case {
+    gc::Look look;
+    Pose pose;
+    int frames;
+  };
+  const Case kCases[] = {
+      {gc::Look::frozen_stiff, Pose::frozen, 3}, {gc::Look::frozen, Pose::frozen, 1},
+      {gc::Look::impaled_lifted, Pose::impaled, 4}, {gc::Look::impaled, Pose::impaled, 1},
+      {gc::Look::headless, Pose::headless, 1},
+  };
+  for (const Case& c : kCases) {
+    const gc::PoseScript& s = gc::look_script(c.look);
+    int frames = 0;
+    for (int i = 0; i < s.count; ++i)
+      if (s.items[size_t(i)] != gc::kEnd) {
+        EXPECT_EQ(s.items[size_t(i)], int(c.pose)) << "look " << int(c.look) << " item " << i;
+        ++frames;
+      }
+    EXPECT_EQ(frames, c.frames) << "look " << int(c.look);
+  }
+}
+
+// The fixed frames the finishing moves show of a bank: things, or a fighter in the move's pose.
+TEST(MovePictures, FixedFinishingFramesShowWhatTheyAre) {
   struct Case {
     const char* what;
     int shown;
     Pose wanted;
   };
   const Case kCases[] = {
-      {"Tavro's victim thrown down", last_pose(gc::kTavroVictim), Pose::lying_dead},
-      {"electrocuted", last_pose(gc::kElectrocuted), Pose::electrocuted},
-      {"the remains", last_pose(gc::kRemains), Pose::crushed},
-      {"Irrath's skeleton", last_pose(gc::kIrNormalSkel), Pose::skeleton},
-      {"Irrath's skeleton of a shape-shifter", last_pose(gc::kIrIrSkel), Pose::skeleton},
-      {"flattened under the block", last_pose(gc::kPoseScript), Pose::crushed},
       {"the block that falls", int(gc::kDerodFallingFrame), Pose::stone_block},
       {"the curled-up copy that falls", int(gc::kWendoFallingFrame), Pose::ball_a},
       {"the block Xerin lays down", int(gc::kXerinLaidFrame), Pose::stone_block},
       {"Morv grown a giant, stamping down", int(gc::kMorvVictimFrame), Pose::stomp},
+      {"Zove's shaken victim falling to pieces", int(gc::kZoveShakeFrames[1]), Pose::falling_apart},
       {"the crusher's rod", int(gc::kFerroxPieces[0]), Pose::crusher_rod},
       {"the crusher's base", int(gc::kFerroxPieces[2]), Pose::crusher_base},
       {"the crusher's head", int(gc::kFerroxPieces[4]), Pose::crusher_head},
@@ -123,22 +167,62 @@ TEST(MovePictures, FinishedVictimsEndAsTheirMovesLeaveThem) {
   for (const Case& c : kCases) EXPECT_EQ(c.shown, int(c.wanted)) << c.what;
 }
 
+// Halvor's finishing moves lay his second table's entries 4 and 6 on their victim: a body frozen
+// in its ice, every frame.
+TEST(MovePictures, HalvorsVictimIsABodyOfIce) {
+  constexpr int kHalvor = 4;
+  for (int entry : {4, 6}) {
+    const an::ScriptDef& d = an::script_def(an::second_script(kHalvor, entry));
+    ASSERT_GT(d.count, 0) << "entry " << entry;
+    for (int i = 0; i < d.count; ++i) {
+      if (d.items[size_t(i)] == an::kEndPart) continue;
+      EXPECT_EQ(d.items[size_t(i)], int8_t(Pose::frozen)) << "entry " << entry << " item " << i;
+    }
+  }
+}
+
+// The pictures of script `d` from part `from_part` on (counted from 0): each must be one of
+// `allowed`, drawn in bank `bank`, and none a figure. Answers how many there are.
+int pictures_only(const an::ScriptDef& d, std::initializer_list<ma::Pic> allowed, int bank, int from_part = 0) {
+  int pictures = 0, part = 0;
+  for (int i = 0; i < d.count; ++i) {
+    const int8_t item = d.items[size_t(i)];
+    if (item == an::kEndPart) {
+      ++part;
+      continue;
+    }
+    if (part < from_part) continue;
+    EXPECT_LE(item, an::kPic) << "item " << i << " is no picture";
+    if (item > an::kPic) continue;
+    const ma::Pic pic = ma::Pic(an::kPic - item);
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), pic), allowed.end()) << "item " << i << " shows picture " << int(pic);
+    EXPECT_GE(ma::pic_index(bank, pic), 0) << "picture " << int(pic) << " is not drawn in bank " << bank;
+    ++pictures;
+  }
+  return pictures;
+}
+
 // Vezi's bolt (his second table's entry 24, which his lightning move and his second finishing
 // move strike with) is a bolt: every frame of it is a bolt picture, none a figure.
 TEST(MovePictures, VezisBoltIsABolt) {
-  constexpr int kVezi = 26;
-  const an::ScriptDef& d = an::script_def(an::second_script(kVezi, 24));
-  int bolts = 0;
-  for (int i = 0; i < d.count; ++i) {
-    const int8_t item = d.items[size_t(i)];
-    if (item == an::kEndPart) continue;
-    EXPECT_LE(item, an::kPic) << "item " << i << " is no picture";
-    const ma::Pic pic = ma::Pic(an::kPic - item);
-    EXPECT_TRUE(pic == ma::Pic::bolt_a || pic == ma::Pic::bolt_b || pic == ma::Pic::bolt_fade)
-        << "item " << i << " shows picture " << int(pic);
-    ++bolts;
-  }
-  EXPECT_GE(bolts, 3);
+  constexpr int kVezi = 26, kNinjaBank = 16;
+  EXPECT_GE(pictures_only(an::script_def(an::second_script(kVezi, 24)),
+                          {ma::Pic::bolt_a, ma::Pic::bolt_b, ma::Pic::bolt_fade}, kNinjaBank),
+            3);
+}
+
+// Dizoroda's flame (his second table's entry 15, which his second finishing move shows before
+// him, and the second part of entry 14, the fire at his mouth) is fire: every frame a flame
+// picture drawn in his bank, none a figure.
+TEST(MovePictures, DizorodasFlameIsFire) {
+  constexpr int kDizoroda = 18, kNinjaBank = 16;
+  // The move shows the third frame at his mouth.
+  EXPECT_GE(pictures_only(an::script_def(an::second_script(kDizoroda, 14)), {ma::Pic::flame_a, ma::Pic::flame_b},
+                          kNinjaBank, 1),
+            3);
+  EXPECT_GE(pictures_only(an::script_def(an::second_script(kDizoroda, 15)), {ma::Pic::flame_a, ma::Pic::flame_b},
+                          kNinjaBank),
+            6);
 }
 
 }  // namespace
