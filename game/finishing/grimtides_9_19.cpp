@@ -13,6 +13,247 @@
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
+#include "game/finishing/grimtides_0_8.h"
+#include "game/kernel/anim.h"
+#include "game/kernel/char_lookup.h"
+#include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_services.h"
+#include "game/kernel/fighter_state.h"
+#include "game/kernel/frames.h"
+#include "game/kernel/fx_table.h"
+#include "game/kernel/motion.h"
+#include "game/kernel/objects.h"
+#include "game/kernel/objutil.h"
+#include "game/kernel/palcycle.h"
+#include "game/kernel/proc.h"
+#include "game/kernel/proc_data.h"
+#include "game/kernel/round_services.h"
+#include "game/kernel/shake.h"
+#include "game/kernel/sound_req.h"
+#include "game/specials/projectiles.h"
+#include "host/machine/regs.h"
+
+namespace vz {
+
+VZ_DECLARE(dorin_grimtide_1);
+VZ_DECLARE(dorin_grimtide_2);
+VZ_DECLARE(irrath_grimtide_1);
+VZ_DECLARE(ir_flesh_rip);
+VZ_DECLARE(xerin_grimtide_1);
+VZ_DECLARE(xerin_grimtide_2);
+VZ_DECLARE(nessara_grimtide_1);
+VZ_DECLARE(zove_grimtide_1);
+VZ_DECLARE(zove_grimtide_2);
+VZ_DECLARE(zavivar_grimtide_1);
+VZ_DECLARE(zavivar_grimtide_2);
+VZ_DECLARE(skarn_grimtide_1);
+VZ_DECLARE(skarn_grimtide_2);
+VZ_DECLARE(wendo_grimtide_1);
+VZ_DECLARE(derod_grimtide_2);
+VZ_DECLARE(nessara_grimtide_2);
+VZ_DECLARE(wendo_grimtide_2);
+VZ_DECLARE(remains_common);
+
+u32 grimtide_9_19_script(u32 table, u32 ch) {
+  struct Row {
+    u32 ch;
+    const CodePoint* first;
+    const CodePoint* second;
+  };
+  const Row rows[] = {{9, &a_dorin_grimtide_1, &a_dorin_grimtide_2},   {10, &a_skarn_grimtide_1, &a_skarn_grimtide_2},
+                      {11, &a_irrath_grimtide_1, &a_ir_flesh_rip}, {12, &a_xerin_grimtide_1, &a_xerin_grimtide_2},
+                      {13, &a_wendo_grimtide_1, &a_wendo_grimtide_2}, {15, &a_nessara_grimtide_1, &a_nessara_grimtide_2}, {14, nullptr, &a_derod_grimtide_2}, {16, &a_zove_grimtide_1, &a_zove_grimtide_2},
+                      {19, &a_zavivar_grimtide_1, &a_zavivar_grimtide_2}};
+  for (const Row& r : rows)
+    if (r.ch == ch) {
+      const CodePoint* at = table == 1 ? r.first : r.second;
+      return at ? at->address() : 0;
+    }
+  return 0;
+}
+
+namespace grim919 {
+
+constexpr u16 kSoundLoopId = 0x100, kRisingId = 0x100;
+constexpr i32 kPullNear = 8, kZoveReach = 80;
+constexpr i32 kPullStart = 0x4000, kPullGrowth = 0x2000;
+constexpr u32 kPulledFx = 36;
+constexpr i32 kIrrathDx = 13, kIrrathBackDx = -64;
+constexpr i32 kLiftGrav = -0x1000, kLiftSlowest = 0x800;
+constexpr u32 kLiftTicks = 45;
+constexpr i32 kDropLine = 176, kXerinDropYVel = 0x20000, kXerinDropGrav = 0x8000;
+constexpr u32 kNeverAdvance = 0xFFF;
+constexpr u32 kAniLaidDown = 37, kAniRise = 24, kAniZoveUpper = 11;
+constexpr i32 kGrabDx = -23;
+constexpr i32 kGrabZ = 256 << 16;
+constexpr u32 kTongueAni = 30, kGrabFirst = 27;
+constexpr u32 kMouthAni = 31;
+constexpr i32 kMouthDx = -24, kMouthDy = -5, kMouthZ = 100 << 16, kEngulfDx = 92;
+constexpr u32 kAniScaredPose = 72, kAniScaredRun = 70;
+constexpr u16 kScaredDoubleFlag = 0x80;
+constexpr u32 kShakenBlood = 5;
+constexpr u16 kFallingBlockId = 0x20, kLaidFrameId = 0x100;
+constexpr i32 kLaidDx = -160, kLaidDy = 80, kStruckDy = -10;
+constexpr u32 kLaidShake = 0x30003, kStruckShake = 0x60006, kStruckFx = 40;
+constexpr u32 kAniHeld = 50, kHeldFrom = 28, kAniStruckDown = 30, kAniTurnBack = 4;
+constexpr i32 kBladeSpeed = 13 << 16, kBladeDx = 64, kBladeDy = 96, kBladeNear = 10;
+constexpr i32 kPieceGrav = 0x6000, kPieceHop = -0x20000;
+constexpr u32 kBladeRest = 16, kBladeSound = 8, kCutDone = 10;
+constexpr i32 kBladeDepths[3] = {16, 48, 96};
+constexpr i32 kBlockAbove = 16, kBlockYVel = 0x20000, kBlockGrav = 0x2000, kBlockNear = 128;
+constexpr u32 kStretchPose = 37, kStretchCycles = 3, kStretchGone = 24;
+constexpr i32 kFallFrom = 432, kFallYVel = 0x20000, kFallGrav = 0x6000;
+constexpr u32 kFallShake = 0xA000A, kFallFx = 33, kWendoRemainsWait = 10, kWendoCrushWait = 20;
+
+u32 ani2_entry(u32 n) {
+  rA9 = n;
+  get_char_ani2();
+  return rA9;
+}
+u32 ani1_of(u32 n) {
+  rA9 = n;
+  get_char_ani();
+  return rA9;
+}
+void quake(u32 word) {
+  const u32 s11 = rA11;
+  rA11 = word;
+  shake_a11();
+  rA11 = s11;
+}
+void set_on(u32 o, u32 on) {
+  const u32 s0 = rA0, s1 = rA1;
+  rA0 = o;
+  rA1 = on;
+  lineup_a0_onto_a1();
+  rA0 = s0, rA1 = s1;
+}
+void nudge_by(i32 dx, i32 dy) {
+  const u32 s0 = rA0, s1 = rA1;
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  multi_adjust_xy();
+  rA0 = s0, rA1 = s1;
+}
+u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
+void finish_done() { call(a_death_blow_complete); }
+// A multipart object of script rA9 with my object id on `on`, moved by dx, dy, at depth z,
+// inserted -> the object (0: pool full); rA9 past its first frame.
+u32 multipart_on(u32 on, i32 dx, i32 dy, i32 z) {
+  const u32 me_o = rA8;
+  gmo_proc();
+  const u32 o = rA8;
+  rA8 = me_o;
+  if (!o) return 0;
+  obj(o).ograv = static_cast<i32>(rA0);
+  obj(o).oid = obj(me_o).oid;
+  set_on(o, on);
+  rA8 = o;
+  nudge_by(dx, dy);
+  obj(o).ozval = z;
+  insobja8();
+  rA8 = me_o;
+  return o;
+}
+void kill_multipart(u32 o) {
+  if (!o) return;
+  const u32 s2 = rA2;
+  rA2 = o;
+  kmo_proc();
+  rA2 = s2;
+}
+// One frame of the second object rA10 (script rA11) beside the attacker's.
+void step_second() {
+  const u32 s8 = rA8, s9 = rA9;
+  rA8 = rA10;
+  rA9 = rA11;
+  if (rA8 && rA9) do_next_a9_frame();
+  rA11 = rA9;
+  rA8 = s8, rA9 = s9;
+}
+// A shake of rA8 (shake_a8_up): `offset` (x low half, y high half) there and back, `ticks` each
+// way, `count` times.
+void shake_setup(u32 offset, u32 ticks, u32 count) {
+  rA0 = offset;
+  rA1 = ticks;
+  rA2 = count;
+}
+
+}  // namespace grim919
+
+using namespace grim919;
+
+namespace grim919 {
+constexpr u32 kPoseWords = content::grimtides::kMaxItems + 1;
+}  // namespace grim919
+
+// Every fighter's pose script in his own bank, none for the bosses.
+const GameArray<u32, kCharacters * kPoseWords> grimtide_pose_blocks{"grimtide_pose_blocks", [](u32 a) {
+  namespace gc = content::grimtides;
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    u32 at = a + 4 * kPoseWords * ch;
+    for (int i = 0; i < gc::kPoseScript.count; ++i, at += 4) {
+      const int item = gc::kPoseScript.items[size_t(i)];
+      wr32(at, item == gc::kEnd ? 0 : content::anims::pose_frame(static_cast<int>(ch), content::poses::Pose(item)));
+    }
+  }
+}};
+const GameArray<u32, kCharacters> ochar_pose_scripts{"ochar_pose_scripts", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch)
+    wr32(a + 4 * ch, content::grimtides::has_pose_script(static_cast<int>(ch))
+                         ? grimtide_pose_blocks.addr() + 4 * kPoseWords * ch : 0);
+}};
+// How far before Derod the victim stands for the falling block, by his character.
+const GameArray<i16, kCharacters> ochar_fall_dists{"ochar_fall_dists", [](u32 a) {
+  constexpr i16 kDists[kCharacters] = {112, 112, 128, 128, 112, 112, 112, 128, 128, 96,  96,  93,  112,
+                                       96,  144, 112, 112, 112, 116, 116, 116, 116, 116, 116, 0,   0,
+                                       116, 116, 112, 104, 0,   112, 0,   112, 116, 106, 104};
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, static_cast<u16>(kDists[ch]));
+}};
+
+// The shaken victim's blur, by his character: four frames of his own figure, round again. His
+// figure's frames carry no palette of their own, so the blur keeps his (no switch to its first
+// frame's).
+constexpr u32 kBlurWords = 6;
+const GameArray<u32, kCharacters * kBlurWords> zove_shake_blur{"zove_shake_blur", [](u32 a) {
+  namespace gc = content::grimtides;
+  for (u32 ch = 0; ch < kCharacters; ++ch, a += 4 * kBlurWords) {
+    const auto f = [ch](size_t i) { return content::anims::pose_frame(static_cast<int>(ch), gc::kZoveShakeFrames[i]); };
+    const u32 words[kBlurWords] = {f(0), f(1), f(2), f(1), kAniJump, a};
+    for (u32 i = 0; i < kBlurWords; ++i) wr32(a + 4 * i, words[i]);
+  }
+}};
+
+namespace grim919 {
+void write_pose_script(u32 at, const content::grimtides::PoseScript& ps, int bank) {
+  namespace gc = content::grimtides;
+  for (int i = 0; i < ps.count; ++i, at += 4) {
+    const int item = ps.items[size_t(i)];
+    wr32(at, item == gc::kEnd ? 0 : content::anims::pose_frame(bank, content::poses::Pose(item)));
+  }
+  wr32(at, 0);
+}
+}  // namespace grim919
+
+// Irrath's two skeleton scripts.
+const GameArray<u32, content::grimtides::kMaxItems + 1> irrath_normal_skel{"irrath_normal_skel", [](u32 a) {
+  write_pose_script(a, content::grimtides::kIrNormalSkel, content::grimtides::kSkeletonBank);
+}};
+const GameArray<u32, content::grimtides::kMaxItems + 1> irrath_ir_skel{"irrath_ir_skel", [](u32 a) {
+  write_pose_script(a, content::grimtides::kIrIrSkel, content::grimtides::kSkeletonBank);
+}};
+// The victim's x shift in Irrath's flesh rip, and the skeleton's offset (x low half, y high half).
+const GameArray<i16, kCharacters> ochar_rip_xshift{"ochar_rip_xshift", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr16(a + 2 * ch, ch == roster::tavro || ch == roster::dunvar ? 0 : 16);
+}};
+const GameArray<u32, kCharacters> ochar_skel_offsets{"ochar_skel_offsets", [](u32 a) {
+  for (u32 ch = 0; ch < kCharacters; ++ch) {
+    const i16 x = ch == roster::xerin_morl ? 8 : 0;
+    const i16 y = ch == roster::quilla ? 8 : ch == roster::morv ? 16 : ch == roster::vaelis ? 6 : ch == roster::xerin_morl ? -8 : 0;
+    wr32(a + 4 * ch, static_cast<u16>(x) | static_cast<u32>(static_cast<u16>(y)) << 16);
+  }
+}};
+
 // Skarn's first: where the victim's head sits on him.
 const GameArray<u32, kCharacters> ochar_head_offsets{"ochar_head_offsets", [](u32 a) {
   for (u32 ch = 0; ch < kCharacters; ++ch) {
