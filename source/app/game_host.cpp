@@ -12,7 +12,7 @@
 #include "game/kernel/frame.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
-#include "source/app/standins.h"
+#include "source/app/program_subsystems.h"
 #include "source/data/heap.h"
 #include "source/input/input.h"
 #include "source/loaders/backgrounds.h"
