@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "game/kernel/objects.h"
+#include "source/render/display_object.h"
 #include "source/data/codec.h"
 #include "source/machine/host.h"
 #include "source/render/cells.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "dov/dov.h"
-#include "game/kernel/objects.h"
+#include "source/render/display_object.h"
 #include "source/input/input.h"
 #include "source/machine/code.h"
 #include "source/machine/fatal.h"

@@ -4,7 +4,7 @@
 // lists sorted) into the 320x240 memory context, presents it and waits for the next tick.
 #pragma once
 
-#include "game/kernel/objects.h"
+#include "source/render/display_object.h"
 #include "source/render/cache.h"
 
 struct DOVDC;

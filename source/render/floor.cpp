@@ -2,7 +2,7 @@
 // shadows.
 #include <algorithm>
 
-#include "game/kernel/objects.h"
+#include "source/render/display_object.h"
 #include "source/machine/host.h"
 #include "source/render/cells.h"
 #include "source/render/driver.h"
