@@ -27,8 +27,7 @@
 #include "source/sound/sound.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/instance.h"
-#include "source/startup/pacing.h"
-#include "source/startup/winmain.h"
+#include "source/startup/shell_state.h"
 #include "source/window/gm.h"
 
 namespace vz::app {
@@ -75,7 +74,7 @@ void GameHost::SpriteDriver() {
   render::SpriteDriver(window::SysMemDC);
   // Once the program has been told to quit (during the frame's wait), its frames are no longer
   // the game's own: a replay, which gets no such message, could not see them the same.
-  if (shell::Windows_Quit) return;
+  if (shell::state().Windows_Quit) return;
   note_frame();
   if (!replay_) sync_streaks();
 }
@@ -118,14 +117,14 @@ void GameHost::note_frame() {
     if (replay_) {
       SetRand(replay_->seed_a);
       SetRand2(replay_->seed_b);
-    } else if (has_pads_seed_ && shell::bNetWorkGame) {
+    } else if (has_pads_seed_ && shell::state().bNetWorkGame) {
       std::fprintf(stderr, "vzquenary: a network game starts from its session's seed, not the pads file's\n");
     } else if (has_pads_seed_) {
       SetRand(pads_seed_[0]);
       SetRand2(pads_seed_[1]);
     }
-    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, treasure_option(),
-                                          g_streaks.started_from))
+    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::state().bNetWorkGame,
+                                          treasure_option(), g_streaks.started_from))
       stop_on_write_error("the recording " + recording_->error());
   }
   if (recording_ && !recording_->frame(PadData.get())) stop_on_write_error("the recording " + recording_->error());
@@ -146,7 +145,7 @@ void GameHost::ResetHeap() { data::ResetHeap(); }
 void GameHost::ResetDisplaySystem() {
   render::ResetDisplaySystem();
   input::ClrKeyboard();
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   menus::UpdateExitCheck();
 }
 void GameHost::InitDisplaySystem() { render::InitDisplaySystem(); }

@@ -16,7 +16,6 @@
 #include "source/machine/host.h"
 #include "source/menus/menus.h"
 #include "source/startup/pacing.h"
-#include "source/startup/winmain.h"
 #include "source/window/gm.h"
 
 namespace vz::app {
@@ -78,12 +77,12 @@ void ProgramSubsystems::run_test_card() {
   while (!exit_to_dos.get() && !bStartNetGame.get()) {
     // The pads are read as the frame pass will read them; Escape asks to close the window.
     input::StorePadData(input::PadRead());
-    ++shell::FrameCountLogic;
-    if (shell::skip_cnt > 0) {
-      --shell::skip_cnt;
+    ++shell::state().FrameCountLogic;
+    if (shell::state().skip_cnt > 0) {
+      --shell::state().skip_cnt;
     } else {
       draw_test_card(frame);
-      ++shell::FrameCountGraphics;
+      ++shell::state().FrameCountGraphics;
       shell::WindowsBlt();
     }
     shell::event_wait(1);

@@ -252,7 +252,7 @@ u32 read_script() {
 
 u32 PadRead() {
   u32 pad = scripted_pads.empty() ? read_devices() : read_script();
-  if (shell::bNetWorkGame) {
+  if (shell::state().bNetWorkGame) {
     if (!transport) fatal_stop("Network play is not available in this build");
     // The local controls are always player 1's keys and joystick 1.
     LocalPadData = pad & 0xFFFF;
@@ -265,7 +265,7 @@ u32 PadRead() {
 }
 
 u32 PackInput() {
-  if (!shell::bNetWorkGame) return LocalPadData;
+  if (!shell::state().bNetWorkGame) return LocalPadData;
   if (IsHost) return LocalPadData | (RemotePadData << 16);
   return RemotePadData | (LocalPadData << 16);
 }

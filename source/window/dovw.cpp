@@ -7,7 +7,7 @@
 #include "platform/fsdir/fsdir.h"
 #include "source/data/loader.h"
 #include "source/startup/exit.h"
-#include "source/startup/winmain.h"
+#include "source/startup/shell_state.h"
 #include "source/window/gm.h"
 
 namespace vz::window {
@@ -28,8 +28,8 @@ void activate(bool) {}
 int suspendApp(DOVDC*, int) { return 2; }
 
 void registerDrivers() {
-  DOV_registerAllDispDriversExt(shell::useFsDirect, shell::useDirectDraw, shell::useVBE, shell::useLinear,
-                                shell::useVBEAF);
+  const shell::ShellState& s = shell::state();
+  DOV_registerAllDispDriversExt(s.useFsDirect, s.useDirectDraw, s.useVBE, s.useLinear, s.useVBEAF);
   DOV_registerAllMemDrivers();
 }
 
@@ -41,7 +41,8 @@ void InitDOVW(win32::WNDPROC eventProc) {
   DOVWIN_installFullScreen();
   DOV_state.seams.terminate = shell::exit_program;
 
-  DOV_registerAllDispDrivers(shell::useLinear, shell::useDirectDraw, shell::useFsDirect);
+  const shell::ShellState& s = shell::state();
+  DOV_registerAllDispDrivers(s.useLinear, s.useDirectDraw, s.useFsDirect);
   DOV_registerAllMemDrivers();
   gGM = GM_init("VZQuenary", registerDrivers);
   if (!gGM) DOV_fatalError("Unable to start the window framework!");

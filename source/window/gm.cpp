@@ -12,7 +12,7 @@
 #include "source/input/input.h"
 #include "source/menus/menus.h"
 #include "source/startup/cmdline.h"
-#include "source/startup/pacing.h"
+#include "source/startup/shell_state.h"
 #include "source/startup/subsystems.h"
 #include "source/startup/winmain.h"
 
@@ -175,8 +175,8 @@ int createRenderDC(DOVDC* display, bool forceSysMem, bool force8) {
       ActualBPP = 16;
     }
     if (!mem) return 0;
-    shell::ActualScreenWidth = static_cast<std::int16_t>(GM_sizeX);
-    shell::ActualScreenHeight = static_cast<std::int16_t>(GM_sizeY);
+    shell::state().ActualScreenWidth = static_cast<std::int16_t>(GM_sizeX);
+    shell::state().ActualScreenHeight = static_cast<std::int16_t>(GM_sizeY);
     GM_dc.dc = GM_dc.memdc = SysMemDC = mem;
     DOV_makeCurrentDC(mem);
     if (defFontW) DOV_useFont(defFontW);
@@ -291,7 +291,7 @@ void GM_centerWindow(win32::HWND hwnd, win32::HWND parent, bool repaint) {
 win32::LRESULT GM_windowProc(win32::HWND hwnd, win32::UINT msg, win32::WPARAM wParam, win32::LPARAM lParam) {
   switch (msg) {
     case win32::WM_CLOSE:
-      if (!GM_fullScreen && shell::OKtoExit &&
+      if (!GM_fullScreen && shell::state().OKtoExit &&
           win32::MessageBox(hwnd, "Are you sure you want to quit?", "Confirm Exit",
                             win32::MB_YESNO | win32::MB_ICONQUESTION | win32::MB_SETFOREGROUND) == win32::IDYES)
         menus::OnClose();

@@ -104,9 +104,9 @@ class Menus : public ::testing::Test {
   static bool checked(UINT id) { return (state(id) & win32::MF_CHECKED) != 0; }
   // Takes every message as the frame wait would; true when the quit message came.
   static bool serve() {
-    shell::Windows_Quit = 0;
+    shell::state().Windows_Quit = 0;
     shell::ServiceWindows();
-    return shell::Windows_Quit != 0;
+    return shell::state().Windows_Quit != 0;
   }
   static void at(std::uint32_t ms, pw::InputEvent::Kind kind, int a = 0, int b = 0) {
     pw::schedule_input(vz::platform::clock::now_ms() + ms, pw::InputEvent{kind, a, b});
@@ -142,17 +142,17 @@ TEST_F(Menus, TheMenuBarHasTheCommandsAndTheWholeMenuGreysAndComesBack) {
   menus::DisableMainMenu();
   for (UINT id : menus::kMainMenuCommands) EXPECT_TRUE(greyed(id) && (state(id) & win32::MF_DISABLED)) << id;
   EXPECT_EQ(menus::MainMenuDisabled, 1u);
-  EXPECT_EQ(shell::OKtoExit, 0u);
+  EXPECT_EQ(shell::state().OKtoExit, 0u);
   // The display reset enables Exit again as soon as quitting is allowed.
   menus::UpdateExitCheck();
   EXPECT_TRUE(greyed(menus::kCmdExit));
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   menus::UpdateExitCheck();
   EXPECT_FALSE(greyed(menus::kCmdExit));
   menus::EnableMainMenu();
   for (UINT id : menus::kMainMenuCommands) EXPECT_FALSE(greyed(id)) << id;
   EXPECT_EQ(menus::MainMenuDisabled, 0u);
-  EXPECT_EQ(shell::OKtoExit, 1u);
+  EXPECT_EQ(shell::state().OKtoExit, 1u);
   menus::DisableNetworkMenu();
   EXPECT_TRUE(greyed(menus::kCmdStartNetworkGame));
   EXPECT_FALSE(greyed(menus::kCmdExit));
@@ -172,7 +172,7 @@ TEST_F(Menus, TheDisplayResetLetsGoOfTheKeysAndAllowsQuitting) {
   host.UpdateExitCheck();
   EXPECT_TRUE(greyed(menus::kCmdExit));
   host.ResetDisplaySystem();
-  EXPECT_EQ(shell::OKtoExit, 1u);
+  EXPECT_EQ(shell::state().OKtoExit, 1u);
   EXPECT_FALSE(greyed(menus::kCmdExit));
   win32::GetKeyboardState(keys);
   EXPECT_EQ(keys[win32::VK_LEFT], 0);
@@ -289,16 +289,16 @@ TEST_F(Menus, ScreenTwiceThenOptimalSizeIsOneToOneAgainAndFullScreenTwiceDoesNot
   ASSERT_TRUE(pw::ChooseMenuCommand(main(), menus::kCmdScreen2X));
   serve();
   EXPECT_EQ(client(), (std::pair<int, int>(640, 480)));
-  EXPECT_EQ(shell::ActualScreenWidth, 640);
-  EXPECT_EQ(shell::ActualScreenHeight, 480);
+  EXPECT_EQ(shell::state().ActualScreenWidth, 640);
+  EXPECT_EQ(shell::state().ActualScreenHeight, 480);
   shell::WindowsBlt();
   ASSERT_NE(hl::last_frame(main()), nullptr);
   EXPECT_EQ(hl::last_frame(main())->width, 640);
   ASSERT_TRUE(pw::ChooseMenuCommand(main(), menus::kCmdOptimalSize));
   serve();
   EXPECT_EQ(client(), (std::pair<int, int>(320, 240)));
-  EXPECT_EQ(shell::ActualScreenWidth, 320);
-  EXPECT_EQ(shell::ActualScreenHeight, 240);
+  EXPECT_EQ(shell::state().ActualScreenWidth, 320);
+  EXPECT_EQ(shell::state().ActualScreenHeight, 240);
   EXPECT_TRUE(win32::GetMenu(main()) != nullptr);
 
   menus::Vzquen_OnCommand(main(), menus::kCmdFullScreen, nullptr, 0);
@@ -323,7 +323,7 @@ TEST_F(Menus, ExitAsksAndQuitsOnlyWhenConfirmedUnpausedAndAllowed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paused * 100 + c.ok * 10 + c.answer);
     vz::f_game_paused.set(static_cast<vz::i16>(c.paused));
-    shell::OKtoExit = c.ok;
+    shell::state().OKtoExit = c.ok;
     hl::answer_next(c.answer);
     const int before = confirmations();
     menus::Vzquen_OnCommand(main(), menus::kCmdExit, nullptr, 0);
@@ -571,15 +571,15 @@ TEST_F(Menus, VideoOptionsOkReadsTheBoxesBackAndCancelKeepsThem) {
   } cases[] = {{win32::IDOK, 1, 0}, {win32::IDCANCEL, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    shell::useLinear = 0;
-    shell::useVBE = 1;
+    shell::state().useLinear = 0;
+    shell::state().useVBE = 1;
     at(1, pw::InputEvent::Kind::click, menus::kIdcUseLinear);
     at(2, pw::InputEvent::Kind::click, menus::kIdcUseVBE);
     at(3, pw::InputEvent::Kind::click, c.button);
     menus::RunVideoOptionsDialog();
-    EXPECT_EQ(shell::useLinear, c.linear);
-    EXPECT_EQ(shell::useVBE, c.vbe);
-    EXPECT_EQ(shell::useFsDirect, 1u);
+    EXPECT_EQ(shell::state().useLinear, c.linear);
+    EXPECT_EQ(shell::state().useVBE, c.vbe);
+    EXPECT_EQ(shell::state().useFsDirect, 1u);
   }
 }
 

@@ -159,7 +159,7 @@ struct Recorder : Subsystems {
   std::string DOV_errorMsg() override { return "Invalid file format"; }
   int XV_install(const char* dir, int ignore, int flags) override {
     note(std::string("XV_install ") + dir + " " + std::to_string(ignore) + " " + std::to_string(flags));
-    linear_at_xv = useLinear;
+    linear_at_xv = state().useLinear;
     return xv_code;
   }
   void XV_exit() override { note_settings_saved(), note("XV_exit"); }

@@ -176,8 +176,8 @@ class Window : public ::testing::Test {
     EXPECT_EQ(client.right - client.left, 320);
     EXPECT_EQ(client.bottom - client.top, 240);
     EXPECT_TRUE(win32::IsWindowVisible(main()));
-    EXPECT_EQ(shell::ActualScreenWidth, 320);
-    EXPECT_EQ(shell::ActualScreenHeight, 240);
+    EXPECT_EQ(shell::state().ActualScreenWidth, 320);
+    EXPECT_EQ(shell::state().ActualScreenHeight, 240);
     EXPECT_EQ(dd::current_mode().width, 0);
   }
 
@@ -220,7 +220,7 @@ TEST_F(Window, AFrameDrawnIntoTheMemoryContextArrivesInTheWindow) {
 
 TEST_F(Window, AltEnterGoesFullScreenInMode42AndBackToTheWindow) {
   start();
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
   EXPECT_TRUE(enterReleased());
@@ -230,8 +230,8 @@ TEST_F(Window, AltEnterGoesFullScreenInMode42AndBackToTheWindow) {
   EXPECT_EQ(dd::current_mode().width, 320);
   EXPECT_EQ(dd::current_mode().height, 240);
   EXPECT_EQ(dd::current_mode().bits, 16);
-  EXPECT_EQ(shell::ActualScreenWidth, 320);
-  EXPECT_EQ(shell::ActualScreenHeight, 240);
+  EXPECT_EQ(shell::state().ActualScreenWidth, 320);
+  EXPECT_EQ(shell::state().ActualScreenHeight, 240);
   ASSERT_NE(gm::SysMemDC, nullptr);
   EXPECT_EQ(gm::SysMemDC->mi.bitsPerPixel, 16);
   EXPECT_EQ(gm::ActualBPP, 16);
@@ -262,7 +262,7 @@ TEST_F(Window, OnTheEmulatedVgaMode10IsOfferedAndTheGameStaysOnDirectDraw) {
   const std::vector<std::string> bios = vz::platform::pc::trace_text("int10");
   ASSERT_FALSE(bios.empty());  // detection asked the display combination code, nothing else
   for (const std::string& call : bios) EXPECT_EQ(call, "int10 ax=1A00 bx=0000 cx=0000");
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
   EXPECT_TRUE(gm::IsFullScreen);
@@ -277,12 +277,12 @@ TEST_F(Window, OnTheEmulatedVgaMode10IsOfferedAndTheGameStaysOnDirectDraw) {
 // the card shows the frame; Alt+Enter again brings the text screen back and the window.
 TEST_F(Window, OnTheEmulatedSuperVgaMode42IsLinear16WithUseLinear) {
   ::setenv("VZ_PC_DISPLAY", "svga", 1);
-  shell::useLinear = 1;
+  shell::state().useLinear = 1;
   start();
   ::unsetenv("VZ_PC_DISPLAY");
-  shell::useLinear = 0;
+  shell::state().useLinear = 0;
   EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
   ASSERT_TRUE(gm::IsFullScreen);
@@ -312,12 +312,12 @@ void putAcceleratorDriver(const std::filesystem::path& dir) {
 TEST_F(Window, OnTheAcceleratedCardMode42IsAccel16WithUseLinear) {
   putAcceleratorDriver(dir);
   ::setenv("VZ_PC_DISPLAY", "accel", 1);
-  shell::useLinear = 1;
+  shell::state().useLinear = 1;
   start();
   ::unsetenv("VZ_PC_DISPLAY");
-  shell::useLinear = 0;
+  shell::state().useLinear = 0;
   EXPECT_STREQ(DOV_modeDriverName(42), "ACCEL16.DRV");
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
   ASSERT_TRUE(gm::IsFullScreen);
@@ -335,12 +335,12 @@ TEST_F(Window, OnTheAcceleratedCardMode42IsAccel16WithUseLinear) {
 TEST_F(Window, OnTheAcceleratedCardWithoutUseVbeafMode42IsLinear16) {
   putAcceleratorDriver(dir);
   ::setenv("VZ_PC_DISPLAY", "accel", 1);
-  shell::useLinear = 1;
-  shell::useVBEAF = 0;
+  shell::state().useLinear = 1;
+  shell::state().useVBEAF = 0;
   start();
   ::unsetenv("VZ_PC_DISPLAY");
-  shell::useLinear = 0;
-  shell::useVBEAF = 1;
+  shell::state().useLinear = 0;
+  shell::state().useVBEAF = 1;
   EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
   vz::platform::win32::unregister_module("FSDIR32.DLL");
 }
@@ -352,14 +352,14 @@ TEST_F(Window, OnTheBankedSuperVgaTheResidentLayerServesMode42) {
   ASSERT_EQ(shell::XV_install(".", 0, 1), 0);
   ASSERT_NE(XV_state.oldInt10, 0u);
   const uint32_t int10 = XV_state.oldInt10, int2F = XV_state.oldInt2F;
-  shell::useLinear = 1;
+  shell::state().useLinear = 1;
   start();
   ::unsetenv("VZ_PC_DISPLAY");
-  shell::useLinear = 0;
+  shell::state().useLinear = 0;
   EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
   EXPECT_STREQ(SVGA_state.oem, "Extended VESA VBE");
   EXPECT_EQ(SVGA_state.useVFlat, 1);
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
   ASSERT_TRUE(gm::IsFullScreen);
@@ -394,7 +394,7 @@ TEST_F(Window, OnTheEmulatedSuperVgaWithoutUseLinearMode42StaysOnDirectDraw) {
   start();
   ::unsetenv("VZ_PC_DISPLAY");
   EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
   ASSERT_TRUE(gm::IsFullScreen);
@@ -407,7 +407,7 @@ TEST_F(Window, SwitchingNeverLoadsOpenGL) {
   namespace ogl = vz::platform::opengl;
   ogl::install(ogl::default_config());
   start();
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   for (int i = 0; i < 10; ++i) {
     holdEnter();
     altEnter();
@@ -430,7 +430,7 @@ TEST_F(Window, TheNextSwitchDeletesAnOpenGLContextOfTheDisplayContext) {
   namespace ogl = vz::platform::opengl;
   ogl::install(ogl::default_config());
   start();
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
   ASSERT_TRUE(gm::IsFullScreen);
@@ -458,8 +458,8 @@ TEST_F(Window, WithOnly640x480ModesFullScreenStretchesTheFrame) {
   altEnter();
   EXPECT_TRUE(gm::IsFullScreen);
   EXPECT_EQ(dd::current_mode().width, 640);
-  EXPECT_EQ(shell::ActualScreenWidth, 640);
-  EXPECT_EQ(shell::ActualScreenHeight, 480);
+  EXPECT_EQ(shell::state().ActualScreenWidth, 640);
+  EXPECT_EQ(shell::state().ActualScreenHeight, 480);
   drawFrame();
   shell::WindowsBlt();
   EXPECT_EQ(mismatches(2), 0);
@@ -489,7 +489,7 @@ TEST_F(Window, ClosingAsksOnlyInTheWindowWhileQuittingIsAllowed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fullScreen << " " << c.okToExit);
     if (c.fullScreen != (gm::IsFullScreen != 0)) altEnter();
-    shell::OKtoExit = c.okToExit;
+    shell::state().OKtoExit = c.okToExit;
     const int before = confirmations();
     win32::SendMessage(main(), win32::WM_CLOSE, 0, 0);
     EXPECT_EQ(confirmations() - before, c.confirms);
