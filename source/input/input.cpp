@@ -14,8 +14,9 @@
 #include "source/machine/image.h"
 #include "source/machine/memory.h"
 #include "source/settings/settings.h"
+#include "source/startup/app_name.h"
 #include "source/startup/cmdline.h"
-#include "source/startup/winmain.h"
+#include "source/startup/shell_state.h"
 
 namespace vz::input {
 

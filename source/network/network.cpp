@@ -20,8 +20,8 @@
 #include "source/machine/image.h"
 #include "source/machine/memory.h"
 #include "source/menus/menus.h"
+#include "source/startup/app_name.h"
 #include "source/startup/pacing.h"
-#include "source/startup/winmain.h"
 
 namespace vz::network {
 

@@ -9,13 +9,11 @@
 
 #include "platform/win32/types.h"
 #include "source/machine/types.h"
+#include "source/startup/app_name.h"
 #include "source/startup/shell_state.h"
 #include "source/startup/subsystems.h"
 
 namespace vz::shell {
-
-// Window class, window title and the title of every message box.
-inline constexpr const char* kAppName = "VZ Quenary";
 
 // Returns the program's exit code: 0 when it stops before the game starts, else the code the
 // quit message carried.

@@ -11,10 +11,10 @@
 #include "platform/win32/extras.h"
 #include "source/input/input.h"
 #include "source/menus/menus.h"
+#include "source/startup/app_name.h"
 #include "source/startup/cmdline.h"
 #include "source/startup/shell_state.h"
 #include "source/startup/subsystems.h"
-#include "source/startup/winmain.h"
 
 namespace vz::window {
 
