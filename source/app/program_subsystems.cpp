@@ -1,9 +1,5 @@
 #include "source/app/program_subsystems.h"
 
-#include "source/app/arena_view.h"
-#include "source/app/data_check.h"
-#include "source/app/game_host.h"
-
 #include <algorithm>
 #include <utility>
 
@@ -11,6 +7,8 @@
 #include "dov/text.h"
 #include "game/kernel/options.h"
 #include "platform/win32/user.h"
+#include "source/app/arena_view.h"
+#include "source/app/data_check.h"
 #include "source/app/game_host.h"
 #include "source/input/input.h"
 #include "source/machine/host.h"
