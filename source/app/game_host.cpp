@@ -71,7 +71,7 @@ void GameHost::SpriteDriver() {
   // A replay ends where its recording did, before the pass reads a pad it does not have.
   if (replay_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
   sound::AdvanceFrame();
-  render::SpriteDriver(window::SysMemDC);
+  render::SpriteDriver(window::state().SysMemDC);
   // Once the program has been told to quit (during the frame's wait), its frames are no longer
   // the game's own: a replay, which gets no such message, could not see them the same.
   if (shell::state().Windows_Quit) return;
@@ -197,7 +197,7 @@ std::span<const char* const> host_names() { return kHostNames; }
 
 void start_game_host() {
   for (const char* name : kHostNames) image_require(name);
-  render::StartRenderer(window::ActualBPP);
+  render::StartRenderer(window::state().ActualBPP);
   loaders::InstallRegionLists();
   loaders::FindSlotFighterSizes();
 }

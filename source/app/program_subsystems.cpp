@@ -25,7 +25,7 @@ void ProgramSubsystems::reset_options() { vz::reset_options(); }
 
 // Diagonal colour bands that move one pixel a frame, a bar that sweeps across, and a caption.
 void ProgramSubsystems::draw_test_card(std::uint32_t frame) {
-  DOVDC* dc = window::SysMemDC;
+  DOVDC* dc = window::state().SysMemDC;
   if (!dc) return;
   ::DOV_makeCurrentDC(dc);
   const pixel_format_t& pf = __DOV_dc.pf;

@@ -18,7 +18,7 @@ u32 MainMenuDisabled;
 
 namespace {
 
-win32::HMENU main_menu() { return win32::GetMenu(window::GM_dc.mainWindow); }
+win32::HMENU main_menu() { return win32::GetMenu(window::state().GM_dc.mainWindow); }
 
 void enable(win32::UINT id, bool on) {
   win32::EnableMenuItem(main_menu(), id, win32::MF_BYCOMMAND | (on ? win32::MF_ENABLED : win32::MF_GRAYED | win32::MF_DISABLED));
@@ -65,12 +65,12 @@ void Vzquen_OnCommand(win32::HWND hwnd, int id, win32::HWND, win32::UINT) {
   switch (id) {
     case kCmdOptimalSize: window::switchWindowed(); break;
     case kCmdFullScreen:
-      if (!window::IsFullScreen) window::switchFullscreen();
+      if (!window::state().IsFullScreen) window::switchFullscreen();
       break;
     case kCmdScreen2X:
       if (!window::GM_setWindowedMode(320, 240, 2, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
       // A doubled window is no longer full screen, so the full-screen command works again.
-      window::IsFullScreen = 0;
+      window::state().IsFullScreen = 0;
       shell::state().ActualScreenWidth = 640;
       shell::state().ActualScreenHeight = 480;
       break;

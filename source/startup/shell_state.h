@@ -1,9 +1,10 @@
 // The host shell's state: what start-up, frame pacing, the menus, the window framework, the
 // renderer and the network share while the program runs, in one record. Each field keeps the
-// name the host's routines use for it; pacing.h and winmain.h say what each does with it.
+// name the host's routines use for it; pacing.h, winmain.h and gm.h say what each does with it.
 #pragma once
 
 #include "source/machine/types.h"
+#include "source/window/window_state.h"
 
 namespace vz::shell {
 
@@ -31,6 +32,8 @@ struct ShellState {
   u32 useFsDirect = 1, useDirectDraw = 1, useVBE = 1, useLinear = 0, useVBEAF = 1;
   u32 ignoreVBE = 1;
   u32 DOV_XVInited = 0;
+  // The window framework (gm.h).
+  window::WindowState window;
 };
 
 // The program's one shell state.

@@ -13,12 +13,12 @@
 namespace vz::window {
 
 void switchFullscreen() {
-  IsFullScreen = 1;
-  if (!GM_setFullScreenMode(gModeNum, 1, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
+  state().IsFullScreen = 1;
+  if (!GM_setFullScreenMode(state().gModeNum, 1, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
 }
 
 void switchWindowed() {
-  IsFullScreen = 0;
+  state().IsFullScreen = 0;
   if (!GM_setWindowedMode(320, 240, 0, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
 }
 
@@ -34,6 +34,7 @@ void registerDrivers() {
 }
 
 void InitDOVW(win32::WNDPROC eventProc) {
+  WindowState& gm = state();
   // The library on the window system, once, before it starts; its fatal errors end the program
   // the way the host's own do. A display profile's drive C: is a folder of the data set.
   vz::platform::fsdir::set_data_directory(data::data_directory());
@@ -44,8 +45,8 @@ void InitDOVW(win32::WNDPROC eventProc) {
   const shell::ShellState& s = shell::state();
   DOV_registerAllDispDrivers(s.useLinear, s.useDirectDraw, s.useFsDirect);
   DOV_registerAllMemDrivers();
-  gGM = GM_init("VZQuenary", registerDrivers);
-  if (!gGM) DOV_fatalError("Unable to start the window framework!");
+  gm.gGM = GM_init("VZQuenary", registerDrivers);
+  if (!gm.gGM) DOV_fatalError("Unable to start the window framework!");
   GM_setSwitchToFullscreenFunc(switchFullscreen);
   GM_setSwitchToWindowedFunc(switchWindowed);
   GM_setAppActivate(activate);
@@ -54,9 +55,9 @@ void InitDOVW(win32::WNDPROC eventProc) {
   switchWindowed();
 
   auto font = fs::resolve(data::data_directory(), "pc8x8.fnt");
-  defFontW = font ? DOV_loadFont(font->c_str()) : nullptr;
-  if (!defFontW) DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" + data::data_directory_hint()).c_str());
-  DOV_useFont(defFontW);
+  gm.defFontW = font ? DOV_loadFont(font->c_str()) : nullptr;
+  if (!gm.defFontW) DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" + data::data_directory_hint()).c_str());
+  DOV_useFont(gm.defFontW);
   DOV_checkIdentityPalette(false);
   DOV_availableModes();
 }

@@ -98,7 +98,7 @@ class Menus : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  static HWND main() { return gm::GM_dc.mainWindow; }
+  static HWND main() { return gm::state().GM_dc.mainWindow; }
   static UINT state(UINT id) { return win32::GetMenuState(win32::GetMenu(main()), id, win32::MF_BYCOMMAND); }
   static bool greyed(UINT id) { return (state(id) & win32::MF_GRAYED) != 0; }
   static bool checked(UINT id) { return (state(id) & win32::MF_CHECKED) != 0; }
@@ -302,10 +302,10 @@ TEST_F(Menus, ScreenTwiceThenOptimalSizeIsOneToOneAgainAndFullScreenTwiceDoesNot
   EXPECT_TRUE(win32::GetMenu(main()) != nullptr);
 
   menus::Vzquen_OnCommand(main(), menus::kCmdFullScreen, nullptr, 0);
-  EXPECT_TRUE(gm::IsFullScreen);
-  DOVDC* display = gm::gDC;
+  EXPECT_TRUE(gm::state().IsFullScreen);
+  DOVDC* display = gm::state().gDC;
   menus::Vzquen_OnCommand(main(), menus::kCmdFullScreen, nullptr, 0);
-  EXPECT_EQ(gm::gDC, display);
+  EXPECT_EQ(gm::state().gDC, display);
 }
 
 TEST_F(Menus, ExitAsksAndQuitsOnlyWhenConfirmedUnpausedAndAllowed) {
@@ -363,7 +363,7 @@ TEST_F(Menus, TheMenuWorksFromTheKeyboard) {
   at(0, pw::InputEvent::Kind::key_down, win32::VK_RETURN);
   serve();
   EXPECT_EQ(pw::menu_tracking().window, nullptr);
-  EXPECT_TRUE(gm::IsFullScreen);
+  EXPECT_TRUE(gm::state().IsFullScreen);
   // Alt with another key in between (Alt+Enter) opens nothing; Escape closes an open menu.
   at(0, pw::InputEvent::Kind::key_down, win32::VK_MENU);
   at(1, pw::InputEvent::Kind::key_down, win32::VK_RETURN);
@@ -371,7 +371,7 @@ TEST_F(Menus, TheMenuWorksFromTheKeyboard) {
   at(3, pw::InputEvent::Kind::key_up, win32::VK_MENU);
   vz::platform::clock::fake::advance(5);
   serve();
-  EXPECT_FALSE(gm::IsFullScreen);  // Alt+Enter went back to the window
+  EXPECT_FALSE(gm::state().IsFullScreen);  // Alt+Enter went back to the window
   EXPECT_EQ(pw::menu_tracking().window, nullptr);
   ASSERT_TRUE(pw::OpenMenuPopup(main(), 3));
   at(0, pw::InputEvent::Kind::key_down, win32::VK_ESCAPE);

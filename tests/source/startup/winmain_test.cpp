@@ -527,4 +527,23 @@ TEST(ShellState, TheHostResetPutsEveryFieldBackToItsStartValue) {
   for (std::size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(start_up[i], want[i]) << "start-up field " << i;
 }
 
+// The window framework's part goes back with the rest: no contexts, drawing on, no mode found.
+TEST(ShellState, TheHostResetPutsTheWindowFrameworkBackToItsStart) {
+  vz::window::WindowState& w = vz::shell::state().window;
+  static DOVDC fake;
+  w.gDC = w.SysMemDC = &fake;
+  w.GM_doDraw = 0;
+  w.GM_fullScreen = w.IsFullScreen = w.gModeNum = 5;
+  w.DesiredModes[0] = {7, true};
+  vz::shell::reset_host_state();
+  EXPECT_EQ(w.gDC, nullptr);
+  EXPECT_EQ(w.SysMemDC, nullptr);
+  EXPECT_EQ(w.GM_doDraw, 1);
+  EXPECT_EQ(w.GM_fullScreen, 0);
+  EXPECT_EQ(w.IsFullScreen, 0);
+  EXPECT_EQ(w.gModeNum, 0);
+  EXPECT_EQ(w.DesiredModes[0].mode, 42);
+  EXPECT_FALSE(w.DesiredModes[0].available);
+}
+
 }  // namespace
