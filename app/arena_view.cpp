@@ -42,7 +42,7 @@ void build_arena(int arena) {
 }  // namespace
 
 std::uint64_t frame_hash() {
-  const u16* px = render::surface_of(window::SysMemDC);
+  const u16* px = render::surface_of(window::state().SysMemDC);
   std::uint64_t h = 0xCBF29CE484222325ull;
   for (int i = 0; i < render::kScreenW * render::kScreenH; ++i) {
     h = (h ^ (px[i] & 0xFF)) * 0x100000001B3ull;
@@ -73,7 +73,7 @@ bool write_picture(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   bool ok = std::fprintf(f, "P6 %d %d 255\n", render::kScreenW, render::kScreenH) > 0;
-  const u16* px = render::surface_of(window::SysMemDC);
+  const u16* px = render::surface_of(window::state().SysMemDC);
   for (int i = 0; ok && i < render::kScreenW * render::kScreenH; ++i) {
     const u16 c = render::game_colour(px[i]);  // 5:5:5, red low
     const unsigned char rgb[3] = {static_cast<unsigned char>((c & 31) << 3),
@@ -89,7 +89,7 @@ int run_arena_hashes(const std::string& pictures) {
   int n = 0;
   for (; n < int(kArenas) && !exit_to_dos.get(); ++n) {
     build_arena(n);
-    render::DrawFrame(window::SysMemDC);
+    render::DrawFrame(window::state().SysMemDC);
     // Every line and picture is checked as it goes: a table cut short must not pass.
     if (std::printf("arena %d %016llx\n", n, static_cast<unsigned long long>(frame_hash())) < 0 ||
         std::fflush(stdout) != 0) {

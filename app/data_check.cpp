@@ -58,7 +58,7 @@ class Check {
     render::MyClearSysMemDC(surface(), kBackdrop);
   }
 
-  u16* surface() { return render::surface_of(window::SysMemDC); }
+  u16* surface() { return render::surface_of(window::state().SysMemDC); }
   void clear() { render::MyClearSysMemDC(surface(), kBackdrop); }
 
   // Draws the frame whose header is at `hdr` with its top-left corner at (x, y) for `player`.

@@ -12,7 +12,7 @@
 #include "game/kernel/frame.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
-#include "app/standins.h"
+#include "app/program_subsystems.h"
 #include "host/data/heap.h"
 #include "host/input/input.h"
 #include "host/loaders/backgrounds.h"
@@ -27,8 +27,7 @@
 #include "host/sound/sound.h"
 #include "host/startup/cmdline.h"
 #include "host/startup/instance.h"
-#include "host/startup/pacing.h"
-#include "host/startup/winmain.h"
+#include "host/startup/shell_state.h"
 #include "host/window/gm.h"
 
 namespace vz::app {
@@ -72,10 +71,10 @@ void GameHost::SpriteDriver() {
   // A replay ends where its recording did, before the pass reads a pad it does not have.
   if (replay_ && frames_ >= replay_->pads.size()) throw ReplayEnd{};
   sound::AdvanceFrame();
-  render::SpriteDriver(window::SysMemDC);
+  render::SpriteDriver(window::state().SysMemDC);
   // Once the program has been told to quit (during the frame's wait), its frames are no longer
   // the game's own: a replay, which gets no such message, could not see them the same.
-  if (shell::Windows_Quit) return;
+  if (shell::state().Windows_Quit) return;
   note_frame();
   if (!replay_) sync_streaks();
 }
@@ -118,14 +117,14 @@ void GameHost::note_frame() {
     if (replay_) {
       SetRand(replay_->seed_a);
       SetRand2(replay_->seed_b);
-    } else if (has_pads_seed_ && shell::bNetWorkGame) {
+    } else if (has_pads_seed_ && shell::state().bNetWorkGame) {
       std::fprintf(stderr, "vzquenary: a network game starts from its session's seed, not the pads file's\n");
     } else if (has_pads_seed_) {
       SetRand(pads_seed_[0]);
       SetRand2(pads_seed_[1]);
     }
-    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::bNetWorkGame, treasure_option(),
-                                          g_streaks.started_from))
+    if (recording_ && !recording_->start(FetchRand(), FetchRand2(), b1Butt.get(), shell::state().bNetWorkGame,
+                                          treasure_option(), g_streaks.started_from))
       stop_on_write_error("the recording " + recording_->error());
   }
   if (recording_ && !recording_->frame(PadData.get())) stop_on_write_error("the recording " + recording_->error());
@@ -146,7 +145,7 @@ void GameHost::ResetHeap() { data::ResetHeap(); }
 void GameHost::ResetDisplaySystem() {
   render::ResetDisplaySystem();
   input::ClrKeyboard();
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   menus::UpdateExitCheck();
 }
 void GameHost::InitDisplaySystem() { render::InitDisplaySystem(); }
@@ -198,7 +197,7 @@ std::span<const char* const> host_names() { return kHostNames; }
 
 void start_game_host() {
   for (const char* name : kHostNames) image_require(name);
-  render::StartRenderer(window::ActualBPP);
+  render::StartRenderer(window::state().ActualBPP);
   loaders::InstallRegionLists();
   loaders::FindSlotFighterSizes();
 }

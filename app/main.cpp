@@ -1,5 +1,6 @@
 // vzquenary: the program. Hands the command line to WinMain as one line of blank-separated
-// arguments, the way the host expects it, after taking out the developer options:
+// arguments, the way the host expects it, after taking out the developer options
+// (app/switches.cpp reads them):
 //   --test-card      a moving test card instead of the game (checks the display path)
 //   --check-data[=N] loads every fighter and background in turn and draws each through the
 //                    renderer, holding each screen N frames (1-3600, default 1), and reads every stream
@@ -17,7 +18,6 @@
 //   --arena=N        shows arena N (0-43) with the camera sweeping from edge to edge
 //   --arena-hashes[=DIR]  prints a hash of the first frame of every arena (the golden table);
 //                    with DIR, also writes each frame there as arenaN.ppm
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -30,93 +30,25 @@
 #include "platform/win32/extras.h"
 #include "platform/win32/user.h"
 #include "app/game_host.h"
+#include "app/program_subsystems.h"
 #include "app/recording.h"
-#include "app/standins.h"
+#include "app/switches.h"
 #include "host/input/input.h"
 #include "host/network/network.h"
 #include "host/startup/instance.h"
 #include "host/startup/run_mode.h"
 #include "host/startup/winmain.h"
 
-namespace {
-constexpr int kMaxCheckHold = 3600;  // a minute a screen
-}  // namespace
-
 int main(int argc, char** argv) {
   vz::platform::win32::InstallTerminationRequests();
   if (int code = vz::shell::choose_run_mode(); code >= 0) return code;
 
-  bool test_card = false;
-  bool trace_flow = false;
-  bool trace_fighters = false;
-  int check_hold = -1;
-  int arena = -1;
-  std::string arena_pictures;
-  std::string record_path, pads_path, hashes_path;
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--test-card") == 0) {
-      test_card = true;
-      continue;
-    }
-    if (std::strcmp(argv[i], "--trace-flow") == 0) {
-      trace_flow = true;
-      continue;
-    }
-    if (std::strcmp(argv[i], "--trace-fighters") == 0) {
-      trace_flow = trace_fighters = true;
-      continue;
-    }
-    if (std::strcmp(argv[i], "--check-data") == 0) {
-      check_hold = 1;
-      continue;
-    }
-    if (std::strncmp(argv[i], "--check-data=", 13) == 0) {
-      char* end = nullptr;
-      errno = 0;
-      const long n = std::strtol(argv[i] + 13, &end, 10);
-      if (end == argv[i] + 13 || *end != '\0' || errno != 0 || n < 1 || n > kMaxCheckHold) {
-        std::fprintf(stderr, "vzquenary: --check-data takes a number of frames 1-%d to hold each screen\n", kMaxCheckHold);
-        return 2;
-      }
-      check_hold = int(n);
-      continue;
-    }
-    if (std::strncmp(argv[i], "--record=", 9) == 0 && argv[i][9] != '\0') {
-      record_path = argv[i] + 9;
-      continue;
-    }
-    if (std::strncmp(argv[i], "--pads=", 7) == 0 && argv[i][7] != '\0') {
-      pads_path = argv[i] + 7;
-      continue;
-    }
-    if (std::strncmp(argv[i], "--arena=", 8) == 0 && argv[i][8] != '\0') {
-      char* end = nullptr;
-      const long n = std::strtol(argv[i] + 8, &end, 10);
-      if (*end != '\0' || n < 0 || n > 43) {
-        std::fprintf(stderr, "vzquenary: --arena takes an arena number 0-43\n");
-        return 2;
-      }
-      arena = int(n);
-      continue;
-    }
-    if (std::strcmp(argv[i], "--arena-hashes") == 0) {
-      arena = vz::app::StandIns::kArenaHashes;
-      continue;
-    }
-    if (std::strncmp(argv[i], "--arena-hashes=", 15) == 0 && argv[i][15] != '\0') {
-      arena = vz::app::StandIns::kArenaHashes;
-      arena_pictures = argv[i] + 15;
-      continue;
-    }
-    if (std::strncmp(argv[i], "--hashes=", 9) == 0 && argv[i][9] != '\0') {
-      hashes_path = argv[i] + 9;
-      continue;
-    }
-    if (!line.empty()) line += ' ';
-    line += argv[i];
+  const vz::app::ProgramOptions options = vz::app::parse_program_switches(argc, argv);
+  if (!options.error.empty()) {
+    std::fprintf(stderr, "%s\n", options.error.c_str());
+    return vz::app::kBadSwitchExit;
   }
-  std::vector<char> buffer(line.begin(), line.end());
+  std::vector<char> buffer(options.command_line.begin(), options.command_line.end());
   buffer.push_back('\0');
 
   // A second copy in this folder stops before it opens a file the first one is writing.
@@ -130,18 +62,18 @@ int main(int argc, char** argv) {
   } lock;
   vz::app::RecordingWriter recording;
   vz::app::GameHost host;
-  if (!record_path.empty()) {
+  if (!options.record_path.empty()) {
     std::string error;
-    if (!recording.open(record_path, error)) {
+    if (!recording.open(options.record_path, error)) {
       std::fprintf(stderr, "vzquenary: cannot record: %s\n", error.c_str());
       return 1;
     }
     host.record_to(&recording);
   }
-  if (!pads_path.empty()) {
+  if (!options.pads_path.empty()) {
     vz::app::Recording pads;
     std::string error;
-    if (!vz::app::load_recording(pads_path, pads, error)) {
+    if (!vz::app::load_recording(options.pads_path, pads, error)) {
       std::fprintf(stderr, "vzquenary: cannot play pads: %s\n", error.c_str());
       return 1;
     }
@@ -150,42 +82,41 @@ int main(int argc, char** argv) {
     vz::input::set_scripted_pads(std::move(pads.pads));
   }
   std::FILE* hashes = nullptr;
-  if (!hashes_path.empty()) {
-    hashes = std::fopen(hashes_path.c_str(), "w");
+  if (!options.hashes_path.empty()) {
+    hashes = std::fopen(options.hashes_path.c_str(), "w");
     if (!hashes) {
-      std::fprintf(stderr, "vzquenary: cannot write hashes: %s\n", hashes_path.c_str());
+      std::fprintf(stderr, "vzquenary: cannot write hashes: %s\n", options.hashes_path.c_str());
       return 1;
     }
     host.hash_to(hashes);
   }
-  vz::app::FlowTrace flow(stderr, trace_fighters);
-  if (trace_flow) host.trace_flow_to(&flow);
+  vz::app::FlowTrace flow(stderr, options.trace_fighters);
+  if (options.trace_flow) host.trace_flow_to(&flow);
   vz::set_host(&host);
-  vz::app::StandIns stand_ins(test_card, check_hold);
-  stand_ins.show_arena(arena, arena_pictures);
-  vz::shell::set_subsystems(&stand_ins);
+  vz::app::ProgramSubsystems program(options.run);
+  vz::shell::set_subsystems(&program);
   int code = vz::shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, buffer.data(), win32::SW_SHOWNORMAL);
   vz::shell::set_subsystems(nullptr);
   vz::set_host(nullptr);
   // Whatever was written is checked to the close: a cut file must not pass for a whole run.
   if (hashes && std::fclose(hashes) != 0) {
-    std::fprintf(stderr, "vzquenary: cannot write the hashes: %s: %s\n", hashes_path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "vzquenary: cannot write the hashes: %s: %s\n", options.hashes_path.c_str(), std::strerror(errno));
     return 1;
   }
   if (!recording.finish()) {
     std::fprintf(stderr, "vzquenary: cannot write the recording %s\n", recording.error().c_str());
     return 1;
   }
-  if (stand_ins.hashes_not_run()) {
+  if (program.hashes_not_run()) {
     // The start-up pictures ran out the frames (or a quit came first): no table was made.
     std::fprintf(stderr, "vzquenary: --arena-hashes stopped before any arena was hashed (the program was asked to exit)\n");
     return 1;
   }
-  if (stand_ins.check_not_run()) {
+  if (program.check_not_run()) {
     std::fprintf(stderr, "vzquenary: --check-data stopped before any screen was checked (the program was asked to exit)\n");
     return 1;
   }
-  if (stand_ins.check_failures() != 0) return 1;
+  if (program.check_failures() != 0) return 1;
   // A scripted network game whose two games parted has not played what it was given.
   if (vz::network::parted_frame() != 0 && vz::platform::headless()) return vz::network::kPartedExit;
   return code;

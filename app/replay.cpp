@@ -11,7 +11,7 @@
 #include "platform/win32/script.h"
 #include "platform/win32/user.h"
 #include "app/game_host.h"
-#include "app/standins.h"
+#include "app/program_subsystems.h"
 #include "host/input/input.h"
 #include "host/machine/host.h"
 #include "host/startup/subsystems.h"
@@ -44,7 +44,7 @@ std::vector<u64> replay(const Recording& r, const ReplayOptions& options) {
   host.hash_to(&hashes);
   if (options.hash_lines) host.hash_to(options.hash_lines);
   host.after_frame(options.after_frame, options.context);
-  StandIns stand_ins;
+  ProgramSubsystems program;
   struct Installed {
     HostServices* previous;
     ~Installed() {
@@ -52,7 +52,7 @@ std::vector<u64> replay(const Recording& r, const ReplayOptions& options) {
       set_host(previous);
     }
   } installed{set_host(&host)};
-  shell::set_subsystems(&stand_ins);
+  shell::set_subsystems(&program);
   std::string command_line = options.command_line ? options.command_line : "";
   try {
     shell::WinMain(win32::GetModuleHandle(nullptr), nullptr, command_line.data(), win32::SW_SHOWNORMAL);

@@ -14,8 +14,9 @@
 #include "host/machine/image.h"
 #include "host/machine/memory.h"
 #include "host/settings/settings.h"
+#include "host/startup/app_name.h"
 #include "host/startup/cmdline.h"
-#include "host/startup/winmain.h"
+#include "host/startup/shell_state.h"
 
 namespace vz::input {
 
@@ -252,7 +253,7 @@ u32 read_script() {
 
 u32 PadRead() {
   u32 pad = scripted_pads.empty() ? read_devices() : read_script();
-  if (shell::bNetWorkGame) {
+  if (shell::state().bNetWorkGame) {
     if (!transport) fatal_stop("Network play is not available in this build");
     // The local controls are always player 1's keys and joystick 1.
     LocalPadData = pad & 0xFFFF;
@@ -265,7 +266,7 @@ u32 PadRead() {
 }
 
 u32 PackInput() {
-  if (!shell::bNetWorkGame) return LocalPadData;
+  if (!shell::state().bNetWorkGame) return LocalPadData;
   if (IsHost) return LocalPadData | (RemotePadData << 16);
   return RemotePadData | (LocalPadData << 16);
 }

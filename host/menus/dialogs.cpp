@@ -6,7 +6,7 @@
 #include "host/input/input.h"
 #include "host/menus/menus.h"
 #include "host/settings/settings.h"
-#include "host/startup/winmain.h"
+#include "host/startup/shell_state.h"
 
 namespace vz::menus {
 
@@ -24,8 +24,8 @@ int command_id(WPARAM wParam) { return win32::LOWORD(static_cast<win32::DWORD_PT
 
 // --- Video options ---------------------------------------------------------------------------
 
-u32* const kVideoSwitches[5] = {&shell::useFsDirect, &shell::useDirectDraw, &shell::useVBE, &shell::useLinear,
-                                &shell::useVBEAF};
+u32* const kVideoSwitches[5] = {&shell::state().useFsDirect, &shell::state().useDirectDraw,
+                                &shell::state().useVBE, &shell::state().useLinear, &shell::state().useVBEAF};
 
 // --- Key mapping -----------------------------------------------------------------------------
 

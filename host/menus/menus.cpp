@@ -9,8 +9,7 @@
 #include "host/machine/image.h"
 #include "host/settings/settings.h"
 #include "host/sound/sound.h"
-#include "host/startup/pacing.h"
-#include "host/startup/winmain.h"
+#include "host/startup/shell_state.h"
 #include "host/window/gm.h"
 
 namespace vz::menus {
@@ -19,7 +18,7 @@ u32 MainMenuDisabled;
 
 namespace {
 
-win32::HMENU main_menu() { return win32::GetMenu(window::GM_dc.mainWindow); }
+win32::HMENU main_menu() { return win32::GetMenu(window::state().GM_dc.mainWindow); }
 
 void enable(win32::UINT id, bool on) {
   win32::EnableMenuItem(main_menu(), id, win32::MF_BYCOMMAND | (on ? win32::MF_ENABLED : win32::MF_GRAYED | win32::MF_DISABLED));
@@ -66,14 +65,14 @@ void Vzquen_OnCommand(win32::HWND hwnd, int id, win32::HWND, win32::UINT) {
   switch (id) {
     case kCmdOptimalSize: window::switchWindowed(); break;
     case kCmdFullScreen:
-      if (!window::IsFullScreen) window::switchFullscreen();
+      if (!window::state().IsFullScreen) window::switchFullscreen();
       break;
     case kCmdScreen2X:
       if (!window::GM_setWindowedMode(320, 240, 2, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
       // A doubled window is no longer full screen, so the full-screen command works again.
-      window::IsFullScreen = 0;
-      shell::ActualScreenWidth = 640;
-      shell::ActualScreenHeight = 480;
+      window::state().IsFullScreen = 0;
+      shell::state().ActualScreenWidth = 640;
+      shell::state().ActualScreenHeight = 480;
       break;
     case kCmdKeyboardSetup: run_dialog(hwnd, kDlgKeyboard, DlgProcKEYBOARD_MAP); break;
     case kCmdJoystickSetup: run_dialog(hwnd, kDlgJoystick, DlgProcJOYSTICKCONFIG); break;
@@ -96,7 +95,7 @@ void Vzquen_OnCommand(win32::HWND hwnd, int id, win32::HWND, win32::UINT) {
       break;
     case kCmdAbout: run_dialog(hwnd, kDlgAbout, DlgProcHELPABOUT); break;
     case kCmdExit:
-      if (shell::OKtoExit) win32::SendMessage(hwnd, win32::WM_CLOSE, 0, 0);
+      if (shell::state().OKtoExit) win32::SendMessage(hwnd, win32::WM_CLOSE, 0, 0);
       break;
     case kCmdStartNetworkGame: bStartNetGame.set(1); break;
     default: break;
@@ -104,25 +103,25 @@ void Vzquen_OnCommand(win32::HWND hwnd, int id, win32::HWND, win32::UINT) {
 }
 
 void OnClose() {
-  if (!game_paused() && shell::OKtoExit) win32::PostQuitMessage(0);
+  if (!game_paused() && shell::state().OKtoExit) win32::PostQuitMessage(0);
 }
 
 void DisableMainMenu() {
   for (win32::UINT id : kMainMenuCommands) enable(id, false);
   MainMenuDisabled = 1;
-  shell::OKtoExit = 0;
+  shell::state().OKtoExit = 0;
 }
 
 void EnableMainMenu() {
   for (win32::UINT id : kMainMenuCommands) enable(id, true);
   MainMenuDisabled = 0;
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
 }
 
 void DisableNetworkMenu() { enable(kCmdStartNetworkGame, false); }
 void EnableNetworkMenu() { enable(kCmdStartNetworkGame, true); }
 
-void UpdateExitCheck() { enable(kCmdExit, shell::OKtoExit != 0); }
+void UpdateExitCheck() { enable(kCmdExit, shell::state().OKtoExit != 0); }
 
 void UpdateMenuItems() {
   if (!MainMenuDisabled) enable(kCmdJoystickSetup, input::JoyStickConnected[0] || input::JoyStickConnected[1]);

@@ -20,8 +20,8 @@
 #include "host/machine/image.h"
 #include "host/machine/memory.h"
 #include "host/menus/menus.h"
+#include "host/startup/app_name.h"
 #include "host/startup/pacing.h"
-#include "host/startup/winmain.h"
 
 namespace vz::network {
 
@@ -433,7 +433,7 @@ void answer_start(DPID to) {
 // The network game ends on this machine; the game goes on as a local game.
 void end_network_game(const std::string& text) {
   DestroyGame();
-  shell::bNetWorkGame = 0;
+  shell::state().bNetWorkGame = 0;
   menus::EnableNetworkMenu();
   MessageBox(nullptr, text.c_str(), shell::kAppName, MB_ICONEXCLAMATION);
 }
@@ -623,7 +623,7 @@ int ReceiveGameMessages() {
       MessageBox(nullptr, "Remote Player Exited!", shell::kAppName, MB_ICONEXCLAMATION);
       // The session is over: close it, so that a new game can be set up with the same provider.
       DestroyGame();
-      shell::bNetWorkGame = 0;
+      shell::state().bNetWorkGame = 0;
       return 0;
     }
     break;
@@ -633,7 +633,7 @@ int ReceiveGameMessages() {
 }
 
 void ServeWhileModal() {
-  if (!lpIDC || !progress.started || !RemotePlayer || !shell::bNetWorkGame) return;
+  if (!lpIDC || !progress.started || !RemotePlayer || !shell::state().bNetWorkGame) return;
   progress.served_at = now();
   progress.holding = true;
   for (u32 taken = 0; taken < kMostTakenPerLook; ++taken) {
@@ -698,12 +698,12 @@ void DestroyGame() {
 
 int WaitConnect() {
   hWndWaitDialog = CreateDialog(GetModuleHandle(nullptr), menus::kDlgWaiting, owner(), DlgProcWaiting);
-  shell::IgnoreTimeout = 1;
+  shell::state().IgnoreTimeout = 1;
   shell::event_wait(1);
   int result = 1;
   if (CancelWaitConnect) {
     DestroyGame();
-    shell::IgnoreTimeout = 0;
+    shell::state().IgnoreTimeout = 0;
     result = 0;
   }
   CancelWaitConnect = 0;
@@ -736,7 +736,7 @@ void start_lock_step() {
   platform::win32::SetModalIdle(ServeWhileModal);
   CurrentPacketNumber = 1;
   MsgIndex = 0;
-  shell::IgnoreTimeout = 0;
+  shell::state().IgnoreTimeout = 0;
   progress.started = true;
   progress.last_progress = progress.heard_at = now();
 }
@@ -777,8 +777,8 @@ void swap_machine(Machine* m) {
   swap(input::OldPad, m->OldPad);
   swap(MsgIndex, m->MsgIndex);
   swap(UpdateMsgBuff, m->ring);
-  swap(shell::bNetWorkGame, m->bNetWorkGame);
-  swap(shell::IgnoreTimeout, m->IgnoreTimeout);
+  swap(shell::state().bNetWorkGame, m->bNetWorkGame);
+  swap(shell::state().IgnoreTimeout, m->IgnoreTimeout);
   for (int w = 0; w < 2; ++w) {
     u32 live = fetch_rand(w);
     set_rand(w, m->rand[w]);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "game/kernel/objects.h"
+#include "host/render/display_object.h"
 #include "host/data/codec.h"
 #include "host/machine/host.h"
 #include "host/render/cells.h"

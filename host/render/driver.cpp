@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "dov/dov.h"
-#include "game/kernel/objects.h"
+#include "host/render/display_object.h"
 #include "host/input/input.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
@@ -13,7 +13,6 @@
 #include "host/render/vram.h"
 #include "host/sound/sound.h"
 #include "host/startup/pacing.h"
-#include "host/startup/winmain.h"
 
 namespace vz::render {
 
@@ -253,7 +252,8 @@ void draw_picture(DOVDC* dc) {
 int HiddenSlots() { return g_hidden_count; }
 
 const char* FpsText() {
-  if (shell::NewFPS) std::snprintf(g_fps_text, sizeof g_fps_text, "FPS Logic,GFX=%d,%d", shell::FPSL, shell::FPSG);
+  const shell::ShellState& s = shell::state();
+  if (s.NewFPS) std::snprintf(g_fps_text, sizeof g_fps_text, "FPS Logic,GFX=%d,%d", s.FPSL, s.FPSG);
   return g_fps_text;
 }
 
@@ -280,12 +280,12 @@ void SpriteDriver(DOVDC* dc) {
   sound::CloseFinishedStream();
   // A network game's word is whole only once the remote half has arrived, after the wait: the
   // game sees it, and its newly pressed bits, once a frame from there.
-  const bool network = shell::bNetWorkGame != 0;
+  const bool network = shell::state().bNetWorkGame != 0;
   const u32 pad = input::PadRead();
   if (!network) input::StorePadData(pad);
-  if (shell::skip_cnt != 0 && Ignore_skip_cnt.get() == 0) {
+  if (shell::state().skip_cnt != 0 && Ignore_skip_cnt.get() == 0) {
     SkippedFrame();
-    --shell::skip_cnt;
+    --shell::state().skip_cnt;
   } else {
     if (dc) {
       BuildDisplayList(dc);
@@ -293,9 +293,9 @@ void SpriteDriver(DOVDC* dc) {
     } else {
       shell::WindowsBlt();
     }
-    ++shell::FrameCountGraphics;
+    ++shell::state().FrameCountGraphics;
   }
-  ++shell::FrameCountLogic;
+  ++shell::state().FrameCountLogic;
   shell::event_wait(1);
   if (network) input::StorePadData(input::PackInput());
 }

@@ -4,7 +4,7 @@
 // lists sorted) into the 320x240 memory context, presents it and waits for the next tick.
 #pragma once
 
-#include "game/kernel/objects.h"
+#include "host/render/display_object.h"
 #include "host/render/cache.h"
 
 struct DOVDC;

@@ -2,7 +2,7 @@
 // shadows.
 #include <algorithm>
 
-#include "game/kernel/objects.h"
+#include "host/render/display_object.h"
 #include "host/machine/host.h"
 #include "host/render/cells.h"
 #include "host/render/driver.h"

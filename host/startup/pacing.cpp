@@ -13,12 +13,6 @@
 
 namespace vz::shell {
 
-u32 TargetTime, EndTime, StartTime, FrameTime, FrameCountLogic, FrameCountGraphics;
-u16 FPSL, FPSG;
-u32 NewFPS, skip_cnt, IgnoreTimeout, Windows_Quit;
-int QuitCode;
-i16 ActualScreenWidth, ActualScreenHeight;
-
 namespace {
 
 using platform::clock::diff;
@@ -26,12 +20,13 @@ using platform::clock::diff;
 // NewFPS stays set for the rest of the call once the counts were taken, even when the clock is
 // read again while waiting: the renderer looks at it after the call.
 void count_frames() {
-  if (diff(EndTime, FrameTime) > static_cast<i32>(kCountWindowMs)) {
-    FrameTime = EndTime;
-    FPSL = static_cast<u16>(FrameCountLogic);
-    FPSG = static_cast<u16>(FrameCountGraphics);
-    NewFPS = 1;
-    FrameCountLogic = FrameCountGraphics = 0;
+  ShellState& shell = state();
+  if (diff(shell.EndTime, shell.FrameTime) > static_cast<i32>(kCountWindowMs)) {
+    shell.FrameTime = shell.EndTime;
+    shell.FPSL = static_cast<u16>(shell.FrameCountLogic);
+    shell.FPSG = static_cast<u16>(shell.FrameCountGraphics);
+    shell.NewFPS = 1;
+    shell.FrameCountLogic = shell.FrameCountGraphics = 0;
   }
 }
 
@@ -42,26 +37,24 @@ void wait_until(u32 due) {
   if (left > 0) win32::MsgWaitForMultipleObjects(0, nullptr, win32::FALSE, static_cast<u32>(left), win32::QS_ALLINPUT);
 }
 
-u32 frame_limit, ticks_run;
-
 }  // namespace
 
 void set_frame_limit(u32 ticks) {
-  frame_limit = ticks;
-  ticks_run = 0;
+  state().frame_limit = ticks;
+  state().ticks_run = 0;
 }
 
 u32 GettimeGetTime() { return win32::timeGetTime(); }
 
-void reset_start_time() { StartTime = TargetTime = win32::timeGetTime(); }
+void reset_start_time() { state().StartTime = state().TargetTime = win32::timeGetTime(); }
 
 void ServiceWindows() {
   win32::MSG msg;
   while (win32::PeekMessage(&msg, nullptr, 0, 0, win32::PM_REMOVE)) {
     if (msg.message == win32::WM_QUIT) {
-      Windows_Quit = 1;
+      state().Windows_Quit = 1;
       exit_to_dos.set(1);
-      QuitCode = static_cast<int>(msg.wParam);
+      state().QuitCode = static_cast<int>(msg.wParam);
       return;
     }
     win32::TranslateMessage(&msg);
@@ -75,57 +68,59 @@ u32 ServiceNetwork() {
 }
 
 void event_wait(u32 ticks) {
-  TargetTime += kTickMs * ticks;
-  if (frame_limit && ticks_run < frame_limit && (ticks_run += ticks) >= frame_limit) win32::PostQuitMessage(0);
+  ShellState& shell = state();
+  shell.TargetTime += kTickMs * ticks;
+  if (shell.frame_limit && shell.ticks_run < shell.frame_limit && (shell.ticks_run += ticks) >= shell.frame_limit)
+    win32::PostQuitMessage(0);
   bool waited = false;
-  NewFPS = 0;
+  shell.NewFPS = 0;
   for (;;) {
-    EndTime = win32::timeGetTime();
+    shell.EndTime = win32::timeGetTime();
     count_frames();
-    if (bNetWorkGame) {
+    if (shell.bNetWorkGame) {
       // A network game never skips drawing: it waits out the tick.
-      skip_cnt = 0;
-      while (diff(win32::timeGetTime(), TargetTime) < 0) {
+      shell.skip_cnt = 0;
+      while (diff(win32::timeGetTime(), shell.TargetTime) < 0) {
         ServiceWindows();
-        wait_until(TargetTime);
+        wait_until(shell.TargetTime);
       }
       ServiceWindows();
       break;
     }
-    if (diff(TargetTime, EndTime) > 0) {  // early
+    if (diff(shell.TargetTime, shell.EndTime) > 0) {  // early
       waited = true;
-      skip_cnt = 0;
+      shell.skip_cnt = 0;
       ServiceWindows();
-      wait_until(TargetTime);
+      wait_until(shell.TargetTime);
       continue;
     }
     if (waited) break;
-    u32 lateness = EndTime - TargetTime;
+    u32 lateness = shell.EndTime - shell.TargetTime;
     if (lateness < kLateLimitMs) {
-      skip_cnt = lateness / kTickMs;
+      shell.skip_cnt = lateness / kTickMs;
     } else {
       // Too far behind: start the schedule again from now instead of catching up.
-      skip_cnt = 1;
-      TargetTime = EndTime;
+      shell.skip_cnt = 1;
+      shell.TargetTime = shell.EndTime;
     }
     break;
   }
-  if (bNetWorkGame) {
+  if (shell.bNetWorkGame) {
     for (;;) {
       bool arrived = ServiceNetwork() != 0;
       // Silence counts from the wait's start or the peer's last sign, whichever is later.
-      if (!arrived && !IgnoreTimeout && network::RemoteSilent(EndTime)) {
+      if (!arrived && !shell.IgnoreTimeout && network::RemoteSilent(shell.EndTime)) {
         win32::MessageBox(nullptr, "Remote Connection Timed Out!", kAppName, win32::MB_ICONEXCLAMATION);
         network::DestroyGame();
-        bNetWorkGame = 0;
+        shell.bNetWorkGame = 0;
       }
       ServiceWindows();
-      if (arrived || !bNetWorkGame || Windows_Quit) break;
+      if (arrived || !shell.bNetWorkGame || shell.Windows_Quit) break;
       // Rest a moment between looks: the peer's frame is a network round trip away.
       wait_until(win32::timeGetTime() + kRemoteLookMs);
     }
     // Timed out or left: a new network game can be set up.
-    if (!bNetWorkGame) menus::EnableNetworkMenu();
+    if (!shell.bNetWorkGame) menus::EnableNetworkMenu();
   } else {
     ServiceWindows();
   }
@@ -134,21 +129,25 @@ void event_wait(u32 ticks) {
 }
 
 void WindowsBlt() {
+  ShellState& shell = state();
   Subsystems& s = subsystems();
-  if (ActualScreenWidth == 320 && ActualScreenHeight == 240) {
+  if (shell.ActualScreenWidth == 320 && shell.ActualScreenHeight == 240) {
     s.DOV_bitBltCoord(s.gDC(), s.SysMemDC(), 0, 0, 320, 240, 0, 0);
   } else {
-    s.DOV_stretchBltCoord(s.gDC(), s.SysMemDC(), 0, 0, 320, 240, 0, 0, ActualScreenWidth, ActualScreenHeight);
+    s.DOV_stretchBltCoord(s.gDC(), s.SysMemDC(), 0, 0, 320, 240, 0, 0, shell.ActualScreenWidth,
+                          shell.ActualScreenHeight);
   }
 }
 
 void reset_pacing_state() {
-  TargetTime = EndTime = StartTime = FrameTime = FrameCountLogic = FrameCountGraphics = 0;
-  FPSL = FPSG = 0;
-  NewFPS = skip_cnt = IgnoreTimeout = Windows_Quit = 0;
-  QuitCode = 0;
-  frame_limit = ticks_run = 0;
-  ActualScreenWidth = ActualScreenHeight = 0;
+  ShellState& shell = state();
+  shell.TargetTime = shell.EndTime = shell.StartTime = shell.FrameTime = 0;
+  shell.FrameCountLogic = shell.FrameCountGraphics = 0;
+  shell.FPSL = shell.FPSG = 0;
+  shell.NewFPS = shell.skip_cnt = shell.IgnoreTimeout = shell.Windows_Quit = 0;
+  shell.QuitCode = 0;
+  shell.frame_limit = shell.ticks_run = 0;
+  shell.ActualScreenWidth = shell.ActualScreenHeight = 0;
 }
 
 }  // namespace vz::shell

@@ -4,11 +4,14 @@
 // refreshes the frame-rate counts once a second, serves window messages while it waits and, in a
 // network game, holds the frame until the remote input has arrived.
 //
+// The schedule, the frame counts and the quit are fields of the shell state (shell_state.h).
+//
 // Clock values are compared by their signed difference, so the wrap of the 32-bit millisecond
 // clock after 49.7 days neither stalls a frame nor throws the schedule.
 #pragma once
 
 #include "host/machine/types.h"
+#include "host/startup/shell_state.h"
 
 namespace vz::shell {
 
@@ -17,19 +20,6 @@ constexpr u32 kLateLimitMs = 69;
 constexpr u32 kCountWindowMs = 1000;
 constexpr u32 kNetworkTimeoutMs = 15000;
 constexpr u32 kRemoteLookMs = 1;  // between looks for the remote frame
-
-extern u32 TargetTime;  // when the current frame is due
-extern u32 EndTime;     // the clock as last read by event_wait
-extern u32 StartTime;   // the last schedule reset
-extern u32 FrameTime;   // start of the current one-second counting window
-extern u32 FrameCountLogic, FrameCountGraphics;  // counted by the renderer, cleared here
-extern u16 FPSL, FPSG;
-extern u32 NewFPS;
-extern u32 skip_cnt;       // coming frames whose drawing the renderer skips
-extern u32 IgnoreTimeout;  // the network time-out is not applied
-extern u32 Windows_Quit;   // the quit message arrived (the game's exit_to_dos is set with it)
-extern int QuitCode;       // the code the quit message carried
-extern i16 ActualScreenWidth, ActualScreenHeight;  // size the frame is presented at
 
 void event_wait(u32 ticks);
 void reset_start_time();

@@ -1,7 +1,7 @@
 // The parts of the program that start-up, frame pacing and the fatal paths call but that are
 // built elsewhere: the graphics library and window framework, and the game. Each call is named
-// after the function it stands for. The defaults do nothing (that part is not there yet); the
-// program installs its implementation at start-up, tests install a recording one.
+// after the library function it calls. The defaults do nothing; the program installs its
+// implementation at start-up, tests install a recording one.
 #pragma once
 
 #include <string>
@@ -34,7 +34,7 @@ class Subsystems {
   virtual void DOV_destroyDC(DC) {}
   virtual void DOV_exit() {}
   virtual std::string DOV_errorMsg() { return ""; }
-  // The ExtVBE driver installer; the default is our stand-in (a resident driver, code 0).
+  // The ExtVBE driver installer; the default is xvbe.h's (a resident layer, code 0).
   virtual int XV_install(const char* dir, int ignoreVBE, int flags);
   virtual void XV_exit();
 

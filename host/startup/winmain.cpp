@@ -24,13 +24,6 @@
 
 namespace vz::shell {
 
-u32 haveTrueColor;
-u32 bNetWorkGame;
-u32 OKtoExit;
-u32 useFsDirect = 1, useDirectDraw = 1, useVBE = 1, useLinear = 0, useVBEAF = 1;
-u32 ignoreVBE = 1;
-u32 DOV_XVInited;
-
 namespace {
 
 // Holds the single-instance lock for the life of one WinMain.
@@ -50,12 +43,12 @@ int quit_code() {
   win32::MSG m;
   if (win32::PeekMessage(&m, nullptr, win32::WM_QUIT, win32::WM_QUIT, win32::PM_REMOVE))
     return static_cast<int>(m.wParam);
-  return QuitCode;
+  return state().QuitCode;
 }
 
 // The pictures' waits, a tick at a time, so that quitting does not sit out a picture.
 void intro_wait(u32 ticks) {
-  for (u32 i = 0; i < ticks && !Windows_Quit; ++i) event_wait(1);
+  for (u32 i = 0; i < ticks && !state().Windows_Quit; ++i) event_wait(1);
 }
 
 }  // namespace
@@ -84,12 +77,12 @@ int reset_tools() {
 }
 
 void Init_XVBE() {
-  int code = subsystems().XV_install(".", static_cast<int>(ignoreVBE), 1);
+  int code = subsystems().XV_install(".", static_cast<int>(state().ignoreVBE), 1);
   switch (code) {
     case 0:
     case 1:
     case 2:
-    case 3: DOV_XVInited = 1; return;
+    case 3: state().DOV_XVInited = 1; return;
     case 5: fatalError("FATAL: Could not find EXTVBE.DRV driver file!");
     case 6: fatalError("FATAL: EXTVBE.DRV is not a valid driver file!");
     case 7: fatalError("FATAL: EXTVBE.DRV driver file is older version!");
@@ -172,7 +165,7 @@ void ShowBMPScreen(const char* name, u32 ticks, int sound_index) {
   WindowsBlt();
   reset_start_time();
   intro_wait(30);
-  if (sound_index != 0 && !Windows_Quit) PlayCommonSound(sound_index);
+  if (sound_index != 0 && !state().Windows_Quit) PlayCommonSound(sound_index);
   intro_wait(ticks);
   // The picture has been shown: its context is not needed any more.
   s.DOV_makeCurrentDC(s.SysMemDC());
@@ -190,27 +183,28 @@ void init_game() {
   s.DOV_clearDevice();
   sound::nSPUFXVolume = 16000;
   for (const IntroPicture& p : kIntroPictures) {
-    if (Windows_Quit) break;
+    if (state().Windows_Quit) break;
     ShowBMPScreen(p.file, kIntroTicks, p.sound);
   }
 }
 
 void WinClose() {
   Subsystems& s = subsystems();
-  if (bNetWorkGame) network::DestroyGame();
-  if (DOV_XVInited) s.XV_exit();
+  if (state().bNetWorkGame) network::DestroyGame();
+  if (state().DOV_XVInited) s.XV_exit();
   sound::shutdown_sound();
   win32::PostQuitMessage(0);
 }
 
 int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
+  ShellState& shell = state();
   // The host cells that the command line sets live in game memory.
   machine_boot();
   set_fatal_hook(&host_fatal);
   set_file_error_hook(&host_file_error);
   Subsystems& s = subsystems();
 
-  haveTrueColor = DetectTrueColor();
+  shell.haveTrueColor = DetectTrueColor();
 
   // One running copy: bring the other one forward instead.
   if (win32::HWND other = win32::FindWindow(kAppName, nullptr)) {
@@ -253,25 +247,25 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
   menus::EnableMainMenu();
 
   // Asked to quit during the pictures: the game does not start.
-  while (!Windows_Quit) {
+  while (!shell.Windows_Quit) {
     if (bStartNetGame.get()) {
       menus::DisableNetworkMenu();
       bStartNetGame.set(0);
-      bNetWorkGame = 1;
+      shell.bNetWorkGame = 1;
       if (network::startup_direct_play()) {
         s.reset_options();  // both machines start from the same options
       } else {
-        bNetWorkGame = 0;
+        shell.bNetWorkGame = 0;
         menus::EnableNetworkMenu();
       }
     } else {
-      bNetWorkGame = 0;
+      shell.bNetWorkGame = 0;
       menus::EnableNetworkMenu();
     }
     menus::UpdateMusicCheck();
     menus::UpdateMenuItems();
-    sound::SetNetworkGame(bNetWorkGame != 0);
-    StartTime = FrameTime = TargetTime = win32::timeGetTime();
+    sound::SetNetworkGame(shell.bNetWorkGame != 0);
+    shell.StartTime = shell.FrameTime = shell.TargetTime = win32::timeGetTime();
     s.vz_main();
     if (!bStartNetGame.get()) break;
   }
@@ -282,13 +276,8 @@ int WinMain(win32::HINSTANCE, win32::HINSTANCE, char* command_line, int) {
 }
 
 void reset_host_state() {
-  haveTrueColor = bNetWorkGame = OKtoExit = 0;
-  useFsDirect = useDirectDraw = useVBE = useVBEAF = 1;
-  useLinear = 0;
-  ignoreVBE = 1;
-  DOV_XVInited = 0;
+  state() = ShellState{};
   sound::reset_sound_state();
-  reset_pacing_state();
   reset_command_line_flags();
 }
 

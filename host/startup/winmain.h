@@ -1,25 +1,19 @@
 // The program's entry and shutdown: one running copy, the colour-depth check, the command line,
 // the start of the graphics library, input, heaps, sound and CD music, the five intro pictures,
-// and the outer loop that runs the game as often as the user asks for a new network game.
+// and the outer loop that runs the game as often as the user asks for a new network game. The
+// flags they set (true colour, the network game, exit allowed, the display choices, the ExtVBE
+// driver) are fields of the shell state (shell_state.h).
 #pragma once
 
 #include <string>
 
 #include "platform/win32/types.h"
 #include "host/machine/types.h"
+#include "host/startup/app_name.h"
+#include "host/startup/shell_state.h"
 #include "host/startup/subsystems.h"
 
 namespace vz::shell {
-
-// Window class, window title and the title of every message box.
-inline constexpr const char* kAppName = "VZ Quenary";
-
-extern u32 haveTrueColor;
-extern u32 bNetWorkGame;
-extern u32 OKtoExit;
-extern u32 useFsDirect, useDirectDraw, useVBE, useLinear, useVBEAF;
-extern u32 ignoreVBE;
-extern u32 DOV_XVInited;
 
 // Returns the program's exit code: 0 when it stops before the game starts, else the code the
 // quit message carried.

@@ -7,18 +7,18 @@
 #include "platform/fsdir/fsdir.h"
 #include "host/data/loader.h"
 #include "host/startup/exit.h"
-#include "host/startup/winmain.h"
+#include "host/startup/shell_state.h"
 #include "host/window/gm.h"
 
 namespace vz::window {
 
 void switchFullscreen() {
-  IsFullScreen = 1;
-  if (!GM_setFullScreenMode(gModeNum, 1, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
+  state().IsFullScreen = 1;
+  if (!GM_setFullScreenMode(state().gModeNum, 1, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
 }
 
 void switchWindowed() {
-  IsFullScreen = 0;
+  state().IsFullScreen = 0;
   if (!GM_setWindowedMode(320, 240, 0, 0)) DOV_fatalError(DOV_errorMsg(DOV_result()));
 }
 
@@ -28,12 +28,13 @@ void activate(bool) {}
 int suspendApp(DOVDC*, int) { return 2; }
 
 void registerDrivers() {
-  DOV_registerAllDispDriversExt(shell::useFsDirect, shell::useDirectDraw, shell::useVBE, shell::useLinear,
-                                shell::useVBEAF);
+  const shell::ShellState& s = shell::state();
+  DOV_registerAllDispDriversExt(s.useFsDirect, s.useDirectDraw, s.useVBE, s.useLinear, s.useVBEAF);
   DOV_registerAllMemDrivers();
 }
 
 void InitDOVW(win32::WNDPROC eventProc) {
+  WindowState& gm = state();
   // The library on the window system, once, before it starts; its fatal errors end the program
   // the way the host's own do. A display profile's drive C: is a folder of the data set.
   vz::platform::fsdir::set_data_directory(data::data_directory());
@@ -41,10 +42,11 @@ void InitDOVW(win32::WNDPROC eventProc) {
   DOVWIN_installFullScreen();
   DOV_state.seams.terminate = shell::exit_program;
 
-  DOV_registerAllDispDrivers(shell::useLinear, shell::useDirectDraw, shell::useFsDirect);
+  const shell::ShellState& s = shell::state();
+  DOV_registerAllDispDrivers(s.useLinear, s.useDirectDraw, s.useFsDirect);
   DOV_registerAllMemDrivers();
-  gGM = GM_init("VZQuenary", registerDrivers);
-  if (!gGM) DOV_fatalError("Unable to start the window framework!");
+  gm.gGM = GM_init("VZQuenary", registerDrivers);
+  if (!gm.gGM) DOV_fatalError("Unable to start the window framework!");
   GM_setSwitchToFullscreenFunc(switchFullscreen);
   GM_setSwitchToWindowedFunc(switchWindowed);
   GM_setAppActivate(activate);
@@ -53,9 +55,9 @@ void InitDOVW(win32::WNDPROC eventProc) {
   switchWindowed();
 
   auto font = fs::resolve(data::data_directory(), "pc8x8.fnt");
-  defFontW = font ? DOV_loadFont(font->c_str()) : nullptr;
-  if (!defFontW) DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" + data::data_directory_hint()).c_str());
-  DOV_useFont(defFontW);
+  gm.defFontW = font ? DOV_loadFont(font->c_str()) : nullptr;
+  if (!gm.defFontW) DOV_fatalError(("Unable to load the font pc8x8.fnt!\n" + data::data_directory_hint()).c_str());
+  DOV_useFont(gm.defFontW);
   DOV_checkIdentityPalette(false);
   DOV_availableModes();
 }

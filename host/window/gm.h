@@ -1,53 +1,16 @@
 // The window framework: one main window, shown either as a window (the frame one to one or
 // doubled) or as a full-screen display mode, with the display context it presents to and the
-// 320x240 memory context the game draws into. The application drives it through callbacks.
+// 320x240 memory context the game draws into. The application drives it through callbacks. What
+// it keeps between calls is the window part of the shell state (window_state.h).
 #pragma once
 
 #include <cstdint>
 
 #include "dov/dov.h"
 #include "platform/win32/win32.h"
+#include "host/window/window_state.h"
 
 namespace vz::window {
-
-struct GMDC {
-  DOVDC* dc;             // the context the game draws into
-  DOVDC* dispdc;         // the windowed or full-screen display context
-  DOVDC* memdc;          // the 320x240 memory context, or null
-  int forceSysMem;       // always draw into a memory context
-  win32::HWND mainWindow;
-};
-
-using RegisterDriversFunc = void (*)();
-using SwitchFunc = void (*)();
-using ActivateFunc = void (*)(bool active);
-using SuspendAppFunc = int (*)(DOVDC* dc, int flags);
-
-extern GMDC GM_dc;
-extern char GM_winTitle[81];
-extern int GM_fullScreen, GM_inModeSet, GM_active, GM_minimized, GM_doDraw, GM_detected, GM_classRegistered;
-extern int GM_sysPalNoStatic, GM_exitMainLoop;
-extern int GM_sizeX, GM_sizeY, GM_winSizeX, GM_winSizeY, GM_winStretch;
-extern int GM_haveWin31, GM_haveWin95, GM_haveWinNT;
-extern char GM_path[260];
-
-// Full-screen modes wanted, best first, each marked when the display offers it.
-struct DesiredMode {
-  int mode;
-  bool available;
-};
-inline constexpr int kNumDesiredModes = 6;
-extern DesiredMode DesiredModes[kNumDesiredModes];
-
-// The application's side: the contexts, the chosen full-screen mode and the frame's depth.
-extern DOVDC* gDC;
-extern DOVDC* SysMemDC;
-extern int gModeNum;
-extern int IsFullScreen;
-extern std::int16_t ActualBPP;
-extern pixel_format_t gpf;
-extern font_t* defFontW;
-extern GMDC* gGM;
 
 // Null when the callback is missing.
 GMDC* GM_init(const char* title, RegisterDriversFunc registerDrivers);

@@ -20,11 +20,11 @@ WindowSubsystems::~WindowSubsystems() { DOV_exit(); }
 
 void WindowSubsystems::InitDOVW() {
   window::InitDOVW(eventProc_);
-  current_ = window::SysMemDC;
+  current_ = window::state().SysMemDC;
 }
 
-shell::DC WindowSubsystems::gDC() { return window::gDC; }
-shell::DC WindowSubsystems::SysMemDC() { return window::SysMemDC; }
+shell::DC WindowSubsystems::gDC() { return window::state().gDC; }
+shell::DC WindowSubsystems::SysMemDC() { return window::state().SysMemDC; }
 
 void WindowSubsystems::DOV_makeCurrentDC(shell::DC dc) {
   current_ = ctx(dc);
@@ -44,7 +44,7 @@ void WindowSubsystems::DOV_useDefaultPalette() {
 }
 
 void WindowSubsystems::DOV_useDefaultFont() {
-  if (defFontW && current_ && DOV_isCurrentDC(current_)) DOV_useFont(defFontW);
+  if (state().defFontW && current_ && DOV_isCurrentDC(current_)) DOV_useFont(state().defFontW);
 }
 
 bool WindowSubsystems::DOV_getBitmapSize(const std::string& name, int* w, int* h, int* depth) {
@@ -93,11 +93,11 @@ void WindowSubsystems::DOV_destroyDC(shell::DC dc) {
 
 // The library's shutdown destroys every context and the main window with them.
 void WindowSubsystems::DOV_exit() {
-  DOV_unloadFont(defFontW);
-  defFontW = nullptr;
+  DOV_unloadFont(state().defFontW);
+  state().defFontW = nullptr;
   current_ = nullptr;
-  window::gDC = window::SysMemDC = nullptr;
-  GM_dc = GMDC{};
+  window::state().gDC = window::state().SysMemDC = nullptr;
+  state().GM_dc = GMDC{};
   ::DOV_exit();
 }
 

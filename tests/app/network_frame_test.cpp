@@ -38,7 +38,7 @@ void play(const std::vector<Frame>& frames, u32 is_host) {
   vz::network::dcoID = 1;
   vz::network::RemotePlayer = 7;
   vz::input::IsHost = is_host;
-  vz::shell::bNetWorkGame = 1;
+  vz::shell::state().bNetWorkGame = 1;
   vz::network::start_lock_step();
   std::vector<u32> local;
   for (const Frame& f : frames) local.push_back(f.local);
@@ -50,7 +50,7 @@ void play(const std::vector<Frame>& frames, u32 is_host) {
     EXPECT_EQ(vz::PadData.get(), frames[i].pad) << "frame " << i;
     EXPECT_EQ(vz::PadDataDebounce.get(), frames[i].pressed) << "frame " << i;
   }
-  EXPECT_EQ(vz::shell::bNetWorkGame, 1u);
+  EXPECT_EQ(vz::shell::state().bNetWorkGame, 1u);
   vz::network::lpIDC = nullptr;
   vz::network::reset_network();
   vz::input::reset_input();

@@ -40,7 +40,7 @@ void look(vz::u32 frame, void* context) {
   auto& seen = *static_cast<Seen*>(context);
   bool wanted = false;
   for (unsigned f : kLooks) wanted = wanted || f == frame;
-  if (!wanted || !vz::window::IsFullScreen) return;
+  if (!wanted || !vz::window::state().IsFullScreen) return;
   seen.drivers[frame] = DOV_modeDriverName(42);
   if (seen.card) {
     int w = 0, h = 0;
@@ -48,7 +48,7 @@ void look(vz::u32 frame, void* context) {
     if (w != 320 || h != 240) seen.pictures[frame].clear();
     return;
   }
-  const hl::Frame* f = hl::last_frame(vz::window::GM_dc.mainWindow);
+  const hl::Frame* f = hl::last_frame(vz::window::state().GM_dc.mainWindow);
   if (f && f->width == 320 && f->height == 240) seen.pictures[frame] = f->xrgb;
 }
 

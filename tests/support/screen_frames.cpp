@@ -46,7 +46,7 @@ bool on_screen(const Box& b, int w, int h) {
 
 Picture presented_picture() {
   namespace hl = vz::platform::win32::headless;
-  const hl::Frame* f = hl::last_frame(vz::window::GM_dc.mainWindow);
+  const hl::Frame* f = hl::last_frame(vz::window::state().GM_dc.mainWindow);
   if (!f) return {};
   return {f->width, f->height, f->xrgb};
 }

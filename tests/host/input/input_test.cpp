@@ -302,7 +302,7 @@ TEST_F(Pads, InANetworkGameTheLocalHalfIsSentAndTheWordIsBuiltFromBoth) {
   FakeTransport net;
   in::set_network_transport(&net);
   default_keys();
-  vz::shell::bNetWorkGame = 1;
+  vz::shell::state().bNetWorkGame = 1;
   in::CurrentPacketNumber = 40;
   // Player 2's keys are not this machine's controls.
   hold({0x64, 'T'});
@@ -325,7 +325,7 @@ TEST_F(Pads, InANetworkGameTheLocalHalfIsSentAndTheWordIsBuiltFromBoth) {
       {0, 0, 0x0080, 0x0040, 0x0080},
   };
   for (const Case& c : cases) {
-    vz::shell::bNetWorkGame = c.network;
+    vz::shell::state().bNetWorkGame = c.network;
     in::IsHost = c.host;
     in::LocalPadData = c.local;
     in::RemotePadData = c.remote;
@@ -334,7 +334,7 @@ TEST_F(Pads, InANetworkGameTheLocalHalfIsSentAndTheWordIsBuiltFromBoth) {
 }
 
 TEST_F(Pads, ANetworkGameWithoutATransportStopsLoudly) {
-  vz::shell::bNetWorkGame = 1;
+  vz::shell::state().bNetWorkGame = 1;
   EXPECT_THROW(in::PadRead(), vz::FatalStop);
 }
 

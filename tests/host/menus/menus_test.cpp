@@ -98,15 +98,15 @@ class Menus : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
 
-  static HWND main() { return gm::GM_dc.mainWindow; }
+  static HWND main() { return gm::state().GM_dc.mainWindow; }
   static UINT state(UINT id) { return win32::GetMenuState(win32::GetMenu(main()), id, win32::MF_BYCOMMAND); }
   static bool greyed(UINT id) { return (state(id) & win32::MF_GRAYED) != 0; }
   static bool checked(UINT id) { return (state(id) & win32::MF_CHECKED) != 0; }
   // Takes every message as the frame wait would; true when the quit message came.
   static bool serve() {
-    shell::Windows_Quit = 0;
+    shell::state().Windows_Quit = 0;
     shell::ServiceWindows();
-    return shell::Windows_Quit != 0;
+    return shell::state().Windows_Quit != 0;
   }
   static void at(std::uint32_t ms, pw::InputEvent::Kind kind, int a = 0, int b = 0) {
     pw::schedule_input(vz::platform::clock::now_ms() + ms, pw::InputEvent{kind, a, b});
@@ -142,17 +142,17 @@ TEST_F(Menus, TheMenuBarHasTheCommandsAndTheWholeMenuGreysAndComesBack) {
   menus::DisableMainMenu();
   for (UINT id : menus::kMainMenuCommands) EXPECT_TRUE(greyed(id) && (state(id) & win32::MF_DISABLED)) << id;
   EXPECT_EQ(menus::MainMenuDisabled, 1u);
-  EXPECT_EQ(shell::OKtoExit, 0u);
+  EXPECT_EQ(shell::state().OKtoExit, 0u);
   // The display reset enables Exit again as soon as quitting is allowed.
   menus::UpdateExitCheck();
   EXPECT_TRUE(greyed(menus::kCmdExit));
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   menus::UpdateExitCheck();
   EXPECT_FALSE(greyed(menus::kCmdExit));
   menus::EnableMainMenu();
   for (UINT id : menus::kMainMenuCommands) EXPECT_FALSE(greyed(id)) << id;
   EXPECT_EQ(menus::MainMenuDisabled, 0u);
-  EXPECT_EQ(shell::OKtoExit, 1u);
+  EXPECT_EQ(shell::state().OKtoExit, 1u);
   menus::DisableNetworkMenu();
   EXPECT_TRUE(greyed(menus::kCmdStartNetworkGame));
   EXPECT_FALSE(greyed(menus::kCmdExit));
@@ -172,7 +172,7 @@ TEST_F(Menus, TheDisplayResetLetsGoOfTheKeysAndAllowsQuitting) {
   host.UpdateExitCheck();
   EXPECT_TRUE(greyed(menus::kCmdExit));
   host.ResetDisplaySystem();
-  EXPECT_EQ(shell::OKtoExit, 1u);
+  EXPECT_EQ(shell::state().OKtoExit, 1u);
   EXPECT_FALSE(greyed(menus::kCmdExit));
   win32::GetKeyboardState(keys);
   EXPECT_EQ(keys[win32::VK_LEFT], 0);
@@ -289,23 +289,23 @@ TEST_F(Menus, ScreenTwiceThenOptimalSizeIsOneToOneAgainAndFullScreenTwiceDoesNot
   ASSERT_TRUE(pw::ChooseMenuCommand(main(), menus::kCmdScreen2X));
   serve();
   EXPECT_EQ(client(), (std::pair<int, int>(640, 480)));
-  EXPECT_EQ(shell::ActualScreenWidth, 640);
-  EXPECT_EQ(shell::ActualScreenHeight, 480);
+  EXPECT_EQ(shell::state().ActualScreenWidth, 640);
+  EXPECT_EQ(shell::state().ActualScreenHeight, 480);
   shell::WindowsBlt();
   ASSERT_NE(hl::last_frame(main()), nullptr);
   EXPECT_EQ(hl::last_frame(main())->width, 640);
   ASSERT_TRUE(pw::ChooseMenuCommand(main(), menus::kCmdOptimalSize));
   serve();
   EXPECT_EQ(client(), (std::pair<int, int>(320, 240)));
-  EXPECT_EQ(shell::ActualScreenWidth, 320);
-  EXPECT_EQ(shell::ActualScreenHeight, 240);
+  EXPECT_EQ(shell::state().ActualScreenWidth, 320);
+  EXPECT_EQ(shell::state().ActualScreenHeight, 240);
   EXPECT_TRUE(win32::GetMenu(main()) != nullptr);
 
   menus::Vzquen_OnCommand(main(), menus::kCmdFullScreen, nullptr, 0);
-  EXPECT_TRUE(gm::IsFullScreen);
-  DOVDC* display = gm::gDC;
+  EXPECT_TRUE(gm::state().IsFullScreen);
+  DOVDC* display = gm::state().gDC;
   menus::Vzquen_OnCommand(main(), menus::kCmdFullScreen, nullptr, 0);
-  EXPECT_EQ(gm::gDC, display);
+  EXPECT_EQ(gm::state().gDC, display);
 }
 
 TEST_F(Menus, ExitAsksAndQuitsOnlyWhenConfirmedUnpausedAndAllowed) {
@@ -323,7 +323,7 @@ TEST_F(Menus, ExitAsksAndQuitsOnlyWhenConfirmedUnpausedAndAllowed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paused * 100 + c.ok * 10 + c.answer);
     vz::f_game_paused.set(static_cast<vz::i16>(c.paused));
-    shell::OKtoExit = c.ok;
+    shell::state().OKtoExit = c.ok;
     hl::answer_next(c.answer);
     const int before = confirmations();
     menus::Vzquen_OnCommand(main(), menus::kCmdExit, nullptr, 0);
@@ -363,7 +363,7 @@ TEST_F(Menus, TheMenuWorksFromTheKeyboard) {
   at(0, pw::InputEvent::Kind::key_down, win32::VK_RETURN);
   serve();
   EXPECT_EQ(pw::menu_tracking().window, nullptr);
-  EXPECT_TRUE(gm::IsFullScreen);
+  EXPECT_TRUE(gm::state().IsFullScreen);
   // Alt with another key in between (Alt+Enter) opens nothing; Escape closes an open menu.
   at(0, pw::InputEvent::Kind::key_down, win32::VK_MENU);
   at(1, pw::InputEvent::Kind::key_down, win32::VK_RETURN);
@@ -371,7 +371,7 @@ TEST_F(Menus, TheMenuWorksFromTheKeyboard) {
   at(3, pw::InputEvent::Kind::key_up, win32::VK_MENU);
   vz::platform::clock::fake::advance(5);
   serve();
-  EXPECT_FALSE(gm::IsFullScreen);  // Alt+Enter went back to the window
+  EXPECT_FALSE(gm::state().IsFullScreen);  // Alt+Enter went back to the window
   EXPECT_EQ(pw::menu_tracking().window, nullptr);
   ASSERT_TRUE(pw::OpenMenuPopup(main(), 3));
   at(0, pw::InputEvent::Kind::key_down, win32::VK_ESCAPE);
@@ -571,15 +571,15 @@ TEST_F(Menus, VideoOptionsOkReadsTheBoxesBackAndCancelKeepsThem) {
   } cases[] = {{win32::IDOK, 1, 0}, {win32::IDCANCEL, 0, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
-    shell::useLinear = 0;
-    shell::useVBE = 1;
+    shell::state().useLinear = 0;
+    shell::state().useVBE = 1;
     at(1, pw::InputEvent::Kind::click, menus::kIdcUseLinear);
     at(2, pw::InputEvent::Kind::click, menus::kIdcUseVBE);
     at(3, pw::InputEvent::Kind::click, c.button);
     menus::RunVideoOptionsDialog();
-    EXPECT_EQ(shell::useLinear, c.linear);
-    EXPECT_EQ(shell::useVBE, c.vbe);
-    EXPECT_EQ(shell::useFsDirect, 1u);
+    EXPECT_EQ(shell::state().useLinear, c.linear);
+    EXPECT_EQ(shell::state().useVBE, c.vbe);
+    EXPECT_EQ(shell::state().useFsDirect, 1u);
   }
 }
 

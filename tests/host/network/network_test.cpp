@@ -95,7 +95,7 @@ class Network : public ::testing::Test {
       ASSERT_EQ(net::lpIDC->Open(d, win32::DPOPEN_CREATESESSION), win32::DP_OK);
       ASSERT_EQ(net::lpIDC->CreatePlayer(&net::dcoID, "Player", "VZQuen Player", nullptr), win32::DP_OK);
       vz::input::IsHost = 1;
-      vz::shell::bNetWorkGame = 1;
+      vz::shell::state().bNetWorkGame = 1;
     });
   }
 
@@ -115,7 +115,7 @@ class Network : public ::testing::Test {
           },
           nullptr);
       vz::input::IsHost = 0;
-      vz::shell::bNetWorkGame = 1;
+      vz::shell::state().bNetWorkGame = 1;
       vz::SetRand(0x12345678);
       vz::SetRand2(0x9ABCDEF0);
     });
@@ -342,14 +342,14 @@ TEST_F(Network, CancellingTheHostsWaitEndsTheSessionAndKeepsTheProvider) {
   vz::input::RemotePadData = 0xFFFF;
   vz::input::MsgIndex = 5;
   vz::input::UpdateMsgBuff[3] = {7, 0x80};
-  vz::shell::bNetWorkGame = 1;
+  vz::shell::state().bNetWorkGame = 1;
   std::string error;
   ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error)) << error;
   EXPECT_EQ(net::startup_direct_play(), 0);
   EXPECT_NE(net::lpIDC, nullptr);
   EXPECT_EQ(net::dcoID, 0u);
   EXPECT_EQ(net::CancelWaitConnect, 0u);
-  EXPECT_EQ(vz::shell::IgnoreTimeout, 0u);
+  EXPECT_EQ(vz::shell::state().IgnoreTimeout, 0u);
   EXPECT_EQ(vz::input::RemotePadData, 0u);
   EXPECT_EQ(vz::input::MsgIndex, 0u);
   EXPECT_EQ(vz::input::UpdateMsgBuff[3].frame, 0u);
@@ -375,7 +375,7 @@ TEST_F(Network, ProvidersNamedSerialModemOrTcpAreNotOffered) {
   dp::register_provider({{3}}, "IPX and TCP Connection", none, 1);
   dp::register_provider(kLinkProvider, "In-process Link", [this] { return link.make_endpoint(0x7F000001); },
                         kLinkPort);
-  vz::shell::bNetWorkGame = 1;
+  vz::shell::state().bNetWorkGame = 1;
   std::string error;
   ASSERT_TRUE(vz::platform::win32::load_script("5 pick 2000 1; 6 click 1; 10 click 2002; 40 click 2", &error)) << error;
   EXPECT_EQ(net::startup_direct_play(), 0);  // cancelled while waiting
@@ -387,7 +387,7 @@ TEST_F(Network, ProvidersNamedSerialModemOrTcpAreNotOffered) {
 // be typed again), and a double click joins the session found.
 TEST_F(Network, ADoubleClickChoosesAndTheTypedAddressIsWhereSessionsAreSought) {
   open_host_session();
-  vz::shell::bNetWorkGame = 1;
+  vz::shell::state().bNetWorkGame = 1;
   std::string error;
   ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 no such host; 11 click 2003;"
                                                "20 type 2004 127.0.0.1; 21 click 2003; 40 dblclick 2001 0",
@@ -409,7 +409,7 @@ TEST_F(Network, ADoubleClickChoosesAndTheTypedAddressIsWhereSessionsAreSought) {
 
 TEST_F(Network, SessionsAreSoughtOnlyAtTheTypedAddress) {
   open_host_session();
-  vz::shell::bNetWorkGame = 1;
+  vz::shell::state().bNetWorkGame = 1;
   std::string error;
   ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
       << error;
@@ -423,7 +423,7 @@ TEST_F(Network, SessionsAreSoughtOnlyAtTheTypedAddress) {
 // where joiners look for it, and a joiner gets in and starts.
 TEST_F(Network, AfterAFailedConnectACreatedSessionIsFoundAndJoined) {
   as(host, [&] {
-    vz::shell::bNetWorkGame = 1;
+    vz::shell::state().bNetWorkGame = 1;
     std::string error;
     ASSERT_TRUE(vz::platform::win32::load_script("5 dblclick 2000 1; 10 type 2004 10.1.2.3; 11 click 2003", &error))
         << error;
@@ -630,13 +630,13 @@ TEST_F(Network, AJoinerOfAnotherBuildIsRefusedWithAMessageOnBothSides) {
       for (int i = 0; i < 50; ++i) ASSERT_EQ(net::ReceiveGameMessages(), 0);
       EXPECT_EQ(net::RemotePlayer, 0u);
       EXPECT_EQ(vz::FetchRand(), 1u);  // the refused joiner's seed is not taken
-      EXPECT_EQ(vz::shell::bNetWorkGame, 1u);  // still waiting
+      EXPECT_EQ(vz::shell::state().bNetWorkGame, 1u);  // still waiting
     });
     as(joiner, [&] {
       net::set_build_identity(joiner_build);
-      for (int i = 0; i < 50 && vz::shell::bNetWorkGame; ++i) net::ReceiveGameMessages();
+      for (int i = 0; i < 50 && vz::shell::state().bNetWorkGame; ++i) net::ReceiveGameMessages();
       net::set_build_identity(0);
-      EXPECT_EQ(vz::shell::bNetWorkGame, c.joiner_network);
+      EXPECT_EQ(vz::shell::state().bNetWorkGame, c.joiner_network);
     });
     EXPECT_EQ(box_texts(), c.boxes);
   }
@@ -663,18 +663,19 @@ TEST_F(Network, TheFirstFrameWhoseStatesDifferEndsTheNetworkGameOnBothMachines) 
       vz::platform::clock::fake::advance(1);
       for (int i = 0; i < 2; ++i)
         if (!done[i])
-          done[i] = as(i ? joiner : host, [] { return net::ReceiveGameMessages() != 0 || !vz::shell::bNetWorkGame; });
+          done[i] = as(i ? joiner : host,
+                       [] { return net::ReceiveGameMessages() != 0 || !vz::shell::state().bNetWorkGame; });
     }
     for (int i = 0; i < 2; ++i)
       as(i ? joiner : host, [&] {
-        if (!vz::shell::bNetWorkGame) ended_in = f;
+        if (!vz::shell::state().bNetWorkGame) ended_in = f;
         vz::u64& s = toy_state[vz::input::IsHost ? 1 : 0];
         s = s * 0x9E3779B97F4A7C15ull + vz::input::PackInput() + 1;
         if (f == 20 && !vz::input::IsHost) s ^= 1;
       });
     if (ended_in) {
-      EXPECT_EQ(as(host, [] { return vz::shell::bNetWorkGame; }), 0u);
-      EXPECT_EQ(as(joiner, [] { return vz::shell::bNetWorkGame; }), 0u);
+      EXPECT_EQ(as(host, [] { return vz::shell::state().bNetWorkGame; }), 0u);
+      EXPECT_EQ(as(joiner, [] { return vz::shell::state().bNetWorkGame; }), 0u);
     }
   }
   EXPECT_EQ(ended_in, 24);

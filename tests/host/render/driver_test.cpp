@@ -36,7 +36,7 @@ class Driver : public RenderTest {
     vz::input::reset_input();
     vz::shell::reset_pacing_state();
     vz::shell::reset_start_time();
-    vz::shell::FrameTime = vz::platform::clock::now_ms();
+    vz::shell::state().FrameTime = vz::platform::clock::now_ms();
   }
   void TearDown() override {
     vz::input::reset_input();
@@ -161,9 +161,9 @@ TEST_F(Driver, GoldenFrames) {
     skew_dx.set(-(7 << 16));
     set({command(0)});
     vz::shell::reset_start_time();
-    vz::shell::skip_cnt = 1;  // the pacing is a frame behind
+    vz::shell::state().skip_cnt = 1;  // the pacing is a frame behind
     SpriteDriver(dc);         // skipped: only the scroll moves
-    ASSERT_EQ(vz::shell::skip_cnt, 0u);
+    ASSERT_EQ(vz::shell::state().skip_cnt, 0u);
     SpriteDriver(dc);
   });
   golden("floor_perspective", 0x4d7d5ff610cb79d, 0xb2e07d5ad09194ed, [&] {
@@ -270,9 +270,9 @@ TEST_F(Driver, SkippedFrameStillAdvancesTheCommand3Scroll) {
 struct PresentLog : vz::shell::Subsystems {
   std::vector<std::string> calls;
   void DOV_bitBltCoord(vz::shell::DC, vz::shell::DC, int, int, int, int, int, int) override {
-    calls.push_back("present g" + std::to_string(vz::shell::FrameCountGraphics) + " l" +
-                    std::to_string(vz::shell::FrameCountLogic) + " t" +
-                    std::to_string(vz::shell::TargetTime - start));
+    calls.push_back("present g" + std::to_string(vz::shell::state().FrameCountGraphics) + " l" +
+                    std::to_string(vz::shell::state().FrameCountLogic) + " t" +
+                    std::to_string(vz::shell::state().TargetTime - start));
   }
   vz::u32 start = 0;  // the pacing's target when the run starts
 };
@@ -280,14 +280,14 @@ struct PresentLog : vz::shell::Subsystems {
 TEST_F(Driver, FramePassReadsPadsSkipsAndPresents) {
   PresentLog log;
   vz::shell::Subsystems* old = vz::shell::set_subsystems(&log);
-  vz::shell::ActualScreenWidth = 320;
-  vz::shell::ActualScreenHeight = 240;
+  vz::shell::state().ActualScreenWidth = 320;
+  vz::shell::state().ActualScreenHeight = 240;
   vz::input::set_scripted_pads({0x1, 0x3, 0x3, 0x0});
   floor_at(0, 2 << 16);
   sky(0x1F);
   set({command(0)});
   vz::shell::reset_start_time();
-  log.start = vz::shell::TargetTime;
+  log.start = vz::shell::state().TargetTime;
   struct Step {
     bool skip;
     u32 pad, debounce;
@@ -297,23 +297,23 @@ TEST_F(Driver, FramePassReadsPadsSkipsAndPresents) {
                {true, 0x3, 0x2, {}, 1, 2},
                {false, 0x3, 0x0, {"present g1 l2 t32"}, 2, 3},
                {false, 0x0, 0x0, {"present g2 l3 t48"}, 3, 4}};
-  u32 target = vz::shell::TargetTime;
+  u32 target = vz::shell::state().TargetTime;
   for (size_t n = 0; n < std::size(steps); ++n) {
     const Step& st = steps[n];
     log.calls.clear();
-    vz::shell::skip_cnt = st.skip ? 1 : 0;
+    vz::shell::state().skip_cnt = st.skip ? 1 : 0;
     i32 oc = skew_oc.get();
     MyClearSysMemDC(px(), 0x4444);
     SpriteDriver(dc);
     EXPECT_EQ(PadData.get(), st.pad) << n;
     EXPECT_EQ(PadDataDebounce.get(), st.debounce) << n;
     EXPECT_EQ(log.calls, st.calls) << n;
-    EXPECT_EQ(vz::shell::FrameCountGraphics, st.drawn) << n;
-    EXPECT_EQ(vz::shell::FrameCountLogic, st.logic) << n;
+    EXPECT_EQ(vz::shell::state().FrameCountGraphics, st.drawn) << n;
+    EXPECT_EQ(vz::shell::state().FrameCountLogic, st.logic) << n;
     target += 16;
-    EXPECT_EQ(vz::shell::TargetTime, target) << "one tick waited " << n;
+    EXPECT_EQ(vz::shell::state().TargetTime, target) << "one tick waited " << n;
     EXPECT_GE(vz::platform::clock::diff(vz::platform::clock::now_ms(), target), 0) << n;
-    EXPECT_EQ(vz::shell::skip_cnt, 0u) << "a skip is used up " << n;
+    EXPECT_EQ(vz::shell::state().skip_cnt, 0u) << "a skip is used up " << n;
     EXPECT_EQ(skew_oc.get(), oc - (2 << 16)) << "the floor scrolls on every frame " << n;
     EXPECT_EQ(at(0, 0) == 0x4444, st.skip) << "a skipped frame draws nothing " << n;
   }
@@ -366,9 +366,9 @@ TEST_F(Driver, FrameRateLineFollowsTheKeysAndTheCounts) {
     keys[u8('N')] = st.key == 'N' ? 0x80 : 0;
     keys[win32::VK_DECIMAL] = st.key == win32::VK_DECIMAL ? 0x80 : 0;
     win32::SetKeyboardState(keys);
-    vz::shell::NewFPS = st.new_counts ? 1 : 0;
-    vz::shell::FPSL = u16(st.new_counts);
-    vz::shell::FPSG = u16(st.new_counts - 2);
+    vz::shell::state().NewFPS = st.new_counts ? 1 : 0;
+    vz::shell::state().FPSL = u16(st.new_counts);
+    vz::shell::state().FPSG = u16(st.new_counts - 2);
     SpriteDriver(dc);
     EXPECT_EQ(vz::input::ShowFPS != 0, st.line != nullptr) << n;
     const std::vector<u16> drawn(px(), px() + 320 * 240);

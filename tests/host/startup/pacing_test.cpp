@@ -48,11 +48,11 @@ TEST_F(Pacing, FrameDurationsAgainstSkipCountsAndTheSchedule) {
     for (const Case& c : cases) {
       clk::fake::set(start);
       reset_start_time();
-      skip_cnt = 99;
+      state().skip_cnt = 99;
       clk::fake::advance(c.work);
       event_wait(1);
-      EXPECT_EQ(skip_cnt, c.skip) << "start " << start << " work " << c.work;
-      EXPECT_EQ(TargetTime - start, c.target) << "start " << start << " work " << c.work;
+      EXPECT_EQ(state().skip_cnt, c.skip) << "start " << start << " work " << c.work;
+      EXPECT_EQ(state().TargetTime - start, c.target) << "start " << start << " work " << c.work;
       // A frame that was early waits until it is due, and no longer than that.
       u32 end = clk::now_ms() - start;
       if (c.work < 16) {
@@ -71,7 +71,7 @@ TEST_F(Pacing, AWaitOfThirtyTicksLasts480Milliseconds) {
     clk::fake::set(start);
     reset_start_time();
     event_wait(30);
-    EXPECT_EQ(TargetTime - start, 480u);
+    EXPECT_EQ(state().TargetTime - start, 480u);
     EXPECT_GE(clk::now_ms() - start, 480u);
     EXPECT_LE(clk::now_ms() - start, 482u);
   }
@@ -102,13 +102,13 @@ TEST_F(Pacing, AFrameThatWaitedAndThenOvershotSkipsNothing) {
   reset_start_time();
   win32::SetTimer(h, 1, 10, nullptr);
   event_wait(1);
-  EXPECT_EQ(skip_cnt, 0u);
-  EXPECT_EQ(TargetTime, 1016u);
+  EXPECT_EQ(state().skip_cnt, 0u);
+  EXPECT_EQ(state().TargetTime, 1016u);
   EXPECT_GE(clk::now_ms(), 1110u);
   // The next frame is late by about 95 ms: the schedule starts again from now.
   event_wait(1);
-  EXPECT_EQ(skip_cnt, 1u);
-  EXPECT_EQ(TargetTime, EndTime);
+  EXPECT_EQ(state().skip_cnt, 1u);
+  EXPECT_EQ(state().TargetTime, state().EndTime);
 }
 
 // Times at which a window procedure saw key presses.
@@ -141,7 +141,7 @@ TEST_F(Pacing, AnEarlyFrameWaitsOnTheQueueAndServesInputAsItComes) {
     const std::uint64_t idles = clk::fake::idle_count();
     event_wait(c.ticks);
     const u32 due = 50000 + 16 * c.ticks;
-    EXPECT_EQ(skip_cnt, 0u) << c.ticks << " " << c.work;
+    EXPECT_EQ(state().skip_cnt, 0u) << c.ticks << " " << c.work;
     EXPECT_GE(clk::now_ms(), due);
     EXPECT_LE(clk::now_ms(), due + 3);
     // A pump or two per wake-up, however long the wait.
@@ -157,33 +157,33 @@ TEST_F(Pacing, FrameRateCountsAreTakenOnlyAfterMoreThanASecond) {
   for (u32 start : {20000u, 0xFFFFFE00u}) {
     clk::fake::set(start);
     reset_start_time();
-    FrameTime = start;
-    FrameCountLogic = FrameCountGraphics = 0;
+    state().FrameTime = start;
+    state().FrameCountLogic = state().FrameCountGraphics = 0;
     int refreshed = 0;
     u32 logic_before = 0, graphics_before = 0;
     for (int frame = 0; frame < 80; ++frame) {
-      ++FrameCountLogic;
-      if (frame % 3) ++FrameCountGraphics;
-      logic_before = FrameCountLogic;
-      graphics_before = FrameCountGraphics;
-      u32 previous = EndTime;
+      ++state().FrameCountLogic;
+      if (frame % 3) ++state().FrameCountGraphics;
+      logic_before = state().FrameCountLogic;
+      graphics_before = state().FrameCountGraphics;
+      u32 previous = state().EndTime;
       event_wait(1);
-      if (NewFPS) {
+      if (state().NewFPS) {
         ++refreshed;
-        EXPECT_GT(EndTime - start, 1000u);
+        EXPECT_GT(state().EndTime - start, 1000u);
         EXPECT_LE(previous - start, 1000u);
         // The window closes at the first clock reading past 1000 ms: the wake-up of the frame
         // that is due then.
-        EXPECT_EQ(FrameTime, EndTime);
-        EXPECT_LE(FrameTime - start, 1000u + kTickMs);
-        EXPECT_EQ(FPSL, logic_before);
-        EXPECT_EQ(FPSG, graphics_before);
-        EXPECT_EQ(FrameCountLogic, 0u);
-        EXPECT_EQ(FrameCountGraphics, 0u);
+        EXPECT_EQ(state().FrameTime, state().EndTime);
+        EXPECT_LE(state().FrameTime - start, 1000u + kTickMs);
+        EXPECT_EQ(state().FPSL, logic_before);
+        EXPECT_EQ(state().FPSG, graphics_before);
+        EXPECT_EQ(state().FrameCountLogic, 0u);
+        EXPECT_EQ(state().FrameCountGraphics, 0u);
       }
     }
     EXPECT_EQ(refreshed, 1) << start;
-    EXPECT_GT(FPSL, 60);
+    EXPECT_GT(state().FPSL, 60);
   }
 }
 
@@ -192,30 +192,30 @@ TEST_F(Pacing, TheQuitMessageEndsTheGameButNotTheWait) {
   reset_start_time();
   win32::PostQuitMessage(3);
   event_wait(1);
-  EXPECT_EQ(Windows_Quit, 1u);
+  EXPECT_EQ(state().Windows_Quit, 1u);
   EXPECT_EQ(vz::exit_to_dos.get(), 1u);
-  EXPECT_EQ(QuitCode, 3);
+  EXPECT_EQ(state().QuitCode, 3);
   EXPECT_GE(clk::now_ms(), 16u);
 }
 
 TEST_F(Pacing, ANetworkGameWaitsForTheRemoteFrameAndNeverSkips) {
-  bNetWorkGame = 1;
+  state().bNetWorkGame = 1;
   clk::fake::set(50000);
   reset_start_time();
   u32 arrives = 50000 + 16 + 60 + 30;
   net.receive = [&] { return clk::diff(clk::now_ms(), arrives) >= 0 ? 1 : 0; };
   clk::fake::advance(60);  // late by 44 ms: a local game would skip two frames
   event_wait(1);
-  EXPECT_EQ(skip_cnt, 0u);
+  EXPECT_EQ(state().skip_cnt, 0u);
   EXPECT_GE(clk::now_ms(), arrives);
   EXPECT_LE(clk::now_ms(), arrives + 2);
-  EXPECT_EQ(bNetWorkGame, 1u);
+  EXPECT_EQ(state().bNetWorkGame, 1u);
   EXPECT_TRUE(hl::message_boxes().empty());
   // A cancelled connection wait counts as arrived.
   net.receive = [] { return 0; };
   vz::network::CancelWaitConnect = 1;
   event_wait(1);
-  EXPECT_EQ(bNetWorkGame, 1u);
+  EXPECT_EQ(state().bNetWorkGame, 1u);
   EXPECT_TRUE(hl::message_boxes().empty());
 }
 
@@ -229,8 +229,8 @@ TEST_F(Pacing, ASilentRemotePlayerEndsTheNetworkGameAfter15Seconds) {
     vz::menus::DisableNetworkMenu();  // as while a network game runs
     net.calls.clear();
     vz::network::dcoID = 1;
-    bNetWorkGame = 1;
-    IgnoreTimeout = 0;
+    state().bNetWorkGame = 1;
+    state().IgnoreTimeout = 0;
     clk::fake::set(start);
     reset_start_time();
     event_wait(1);
@@ -239,16 +239,16 @@ TEST_F(Pacing, ASilentRemotePlayerEndsTheNetworkGameAfter15Seconds) {
     EXPECT_EQ(box.text, "Remote Connection Timed Out!");
     EXPECT_EQ(box.caption, "VZ Quenary");
     EXPECT_EQ(box.type, win32::MB_ICONEXCLAMATION);
-    EXPECT_EQ(box.time - EndTime, 15001u);
+    EXPECT_EQ(box.time - state().EndTime, 15001u);
     EXPECT_EQ(net.calls, (std::vector<std::string>{"DestroyPlayer", "Close"}));
     EXPECT_FALSE(rec.greyed(vz::menus::kCmdStartNetworkGame));
-    EXPECT_EQ(bNetWorkGame, 0u);
+    EXPECT_EQ(state().bNetWorkGame, 0u);
     // The next frame is a local one again.
     u32 t = clk::now_ms();
     clk::fake::advance(50);
     event_wait(1);
-    EXPECT_EQ(skip_cnt, 1u);
-    EXPECT_EQ(TargetTime, t + 50);
+    EXPECT_EQ(state().skip_cnt, 1u);
+    EXPECT_EQ(state().TargetTime, t + 50);
   }
 }
 
@@ -256,33 +256,33 @@ TEST_F(Pacing, ARemotePlayerWhoLeftEndsTheNetworkGameAndAllowsANewOne) {
   vz::menus::RegisterResources();
   rec.InitDOVW();
   vz::menus::DisableNetworkMenu();  // as while a network game runs
-  bNetWorkGame = 1;
+  state().bNetWorkGame = 1;
   clk::fake::set(0);
   reset_start_time();
   net.gone = true;
   event_wait(1);
   ASSERT_EQ(hl::message_boxes().size(), 1u);
   EXPECT_EQ(hl::message_boxes()[0].text, "Remote Player Exited!");
-  EXPECT_EQ(bNetWorkGame, 0u);
+  EXPECT_EQ(state().bNetWorkGame, 0u);
   EXPECT_FALSE(rec.greyed(vz::menus::kCmdStartNetworkGame));
   EXPECT_LT(clk::now_ms(), 1000u);
 }
 
 TEST_F(Pacing, IgnoringTheTimeoutWaitsAsLongAsItTakes) {
-  bNetWorkGame = 1;
-  IgnoreTimeout = 1;
+  state().bNetWorkGame = 1;
+  state().IgnoreTimeout = 1;
   clk::fake::set(0);
   reset_start_time();
   net.receive = [] { return clk::now_ms() >= 40000 ? 1 : 0; };
   event_wait(1);
   EXPECT_GE(clk::now_ms(), 40000u);
   EXPECT_TRUE(hl::message_boxes().empty());
-  EXPECT_EQ(bNetWorkGame, 1u);
+  EXPECT_EQ(state().bNetWorkGame, 1u);
 }
 
 TEST_F(Pacing, AQuitWhileWaitingForTheRemoteFrameEndsTheWait) {
-  bNetWorkGame = 1;
-  IgnoreTimeout = 1;  // only the quit can end this wait
+  state().bNetWorkGame = 1;
+  state().IgnoreTimeout = 1;  // only the quit can end this wait
   clk::fake::set(0);
   reset_start_time();
   bool asked = false;
@@ -292,16 +292,16 @@ TEST_F(Pacing, AQuitWhileWaitingForTheRemoteFrameEndsTheWait) {
   };
   event_wait(1);
   EXPECT_TRUE(asked);
-  EXPECT_EQ(Windows_Quit, 1u);
+  EXPECT_EQ(state().Windows_Quit, 1u);
   EXPECT_LT(clk::now_ms(), 2000u);
 }
 
 TEST_F(Pacing, WindowsBltCopiesOneToOneOrStretches) {
-  ActualScreenWidth = 320;
-  ActualScreenHeight = 240;
+  state().ActualScreenWidth = 320;
+  state().ActualScreenHeight = 240;
   WindowsBlt();
-  ActualScreenWidth = 640;
-  ActualScreenHeight = 480;
+  state().ActualScreenWidth = 640;
+  state().ActualScreenHeight = 480;
   WindowsBlt();
   EXPECT_EQ(rec.calls, (std::vector<std::string>{"blt gDC <- SysMemDC 0,0,320,240 at 0,0",
                                                  "stretch gDC <- SysMemDC 0,0,320,240 to 0,0,640,480"}));

@@ -93,16 +93,16 @@ struct Recorder : Subsystems {
     wc.lpszClassName = "recorded main";
     wc.lpszMenuName = "MAINMENU";
     win32::RegisterClass(&wc);
-    vz::window::GM_dc.mainWindow = win32::CreateWindow("recorded main", "main", win32::WS_CAPTION, 0, 0, 320, 240,
+    vz::window::state().GM_dc.mainWindow = win32::CreateWindow("recorded main", "main", win32::WS_CAPTION, 0, 0, 320, 240,
                                                        nullptr, nullptr, nullptr, nullptr);
   }
   // A menu command as the player sees it.
   static bool greyed(win32::UINT id) {
-    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
+    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::state().GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
     return s != static_cast<win32::UINT>(-1) && (s & win32::MF_GRAYED);
   }
   static bool checked(win32::UINT id) {
-    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
+    win32::UINT s = win32::GetMenuState(win32::GetMenu(vz::window::state().GM_dc.mainWindow), id, win32::MF_BYCOMMAND);
     return s != static_cast<win32::UINT>(-1) && (s & win32::MF_CHECKED);
   }
   u32 linear_at_xv = 0;
@@ -159,7 +159,7 @@ struct Recorder : Subsystems {
   std::string DOV_errorMsg() override { return "Invalid file format"; }
   int XV_install(const char* dir, int ignore, int flags) override {
     note(std::string("XV_install ") + dir + " " + std::to_string(ignore) + " " + std::to_string(flags));
-    linear_at_xv = useLinear;
+    linear_at_xv = state().useLinear;
     return xv_code;
   }
   void XV_exit() override { note_settings_saved(), note("XV_exit"); }

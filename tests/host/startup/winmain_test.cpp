@@ -19,8 +19,9 @@ struct TimedRecorder : Recorder {
   void sound_started(int index) override {
     Recorder::sound_started(index);
     sound_times.push_back(clk::now_ms());
-    menu_off_in_intro.push_back(vz::menus::MainMenuDisabled == 1 && OKtoExit == 0 && greyed(vz::menus::kCmdExit) &&
-                                greyed(vz::menus::kCmdAbout) && greyed(vz::menus::kCmdStartNetworkGame));
+    menu_off_in_intro.push_back(vz::menus::MainMenuDisabled == 1 && state().OKtoExit == 0 &&
+                                greyed(vz::menus::kCmdExit) && greyed(vz::menus::kCmdAbout) &&
+                                greyed(vz::menus::kCmdStartNetworkGame));
   }
   void DOV_bitBltCoord(DC dst, DC src, int l, int t, int r, int b, int dl, int dt) override {
     Recorder::DOV_bitBltCoord(dst, src, l, t, r, b, dl, dt);
@@ -28,8 +29,8 @@ struct TimedRecorder : Recorder {
   }
   void InitDOVW() override {
     Recorder::InitDOVW();
-    ActualScreenWidth = 320;  // as the window framework leaves them
-    ActualScreenHeight = 240;
+    state().ActualScreenWidth = 320;  // as the window framework leaves them
+    state().ActualScreenHeight = 240;
   }
 };
 
@@ -58,10 +59,10 @@ TEST_F(WinMainTest, StartUpRunsInOrder) {
   u32 game_entered = 0;
   t.game = [&] {
     game_entered = clk::now_ms();
-    EXPECT_EQ(StartTime, game_entered);
-    EXPECT_EQ(FrameTime, game_entered);
-    EXPECT_EQ(TargetTime, game_entered);
-    EXPECT_EQ(OKtoExit, 1u);
+    EXPECT_EQ(state().StartTime, game_entered);
+    EXPECT_EQ(state().FrameTime, game_entered);
+    EXPECT_EQ(state().TargetTime, game_entered);
+    EXPECT_EQ(state().OKtoExit, 1u);
     EXPECT_EQ(vz::menus::MainMenuDisabled, 0u);
     EXPECT_FALSE(Recorder::greyed(vz::menus::kCmdExit));
     EXPECT_FALSE(Recorder::greyed(vz::menus::kCmdStartNetworkGame));
@@ -89,8 +90,8 @@ TEST_F(WinMainTest, StartUpRunsInOrder) {
   EXPECT_EQ(t.sound_at_menu, "rate 11025 voices 15 common bank slot 0 track 2 cd 1");
   EXPECT_EQ(vz::platform::mss::headless::calls().back(), "AIL_shutdown");
   EXPECT_EQ(vz::sound::gDIG, nullptr);
-  EXPECT_EQ(haveTrueColor, 1u);
-  EXPECT_EQ(DOV_XVInited, 1u);
+  EXPECT_EQ(state().haveTrueColor, 1u);
+  EXPECT_EQ(state().DOV_XVInited, 1u);
   EXPECT_EQ(vz::sound::nSPUFXVolume, 16000u);
   EXPECT_EQ(t.live_pictures, 0);  // each picture's context was freed after its wait
   EXPECT_EQ(t.menu_off_in_intro, std::vector<bool>(5, true));
@@ -279,7 +280,7 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   std::vector<bool> network_greyed_in_game;
   t.game = [&] {
     ++pass;
-    network_during.push_back(bNetWorkGame);
+    network_during.push_back(state().bNetWorkGame);
     network_greyed_in_game.push_back(t.greyed(vz::menus::kCmdStartNetworkGame));
     if (pass == 1) {
       vz::bStartNetGame.set(1);  // the menu's "Start Network Game"
@@ -302,7 +303,7 @@ TEST_F(WinMainTest, TheGameReturnsOnQuitAndOnANetworkRequest) {
   EXPECT_EQ(tail, (std::vector<std::string>{"vz_main", "reset_options", "vz_main", "WriteConfigFile", "XV_exit"}));
   // The network command is greyed while the network game runs.
   EXPECT_EQ(network_greyed_in_game, (std::vector<bool>{false, true}));
-  EXPECT_EQ(Windows_Quit, 1u);
+  EXPECT_EQ(state().Windows_Quit, 1u);
   // The host had the start message, then the joiner left at shutdown.
   std::vector<std::uint8_t> start = host.receive();
   ASSERT_EQ(start.size(), 21u);  // the seed and the build identity
@@ -318,7 +319,7 @@ TEST_F(WinMainTest, ANetworkGameThatCannotStartRunsLocally) {
   std::vector<u32> network_during;
   std::vector<bool> network_greyed_in_game;
   t.game = [&] {
-    network_during.push_back(bNetWorkGame);
+    network_during.push_back(state().bNetWorkGame);
     network_greyed_in_game.push_back(t.greyed(vz::menus::kCmdStartNetworkGame));
   };
   EXPECT_EQ(run("/network"), 0);
@@ -367,10 +368,10 @@ TEST_F(WinMainTest, ExtVbeInstallerCodes) {
     if (c.text) {
       EXPECT_EQ(exit_code, 1) << c.code;
       EXPECT_EQ(out, std::string(c.text) + "\n");
-      EXPECT_EQ(DOV_XVInited, 0u);
+      EXPECT_EQ(state().DOV_XVInited, 0u);
     } else {
       EXPECT_EQ(exit_code, -1) << c.code;
-      EXPECT_EQ(DOV_XVInited, 1u);
+      EXPECT_EQ(state().DOV_XVInited, 1u);
     }
   }
   // Our installer reports a resident driver and touches no file.
@@ -495,6 +496,54 @@ TEST_F(WinMainTest, CommonSoundsPastTheTablePlayNothing) {
   EXPECT_TRUE(t.only("sound").empty());
   PlayCommonSound(117);
   EXPECT_EQ(t.only("sound"), std::vector<std::string>{"sound 117"});
+}
+
+}  // namespace
+
+namespace {
+
+// The start of a test or a replay: every field of the shell state back to its value at start-up,
+// whatever the run before left there.
+TEST(ShellState, TheHostResetPutsEveryFieldBackToItsStartValue) {
+  vz::shell::ShellState& s = vz::shell::state();
+  s.TargetTime = s.EndTime = s.StartTime = s.FrameTime = 77;
+  s.FrameCountLogic = s.FrameCountGraphics = s.NewFPS = s.skip_cnt = s.IgnoreTimeout = 77;
+  s.FPSL = s.FPSG = 77;
+  s.frame_limit = s.ticks_run = s.Windows_Quit = 77;
+  s.QuitCode = 77;
+  s.ActualScreenWidth = s.ActualScreenHeight = 77;
+  s.haveTrueColor = s.bNetWorkGame = s.OKtoExit = s.DOV_XVInited = 77;
+  s.useFsDirect = s.useDirectDraw = s.useVBE = s.useLinear = s.useVBEAF = s.ignoreVBE = 77;
+  vz::shell::reset_host_state();
+  const u32 pacing[] = {s.TargetTime, s.EndTime, s.StartTime, s.FrameTime, s.FrameCountLogic,
+                        s.FrameCountGraphics, s.FPSL, s.FPSG, s.NewFPS, s.skip_cnt, s.IgnoreTimeout,
+                        s.frame_limit, s.ticks_run, s.Windows_Quit, u32(s.QuitCode),
+                        u32(s.ActualScreenWidth), u32(s.ActualScreenHeight)};
+  for (std::size_t i = 0; i < std::size(pacing); ++i) EXPECT_EQ(pacing[i], 0u) << "pacing field " << i;
+  // The display choices start on (every driver family tried) except the linear modes.
+  const u32 start_up[] = {s.haveTrueColor, s.bNetWorkGame, s.OKtoExit, s.DOV_XVInited, s.useFsDirect,
+                          s.useDirectDraw, s.useVBE, s.useLinear, s.useVBEAF, s.ignoreVBE};
+  const u32 want[] = {0, 0, 0, 0, 1, 1, 1, 0, 1, 1};
+  for (std::size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(start_up[i], want[i]) << "start-up field " << i;
+}
+
+// The window framework's part goes back with the rest: no contexts, drawing on, no mode found.
+TEST(ShellState, TheHostResetPutsTheWindowFrameworkBackToItsStart) {
+  vz::window::WindowState& w = vz::shell::state().window;
+  static DOVDC fake;
+  w.gDC = w.SysMemDC = &fake;
+  w.GM_doDraw = 0;
+  w.GM_fullScreen = w.IsFullScreen = w.gModeNum = 5;
+  w.DesiredModes[0] = {7, true};
+  vz::shell::reset_host_state();
+  EXPECT_EQ(w.gDC, nullptr);
+  EXPECT_EQ(w.SysMemDC, nullptr);
+  EXPECT_EQ(w.GM_doDraw, 1);
+  EXPECT_EQ(w.GM_fullScreen, 0);
+  EXPECT_EQ(w.IsFullScreen, 0);
+  EXPECT_EQ(w.gModeNum, 0);
+  EXPECT_EQ(w.DesiredModes[0].mode, 42);
+  EXPECT_FALSE(w.DesiredModes[0].available);
 }
 
 }  // namespace

@@ -107,11 +107,11 @@ class Window : public ::testing::Test {
   }
 
   void start() { sub.InitDOVW(); }
-  static win32::HWND main() { return gm::GM_dc.mainWindow; }
+  static win32::HWND main() { return gm::state().GM_dc.mainWindow; }
 
   // Fills the memory context with a pattern that differs in every channel and returns it.
   static DOVDC* drawFrame() {
-    DOVDC* dc = gm::SysMemDC;
+    DOVDC* dc = gm::state().SysMemDC;
     for (int y = 0; y < 240; ++y) {
       auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(dc->surface) + y * dc->mi.bytesPerLine);
       for (int x = 0; x < 320; ++x)
@@ -135,7 +135,7 @@ class Window : public ::testing::Test {
     if (w != 320 || h != 240) return -1;
     int bad = 0;
     for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
+      for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::state().SysMemDC, x, y);
     return bad;
   }
 
@@ -147,7 +147,7 @@ class Window : public ::testing::Test {
     int bad = 0;
     for (int y = 0; y < f->height; ++y)
       for (int x = 0; x < f->width; ++x)
-        bad += f->xrgb[static_cast<size_t>(y * f->width + x)] != expected(gm::SysMemDC, x / scale, y / scale);
+        bad += f->xrgb[static_cast<size_t>(y * f->width + x)] != expected(gm::state().SysMemDC, x / scale, y / scale);
     return bad;
   }
 
@@ -167,17 +167,17 @@ class Window : public ::testing::Test {
   }
 
   static void expectWindowed() {
-    EXPECT_FALSE(gm::IsFullScreen);
-    EXPECT_FALSE(gm::GM_fullScreen);
-    ASSERT_NE(gm::gDC, nullptr);
-    EXPECT_TRUE(DOV_isWindowedDC(gm::gDC));
+    EXPECT_FALSE(gm::state().IsFullScreen);
+    EXPECT_FALSE(gm::state().GM_fullScreen);
+    ASSERT_NE(gm::state().gDC, nullptr);
+    EXPECT_TRUE(DOV_isWindowedDC(gm::state().gDC));
     win32::RECT client;
     win32::GetClientRect(main(), &client);
     EXPECT_EQ(client.right - client.left, 320);
     EXPECT_EQ(client.bottom - client.top, 240);
     EXPECT_TRUE(win32::IsWindowVisible(main()));
-    EXPECT_EQ(shell::ActualScreenWidth, 320);
-    EXPECT_EQ(shell::ActualScreenHeight, 240);
+    EXPECT_EQ(shell::state().ActualScreenWidth, 320);
+    EXPECT_EQ(shell::state().ActualScreenHeight, 240);
     EXPECT_EQ(dd::current_mode().width, 0);
   }
 
@@ -193,21 +193,21 @@ TEST_F(Window, StartUpMakesA320x240WindowWithA16BitMemoryContext) {
   win32::GetWindowText(main(), title, sizeof title);
   EXPECT_STREQ(title, "VZ Quenary");
   expectWindowed();
-  ASSERT_NE(gm::SysMemDC, nullptr);
-  EXPECT_TRUE(DOV_isMemoryDC(gm::SysMemDC));
-  EXPECT_EQ(gm::SysMemDC->mi.xRes + 1, 320);
-  EXPECT_EQ(gm::SysMemDC->mi.yRes + 1, 240);
-  EXPECT_EQ(gm::SysMemDC->mi.bitsPerPixel, 16);
-  EXPECT_EQ(gm::GM_dc.dc, gm::SysMemDC);
-  EXPECT_EQ(gm::GM_dc.memdc, gm::SysMemDC);
-  EXPECT_EQ(gm::GM_dc.dispdc, gm::gDC);
-  EXPECT_TRUE(DOV_isCurrentDC(gm::SysMemDC));
-  ASSERT_NE(gm::defFontW, nullptr);
-  EXPECT_EQ(DOV_getFont(), gm::defFontW);
+  ASSERT_NE(gm::state().SysMemDC, nullptr);
+  EXPECT_TRUE(DOV_isMemoryDC(gm::state().SysMemDC));
+  EXPECT_EQ(gm::state().SysMemDC->mi.xRes + 1, 320);
+  EXPECT_EQ(gm::state().SysMemDC->mi.yRes + 1, 240);
+  EXPECT_EQ(gm::state().SysMemDC->mi.bitsPerPixel, 16);
+  EXPECT_EQ(gm::state().GM_dc.dc, gm::state().SysMemDC);
+  EXPECT_EQ(gm::state().GM_dc.memdc, gm::state().SysMemDC);
+  EXPECT_EQ(gm::state().GM_dc.dispdc, gm::state().gDC);
+  EXPECT_TRUE(DOV_isCurrentDC(gm::state().SysMemDC));
+  ASSERT_NE(gm::state().defFontW, nullptr);
+  EXPECT_EQ(DOV_getFont(), gm::state().defFontW);
   // 320x240 at 16 bits is the first wish and is offered by default.
-  EXPECT_EQ(gm::gModeNum, 42);
-  EXPECT_TRUE(gm::DesiredModes[0].available);
-  EXPECT_EQ(gm::gGM, &gm::GM_dc);
+  EXPECT_EQ(gm::state().gModeNum, 42);
+  EXPECT_TRUE(gm::state().DesiredModes[0].available);
+  EXPECT_EQ(gm::state().gGM, &gm::state().GM_dc);
 }
 
 TEST_F(Window, AFrameDrawnIntoTheMemoryContextArrivesInTheWindow) {
@@ -220,21 +220,21 @@ TEST_F(Window, AFrameDrawnIntoTheMemoryContextArrivesInTheWindow) {
 
 TEST_F(Window, AltEnterGoesFullScreenInMode42AndBackToTheWindow) {
   start();
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
   EXPECT_TRUE(enterReleased());
-  EXPECT_TRUE(gm::IsFullScreen);
-  ASSERT_NE(gm::gDC, nullptr);
-  EXPECT_TRUE(DOV_isDisplayDC(gm::gDC));
+  EXPECT_TRUE(gm::state().IsFullScreen);
+  ASSERT_NE(gm::state().gDC, nullptr);
+  EXPECT_TRUE(DOV_isDisplayDC(gm::state().gDC));
   EXPECT_EQ(dd::current_mode().width, 320);
   EXPECT_EQ(dd::current_mode().height, 240);
   EXPECT_EQ(dd::current_mode().bits, 16);
-  EXPECT_EQ(shell::ActualScreenWidth, 320);
-  EXPECT_EQ(shell::ActualScreenHeight, 240);
-  ASSERT_NE(gm::SysMemDC, nullptr);
-  EXPECT_EQ(gm::SysMemDC->mi.bitsPerPixel, 16);
-  EXPECT_EQ(gm::ActualBPP, 16);
+  EXPECT_EQ(shell::state().ActualScreenWidth, 320);
+  EXPECT_EQ(shell::state().ActualScreenHeight, 240);
+  ASSERT_NE(gm::state().SysMemDC, nullptr);
+  EXPECT_EQ(gm::state().SysMemDC->mi.bitsPerPixel, 16);
+  EXPECT_EQ(gm::state().ActualBPP, 16);
   drawFrame();
   shell::WindowsBlt();
   EXPECT_EQ(mismatches(1), 0);
@@ -262,10 +262,10 @@ TEST_F(Window, OnTheEmulatedVgaMode10IsOfferedAndTheGameStaysOnDirectDraw) {
   const std::vector<std::string> bios = vz::platform::pc::trace_text("int10");
   ASSERT_FALSE(bios.empty());  // detection asked the display combination code, nothing else
   for (const std::string& call : bios) EXPECT_EQ(call, "int10 ax=1A00 bx=0000 cx=0000");
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
-  EXPECT_TRUE(gm::IsFullScreen);
+  EXPECT_TRUE(gm::state().IsFullScreen);
   EXPECT_EQ(dd::current_mode().width, 320);
   EXPECT_EQ(dd::current_mode().bits, 16);
   EXPECT_EQ(DOV_state.fsDirectMode, 0);
@@ -277,15 +277,15 @@ TEST_F(Window, OnTheEmulatedVgaMode10IsOfferedAndTheGameStaysOnDirectDraw) {
 // the card shows the frame; Alt+Enter again brings the text screen back and the window.
 TEST_F(Window, OnTheEmulatedSuperVgaMode42IsLinear16WithUseLinear) {
   ::setenv("VZ_PC_DISPLAY", "svga", 1);
-  shell::useLinear = 1;
+  shell::state().useLinear = 1;
   start();
   ::unsetenv("VZ_PC_DISPLAY");
-  shell::useLinear = 0;
+  shell::state().useLinear = 0;
   EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
-  ASSERT_TRUE(gm::IsFullScreen);
+  ASSERT_TRUE(gm::state().IsFullScreen);
   EXPECT_EQ(DOV_state.fsDirectMode, 1);
   EXPECT_EQ(vz::platform::pc::vesa_mode(), 0x131);
   drawFrame();
@@ -293,7 +293,7 @@ TEST_F(Window, OnTheEmulatedSuperVgaMode42IsLinear16WithUseLinear) {
   EXPECT_EQ(cardMismatches(), 0);
   holdEnter();
   altEnter();
-  EXPECT_FALSE(gm::IsFullScreen);
+  EXPECT_FALSE(gm::state().IsFullScreen);
   EXPECT_EQ(vz::platform::pc::video_mode(), 3);
   EXPECT_TRUE(vz::platform::pc::unsupported().empty());
   vz::platform::win32::unregister_module("FSDIR32.DLL");
@@ -312,21 +312,21 @@ void putAcceleratorDriver(const std::filesystem::path& dir) {
 TEST_F(Window, OnTheAcceleratedCardMode42IsAccel16WithUseLinear) {
   putAcceleratorDriver(dir);
   ::setenv("VZ_PC_DISPLAY", "accel", 1);
-  shell::useLinear = 1;
+  shell::state().useLinear = 1;
   start();
   ::unsetenv("VZ_PC_DISPLAY");
-  shell::useLinear = 0;
+  shell::state().useLinear = 0;
   EXPECT_STREQ(DOV_modeDriverName(42), "ACCEL16.DRV");
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
-  ASSERT_TRUE(gm::IsFullScreen);
+  ASSERT_TRUE(gm::state().IsFullScreen);
   drawFrame();
   shell::WindowsBlt();
   EXPECT_EQ(cardMismatches(), 0);
   holdEnter();
   altEnter();
-  EXPECT_FALSE(gm::IsFullScreen);
+  EXPECT_FALSE(gm::state().IsFullScreen);
   EXPECT_EQ(vz::platform::pc::video_mode(), 3);
   EXPECT_TRUE(vz::platform::pc::unsupported().empty());
   vz::platform::win32::unregister_module("FSDIR32.DLL");
@@ -335,12 +335,12 @@ TEST_F(Window, OnTheAcceleratedCardMode42IsAccel16WithUseLinear) {
 TEST_F(Window, OnTheAcceleratedCardWithoutUseVbeafMode42IsLinear16) {
   putAcceleratorDriver(dir);
   ::setenv("VZ_PC_DISPLAY", "accel", 1);
-  shell::useLinear = 1;
-  shell::useVBEAF = 0;
+  shell::state().useLinear = 1;
+  shell::state().useVBEAF = 0;
   start();
   ::unsetenv("VZ_PC_DISPLAY");
-  shell::useLinear = 0;
-  shell::useVBEAF = 1;
+  shell::state().useLinear = 0;
+  shell::state().useVBEAF = 1;
   EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
   vz::platform::win32::unregister_module("FSDIR32.DLL");
 }
@@ -352,17 +352,17 @@ TEST_F(Window, OnTheBankedSuperVgaTheResidentLayerServesMode42) {
   ASSERT_EQ(shell::XV_install(".", 0, 1), 0);
   ASSERT_NE(XV_state.oldInt10, 0u);
   const uint32_t int10 = XV_state.oldInt10, int2F = XV_state.oldInt2F;
-  shell::useLinear = 1;
+  shell::state().useLinear = 1;
   start();
   ::unsetenv("VZ_PC_DISPLAY");
-  shell::useLinear = 0;
+  shell::state().useLinear = 0;
   EXPECT_STREQ(DOV_modeDriverName(42), "LINEAR16.DRV");
   EXPECT_STREQ(SVGA_state.oem, "Extended VESA VBE");
   EXPECT_EQ(SVGA_state.useVFlat, 1);
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
-  ASSERT_TRUE(gm::IsFullScreen);
+  ASSERT_TRUE(gm::state().IsFullScreen);
   EXPECT_TRUE(vz::platform::fsdir::vflat_on());
   EXPECT_EQ(vz::platform::pc::vesa_mode(), 0x131);
   drawFrame();
@@ -372,11 +372,11 @@ TEST_F(Window, OnTheBankedSuperVgaTheResidentLayerServesMode42) {
   ASSERT_EQ(w * h, 320 * 240);
   int bad = 0;
   for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::SysMemDC, x, y);
+    for (int x = 0; x < 320; ++x) bad += shown[static_cast<size_t>(y * 320 + x)] != expected(gm::state().SysMemDC, x, y);
   EXPECT_EQ(bad, 0);
   holdEnter();
   altEnter();
-  EXPECT_FALSE(gm::IsFullScreen);
+  EXPECT_FALSE(gm::state().IsFullScreen);
   EXPECT_FALSE(vz::platform::fsdir::vflat_on());
   shell::XV_exit();
   uint32_t now10 = 0, now2F = 0;
@@ -394,10 +394,10 @@ TEST_F(Window, OnTheEmulatedSuperVgaWithoutUseLinearMode42StaysOnDirectDraw) {
   start();
   ::unsetenv("VZ_PC_DISPLAY");
   EXPECT_STREQ(DOV_modeDriverName(42), "DDRAW16.DRV");
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
-  ASSERT_TRUE(gm::IsFullScreen);
+  ASSERT_TRUE(gm::state().IsFullScreen);
   EXPECT_EQ(DOV_state.fsDirectMode, 0);
   EXPECT_EQ(vz::platform::pc::vesa_mode(), 0);
   vz::platform::win32::unregister_module("FSDIR32.DLL");
@@ -407,16 +407,16 @@ TEST_F(Window, SwitchingNeverLoadsOpenGL) {
   namespace ogl = vz::platform::opengl;
   ogl::install(ogl::default_config());
   start();
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   for (int i = 0; i < 10; ++i) {
     holdEnter();
     altEnter();
-    EXPECT_EQ(gm::IsFullScreen, i % 2 == 0) << i;
+    EXPECT_EQ(gm::state().IsFullScreen, i % 2 == 0) << i;
   }
-  EXPECT_FALSE(gm::IsFullScreen);
+  EXPECT_FALSE(gm::state().IsFullScreen);
   holdEnter();
   altEnter();
-  ASSERT_TRUE(gm::IsFullScreen);
+  ASSERT_TRUE(gm::state().IsFullScreen);
   drawFrame();
   shell::WindowsBlt();
   EXPECT_EQ(mismatches(1), 0);
@@ -430,11 +430,11 @@ TEST_F(Window, TheNextSwitchDeletesAnOpenGLContextOfTheDisplayContext) {
   namespace ogl = vz::platform::opengl;
   ogl::install(ogl::default_config());
   start();
-  shell::OKtoExit = 1;
+  shell::state().OKtoExit = 1;
   holdEnter();
   altEnter();
-  ASSERT_TRUE(gm::IsFullScreen);
-  ASSERT_EQ(DOV_glCreateContext(gm::GM_dc.dispdc, 0), 1);
+  ASSERT_TRUE(gm::state().IsFullScreen);
+  ASSERT_EQ(DOV_glCreateContext(gm::state().GM_dc.dispdc, 0), 1);
   ASSERT_EQ(DOV_glRefCount_(), 1);
   EXPECT_EQ(ogl::live_contexts(), 1);
   holdEnter();
@@ -451,15 +451,15 @@ TEST_F(Window, TheNextSwitchDeletesAnOpenGLContextOfTheDisplayContext) {
 TEST_F(Window, WithOnly640x480ModesFullScreenStretchesTheFrame) {
   offer({{640, 480, 8}, {640, 480, 15}, {640, 480, 16}});
   start();
-  EXPECT_EQ(gm::gModeNum, 49);
-  EXPECT_FALSE(gm::DesiredModes[0].available);
-  EXPECT_TRUE(gm::DesiredModes[4].available);
-  EXPECT_TRUE(gm::DesiredModes[5].available);
+  EXPECT_EQ(gm::state().gModeNum, 49);
+  EXPECT_FALSE(gm::state().DesiredModes[0].available);
+  EXPECT_TRUE(gm::state().DesiredModes[4].available);
+  EXPECT_TRUE(gm::state().DesiredModes[5].available);
   altEnter();
-  EXPECT_TRUE(gm::IsFullScreen);
+  EXPECT_TRUE(gm::state().IsFullScreen);
   EXPECT_EQ(dd::current_mode().width, 640);
-  EXPECT_EQ(shell::ActualScreenWidth, 640);
-  EXPECT_EQ(shell::ActualScreenHeight, 480);
+  EXPECT_EQ(shell::state().ActualScreenWidth, 640);
+  EXPECT_EQ(shell::state().ActualScreenHeight, 480);
   drawFrame();
   shell::WindowsBlt();
   EXPECT_EQ(mismatches(2), 0);
@@ -470,13 +470,13 @@ TEST_F(Window, WithOnly640x480ModesFullScreenStretchesTheFrame) {
 TEST_F(Window, TheMaximiseCommandGoesFullScreen) {
   start();
   win32::SendMessage(main(), win32::WM_SYSCOMMAND, win32::SC_MAXIMIZE, 0);
-  EXPECT_TRUE(gm::IsFullScreen);
+  EXPECT_TRUE(gm::state().IsFullScreen);
   EXPECT_FALSE(win32::IsZoomed(main()));
   EXPECT_EQ(dd::current_mode().width, 320);
   // Already full screen: the mode is not set again.
-  DOVDC* display = gm::gDC;
+  DOVDC* display = gm::state().gDC;
   win32::SendMessage(main(), win32::WM_SYSCOMMAND, win32::SC_MAXIMIZE, 0);
-  EXPECT_EQ(gm::gDC, display);
+  EXPECT_EQ(gm::state().gDC, display);
 }
 
 TEST_F(Window, ClosingAsksOnlyInTheWindowWhileQuittingIsAllowed) {
@@ -488,13 +488,13 @@ TEST_F(Window, ClosingAsksOnlyInTheWindowWhileQuittingIsAllowed) {
   } cases[] = {{false, 0, 0}, {false, 1, 1}, {true, 1, 0}, {true, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fullScreen << " " << c.okToExit);
-    if (c.fullScreen != (gm::IsFullScreen != 0)) altEnter();
-    shell::OKtoExit = c.okToExit;
+    if (c.fullScreen != (gm::state().IsFullScreen != 0)) altEnter();
+    shell::state().OKtoExit = c.okToExit;
     const int before = confirmations();
     win32::SendMessage(main(), win32::WM_CLOSE, 0, 0);
     EXPECT_EQ(confirmations() - before, c.confirms);
     EXPECT_TRUE(win32::IsWindow(main()));
-    EXPECT_EQ(gm::IsFullScreen != 0, c.fullScreen);
+    EXPECT_EQ(gm::state().IsFullScreen != 0, c.fullScreen);
   }
 }
 
@@ -510,11 +510,11 @@ TEST_F(Window, TheMemoryContextTakesTheDisplaysFormatAt15And16BitsElse565) {
     SCOPED_TRACE(c.bits * 10 + c.frameBits);
     screen(c.bits, c.r, c.g, c.b);
     start();
-    ASSERT_NE(gm::SysMemDC, nullptr);
-    EXPECT_EQ(gm::SysMemDC->mi.bitsPerPixel, c.frameBits);
-    EXPECT_EQ(gm::ActualBPP, c.frameBits);
-    EXPECT_EQ(gm::SysMemDC->pf.greenPos, 5);
-    EXPECT_EQ(gm::SysMemDC->pf.redPos, c.frameBits == 15 ? 10 : 11);
+    ASSERT_NE(gm::state().SysMemDC, nullptr);
+    EXPECT_EQ(gm::state().SysMemDC->mi.bitsPerPixel, c.frameBits);
+    EXPECT_EQ(gm::state().ActualBPP, c.frameBits);
+    EXPECT_EQ(gm::state().SysMemDC->pf.greenPos, 5);
+    EXPECT_EQ(gm::state().SysMemDC->pf.redPos, c.frameBits == 15 ? 10 : 11);
     drawFrame();
     shell::WindowsBlt();
     EXPECT_EQ(mismatches(1), 0);
@@ -530,11 +530,11 @@ TEST_F(Window, TheMemoryContextTakesTheDisplaysFormatAt15And16BitsElse565) {
 
 TEST_F(Window, ADisplayChangeRebuildsTheWindowForTheNewDesktop) {
   start();
-  EXPECT_EQ(gm::SysMemDC->mi.bitsPerPixel, 16);
+  EXPECT_EQ(gm::state().SysMemDC->mi.bitsPerPixel, 16);
   screen(16, 0x7C00, 0x03E0, 0x1F);
   win32::SendMessage(main(), win32::WM_DISPLAYCHANGE, 16, 0);
-  ASSERT_NE(gm::SysMemDC, nullptr);
-  EXPECT_EQ(gm::SysMemDC->mi.bitsPerPixel, 15);
+  ASSERT_NE(gm::state().SysMemDC, nullptr);
+  EXPECT_EQ(gm::state().SysMemDC->mi.bitsPerPixel, 15);
   expectWindowed();
 }
 
@@ -564,11 +564,11 @@ TEST_F(Window, AltEnterTypedByTheUserSwitchesThroughTheMessagePump) {
   start();
   std::string error;
   ASSERT_TRUE(vz::platform::win32::load_script("0 key MENU down; 10 key RETURN; 200 key MENU up", &error)) << error;
-  for (int i = 0; i < 40 && !gm::IsFullScreen; ++i) {
+  for (int i = 0; i < 40 && !gm::state().IsFullScreen; ++i) {
     win32::Sleep(10);
     shell::ServiceWindows();
   }
-  EXPECT_TRUE(gm::IsFullScreen);
+  EXPECT_TRUE(gm::state().IsFullScreen);
 }
 
 }  // namespace

@@ -1,15 +1,21 @@
+<<<<<<<< HEAD:app/standins.cpp
 #include "app/standins.h"
 
 #include "app/arena_view.h"
 #include "app/data_check.h"
 #include "app/game_host.h"
+========
+#include "app/program_subsystems.h"
+>>>>>>>> h2-hostorder:app/program_subsystems.cpp
 
 #include <algorithm>
+#include <utility>
 
 #include "dov/dov.h"
 #include "dov/text.h"
 #include "game/kernel/options.h"
 #include "platform/win32/user.h"
+<<<<<<<< HEAD:app/standins.cpp
 #include "app/game_host.h"
 #include "host/input/input.h"
 #include "host/machine/host.h"
@@ -17,17 +23,27 @@
 #include "host/startup/pacing.h"
 #include "host/startup/winmain.h"
 #include "host/window/gm.h"
+========
+#include "app/arena_view.h"
+#include "app/data_check.h"
+#include "app/game_host.h"
+#include "host/input/input.h"
+#include "host/machine/host.h"
+#include "host/menus/menus.h"
+#include "host/startup/pacing.h"
+#include "host/window/gm.h"
+>>>>>>>> h2-hostorder:app/program_subsystems.cpp
 
 namespace vz::app {
 
-StandIns::StandIns(bool test_card, int check_hold)
-    : window::WindowSubsystems(&menus::WndProc), test_card_(test_card), check_hold_(check_hold) {}
+ProgramSubsystems::ProgramSubsystems(RunChoice run)
+    : window::WindowSubsystems(&menus::WndProc), run_(std::move(run)) {}
 
-void StandIns::reset_options() { vz::reset_options(); }
+void ProgramSubsystems::reset_options() { vz::reset_options(); }
 
 // Diagonal colour bands that move one pixel a frame, a bar that sweeps across, and a caption.
-void StandIns::draw_test_card(std::uint32_t frame) {
-  DOVDC* dc = window::SysMemDC;
+void ProgramSubsystems::draw_test_card(std::uint32_t frame) {
+  DOVDC* dc = window::state().SysMemDC;
   if (!dc) return;
   ::DOV_makeCurrentDC(dc);
   const pixel_format_t& pf = __DOV_dc.pf;
@@ -51,36 +67,38 @@ void StandIns::draw_test_card(std::uint32_t frame) {
   DOV_drawStrXY(8, 224, "Esc quits, Alt+Enter full screen");
 }
 
-void StandIns::vz_main() {
-  if (test_card_) {
-    run_test_card();
-  } else if (arena_ >= 0) {
-    start_game_host();
-    run_arena_view(arena_);
-  } else if (arena_ == kArenaHashes) {
-    start_game_host();
-    hashes_ran_ = true;
-    check_failures_ = run_arena_hashes(arena_pictures_);
-  } else if (check_hold_ >= 0) {
-    start_game_host();
-    check_ran_ = true;
-    check_failures_ = run_data_check(check_hold_);
-  } else {
-    app::vz_main();
+void ProgramSubsystems::vz_main() {
+  switch (run_.mode) {
+    case RunMode::test_card: run_test_card(); break;
+    case RunMode::arena_view:
+      start_game_host();
+      run_arena_view(run_.arena);
+      break;
+    case RunMode::arena_hashes:
+      start_game_host();
+      hashes_ran_ = true;
+      check_failures_ = run_arena_hashes(run_.arena_pictures);
+      break;
+    case RunMode::data_check:
+      start_game_host();
+      check_ran_ = true;
+      check_failures_ = run_data_check(run_.check_hold);
+      break;
+    case RunMode::game: app::vz_main(); break;
   }
 }
 
-void StandIns::run_test_card() {
+void ProgramSubsystems::run_test_card() {
   std::uint32_t frame = 0;
   while (!exit_to_dos.get() && !bStartNetGame.get()) {
     // The pads are read as the frame pass will read them; Escape asks to close the window.
     input::StorePadData(input::PadRead());
-    ++shell::FrameCountLogic;
-    if (shell::skip_cnt > 0) {
-      --shell::skip_cnt;
+    ++shell::state().FrameCountLogic;
+    if (shell::state().skip_cnt > 0) {
+      --shell::state().skip_cnt;
     } else {
       draw_test_card(frame);
-      ++shell::FrameCountGraphics;
+      ++shell::state().FrameCountGraphics;
       shell::WindowsBlt();
     }
     shell::event_wait(1);
