@@ -1,12 +1,4 @@
-<<<<<<<< HEAD:app/standins.cpp
-#include "app/standins.h"
-
-#include "app/arena_view.h"
-#include "app/data_check.h"
-#include "app/game_host.h"
-========
 #include "app/program_subsystems.h"
->>>>>>>> h2-hostorder:app/program_subsystems.cpp
 
 #include <algorithm>
 #include <utility>
@@ -15,15 +7,6 @@
 #include "dov/text.h"
 #include "game/kernel/options.h"
 #include "platform/win32/user.h"
-<<<<<<<< HEAD:app/standins.cpp
-#include "app/game_host.h"
-#include "host/input/input.h"
-#include "host/machine/host.h"
-#include "host/menus/menus.h"
-#include "host/startup/pacing.h"
-#include "host/startup/winmain.h"
-#include "host/window/gm.h"
-========
 #include "app/arena_view.h"
 #include "app/data_check.h"
 #include "app/game_host.h"
@@ -32,7 +15,6 @@
 #include "host/menus/menus.h"
 #include "host/startup/pacing.h"
 #include "host/window/gm.h"
->>>>>>>> h2-hostorder:app/program_subsystems.cpp
 
 namespace vz::app {
 
