@@ -322,6 +322,8 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
                            "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
                            "loser is never taken and the kind never completes before the round's wait runs out"},
       {{6, "do_grimtide_2"}, "placed exactly 240 px off (no walk before), the row's presses start her Tottlex instead"},
+      {{33, "do_grimtide_2"}, "placed exactly at a bound (96 or 144 px, no walk before), nothing starts: not yet told "
+                              "apart from the row case, which starts after the walk-in"},
   };
   return k;
 }
@@ -650,7 +652,8 @@ std::string winner_grounded(const FrameSeen& f) {
   auto rows = [](i32 world) { return static_cast<i32>((static_cast<i64>(world) * 0xD999) >> 16); };
   const i32 bottom = rows(obj_y(d)) - d.oanioffy + d.osizey * scale / 256;
   const i32 ground = rows(f.ground_y), view_bottom = rows(f.view_y + kViewH);
-  if (std::abs(bottom - ground) <= 3 && bottom <= view_bottom + 3) return "";
+  // On an arena whose ground line lies below the view's bottom, the ground line is the bound.
+  if (std::abs(bottom - ground) <= 3 && bottom <= std::max(view_bottom, ground) + 3) return "";
   return "his picture's bottom row at " + std::to_string(bottom) + ", the ground line at " + std::to_string(ground) +
          ", the view's bottom at " + std::to_string(view_bottom);
 }

@@ -228,7 +228,7 @@ void enter_move(Watch& w, u32 side, const MoveInput& move) {
 }
 
 bool pictures_over_the_top(const std::string& action) {
-  for (const char* row : {"do_zap 5", "do_zap 6", "do_zap 7", "do_zap 14"})
+  for (const char* row : {"do_zap 5", "do_zap 6", "do_zap 7", "do_zap 14", "do_body_propell 15", "do_body_propell 31"})
     if (action == row) return true;
   return false;
 }

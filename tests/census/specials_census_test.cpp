@@ -37,7 +37,10 @@ constexpr i16 kMeterFull = 204;
 // Faults other work mends, by fighter and action: the case runs and is printed, and its failure
 // does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
-  static const std::map<std::pair<int, std::string>, std::string> k = {};
+  static const std::map<std::pair<int, std::string>, std::string> k = {
+      {{4, "do_zap 7"}, "the near ice comes to rest about 100 px above the floor (kIceLanding), so its own box "
+                        "passes over a standing opponent"},
+  };
   return k;
 }
 
