@@ -891,8 +891,10 @@ VZ_ROUTINE(amicade_hover) {
       obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
     }
     for (;;) {
-      const i32 pull = static_cast<i32>(rA10), vel = obj(rA8).oyvel;
-      if ((pull <= 0 && vel < 0) || (pull > 0 && vel > 0)) break;
+      {
+        const i32 pull = static_cast<i32>(rA10), vel = obj(rA8).oyvel;
+        if ((pull <= 0 && vel < 0) || (pull > 0 && vel > 0)) break;
+      }
       VZ_SLEEP(1);
       obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
     }
