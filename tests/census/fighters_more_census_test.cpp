@@ -2,7 +2,8 @@
 // difficulties 0, 4 and 9 against an idle fighter, to the end of its match (its finish or give-up,
 // blood); attract mode's staged scenes; jump and flip attacks; the push-apart at contact, in the
 // corner and at the distance limit; the grab-and-punch rows; Rarazerad; falls and get-ups cut by
-// the stick; hit reactions and the corner trap; and the deciding round's mercy and uppercut.
+// the stick; hit reactions and the corner trap; the deciding round's mercy and uppercut; and the
+// computer's Ravagix on the dizzy loser of a recorded game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "game/kernel/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
+#include "app/recording.h"
+#include "app/replay.h"
 #include "host/render/vram.h"
 #include "tests/census/census.h"
 #include "tests/support/table_rows.h"
@@ -819,6 +822,85 @@ TEST(CensusFinish, MercyAndUppercutOnTheDizzyLoserOfTheDecidingRound) {
   std::printf("%s", table.text("the deciding round's end").c_str());
   for (const Table::Line* l : table.failed())
     if (l->expected_fault.empty()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+}
+
+
+// The computer's Ravagix on a human who lost the deciding round, as one_player.rec plays it (the
+// program's own start-up and pads, in this process): the loser stands dizzy, not drifting, until
+// the chain's first strike; the computer steps 4 px forward on each of the ten strikes and on each
+// of their replay at double speed, pushing him back; every strike lands, he bursts, and the finish
+// itself ends the round (kind -1, the bonus count) instead of the window's wait.
+struct RavagixSeen {
+  u32 frame = 0;
+  i16 gstate = 0, winner_status = 0, f_death = 0;
+  i32 loser_x = 0, winner_x = 0;
+  u16 loser_action = 0, winner_action = 0;
+  u32 loser_wake = 0;
+};
+struct RavagixWatch {
+  std::vector<RavagixSeen> frames;
+  bool decided = false;
+};
+void watch_ravagix(u32 frame, void* context) {
+  RavagixWatch& w = *static_cast<RavagixWatch*>(context);
+  const FrameSeen f = read_frame(frame);
+  // From the frame the computer (player 2) wins the match with the human's bar empty.
+  if (!w.decided) w.decided = f.winner_status == 3 && f.side[0].present && f.side[0].bar == 0;
+  if (!w.decided || w.frames.size() >= 500) return;
+  w.frames.push_back({frame, f.gstate, f.winner_status, f.f_death, f.side[0].x, f.side[1].x, f.side[0].action,
+                      f.side[1].action, f.side[0].wake});
+}
+
+TEST(CensusFinish, TheComputersRavagixOnTheDizzyLoserOfARecordedGame) {
+  app::Recording rec;
+  std::string error;
+  ASSERT_TRUE(app::load_recording(std::string(VZ_RECORDINGS_DIR) + "/one_player.rec", rec, error)) << error;
+  RavagixWatch w;
+  app::ReplayOptions options;
+  options.after_frame = watch_ravagix;
+  options.context = &w;
+  app::replay(rec, options);
+  ASSERT_FALSE(w.frames.empty()) << "the computer never won the match";
+  const u32 dizzy = routine("finish_phase.dizzy_wake"), burst = routine("ravagix_burst");
+  std::size_t first_dizzy = w.frames.size(), chain = w.frames.size(), burst_at = w.frames.size(), over = w.frames.size();
+  for (std::size_t i = 0; i < w.frames.size(); ++i) {
+    const RavagixSeen& s = w.frames[i];
+    if (first_dizzy == w.frames.size() && s.loser_wake == dizzy) first_dizzy = i;
+    if (chain == w.frames.size() && s.f_death == 6) chain = i;
+    if (burst_at == w.frames.size() && s.loser_wake == burst) burst_at = i;
+    if (over == w.frames.size() && s.f_death == -1) over = i;
+  }
+  ASSERT_LT(first_dizzy, w.frames.size()) << "the loser never stood dizzy";
+  ASSERT_LT(chain, w.frames.size()) << "no Ravagix started";
+  ASSERT_LT(burst_at, w.frames.size()) << "the loser never burst";
+  ASSERT_LT(over, w.frames.size()) << "the finish never ended";
+  ASSERT_LT(first_dizzy, chain);
+  // Dizzy: action 0x400, standing where the deciding blow left him.
+  for (std::size_t i = first_dizzy; i < w.frames.size() && w.frames[i].loser_wake == dizzy; ++i) {
+    EXPECT_EQ(w.frames[i].loser_action, 0x400) << "frame " << w.frames[i].frame;
+    EXPECT_EQ(w.frames[i].loser_x, w.frames[first_dizzy].loser_x) << "the dizzy loser moved, frame " << w.frames[i].frame;
+  }
+  // The chain: kind 6 throughout (a missed strike would pass through -1), the computer in its
+  // chain's action, twenty steps of 4 px forward, the loser pushed back as far.
+  u32 steps = 0;
+  for (std::size_t i = chain + 1; i < burst_at; ++i) {
+    const RavagixSeen& s = w.frames[i];
+    EXPECT_EQ(s.f_death, 6) << "frame " << s.frame;
+    EXPECT_EQ(s.winner_action, 0x116) << "frame " << s.frame;
+    steps += s.winner_x - w.frames[i - 1].winner_x == 4;
+  }
+  EXPECT_EQ(steps, 20u);
+  EXPECT_GE(w.frames[burst_at].loser_x - w.frames[chain].loser_x, 60);
+  EXPECT_LE(w.frames[burst_at].winner_x - w.frames[burst_at].loser_x, 0) << "the computer passed him";
+  EXPECT_LE(burst_at - chain, 160u) << "the chain and its replay took too long";
+  // After the burst: 82 ticks, the closing pose, 8 ticks, then the finish ends and with it the round.
+  EXPECT_GE(over - burst_at, 90u);
+  EXPECT_LE(over - burst_at, 130u);
+  std::size_t ended = over;
+  while (ended < w.frames.size() && w.frames[ended].gstate != 5) ++ended;
+  ASSERT_LT(ended, w.frames.size()) << "the round never ended";
+  EXPECT_LE(ended - over, 2u) << "the round waited on after the finish";
+  EXPECT_EQ(w.frames[ended].winner_status, 2);
 }
 
 }  // namespace
