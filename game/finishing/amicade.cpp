@@ -115,14 +115,6 @@ void shake_word(u32 w) {
   shake_a11();
   rA11 = s11;
 }
-// rA8 moved by dx (forward for its facing) and dy.
-void shift(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
-}
 void lay_on(u32 o, u32 on) {
   const u32 s0 = rA0, s1 = rA1;
   rA0 = o;
@@ -170,7 +162,6 @@ void forward_speed(u32 o, u32 by, i32 speed) { obj(o).oxvel = obj(by).oflags & k
 i32 whole_left() { return whole(worldtlx.get()); }
 bool mirrored(u32 o) { return (obj(o).oflags & kFlipX) != 0; }
 void start_side(u16 id, u32 at) { finish_helper_proc(id, at); }
-void complete() { call(a_death_blow_complete); }
 u32 his_char() {
   const u32 him = his_object();
   return him ? static_cast<u16>(obj(him).ochar) % kCharacters : 0;
@@ -204,20 +195,20 @@ VZ_ROUTINE(do_amicade) {
 VZ_ROUTINE(amicade_timer) {
   VZ_BEGIN(amicade_timer);
   VZ_SLEEP(kAmicadeTimerTicks);
-  complete();
+  finish_complete();
   VZ_SUCIDE;
 }
 
 VZ_ROUTINE(friend_ender) {
   VZ_BEGIN(friend_ender);
   VZ_SLEEP(kAmicadeTimerTicks);
-  complete();
+  finish_complete();
   VZ_SUCIDE;
 }
 
 VZ_ROUTINE(amicade_end) {
   VZ_BEGIN(amicade_end);
-  complete();
+  finish_complete();
   call(a_player_normpal);
   VZ_JUMP(a_wait_forever);
 }
@@ -232,13 +223,13 @@ VZ_ROUTINE(no_amicade) {
 VZ_DECLARE(amicade_pose);
 VZ_ROUTINE(amicade_pose) {
   VZ_BEGIN(amicade_pose);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 VZ_DECLARE(amicade_park);
 VZ_ROUTINE(amicade_park) {
   VZ_BEGIN(amicade_park);
-  complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -267,7 +258,7 @@ VZ_ROUTINE(quilla_amicade) {
   VZ_BEGIN(quilla_amicade);
   for (u32 i = 0; i < 21; ++i) start_side(kAmicadeSideId, a_amicade_decoration);
   VZ_SLEEP(48);
-  complete();
+  finish_complete();
   call(a_player_normpal);
   VZ_JUMP(a_victory_animation);
 }
@@ -325,7 +316,7 @@ VZ_ROUTINE(ashtel_amicade) {
   if (rA10) {
     push(rA8);
     rA8 = rA10;
-    shift(-112, -256);
+    move_multi(-112, -256);
     rA1 = static_cast<u32>(px16(2));
     rA10 = 0x6000;
     rA0 = rA6 = rA9 = kFallKeep;
@@ -382,7 +373,7 @@ VZ_DECLARE(amicade_timer_160);
 VZ_ROUTINE(amicade_timer_160) {
   VZ_BEGIN(amicade_timer_160);
   VZ_SLEEP(160);
-  complete();
+  finish_complete();
   VZ_SUCIDE;
 }
 
@@ -553,7 +544,7 @@ VZ_ROUTINE(amicade_raised) {
     const u32 o = lay_multi(rA8, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
-    shift(0, -48);
+    move_multi(0, -48);
   }
   rA0 = 5;
   VZ_JSRP(a_mframew);
@@ -626,7 +617,7 @@ VZ_ROUTINE(amicade_flyer) {
     const u32 o = lay_image(image_ref(ac::Image::flyer9), me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
-    shift(96, 16);
+    move_multi(96, 16);
     obj(o).oyvel = px16(-4);
     rA0 = static_cast<u32>(px16(10));
     rA1 = 4;
@@ -911,7 +902,7 @@ VZ_ROUTINE(amicade_gift) {
     const u32 o = lay_multi(me_o, obj(me_o).ozval + 1);
     if (!o) VZ_SUCIDE;
     rA8 = o;
-    shift(32, 0);
+    move_multi(32, 0);
     set_obj_y(obj(o), ground_y.get() - ((static_cast<i32>(obj(o).osizey) * 5) >> 2) - 17);
     rA0 = 7;
   }
@@ -942,7 +933,7 @@ VZ_ROUTINE(amicade_drop_on_him) {
     const u32 o = lay_multi(him, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
-    shift(32, -240);
+    move_multi(32, -240);
     obj(o).oflags = static_cast<i16>(obj(o).oflags & ~kFlipX);
     obj(o).oyvel = px16(4);
     rA0 = 5;
@@ -997,7 +988,7 @@ VZ_ROUTINE(amicade_block) {
     const u32 o = lay_multi(me_o, kAmicadeZ);
     if (!o) VZ_SUCIDE;
     rA8 = o;
-    shift(240 + amicade_block_dx(rA10), -240);
+    move_multi(240 + amicade_block_dx(rA10), -240);
     rA11 = static_cast<u32>(ground_y.get() - 88 + amicade_block_dy(rA10));
     obj(o).oyvel = px16(2);
   }

@@ -53,12 +53,6 @@ constexpr i32 kRisingYVel = -0x3000;
 constexpr u32 kRisingTicks = 64, kRisingRate = 5;
 constexpr u32 kEx2on2Fx = 51, kEx2on2Ticks = 3;
 
-void move_by(i32 dx, i32 dy) {
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-}
-
 // The next frame of the tongue object's script (in its gravity word: it never falls).
 void step_tongue(u32 tongue) {
   if (!tongue) return;
@@ -211,7 +205,7 @@ VZ_ROUTINE(tongue_out_common) {
       rA1 = attacker;
       lineup_a0_onto_a1();
       rA8 = tongue;
-      move_by(sext16(rA11), sext16(rA11 >> 16));
+      move_multi(sext16(rA11), sext16(rA11 >> 16), ArgRegs::kLeft);
       obj(tongue).ozval = z ? static_cast<i32>(z) : obj(attacker).ozval;
       obj(tongue).ograv = static_cast<i32>(script);
       insobja8();
@@ -298,7 +292,7 @@ VZ_ROUTINE(r_cut_into_pieces) {
     rA1 = his_object();
     lineup_a0_onto_a1();
     flip_multi();
-    move_by(kCutAwayDx, 0);
+    move_multi(kCutAwayDx, 0, ArgRegs::kLeft);
     set_obj_y(obj(rA8), own_y);
     set_inviso();
     chain_cutup_pieces();
@@ -367,7 +361,8 @@ VZ_ROUTINE(launch_drop_hang) {
     lineup_a0_onto_a1();
     flip_multi();
     const u32 ch = static_cast<u16>(obj(rA8).ochar) % kCharacters;
-    move_by(ochar_drop_xoffs.get(ch) + (drop_flag(rA13) ? kFlagDx : 0), -kDropAbove);
+    const i32 dx = ochar_drop_xoffs.get(ch) + (drop_flag(rA13) ? kFlagDx : 0);
+    move_multi(dx, -kDropAbove, ArgRegs::kLeft);
     obj(rA8).ozval = kDropZ;
     // He comes down on the spike: the look's frame (his own knock-down has none).
     show_victim_look(static_cast<int>(content::grimtides::Look::impaled));

@@ -74,7 +74,7 @@ VZ_ROUTINE(no_feralux) {
 
 VZ_ROUTINE(feralux_finish) {
   VZ_BEGIN(feralux_finish);
-  call(a_death_blow_complete);
+  finish_complete();
   call(a_player_normpal);
   VZ_JUMP(a_victory_animation);
 }

@@ -201,7 +201,7 @@ VZ_ROUTINE(feralux_stab_sound) {
 VZ_ROUTINE(feralux_complete_later) {
   VZ_BEGIN(feralux_complete_later);
   VZ_SLEEP(rA10);
-  call(a_death_blow_complete);
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -226,13 +226,6 @@ void fer_xvel_forward(i32 v) {
   rA0 = s0;
 }
 void fer_his_xvel_away(i32 v) { as_him([v] { fer_xvel_toward(-v); }); }
-void fer_move_by(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
-}
 void fer_take(u32 routine) { takeover_him_with(routine); }
 void fer_rate(u32 ticks) {
   const u32 s0 = rA0;
@@ -252,7 +245,6 @@ u32 fer_x_gap() {
   return d;
 }
 void fer_stop() { call(a_stop_me); }
-void fer_complete() { call(a_death_blow_complete); }
 // The fighter's own object while a separate animal is rA8.
 u32 fer_body() { return fighter(rA13).pcell9; }
 void fer_set_body(u32 o) { fighter(rA13).pcell9 = o; }
@@ -381,7 +373,7 @@ VZ_ROUTINE(tavro_feralux) {
   sans_repell_for_good();
   rsnd_stab();
   VZ_PART_AT(5);
-  if (fer_his_char() == 11) fer_move_by(32, 0);
+  if (fer_his_char() == 11) move_multi(32, 0);
   as_him([] { spray_blood(6); });
   fer_take(a_r_shaken);
   rA0 = 6;
@@ -435,7 +427,7 @@ VZ_ROUTINE(quilla_feralux) {
   triple_sound_of(kFerBleedA);
   triple_sound_of(kFerBleedB);
   VZ_SLEEP(16);
-  fer_complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -522,7 +514,7 @@ VZ_ROUTINE(vaelis_feralux) {
   make_him_face_me();
   match_me_with_him();
   flip_multi();
-  fer_move_by(-40, -72);
+  move_multi(-40, -72);
   call(a_kill_and_stop_scrolling);
   no_edge_both_players();
   fer_his_xvel_away(fer_px(3));
@@ -532,7 +524,7 @@ VZ_ROUTINE(vaelis_feralux) {
   as_him([] { set_inviso(); });
   fer_stop();
   VZ_SLEEP(64);
-  fer_complete();
+  finish_complete();
   kill_repell();
   call(a_player_normpal);
   rA9 = 0;
@@ -559,7 +551,7 @@ VZ_ROUTINE(ferrox_feralux) {
   fer_stop();
   match_me_with_him();
   flip_multi();
-  fer_move_by(-399, -64);
+  move_multi(-399, -64);
   ochar_sound_of(32);
   fer_xvel_toward(fer_px(10));
   rA11 = a_q_feralux_close_in;
@@ -571,7 +563,7 @@ VZ_ROUTINE(ferrox_feralux) {
   fer_stop();
   match_me_with_him();
   flip_multi();
-  fer_move_by(-96, -253);
+  move_multi(-96, -253);
   obj(rA8).oyvel = static_cast<i32>(fer_px(5));
   rA11 = a_q_feralux_landed;
   VZ_JSRP(a_fly_until_stop);
@@ -722,7 +714,7 @@ VZ_ROUTINE(nessara_feralux) {
     next_anirate();
   }
   if (fer_body()) set_obj_x(obj(fer_body()), obj_x(obj(rA8)));
-  fer_complete();
+  finish_complete();
   call(a_player_normpal);
   VZ_JUMP(a_wait_forever);
 }
@@ -732,7 +724,7 @@ VZ_ROUTINE(zove_feralux) {
   sans_repell_for_good();
   VZ_JSRP(a_turn_into_animal);
   fer_animal_of(FerAnim::zove, false);
-  fer_move_by(96, 0);
+  move_multi(96, 0);
   obj(rA8).ozval = 81;
   fer_y_above_ground(107);
   for (rA11 = 2; rA11; --rA11) {
@@ -750,7 +742,7 @@ VZ_ROUTINE(zove_feralux) {
   VZ_PART_AT(3);
   rA9 = feralux_anim(FerAnim::zove);
   VZ_PART_AT(5);
-  fer_complete();
+  finish_complete();
   for (;;) {
     rA9 = feralux_anim(FerAnim::zove);
     VZ_PART_AT(5);
@@ -761,7 +753,7 @@ VZ_ROUTINE(zophira_feralux) {
   VZ_BEGIN(zophira_feralux);
   VZ_JSRP(a_turn_into_animal);
   fer_animal_of(FerAnim::zophira, false);
-  fer_move_by(-48, 0);
+  move_multi(-48, 0);
   animal_on_ground();
   fer_lift(32);
   for (rA11 = 3; rA11; --rA11) {
@@ -775,7 +767,7 @@ VZ_ROUTINE(zophira_feralux) {
   }
   fer_take(a_r_scared_of_skunk);
   VZ_SLEEP(48);
-  fer_complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -798,7 +790,7 @@ VZ_ROUTINE(skunk_drop) {
   if (rA8 == fer_body()) VZ_SUCIDE;
   rA0 = static_cast<u32>(content::feralux::kSprayPalette);
   swpal();
-  fer_move_by(24, 0);
+  move_multi(24, 0);
   obj(rA8).ozval = 81;
   fer_xvel_forward(static_cast<i32>(fer_px(static_cast<i32>(randu_of(4)))));
   obj(rA8).oyvel = -static_cast<i32>(fer_px(static_cast<i32>(randu_of(3))));
@@ -842,7 +834,7 @@ VZ_ROUTINE(dizoroda_feralux) {
     animal_step();
   }
   fer_stop();
-  fer_complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -871,7 +863,7 @@ VZ_ROUTINE(zavivar_feralux) {
   VZ_SLEEP(80);
   fer_xvel_forward(static_cast<i32>(fer_px(4)));
   VZ_FRAMES_AT(20, 4);
-  fer_complete();
+  finish_complete();
   VZ_PART_AT(4);
   VZ_JUMP(a_wait_forever);
 }
@@ -880,7 +872,7 @@ VZ_ROUTINE(tulvek_feralux) {
   VZ_BEGIN(tulvek_feralux);
   VZ_JSRP(a_turn_into_animal);
   fer_animal_of(FerAnim::tulvek, true);
-  fer_move_by(-16, 0);
+  move_multi(-16, 0);
   animal_on_ground();
   fer_lift(104);
   for (rA11 = 8; rA11; --rA11) {
@@ -898,7 +890,8 @@ VZ_ROUTINE(tulvek_feralux) {
   VZ_PART_AT(2);
   fer_stop();
   rA10 = 32;
-  if (!finish_helper_proc(kFeraluxLateId, a_feralux_complete_later)) fer_complete();  // a full pool
+  // A full pool completes at once.
+  if (!finish_helper_proc(kFeraluxLateId, a_feralux_complete_later)) finish_complete();
   for (;;) {
     rA9 = feralux_anim(FerAnim::tulvek);
     VZ_PART_AT(5);
@@ -913,7 +906,7 @@ VZ_ROUTINE(derod_feralux) {
   VZ_JSRP(a_grimtide_align);
   VZ_JSRP(a_turn_into_animal);
   fer_animal_of(FerAnim::derod, true);
-  fer_move_by(-8, 0);
+  move_multi(-8, 0);
   animal_on_ground();
   VZ_SLEEP(96);
   fer_take(a_r_scared_explode);
@@ -922,7 +915,7 @@ VZ_ROUTINE(derod_feralux) {
   finish_helper_proc(kFeraluxLateId, a_derod_piece_thrower);
   VZ_SLEEP(128);
   VZ_PART_AT(6);
-  fer_complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -955,7 +948,7 @@ VZ_ROUTINE(grisk_feralux) {
   VZ_BEGIN(grisk_feralux);
   VZ_JSRP(a_turn_into_animal);
   fer_own_animation(FerAnim::grisk);
-  fer_move_by(0, 88);
+  move_multi(0, 88);
   VZ_PART_AT(5);
   VZ_SLEEP(50);
   VZ_PART_AT(5);
@@ -963,7 +956,7 @@ VZ_ROUTINE(grisk_feralux) {
   VZ_PART_AT(5);
   VZ_SLEEP(60);
   VZ_PART_AT(5);
-  fer_complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -984,7 +977,7 @@ VZ_ROUTINE(vezi_elephant) {
   }
   VZ_SLEEP(120);
   VZ_PART_AT(6);
-  fer_complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1012,13 +1005,14 @@ VZ_ROUTINE(zorrin_eel) {
     set_obj_x(obj(rA8), obj_x(obj(h)));
     set_obj_y(obj(rA8), obj_y(obj(h)));
   }
-  fer_move_by(0, -72);
+  move_multi(0, -72);
   fer_take(a_r_eel_shock);
   rA10 = 192;
-  if (!finish_helper_proc(kFeraluxLateId, a_feralux_complete_later)) fer_complete();  // a full pool
+  // A full pool completes at once.
+  if (!finish_helper_proc(kFeraluxLateId, a_feralux_complete_later)) finish_complete();
   rA9 = feralux_anim_part(FerAnim::zorrin, 3);
   VZ_PART_AT(8);
-  fer_complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1050,7 +1044,7 @@ VZ_ROUTINE(tyvask_feralux) {
   VZ_JSRP(a_animate_ticks);
   fer_take(a_r_carried_off);
   VZ_SLEEP(70);
-  fer_complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1063,7 +1057,7 @@ VZ_ROUTINE(bram_feralux) {
   fer_take(a_r_knocked_flying);
   VZ_SLEEP(20);
   VZ_PART_AT(4);
-  fer_complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 

@@ -42,7 +42,8 @@ constexpr i32 kBiteZ = 82;
 constexpr u32 kSoundFlame = 31, kSoundBleedA = 36, kSoundBleedB = 37;
 constexpr u32 kFxExplode = 32, kFxBurst = 21, kFxFlashBurst = 24, kFxTeledeth = 56, kFxTeleFlash = 63;
 constexpr u32 kBloodBite = 1, kBloodHalves = 8, kBloodRun = 5, kBloodMaul = 7;
-constexpr u32 kAnteaterDx = static_cast<u32>(-54), kAnteaterLowChar = 11, kAnteaterLowDy = 32;
+constexpr i32 kAnteaterDx = -54, kAnteaterLowDy = 32;
+constexpr u32 kAnteaterLowChar = 11;
 constexpr i32 kCarriedDrop = 48;
 constexpr u32 kX = 0x10000;  // one pixel a tick
 
@@ -301,9 +302,7 @@ VZ_ROUTINE(r_explode_flash) {
 VZ_ROUTINE(r_anteater_suck) {
   VZ_BEGIN(r_anteater_suck);
   flip_multi();
-  rA0 = kAnteaterDx;
-  rA1 = my_char() == kAnteaterLowChar ? kAnteaterLowDy : 0;
-  multi_adjust_xy();
+  move_multi(kAnteaterDx, my_char() == kAnteaterLowChar ? kAnteaterLowDy : 0, ArgRegs::kLeft);
   rA9 = ochar_sucked_animations.get(my_char());
   if (rA9) {
     rA0 = 5;
@@ -353,18 +352,14 @@ VZ_ROUTINE(redazaze_flame) {
     rA1 = attacker;
     lineup_1pwm();
     obj(rA8).ozval = static_cast<i32>((100u << 16) | (static_cast<u32>(obj(rA8).ozval) & 0xFFFF));
-    rA0 = 12;
-    rA1 = 15;
-    multi_adjust_xy();
+    move_multi(12, 15, ArgRegs::kLeft);
     rA0 = rA8;
     insobj();
   }
   rA0 = 4;
   VZ_JSRP(a_mframew);
   for (rA10 = 2; rA10; --rA10) {
-    rA0 = static_cast<u32>(-16);
-    rA1 = static_cast<u32>(-16);
-    multi_adjust_xy();
+    move_multi(-16, -16, ArgRegs::kLeft);
     do_next_a9_frame();
     VZ_SLEEP(4);
   }

@@ -58,6 +58,13 @@ void make_him_face_me();
 VZ_DECLARE(cutup_correct_pal);
 // The victim onto the winner's animation points, facing him, moved by rA0, rA1.
 void his_face_and_place();
+// How move_multi leaves the argument registers it loads.
+enum class ArgRegs : u8 { kRestored, kLeft };
+// rA8, a multipart object, moved by dx (forward for its facing) and dy. rA0, rA1 get their
+// values back, or with kLeft keep dx, dy as a bare multi_adjust_xy leaves them.
+void move_multi(i32 dx, i32 dy, ArgRegs regs = ArgRegs::kRestored);
+// The running finishing move is over (death_blow_complete: f_death becomes -1).
+void finish_complete();
 
 // Victim routines (victims.cpp), handed to the loser with takeover_him: the spin in the
 // winner's art that ends with the victim gone.

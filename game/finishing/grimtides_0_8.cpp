@@ -163,13 +163,6 @@ void fx_on(u32 o, u32 n) {
   rA8 = s8;
 }
 void fx_at_him(u32 n) { fx_on(his_object(), n); }
-void shift_by(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
-}
 // rA0 onto rA1's position and facing.
 void place_on(u32 o, u32 on) {
   const u32 s0 = rA0, s1 = rA1;
@@ -225,7 +218,6 @@ void kill_object(u32 o) {
   kmo_proc();
   rA2 = s2;
 }
-void complete() { call(a_death_blow_complete); }
 
 }  // namespace
 
@@ -407,7 +399,7 @@ VZ_ROUTINE(scream_skeleton) {
     // his soles: it goes on his feet.
     set_obj_y(obj(skel), obj_y(obj(victim)) + ochar_ground_offsets.get(ch_of(victim)));
     const u32 off = ochar_skel_offsets.get(ch_of(victim));
-    shift_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
+    move_multi(static_cast<i16>(off), static_cast<i16>(off >> 16));
     rA10 = victim;
     rA11 = winner;
   }
@@ -452,7 +444,7 @@ VZ_ROUTINE(tavro_grimtide_1) {
   delete_slave();
   rA0 = kToneProcId;
   dallprc();
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -466,7 +458,7 @@ VZ_ROUTINE(tavro_red_victim) {
   flip_multi();
   {
     const u32 off = tavro_victim_offsets.get(my_ch());
-    shift_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
+    move_multi(static_cast<i16>(off), static_cast<i16>(off >> 16));
   }
   rA9 = first_ani_or_none(72);
   if (rA9) {
@@ -517,7 +509,7 @@ VZ_ROUTINE(tavro_grimtide_2) {
   takeover_him_with(a_tavro_victim_last);
   rA0 = 8;
   VZ_JSRP(a_mframew);
-  complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -603,7 +595,7 @@ VZ_ROUTINE(quilla_kiss) {
     rA8 = s8;
   }
   VZ_SLEEP(144);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -670,7 +662,7 @@ VZ_ROUTINE(quilla_kiss_crusher) {
     if (o) {
       obj(o).ochar = obj(me_o).ochar;
       rA8 = o;
-      shift_by(-32, -16);
+      move_multi(-32, -16);
       rA8 = me_o;
     }
     own(6);
@@ -683,7 +675,7 @@ VZ_ROUTINE(quilla_kiss_crusher) {
   own(7);
   center_around_him();
   VZ_SLEEP(144);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -712,7 +704,7 @@ VZ_ROUTINE(crusher_object) {
   stop_a8();
   if (const u32 him = his_object()) {
     place_on(rA8, him);
-    shift_by(-177, 0);
+    move_multi(-177, 0);
   }
   takeover_him_with(a_crusher_victim_1);
   rA0 = 13 | 3u << 16;
@@ -765,7 +757,7 @@ VZ_ROUTINE(crusher_victim_2) {
   pal_of_first_frame(true);
   do_next_a9_frame();
   ground_player();
-  shift_by(-168, -144);
+  move_multi(-168, -144);
   rA0 = kScrollId;
   dallprc();
   rA0 = kRepellId;
@@ -799,7 +791,7 @@ VZ_ROUTINE(morv_grimtide_1) {
   find_part2();
   rA0 = 5;
   VZ_JSRP(a_mframew);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -912,7 +904,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   obj(rA8).oscale = kUnscaled;
   obj(rA8).ozval = 256 << 16;
   if (const u32 him = his_object()) place_on(rA8, him);
-  shift_by(-32, 0);
+  move_multi(-32, 0);
   set_obj_y(obj(rA8), scaled_feet_y(obj(rA8)) - 221);
   takeover_him_with(a_morv_victim_crushed);
   ani2_of(4);
@@ -930,7 +922,7 @@ VZ_ROUTINE(morv_grimtide_2) {
   rsnd_ground();
   screen_shake(0xA000A);
   VZ_SLEEP(16);
-  complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1003,7 +995,7 @@ VZ_ROUTINE(ashtel_grimtide_1) {
   VZ_SLEEP(16);
   own(11);
   VZ_SLEEP(32);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1031,7 +1023,7 @@ VZ_ROUTINE(ashtel_grimtide_2) {
   delete_slave();
   takeover_him_with(a_ashtel_victim);
   VZ_SLEEP(64);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1067,7 +1059,7 @@ VZ_ROUTINE(halvor_grimtide_1) {
   VZ_JSRP(a_mframew);
   delete_slave();
   VZ_SLEEP(64);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1145,11 +1137,11 @@ VZ_ROUTINE(halvor_grimtide_2) {
   rA11 = rA9;  // the frame the shakes come back to
   for (rA10 = 0; rA10 < 6; ++rA10) {
     do_next_a9_frame();
-    shift_by(3, 0);
-    as_him([] { shift_by(3, 0); });
+    move_multi(3, 0);
+    as_him([] { move_multi(3, 0); });
     VZ_SLEEP(3);
-    shift_by(-3, 0);
-    as_him([] { shift_by(-3, 0); });
+    move_multi(-3, 0);
+    as_him([] { move_multi(-3, 0); });
     VZ_SLEEP(3);
     if (rA10 & 1) rA9 = rA11;
   }
@@ -1182,7 +1174,7 @@ VZ_ROUTINE(halvor_grimtide_2) {
   rA0 = 2;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(24);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1235,7 +1227,7 @@ VZ_ROUTINE(dunvar_grimtide_1) {
     rA0 = 4;
     VZ_JSRP(a_mframew);
   }
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1309,7 +1301,7 @@ VZ_ROUTINE(dunvar_grimtide_2) {
   fx_at_him(24);
   VZ_JSRP(a_white_flash);
   VZ_SLEEP(64);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1335,7 +1327,7 @@ VZ_ROUTINE(vae_scream_rip) {
   get_char_ani2();
   rA0 = 5;
   VZ_JSRP(a_backwards_ani2);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1353,7 +1345,7 @@ VZ_ROUTINE(vaelis_grimtide_2) {
   rA0 = 3;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(64);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1547,7 +1539,7 @@ VZ_ROUTINE(ferrox_grimtide_1) {
   VZ_JSRP(a_mframew);
   delete_slave();
   VZ_JSRP(a_robo_close_chest);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1566,7 +1558,7 @@ VZ_ROUTINE(ferrox_grimtide_2) {
   rA0 = 5;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(128);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1611,7 +1603,7 @@ VZ_ROUTINE(belvane_grimtide_1) {
   set_inviso();
   make_him_invisible();
   VZ_SLEEP(128);
-  complete();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1689,7 +1681,7 @@ VZ_ROUTINE(belvane_grimtide_2) {
   match_me_with_him();
   ground_player();
   VZ_JSRP(a_belvane_implode);
-  complete();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 

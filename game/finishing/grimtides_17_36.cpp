@@ -164,14 +164,6 @@ void lead2_part(u32 n, u32 k) {
   lead2(n);
   for (u32 i = 1; i < k && rA9; ++i) find_part2();
 }
-void done() { call(a_death_blow_complete); }
-void move_by(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
-}
 // shake_a8_up's arguments: the offset (x low half, y high half), ticks each way, times.
 void wobble(i32 x, i32 y, u32 ticks, u32 count) {
   rA0 = xy_word(static_cast<i16>(x), static_cast<i16>(y));
@@ -202,7 +194,7 @@ u32 frame_object(u32 frame, u32 like, u32 on, i32 dx, i32 dy, i32 z) {
   rA1 = on;
   lineup_1pwm();
   rA8 = o;
-  move_by(dx, dy);
+  move_multi(dx, dy);
   obj(o).ozval = z;
   insobja8();
   rA8 = s8;
@@ -295,7 +287,7 @@ VZ_ROUTINE(derod_grimtide_1) {
         rA8 = rA10;
         // Thrown the way he faces.
         if ((obj(me_o).oflags ^ obj(rA8).oflags) & kFlipX) flip_multi();
-        move_by(0, kBouncerDy);
+        move_multi(0, kBouncerDy);
         insobja8();
         finish_helper_proc(kFinishObjProcId, a_derod_bouncer);
         rA8 = me_o;
@@ -360,7 +352,7 @@ VZ_ROUTINE(derod_grimtide_1) {
   reaction_shake(0x80010);
   VZ_SLEEP(48);
   pop();
-  done();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -425,7 +417,7 @@ VZ_ROUTINE(zophira_grimtide_1) {
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(80);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -472,7 +464,7 @@ VZ_ROUTINE(zophira_knife) {
   for (rA10 = kKnifeStay; rA10; --rA10) {
     if (const u32 him = his_object()) {
       set_obj_x(obj(rA8), obj_x(obj(him)));
-      move_by(-16, 0);
+      move_multi(-16, 0);
     }
     VZ_SLEEP(1);
   }
@@ -526,7 +518,7 @@ VZ_ROUTINE(zophira_grimtide_2) {
   VZ_JSRP(a_mframew);
   finish_helper_proc(kLateKnifeId, a_zophira_stabber);
   VZ_SLEEP(112);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -568,7 +560,7 @@ VZ_ROUTINE(dizoroda_grimtide_1) {
   lead2(12);
   rA0 = 2;
   VZ_JSRP(a_backwards_ani2);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -622,7 +614,7 @@ VZ_ROUTINE(dizoroda_grimtide_2) {
       rA8 = t;
       rA9 = at + 12;
       do_next_a9_frame();
-      move_by(18, 26);
+      move_multi(18, 26);
       rA8 = s8, rA9 = s9;
     }
   }
@@ -630,7 +622,7 @@ VZ_ROUTINE(dizoroda_grimtide_2) {
   VZ_SLEEP(24);
   takeover_him_with(a_r_remains_centred);
   VZ_SLEEP(96);
-  done();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -648,7 +640,7 @@ VZ_ROUTINE(tulvek_grimtide_1) {
   rA0 = 2;
   VZ_JSRP(a_backwards_ani2);
   VZ_SLEEP(10);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -663,7 +655,7 @@ VZ_ROUTINE(upcut_grimtide) {
   VZ_JSRP(a_mframew);
   takeover_him_with(a_r_tulvek_upcut);
   VZ_SLEEP(64);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -715,7 +707,7 @@ VZ_ROUTINE(halvor_classic_grimtide_1) {
   rsnd_stab();
   triple_sound_of(123);
   VZ_SLEEP(32);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -724,7 +716,7 @@ VZ_ROUTINE(halvor_cornered) {
   if (his_object()) {
     match_me_with_him();
     const u32 off = ochar_dark_victim_offsets.get(char_of(rA8));
-    move_by(half_lo(off), -half_hi(off));
+    move_multi(half_lo(off), -half_hi(off));
   }
   face_opponent();
   rA9 = kAniScared;
@@ -776,7 +768,7 @@ VZ_ROUTINE(halvor_classic_grimtide_2) {
   rA0 = 5;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(10);
-  done();
+  finish_complete();
   VZ_SLEEP(10);
   VZ_JUMP(a_victory_animation);
 }
@@ -816,7 +808,7 @@ VZ_ROUTINE(derod_human_grimtide_1) {
   set_inviso();
   takeover_him_with(a_derod_inflate);
   VZ_SLEEP(200);
-  done();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -934,7 +926,7 @@ VZ_ROUTINE(derod_human_grimtide_2) {
   call(a_stop_me);
   ground_player();
   clear_inviso();
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -956,7 +948,7 @@ VZ_ROUTINE(grisk_grimtide_1) {
   lead2(12);
   rA0 = 2;
   VZ_JSRP(a_backwards_ani2);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1120,7 +1112,7 @@ VZ_ROUTINE(grisk_grimtide_2) {
   takeover_him_with(a_grisk_dropped_end);
   call(a_stop_me);
   ground_player();
-  done();
+  finish_complete();
   VZ_SLEEP(10);
   VZ_JUMP(a_victory_animation);
 }
@@ -1146,7 +1138,7 @@ VZ_ROUTINE(dido_grimtide_1) {
   takeover_him_with(a_dido_sliced);
   sans_repell_for_good();
   VZ_SLEEP(160);
-  done();
+  finish_complete();
   VZ_SLEEP(10);
   VZ_JUMP(a_victory_animation);
 }
@@ -1230,7 +1222,7 @@ VZ_ROUTINE(dido_grimtide_2) {
   lead2(12);
   rA0 = 2;
   VZ_JSRP(a_backwards_ani2);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1245,7 +1237,7 @@ VZ_ROUTINE(dido_bolt) {
     set_obj_x(obj(b), obj_x(obj(him)));
     set_obj_y(obj(b), obj_y(obj(attacker)));
     rA8 = b;
-    move_by(-80, 28);
+    move_multi(-80, 28);
     rA9 = s;
     if (rd32(rA9)) do_next_a9_frame();
   }
@@ -1373,7 +1365,7 @@ VZ_ROUTINE(zorrin_grimtide_1) {
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(48);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1408,7 +1400,7 @@ VZ_ROUTINE(zorrin_grimtide_2) {
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(48);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1461,7 +1453,7 @@ VZ_ROUTINE(tyvask_grimtide_1) {
   takeover_him_with(a_r_tulvek_upcut);
   rA0 = 6;
   VZ_JSRP(a_mframew);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1528,7 +1520,7 @@ VZ_ROUTINE(tyvask_grimtide_2) {
   as_him([] { spray_blood(12); });
   VZ_SLEEP(40);
   stop_him();
-  done();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -1599,7 +1591,7 @@ VZ_ROUTINE(bram_grimtide_2) {
   lead2_part(6, 4);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1639,7 +1631,7 @@ VZ_ROUTINE(dorin_old_grimtide_1) {
   VZ_SLEEP(kZapWindow);
   if (f_death.get() == kFinishNone) VZ_JUMP(a_refused_finish);
   // The bite leaves the kind at 1: completed here, or the round would wait out its whole window.
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1657,7 +1649,7 @@ VZ_ROUTINE(morv_old_grimtide_1) {
   VZ_SLEEP(140);
   rA0 = 5;
   VZ_JSRP(a_mframew);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1687,7 +1679,7 @@ VZ_ROUTINE(zorrin_old_grimtide_1) {
     rA8 = s8, rA13 = s13;
   }
   VZ_SLEEP(32);
-  done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1703,7 +1695,7 @@ VZ_ROUTINE(zorrin_old_frozen) {
       obj(rA8).ozval = obj(him).ozval + 1;
       match_me_with_him();
       set_obj_y(obj(rA8), own_y);
-      move_by(ochar_frozen_x_offsets.get(ch), 0);
+      move_multi(ochar_frozen_x_offsets.get(ch), 0);
     }
     face_opponent();
   }
@@ -1749,7 +1741,7 @@ VZ_ROUTINE(tavro_old_grimtide_1) {
 VZ_ROUTINE(tavro_old_completer) {
   VZ_BEGIN(tavro_old_completer);
   VZ_SLEEP(kCompleterWait);
-  done();
+  finish_complete();
   VZ_SUCIDE;
 }
 
@@ -1761,7 +1753,7 @@ VZ_ROUTINE(tavro_old_thrown) {
     match_me_with_him();
     flip_multi();
     const i32 dx = ch == roster::irrath ? -64 : ch == roster::vaelis ? -102 : -88, dy = ch == roster::irrath ? 16 : ch == roster::vaelis ? -8 : 0;
-    move_by(dx, dy);
+    move_multi(dx, dy);
     set_obj_y(obj(rA8), own_y + dy);
   }
   call(a_scared_pose);

@@ -128,15 +128,7 @@ void set_on(u32 o, u32 on) {
   lineup_a0_onto_a1();
   rA0 = s0, rA1 = s1;
 }
-void nudge_by(i32 dx, i32 dy) {
-  const u32 s0 = rA0, s1 = rA1;
-  rA0 = static_cast<u32>(dx);
-  rA1 = static_cast<u32>(dy);
-  multi_adjust_xy();
-  rA0 = s0, rA1 = s1;
-}
 u16 char_of(u32 o) { return static_cast<u16>(obj(o).ochar) % kCharacters; }
-void finish_done() { call(a_death_blow_complete); }
 // A multipart object of script rA9 with my object id on `on`, moved by dx, dy, at depth z,
 // inserted -> the object (0: pool full); rA9 past its first frame.
 u32 multipart_on(u32 on, i32 dx, i32 dy, i32 z) {
@@ -149,7 +141,7 @@ u32 multipart_on(u32 on, i32 dx, i32 dy, i32 z) {
   obj(o).oid = obj(me_o).oid;
   set_on(o, on);
   rA8 = o;
-  nudge_by(dx, dy);
+  move_multi(dx, dy);
   obj(o).ozval = z;
   insobja8();
   rA8 = me_o;
@@ -302,7 +294,7 @@ VZ_ROUTINE(dorin_grimtide_1) {
   ani2_entry(2);
   rA0 = 32 | 1u << 16;
   VZ_JSRP(a_animate_a0_frames);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -357,7 +349,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
       rA9 = char_of(rA8) >= 33 ? 28 : 71;
       pose_a9();
       set_on(rA8, me_o);
-      nudge_by(kIrrathDx, 0);
+      move_multi(kIrrathDx, 0);
       flip_multi();
       DispObj& h = obj(rA8);
       set_obj_y(h, fighter(rA13).pground - static_cast<i32>((static_cast<i64>(h.osizey) * 5) >> 2));
@@ -375,7 +367,7 @@ VZ_ROUTINE(irrath_grimtide_1) {
     VZ_JSRP(a_chop_off_his_height);
     rA10 = pop();
     rA9 = pop();
-    if (rA10 == 2) finish_done();
+    if (rA10 == 2) finish_complete();
     rA0 = 3;
     VZ_JSRP(a_mframew);
   }
@@ -414,7 +406,7 @@ VZ_ROUTINE(ir_flesh_rip) {
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(64);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -488,7 +480,7 @@ VZ_ROUTINE(xerin_grimtide_2) {
   ani2_entry(27);
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -532,7 +524,7 @@ VZ_ROUTINE(xerin_grimtide_1) {
   rA9 = kAniTurnBack;
   rA0 = 5;
   VZ_JSRP(a_backwards_ani);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -548,7 +540,7 @@ VZ_ROUTINE(xerin_lay_frame) {
     if (rA8) {
       obj(rA8).oid = obj(me_o).oid;
       set_on(rA8, me_o);
-      nudge_by(kLaidDx, kLaidDy);
+      move_multi(kLaidDx, kLaidDy);
       insobja8();
     }
   }
@@ -649,7 +641,7 @@ VZ_ROUTINE(nessara_grimtide_1) {
   takeover_him_with(a_r_bat_bite);
   do_next_a9_frame();
   VZ_SLEEP(16);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -685,7 +677,7 @@ VZ_ROUTINE(nessara_grimtide_2) {
   rA0 = 4;
   VZ_JSRP(a_mframew);
   VZ_SLEEP(80);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -770,7 +762,7 @@ VZ_ROUTINE(zove_grimtide_1) {
   ani2_entry(kAniZoveShake);
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -801,7 +793,7 @@ VZ_ROUTINE(zove_bleeding) {
 VZ_ROUTINE(zove_victim_gone) {
   VZ_BEGIN(zove_victim_gone);
   set_inviso();
-  nudge_by(kShakeGoneDx, 0);
+  move_multi(kShakeGoneDx, 0);
   create_fx_of(kStretchGone);
   VZ_END;
 }
@@ -829,7 +821,7 @@ VZ_ROUTINE(zove_grimtide_2) {
   VZ_SLEEP(4);
   delete_slave();
   VZ_SLEEP(32);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -857,7 +849,7 @@ VZ_ROUTINE(zavivar_grimtide_1) {
       obj(grab).oid = obj(me_o).oid;
       set_on(grab, me_o);
       rA8 = grab;
-      nudge_by(kGrabDx, 0);
+      move_multi(kGrabDx, 0);
       obj(grab).ozval = kGrabZ;
       insobja8();
       rA8 = me_o;
@@ -880,7 +872,7 @@ VZ_ROUTINE(zavivar_grimtide_1) {
   rA11 = 29;
   VZ_JSRP(a_zavivar_mouthful);
   VZ_SLEEP(32);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -948,7 +940,7 @@ VZ_ROUTINE(zavivar_grimtide_2) {
   rA9 = pop();
   rA8 = pop();
   VZ_SLEEP(48);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -971,7 +963,7 @@ VZ_ROUTINE(zavivar_engulfed_1) {
   if (const u32 him = his_object()) {
     const i32 own_y = obj_y(obj(rA8));
     set_on(rA8, him);
-    nudge_by(kEngulfDx, 0);
+    move_multi(kEngulfDx, 0);
     set_obj_y(obj(rA8), own_y);
   }
   face_opponent();
@@ -1020,7 +1012,7 @@ VZ_ROUTINE(wendo_grimtide_1) {
   ani2_entry(6);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1051,7 +1043,7 @@ VZ_ROUTINE(wendo_grimtide_2) {
   ani2_entry(6);
   rA0 = 4;
   VZ_JSRP(a_mframew);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1135,7 +1127,7 @@ VZ_ROUTINE(derod_grimtide_2) {
   VZ_JSRP(a_mframew);
   delete_slave();
   VZ_SLEEP(48);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1155,7 +1147,7 @@ VZ_ROUTINE(derod_flattened_wait) {
   if (const u32 him = his_object()) {
     set_on(rA8, him);
     flip_multi();
-    nudge_by(-ochar_fall_dists.get(char_of(rA8)), 0);
+    move_multi(-ochar_fall_dists.get(char_of(rA8)), 0);
   }
   VZ_JUMP(a_wait_forever);
 }
@@ -1221,7 +1213,7 @@ VZ_ROUTINE(dorin_grimtide_2) {
     get_proj_obj_m();
     if (rA10) {
       rA8 = rA10;
-      nudge_by(kBladeDx, kBladeDy);
+      move_multi(kBladeDx, kBladeDy);
       insobja8();
       rA8 = me_o;
       rA7 = a_dorin_blade;
@@ -1233,7 +1225,7 @@ VZ_ROUTINE(dorin_grimtide_2) {
   ani2_entry(4);
   rA0 = 4;
   VZ_JSRP(a_backwards_ani2);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1354,7 +1346,7 @@ VZ_ROUTINE(skarn_grimtide_1) {
   VZ_JSRP(a_mframew);
   pop();
   VZ_SLEEP(64);
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 
@@ -1372,7 +1364,7 @@ VZ_ROUTINE(skarn_head_float) {
     if (const u32 him = his_object()) {
       set_on(rA8, him);
       flip_multi();
-      nudge_by(kFloatDx, 0);
+      move_multi(kFloatDx, 0);
     }
     set_obj_y(obj(rA8), fighter(rA13).pground);
     call(a_player_normpal);
@@ -1388,7 +1380,7 @@ VZ_ROUTINE(skarn_head_float) {
         set_on(head, me_o);
         const u32 off = ochar_head_offsets.get(ch);
         rA8 = head;
-        nudge_by(static_cast<i16>(off), static_cast<i16>(off >> 16));
+        move_multi(static_cast<i16>(off), static_cast<i16>(off >> 16));
         obj(head).ozval = kFrontOfFighters;
         rA11 = me_o;
         pick_head_pal();
@@ -1470,7 +1462,7 @@ VZ_ROUTINE(skarn_grimtide_2) {
   VZ_JSRP(a_skarn_double_steps);
   kill_multipart(rA10);
   rA10 = 0;
-  finish_done();
+  finish_complete();
   VZ_JUMP(a_victory_animation);
 }
 

@@ -61,9 +61,15 @@ void his_face_and_place() {
   const u32 dx = rA0, dy = rA1;
   match_me_with_him();
   flip_multi();
-  rA0 = dx;
-  rA1 = dy;
-  multi_adjust_xy();
+  move_multi(static_cast<i32>(dx), static_cast<i32>(dy), ArgRegs::kLeft);
 }
+void move_multi(i32 dx, i32 dy, ArgRegs regs) {
+  const u32 s0 = rA0, s1 = rA1;
+  rA0 = static_cast<u32>(dx);
+  rA1 = static_cast<u32>(dy);
+  multi_adjust_xy();
+  if (regs == ArgRegs::kRestored) rA0 = s0, rA1 = s1;
+}
+void finish_complete() { call(a_death_blow_complete); }
 
 }  // namespace vz

@@ -7,6 +7,7 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/falls.h"
+#include "game/finishing/finishing.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/arenas.h"
 #include "game/kernel/effect_services.h"
@@ -127,7 +128,7 @@ VZ_ROUTINE(ceiling_spike_fall) {
   rA6 = a_ceiling_fall_tick;
   VZ_JSRP(a_flight_call);
   // It never reached the spikes: the finishing move is over all the same.
-  call(a_death_blow_complete);
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -172,7 +173,7 @@ VZ_ROUTINE(ceiling_spike_impact) {
       rA0 = 11;
       rA11 = rA8;
       call(a_create_blood_proc);
-      call(a_death_blow_complete);
+      finish_complete();
       VZ_JUMP(a_wait_forever);
     }
   }
@@ -187,7 +188,7 @@ VZ_ROUTINE(ceiling_spike_impact) {
   rA3 = kAniRateHold;
   VZ_JSRP(a_flight);
   shake_n_sound();
-  call(a_death_blow_complete);
+  finish_complete();
   VZ_JUMP(a_wait_forever);
 }
 
@@ -275,7 +276,7 @@ VZ_ROUTINE(pit_splash_fall) {
     if ((sw & kSinkSwitches) != kSinkSwitches || rC) {
       rA0 = kSndSunk;
       triple_sound();
-      call(a_death_blow_complete);
+      finish_complete();
     }
   }
   VZ_JUMP(a_wait_forever);

@@ -41,7 +41,7 @@ VZ_ROUTINE(do_tottlex) {
   VZ_SLEEP(kTottlexPoseTicks);
   takeover_him_with(a_turn_into_a_baby);
   VZ_SLEEP(kTottlexHold);
-  call(a_death_blow_complete);
+  finish_complete();
   call(a_player_normpal);
   VZ_JUMP(a_victory_animation);
 }
