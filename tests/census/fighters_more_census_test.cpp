@@ -1,8 +1,8 @@
 // Fighter census, more rows, each in the real program driven by pads: the computer's moves at
 // difficulties 0, 4 and 9 against an idle fighter, to the end of its match (its finish or give-up,
 // blood); attract mode's staged scenes; jump and flip attacks; the push-apart at contact, in the
-// corner and at the distance limit; the grab-and-punch rows; Rarazerad; falls and get-ups cut by
-// the stick; hit reactions and the corner trap; and the deciding round's mercy and uppercut.
+// corner and at the distance limit; the grab-and-punch rows; Rarazerad; the block reactions; falls
+// and get-ups cut by the stick; hit reactions and the corner trap; and the deciding round's mercy and uppercut.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +20,10 @@
 #include "game/kernel/options.h"
 #include "host/render/vram.h"
 #include "tests/census/census.h"
+#include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
 #include "content/move_content.h"
+#include "content/strike_content.h"
 
 namespace vz::census {
 namespace {
@@ -607,6 +609,139 @@ TEST(CensusStartHooks, RarazeradByHoldingBothPunches) {
   }
   std::printf("%s", table.text("Rarazerad").c_str());
   for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
+}
+
+// The block reactions a strike selects, each of the twenty routines by name: a row some strike
+// list names is pressed by player 1 in contact against player 2 blocking (crouched for the strike
+// only a crouching block stops); his block reaction runs, takes the block damage, pushes him
+// away, and ends in his block loop by his height, or for a break in the stumble back; both end on
+// their ground. A routine no strike list names is asserted unreachable.
+TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
+  struct Row {
+    const char* routine;
+    std::vector<int> slots;
+  };
+  const Row rows[] = {
+      {"b_tap_corner", {0}},   {"b_big_shake", {1, 8}},    {"b_heavy_corner", {2}},      {"b_edge_push", {3}},
+      {"b_shake", {4}},        {"b_corner", {5}},          {"b_big_shake_corner", {6}},  {"b_double_shake", {7}},
+      {"b_slide", {10}},       {"b_heavy_slide", {11}},    {"b_heavy_push", {15}},       {"b_tap", {16}},
+      {"b_punch", {17}},       {"b_double_shake_long", {18}}, {"b_break", {21}},         {"b_lo_punch", {23}},
+      {"b_big_corner", {24}},  {"b_shred", {25}},          {"b_break_corner", {26}},     {"b_break_quiet", {27}},
+  };
+  // The strikes player 1 (fighter 0) presses in contact, with the routine each selects and its
+  // block damage.
+  struct Press {
+    const char* name;
+    u32 stick, button;
+    u32 back;         // frames he steps back first (in contact the kicks and punches are the
+                      // knee, the elbow and the throw)
+    bool duck_block;  // stopped only by a crouching block
+    const char* routine;
+    int damage;
+  };
+  const Press presses[] = {
+      {"knee (high kick in contact)", 0, kHighKick, 0, false, "b_big_shake_corner", 3},
+      {"high kick", 0, kHighKick, 8, false, "b_big_shake_corner", 5},
+      {"low kick", 0, kLowKick, 8, false, "b_big_shake_corner", 4},
+      {"high punch", 0, kHighPunch, 8, false, "b_punch", 3},
+      {"low punch", 0, kLowPunch, 8, false, "b_lo_punch", 2},
+      {"sweep", kLeft, kLowKick, 8, true, "b_edge_push", 3},
+      {"duck punch", kDown, kLowPunch, 0, false, "b_slide", 2},
+      {"duck high kick", kDown, kHighKick, 0, false, "b_heavy_slide", 3},
+      {"duck low kick", kDown, kLowKick, 0, false, "b_slide", 2},
+      {"uppercut", kDown, kHighPunch, 0, false, "b_heavy_corner", 9},
+      {"roundhouse", kLeft, kHighKick, 0, false, "b_big_shake", 4},
+  };
+  // Every block slot some strike of some list names.
+  std::set<int> named;
+  for (int ch = 0; ch < content::strikes::kCharacters; ++ch)
+    for (int s = 0; s < content::strikes::list_length(ch); ++s) named.insert(content::strikes::words_of(ch, s).block);
+  for (const content::strikes::OwnRow& r : content::strikes::kShotRows) named.insert(r.w.block);
+
+  // The projectiles that select the rows no basic strike does, thrown from the round's start.
+  struct Throw {
+    i16 fighter;
+    const char* action;
+    const char* routine;
+    int damage;
+    bool pushes;  // b_corner leaves the blocker where he stands
+  };
+  const Throw throws[] = {
+      {1, "do_zap 1", "b_double_shake", 3, true},
+      {15, "do_zap 32", "b_corner", 2, false},
+      {16, "do_zap 33", "b_double_shake_long", 3, true},
+  };
+  Table table;
+  std::set<std::string> pressed;
+  // The blocker's reaction, its damage, push and ending, and both fighters after it.
+  auto judge = [&](Watch& w, const std::string& what, const char* routine, int damage, int x0, bool right, bool duck,
+                   bool pushes) {
+    Table::Line l;
+    l.name = std::string(routine) + " by " + what;
+    l.started = w.entered(1, routine);
+    const int fell = w.first().side[1].bar - w.last().side[1].bar;
+    const int pushed = right ? w.last().side[1].x - x0 : x0 - w.last().side[1].x;
+    if (fell != damage) l.hit = "took " + std::to_string(fell) + ", not " + std::to_string(damage);
+    if (pushes ? pushed < 4 : pushed != 0)
+      l.hit += (l.hit.empty() ? "" : "; ") + std::string("pushed ") + std::to_string(pushed) + " px";
+    const std::string loop = w.entered(1, duck ? "joy_duck_block_loop" : "joy_block_loop");
+    if (!loop.empty()) l.hit += (l.hit.empty() ? "" : "; ") + loop;
+    l.ground = w.grounded();
+    l.view = w.in_view(0);
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.frames = w.count();
+    if (l.started.empty()) pressed.insert(routine);
+    table.add(l);
+  };
+  const std::vector<MoveInput> zaps = moves_of("do_zap");
+  for (const Throw& t : throws) {
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {t.fighter, 3}, &why)) << why;
+    const auto m = std::find_if(zaps.begin(), zaps.end(),
+                                [&](const MoveInput& z) { return z.fighter == t.fighter && z.action == t.action; });
+    ASSERT_NE(m, zaps.end()) << t.fighter << " " << t.action;
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const int x0 = w.last().side[1].x;
+    w.keep(for_side(1, kBlock));
+    w.hold(0, 10);
+    enter_move(w, 0, *m);
+    w.hold(0, 100);
+    w.run_until_settled(400, 0);
+    judge(w, std::to_string(t.fighter) + "'s " + t.action, t.routine, t.damage, x0, right, false, t.pushes);
+  }
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
+  const SnapshotPtr close = walk_in(game);
+  for (const Press& p : presses) {
+    game.restore(close);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 stick = p.stick == kLeft && !right ? kRight : p.stick;
+    w.keep(for_side(1, kBlock | (p.duck_block ? kDown : 0)));
+    w.hold(0, 10);
+    if (p.back) w.hold(right ? kLeft : kRight, p.back), w.hold(0, 8);
+    if (stick) w.hold(stick, stick == kDown ? 10 : 2);
+    const int x0 = w.last().side[1].x;
+    w.hold(stick | p.button, 3);
+    if (stick == kDown) w.hold(stick, 30);
+    w.hold(0, 60);
+    w.run_until_settled(300, 0);
+    judge(w, p.name, p.routine, p.damage, x0, right, p.duck_block, true);
+  }
+  for (const Row& r : rows) {
+    if (pressed.count(r.routine)) continue;
+    bool listed = false;
+    for (int slot : r.slots) listed = listed || named.count(slot);
+    Table::Line l{std::string(r.routine) + ": named by no strike list", "", "-", "-", "-", 0, ""};
+    if (listed) l.started = "named by a strike this census does not press";
+    table.add(l);
+  }
+  std::printf("%s", table.text("block reactions").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
 }
 
 // Player 2 knocked down by a sweep or an uppercut gets up: untouched, through the whole get-up;
