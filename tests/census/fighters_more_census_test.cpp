@@ -2,7 +2,8 @@
 // difficulties 0, 4 and 9 against an idle fighter, to the end of its match (its finish or give-up,
 // blood); attract mode's staged scenes; jump and flip attacks; the push-apart at contact, in the
 // corner and at the distance limit; the grab-and-punch rows; Rarazerad; the block reactions; falls
-// and get-ups cut by the stick; hit reactions and the corner trap; and the deciding round's mercy and uppercut.
+// and get-ups cut by the stick; hit reactions and the corner trap; the deciding round's mercy and
+// uppercut; and every Ravagix chain entered step by step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +18,13 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/objects.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/options.h"
 #include "host/render/vram.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
+#include "content/combo_content.h"
 #include "content/move_content.h"
 #include "content/strike_content.h"
 
@@ -900,6 +903,101 @@ void next_round(Program& game) {
     game.step(0);
 }
 
+// The deciding round of a two-player match (each side won one round) won by player 1, his loser
+// standing dizzy: the frame saved, or null with the reason in `why`.
+SnapshotPtr dizzy_loser(Program& game, std::string& why) {
+  beat(game, 0, 4000);
+  if (game.seen().winner_status != 1) return why = "player 1 did not win round 1", nullptr;
+  next_round(game);
+  beat(game, 1, 4000);
+  if (game.seen().winner_status != 2) return why = "player 2 did not win round 2", nullptr;
+  next_round(game);
+  beat(game, 0, 4000);
+  if (game.seen().winner_status != 3) return why = "no finishing phase after the deciding round", nullptr;
+  const u32 dizzy = routine("finish_phase.dizzy_wake");
+  for (u32 i = 0; i < 400 && game.running() && game.seen().side[1].wake != dizzy; ++i) game.step(0);
+  if (game.seen().side[1].wake != dizzy) return why = "the loser never stood dizzy", nullptr;
+  return game.save();
+}
+
+// Each fighter's Ravagix on the dizzy loser of the deciding round: in contact, the elbow that
+// hits opens the chain, and each of its ten steps' buttons, pressed as its window opens, lands;
+// the chain plays again faster, the loser bursts, the winner takes his pose, and the program never
+// stops.
+void ravagix_census(int first, int last) {
+  namespace cc = content::combos;
+  const u32 buttons[] = {kHighPunch, kLowPunch, kBlock, kHighKick, kLowKick};
+  Table table;
+  for (int ch = first; ch <= last; ++ch) {
+    const int chain = cc::chain_index(ch);
+    if (chain < 0 || !wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
+    Program game;
+    if (box_of(static_cast<i16>(ch)) < 0) continue;
+    std::string why;
+    if (!enter_fight(game, {static_cast<i16>(ch), 3}, &why)) {
+      ADD_FAILURE() << ch << ": " << why;
+      continue;
+    }
+    const SnapshotPtr dizzy = dizzy_loser(game, why);
+    if (!dizzy) {
+      table.add({std::to_string(ch) + " into the finish phase", why, "-", "-", "-", 0, ""});
+      continue;
+    }
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) > 62; ++i) w.hold(right ? kRight : kLeft, 1);
+    w.hold(0, 2);
+    w.hold(kHighPunch, 2);
+    // Each step's button as its window opens (the window counts 16 ticks, the first 3 quiet).
+    u32 step = 0, entry_start = 0, entry_end = 0;
+    u16 before = 0;
+    const u32 table_routine = routine("process_ravagix_table"), pause = routine("ravagix_start_pause");
+    const u32 burst_routine = routine("ravagix_burst");
+    for (u32 i = 0, after = 0; i < 1200 && game.running() && after < 200; ++i) {
+      const FrameSeen& f = w.last();
+      after += after || std::count(f.entered[1].begin(), f.entered[1].end(), burst_routine);
+      if (!entry_start && std::count(f.entered[0].begin(), f.entered[0].end(), table_routine)) entry_start = w.count();
+      if (!entry_end && std::count(f.entered[0].begin(), f.entered[0].end(), pause)) entry_end = w.count();
+      const u16 window = f.side[0].proc ? fighter(f.side[0].proc).pcount_word : 0;
+      if (std::getenv("VZ_CENSUS_DEBUG"))
+        std::printf("  [%u] window %d step %u %s | %s f_death %d\n", f.tick, static_cast<i16>(window), step,
+                    routine_name(f.side[0].wake).c_str(), routine_name(f.side[1].wake).c_str(), f.f_death);
+      if (entry_start && !entry_end && step < cc::kChainSteps && window == 13 && before != 13) {
+        const int button = cc::kChains[static_cast<std::size_t>(chain)].steps[step++].button;
+        before = window;
+        w.hold(buttons[button], 2);
+        continue;
+      }
+      before = window;
+      w.hold(0, 1);
+    }
+    Table::Line l;
+    l.name = std::to_string(ch) + " Ravagix, " + std::to_string(step) + " steps pressed";
+    l.started = w.entered(0, "process_ravagix_table");
+    l.hit = w.entered(1, "ravagix_burst");
+    // The replay: from its pause to the burst, quicker than the chain as entered.
+    u32 burst = 0;
+    for (u32 i = 0; i < w.count() && !burst; ++i)
+      if (std::count(w.frames()[i].entered[1].begin(), w.frames()[i].entered[1].end(), burst_routine)) burst = i;
+    if (l.hit.empty() && (!entry_end || burst - entry_end >= entry_end - entry_start))
+      l.hit = "replayed in " + std::to_string(burst - entry_end) + " frames, entered in " +
+              std::to_string(entry_end - entry_start);
+    // The winner's pose follows the burst.
+    l.ground = w.entered(0, "victory_animation");
+    l.view = w.in_view(0);
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.frames = w.count();
+    std::printf("%s: entered %u-%u, burst at %u\n", l.name.c_str(), entry_start, entry_end, burst);
+    table.add(l);
+  }
+  std::printf("%s", table.text("Ravagix chains").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+TEST(CensusRavagix, ChainsOfFighters0To17) { ravagix_census(0, 17); }
+TEST(CensusRavagix, ChainsOfFighters18To36) { ravagix_census(18, 36); }
+
 // The deciding round of a two-player match (each won one round) won by player 1: his dizzy loser
 // waits. Mercy (run held, down twice, run let go, from 160 px off) spares him and the match
 // takes the mercy path; an uppercut instead ends the round on its arena's own finish. Neither
@@ -908,18 +1006,8 @@ TEST(CensusFinish, MercyAndUppercutOnTheDizzyLoserOfTheDecidingRound) {
   Program game;
   std::string why;
   ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
-  beat(game, 0, 4000);
-  ASSERT_EQ(game.seen().winner_status, 1) << "player 1 did not win round 1";
-  next_round(game);
-  beat(game, 1, 4000);
-  ASSERT_EQ(game.seen().winner_status, 2) << "player 2 did not win round 2";
-  next_round(game);
-  beat(game, 0, 4000);
-  ASSERT_EQ(game.seen().winner_status, 3) << "no finishing phase after the deciding round";
-  const u32 dizzy = routine("finish_phase.dizzy_wake");
-  for (u32 i = 0; i < 400 && game.running() && game.seen().side[1].wake != dizzy; ++i) game.step(0);
-  ASSERT_EQ(game.seen().side[1].wake, dizzy) << "the loser never stood dizzy";
-  const SnapshotPtr finish = game.save();
+  const SnapshotPtr finish = dizzy_loser(game, why);
+  ASSERT_TRUE(finish) << why;
   std::printf("deciding round on arena %d\n", static_cast<int>(curback.get()));
   Table table;
   {
