@@ -201,17 +201,38 @@ void enter_button_chain(Watch& w, const mc::Row& r) {
   w.hold(0, 1);
 }
 
+// The names of a "+" list ("HP+LP").
+std::vector<std::string> split_plus(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find('+', at), text.size());
+    if (end > at) out.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// An Up-triggered row that lets block be held is typed with block held throughout, its trigger
+// the sequence's newest code.
+bool held_block_trigger(const mc::Row& r) {
+  return std::string(r.sw) == "U" && std::string(r.mask).find("BL") != std::string::npos;
+}
 // A standing row with Up in its sequence pressed while the fighter blocks (the stick neither
 // jumps nor walks then; Up twice needs two open samples between, which outlast the jump's
 // three-tick wait from the stance), block let go, and the trigger once the block is down. Only
 // for a row with no more than three codes to fit a window of 16.
 bool up_in_sequence(const mc::Row& r) {
-  for (const std::string& code : split_commas(r.seq))
-    if (code == "U") return r.type == 0 && std::string(r.sw) != "U" && std::string(r.sw)[0] != '^';
+  std::vector<std::string> seq = split_commas(r.seq);
+  if (held_block_trigger(r) && !seq.empty()) seq.erase(seq.begin());
+  for (const std::string& code : seq)
+    if (code == "U")
+      return r.type == 0 && (std::string(r.sw) != "U" || held_block_trigger(r)) && std::string(r.sw)[0] != '^';
   return false;
 }
-void enter_from_block(Watch& w, const mc::Row& r) {
+void enter_from_block(Watch& w, const mc::Row& r, const std::string& with) {
   std::vector<std::string> seq = split_commas(r.seq);
+  const bool held = held_block_trigger(r);
+  if (held) seq.erase(seq.begin());
   std::reverse(seq.begin(), seq.end());  // oldest first
   const bool left = w.last().side[1].x < w.last().side[0].x;
   w.hold(kBlock, 50);
@@ -220,8 +241,14 @@ void enter_from_block(Watch& w, const mc::Row& r) {
     if (left && (bits == kLeft || bits == kRight)) bits = bits == kLeft ? kRight : kLeft;
     w.hold(kBlock | bits, 1), w.hold(kBlock, 2);
   }
+  if (held) {
+    w.hold(kBlock | kUp, 2), w.hold(0, 1);
+    return;
+  }
+  u32 trigger = switch_bits(r.sw);
+  for (const std::string& name : split_plus(with)) trigger |= switch_bits(name);
   w.hold(0, 7);
-  w.hold(switch_bits(r.sw), 2), w.hold(0, 1);
+  w.hold(trigger, 2), w.hold(0, 1);
 }
 
 Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
@@ -244,7 +271,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   MoveInput typed;
   typed.input = input;
   typed.type = r.type;
-  if (from_block) enter_from_block(w, r);
+  if (from_block) enter_from_block(w, r, input.with);
   else if (button_chain(r)) enter_button_chain(w, r);
   else if (frames_after_up(typed) >= 0) enter_move(w, 0, typed);  // typed within Up's wait
   else enter_row(w, 0, input);
@@ -291,9 +318,6 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
     l.expected_fault = k->second;
   if (auto k = rows_without_strike().find({ch, r.action}); k != rows_without_strike().end() && l.expected_fault.empty())
     l.expected_fault = k->second;
-  const bool up = std::string(r.sw) == "U" || ("," + std::string(r.seq) + ",").find(",U,") != std::string::npos;
-  if (up && !l.started.empty() && l.expected_fault.empty())
-    l.expected_fault = "Up starts a jump before the trigger, and the row's gate refuses in the air";
   return l;
 }
 
@@ -668,13 +692,14 @@ void census_of(int first, int last, const std::string& title) {
       Gain g;
       Table::Line l = play_row(game, start, ch, *r, &g);
       // A row with Up in its sequence that did not start from the stance is tried from a block.
+      bool from_block = false;
       if (!l.started.empty() && up_in_sequence(*r)) {
         Table::Line blocking = play_row(game, start, ch, *r, &g, false, true);
         blocking.name += " (from a block)";
-        if (blocking.started.empty()) l = blocking;
+        if (blocking.started.empty()) l = blocking, from_block = true;
       }
       if (l.started.empty() && !l.hit.empty()) {
-        Table::Line near = play_row(game, close, ch, *r, &g, false, l.name.find("(from a block)") != std::string::npos);
+        Table::Line near = play_row(game, close, ch, *r, &g, false, from_block);
         near.name += " (close)";
         if (near.started.empty()) l = near;
       }
@@ -684,7 +709,7 @@ void census_of(int first, int last, const std::string& title) {
       // The flurries that have a blocked rule of their own, against him blocking.
       for (const char* flurry : {"do_stationary 30", "do_stationary 37", "do_stationary 40"})
         if (std::string(r->action) == flurry && l.started.empty()) {
-          Table::Line b = play_row(game, close, ch, *r, nullptr, true);
+          Table::Line b = play_row(game, close, ch, *r, nullptr, true, from_block);
           b.name += " (close, blocked)";
           b.hit = "-";
           if (std::string(r->action) == "do_stationary 37") b.expected_fault = "row 37 takes row 40's blocked rule";
