@@ -201,26 +201,12 @@ void enter_button_chain(Watch& w, const mc::Row& r) {
   w.hold(0, 1);
 }
 
-// The names of a "+" list ("HP+LP").
-std::vector<std::string> split_plus(const std::string& text) {
-  std::vector<std::string> out;
-  for (std::size_t at = 0; at <= text.size();) {
-    const std::size_t end = std::min(text.find('+', at), text.size());
-    if (end > at) out.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
-
 // An Up-triggered row that lets block be held is typed with block held throughout, its trigger
 // the sequence's newest code.
 bool held_block_trigger(const mc::Row& r) {
   return std::string(r.sw) == "U" && std::string(r.mask).find("BL") != std::string::npos;
 }
-// A standing row with Up in its sequence pressed while the fighter blocks (the stick neither
-// jumps nor walks then; Up twice needs two open samples between, which outlast the jump's
-// three-tick wait from the stance), block let go, and the trigger once the block is down. Only
-// for a row with no more than three codes to fit a window of 16.
+// A standing row with Up in its sequence, typed from a block (enter_from_block).
 bool up_in_sequence(const mc::Row& r) {
   std::vector<std::string> seq = split_commas(r.seq);
   if (held_block_trigger(r) && !seq.empty()) seq.erase(seq.begin());
@@ -228,27 +214,6 @@ bool up_in_sequence(const mc::Row& r) {
     if (code == "U")
       return r.type == 0 && (std::string(r.sw) != "U" || held_block_trigger(r)) && std::string(r.sw)[0] != '^';
   return false;
-}
-void enter_from_block(Watch& w, const mc::Row& r, const std::string& with) {
-  std::vector<std::string> seq = split_commas(r.seq);
-  const bool held = held_block_trigger(r);
-  if (held) seq.erase(seq.begin());
-  std::reverse(seq.begin(), seq.end());  // oldest first
-  const bool left = w.last().side[1].x < w.last().side[0].x;
-  w.hold(kBlock, 50);
-  for (const std::string& code : seq) {
-    u32 bits = switch_bits(code);
-    if (left && (bits == kLeft || bits == kRight)) bits = bits == kLeft ? kRight : kLeft;
-    w.hold(kBlock | bits, 1), w.hold(kBlock, 2);
-  }
-  if (held) {
-    w.hold(kBlock | kUp, 2), w.hold(0, 1);
-    return;
-  }
-  u32 trigger = switch_bits(r.sw);
-  for (const std::string& name : split_plus(with)) trigger |= switch_bits(name);
-  w.hold(0, 7);
-  w.hold(trigger, 2), w.hold(0, 1);
 }
 
 Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
@@ -271,7 +236,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   MoveInput typed;
   typed.input = input;
   typed.type = r.type;
-  if (from_block) enter_from_block(w, r, input.with);
+  if (from_block) enter_from_block(w, 0, input, held_block_trigger(r));
   else if (button_chain(r)) enter_button_chain(w, r);
   else if (frames_after_up(typed) >= 0) enter_move(w, 0, typed);  // typed within Up's wait
   else enter_row(w, 0, input);
