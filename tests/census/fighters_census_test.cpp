@@ -201,27 +201,19 @@ void enter_button_chain(Watch& w, const mc::Row& r) {
   w.hold(0, 1);
 }
 
-// A standing row with Up in its sequence pressed while the fighter blocks (the stick neither
-// jumps nor walks then; Up twice needs two open samples between, which outlast the jump's
-// three-tick wait from the stance), block let go, and the trigger once the block is down. Only
-// for a row with no more than three codes to fit a window of 16.
-bool up_in_sequence(const mc::Row& r) {
-  for (const std::string& code : split_commas(r.seq))
-    if (code == "U") return r.type == 0 && std::string(r.sw) != "U" && std::string(r.sw)[0] != '^';
-  return false;
+// An Up-triggered row that lets block be held is typed with block held throughout, its trigger
+// the sequence's newest code.
+bool held_block_trigger(const mc::Row& r) {
+  return std::string(r.sw) == "U" && std::string(r.mask).find("BL") != std::string::npos;
 }
-void enter_from_block(Watch& w, const mc::Row& r) {
+// A standing row with Up in its sequence, typed from a block (enter_from_block).
+bool up_in_sequence(const mc::Row& r) {
   std::vector<std::string> seq = split_commas(r.seq);
-  std::reverse(seq.begin(), seq.end());  // oldest first
-  const bool left = w.last().side[1].x < w.last().side[0].x;
-  w.hold(kBlock, 50);
-  for (const std::string& code : seq) {
-    u32 bits = switch_bits(code);
-    if (left && (bits == kLeft || bits == kRight)) bits = bits == kLeft ? kRight : kLeft;
-    w.hold(kBlock | bits, 1), w.hold(kBlock, 2);
-  }
-  w.hold(0, 7);
-  w.hold(switch_bits(r.sw), 2), w.hold(0, 1);
+  if (held_block_trigger(r) && !seq.empty()) seq.erase(seq.begin());
+  for (const std::string& code : seq)
+    if (code == "U")
+      return r.type == 0 && (std::string(r.sw) != "U" || held_block_trigger(r)) && std::string(r.sw)[0] != '^';
+  return false;
 }
 
 Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
@@ -244,7 +236,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   MoveInput typed;
   typed.input = input;
   typed.type = r.type;
-  if (from_block) enter_from_block(w, r);
+  if (from_block) enter_from_block(w, 0, input, held_block_trigger(r));
   else if (button_chain(r)) enter_button_chain(w, r);
   else if (frames_after_up(typed) >= 0) enter_move(w, 0, typed);  // typed within Up's wait
   else enter_row(w, 0, input);
@@ -291,9 +283,6 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
     l.expected_fault = k->second;
   if (auto k = rows_without_strike().find({ch, r.action}); k != rows_without_strike().end() && l.expected_fault.empty())
     l.expected_fault = k->second;
-  const bool up = std::string(r.sw) == "U" || ("," + std::string(r.seq) + ",").find(",U,") != std::string::npos;
-  if (up && !l.started.empty() && l.expected_fault.empty())
-    l.expected_fault = "Up starts a jump before the trigger, and the row's gate refuses in the air";
   return l;
 }
 
@@ -668,13 +657,14 @@ void census_of(int first, int last, const std::string& title) {
       Gain g;
       Table::Line l = play_row(game, start, ch, *r, &g);
       // A row with Up in its sequence that did not start from the stance is tried from a block.
+      bool from_block = false;
       if (!l.started.empty() && up_in_sequence(*r)) {
         Table::Line blocking = play_row(game, start, ch, *r, &g, false, true);
         blocking.name += " (from a block)";
-        if (blocking.started.empty()) l = blocking;
+        if (blocking.started.empty()) l = blocking, from_block = true;
       }
       if (l.started.empty() && !l.hit.empty()) {
-        Table::Line near = play_row(game, close, ch, *r, &g, false, l.name.find("(from a block)") != std::string::npos);
+        Table::Line near = play_row(game, close, ch, *r, &g, false, from_block);
         near.name += " (close)";
         if (near.started.empty()) l = near;
       }
@@ -684,7 +674,7 @@ void census_of(int first, int last, const std::string& title) {
       // The flurries that have a blocked rule of their own, against him blocking.
       for (const char* flurry : {"do_stationary 30", "do_stationary 37", "do_stationary 40"})
         if (std::string(r->action) == flurry && l.started.empty()) {
-          Table::Line b = play_row(game, close, ch, *r, nullptr, true);
+          Table::Line b = play_row(game, close, ch, *r, nullptr, true, from_block);
           b.name += " (close, blocked)";
           b.hit = "-";
           if (std::string(r->action) == "do_stationary 37") b.expected_fault = "row 37 takes row 40's blocked rule";

@@ -1,9 +1,10 @@
 // Fighter census, more rows, each in the real program driven by pads: the computer's moves at
 // difficulties 0, 4 and 9 against an idle fighter, to the end of its match (its finish or give-up,
 // blood); attract mode's staged scenes; jump and flip attacks; the push-apart at contact, in the
-// corner and at the distance limit; the grab-and-punch rows; Rarazerad; falls and get-ups cut by
-// the stick; hit reactions and the corner trap; the deciding round's mercy and uppercut; and the
-// computer's Ravagix on the dizzy loser of a recorded game.
+// corner and at the distance limit; the grab-and-punch rows; Rarazerad; the block reactions; falls
+// and get-ups cut by the stick; hit reactions and the corner trap; the deciding round's mercy and
+// uppercut; every Ravagix chain entered step by step; and the computer's Ravagix on the dizzy
+// loser of a recorded game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,13 +19,17 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/objects.h"
+#include "game/kernel/proc_data.h"
 #include "game/kernel/options.h"
 #include "app/recording.h"
 #include "app/replay.h"
 #include "host/render/vram.h"
 #include "tests/census/census.h"
+#include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
+#include "content/combo_content.h"
 #include "content/move_content.h"
+#include "content/strike_content.h"
 
 namespace vz::census {
 namespace {
@@ -612,6 +617,139 @@ TEST(CensusStartHooks, RarazeradByHoldingBothPunches) {
   for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
 }
 
+// The block reactions a strike selects, each of the twenty routines by name: a row some strike
+// list names is pressed by player 1 in contact against player 2 blocking (crouched for the strike
+// only a crouching block stops); his block reaction runs, takes the block damage, pushes him
+// away, and ends in his block loop by his height, or for a break in the stumble back; both end on
+// their ground. A routine no strike list names is asserted unreachable.
+TEST(CensusBlocks, EveryBlockRowByTheStrikeThatSelectsIt) {
+  struct Row {
+    const char* routine;
+    std::vector<int> slots;
+  };
+  const Row rows[] = {
+      {"b_tap_corner", {0}},   {"b_big_shake", {1, 8}},    {"b_heavy_corner", {2}},      {"b_edge_push", {3}},
+      {"b_shake", {4}},        {"b_corner", {5}},          {"b_big_shake_corner", {6}},  {"b_double_shake", {7}},
+      {"b_slide", {10}},       {"b_heavy_slide", {11}},    {"b_heavy_push", {15}},       {"b_tap", {16}},
+      {"b_punch", {17}},       {"b_double_shake_long", {18}}, {"b_break", {21}},         {"b_lo_punch", {23}},
+      {"b_big_corner", {24}},  {"b_shred", {25}},          {"b_break_corner", {26}},     {"b_break_quiet", {27}},
+  };
+  // The strikes player 1 (fighter 0) presses in contact, with the routine each selects and its
+  // block damage.
+  struct Press {
+    const char* name;
+    u32 stick, button;
+    u32 back;         // frames he steps back first (in contact the kicks and punches are the
+                      // knee, the elbow and the throw)
+    bool duck_block;  // stopped only by a crouching block
+    const char* routine;
+    int damage;
+  };
+  const Press presses[] = {
+      {"knee (high kick in contact)", 0, kHighKick, 0, false, "b_big_shake_corner", 3},
+      {"high kick", 0, kHighKick, 8, false, "b_big_shake_corner", 5},
+      {"low kick", 0, kLowKick, 8, false, "b_big_shake_corner", 4},
+      {"high punch", 0, kHighPunch, 8, false, "b_punch", 3},
+      {"low punch", 0, kLowPunch, 8, false, "b_lo_punch", 2},
+      {"sweep", kLeft, kLowKick, 8, true, "b_edge_push", 3},
+      {"duck punch", kDown, kLowPunch, 0, false, "b_slide", 2},
+      {"duck high kick", kDown, kHighKick, 0, false, "b_heavy_slide", 3},
+      {"duck low kick", kDown, kLowKick, 0, false, "b_slide", 2},
+      {"uppercut", kDown, kHighPunch, 0, false, "b_heavy_corner", 9},
+      {"roundhouse", kLeft, kHighKick, 0, false, "b_big_shake", 4},
+  };
+  // Every block slot some strike of some list names.
+  std::set<int> named;
+  for (int ch = 0; ch < content::strikes::kCharacters; ++ch)
+    for (int s = 0; s < content::strikes::list_length(ch); ++s) named.insert(content::strikes::words_of(ch, s).block);
+  for (const content::strikes::OwnRow& r : content::strikes::kShotRows) named.insert(r.w.block);
+
+  // The projectiles that select the rows no basic strike does, thrown from the round's start.
+  struct Throw {
+    i16 fighter;
+    const char* action;
+    const char* routine;
+    int damage;
+    bool pushes;  // b_corner leaves the blocker where he stands
+  };
+  const Throw throws[] = {
+      {1, "do_zap 1", "b_double_shake", 3, true},
+      {15, "do_zap 32", "b_corner", 2, false},
+      {16, "do_zap 33", "b_double_shake_long", 3, true},
+  };
+  Table table;
+  std::set<std::string> pressed;
+  // The blocker's reaction, its damage, push and ending, and both fighters after it.
+  auto judge = [&](Watch& w, const std::string& what, const char* routine, int damage, int x0, bool right, bool duck,
+                   bool pushes) {
+    Table::Line l;
+    l.name = std::string(routine) + " by " + what;
+    l.started = w.entered(1, routine);
+    const int fell = w.first().side[1].bar - w.last().side[1].bar;
+    const int pushed = right ? w.last().side[1].x - x0 : x0 - w.last().side[1].x;
+    if (fell != damage) l.hit = "took " + std::to_string(fell) + ", not " + std::to_string(damage);
+    if (pushes ? pushed < 4 : pushed != 0)
+      l.hit += (l.hit.empty() ? "" : "; ") + std::string("pushed ") + std::to_string(pushed) + " px";
+    const std::string loop = w.entered(1, duck ? "joy_duck_block_loop" : "joy_block_loop");
+    if (!loop.empty()) l.hit += (l.hit.empty() ? "" : "; ") + loop;
+    l.ground = w.grounded();
+    l.view = w.in_view(0);
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.frames = w.count();
+    if (l.started.empty()) pressed.insert(routine);
+    table.add(l);
+  };
+  const std::vector<MoveInput> zaps = moves_of("do_zap");
+  for (const Throw& t : throws) {
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {t.fighter, 3}, &why)) << why;
+    const auto m = std::find_if(zaps.begin(), zaps.end(),
+                                [&](const MoveInput& z) { return z.fighter == t.fighter && z.action == t.action; });
+    ASSERT_NE(m, zaps.end()) << t.fighter << " " << t.action;
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const int x0 = w.last().side[1].x;
+    w.keep(for_side(1, kBlock));
+    w.hold(0, 10);
+    enter_move(w, 0, *m);
+    w.hold(0, 100);
+    w.run_until_settled(400, 0);
+    judge(w, std::to_string(t.fighter) + "'s " + t.action, t.routine, t.damage, x0, right, false, t.pushes);
+  }
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
+  const SnapshotPtr close = walk_in(game);
+  for (const Press& p : presses) {
+    game.restore(close);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 stick = p.stick == kLeft && !right ? kRight : p.stick;
+    w.keep(for_side(1, kBlock | (p.duck_block ? kDown : 0)));
+    w.hold(0, 10);
+    if (p.back) w.hold(right ? kLeft : kRight, p.back), w.hold(0, 8);
+    if (stick) w.hold(stick, stick == kDown ? 10 : 2);
+    const int x0 = w.last().side[1].x;
+    w.hold(stick | p.button, 3);
+    if (stick == kDown) w.hold(stick, 30);
+    w.hold(0, 60);
+    w.run_until_settled(300, 0);
+    judge(w, p.name, p.routine, p.damage, x0, right, p.duck_block, true);
+  }
+  for (const Row& r : rows) {
+    if (pressed.count(r.routine)) continue;
+    bool listed = false;
+    for (int slot : r.slots) listed = listed || named.count(slot);
+    Table::Line l{std::string(r.routine) + ": named by no strike list", "", "-", "-", "-", 0, ""};
+    if (listed) l.started = "named by a strike this census does not press";
+    table.add(l);
+  }
+  std::printf("%s", table.text("block reactions").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
 // Player 2 knocked down by a sweep or an uppercut gets up: untouched, through the whole get-up;
 // the stick held down as the get-up starts, straight into the crouch; down or up pressed during
 // the get-up, cut into the crouch or the jump. He lands and ends on his ground each time.
@@ -768,6 +906,101 @@ void next_round(Program& game) {
     game.step(0);
 }
 
+// The deciding round of a two-player match (each side won one round) won by player 1, his loser
+// standing dizzy: the frame saved, or null with the reason in `why`.
+SnapshotPtr dizzy_loser(Program& game, std::string& why) {
+  beat(game, 0, 4000);
+  if (game.seen().winner_status != 1) return why = "player 1 did not win round 1", nullptr;
+  next_round(game);
+  beat(game, 1, 4000);
+  if (game.seen().winner_status != 2) return why = "player 2 did not win round 2", nullptr;
+  next_round(game);
+  beat(game, 0, 4000);
+  if (game.seen().winner_status != 3) return why = "no finishing phase after the deciding round", nullptr;
+  const u32 dizzy = routine("finish_phase.dizzy_wake");
+  for (u32 i = 0; i < 400 && game.running() && game.seen().side[1].wake != dizzy; ++i) game.step(0);
+  if (game.seen().side[1].wake != dizzy) return why = "the loser never stood dizzy", nullptr;
+  return game.save();
+}
+
+// Each fighter's Ravagix on the dizzy loser of the deciding round: in contact, the elbow that
+// hits opens the chain, and each of its ten steps' buttons, pressed as its window opens, lands;
+// the chain plays again faster, the loser bursts, the winner takes his pose, and the program never
+// stops.
+void ravagix_census(int first, int last) {
+  namespace cc = content::combos;
+  const u32 buttons[] = {kHighPunch, kLowPunch, kBlock, kHighKick, kLowKick};
+  Table table;
+  for (int ch = first; ch <= last; ++ch) {
+    const int chain = cc::chain_index(ch);
+    if (chain < 0 || !wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
+    Program game;
+    if (box_of(static_cast<i16>(ch)) < 0) continue;
+    std::string why;
+    if (!enter_fight(game, {static_cast<i16>(ch), 3}, &why)) {
+      ADD_FAILURE() << ch << ": " << why;
+      continue;
+    }
+    const SnapshotPtr dizzy = dizzy_loser(game, why);
+    if (!dizzy) {
+      table.add({std::to_string(ch) + " into the finish phase", why, "-", "-", "-", 0, ""});
+      continue;
+    }
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    for (u32 i = 0; i < 200 && std::abs(w.last().side[1].x - w.last().side[0].x) > 62; ++i) w.hold(right ? kRight : kLeft, 1);
+    w.hold(0, 2);
+    w.hold(kHighPunch, 2);
+    // Each step's button as its window opens (the window counts 16 ticks, the first 3 quiet).
+    u32 step = 0, entry_start = 0, entry_end = 0;
+    u16 before = 0;
+    const u32 table_routine = routine("process_ravagix_table"), pause = routine("ravagix_start_pause");
+    const u32 burst_routine = routine("ravagix_burst");
+    for (u32 i = 0, after = 0; i < 1200 && game.running() && after < 200; ++i) {
+      const FrameSeen& f = w.last();
+      after += after || std::count(f.entered[1].begin(), f.entered[1].end(), burst_routine);
+      if (!entry_start && std::count(f.entered[0].begin(), f.entered[0].end(), table_routine)) entry_start = w.count();
+      if (!entry_end && std::count(f.entered[0].begin(), f.entered[0].end(), pause)) entry_end = w.count();
+      const u16 window = f.side[0].proc ? fighter(f.side[0].proc).pcount_word : 0;
+      if (std::getenv("VZ_CENSUS_DEBUG"))
+        std::printf("  [%u] window %d step %u %s | %s f_death %d\n", f.tick, static_cast<i16>(window), step,
+                    routine_name(f.side[0].wake).c_str(), routine_name(f.side[1].wake).c_str(), f.f_death);
+      if (entry_start && !entry_end && step < cc::kChainSteps && window == 13 && before != 13) {
+        const int button = cc::kChains[static_cast<std::size_t>(chain)].steps[step++].button;
+        before = window;
+        w.hold(buttons[button], 2);
+        continue;
+      }
+      before = window;
+      w.hold(0, 1);
+    }
+    Table::Line l;
+    l.name = std::to_string(ch) + " Ravagix, " + std::to_string(step) + " steps pressed";
+    l.started = w.entered(0, "process_ravagix_table");
+    l.hit = w.entered(1, "ravagix_burst");
+    // The replay: from its pause to the burst, quicker than the chain as entered.
+    u32 burst = 0;
+    for (u32 i = 0; i < w.count() && !burst; ++i)
+      if (std::count(w.frames()[i].entered[1].begin(), w.frames()[i].entered[1].end(), burst_routine)) burst = i;
+    if (l.hit.empty() && (!entry_end || burst - entry_end >= entry_end - entry_start))
+      l.hit = "replayed in " + std::to_string(burst - entry_end) + " frames, entered in " +
+              std::to_string(entry_end - entry_start);
+    // The winner's pose follows the burst.
+    l.ground = w.entered(0, "victory_animation");
+    l.view = w.in_view(0);
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    l.frames = w.count();
+    std::printf("%s: entered %u-%u, burst at %u\n", l.name.c_str(), entry_start, entry_end, burst);
+    table.add(l);
+  }
+  std::printf("%s", table.text("Ravagix chains").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+TEST(CensusRavagix, ChainsOfFighters0To17) { ravagix_census(0, 17); }
+TEST(CensusRavagix, ChainsOfFighters18To36) { ravagix_census(18, 36); }
+
 // The deciding round of a two-player match (each won one round) won by player 1: his dizzy loser
 // waits. Mercy (run held, down twice, run let go, from 160 px off) spares him and the match
 // takes the mercy path; an uppercut instead ends the round on its arena's own finish. Neither
@@ -776,18 +1009,8 @@ TEST(CensusFinish, MercyAndUppercutOnTheDizzyLoserOfTheDecidingRound) {
   Program game;
   std::string why;
   ASSERT_TRUE(enter_fight(game, {0, 3}, &why)) << why;
-  beat(game, 0, 4000);
-  ASSERT_EQ(game.seen().winner_status, 1) << "player 1 did not win round 1";
-  next_round(game);
-  beat(game, 1, 4000);
-  ASSERT_EQ(game.seen().winner_status, 2) << "player 2 did not win round 2";
-  next_round(game);
-  beat(game, 0, 4000);
-  ASSERT_EQ(game.seen().winner_status, 3) << "no finishing phase after the deciding round";
-  const u32 dizzy = routine("finish_phase.dizzy_wake");
-  for (u32 i = 0; i < 400 && game.running() && game.seen().side[1].wake != dizzy; ++i) game.step(0);
-  ASSERT_EQ(game.seen().side[1].wake, dizzy) << "the loser never stood dizzy";
-  const SnapshotPtr finish = game.save();
+  const SnapshotPtr finish = dizzy_loser(game, why);
+  ASSERT_TRUE(finish) << why;
   std::printf("deciding round on arena %d\n", static_cast<int>(curback.get()));
   Table table;
   {

@@ -227,6 +227,29 @@ void enter_move(Watch& w, u32 side, const MoveInput& move) {
   for (u32 pads : move_pads(side, move, opponent_left)) w.hold(pads, 1);
 }
 
+void enter_from_block(Watch& w, u32 side, const RowInput& row, bool block_with_trigger) {
+  std::vector<std::string> seq = split_commas(row.seq);
+  if (block_with_trigger && !seq.empty()) seq.erase(seq.begin());
+  std::reverse(seq.begin(), seq.end());  // oldest first
+  const bool left = w.last().side[1 - side].x < w.last().side[side].x;
+  const u32 block = for_side(side, kBlock);
+  w.hold(block, 50);
+  for (const std::string& code : seq) {
+    u32 bits = switch_bits(code);
+    if (left && (bits == kLeft || bits == kRight)) bits = bits == kLeft ? kRight : kLeft;
+    w.hold(block | for_side(side, bits), 1), w.hold(block, 2);
+  }
+  if (block_with_trigger) {
+    w.hold(block | for_side(side, kUp), 2), w.hold(0, 1);
+    return;
+  }
+  u32 trigger = switch_bits(row.sw);
+  std::stringstream names(row.with);
+  for (std::string name; std::getline(names, name, '+');) trigger |= switch_bits(name);
+  w.hold(0, 7);
+  w.hold(for_side(side, trigger), 2), w.hold(0, 1);
+}
+
 bool pictures_over_the_top(const std::string& action) {
   for (const char* row : {"do_zap 5", "do_zap 6", "do_zap 7", "do_zap 14", "do_body_propell 15", "do_body_propell 31"})
     if (action == row) return true;

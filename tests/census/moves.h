@@ -39,6 +39,14 @@ std::vector<u32> move_pads(u32 side, const MoveInput& move, bool opponent_left);
 int frames_after_up(const MoveInput& move);
 void enter_move(Watch& w, u32 side, const MoveInput& move);
 
+// A standing row with Up in its sequence typed while the fighter blocks (the stick neither jumps
+// nor walks then; Up twice needs two open samples between, which outlast the jump's three-tick
+// wait from the stance), block let go, and the trigger with the buttons the row asks held once
+// the block is down. With `block_with_trigger` (an Up-triggered row that lets block be held) the
+// block stays held and the sequence's newest code is the trigger. Only for a row with no more
+// than three codes to fit a window of 16.
+void enter_from_block(Watch& w, u32 side, const RowInput& row, bool block_with_trigger = false);
+
 // Whether the row's pictures stand above the picture on purpose: Halvor's ice waits high over the
 // arena before it drops in, and Dorin Vey's hat flies off over the top, its trail with it.
 bool pictures_over_the_top(const std::string& action);

@@ -217,6 +217,10 @@ const std::map<std::string, std::string>& boxes_not_pictures() {
       {"do_zap 47", "strike 6, a kick's box"},
       // The puddle catches him on the floor ahead of its picture.
       {"do_zap 43", "the floor ahead of the puddle"},
+      // The ninja's growing blast tests five boxes of its own from its thrower, wider each step.
+      {"do_zap 42", "the growing blast's own boxes"},
+      // The fire trail strikes with its invisible carrier, ahead of the explosions it leaves.
+      {"do_zap 24", "the invisible carrier ahead of its explosions"},
   };
   return k;
 }
@@ -233,7 +237,8 @@ std::string debug_trace(const Watch& w) {
   return out;
 }
 
-Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blocking, const std::string& where) {
+Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blocking, const std::string& where,
+            bool block_first = false) {
   game.restore(from);
   Watch w(game);
   if (blocking) w.keep(for_side(1, kBlock));
@@ -244,7 +249,11 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
     w.hold(kUp, 2), w.hold(0, rise == jump_rise().end() ? kJumpRise : rise->second);
   }
   if (m.versus_air) w.hold(for_side(1, kUp), 2), w.hold(0, 4);
-  enter_move(w, 0, m);
+  // A row whose presses after Up outlast the jump's wait on the floor is typed from a block, as
+  // is one typed within the wait that did not start.
+  const bool from_block = !m.air && (block_first || frames_after_up(m) > kFramesOnTheFloor);
+  if (from_block) enter_from_block(w, 0, m.input);
+  else enter_move(w, 0, m);
   if (!m.ends.empty()) w.hold(0, kBeforeEnd), w.hold(switch_bits(m.ends), 3);
   if (blocking) {
     w.hold(0, kBlockFrames);
@@ -275,12 +284,10 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
   l.frames = w.count();
   if (auto k = known_faults().find({m.fighter, m.action}); k != known_faults().end()) l.expected_fault = k->second;
-  const std::string seq = "," + m.input.seq + ",";
-  if (!l.started.empty() && l.expected_fault.empty() && frames_after_up(m) > kFramesOnTheFloor)
-    l.expected_fault = "impossible: after Up the row takes " + std::to_string(frames_after_up(m)) +
-                       " frames, and the jump leaves the floor, where its gate asks him, after 2";
-  if (!l.started.empty() && l.expected_fault.empty() && m.type == 0 && (m.input.sw == "U" || seq.find(",U,") != std::string::npos))
-    l.expected_fault = "typed within the jump's wait, the row still does not start";
+  if (!l.started.empty() && !from_block && !m.air && frames_after_up(m) >= 0) {
+    Played again = play(game, from, m, blocking, where + " (from a block)", true);
+    if (again.line.started.empty()) return again;
+  }
   if (std::getenv("VZ_CENSUS_DEBUG") && (!l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty()))
     std::printf("  %s:%s\n", l.name.c_str(), debug_trace(w).c_str());
   return p;
