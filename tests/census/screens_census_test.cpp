@@ -1384,18 +1384,36 @@ TEST(CensusScreens, TreasureEachChoiceBoxesOnBlackAndEveryRoadReachesGameOverThe
   for (u32 f = 0; f < 200 && game.running(); ++f) game.step(0);
   ASSERT_TRUE(game.running()) << game.stop();
   const SnapshotPtr screen = game.save();
+  // The boxes in index order, as the screen keeps them.
   std::vector<u32> boxes;
+  for (u32 k = 0; k < 12; ++k) {
+    const u32 b = pdata<TreasureData>(game_process()).boxes[k];
+    if (b && is_obj(b) && static_cast<u16>(obj(b).oid) == 0x5A5) boxes.push_back(b);
+  }
+  EXPECT_EQ(boxes.size(), 12u) << "the boxes";
+  // The strip: the two halves of the frame behind the boxes.
+  std::vector<u32> halves;
   for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
     for (const ObjectSeen& o : *list)
-      if (static_cast<u16>(o.oid) == 0x5A5) boxes.push_back(o.addr);
-  EXPECT_EQ(boxes.size(), 12u) << "the boxes";
+      if (o.y == 89 && (o.oflags & kScreenRel || o.oflags2 & kNoScroll)) halves.push_back(o.addr);
+  EXPECT_EQ(halves.size(), 2u) << "the frame's halves";
+  const Box strip =
+      drawn_box(game, [&](const ObjectSeen& o) { return std::find(halves.begin(), halves.end(), o.addr) != halves.end(); });
   Picture shot;
+  std::vector<Box> drawn;
   for (size_t k = 0; k < boxes.size(); ++k) {
     const u32 addr = boxes[k];
     Box b;
     // The chosen box blinks away for 6 ticks of every 12.
     for (u32 t = 0; t < 14 && b.empty(); ++t) b = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &shot);
     EXPECT_TRUE(!b.empty() && test::on_screen(b)) << "box " << k << " drawn " << box_text(b);
+    // Each box inside the strip, apart from the one before it.
+    EXPECT_TRUE(b.left >= strip.left && b.right <= strip.right && b.top >= strip.top && b.bottom <= strip.bottom)
+        << "box " << k << " " << box_text(b) << " outside the strip " << box_text(strip);
+    if (k > 0) {
+      EXPECT_TRUE(test::apart(drawn.back(), b)) << "boxes " << k - 1 << " and " << k << ": " << box_text(drawn.back()) << ", " << box_text(b);
+    }
+    drawn.push_back(b);
   }
   shoot("treasure_boxes", shot);
   const Picture bare = backdrop_alone(game);
