@@ -1373,13 +1373,12 @@ Picture backdrop_alone(Program& game) {
   return bare;
 }
 
-// The treasure option: the treasure screen's twelve boxes drawn inside the picture, on black (the
-// screen has no backdrop); then, each from that saved frame, every box chosen by Right presses and
-// a punch: its name shows, its road's first screens pass (the ending, a card, a fight the idle
-// player loses, a demonstration), and the road reaches game over and then attract mode within its
-// budget. The supreme demonstration runs all eleven demonstrations (some 30,000 frames): its road
-// is judged up to its second demonstration.
-TEST(CensusScreens, TreasureEachChoiceBoxesOnBlackAndEveryRoadReachesGameOverThenAttract) {
+// The treasure option: the treasure screen's twelve boxes drawn inside the strip and apart, on
+// black (the screen has no backdrop); then, each from that saved frame, every box chosen by Right
+// presses and a punch: its name shows, and its road's first screens pass within a frame budget
+// (the ending, a card, a fight the idle player loses, a demonstration) as far as the step its row
+// names. One battle road goes on through the closing sequence to game over and attract mode.
+TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
   Program game(true);
   for (u32 f = 0; f < 200 && game.running(); ++f) game.step(0);
   ASSERT_TRUE(game.running()) << game.stop();
