@@ -309,9 +309,10 @@ inline constexpr ResidentArt kLadderBackgroundArt = {2, 0, 0, 2};
 inline constexpr ResidentArt kMiscArt = {1, 2, 1, 1};
 inline constexpr ResidentArt kScreenArt = {2, 0, 2, 1};
 // The versus screen's and the ladder's art: backdrop quarters, code boxes, counter, emblem,
-// letters, rungs, badge, tower labels and portraits (content/versus_content.h), on four
-// pages: with misc art and the ladder's background it fills the free pages.
-inline constexpr ResidentArt kVersusScreenArt = {4, 0, 107, 11};
+// letters, rungs, badge, tower labels, portraits and the treasure symbols
+// (content/versus_content.h), on four pages: with misc art and the ladder's background it fills
+// the free pages.
+inline constexpr ResidentArt kVersusScreenArt = {4, 0, 109, 11};
 // Mode select's picture: four tiles and the cursor (content/mode_content.h); the cursor
 // blinks between its palettes 1 and 3.
 // The title picture's four quarters follow on two pages of their own

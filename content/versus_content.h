@@ -33,7 +33,11 @@ constexpr uint32_t kFirstBadge = kRung + 1;
 constexpr uint32_t kFirstTowerLabel = kFirstBadge + kBadgeFrames;
 constexpr uint32_t kHighlight = kFirstTowerLabel + kTowers;
 constexpr uint32_t kFirstPortrait = kHighlight + 1;
-constexpr uint32_t kFrames = kFirstPortrait + kPortraits;
+// The treasure screen's last two boxes: symbols of the code symbols' size that the code boxes
+// never turn to.
+constexpr uint32_t kTreasureSymbols = 2;
+constexpr uint32_t kFirstTreasureSymbol = kFirstPortrait + kPortraits;
+constexpr uint32_t kFrames = kFirstTreasureSymbol + kTreasureSymbols;
 constexpr uint32_t kPages = 4;
 
 constexpr uint8_t kQuarterW = 160, kQuarterH = 120;
@@ -65,6 +69,7 @@ constexpr Place place(uint32_t f) {
   }
   if (f < kHighlight) return {0, kQuarterW, uint8_t((f - kFirstTowerLabel) * kTowerLabelH), kTowerLabelW, kTowerLabelH};
   if (f == kHighlight) return {1, kQuarterW, 0, kHighlightW, kHighlightH};
+  if (f >= kFirstTreasureSymbol) return {2, uint8_t(kSymbols * kSymbolW + (f - kFirstTreasureSymbol) * kSymbolW), 24, kSymbolW, kSymbolH};
   const uint32_t k = f - kFirstPortrait;
   return {3, uint8_t(k % 8 * kPortraitW), uint8_t(k / 8 * kPortraitH), kPortraitW, kPortraitH};
 }

@@ -61,10 +61,11 @@ void stop_blink() {
 
 }  // namespace
 
-// The symbols of the twelve boxes: the code symbols, then two badges.
+// The symbols of the twelve boxes: the code symbols, then the two treasure symbols of their size.
 const GameArray<u32, kTreasures> symbol_table{"symbol_table", [](u32 a) {
+  static_assert(tvc::kSymbols + tvc::kTreasureSymbols == kTreasures);
   for (u32 i = 0; i < kTreasures; ++i)
-    wr32(a + 4 * i, tvc::frame_ref(i < tvc::kSymbols ? tvc::kFirstSymbol + i : tvc::kFirstBadge + i - tvc::kSymbols));
+    wr32(a + 4 * i, tvc::frame_ref(i < tvc::kSymbols ? tvc::kFirstSymbol + i : tvc::kFirstTreasureSymbol + i - tvc::kSymbols));
 }};
 
 const GameArray<i16, 4> treasure_limits{"treasure_limits", [](u32 a) {

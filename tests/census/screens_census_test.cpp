@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/frontend/endings.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/high_scores.h"
 #include "game/frontend/minigame.h"
 #include "game/frontend/options_screen.h"
 #include "game/frontend/powerbars.h"
+#include "game/frontend/tour.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/hidden_codes.h"
 #include "game/kernel/frontend_services.h"
@@ -27,10 +29,12 @@
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
+#include "game/kernel/round.h"
 #include "host/machine/code.h"
 #include "tests/census/census.h"
 #include "tests/support/grid_path.h"
 #include "tests/support/screen_frames.h"
+#include "tests/support/table_rows.h"
 
 namespace vz::census {
 namespace {
@@ -1254,6 +1258,229 @@ TEST(CensusScreens, TreasureGrimtideDemonstrationCardAndFighters) {
   EXPECT_EQ(static_cast<u16>(last_tick - first_tick + 1), 2432u);
   EXPECT_TRUE(over) << "the road reaches game over";
   EXPECT_EQ(faults, "");
+}
+
+// The screen row of the arena's floor line: its ground as the renderer maps world rows.
+i32 floor_row(const FrameSeen& s) {
+  ObjectSeen line;
+  line.y = s.ground_y;
+  return line.on_screen(s.view_x, s.view_y).top;
+}
+
+// The end of a round decided for fighter `winner`: the winner strikes his victory pose and the
+// loser goes down (collapses, or stays down from the last blow), until both stay parked; then the
+// loser lies, each one's lowest drawn row is on the floor line, and every object of either stayed
+// in the view. Answers "" or what was seen.
+std::string round_end_faults(Program& game, u32 winner, const std::string& shot) {
+  Watch w(game);
+  bool parked = false;
+  for (u32 f = 0; f < 900 && game.running() && !parked; ++f) {
+    w.hold(0, 1);
+    parked = true;
+    for (u32 side = 0; side < 2; ++side) parked = parked && routine_name(w.last().side[side].wake).rfind("wait_forever", 0) == 0;
+  }
+  std::string faults = w.no_lockup();
+  const u32 loser = 1 - winner;
+  if (!parked)
+    faults += " not parked: winner in " + routine_name(w.last().side[winner].wake) + ", loser in " +
+              routine_name(w.last().side[loser].wake) + ";";
+  if (!w.entered(winner, "victory_animation").empty()) faults += " no victory pose;";
+  for (u32 f = 0; f < 4; ++f) game.step(0);
+  const FrameSeen at = game.seen();
+  Picture picture;
+  for (u32 side = 0; side < 2; ++side) {
+    const u32 addr = at.side[side].obj;
+    const Box b = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &picture);
+    // The frame drawn is the one after the frame measured: the camera may still be settling.
+    const i32 floor = floor_row(game.seen());
+    const std::string who = side == winner ? " winner" : " loser";
+    if (b.empty()) faults += who + " not drawn;";
+    // The loser lies: a collapse, or the last blow's knockdown he stays down from.
+    else if (side == loser && b.bottom - b.top >= b.right - b.left) faults += " loser upright " + box_text(b) + ";";
+    else if (std::abs(b.bottom - floor) > 2)
+      faults += who + " drawn " + box_text(b) + ", floor row " + std::to_string(floor) + ";";
+    faults += w.in_view(side).empty() ? "" : who + ": " + w.in_view(side) + ";";
+  }
+  shoot(shot, picture);
+  return faults;
+}
+
+// A one-player game: player 1 wins the first round (the computer's bar preset low, the last hit by
+// pads) and loses the second standing idle. After each, the winner's victory pose and the loser's
+// collapse rest on the arena's floor inside the view, and the next round starts.
+TEST(CensusScreens, RoundWonAndRoundLostPoseAndCollapseOnTheFloorThenTheNextRound) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, -1}, &why)) << why;
+  struct Case {
+    const char* name;
+    u32 winner;
+  };
+  const Case cases[] = {{"round won", 0}, {"round lost", 1}};
+  i16 round = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(press_until(game, 3000, [] { return 0u; },
+                            [&] { return gstate.get() == kStateFighting && f_start.get() && winner_status.get() == 0 && round_num.get() == round; }))
+        << "round " << round << " did not start";
+    if (c.winner == 0) {
+      for (u32 f = 0; f < 30; ++f) game.step(0);
+      player(1).bar.set(2);  // preset: the computer nearly beaten
+      walk_in(game);
+      for (u32 f = 0; f < 600 && winner_status.get() == 0; ++f) game.step(f % 8 < 2 ? kHighPunch : 0);
+    } else {
+      for (u32 f = 0; f < 8000 && game.running() && winner_status.get() == 0; ++f) game.step(0);
+    }
+    ASSERT_EQ(winner_status.get(), static_cast<i16>(c.winner + 1)) << "the round's winner";
+    EXPECT_EQ(round_end_faults(game, c.winner, std::string("round_end_") + (c.winner ? "lost" : "won")), "");
+    ++round;
+  }
+  EXPECT_TRUE(press_until(game, 3000, [] { return 0u; },
+                          [] { return gstate.get() == kStateFighting && f_start.get() && round_num.get() == 3; }))
+      << "no third round";
+}
+
+// What a treasure road showed, in order, each once: "name" (the chosen treasure's name under the
+// boxes), "card" (lines of text on black), "fight N" (the first round, against character N),
+// "demo" (a demonstration's two fighters), "cast" (the cast roll, where every road's closing
+// sequence starts), "over" (game over), "attract"; with the frame each came at.
+struct Road {
+  std::vector<std::string> steps;
+  std::vector<u32> at;
+  bool add(const std::string& s, u32 frame) {
+    if (std::find(steps.begin(), steps.end(), s) != steps.end()) return false;
+    steps.push_back(s);
+    at.push_back(frame);
+    return true;
+  }
+  bool has(const std::string& s) const { return std::find(steps.begin(), steps.end(), s) != steps.end(); }
+  std::string text(bool frames = false) const {
+    std::string t;
+    for (size_t k = 0; k < steps.size(); ++k)
+      t += (k ? "," : "") + steps[k] + (frames ? " @" + std::to_string(at[k]) : "");
+    return t;
+  }
+};
+
+// Every object of both lists hidden for a frame: the picture the backdrop alone leaves.
+Picture backdrop_alone(Program& game) {
+  const SnapshotPtr at = game.save();
+  for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+    for (const ObjectSeen& o : *list) obj(o.addr).oflags2 = obj(o.addr).oflags2 | kInviso;
+  game.step(0);
+  const Picture bare = test::presented_picture();
+  game.restore(at);
+  return bare;
+}
+
+// The treasure option: the treasure screen's twelve boxes drawn inside the strip and apart, on
+// black (the screen has no backdrop); then, each from that saved frame, every box chosen by Right
+// presses and a punch: its name shows, and its road's first screens pass within a frame budget
+// (the ending, a card, a fight the idle player loses, a demonstration) as far as the step its row
+// names. One battle road goes on through the closing sequence to game over and attract mode.
+TEST(CensusScreens, TreasureEveryChoiceBoxesApartOnBlackAndEachRoadOnItsWay) {
+  Program game(true);
+  for (u32 f = 0; f < 200 && game.running(); ++f) game.step(0);
+  ASSERT_TRUE(game.running()) << game.stop();
+  const SnapshotPtr screen = game.save();
+  // The boxes in index order, as the screen keeps them.
+  std::vector<u32> boxes;
+  for (u32 k = 0; k < 12; ++k) {
+    const u32 b = pdata<TreasureData>(game_process()).boxes[k];
+    if (b && is_obj(b) && static_cast<u16>(obj(b).oid) == 0x5A5) boxes.push_back(b);
+  }
+  EXPECT_EQ(boxes.size(), 12u) << "the boxes";
+  // The strip: the two halves of the frame behind the boxes.
+  std::vector<u32> halves;
+  for (const std::vector<ObjectSeen>* list : {&game.seen().objects, &game.seen().objects2})
+    for (const ObjectSeen& o : *list)
+      if (o.y == 89 && (o.oflags & kScreenRel || o.oflags2 & kNoScroll)) halves.push_back(o.addr);
+  EXPECT_EQ(halves.size(), 2u) << "the frame's halves";
+  const Box strip =
+      drawn_box(game, [&](const ObjectSeen& o) { return std::find(halves.begin(), halves.end(), o.addr) != halves.end(); });
+  Picture shot;
+  std::vector<Box> drawn;
+  for (size_t k = 0; k < boxes.size(); ++k) {
+    const u32 addr = boxes[k];
+    Box b;
+    // The chosen box blinks away for 6 ticks of every 12.
+    for (u32 t = 0; t < 14 && b.empty(); ++t) b = drawn_box(game, [addr](const ObjectSeen& o) { return o.addr == addr; }, &shot);
+    EXPECT_TRUE(!b.empty() && test::on_screen(b)) << "box " << k << " drawn " << box_text(b);
+    // Each box inside the strip, apart from the one before it.
+    EXPECT_TRUE(b.left >= strip.left && b.right <= strip.right && b.top >= strip.top && b.bottom <= strip.bottom)
+        << "box " << k << " " << box_text(b) << " outside the strip " << box_text(strip);
+    if (k > 0) {
+      EXPECT_TRUE(test::apart(drawn.back(), b)) << "boxes " << k - 1 << " and " << k << ": " << box_text(drawn.back()) << ", " << box_text(b);
+    }
+    drawn.push_back(b);
+  }
+  shoot("treasure_boxes", shot);
+  const Picture bare = backdrop_alone(game);
+  const Box lit = test::ink_box(bare, {0, 0, 319, 239}, [](uint32_t c) { return c != 0; });
+  EXPECT_TRUE(lit.empty()) << "backdrop drawn at " << box_text(lit);
+  EXPECT_TRUE(text_rows(test::presented_picture(), {0, 150, 319, 160}).empty()) << "a name before the choice";
+  // Each road is followed to the step named last: to attract mode for the Rarazerad battle; to the
+  // cast roll for the other battles and the ending (the closing sequence from there on is the
+  // Rarazerad road's, and the ending's in the cast-roll test); to the first demonstration for the
+  // demonstrations (the first one runs to game over in the demonstration test).
+  struct Case {
+    u32 choice;
+    const char* road;
+  };
+  const Case cases[] = {
+      {0, "name,cast"},
+      {1, "name,card,fight 27,cast,over,attract"},
+      {2, "name,fight 36,cast"},
+      {3, "name,fight 34,cast"},
+      {4, "name,card,demo"},
+      {5, "name,card,demo"},
+      {6, "name,card,demo"},
+      {7, "name,card,demo"},
+      {8, "name,fight 17,cast"},
+      {9, "name,fight 32,cast"},
+      {10, "name,fight 23,cast"},
+      {11, "name,card,demo"},
+  };
+  constexpr u32 kBudget = 12000;
+  for (const Case& c : cases) {
+    if (!test::table_row_runs(c.choice)) continue;
+    SCOPED_TRACE("treasure " + std::to_string(c.choice));
+    game.restore(screen);
+    for (u32 k = 0; k < c.choice; ++k) tap(game, kRight, 12);
+    EXPECT_EQ(pdata<TreasureData>(game_process()).choice, static_cast<i16>(c.choice)) << "the box chosen";
+    game.step(kHighPunch);
+    const std::vector<std::string> wanted = split_commas(c.road);
+    Road road;
+    bool fought = false;
+    u32 f = 0;
+    for (; f < kBudget && game.running() && !road.has(wanted.back()); ++f) {
+      const FrameSeen& s = game.step(0);
+      const bool over = road.has("over") || s.gstate == kStateGameOver;
+      if (over) road.add("over", f);
+      if (over && s.gstate == kStateAttract) road.add("attract", f);
+      if (over) continue;
+      if (waits_in("vz3_cast_o_characters")) road.add("cast", f);
+      if (road.has("cast")) continue;
+      if (s.gstate == kStateFighting && f_start.get() && !fought) {
+        fought = true;
+        road.add("fight " + std::to_string(p2_char.get()), f);
+      }
+      // The demonstrations run in the bonus state, as the battles between their rounds do.
+      if (!fought && s.gstate == kTourState && s.side[0].present && s.side[1].present && !(s.side[0].oflags2 & kInviso))
+        road.add("demo", f);
+      if (f % 8 != 0 || road.steps.size() > 1) continue;
+      // Text on a black top: the name under the boxes, then a card (the boxes' rings gone).
+      const Picture p = test::presented_picture();
+      if (road.steps.empty() && !text_rows(p, {0, 150, 319, 160}).empty()) road.add("name", f);
+      const Box ring = test::ink_box(p, {10, 10, 60, 60}, [](uint32_t px) { return px != 0; });
+      if (road.steps.size() == 1 && ring.empty() && text_rows(p, {0, 0, 319, 239}).size() >= 3) {
+        if (road.add("card", f)) shoot("treasure_card_" + std::to_string(c.choice), p);
+      }
+    }
+    ASSERT_TRUE(game.running()) << game.stop();
+    std::printf("treasure %u: %s\n", c.choice, road.text(true).c_str());
+    EXPECT_EQ(road.text(), c.road);
+  }
 }
 
 }  // namespace

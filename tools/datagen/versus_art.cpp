@@ -104,6 +104,13 @@ void draw(Canvas& c, uint32_t f, const vc::Place& pl) {
     c.centred_text(u + w / 2, v + 2, vc::kTowerLabels[f - vc::kFirstTowerLabel], 1, kInk);
   } else if (f == vc::kHighlight) {
     c.frame(u, v, w, h, 2, kInk);
+  } else if (f >= vc::kFirstTreasureSymbol) {
+    // A treasure symbol: a gem on a plate, ringed for the second.
+    const int k = int(f - vc::kFirstTreasureSymbol);
+    c.rect(u, v, w, h, kBack);
+    c.frame(u, v, w, h, 1, kGrey);
+    c.disc(u + w / 2, v + h / 2, 4, hue(3 + 2 * k, 2));
+    if (k) c.ring(u + w / 2, v + h / 2, 7, 6, hue(1, 2));
   } else {
     const uint32_t k = f - vc::kFirstPortrait;
     if (k < vc::kFaces) draw_face(c, u, v, int(k));
