@@ -4,7 +4,7 @@
 
 #include "game/fighters/buttons.h"
 #include "game/kernel/fighter_services.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {

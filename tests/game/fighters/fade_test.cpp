@@ -13,7 +13,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/random.h"
 #include "host/machine/code.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {

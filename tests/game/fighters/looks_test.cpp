@@ -6,7 +6,7 @@
 
 #include "game/fighters/characters.h"
 #include "host/machine/code.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {

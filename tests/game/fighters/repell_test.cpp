@@ -9,7 +9,7 @@
 #include "game/fighters/repell.h"
 #include "game/kernel/round.h"
 #include "game/kernel/round_services.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {

@@ -12,7 +12,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/script_check.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
 #include "content/anim_content.h"
 

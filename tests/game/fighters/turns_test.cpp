@@ -9,7 +9,7 @@
 #include "game/fighters/turns.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/support/table_rows.h"
 
 namespace vz {

@@ -30,7 +30,7 @@
 #include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 #include "content/amicade_content.h"
 

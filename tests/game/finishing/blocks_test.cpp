@@ -17,7 +17,7 @@
 #include "game/kernel/round_services.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 
 namespace vz {

@@ -19,7 +19,7 @@
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/game/finishing/grimtide_duel.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 #include "content/character_content.h"
 #include "content/grimtide_content.h"

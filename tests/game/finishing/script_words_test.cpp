@@ -6,7 +6,7 @@
 #include "game/fighters/characters.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/objects.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace script_words_test {

@@ -17,7 +17,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz::test {
 namespace {

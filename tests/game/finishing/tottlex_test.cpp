@@ -19,7 +19,7 @@
 #include "host/machine/host.h"
 #include "tests/game/finishing/finish_duel.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 #include "content/amicade_content.h"
 

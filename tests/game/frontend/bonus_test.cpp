@@ -18,7 +18,7 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/quiet_fx.h"
 #include "tests/game/kernel/screen_text.h"
 

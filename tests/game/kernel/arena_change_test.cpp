@@ -19,7 +19,7 @@
 #include "game/kernel/scroll.h"
 #include "game/kernel/shake.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/scenery_bank.h"
 #include "tests/game/kernel/flow_fixture.h"
 #include "tests/game/kernel/quiet_fx.h"

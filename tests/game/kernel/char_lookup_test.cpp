@@ -10,7 +10,7 @@
 #include "game/kernel/sound_req.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/frames.h"

@@ -12,7 +12,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/options.h"
 #include "game/kernel/switches.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {

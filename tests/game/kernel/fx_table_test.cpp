@@ -11,7 +11,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
 #include "tests/game/kernel/anim_tables.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/frame_fixture.h"
 #include "tests/game/kernel/waits_at.h"
 

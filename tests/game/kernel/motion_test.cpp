@@ -13,7 +13,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {

@@ -15,7 +15,7 @@
 #include "host/machine/host.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/generated_bank.h"
 #include "content/manifest.h"
 

@@ -21,7 +21,7 @@
 #include "game/kernel/scenery.h"
 #include "game/kernel/scroll.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/game/kernel/scenery_bank.h"
 
 namespace vz {

@@ -11,7 +11,7 @@
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/shake.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace {

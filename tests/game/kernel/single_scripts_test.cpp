@@ -12,7 +12,7 @@
 #include "content/file_table.h"
 #include "host/loaders/layouts.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tools/datagen/art_set.h"
 
 namespace vz {

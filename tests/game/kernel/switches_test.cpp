@@ -11,7 +11,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/switches.h"
 #include "host/machine/host.h"
-#include "tests/game/kernel/fight_fixture.h"
+#include "tests/game/kernel/switch_fixture.h"
 #include "tests/support/machine_test.h"
 #include "tests/support/table_rows.h"
 

@@ -9,7 +9,7 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/objects.h"
 #include "game/specials/projectiles.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz::blast_duel {
 

@@ -18,7 +18,7 @@
 #include "game/specials/projectiles.h"
 #include "game/specials/propelled.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace float_decoy_test {

@@ -23,7 +23,7 @@
 #include "game/specials/move_lists.h"
 #include "game/specials/propelled.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 // The pounce's pinning reaction and the dive's dragged one (special_reactions.cpp).

@@ -16,7 +16,7 @@
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace propelled_test {

@@ -20,7 +20,7 @@
 #include "game/specials/propelled.h"
 #include "game/specials/rushes.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace rushes_test {

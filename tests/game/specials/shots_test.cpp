@@ -21,7 +21,7 @@
 #include "game/specials/float_decoy.h"
 #include "game/specials/projectiles.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz {
 namespace shots_test {

@@ -21,7 +21,7 @@
 #include "game/specials/teleports.h"
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/support/table_rows.h"
 
 namespace vz {

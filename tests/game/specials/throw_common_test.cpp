@@ -15,7 +15,7 @@
 #include "game/kernel/proc.h"
 #include "game/specials/throw_common.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 #include "tests/support/table_rows.h"
 
 namespace vz {

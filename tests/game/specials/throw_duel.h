@@ -7,7 +7,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/proc.h"
 #include "game/specials/throw_common.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz::test {
 

@@ -16,7 +16,7 @@
 #include "game/kernel/proc.h"
 #include "game/specials/projectiles.h"
 #include "host/machine/regs.h"
-#include "tests/game/kernel/duel_fixture.h"
+#include "tests/support/duel_fixture.h"
 
 namespace vz::test {
 
