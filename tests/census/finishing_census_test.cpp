@@ -318,9 +318,6 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
                                "(quick or spread over its window), as Dorin Vey (old)'s rows do"},
       {{36, "do_pit_grimtide"}, "the row's presses (Down, Left, Right then Low Punch) start his projectile "
                                 "(tavro_zap_throw) instead, quick or spread over the window"},
-      {{29, "do_feralux"}, "the animal's approach never moves it: its x velocity is written to the object only, and the "
-                           "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
-                           "loser is never taken and the kind never completes before the round's wait runs out"},
       {{6, "do_grimtide_2"}, "placed exactly 240 px off (no walk before), the row's presses start her Tottlex instead"},
       {{33, "do_grimtide_2"}, "placed exactly at a bound (96 or 144 px, no walk before), nothing starts: not yet told "
                               "apart from the row case, which starts after the walk-in"},
@@ -350,9 +347,6 @@ const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
       {{28, "do_grimtide_1"}, "from 300 px: the high kick held as the flip in begins gives the flip an air strike "
                               "(air_strike_loop), which strikes the dizzy loser; nothing starts"},
-      {{29, "do_feralux"}, "the animal's approach never moves it: its x velocity is written to the object only, and the "
-                           "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
-                           "loser is never taken and the kind never completes before the round's wait runs out"},
   };
   return k;
 }
