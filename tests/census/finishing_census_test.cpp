@@ -345,8 +345,6 @@ const std::string kOneButtonCond = "one button";
 // Known faults of one-button finishes, by fighter and the finish asked for.
 const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{28, "do_grimtide_1"}, "from 300 px: the high kick held as the flip in begins gives the flip an air strike "
-                              "(air_strike_loop), which strikes the dizzy loser; nothing starts"},
   };
   return k;
 }
@@ -823,17 +821,20 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   Program& game = w.game();
   std::vector<FinishSeen> extra;
   u16 start_tick = 0;
+  u32 start_frame = 0;  // the case's frame the kind was recorded at
   bool started = false, completed = false, captioned = false;
   u32 complete_frame = 0;
   const std::string shots = frame_dir();
   const Course course = course_of(r);
   for (u32 i = 0; i < kCaseFrames + (caption ? 900 : 0); ++i) {
-    // Fed: low kick and block each tapped every 8 frames while the hold lasts.
-    const u32 feed = course.feed && i < 200 ? (i % 8 < 2 ? kLowKick : i % 8 >= 4 && i % 8 < 6 ? kBlock : 0) : 0;
+    // Fed: low kick and block each tapped every 8 frames while the hold lasts (up to 200 frames
+    // past the start, which a winner walking in first reaches late).
+    const u32 fed_until = started ? start_frame + 200 : 200;
+    const u32 feed = course.feed && i < fed_until ? (i % 8 < 2 ? kLowKick : i % 8 >= 4 && i % 8 < 6 ? kBlock : 0) : 0;
     w.hold(feed, 1);
     extra.push_back(read_finish());
     const FrameSeen& f = w.last();
-    if (!started && f.f_death != 0) started = true, start_tick = f.tick;
+    if (!started && f.f_death != 0) started = true, start_tick = f.tick, start_frame = i;
     if (started && f.f_death == -1 && !completed) completed = true, complete_frame = w.count();
     if (!shots.empty() && i % 8 == 0 && started && !completed) {
       std::filesystem::create_directories(shots);
