@@ -319,8 +319,6 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
       {{36, "do_pit_grimtide"}, "the row's presses (Down, Left, Right then Low Punch) start his projectile "
                                 "(tavro_zap_throw) instead, quick or spread over the window"},
       {{6, "do_grimtide_2"}, "placed exactly 240 px off (no walk before), the row's presses start her Tottlex instead"},
-      {{33, "do_grimtide_2"}, "placed exactly at a bound (96 or 144 px, no walk before), nothing starts: not yet told "
-                              "apart from the row case, which starts after the walk-in"},
   };
   return k;
 }
@@ -1022,8 +1020,16 @@ Table::Line at_bound(Program& game, const SnapshotPtr& from, const FinishRow& r,
   // Only the row's own kind counts: another row of his may take the same presses there.
   for (const FrameSeen& f : w.frames())
     if (f.f_death == row_kind && !kind) kind = f.f_death, at = distance(f);
-  if (starts && !kind) l.started = "nothing started";
-  if (!starts && kind) l.started = "started (f_death " + std::to_string(kind) + ") at " + std::to_string(at) + " px";
+  if (!course_of(r).started) {
+    // A row without a script of its own hands the finish to non_violent_finish, which records
+    // another kind or none: the row took the presses when the winner entered it.
+    const bool entered = w.entered(0, "non_violent_finish").empty();
+    if (starts && !entered) l.started = "non_violent_finish never entered";
+    if (!starts && entered) l.started = "non_violent_finish entered";
+  } else {
+    if (starts && !kind) l.started = "nothing started";
+    if (!starts && kind) l.started = "started (f_death " + std::to_string(kind) + ") at " + std::to_string(at) + " px";
+  }
   if (auto k = known_faults().find({r.fighter, r.action}); k != known_faults().end()) l.expected_fault = k->second;
   l.frames = w.count();
   return l;
