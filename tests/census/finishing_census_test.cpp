@@ -314,10 +314,6 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{9, "do_pit_grimtide"}, "the row's Down, Up before Up and High Punch starts his floor teleport on the first Up "
-                               "(quick or spread over its window), as Dorin Vey (old)'s rows do"},
-      {{36, "do_pit_grimtide"}, "the row's presses (Down, Left, Right then Low Punch) start his projectile "
-                                "(tavro_zap_throw) instead, quick or spread over the window"},
       {{6, "do_grimtide_2"}, "placed exactly 240 px off (no walk before), the row's presses start her Tottlex instead"},
   };
   return k;
