@@ -1043,9 +1043,10 @@ VZ_ROUTINE(tyvask_feralux) {
     {
       const i32 d = obj_x(obj(rA8)) - static_cast<i32>(rA11);
       if (d >= -5 && d <= 5) break;
-      // Recorded, since the push-apart copies the fighter's velocity into his object every tick.
+      // Recorded too, since the push-apart copies the fighter's velocity into his object every tick.
       const u32 s0 = rA0;
       rA0 = d < 0 ? fer_px(2) : static_cast<u32>(-static_cast<i32>(fer_px(2)));
+      obj(rA8).oxvel = static_cast<i32>(rA0);
       call(a_set_x_vel);
       rA0 = s0;
     }
