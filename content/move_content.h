@@ -195,7 +195,7 @@ inline constexpr Row kRows[] = {
     {8, "D", "end"},
     // Fighter 9.
     {9, "HP", "HP", 7, 48, "L,R,D,D", "q_amicade", "do_stationary 24"},
-    {9, "HP", "HP", 0, 40, "U,U,D", "q_pit", "do_pit_grimtide"},
+    {9, "HP", "HP", 0, 40, "L,R,L", "q_pit", "do_pit_grimtide"},
     {9, "HP", "end"},
     {9, "LP", "LP", 0, 24, "L,R,R", "q_no_zap_proc", "do_zap 14"},
     {9, "LP", "end"},
@@ -554,7 +554,7 @@ inline constexpr Row kRows[] = {
     // Fighter 36.
     {36, "HP", "HP", 0, 24, "D,R,U", "q_no_hits_not_62b", "do_stationary 40"},
     {36, "HP", "end"},
-    {36, "LP", "LP", 0, 40, "R,L,D", "q_pit", "do_pit_grimtide"},
+    {36, "LP", "LP", 0, 40, "L,L,L", "q_pit", "do_pit_grimtide"},
     {36, "LP", "end"},
     {36, "LK", "LK", 7, 48, "U,L,D,R", "q_amicade", "do_stationary 24"},
     {36, "LK", "end"},

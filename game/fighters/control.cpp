@@ -429,7 +429,9 @@ VZ_ROUTINE(do_flip) {
   rA9 = (obj(rA8).oflags & kFlipX) ? rA1 : rA0;
   call(a_stop_me);
   disable_all_buttons();
-  install_unless_boss(bt_flip);
+  // A flip inside a special move (a finish's way in) takes no buttons: an attack from it would
+  // strike the dizzy loser and end the finish.
+  if (!(my_data().pflags & kFlagSpecial)) install_unless_boss(bt_flip);
   my_data().paction = kActionFlip;
   is_he_right();
   if (rC) rA11 = static_cast<u32>(-static_cast<i32>(rA11));

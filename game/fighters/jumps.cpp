@@ -76,7 +76,9 @@ VZ_ROUTINE(angle_jump_land_jsrp) {
   fighter(rA13).paction = kActionLanding;
   face_opponent();
   landing(kActionLanding);
-  enable_all_buttons();
+  // A flip inside a special move (a finish's way in) lands with the buttons still off: a press
+  // or release kept from before would start a move over the finish.
+  if (!(fighter(rA13).pflags & kFlagSpecial)) enable_all_buttons();
   back_to_normal();
   show_frame(kAniFlipForward, 0);
   VZ_SLEEP(kLandTicks);

@@ -1030,11 +1030,19 @@ VZ_ROUTINE(tyvask_feralux) {
   rA10 = 20;
   VZ_JSRP(a_animate_ticks);
   rA11 = his_object() ? static_cast<u32>(obj_x(obj(his_object()))) : static_cast<u32>(obj_x(obj(rA8)));
+  // The animal's frames are as tall as the fighter, so even risen it shares the loser's height
+  // band, and the push-apart would hold it off him.
+  sans_repell_for_good();
   for (rA10 = kFerUntilCap; rA10; --rA10) {
     {
       const i32 d = obj_x(obj(rA8)) - static_cast<i32>(rA11);
       if (d >= -5 && d <= 5) break;
-      obj(rA8).oxvel = static_cast<i32>(d < 0 ? fer_px(2) : -fer_px(2));
+      // Recorded too, since the push-apart copies the fighter's velocity into his object every tick.
+      const u32 s0 = rA0;
+      rA0 = d < 0 ? fer_px(2) : static_cast<u32>(-static_cast<i32>(fer_px(2)));
+      obj(rA8).oxvel = static_cast<i32>(rA0);
+      call(a_set_x_vel);
+      rA0 = s0;
     }
     VZ_SLEEP(1);
     next_anirate();

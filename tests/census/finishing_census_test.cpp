@@ -314,16 +314,7 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{9, "do_pit_grimtide"}, "the row's Down, Up before Up and High Punch starts his floor teleport on the first Up "
-                               "(quick or spread over its window), as Dorin Vey (old)'s rows do"},
-      {{36, "do_pit_grimtide"}, "the row's presses (Down, Left, Right then Low Punch) start his projectile "
-                                "(tavro_zap_throw) instead, quick or spread over the window"},
-      {{29, "do_feralux"}, "the animal's approach never moves it: its x velocity is written to the object only, and the "
-                           "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
-                           "loser is never taken and the kind never completes before the round's wait runs out"},
       {{6, "do_grimtide_2"}, "placed exactly 240 px off (no walk before), the row's presses start her Tottlex instead"},
-      {{33, "do_grimtide_2"}, "placed exactly at a bound (96 or 144 px, no walk before), nothing starts: not yet told "
-                              "apart from the row case, which starts after the walk-in"},
   };
   return k;
 }
@@ -348,11 +339,6 @@ const std::string kOneButtonCond = "one button";
 // Known faults of one-button finishes, by fighter and the finish asked for.
 const std::map<std::pair<int, std::string>, std::string>& one_button_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{28, "do_grimtide_1"}, "from 300 px: the high kick held as the flip in begins gives the flip an air strike "
-                              "(air_strike_loop), which strikes the dizzy loser; nothing starts"},
-      {{29, "do_feralux"}, "the animal's approach never moves it: its x velocity is written to the object only, and the "
-                           "push-apart sets the object moving at the fighter's recorded velocity (0) every tick; the "
-                           "loser is never taken and the kind never completes before the round's wait runs out"},
   };
   return k;
 }
@@ -829,17 +815,20 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   Program& game = w.game();
   std::vector<FinishSeen> extra;
   u16 start_tick = 0;
+  u32 start_frame = 0;  // the case's frame the kind was recorded at
   bool started = false, completed = false, captioned = false;
   u32 complete_frame = 0;
   const std::string shots = frame_dir();
   const Course course = course_of(r);
   for (u32 i = 0; i < kCaseFrames + (caption ? 900 : 0); ++i) {
-    // Fed: low kick and block each tapped every 8 frames while the hold lasts.
-    const u32 feed = course.feed && i < 200 ? (i % 8 < 2 ? kLowKick : i % 8 >= 4 && i % 8 < 6 ? kBlock : 0) : 0;
+    // Fed: low kick and block each tapped every 8 frames while the hold lasts (up to 200 frames
+    // past the start, which a winner walking in first reaches late).
+    const u32 fed_until = started ? start_frame + 200 : 200;
+    const u32 feed = course.feed && i < fed_until ? (i % 8 < 2 ? kLowKick : i % 8 >= 4 && i % 8 < 6 ? kBlock : 0) : 0;
     w.hold(feed, 1);
     extra.push_back(read_finish());
     const FrameSeen& f = w.last();
-    if (!started && f.f_death != 0) started = true, start_tick = f.tick;
+    if (!started && f.f_death != 0) started = true, start_tick = f.tick, start_frame = i;
     if (started && f.f_death == -1 && !completed) completed = true, complete_frame = w.count();
     if (!shots.empty() && i % 8 == 0 && started && !completed) {
       std::filesystem::create_directories(shots);
@@ -1027,8 +1016,16 @@ Table::Line at_bound(Program& game, const SnapshotPtr& from, const FinishRow& r,
   // Only the row's own kind counts: another row of his may take the same presses there.
   for (const FrameSeen& f : w.frames())
     if (f.f_death == row_kind && !kind) kind = f.f_death, at = distance(f);
-  if (starts && !kind) l.started = "nothing started";
-  if (!starts && kind) l.started = "started (f_death " + std::to_string(kind) + ") at " + std::to_string(at) + " px";
+  if (!course_of(r).started) {
+    // A row without a script of its own hands the finish to non_violent_finish, which records
+    // another kind or none: the row took the presses when the winner entered it.
+    const bool entered = w.entered(0, "non_violent_finish").empty();
+    if (starts && !entered) l.started = "non_violent_finish never entered";
+    if (!starts && entered) l.started = "non_violent_finish entered";
+  } else {
+    if (starts && !kind) l.started = "nothing started";
+    if (!starts && kind) l.started = "started (f_death " + std::to_string(kind) + ") at " + std::to_string(at) + " px";
+  }
   if (auto k = known_faults().find({r.fighter, r.action}); k != known_faults().end()) l.expected_fault = k->second;
   l.frames = w.count();
   return l;
