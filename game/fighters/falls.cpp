@@ -5,6 +5,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
@@ -23,10 +24,7 @@ constexpr u32 kVoiceFall = 6;
 constexpr i16 kGetupRate = 4;
 FighterData& me() { return fighter(rA13); }
 bool human() { return me().pflags & kFlagHuman; }
-bool boss() {
-  const i16 ch = obj(rA8).ochar;
-  return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth;
-}
+bool boss() { return is_boss_char(obj(rA8).ochar); }
 // The script word rA9 points at ends a part: its end word, or a loop back (a part that loops is
 // taken to end where it would start over).
 bool at_part_end() {

@@ -10,6 +10,7 @@
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_state.h"
@@ -45,7 +46,6 @@ void push_queue(u32 queue, i16 word) {
   wr16(queue, static_cast<u16>(word));
 }
 
-bool boss_char(i16 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
 
 void shake_screen() { reaction_shake(kGroundShake); }
 
@@ -338,7 +338,7 @@ VZ_ROUTINE(r_spinner) {
   am_i_airborn();
   if (rC) VZ_JUMP(a_fall_on_my_back);
   ground_player();
-  if (boss_char(obj(rA8).ochar)) VZ_JUMP(a_reaction_exit);
+  if (is_boss_char(obj(rA8).ochar)) VZ_JUMP(a_reaction_exit);
   rA9 = kAniStunned;
   get_char_ani();
   rA0 = 5u << 16 | 12;

@@ -13,6 +13,7 @@
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
@@ -304,7 +305,7 @@ VZ_ROUTINE(bar_reducer) {
     const u32 victim = pl.obj.get();
     i32 damage = static_cast<i32>(rA10);
     const i16 ch = victim ? obj(victim).ochar : (side ? p2_char : p1_char).get();
-    if (!f_normboss.get() && (ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth)) damage = (damage >> 1) + (damage >> 2);
+    if (!f_normboss.get() && is_boss_char(ch)) damage = (damage >> 1) + (damage >> 2);
     if (f_nodamage.get()) damage = 2;
     const u32 flags2 = victim ? obj(victim).oflags2 : 0;
     if (flags2 & kQuarterDamage) damage = std::max(damage >> 2, 1);

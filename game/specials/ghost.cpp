@@ -5,6 +5,7 @@
 #include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -32,7 +33,6 @@ constexpr i32 kEgoSpeed = 0xD0000, kGhostSpeed = 0xA0000;
 constexpr u32 kFxEgoGone = 62;
 constexpr i32 kGhostBehind = -128;
 
-bool ghost_boss(i16 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
 
 void ghost_list(u32 o) {
   if (!o) return;
@@ -109,7 +109,7 @@ VZ_ROUTINE(ego_proc) {
   obj(rA8).ozval = 0x50;
   {
     const u32 him = anim_fields(rA13).popp_obj;
-    if (rB2 || !him || !is_process(anim_fields(rA13).popp_proc) || ghost_boss(obj(him).ochar))
+    if (rB2 || !him || !is_process(anim_fields(rA13).popp_proc) || is_boss_char(obj(him).ochar))
       VZ_JUMP(a_ego_blocked);
   }
   {

@@ -9,6 +9,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/special_reactions.h"
+#include "game/kernel/char_lookup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -46,7 +47,6 @@ struct SpearProcData : ProcData<SpearProcData, 64> {
 #pragma pack(pop)
 VZ_PDATA_AT(SpearProcData, pthrower, 86);
 
-bool spear_boss(i16 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
 
 // Moves object `o` by (dx, dy) in its facing.
 void spear_nudge(u32 o, i32 dx, i32 dy) {
@@ -364,7 +364,7 @@ VZ_ROUTINE(spear_victim_pull) {
   }
   fighter(rA13).paction = kActSpeared;
   call(a_stop_me);
-  if (spear_boss(obj(rA8).ochar)) {
+  if (is_boss_char(obj(rA8).ochar)) {
     VZ_SLEEP(20);
     VZ_JUMP(a_reaction_exit);
   }

@@ -187,15 +187,14 @@ const GameArray<i16, kCharacters> hat_slam_adjusts{"hat_slam_adjusts", [](u32 a)
 }};
 
 namespace ground_throws_impl {
-bool boss_id(u32 ch) { return ch == roster::drelmo || ch == roster::vetra_orrug || ch == roster::wepuru || ch == roster::vorth; }
 u32 bb_packed(i16 x, i16 y) { return static_cast<u32>(static_cast<u16>(x)) | static_cast<u32>(static_cast<u16>(y)) << 16; }
 }  // namespace ground_throws_impl
 
 const GameArray<u32, kCharacters> back_break_adjusts{"back_break_adjusts", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, boss_id(ch) ? 0 : bb_packed(10, -107));
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, is_boss_char(static_cast<i32>(ch)) ? 0 : bb_packed(10, -107));
 }};
 const GameArray<u32, kCharacters> back_break_adjusts_2{"back_break_adjusts_2", [](u32 a) {
-  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, boss_id(ch) ? 0 : bb_packed(0, 112));
+  for (u32 ch = 0; ch < kCharacters; ++ch) wr32(a + 4 * ch, is_boss_char(static_cast<i32>(ch)) ? 0 : bb_packed(0, 112));
 }};
 
 // ---- the table-driven family ----
