@@ -453,6 +453,13 @@ void Watch::hold(u32 pads, u32 frames) {
   for (u32 i = 0; i < frames; ++i) frames_.push_back(game_.step(pads | kept_));
 }
 
+int walk_within(Watch& w, int reach, u32 frames) {
+  auto gap = [&] { return std::abs(w.last().side[1].x - w.last().side[0].x); };
+  const bool right = w.last().side[1].x > w.last().side[0].x;
+  for (u32 i = 0; i < frames && gap() > reach; ++i) w.hold(right ? kRight : kLeft, 1);
+  return gap();
+}
+
 namespace {
 
 // A fighter at rest: on his ground, in the stance or the block his control process waits in.

@@ -255,6 +255,13 @@ class Watch {
   std::vector<FrameSeen> frames_;
 };
 
+// Player 1 walks towards player 2 a frame at a time, for at most `frames` frames, until they are
+// at most `reach` px apart, and answers the gap. Standing after walk_in they are further apart than
+// the push-apart's contact: walking, the two drift by a pixel now and then while the walker drags
+// him, and nearer than contact they are pushed 3 px a tick each way, so the walker who stops comes
+// to rest a few px beyond where he walked. A throw is made walking in.
+int walk_within(Watch& w, int reach, u32 frames);
+
 // The pad bits of a switch name of the move rows (HP LP BL HK LK RN U D L R), 0 for none.
 u32 switch_bits(const std::string& name);
 // The non-empty items of a comma list, in order.

@@ -32,7 +32,6 @@ constexpr i16 kOpponent = 3;
 // does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{26, "do_stationary 15"}, "the lightning leaves its loop before its strike test"},
       {{4, "do_body_propell 4"}, "the decoy moves Halvor, not the copy"},
       {{4, "do_zap 7"}, "the near ice comes to rest about 100 px above the floor (kIceLanding), so its own box "
                         "passes over a standing opponent"},
@@ -216,8 +215,10 @@ bool up_in_sequence(const mc::Row& r) {
   return false;
 }
 
+// `end` (if given) gets the frames the mover stays in the flurry's body after its first strike
+// check that found him (-1 when none did).
 Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::Row& r, Gain* gain = nullptr,
-                     bool blocked = false, bool from_block = false) {
+                     bool blocked = false, bool from_block = false, int* end = nullptr) {
   game.restore(start);
   Watch w(game);
   if (blocked) w.keep(for_side(1, kBlock));
@@ -276,6 +277,16 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
                     routine_name(f.side[1].wake).c_str(), f.side[1].bar, f.objects.size());
   if (auto k = known_faults().find({ch, r.action}); k != known_faults().end()) l.expected_fault = k->second;
   if (gain) *gain = gain_of(w);
+  if (end) {
+    // The check that found him takes its damage (a block's share when blocked) in that frame.
+    *end = -1;
+    int found = -1;
+    for (u32 i = 1; i < w.count() && *end < 0; ++i) {
+      const FrameSeen& f = w.frames()[i];
+      if (found < 0 && f.side[1].bar < w.frames()[i - 1].side[1].bar) found = static_cast<int>(i);
+      if (found >= 0 && routine_name(f.side[0].wake).rfind("flurry_fx_body", 0) != 0) *end = static_cast<int>(i) - found;
+    }
+  }
   // A morph changes him, it strikes nothing.
   if (std::string(r.action).rfind("do_xm", 0) == 0) l.hit = "-";
   if (auto k = rows_not_started().find(std::to_string(ch) + " " + r.sw + " " + r.action);
@@ -361,10 +372,8 @@ Table::Line play_basic(Program& game, const SnapshotPtr& close, int ch, const Ba
     w.hold(0, 8);
   }
   if (stick) w.hold(stick, stick == kDown ? 10 : 2);
-  // A throw reaches 64 px: where the push-apart left them further off, he walks in until it
-  // reaches, and presses from there.
-  for (int i = 0; b.grab && i < 4 && std::abs(w.last().side[1].x - w.last().side[0].x) > 64; ++i)
-    w.hold(right ? kRight : kLeft, 1);
+  // A throw reaches 64 px: he walks in until it reaches, and presses from there.
+  if (b.grab) walk_within(w, 64, 4);
   const int press_gap = std::abs(w.last().side[1].x - w.last().side[0].x);
   w.hold(stick | b.button, 3);
   if (stick == kDown) w.hold(stick, 30);
@@ -674,10 +683,15 @@ void census_of(int first, int last, const std::string& title) {
       // The flurries that have a blocked rule of their own, against him blocking.
       for (const char* flurry : {"do_stationary 30", "do_stationary 37", "do_stationary 40"})
         if (std::string(r->action) == flurry && l.started.empty()) {
-          Table::Line b = play_row(game, close, ch, *r, nullptr, true, from_block);
+          int end = -1;
+          Table::Line b = play_row(game, close, ch, *r, nullptr, true, from_block, &end);
           b.name += " (close, blocked)";
           b.hit = "-";
-          if (std::string(r->action) == "do_stationary 37") b.expected_fault = "row 37 takes row 40's blocked rule";
+          // Blocked, the twirl (row 40) ends in 48 frames; the low kick's flurry (row 37) as a hit
+          // does, in 32.
+          const std::map<std::string, int> ends = {{"do_stationary 37", 32}, {"do_stationary 40", 48}};
+          if (auto e = ends.find(r->action); e != ends.end() && end != e->second)
+            b.hit = "ended " + std::to_string(end) + " frames after the blocked strike, not " + std::to_string(e->second);
           table.add(b);
         }
       // A projectile that struck him once credits its thrower's meter with a hit.

@@ -20,6 +20,7 @@
 
 #include "app/recording.h"
 #include "content/move_content.h"
+#include "content/strike_content.h"
 #include "game/kernel/objects.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
@@ -304,21 +305,39 @@ Table::Line judged_throw(const Watch& w, Table::Line l) {
   return l;
 }
 
-// The ground throw: low punch within 64 px of him, the slam (a boss's own), his bar falls, both
-// on the ground.
+// The ground throw: low punch walking in within 64 px of him, the slam (a boss's own), his bar
+// falls, both on the ground.
 Table::Line play_throw(Program& game, const SnapshotPtr& close, int ch) {
   game.restore(close);
   Watch w(game);
+  const int gap = walk_within(w, 64, 8);
   w.hold(kLowPunch, 3);
   w.run_until_settled(400, 30);
   Table::Line l;
-  const int gap = std::abs(w.first().side[1].x - w.first().side[0].x);
   l.name = std::to_string(ch) + " LP at " + std::to_string(gap) + " px";
   // The bosses throw by their own handlers.
   const std::map<int, std::string> boss_throws = {{24, "drelmo_slam"}, {25, "vo_slam"}, {30, "wepuru_slam"}, {32, "vorth_slam"}};
   const auto boss = boss_throws.find(ch);
   l.started = gap > 64 ? "not within 64 px" : w.entered(0, boss == boss_throws.end() ? "do_body_slam" : boss->second);
-  if (gap > 64) l.expected_fault = "walking into him stops short of the throw's 64 px";
+  return judged_throw(w, l);
+}
+
+// The low punch just beyond 64 px (where the push-apart leaves them, or a step back from there):
+// the punch chain's step, never a throw.
+Table::Line play_punch_beyond(Program& game, const SnapshotPtr& close, int ch) {
+  game.restore(close);
+  Watch w(game);
+  auto apart = [&] { return std::abs(w.last().side[1].x - w.last().side[0].x); };
+  const bool right = w.last().side[1].x > w.last().side[0].x;
+  for (int i = 0; i < 8 && apart() <= 64; ++i) w.hold(right ? kLeft : kRight, 1), w.hold(0, 4);
+  const int gap = apart();
+  w.hold(kLowPunch, 3);
+  w.run_until_settled(400, 30);
+  Table::Line l;
+  l.name = std::to_string(ch) + " LP at " + std::to_string(gap) + " px";
+  l.started = gap <= 64 ? "within 64 px" : w.entered(0, "punch_step");
+  for (const char* slam : {"do_body_slam", "drelmo_slam", "vo_slam", "wepuru_slam", "vorth_slam"})
+    if (w.entered(0, slam).empty()) l.started += std::string(l.started.empty() ? "" : "; ") + "threw him";
   return judged_throw(w, l);
 }
 
@@ -367,6 +386,8 @@ void census_of(int first, int last, std::map<std::string, Table>& tables, Gaps& 
     const SnapshotPtr start = game.save();
     const SnapshotPtr close = walk_in(game);
     if (throws) tables["ground throw"].add(play_throw(game, close, ch));
+    // A boss's low punch is a handler of his own.
+    if (throws && !content::strikes::boss(ch)) tables["ground throw"].add(play_punch_beyond(game, close, ch));
     if (throws && air_throws().count(ch)) tables["air throw"].add(play_air_throw(game, close, ch));
     for (MoveInput m : moves) {
       Table& table = tables[m.action.substr(0, m.action.find(' '))];
