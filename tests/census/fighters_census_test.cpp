@@ -168,6 +168,11 @@ Gain gain_of(const Watch& w) {
   }
   return g;
 }
+// Projectiles whose hit reaction takes damage of its own, credited to the thrower as a hit, in
+// the frame the strike lands (one fall of the bar, two credits): the ghost's flash takes 3 more
+// after the strike's 20.
+int reaction_damages(const std::string& action) { return action == "do_zap 48" ? 1 : 0; }
+
 // "" when the attacker's meter gained `points` and the other's nothing.
 std::string credited(const Gain& g, u32 attacker, int points) {
   if (g.meter[attacker] == points && g.meter[1 - attacker] == 0) return "";
@@ -694,12 +699,11 @@ void census_of(int first, int last, const std::string& title) {
             b.hit = "ended " + std::to_string(end) + " frames after the blocked strike, not " + std::to_string(e->second);
           table.add(b);
         }
-      // A projectile that struck him once credits its thrower's meter with a hit.
+      // A projectile that struck him once credits its thrower's meter with a hit, and once more
+      // for each credited damage its reaction takes in the same frame.
       if (std::string(r->action).rfind("do_zap", 0) == 0 && l.started.empty() && g.drops[1] > 0)
-        meters.add({l.name, "", credited(g, 0, 10 * g.drops[1]), "-", "-", l.frames,
-                    ch == 23 && std::string(r->action) == "do_zap 48"
-                        ? "his meter gains 20 for one fall of the other's bar: cause not found"
-                        : ""});
+        meters.add({l.name, "", credited(g, 0, 10 * (g.drops[1] + reaction_damages(r->action))), "-", "-", l.frames,
+                    ""});
     }
     for (const MeterCase& m : kMeterCases) meters.add(play_meter(game, close, ch, m));
     play_combos(game, close, ch, combos);
