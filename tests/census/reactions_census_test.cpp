@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -253,12 +254,21 @@ TEST(CensusGrab, TheFinalBossGrabsAndPunchesButNeverTestsTheBiggerBoss) {
   };
   const Case cases[] = {{3, false}, {3, true}, {24, false}};
   Table table;
+  // One fight a victim, each case from its contact frame.
+  std::unique_ptr<Program> game;
+  SnapshotPtr close;
+  i16 fighting = -1;
   for (const Case& c : cases) {
-    Program game;
-    std::string why;
-    ASSERT_TRUE(enter_fight(game, {25, c.victim}, &why)) << why;
-    walk_in(game);
-    Watch w(game);
+    if (c.victim != fighting) {
+      game.reset();  // one program at a time: they share the machine
+      game = std::make_unique<Program>();
+      std::string why;
+      ASSERT_TRUE(enter_fight(*game, {25, c.victim}, &why)) << why;
+      close = walk_in(*game);
+      fighting = c.victim;
+    }
+    game->restore(close);
+    Watch w(*game);
     if (c.blocking) w.keep(for_side(1, kBlock)), w.hold(0, 2);
     enter_row(w, 0, RowInput{"HP", "R,R,R", 32, "", false, 0, 0});
     w.run_until_settled(600, 30);
