@@ -1,8 +1,9 @@
-// Hit reactions and the final boss's grab in the real program, entered by pads: the reaction each
-// basic strike selects on a standing man (knocked back on the ground, left where he stood, swept,
-// sent flying), the airborne variants on a jumping man, the repeat-hit escape's thresholds in the
-// open and in the corner, and the final boss's grab and punch against an idle, a blocking and the
-// bigger boss (whom it never tests). Each case from a frame of its fight saved once.
+// Hit reactions, the final boss's grab and the ground throw in the real program, entered by pads:
+// the reaction each basic strike selects on a standing man (knocked back on the ground, left where
+// he stood, swept, sent flying), the airborne variants on a jumping man, the repeat-hit escape's
+// thresholds in the open and in the corner; the final boss's grab and punch against an idle, a
+// blocking and the bigger boss (whom it never tests); the throw within reach and each refusal.
+// Each case from a frame of its fight saved once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -244,6 +245,28 @@ TEST(CensusReactions, RepeatedPunchesLetHimEscapeAtTheThreshold) {
   report(table, "repeated punches");
 }
 
+// The fight a run of cases needs, walked into contact; powered on afresh when the pick changes
+// (one program at a time: they share the machine).
+struct Fight {
+  std::unique_ptr<Program> game;
+  SnapshotPtr close;
+  Pick pick{-1, -1};
+  // False (with a failure) when the fight did not start.
+  bool enter(Pick want) {
+    if (game && want.p1 == pick.p1 && want.p2 == pick.p2) return true;
+    game.reset();
+    game = std::make_unique<Program>();
+    pick = want;
+    std::string why;
+    if (!enter_fight(*game, want, &why)) {
+      ADD_FAILURE() << why;
+      return false;
+    }
+    close = walk_in(*game);
+    return true;
+  }
+};
+
 // The final boss (25) played by a human: high punch after three presses towards him grabs and
 // punches. An idle man is held, punched once and let go; a blocking man is not held; the bigger
 // boss (24) is never even tested (the striker stores no attack box), and the boss goes on.
@@ -255,20 +278,11 @@ TEST(CensusGrab, TheFinalBossGrabsAndPunchesButNeverTestsTheBiggerBoss) {
   const Case cases[] = {{3, false}, {3, true}, {24, false}};
   Table table;
   // One fight a victim, each case from its contact frame.
-  std::unique_ptr<Program> game;
-  SnapshotPtr close;
-  i16 fighting = -1;
+  Fight fight;
   for (const Case& c : cases) {
-    if (c.victim != fighting) {
-      game.reset();  // one program at a time: they share the machine
-      game = std::make_unique<Program>();
-      std::string why;
-      ASSERT_TRUE(enter_fight(*game, {25, c.victim}, &why)) << why;
-      close = walk_in(*game);
-      fighting = c.victim;
-    }
-    game->restore(close);
-    Watch w(*game);
+    ASSERT_TRUE(fight.enter({25, c.victim}));
+    fight.game->restore(fight.close);
+    Watch w(*fight.game);
     if (c.blocking) w.keep(for_side(1, kBlock)), w.hold(0, 2);
     enter_row(w, 0, RowInput{"HP", "R,R,R", 32, "", false, 0, 0});
     w.run_until_settled(600, 30);
@@ -286,6 +300,68 @@ TEST(CensusGrab, TheFinalBossGrabsAndPunchesButNeverTestsTheBiggerBoss) {
     table.add(finish(w, l));
   }
   report(table, "the final boss's grab");
+}
+
+// The low punch within 64 px of him, walking in: a throw, but where the rules refuse one, when the
+// low punch goes on as a punch: he holds his stick away (pressed into his corner, so he cannot
+// walk off), he is in the air, the thrower has less than 112 px behind him, or he is a boss.
+TEST(CensusThrows, ALowPunchInReachThrowsButWhereTheRulesRefuse) {
+  enum class From { kOpen, kHisCorner, kMyCorner };
+  struct Case {
+    const char* name;
+    From from;
+    i16 victim;
+    u32 victim_pads;  // held by him throughout: kLeft is away from the thrower
+    bool jumps;       // he jumps as the thrower comes within reach
+    bool throws;
+  };
+  const Case cases[] = {
+      {"in the open", From::kOpen, 3, 0, false, true},
+      {"in his corner", From::kHisCorner, 3, 0, false, true},
+      {"in his corner, holding away", From::kHisCorner, 3, kLeft, false, false},
+      {"he is in the air", From::kOpen, 3, 0, true, false},
+      {"the thrower's back to his edge", From::kMyCorner, 3, 0, false, false},
+      {"against the bigger boss", From::kOpen, 24, 0, false, false},
+  };
+  Fight fight;
+  SnapshotPtr his_corner, my_corner;
+  Table table;
+  for (const Case& c : cases) {
+    if (!fight.game || fight.pick.p2 != c.victim) {
+      ASSERT_TRUE(fight.enter({0, c.victim}));
+      Program* game = fight.game.get();
+      const SnapshotPtr open = fight.close;
+      const bool right = game->seen().side[1].x > game->seen().side[0].x;
+      // Pushed into a corner by the other walking into him, then both stand.
+      for (int i = 0; i < 400; ++i) game->step(right ? kRight : kLeft);
+      for (int i = 0; i < 12; ++i) game->step(0);
+      his_corner = game->save();
+      game->restore(open);
+      for (int i = 0; i < 400; ++i) game->step(for_side(1, right ? kLeft : kRight));
+      for (int i = 0; i < 12; ++i) game->step(0);
+      my_corner = game->save();
+    }
+    fight.game->restore(c.from == From::kOpen ? fight.close : c.from == From::kHisCorner ? his_corner : my_corner);
+    Watch w(*fight.game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 away = c.victim_pads == kLeft ? (right ? kRight : kLeft) : 0;
+    w.keep(for_side(1, away));
+    const int gap = walk_within(w, 64, 8);
+    if (c.jumps) w.hold(for_side(1, kUp), 3), w.hold(0, 6);
+    const bool airborne = in_air(w.last(), 1);
+    w.hold(kLowPunch, 3);
+    w.keep(0);
+    w.run_until_settled(400, 30);
+    Table::Line l;
+    l.name = std::string("0 v ") + std::to_string(c.victim) + ", " + c.name + ", walked to " + std::to_string(gap) + " px";
+    if (gap > 64) l.started = "not within 64 px";
+    else if (c.jumps && !airborne) l.started = "he was not in the air at the press";
+    const bool threw = w.entered(0, "do_body_slam").empty();
+    if (threw != c.throws) l.hit = threw ? "threw him" : "no throw";
+    else if (!c.throws && !w.entered(0, "punch_step").empty()) l.hit = "no punch either";
+    table.add(finish(w, l));
+  }
+  report(table, "throws and their refusals");
 }
 
 }  // namespace
