@@ -314,7 +314,6 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{6, "do_grimtide_2"}, "placed exactly 240 px off (no walk before), the row's presses start her Tottlex instead"},
   };
   return k;
 }
@@ -1001,7 +1000,10 @@ Table::Line at_bound(Program& game, const SnapshotPtr& from, const FinishRow& r,
   const i32 x = s.side[1].x + (s.side[0].x < s.side[1].x ? -d : d);
   set_obj_x(obj(s.side[0].obj), x);
   Watch w(game);
-  w.hold(0, 2);
+  // Idle past every row's window first: the stick presses of the walk that won the round are
+  // still queued, and with the row's own they can make another row (Vaelis's R, R, R, U is her
+  // Tottlex, taking the U of her second Grimtide's R, U, R, R).
+  w.hold(0, 50);
   if (distance(w.last()) != d) {
     // Nearer than the push-apart lets two standing fighters be: no bound to try there.
     l.name += " (the push-apart set them " + std::to_string(distance(w.last())) + " px apart)";
@@ -1554,6 +1556,87 @@ TEST(CensusFinishing, TheComputersStageFinish) {
     table.add(l);
   }
   report(table, "the computer's stage finish");
+}
+
+// Zorrin's second Grimtide has no row: his release of high punch starts it once the punch was held
+// more than 384 ticks, in the finish state. The punch pressed in the deciding round while it is
+// being won (by low kicks from then on) and held into the finish state, where the round waits 248
+// ticks for a start: released past 384 ticks his second Grimtide runs (S H E P L); released at
+// 300 ticks it is refused (his recall's hold, not the Grimtide's).
+TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
+  constexpr int kZorrin = 28;
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {kZorrin, kOpponent}, &why)) << why;
+  // The census's play up to the decision, a frame kept every 50: the hold starts from the one
+  // kept 250-300 frames before it.
+  std::vector<std::pair<u32, SnapshotPtr>> kept;
+  u32 decided_at = 0;
+  for (u32 f = 0; f < 6000 && game.running() && !decided_at; ++f) {
+    const FrameSeen& s = game.seen();
+    if (s.winner_status == 3) decided_at = f;
+    if (f % 50 == 0) kept.push_back({f, game.save()});
+    const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+    game.step(distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+  }
+  ASSERT_NE(decided_at, 0u) << "the round was not decided";
+  SnapshotPtr before;
+  for (const auto& [f, snap] : kept)
+    if (f + 300 <= decided_at) before = snap;
+  ASSERT_TRUE(before);
+  struct Hold {
+    u32 ticks;
+    bool starts;  // pressed while the round is won (else once he stands in the finish state)
+  };
+  Table table;
+  for (const Hold h : {Hold{390, true}, Hold{200, false}}) {
+    game.restore(before);
+    Watch w(game);
+    Table::Line l;
+    l.name = "do_grimtide_2: 28 high punch held " + std::to_string(h.ticks) + " ticks, let go in the finish state";
+    auto press = [&w] {
+      w.hold(kHighPunch, 1);
+      return w.last().tick;
+    };
+    u16 pressed = h.starts ? press() : 0;
+    const u32 holding = h.starts ? kHighPunch : 0;
+    for (u32 f = 0; f < 3000 && game.running() && !loser_dizzy(w.last()); ++f) {
+      const FrameSeen& s = w.last();
+      const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+      w.hold(holding | (distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kLowKick) : (f % 24 < 12 ? toward : 0)), 1);
+    }
+    const u16 dizzy = w.last().tick;
+    if (!h.starts) pressed = press();
+    // Walked to his distance without letting go.
+    w.keep(kHighPunch);
+    walk_into(w, 60, 84);
+    w.keep(0);
+    for (u32 f = 0; f < 400 && static_cast<u16>(w.last().tick - pressed) < h.ticks; ++f) w.hold(kHighPunch, 1);
+    l.name += " (held " + std::to_string(static_cast<u16>(w.last().tick - pressed)) + ", " +
+              std::to_string(static_cast<u16>(w.last().tick - dizzy)) + " ticks into the finish state)";
+    if (!loser_dizzy(w.last())) {
+      l.started = "the loser no longer dizzy at the release";
+      l.hit = l.ground = l.view = "-";
+      table.add(l);
+      continue;
+    }
+    w.hold(0, 1);
+    if (h.starts) {
+      FinishRow r;
+      r.fighter = kZorrin;
+      r.action = "do_grimtide_2";
+      r.cond = "q_grimtide";
+      table.add(judge_finish(w, l, r, 1, w.count()));
+    } else {
+      w.hold(0, 60);
+      l.hit = l.ground = l.view = "-";
+      for (const FrameSeen& f : w.frames())
+        if (f.f_death != 0 && l.started.empty()) l.started = "started (f_death " + std::to_string(f.f_death) + ")";
+      l.frames = w.count();
+      table.add(l);
+    }
+  }
+  report(table, "Zorrin's held high punch");
 }
 
 TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12); }
