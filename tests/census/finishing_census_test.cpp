@@ -20,10 +20,12 @@
 
 #include "game/data/vars.h"
 #include "game/finishing/feralux.h"
+#include "game/frontend/option_pages.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
@@ -36,6 +38,7 @@
 #include "tests/support/table_rows.h"
 #include "content/anim_content.h"
 #include "content/manifest.h"
+#include "content/mode_content.h"
 #include "content/move_content.h"
 
 namespace vz::census {
@@ -1348,6 +1351,15 @@ constexpr StageArena kStageArenas[] = {{0, 71, 7, "train_stage_finisher"}, {7, 5
                                        {22, 61, 5, "ceiling_spike_fall"},    {24, 58, 6, "pit_splash_fall"},
                                        {28, 54, 0, "fall_down_vz1pit"}};
 
+// Blood switched off as the game options page steps its BLOOD row (ON to OFF): answers the value
+// the row's word holds then.
+i16 blood_off() {
+  const u32 row = 1;
+  const GameVar<i16>& word = *game_option_vars[row];
+  word.set(step_option_value(word.get(), content::modes::kGameRows[row].count, 1));
+  return f_no_blood.get();
+}
+
 const FinishRow* row_of(const std::vector<FinishRow>& rows, int fighter) {
   for (const FinishRow& r : rows)
     if (r.fighter == fighter) return &r;
@@ -1428,6 +1440,21 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
       u.frames = w.count();
       table.add(u);
     }
+    if (a.arena == 28) {
+      // Blood off: the same uppercut is an ordinary one.
+      game.restore(decided);
+      Table::Line u;
+      u.name = "plain uppercut in the finish state with blood off" + at;
+      if (blood_off() != 1) u.started = "blood still on";
+      Watch w(game);
+      uppercut(w);
+      if (u.started.empty()) u.started = w.entered(0, "uppercut_rise");
+      u.hit = w.entered(1, a.death).empty() ? "the stage death ran" : "";
+      u.ground = u.view = "-";
+      if (std::string lock = w.no_lockup(); !lock.empty()) u.ground = "lock-up: " + lock;
+      u.frames = w.count();
+      table.add(u);
+    }
     if (a.arena == 12) {
       // A second finishing sequence while the first finishing move runs: his second Grimtide's
       // row pressed during his first Grimtide.
@@ -1480,6 +1507,45 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
     table.add(l);
   }
   report(table, "stage finishes");
+}
+
+// With blood off, Skarn's Grimtide, stage-finish and Feralux rows are refused in his deciding
+// round's finish state (on the lava), while his Amicade and Tottlex rows still start. Each refused
+// row is played first with blood on from the same frame, where it starts.
+TEST(CensusFinishing, BloodOffRefusesTheRowsThatNeedBlood) {
+  constexpr int kSkarn = 10;
+  Program game;
+  std::string why;
+  const int idle = idle_for_arena(game, kRowsArena, {64});
+  ASSERT_GE(idle, 0) << "no start's timing puts the fight on arena " << kRowsArena;
+  const SnapshotPtr decided = decided_round(game, kSkarn, why, static_cast<u32>(idle));
+  ASSERT_TRUE(decided) << why;
+  game.restore(decided);
+  ASSERT_EQ(blood_off(), 1) << "the BLOOD row's OFF";
+  const SnapshotPtr without_blood = game.save();
+  struct Row {
+    const char* action;
+    i16 kind;
+    bool needs_blood;
+  };
+  Table table;
+  for (const Row& k : {Row{"do_grimtide_1", 1, true}, Row{"do_grimtide_2", 1, true}, Row{"do_pit_grimtide", 2, true},
+                       Row{"do_feralux", 3, true}, Row{"do_amicade", 4, false}, Row{"do_stationary 24", 5, false}}) {
+    const std::vector<FinishRow> rows = rows_of(k.action);
+    const FinishRow* r = row_of(rows, kSkarn);
+    ASSERT_TRUE(r) << k.action;
+    if (!k.needs_blood) {
+      Table::Line l = play_row(game, without_blood, *r, k.kind);
+      l.name = "blood off, " + l.name;
+      table.add(l);
+      continue;
+    }
+    Table::Line on = play_row(game, decided, *r, k.kind);
+    on.name = "blood on, " + on.name;
+    table.add(on);
+    table.add(refused_in_window(game, without_blood, *r, false, "with blood off", 0));
+  }
+  report(table, "blood off");
 }
 
 // The arena a one-player game started after `idle` frames of attract mode fights on: from power-on
