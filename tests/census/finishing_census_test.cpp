@@ -1124,6 +1124,44 @@ constexpr OneButton kOneButtons[] = {{"do_grimtide_1", kHighKick, 1, 2},   {"do_
                                      {"do_feralux", kRun, 3, 1},          {"do_amicade", kBlock, 4, 0},
                                      {"do_stationary 24", kLowPunch, 5, -1}, {"ravagix", kHighPunch, 6, -1}};
 
+// A boss's match has no finish state: the round flow opens the finishing window only for a match
+// without a boss in it. The boss wins the match by the census's play; while the round ends, each
+// one-button finish's button is held in turn: the finish state never comes (winner_status never
+// 3) and nothing records a kind.
+Table::Line boss_match_without_finish(Program& game, int ch) {
+  Table::Line l;
+  l.name = std::to_string(ch) + " one button: the boss's won match opens no finishing window";
+  l.hit = l.ground = l.view = "-";
+  std::string why;
+  if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
+    l.started = why;
+    return l;
+  }
+  auto seen_wrong = [&l](const FrameSeen& s) {
+    if (l.started.empty() && s.winner_status == 3) l.started = "the finish state came";
+    if (l.started.empty() && s.f_death != 0) l.started = "f_death " + std::to_string(s.f_death);
+  };
+  u32 f = 0;
+  for (; f < 6000 && game.running() && p1_matchw.get() < 2; ++f) {
+    const FrameSeen& s = game.seen();
+    seen_wrong(s);
+    const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+    game.step(distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+  }
+  if (p1_matchw.get() < 2) {
+    l.started = game.running() ? "the boss did not win the match in 6000 frames" : "lock-up: " + game.stop();
+    return l;
+  }
+  // The round's end: 120 + 128 ticks would be the window's wait.
+  for (u32 i = 0; i < 300 && game.running(); ++i) {
+    const u32 button = kOneButtons[(i / 8) % std::size(kOneButtons)].button;
+    seen_wrong(game.step(i % 8 < 4 ? button : 0));
+  }
+  if (!game.running()) l.started = "lock-up: " + game.stop();
+  l.frames = f + 300;
+  return l;
+}
+
 // One-button finishes of fighters first..last: a game with the one-button option, won by each
 // fighter as the rows' census wins it; from that finish state each kind's button is held for 4
 // frames with the winner 60 px from the loser (as near as the push-apart lets him stand), and for
@@ -1135,13 +1173,15 @@ void one_button_census(int first, int last) {
   for (int ch = first; ch <= last; ++ch) {
     if (!wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
     Program game(false, true);
+    if (ch == 24 || ch == 25 || ch == 30 || ch == 32) {
+      table.add(boss_match_without_finish(game, ch));
+      continue;
+    }
     std::string why;
     const SnapshotPtr decided = decided_round(game, ch, why);
     if (!decided) {
-      const bool boss = ch == 24 || ch == 25 || ch == 30 || ch == 32;
       table.add({std::to_string(ch) + " one button: into the finish state", why, "-", "-", "-", 0,
-                 why.rfind("no box", 0) == 0 ? "a fighter without a grid box"
-                 : boss ? "the census's play (a high punch every 24 frames) does not win with a boss" : ""});
+                 why.rfind("no box", 0) == 0 ? "a fighter without a grid box" : ""});
       continue;
     }
     for (const OneButton& b : kOneButtons) {
