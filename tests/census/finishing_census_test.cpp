@@ -1846,3 +1846,45 @@ TEST(CensusFinishing, PicturesOfTheLavaAndTheSkunk) {
 
 }  // namespace
 }  // namespace vz::census
+
+namespace vz::census {
+namespace {
+
+// Fighter 36's projectile is his left and right handler's: back, then forward within 40 ticks
+// with block held. Standing 60 frames into round 1, facing player 2 to his right: the projectile
+// starts on the forward press (within the 2 frames the press takes to reach his switch process),
+// never on the back press before it, and not for forward then back, either press alone or the
+// pair without block.
+TEST(CensusSideHandler, Fighter36ProjectileStartsOnTheForwardPress) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {36, kOpponent}, &why)) << why;
+  for (u32 i = 0; i < 60; ++i) game.step(0);
+  const SnapshotPtr start = game.save();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<u32, u32>> pads;  // (pads, frames)
+    int starts_at;                          // the frame the projectile's row starts, -1 never
+  };
+  const Case cases[] = {
+      {"back, forward, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 40}}, 12},
+      {"back, forward 30 frames apart, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 28}, {kBlock | kRight, 2}, {kBlock, 40}}, 36},
+      {"forward, back, block held", {{kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 40}}, -1},
+      {"back alone, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 40}}, -1},
+      {"forward alone, block held", {{kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 40}}, -1},
+      {"back, forward, no block", {{0, 4}, {kLeft, 2}, {0, 4}, {kRight, 2}, {0, 40}}, -1},
+  };
+  for (const Case& c : cases) {
+    game.restore(start);
+    Watch w(game);
+    for (const auto& [pads, frames] : c.pads) w.hold(pads, frames);
+    int at = -1;
+    for (u32 i = 0; i < w.count() && at < 0; ++i)
+      for (u32 a : w.frames()[i].entered[0])
+        if (routine_name(a) == "do_zap_60") at = static_cast<int>(i);
+    EXPECT_EQ(at, c.starts_at) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace vz::census
