@@ -192,9 +192,12 @@ int idle_for_arena(Program& game, i16 arena, std::initializer_list<u32> tried) {
 // Player 1 beats an idle player 2 in two rounds by real play (walking in, then a high punch every
 // 24 frames, the stick toward him) and stands in the deciding round's finish state, the loser dizzy: answers the
 // frame saved, or nothing (with the reason) when the round was not decided within budget.
-SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0) {
+// With `partner`, a two-on-two game: `ch` and his partner against fighters 3 and 5 (the second
+// round, the deciding one, is fought by both teams' second fighters: his partner's).
+SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0, i16 partner = -1) {
   for (u32 i = 0; i < idle; ++i) game.step(0);
-  if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) return nullptr;
+  const Pick pick = partner < 0 ? Pick{static_cast<i16>(ch), kOpponent} : Pick{static_cast<i16>(ch), kOpponent, partner, 5};
+  if (!enter_fight(game, pick, &why)) return nullptr;
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
     if (!game.running()) {
@@ -1586,6 +1589,46 @@ TEST(CensusFinishing, BloodOffRefusesTheRowsThatNeedBlood) {
     table.add(refused_in_window(game, without_blood, *r, false, "with blood off", 0));
   }
   report(table, "blood off");
+}
+
+// The two-on-two arenas 35 and 37 (the lava's and the train's counterparts, which the versus step
+// puts a two-on-two match on when the start's timing draws 12 or 0): the winner's stage-finish row
+// in the deciding round's finish state, after both of the other team have been beaten in it, plays the
+// arena's death as on its counterpart (S H E P L, caption 22).
+TEST(CensusFinishing, StageFinishesOnTheTwoOnTwoArenas) {
+  struct TeamArena {
+    i16 drawn, arena;
+    u32 idle;
+    i16 first;  // team 1's first fighter, who wins the first round
+    int winner; // team 1's second, who wins the deciding round (the second: both teams' seconds lead)
+    const char* death;
+  };
+  const std::vector<FinishRow> pits = rows_of("do_pit_grimtide");
+  Table table;
+  std::size_t index = 0;
+  for (const TeamArena& a : {TeamArena{12, 35, 64, 1, 0, "lava_stage_finisher"}, TeamArena{0, 37, 71, 1, 7, "train_stage_finisher"}}) {
+    if (!test::table_row_runs(index++)) continue;
+    Program game;
+    const int idle = idle_for_arena(game, a.drawn, {a.idle});
+    std::string why = idle < 0 ? "no start's timing draws arena " + std::to_string(a.drawn) : "";
+    const SnapshotPtr decided = idle < 0 ? nullptr : decided_round(game, a.first, why, static_cast<u32>(idle), a.winner);
+    const std::string at = " on arena " + std::to_string(a.arena);
+    if (!decided) {
+      table.add({"two-on-two stage finish" + at, why, "-", "-", "-", 0, ""});
+      continue;
+    }
+    if (game.seen().curback != a.arena || game.seen().side[0].ochar != a.winner) {
+      table.add({"two-on-two stage finish" + at, "the deciding round on arena " + std::to_string(game.seen().curback) +
+                     " with fighter " + std::to_string(game.seen().side[0].ochar), "-", "-", "-", 0, ""});
+      continue;
+    }
+    Table::Line l = play_row(game, decided, *row_of(pits, a.winner), 2, false, true);
+    l.name = "two-on-two stage finish" + at + ": " + l.name;
+    // The loser's routines from the takeover on are named in the case's name.
+    if (l.hit.empty() && l.name.find(a.death) == std::string::npos) l.hit = std::string("the loser never in ") + a.death;
+    table.add(l);
+  }
+  report(table, "two-on-two stage finishes");
 }
 
 // The arena a one-player game started after `idle` frames of attract mode fights on: from power-on
