@@ -1006,16 +1006,17 @@ Table::Line at_bound(Program& game, const SnapshotPtr& from, const FinishRow& r,
   const i32 x = s.side[1].x + (s.side[0].x < s.side[1].x ? -d : d);
   set_obj_x(obj(s.side[0].obj), x);
   Watch w(game);
-  // Idle past every row's window first: the stick presses of the walk that won the round are
-  // still queued, and with the row's own they can make another row (Vaelis's R, R, R, U is her
-  // Tottlex, taking the U of her second Grimtide's R, U, R, R).
-  w.hold(0, 50);
+  w.hold(0, 2);
   if (distance(w.last()) != d) {
     // Nearer than the push-apart lets two standing fighters be: no bound to try there.
     l.name += " (the push-apart set them " + std::to_string(distance(w.last())) + " px apart)";
     l.started = "-";
     return l;
   }
+  // Still past the row's window first (a release row's hold counts): the stick presses of the
+  // walk that won the round are still queued, and with the row's own they can make another row
+  // (Vaelis's R, R, R, U is her Tottlex, taking the U of her second Grimtide's R, U, R, R).
+  if (const u32 age = static_cast<u32>(r.input.window) + 1; r.held < age) w.hold(0, age - r.held);
   if (r.held) w.hold(kBlock | switch_bits(r.input.sw.substr(1)), r.held);
   enter_finish_row(w, r.input, spread, r.down);
   for (u32 i = 0; i < 40 && w.last().f_death == 0; ++i) w.hold(0, 1);
