@@ -1711,8 +1711,8 @@ TEST(CensusFinishing, TheComputersStageFinish) {
 // Zorrin's second Grimtide has no row: his release of high punch starts it once the punch was held
 // more than 384 ticks, in the finish state. The punch pressed in the deciding round while it is
 // being won (by low kicks from then on) and held into the finish state, where the round waits 248
-// ticks for a start: released past 384 ticks his second Grimtide runs (S H E P L); released at
-// 300 ticks it is refused (his recall's hold, not the Grimtide's).
+// ticks for a start: released past 384 ticks his second Grimtide runs (S H E P L). Pressed in the
+// finish state and let go 200 ticks on, it is refused (his recall's hold, not the Grimtide's).
 TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
   constexpr int kZorrin = 28;
   Program game;
@@ -1897,8 +1897,8 @@ namespace {
 // Fighter 36's projectile is his left and right handler's: back, then forward within 40 ticks
 // with block held. Standing 60 frames into round 1, facing player 2 to his right: the projectile
 // starts on the forward press (within the 2 frames the press takes to reach his switch process),
-// never on the back press before it, and not for forward then back, either press alone or the
-// pair without block.
+// never on the back press before it, and not for the pair 50 frames apart, forward then back,
+// either press alone or the pair without block.
 TEST(CensusSideHandler, Fighter36ProjectileStartsOnTheForwardPress) {
   Program game;
   std::string why;
@@ -1913,6 +1913,7 @@ TEST(CensusSideHandler, Fighter36ProjectileStartsOnTheForwardPress) {
   const Case cases[] = {
       {"back, forward, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 40}}, 12},
       {"back, forward 30 frames apart, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 28}, {kBlock | kRight, 2}, {kBlock, 40}}, 36},
+      {"back, forward 50 frames apart, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 48}, {kBlock | kRight, 2}, {kBlock, 40}}, -1},
       {"forward, back, block held", {{kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 40}}, -1},
       {"back alone, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 40}}, -1},
       {"forward alone, block held", {{kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 40}}, -1},
