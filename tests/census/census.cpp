@@ -377,12 +377,17 @@ std::vector<std::pair<i16, u32>> select_fighters_shown() {
 
 bool enter_fight(Program& game, Pick pick, std::string* why, const std::function<void(const FrameSeen&)>& each) {
   const bool computer = pick.p2 < 0;
-  const int boxes[2] = {box_of(pick.p1), computer ? 0 : box_of(pick.p2)};
-  for (int side = 0; side < 2; ++side)
-    if (boxes[side] < 0) {
-      if (why) *why = "no box shows fighter " + std::to_string(side ? pick.p2 : pick.p1);
+  const bool teams = !computer && pick.p3 >= 0 && pick.p4 >= 0;
+  // By cursor slot: player 1, player 2, player 1's partner, player 2's partner.
+  const i16 wanted_in[4] = {pick.p1, pick.p2, pick.p3, pick.p4};
+  const int boxes[4] = {box_of(pick.p1), computer ? 0 : box_of(pick.p2), teams ? box_of(pick.p3) : 0,
+                        teams ? box_of(pick.p4) : 0};
+  for (int slot = 0; slot < 4; ++slot)
+    if (boxes[slot] < 0) {
+      if (why) *why = "no box shows fighter " + std::to_string(wanted_in[slot]);
       return false;
     }
+  const i16 mode = teams ? kModeTwoOnTwo : kModeNormal;
   constexpr u32 kBudget = 6000;
   for (u32 f = 0; f < kBudget && game.running(); ++f) {
     if (fighting()) return true;
@@ -394,7 +399,7 @@ bool enter_fight(Program& game, Pick pick, std::string* why, const std::function
     if (press && !computer && p1_state.get() != 0 && p2_state.get() == 0) pads |= kStart << 16;
     if (press && state == kStateModeSelect && !f_selected.get() && (computer || p2_state.get() != 0)) {
       const i16 at = f_qenmode.get();
-      const u32 bit = at < kModeNormal ? kRight : at > kModeNormal ? kLeft : kHighKick;
+      const u32 bit = at < mode ? kRight : at > mode ? kLeft : kHighKick;
       pads |= p1_state.get() == 1 ? bit : bit << 16;
     }
     if (press && state == kStateFighterSelect) {
@@ -402,9 +407,9 @@ bool enter_fight(Program& game, Pick pick, std::string* why, const std::function
         if (static_cast<u16>(proc(p).procid) != kCursorId) continue;
         if (code_name(proc(p).pwake).rfind("cursor_choose", 0) != 0) continue;
         const CursorData& d = pdata<CursorData>(p);
-        const u32 side = cursor_side(d);
-        const char dir = test::grid_step_towards(d.box, static_cast<u32>(boxes[side]));
-        const i16 want = side ? pick.p2 : pick.p1;
+        const u32 side = cursor_side(d), slot = static_cast<u32>(d.slot) & 3;
+        const char dir = test::grid_step_towards(d.box, static_cast<u32>(boxes[slot]));
+        const i16 want = wanted_in[slot];
         // On the box: Select flips an old version's box until it shows the fighter wanted.
         const bool flip = !dir && box2ochar_table.get(d.box) != want;
         const u32 bit = dir == 'R'   ? kRight

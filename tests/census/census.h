@@ -190,8 +190,10 @@ std::string routine_name(u32 addr);
 // the punch answers (its first tower), against the computer's pick. Bosses (ids
 // 28-31's boxes) need `f_bosses`, which the options set by default. Answers false (with the reason
 // in `why`) when the fight did not start within its budget.
+// With `p3` and `p4` (the partners of players 1 and 2) a two-on-two game is chosen instead.
 struct Pick {
   i16 p1 = 0, p2 = 0;
+  i16 p3 = -1, p4 = -1;
 };
 // `each` (if given) is called after every frame on the way.
 bool enter_fight(Program& game, Pick pick, std::string* why = nullptr,

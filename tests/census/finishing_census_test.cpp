@@ -20,10 +20,12 @@
 
 #include "game/data/vars.h"
 #include "game/finishing/feralux.h"
+#include "game/frontend/option_pages.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/objutil.h"
+#include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
@@ -36,6 +38,7 @@
 #include "tests/support/table_rows.h"
 #include "content/anim_content.h"
 #include "content/manifest.h"
+#include "content/mode_content.h"
 #include "content/move_content.h"
 
 namespace vz::census {
@@ -189,9 +192,12 @@ int idle_for_arena(Program& game, i16 arena, std::initializer_list<u32> tried) {
 // Player 1 beats an idle player 2 in two rounds by real play (walking in, then a high punch every
 // 24 frames, the stick toward him) and stands in the deciding round's finish state, the loser dizzy: answers the
 // frame saved, or nothing (with the reason) when the round was not decided within budget.
-SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0) {
+// With `partner`, a two-on-two game: `ch` and his partner against fighters 3 and 5 (the second
+// round, the deciding one, is fought by both teams' second fighters: his partner's).
+SnapshotPtr decided_round(Program& game, int ch, std::string& why, u32 idle = 0, i16 partner = -1) {
   for (u32 i = 0; i < idle; ++i) game.step(0);
-  if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) return nullptr;
+  const Pick pick = partner < 0 ? Pick{static_cast<i16>(ch), kOpponent} : Pick{static_cast<i16>(ch), kOpponent, partner, 5};
+  if (!enter_fight(game, pick, &why)) return nullptr;
   for (u32 f = 0; f < 6000; ++f) {
     const FrameSeen& s = game.seen();
     if (!game.running()) {
@@ -314,7 +320,6 @@ void enter_finish_row(Watch& w, const RowInput& given, bool spread = false, bool
 // failure does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{6, "do_grimtide_2"}, "placed exactly 240 px off (no walk before), the row's presses start her Tottlex instead"},
   };
   return k;
 }
@@ -1008,6 +1013,10 @@ Table::Line at_bound(Program& game, const SnapshotPtr& from, const FinishRow& r,
     l.started = "-";
     return l;
   }
+  // Still past the row's window first (a release row's hold counts): the stick presses of the
+  // walk that won the round are still queued, and with the row's own they can make another row
+  // (Vaelis's R, R, R, U is her Tottlex, taking the U of her second Grimtide's R, U, R, R).
+  if (const u32 age = static_cast<u32>(r.input.window) + 1; r.held < age) w.hold(0, age - r.held);
   if (r.held) w.hold(kBlock | switch_bits(r.input.sw.substr(1)), r.held);
   enter_finish_row(w, r.input, spread, r.down);
   for (u32 i = 0; i < 40 && w.last().f_death == 0; ++i) w.hold(0, 1);
@@ -1119,6 +1128,44 @@ constexpr OneButton kOneButtons[] = {{"do_grimtide_1", kHighKick, 1, 2},   {"do_
                                      {"do_feralux", kRun, 3, 1},          {"do_amicade", kBlock, 4, 0},
                                      {"do_stationary 24", kLowPunch, 5, -1}, {"ravagix", kHighPunch, 6, -1}};
 
+// A boss's match has no finish state: the round flow opens the finishing window only for a match
+// without a boss in it. The boss wins the match by the census's play; while the round ends, each
+// one-button finish's button is held in turn: the finish state never comes (winner_status never
+// 3) and nothing records a kind.
+Table::Line boss_match_without_finish(Program& game, int ch) {
+  Table::Line l;
+  l.name = std::to_string(ch) + " one button: the boss's won match opens no finishing window";
+  l.hit = l.ground = l.view = "-";
+  std::string why;
+  if (!enter_fight(game, {static_cast<i16>(ch), kOpponent}, &why)) {
+    l.started = why;
+    return l;
+  }
+  auto seen_wrong = [&l](const FrameSeen& s) {
+    if (l.started.empty() && s.winner_status == 3) l.started = "the finish state came";
+    if (l.started.empty() && s.f_death != 0) l.started = "f_death " + std::to_string(s.f_death);
+  };
+  u32 f = 0;
+  for (; f < 6000 && game.running() && p1_matchw.get() < 2; ++f) {
+    const FrameSeen& s = game.seen();
+    seen_wrong(s);
+    const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+    game.step(distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+  }
+  if (p1_matchw.get() < 2) {
+    l.started = game.running() ? "the boss did not win the match in 6000 frames" : "lock-up: " + game.stop();
+    return l;
+  }
+  // The round's end: 120 + 128 ticks would be the window's wait.
+  for (u32 i = 0; i < 300 && game.running(); ++i) {
+    const u32 button = kOneButtons[(i / 8) % std::size(kOneButtons)].button;
+    seen_wrong(game.step(i % 8 < 4 ? button : 0));
+  }
+  if (!game.running()) l.started = "lock-up: " + game.stop();
+  l.frames = f + 300;
+  return l;
+}
+
 // One-button finishes of fighters first..last: a game with the one-button option, won by each
 // fighter as the rows' census wins it; from that finish state each kind's button is held for 4
 // frames with the winner 60 px from the loser (as near as the push-apart lets him stand), and for
@@ -1130,13 +1177,15 @@ void one_button_census(int first, int last) {
   for (int ch = first; ch <= last; ++ch) {
     if (!wanted(ch) || !test::table_row_runs(static_cast<std::size_t>(ch))) continue;
     Program game(false, true);
+    if (ch == 24 || ch == 25 || ch == 30 || ch == 32) {
+      table.add(boss_match_without_finish(game, ch));
+      continue;
+    }
     std::string why;
     const SnapshotPtr decided = decided_round(game, ch, why);
     if (!decided) {
-      const bool boss = ch == 24 || ch == 25 || ch == 30 || ch == 32;
       table.add({std::to_string(ch) + " one button: into the finish state", why, "-", "-", "-", 0,
-                 why.rfind("no box", 0) == 0 ? "a fighter without a grid box"
-                 : boss ? "the census's play (a high punch every 24 frames) does not win with a boss" : ""});
+                 why.rfind("no box", 0) == 0 ? "a fighter without a grid box" : ""});
       continue;
     }
     for (const OneButton& b : kOneButtons) {
@@ -1346,6 +1395,15 @@ constexpr StageArena kStageArenas[] = {{0, 71, 7, "train_stage_finisher"}, {7, 5
                                        {22, 61, 5, "ceiling_spike_fall"},    {24, 58, 6, "pit_splash_fall"},
                                        {28, 54, 0, "fall_down_vz1pit"}};
 
+// Blood switched off as the game options page steps its BLOOD row (ON to OFF): answers the value
+// the row's word holds then.
+i16 blood_off() {
+  const u32 row = 1;
+  const GameVar<i16>& word = *game_option_vars[row];
+  word.set(step_option_value(word.get(), content::modes::kGameRows[row].count, 1));
+  return f_no_blood.get();
+}
+
 const FinishRow* row_of(const std::vector<FinishRow>& rows, int fighter) {
   for (const FinishRow& r : rows)
     if (r.fighter == fighter) return &r;
@@ -1426,6 +1484,21 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
       u.frames = w.count();
       table.add(u);
     }
+    if (a.arena == 28) {
+      // Blood off: the same uppercut is an ordinary one.
+      game.restore(decided);
+      Table::Line u;
+      u.name = "plain uppercut in the finish state with blood off" + at;
+      if (blood_off() != 1) u.started = "blood still on";
+      Watch w(game);
+      uppercut(w);
+      if (u.started.empty()) u.started = w.entered(0, "uppercut_rise");
+      u.hit = w.entered(1, a.death).empty() ? "the stage death ran" : "";
+      u.ground = u.view = "-";
+      if (std::string lock = w.no_lockup(); !lock.empty()) u.ground = "lock-up: " + lock;
+      u.frames = w.count();
+      table.add(u);
+    }
     if (a.arena == 12) {
       // A second finishing sequence while the first finishing move runs: his second Grimtide's
       // row pressed during his first Grimtide.
@@ -1478,6 +1551,85 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
     table.add(l);
   }
   report(table, "stage finishes");
+}
+
+// With blood off, Skarn's Grimtide, stage-finish and Feralux rows are refused in his deciding
+// round's finish state (on the lava), while his Amicade and Tottlex rows still start. Each refused
+// row is played first with blood on from the same frame, where it starts.
+TEST(CensusFinishing, BloodOffRefusesTheRowsThatNeedBlood) {
+  constexpr int kSkarn = 10;
+  Program game;
+  std::string why;
+  const int idle = idle_for_arena(game, kRowsArena, {64});
+  ASSERT_GE(idle, 0) << "no start's timing puts the fight on arena " << kRowsArena;
+  const SnapshotPtr decided = decided_round(game, kSkarn, why, static_cast<u32>(idle));
+  ASSERT_TRUE(decided) << why;
+  game.restore(decided);
+  ASSERT_EQ(blood_off(), 1) << "the BLOOD row's OFF";
+  const SnapshotPtr without_blood = game.save();
+  struct Row {
+    const char* action;
+    i16 kind;
+    bool needs_blood;
+  };
+  Table table;
+  for (const Row& k : {Row{"do_grimtide_1", 1, true}, Row{"do_grimtide_2", 1, true}, Row{"do_pit_grimtide", 2, true},
+                       Row{"do_feralux", 3, true}, Row{"do_amicade", 4, false}, Row{"do_stationary 24", 5, false}}) {
+    const std::vector<FinishRow> rows = rows_of(k.action);
+    const FinishRow* r = row_of(rows, kSkarn);
+    ASSERT_TRUE(r) << k.action;
+    if (!k.needs_blood) {
+      Table::Line l = play_row(game, without_blood, *r, k.kind);
+      l.name = "blood off, " + l.name;
+      table.add(l);
+      continue;
+    }
+    Table::Line on = play_row(game, decided, *r, k.kind);
+    on.name = "blood on, " + on.name;
+    table.add(on);
+    table.add(refused_in_window(game, without_blood, *r, false, "with blood off", 0));
+  }
+  report(table, "blood off");
+}
+
+// The two-on-two arenas 35 and 37 (the lava's and the train's counterparts, which the versus step
+// puts a two-on-two match on when the start's timing draws 12 or 0): the winner's stage-finish row
+// in the deciding round's finish state, after both of the other team have been beaten in it, plays the
+// arena's death as on its counterpart (S H E P L, caption 22).
+TEST(CensusFinishing, StageFinishesOnTheTwoOnTwoArenas) {
+  struct TeamArena {
+    i16 drawn, arena;
+    u32 idle;
+    i16 first;  // team 1's first fighter, who wins the first round
+    int winner; // team 1's second, who wins the deciding round (the second: both teams' seconds lead)
+    const char* death;
+  };
+  const std::vector<FinishRow> pits = rows_of("do_pit_grimtide");
+  Table table;
+  std::size_t index = 0;
+  for (const TeamArena& a : {TeamArena{12, 35, 64, 1, 0, "lava_stage_finisher"}, TeamArena{0, 37, 71, 1, 7, "train_stage_finisher"}}) {
+    if (!test::table_row_runs(index++)) continue;
+    Program game;
+    const int idle = idle_for_arena(game, a.drawn, {a.idle});
+    std::string why = idle < 0 ? "no start's timing draws arena " + std::to_string(a.drawn) : "";
+    const SnapshotPtr decided = idle < 0 ? nullptr : decided_round(game, a.first, why, static_cast<u32>(idle), a.winner);
+    const std::string at = " on arena " + std::to_string(a.arena);
+    if (!decided) {
+      table.add({"two-on-two stage finish" + at, why, "-", "-", "-", 0, ""});
+      continue;
+    }
+    if (game.seen().curback != a.arena || game.seen().side[0].ochar != a.winner) {
+      table.add({"two-on-two stage finish" + at, "the deciding round on arena " + std::to_string(game.seen().curback) +
+                     " with fighter " + std::to_string(game.seen().side[0].ochar), "-", "-", "-", 0, ""});
+      continue;
+    }
+    Table::Line l = play_row(game, decided, *row_of(pits, a.winner), 2, false, true);
+    l.name = "two-on-two stage finish" + at + ": " + l.name;
+    // The loser's routines from the takeover on are named in the case's name.
+    if (l.hit.empty() && l.name.find(a.death) == std::string::npos) l.hit = std::string("the loser never in ") + a.death;
+    table.add(l);
+  }
+  report(table, "two-on-two stage finishes");
 }
 
 // The arena a one-player game started after `idle` frames of attract mode fights on: from power-on
@@ -1554,6 +1706,87 @@ TEST(CensusFinishing, TheComputersStageFinish) {
     table.add(l);
   }
   report(table, "the computer's stage finish");
+}
+
+// Zorrin's second Grimtide has no row: his release of high punch starts it once the punch was held
+// more than 384 ticks, in the finish state. The punch pressed in the deciding round while it is
+// being won (by low kicks from then on) and held into the finish state, where the round waits 248
+// ticks for a start: released past 384 ticks his second Grimtide runs (S H E P L). Pressed in the
+// finish state and let go 200 ticks on, it is refused (his recall's hold, not the Grimtide's).
+TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
+  constexpr int kZorrin = 28;
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {kZorrin, kOpponent}, &why)) << why;
+  // The census's play up to the decision, a frame kept every 50: the hold starts from the one
+  // kept 250-300 frames before it.
+  std::vector<std::pair<u32, SnapshotPtr>> kept;
+  u32 decided_at = 0;
+  for (u32 f = 0; f < 6000 && game.running() && !decided_at; ++f) {
+    const FrameSeen& s = game.seen();
+    if (s.winner_status == 3) decided_at = f;
+    if (f % 50 == 0) kept.push_back({f, game.save()});
+    const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+    game.step(distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kHighPunch) : (f % 24 < 12 ? toward : 0));
+  }
+  ASSERT_NE(decided_at, 0u) << "the round was not decided";
+  SnapshotPtr before;
+  for (const auto& [f, snap] : kept)
+    if (f + 300 <= decided_at) before = snap;
+  ASSERT_TRUE(before);
+  struct Hold {
+    u32 ticks;
+    bool starts;  // pressed while the round is won (else once he stands in the finish state)
+  };
+  Table table;
+  for (const Hold h : {Hold{390, true}, Hold{200, false}}) {
+    game.restore(before);
+    Watch w(game);
+    Table::Line l;
+    l.name = "do_grimtide_2: 28 high punch held " + std::to_string(h.ticks) + " ticks, let go in the finish state";
+    auto press = [&w] {
+      w.hold(kHighPunch, 1);
+      return w.last().tick;
+    };
+    u16 pressed = h.starts ? press() : 0;
+    const u32 holding = h.starts ? kHighPunch : 0;
+    for (u32 f = 0; f < 3000 && game.running() && !loser_dizzy(w.last()); ++f) {
+      const FrameSeen& s = w.last();
+      const u32 toward = s.side[1].x >= s.side[0].x ? kRight : kLeft;
+      w.hold(holding | (distance(s) > 70 ? toward : f % 24 == 0 ? (toward | kLowKick) : (f % 24 < 12 ? toward : 0)), 1);
+    }
+    const u16 dizzy = w.last().tick;
+    if (!h.starts) pressed = press();
+    // Walked to his distance without letting go.
+    w.keep(kHighPunch);
+    walk_into(w, 60, 84);
+    w.keep(0);
+    for (u32 f = 0; f < 400 && static_cast<u16>(w.last().tick - pressed) < h.ticks; ++f) w.hold(kHighPunch, 1);
+    l.name += " (held " + std::to_string(static_cast<u16>(w.last().tick - pressed)) + ", " +
+              std::to_string(static_cast<u16>(w.last().tick - dizzy)) + " ticks into the finish state)";
+    if (!loser_dizzy(w.last())) {
+      l.started = "the loser no longer dizzy at the release";
+      l.hit = l.ground = l.view = "-";
+      table.add(l);
+      continue;
+    }
+    w.hold(0, 1);
+    if (h.starts) {
+      FinishRow r;
+      r.fighter = kZorrin;
+      r.action = "do_grimtide_2";
+      r.cond = "q_grimtide";
+      table.add(judge_finish(w, l, r, 1, w.count()));
+    } else {
+      w.hold(0, 60);
+      l.hit = l.ground = l.view = "-";
+      for (const FrameSeen& f : w.frames())
+        if (f.f_death != 0 && l.started.empty()) l.started = "started (f_death " + std::to_string(f.f_death) + ")";
+      l.frames = w.count();
+      table.add(l);
+    }
+  }
+  report(table, "Zorrin's held high punch");
 }
 
 TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12); }
@@ -1652,6 +1885,49 @@ TEST(CensusFinishing, PicturesOfTheLavaAndTheSkunk) {
     const Table::Line l = play_row(game, nullptr, *row_of(rows, 17), 3);
     std::printf("%s | %s | %s | %s | %s\n", l.name.c_str(), l.started.c_str(), l.hit.c_str(), l.ground.c_str(), l.view.c_str());
     write_pictures(game, dir, "skunk_feralux", from);
+  }
+}
+
+}  // namespace
+}  // namespace vz::census
+
+namespace vz::census {
+namespace {
+
+// Fighter 36's projectile is his left and right handler's: back, then forward within 40 ticks
+// with block held. Standing 60 frames into round 1, facing player 2 to his right: the projectile
+// starts on the forward press (within the 2 frames the press takes to reach his switch process),
+// never on the back press before it, and not for the pair 50 frames apart, forward then back,
+// either press alone or the pair without block.
+TEST(CensusSideHandler, Fighter36ProjectileStartsOnTheForwardPress) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {36, kOpponent}, &why)) << why;
+  for (u32 i = 0; i < 60; ++i) game.step(0);
+  const SnapshotPtr start = game.save();
+  struct Case {
+    const char* name;
+    std::vector<std::pair<u32, u32>> pads;  // (pads, frames)
+    int starts_at;                          // the frame the projectile's row starts, -1 never
+  };
+  const Case cases[] = {
+      {"back, forward, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 40}}, 12},
+      {"back, forward 30 frames apart, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 28}, {kBlock | kRight, 2}, {kBlock, 40}}, 36},
+      {"back, forward 50 frames apart, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 48}, {kBlock | kRight, 2}, {kBlock, 40}}, -1},
+      {"forward, back, block held", {{kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 40}}, -1},
+      {"back alone, block held", {{kBlock, 4}, {kBlock | kLeft, 2}, {kBlock, 40}}, -1},
+      {"forward alone, block held", {{kBlock, 4}, {kBlock | kRight, 2}, {kBlock, 40}}, -1},
+      {"back, forward, no block", {{0, 4}, {kLeft, 2}, {0, 4}, {kRight, 2}, {0, 40}}, -1},
+  };
+  for (const Case& c : cases) {
+    game.restore(start);
+    Watch w(game);
+    for (const auto& [pads, frames] : c.pads) w.hold(pads, frames);
+    int at = -1;
+    for (u32 i = 0; i < w.count() && at < 0; ++i)
+      for (u32 a : w.frames()[i].entered[0])
+        if (routine_name(a) == "do_zap_60") at = static_cast<int>(i);
+    EXPECT_EQ(at, c.starts_at) << c.name;
   }
 }
 
