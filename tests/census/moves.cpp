@@ -250,6 +250,15 @@ void enter_from_block(Watch& w, u32 side, const RowInput& row, bool block_with_t
   w.hold(for_side(side, trigger), 2), w.hold(0, 1);
 }
 
+// Frames both rise before the throw's press.
+constexpr u32 kBothRise = 8;
+
+void enter_air_throw(Watch& w, u32 side) {
+  w.hold(kUp | for_side(1, kUp), 2);
+  w.hold(0, kBothRise);
+  w.hold(for_side(side, kBlock), 3);
+}
+
 bool pictures_over_the_top(const std::string& action) {
   for (const char* row : {"do_zap 5", "do_zap 6", "do_zap 7", "do_zap 14", "do_body_propell 15", "do_body_propell 31"})
     if (action == row) return true;

@@ -47,6 +47,10 @@ void enter_move(Watch& w, u32 side, const MoveInput& move);
 // than three codes to fit a window of 16.
 void enter_from_block(Watch& w, u32 side, const RowInput& row, bool block_with_trigger = false);
 
+// An air throw from contact: both fighters jump straight up, and near the top fighter `side`
+// presses block.
+void enter_air_throw(Watch& w, u32 side);
+
 // Whether the row's pictures stand above the picture on purpose: Halvor's ice waits high over the
 // arena before it drops in, and Dorin Vey's hat flies off over the top, its trail with it.
 bool pictures_over_the_top(const std::string& action);

@@ -329,13 +329,10 @@ const std::map<int, std::string>& air_throws() {
                                                {18, "do_air_slam"}, {22, "do_air_slam"},   {34, "do_om_backsnap"}};
   return k;
 }
-constexpr u32 kBothRise = 8;
 Table::Line play_air_throw(Program& game, const SnapshotPtr& close, int ch) {
   game.restore(close);
   Watch w(game);
-  w.hold(kUp | for_side(1, kUp), 2);
-  w.hold(0, kBothRise);
-  w.hold(kBlock, 3);
+  enter_air_throw(w, 0);
   w.run_until_settled(400, 30);
   Table::Line l;
   l.name = std::to_string(ch) + " BL in the air";
