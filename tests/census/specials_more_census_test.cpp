@@ -1,0 +1,172 @@
+// Special attacks in the real fight beyond the row census: the bosses' moves their own handlers
+// test (an Up before the button, typed from a block), and the launch limits a single row cannot
+// show: two bombs at most, two homing missiles at most. Each case enters its fight once and plays
+// from its first frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/move_content.h"
+#include "tests/census/census.h"
+#include "tests/census/moves.h"
+
+namespace vz::census {
+namespace {
+
+namespace mc = content::moves;
+
+constexpr i16 kOpponent = 3;
+
+bool into_fight(Program& game, int fighter) {
+  std::string why;
+  const bool in = enter_fight(game, {static_cast<i16>(fighter), kOpponent}, &why);
+  if (!in) ADD_FAILURE() << "fighter " << fighter << ": " << why;
+  return in;
+}
+
+MoveInput loaded_row(const std::string& action) {
+  for (const MoveInput& m : moves_of(action.substr(0, action.find(' '))))
+    if (m.action == action) return m;
+  ADD_FAILURE() << "no loaded row " << action;
+  return {};
+}
+
+// The most processes with id `id` alive in one frame.
+u32 most_alive(const Watch& w, u16 id) {
+  u32 most = 0;
+  for (const FrameSeen& f : w.frames())
+    most = std::max(most, static_cast<u32>(std::count_if(f.processes.begin(), f.processes.end(),
+                                                         [&](const ProcessSeen& p) { return p.id == id; })));
+  return most;
+}
+
+// Frames on which process `id` first shows, one a process record's life.
+u32 made(const Watch& w, u16 id) {
+  u32 made = 0;
+  std::set<u32> before;
+  for (const FrameSeen& f : w.frames()) {
+    std::set<u32> now;
+    for (const ProcessSeen& p : f.processes)
+      if (p.id == id) now.insert(p.addr);
+    for (u32 a : now) made += before.count(a) ? 0 : 1;
+    before = now;
+  }
+  return made;
+}
+
+// The bosses' laugh and roar, as a player makes them: the stick codes of the sequence typed while
+// he blocks (there Up neither jumps nor walks), block let go, then the button. The move starts
+// (Wepuru's roar, not the leap his Up handler starts after a down), and he ends on his ground.
+TEST(CensusSpecialsMore, TheBossesLaughAndRoarFromTheirPads) {
+  const struct {
+    int fighter;
+    const char* sw;
+    const char* sequence;
+    const char* routine;
+  } cases[] = {
+      {24, "LK", "drelmo_laugh_seq", "vo_laugh"},
+      {25, "LK", "vo_laugh_seq", "vo_laugh"},
+      {30, "LP", "wep_roar_seq", "do_wep_roar"},
+  };
+  for (const auto& c : cases) {
+    if (!wanted(c.fighter)) continue;
+    const std::string name = std::to_string(c.fighter) + " " + c.sw + " " + c.sequence;
+    const int at = mc::bare_index(c.sequence);
+    ASSERT_GE(at, 0) << name;
+    Program game;
+    if (!into_fight(game, c.fighter)) continue;
+    Watch w(game);
+    RowInput in;
+    in.sw = c.sw, in.seq = mc::kBareSequences[at].seq, in.window = mc::kBareSequences[at].window;
+    enter_from_block(w, 0, in);
+    w.run_until_settled(400, 30);
+    EXPECT_EQ(w.entered(0, c.routine), "") << name;
+    EXPECT_EQ(w.grounded(), "") << name;
+    EXPECT_EQ(w.no_lockup(), "") << name;
+  }
+}
+
+// Frames on which routine `name` is entered by fighter `side`'s process.
+u32 entries(const Watch& w, u32 side, const std::string& name) {
+  const u32 addr = routine(name);
+  u32 n = 0;
+  for (const FrameSeen& f : w.frames()) n += static_cast<u32>(std::count(f.entered[side].begin(), f.entered[side].end(), addr));
+  return n;
+}
+
+// Player 1 enters `m` `times` times, each once the last is done: typed from when he closes his
+// chest (the robots' launches end closing it, and the stick presses are kept meanwhile), or with
+// `from_stance` once he is back in his stance. The live processes with id `id` when each input
+// begins.
+std::vector<u32> enter_again_and_again(Watch& w, const MoveInput& m, int times, u16 id, bool from_stance = false) {
+  const u32 stance = w.first().side[0].wake;
+  auto done = [&] {
+    return from_stance ? w.last().side[0].wake == stance
+                       : routine_name(w.last().side[0].wake).rfind("backwards_ani2", 0) == 0;
+  };
+  std::vector<u32> alive;
+  for (int i = 0; i < times; ++i) {
+    for (u32 f = 0; f < 200 && i > 0 && !done(); ++f) w.hold(0, 1);
+    const std::vector<ProcessSeen>& ps = w.last().processes;
+    alive.push_back(static_cast<u32>(std::count_if(ps.begin(), ps.end(), [&](const ProcessSeen& p) { return p.id == id; })));
+    enter_move(w, 0, m);
+    w.hold(0, 2);
+  }
+  return alive;
+}
+
+// Launch limits: three inputs as fast as the thrower can make them, of which the third finds two
+// of his projectiles alive and makes none (Belvane's bombs, id 0x20; the robot's homing missile,
+// player 1's id 0x805). Belvane keeps low kick held throughout (his bombs ask it held 16 ticks
+// before high kick) so that the third comes before the first bomb bursts; the missile strikes a
+// standing fighter within its thrower's next launch, so he keeps jumping, and the robot launches
+// each from his stance (its homing then ends on him in the air). At most two live at once
+// and two are made; the refused bomb still runs its launch (the chest opens and holds him), the
+// refused missile never does. Both end grounded with nothing left.
+TEST(CensusSpecialsMore, AThirdBombOrHomingMissileIsRefusedWhileTwoFly) {
+  const struct {
+    const char* action;
+    u16 id;
+    u32 kept, his;
+    bool from_stance;
+    u32 launches;
+  } cases[] = {{"do_zap 15", 0x20, kLowKick, 0, false, 3},
+               {"do_zap 16", 0x20, kLowKick, 0, false, 3},
+               {"do_zap 10", 0x805, 0, kUp, true, 2}};
+  for (const auto& c : cases) {
+    MoveInput m = loaded_row(c.action);
+    if (m.action.empty() || !wanted(m.fighter)) continue;
+    Program game;
+    if (!into_fight(game, m.fighter)) continue;
+    Watch w(game);
+    w.keep(c.kept | for_side(1, c.his));
+    if (c.kept) w.hold(0, 20), m.held = 0;
+    const std::vector<u32> alive = enter_again_and_again(w, m, 3, c.id, c.from_stance);
+    w.keep(0);
+    w.run_until_settled(600, 30);
+    if (std::getenv("VZ_CENSUS_DEBUG")) {
+      std::string last;
+      for (const FrameSeen& f : w.frames()) {
+        const auto n = std::count_if(f.processes.begin(), f.processes.end(), [&](const ProcessSeen& p) { return p.id == c.id; });
+        const std::string now = std::to_string(n) + " " + routine_name(f.side[0].wake) + " " + std::to_string(f.side[1].bar) + " " + routine_name(f.side[1].wake);
+        if (now != last) std::printf("  [%u] %s\n", f.frame, now.c_str());
+        last = now;
+      }
+    }
+    EXPECT_EQ(alive, (std::vector<u32>{0, 1, 2})) << c.action << ": alive at each input";
+    EXPECT_EQ(most_alive(w, c.id), 2u) << c.action;
+    EXPECT_EQ(made(w, c.id), 2u) << c.action;
+    EXPECT_EQ(entries(w, 0, m.routine), c.launches) << c.action;
+    EXPECT_EQ(w.grounded(), "") << c.action;
+    EXPECT_EQ(w.nothing_left(), "") << c.action;
+    EXPECT_EQ(w.no_lockup(), "") << c.action;
+  }
+}
+
+}  // namespace
+}  // namespace vz::census
