@@ -1,7 +1,7 @@
 // Special attacks in the real fight beyond the row census: the bosses' moves their own handlers
 // test (an Up before the button, typed from a block), and the launch limits a single row cannot
-// show: two bombs at most, two homing missiles at most. Each case enters its fight once and plays
-// from its first frame.
+// show: two bombs at most, two homing missiles at most; and the camera under the bouncing ball.
+// Each case enters its fight once and plays from its first frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -166,6 +166,34 @@ TEST(CensusSpecialsMore, AThirdBombOrHomingMissileIsRefusedWhileTwoFly) {
     EXPECT_EQ(w.nothing_left(), "") << c.action;
     EXPECT_EQ(w.no_lockup(), "") << c.action;
   }
+}
+
+// Tavro's bouncing ball (propell 44) hands the camera (process 6) to the ball camera, which finds
+// the action word it watches unset and goes straight back to following both fighters: from the
+// ball's first tick on, the camera runs as the fighters' camera, never following his opponent
+// alone, and Tavro stays in view.
+TEST(CensusSpecialsMore, TheBouncingBallLeavesTheCameraOnBothFighters) {
+  const MoveInput m = loaded_row("do_body_propell 44");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  Watch w(game);
+  enter_move(w, 0, m);
+  w.run_until_settled(400, 30);
+  ASSERT_EQ(w.entered(0, m.routine), "");
+  auto at = [](const ProcessSeen& p, const std::string& name) { return routine_name(p.wake).rfind(name + "+", 0) == 0; };
+  int ball = 0, back = 0;
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[0].action != 0x21A) continue;
+    ++ball;
+    for (const ProcessSeen& p : f.processes) {
+      if (p.id == 6) back += at(p, "scroller");
+    }
+  }
+  EXPECT_GT(ball, 4) << "frames of the ball";
+  EXPECT_EQ(back, ball) << "frames the camera ran as the fighters' camera";
+  EXPECT_EQ(w.in_view(0), "");
+  EXPECT_EQ(w.no_lockup(), "");
 }
 
 }  // namespace
