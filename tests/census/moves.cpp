@@ -1,5 +1,7 @@
 #include "tests/census/moves.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -121,6 +123,20 @@ std::vector<MoveInput> moves_of(const std::string& dispatcher) {
     return row(a.action) < row(b.action);
   });
   return out;
+}
+
+MoveInput loaded_row(const std::string& action) {
+  for (const MoveInput& m : moves_of(action.substr(0, action.find(' '))))
+    if (m.action == action) return m;
+  ADD_FAILURE() << "no loaded row " << action;
+  return {};
+}
+
+bool into_fight(Program& game, int fighter) {
+  std::string why;
+  const bool in = enter_fight(game, {static_cast<i16>(fighter), 3}, &why);
+  if (!in) ADD_FAILURE() << "fighter " << fighter << ": " << why;
+  return in;
 }
 
 std::vector<int> rows_started(const std::string& dispatcher) {

@@ -23,6 +23,13 @@ struct MoveInput {
   std::string ends;     // the button that ends the move, pressed once it has run a while
 };
 
+// The loaded row `action` ("do_zap 50") as the census enters it; an empty one (and a failure)
+// when no loaded row or handler starts it.
+MoveInput loaded_row(const std::string& action);
+// Into a two-player fight of `fighter` against the idle fighter 3; false, with a failure, when it
+// does not start.
+bool into_fight(Program& game, int fighter);
+
 // Every loaded row of dispatcher `dispatcher` ("do_zap", "do_body_propell"), one a fighter, action
 // and input, in row order; the rows of the fighters' own handlers follow those of the move lists.
 std::vector<MoveInput> moves_of(const std::string& dispatcher);

@@ -461,23 +461,6 @@ TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
   EXPECT_EQ(w.no_lockup(), "");
 }
 
-// The loaded row `action` ("do_zap 50") as the census enters it; an empty one (and a failure)
-// when no loaded row or handler starts it.
-MoveInput loaded_row(const std::string& action) {
-  for (const MoveInput& m : moves_of(action.substr(0, action.find(' '))))
-    if (m.action == action) return m;
-  ADD_FAILURE() << "no loaded row " << action;
-  return {};
-}
-
-// Into a fight of `fighter` against fighter 3; false, with a failure, when it does not start.
-bool into_fight(Program& game, int fighter) {
-  std::string why;
-  const bool in = enter_fight(game, {static_cast<i16>(fighter), kOpponent}, &why);
-  if (!in) ADD_FAILURE() << "fighter " << fighter << ": " << why;
-  return in;
-}
-
 // Fighter 20's spin parks a standing victim for its pause and then lets him go: with no other
 // hit he is back in his stance, and both end on their ground.
 TEST(CensusSpecials, TheSpinLetsGoOfTheVictimItParks) {

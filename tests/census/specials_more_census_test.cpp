@@ -20,22 +20,6 @@ namespace {
 
 namespace mc = content::moves;
 
-constexpr i16 kOpponent = 3;
-
-bool into_fight(Program& game, int fighter) {
-  std::string why;
-  const bool in = enter_fight(game, {static_cast<i16>(fighter), kOpponent}, &why);
-  if (!in) ADD_FAILURE() << "fighter " << fighter << ": " << why;
-  return in;
-}
-
-MoveInput loaded_row(const std::string& action) {
-  for (const MoveInput& m : moves_of(action.substr(0, action.find(' '))))
-    if (m.action == action) return m;
-  ADD_FAILURE() << "no loaded row " << action;
-  return {};
-}
-
 // The most processes with id `id` alive in one frame.
 u32 most_alive(const Watch& w, u16 id) {
   u32 most = 0;
