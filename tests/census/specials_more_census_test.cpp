@@ -1,7 +1,7 @@
 // Special attacks in the real fight beyond the row census: the bosses' moves their own handlers
 // test (an Up before the button, typed from a block), and the launch limits a single row cannot
-// show: two bombs at most, two homing missiles at most; and the camera under the bouncing ball.
-// Each case enters its fight once and plays from its first frame.
+// show: two bombs at most, two homing missiles at most; the camera under the bouncing ball; and
+// the computer's ground throw. Each case enters its fight once and plays from its first frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "content/move_content.h"
+#include "game/kernel/options.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 
@@ -177,6 +178,36 @@ TEST(CensusSpecialsMore, TheBouncingBallLeavesTheCameraOnBothFighters) {
   EXPECT_GT(ball, 4) << "frames of the ball";
   EXPECT_EQ(back, ball) << "frames the camera ran as the fighters' camera";
   EXPECT_EQ(w.in_view(0), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// The computer's throw: a one-player game, player 1's fighter 3 against the computer's fighter
+// (the ladder's first, the ninja 20) at its hardest. Player 1 walks at him and, in reach, elbows
+// him every 16 frames; the computer closes in and throws him with its throw try: the ninja's throw
+// takes 24 of his bar, and both end on their ground.
+TEST(CensusSpecialsMore, TheComputersThrowTakesItsDamage) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {3, -1}, &why)) << why;
+  diff.set(9);
+  Watch w(game);
+  ASSERT_EQ(w.last().side[1].ochar, 20) << "the computer's fighter";
+  std::size_t thrown = 0;
+  for (u32 f = 0; f < 900 && !thrown; ++f) {
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    if (std::abs(w.last().side[1].x - w.last().side[0].x) > 60) w.hold(right ? kRight : kLeft, 1);
+    else w.hold(f % 16 == 0 ? kHighPunch : 0, 1);
+    if (w.entered(1, "do_body_slam").empty()) thrown = w.count();
+  }
+  ASSERT_GT(thrown, 0u) << "the computer never threw him";
+  w.run_until_settled(400, 30);
+  EXPECT_EQ(w.entered(1, "d_throw_try"), "");
+  // The throw's fall: the first of his bar after it began.
+  const i16 before = w.frames()[thrown - 1].side[0].bar;
+  int fall = 0;
+  for (std::size_t i = thrown; i < w.count() && !fall; ++i) fall = before - w.frames()[i].side[0].bar;
+  EXPECT_EQ(fall, 24) << "his bar's fall";
+  EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.no_lockup(), "");
 }
 
