@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,28 +45,38 @@ u32 made(const Watch& w, u16 id) {
   return made;
 }
 
-// The bosses' laugh and roar, as a player makes them: the stick codes of the sequence typed while
-// he blocks (there Up neither jumps nor walks), block let go, then the button. The move starts
-// (Wepuru's roar, not the leap his Up handler starts after a down), and he ends on his ground.
-TEST(CensusSpecialsMore, TheBossesLaughAndRoarFromTheirPads) {
+// The bosses' moves with an Up before their button, as a player makes them: the stick codes of
+// the sequence typed while he blocks (there Up neither jumps nor walks), block let go, then the
+// button. The move starts (Wepuru's roar, not the leap his Up handler starts after a down), and he
+// ends on his ground. One fight a boss, each case from its first frame.
+TEST(CensusSpecialsMore, TheBossesMovesWithAnUpBeforeTheButtonFromTheirPads) {
   const struct {
     int fighter;
     const char* sw;
     const char* sequence;
     const char* routine;
   } cases[] = {
-      {24, "LK", "drelmo_laugh_seq", "vo_laugh"},
-      {25, "LK", "vo_laugh_seq", "vo_laugh"},
+      {24, "LK", "drelmo_laugh_seq", "vo_laugh"},     {25, "LK", "vo_laugh_seq", "vo_laugh"},
+      {25, "HP", "vo_hammer_seq", "vo_hammer"},       {25, "HK", "vo_air_charge_seq", "vo_air_charge"},
       {30, "LP", "wep_roar_seq", "do_wep_roar"},
   };
+  std::unique_ptr<Program> game;
+  SnapshotPtr start;
+  int in_fight = -1;
   for (const auto& c : cases) {
     if (!wanted(c.fighter)) continue;
     const std::string name = std::to_string(c.fighter) + " " + c.sw + " " + c.sequence;
     const int at = mc::bare_index(c.sequence);
     ASSERT_GE(at, 0) << name;
-    Program game;
-    if (!into_fight(game, c.fighter)) continue;
-    Watch w(game);
+    if (in_fight != c.fighter) {
+      game.reset();  // one program at a time
+      game = std::make_unique<Program>();
+      in_fight = c.fighter;
+      start = into_fight(*game, c.fighter) ? game->save() : nullptr;
+    }
+    if (!start) continue;
+    game->restore(start);
+    Watch w(*game);
     RowInput in;
     in.sw = c.sw, in.seq = mc::kBareSequences[at].seq, in.window = mc::kBareSequences[at].window;
     enter_from_block(w, 0, in);
