@@ -16,6 +16,7 @@
 #include "game/kernel/options.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
+#include "tests/support/table_rows.h"
 
 namespace vz::census {
 namespace {
@@ -63,8 +64,9 @@ TEST(CensusSpecialsMore, TheBossesMovesWithAnUpBeforeTheButtonFromTheirPads) {
   std::unique_ptr<Program> game;
   SnapshotPtr start;
   int in_fight = -1;
+  std::size_t index = 0;
   for (const auto& c : cases) {
-    if (!wanted(c.fighter)) continue;
+    if (!test::table_row_runs(index++) || !wanted(c.fighter)) continue;
     const std::string name = std::to_string(c.fighter) + " " + c.sw + " " + c.sequence;
     const int at = mc::bare_index(c.sequence);
     ASSERT_GE(at, 0) << name;
@@ -134,7 +136,9 @@ TEST(CensusSpecialsMore, AThirdBombOrHomingMissileIsRefusedWhileTwoFly) {
   } cases[] = {{"do_zap 15", 0x20, kLowKick, 0, false, 3},
                {"do_zap 16", 0x20, kLowKick, 0, false, 3},
                {"do_zap 10", 0x805, 0, kUp, true, 2}};
+  std::size_t index = 0;
   for (const auto& c : cases) {
+    if (!test::table_row_runs(index++)) continue;
     MoveInput m = loaded_row(c.action);
     if (m.action.empty() || !wanted(m.fighter)) continue;
     Program game;
