@@ -26,6 +26,9 @@ constexpr i32 kNearEdge = 6;
 constexpr i32 kLineBelowTop = 40;
 constexpr i32 kRiseLimit = 16;
 constexpr i32 kDown = 0x18000, kUp = static_cast<i32>(0xFFFE8000);
+// The ball camera watches for 0x221, which no move sets (the ball rows run under 0x21A): its
+// hand-over goes straight back to `scroller` and its 4-tick start. The ball bounces inside the
+// view, so the camera stays with both fighters.
 constexpr i16 kTeleAction = 0x215, kBallAction = 0x221;
 
 // One factor applied to every value of the scroll rates row.

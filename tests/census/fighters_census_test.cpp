@@ -47,10 +47,7 @@ const std::map<std::pair<int, std::string>, std::string>& known_faults() {
 // what was seen; and rows seen to start that never struck him, for judging against each row's
 // own effect. Their cases run and are printed without failing the census.
 const std::map<std::string, std::string>& rows_not_started() {
-  static const std::map<std::string, std::string> k = {
-      {"18 BL do_air_slam", "an air throw: needs him in the air, not standing"},
-      {"22 BL do_air_slam", "an air throw: needs him in the air, not standing"},
-  };
+  static const std::map<std::string, std::string> k = {};
   return k;
 }
 const std::map<std::pair<int, std::string>, std::string>& rows_without_strike() {
@@ -210,6 +207,8 @@ void enter_button_chain(Watch& w, const mc::Row& r) {
 bool held_block_trigger(const mc::Row& r) {
   return std::string(r.sw) == "U" && std::string(r.mask).find("BL") != std::string::npos;
 }
+// An air throw's row asks both in the air: entered from contact (enter_air_throw).
+bool air_throw(const mc::Row& r) { return std::string(r.cond) == "q_air_throw"; }
 // A standing row with Up in its sequence, typed from a block (enter_from_block).
 bool up_in_sequence(const mc::Row& r) {
   std::vector<std::string> seq = split_commas(r.seq);
@@ -243,6 +242,7 @@ Table::Line play_row(Program& game, const SnapshotPtr& start, int ch, const mc::
   typed.input = input;
   typed.type = r.type;
   if (from_block) enter_from_block(w, 0, input, held_block_trigger(r));
+  else if (air_throw(r)) enter_air_throw(w, 0);
   else if (button_chain(r)) enter_button_chain(w, r);
   else if (frames_after_up(typed) >= 0) enter_move(w, 0, typed);  // typed within Up's wait
   else enter_row(w, 0, input);
@@ -669,7 +669,7 @@ void census_of(int first, int last, const std::string& title) {
       // A move that starts but does not reach him from where the round starts him is tried
       // again in contact.
       Gain g;
-      Table::Line l = play_row(game, start, ch, *r, &g);
+      Table::Line l = play_row(game, air_throw(*r) ? close : start, ch, *r, &g);
       // A row with Up in its sequence that did not start from the stance is tried from a block.
       bool from_block = false;
       if (!l.started.empty() && up_in_sequence(*r)) {

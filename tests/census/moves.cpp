@@ -1,5 +1,7 @@
 #include "tests/census/moves.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <set>
 #include <sstream>
@@ -121,6 +123,20 @@ std::vector<MoveInput> moves_of(const std::string& dispatcher) {
     return row(a.action) < row(b.action);
   });
   return out;
+}
+
+MoveInput loaded_row(const std::string& action) {
+  for (const MoveInput& m : moves_of(action.substr(0, action.find(' '))))
+    if (m.action == action) return m;
+  ADD_FAILURE() << "no loaded row " << action;
+  return {};
+}
+
+bool into_fight(Program& game, int fighter) {
+  std::string why;
+  const bool in = enter_fight(game, {static_cast<i16>(fighter), 3}, &why);
+  if (!in) ADD_FAILURE() << "fighter " << fighter << ": " << why;
+  return in;
 }
 
 std::vector<int> rows_started(const std::string& dispatcher) {
@@ -248,6 +264,15 @@ void enter_from_block(Watch& w, u32 side, const RowInput& row, bool block_with_t
   for (std::string name; std::getline(names, name, '+');) trigger |= switch_bits(name);
   w.hold(0, 7);
   w.hold(for_side(side, trigger), 2), w.hold(0, 1);
+}
+
+// Frames both rise before the throw's press.
+constexpr u32 kBothRise = 8;
+
+void enter_air_throw(Watch& w, u32 side) {
+  w.hold(kUp | for_side(1, kUp), 2);
+  w.hold(0, kBothRise);
+  w.hold(for_side(side, kBlock), 3);
 }
 
 bool pictures_over_the_top(const std::string& action) {

@@ -23,6 +23,13 @@ struct MoveInput {
   std::string ends;     // the button that ends the move, pressed once it has run a while
 };
 
+// The loaded row `action` ("do_zap 50") as the census enters it; an empty one (and a failure)
+// when no loaded row or handler starts it.
+MoveInput loaded_row(const std::string& action);
+// Into a two-player fight of `fighter` against the idle fighter 3; false, with a failure, when it
+// does not start.
+bool into_fight(Program& game, int fighter);
+
 // Every loaded row of dispatcher `dispatcher` ("do_zap", "do_body_propell"), one a fighter, action
 // and input, in row order; the rows of the fighters' own handlers follow those of the move lists.
 std::vector<MoveInput> moves_of(const std::string& dispatcher);
@@ -46,6 +53,10 @@ void enter_move(Watch& w, u32 side, const MoveInput& move);
 // block stays held and the sequence's newest code is the trigger. Only for a row with no more
 // than three codes to fit a window of 16.
 void enter_from_block(Watch& w, u32 side, const RowInput& row, bool block_with_trigger = false);
+
+// An air throw from contact: both fighters jump straight up, and near the top fighter `side`
+// presses block.
+void enter_air_throw(Watch& w, u32 side);
 
 // Whether the row's pictures stand above the picture on purpose: Halvor's ice waits high over the
 // arena before it drops in, and Dorin Vey's hat flies off over the top, its trail with it.

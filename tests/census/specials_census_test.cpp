@@ -348,13 +348,10 @@ const std::map<int, std::string>& air_throws() {
                                                {18, "do_air_slam"}, {22, "do_air_slam"},   {34, "do_om_backsnap"}};
   return k;
 }
-constexpr u32 kBothRise = 8;
 Table::Line play_air_throw(Program& game, const SnapshotPtr& close, int ch) {
   game.restore(close);
   Watch w(game);
-  w.hold(kUp | for_side(1, kUp), 2);
-  w.hold(0, kBothRise);
-  w.hold(kBlock, 3);
+  enter_air_throw(w, 0);
   w.run_until_settled(400, 30);
   Table::Line l;
   l.name = std::to_string(ch) + " BL in the air";
@@ -483,23 +480,6 @@ TEST(CensusSpecials, DidosShotLetsHerStickSteerHim) {
   EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.nothing_left(), "");
   EXPECT_EQ(w.no_lockup(), "");
-}
-
-// The loaded row `action` ("do_zap 50") as the census enters it; an empty one (and a failure)
-// when no loaded row or handler starts it.
-MoveInput loaded_row(const std::string& action) {
-  for (const MoveInput& m : moves_of(action.substr(0, action.find(' '))))
-    if (m.action == action) return m;
-  ADD_FAILURE() << "no loaded row " << action;
-  return {};
-}
-
-// Into a fight of `fighter` against fighter 3; false, with a failure, when it does not start.
-bool into_fight(Program& game, int fighter) {
-  std::string why;
-  const bool in = enter_fight(game, {static_cast<i16>(fighter), kOpponent}, &why);
-  if (!in) ADD_FAILURE() << "fighter " << fighter << ": " << why;
-  return in;
 }
 
 // Fighter 20's spin parks a standing victim for its pause and then lets him go: with no other
