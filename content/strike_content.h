@@ -256,7 +256,8 @@ constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int
 
 // The rows a thrown picture strikes with by its own box, by list owner: the shots, balls, fans,
 // blades, bombs, hats, nets, spears and rockets, each hung as its picture is (move_art_content.h):
-// at chest height (kLiftRows above the thrower's soles) or from the floor line. Rows a projectile
+// at chest height (kLiftRows above the thrower's soles) or from the floor line (the ice from its
+// landing line). Rows a projectile
 // tests with a box of its own (point-blank and boxed tests) keep only their words here; the
 // figure-sized pictures (the alter ego, the ghost) strike as a fighter does, and the puddle
 // catches a victim on the floor ahead of its picture with the special box.
@@ -269,7 +270,8 @@ inline constexpr PictureRow kPictureRows[] = {
     {1, 0x12, kChestHang},  {1, 0x13, kChestHang},                       // Quilla's, in flight and point-blank
     {2, 0x12, kChestHang},  {2, 0x13, kChestHang},                       // Morv's
     {3, 0x12, kChestHang},                                               // Ashtel's arrow
-    {4, 0x12, kChestHang},  {4, 0x13, kChestHang},                       // Halvor's ice, his blast
+    {4, 0x12, move_art::floor_hang_rows(move_art::Pic::ice_block)},     // Halvor's ice,
+    {4, 0x13, kChestHang},                                               // his blast
     {5, 0x10, kChestHang},                                               // Dunvar's grenades
     {6, 0x12, kChestHang},  {6, 0x13, kChestHang},                       // Vaelis's air fireball forming,
     {6, 0x14, kChestHang},  {6, 0x15, kChestHang},                       // flying; her fireball

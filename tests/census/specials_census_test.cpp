@@ -38,8 +38,6 @@ constexpr i16 kMeterFull = 204;
 // does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{4, "do_zap 7"}, "the near ice comes to rest about 100 px above the floor (kIceLanding), so its own box "
-                        "passes over a standing opponent"},
   };
   return k;
 }
@@ -82,6 +80,16 @@ const std::map<std::string, RowCheck>& row_checks() {
              if (o.oid >> 8 == 7 && o.y > f.view_y && beyond == 96) return "";
            }
          return "the ice never fell 96 px beyond him";
+       }},
+      // And the near ice 96 px short of him, between the two: it strikes only one who steps in.
+      {"do_zap 7",
+       [](const Watch& w) -> std::string {
+         for (const FrameSeen& f : w.frames())
+           for (const ObjectSeen& o : f.objects) {
+             const i32 short_of = (f.side[1].x - o.x) * (f.side[1].x > f.side[0].x ? 1 : -1);
+             if (o.oid >> 8 == 7 && o.y > f.view_y && short_of == 96) return "";
+           }
+         return "the ice never fell 96 px short of him";
        }},
       // The spear strikes him and pulls him in at 8 px a tick until he stands 64 px or less from
       // the thrower (a pull overshoots by less than a tick's 8 px).
@@ -544,6 +552,59 @@ TEST(CensusSpecials, TrailsWearTheirRowsPalette) {
       for (const ObjectSeen& o : f.objects)
         if (o.oid == 0x106) palettes.insert(o.opal);
     EXPECT_EQ(palettes, std::set<i16>{t.palette}) << t.row;
+  }
+}
+
+// Halvor's ice (zaps 5, 6, 7) falls on him, 96 px beyond him or 96 px short of him, and comes to
+// rest on the floor: it strikes fighter 3 standing still, stepping back or stepping in, and left
+// alone beside him the block's lowest drawn row (4 rows, about 4 px, above its picture's bottom)
+// lies on the floor.
+TEST(CensusSpecials, HalvorsIceFallsToTheFloorAndStrikesWhereItFalls) {
+  struct Case {
+    const char* row;
+    const char* his_step;
+    bool toward;  // he walks toward Halvor, else away; neither for the ice on him
+  };
+  const Case cases[] = {{"do_zap 5", "still", false}, {"do_zap 6", "back", false}, {"do_zap 7", "in", true}};
+  if (!wanted(4)) GTEST_SKIP();
+  Program game;
+  if (!into_fight(game, 4)) return;
+  const SnapshotPtr start = game.save();
+  for (const Case& c : cases) {
+    const MoveInput m = loaded_row(c.row);
+    if (m.action.empty()) continue;
+    game.restore(start);
+    const std::string his = std::string(c.row) + ", he steps " + c.his_step;
+    // A row with Up before its trigger is typed from a block, as a player types it on the floor.
+    auto enter = [&m](Watch& w) {
+      if (frames_after_up(m) >= 0) enter_from_block(w, 0, m.input);
+      else enter_move(w, 0, m);
+    };
+    // Standing still beside the ice, he sees it rest on the floor.
+    if (std::string(c.row) != "do_zap 5") {
+      Watch w(game);
+      enter(w);
+      w.run_until_settled(300, 60);
+      EXPECT_EQ(w.bar_fell(1, 0), "") << c.row << ": standing still beside it he was struck";
+      i32 lowest = -(1 << 20);
+      for (const FrameSeen& f : w.frames())
+        for (const ObjectSeen& o : f.objects)
+          if (o.oid >> 8 == 7 && o.w > 0) lowest = std::max(lowest, world_frame(o).bottom - f.ground_y);
+      EXPECT_GE(lowest, 0) << c.row << ": the ice's picture ends this far below the floor";
+      EXPECT_LE(lowest, 6) << c.row << ": the ice's picture ends this far below the floor";
+      game.restore(start);
+    }
+    Watch w(game);
+    enter(w);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 stick = std::string(c.row) == "do_zap 5" ? 0 : (c.toward == right ? kLeft : kRight);
+    const i16 bar = w.first().side[1].bar;
+    for (u32 f = 0; f < 60 && w.last().side[1].bar == bar; ++f) w.hold(for_side(1, stick), 1);
+    w.run_until_settled(300, 30);
+    EXPECT_EQ(w.entered(0, m.routine), "") << his;
+    EXPECT_EQ(w.bar_fell(1, -1), "") << his;
+    EXPECT_EQ(w.grounded(), "") << his;
+    EXPECT_EQ(w.nothing_left(), "") << his;
   }
 }
 
