@@ -33,7 +33,6 @@ constexpr i16 kOpponent = 3;
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
       {{26, "do_stationary 15"}, "the lightning leaves its loop before its strike test"},
-      {{4, "do_body_propell 4"}, "the decoy moves Halvor, not the copy"},
       {{34, "do_zap 59"}, "entered at the jump's top the air shot flies level over a standing opponent's head (the "
                           "specials census enters it on the way down, where it strikes)"},
       // Not a fault: the far ice falls 96 px beyond him and the near ice 96 px short of him; they
@@ -62,7 +61,7 @@ const std::map<std::pair<int, std::string>, std::string>& rows_without_strike() 
 // Rows that strike nothing, judged by their own effect on the mover instead: "" when it showed.
 // Fighter 14's toggle and fighter 19's vanishing turn him invisible; fighter 16's flash shows
 // her in the all-white palette (29) and ends in her own; fighter 3's reflecting stance holds
-// action word 0x402.
+// action word 0x402; fighter 4's decoy leaves a copy of him behind.
 std::string own_effect(const Watch& w, const std::string& action) {
   if (action == "do_stationary 4") {
     for (const FrameSeen& f : w.frames())
@@ -80,6 +79,7 @@ std::string own_effect(const Watch& w, const std::string& action) {
     if (!white) return "never in the white palette";
     return w.last().side[0].opal == 29 ? "left in the white palette" : "";
   }
+  if (action == "do_body_propell 4") return decoy_left_behind(w);
   return "not asked";
 }
 

@@ -97,27 +97,9 @@ const std::map<std::string, RowCheck>& row_checks() {
       {"do_zap 36", pulled_in},
       // Dido's shot shocks him, and her steering takes him.
       {"do_zap 50", [](const Watch& w) { return w.entered(1, "r_shocked"); }},
-      // The decoy: a copy of Halvor shows where he stood, he jumps back from there, and player 2
-      // stays where he was.
-      {"do_body_propell 4",
-       [](const Watch& w) -> std::string {
-         const FrameSeen* before = &w.first();
-         for (const FrameSeen& f : w.frames()) {
-           if (f.side[1].x != w.first().side[1].x || f.side[1].y != w.first().side[1].y)
-             return "player 2 moved to " + std::to_string(f.side[1].x) + "," + std::to_string(f.side[1].y) + " at frame " +
-                    std::to_string(f.frame);
-           for (const ObjectSeen& o : f.objects)
-             if (o.ochar == 4 && o.addr != f.side[0].obj && o.addr != f.side[1].obj) {
-               const SideSeen& h = before->side[0];
-               if (std::abs(o.x - h.x) > 8 || std::abs(o.y - h.y) > 8)
-                 return "the copy shows at " + std::to_string(o.x) + "," + std::to_string(o.y) + ", Halvor stood at " +
-                        std::to_string(h.x) + "," + std::to_string(h.y);
-               return "";
-             }
-           before = &f;
-         }
-         return "no copy of Halvor showed";
-       }},
+      // The decoy: a copy of Halvor shows where he stood and slides back, he jumps back from
+      // there, and player 2 stays where he was.
+      {"do_body_propell 4", decoy_left_behind},
       // The float rises to 192 over the arena's floor and, left alone, swings about 213-216 over
       // it (inside the view) until block drops her.
       {"do_body_propell 5",
