@@ -33,12 +33,14 @@ constexpr i16 kOpponent = 3;
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
       {{26, "do_stationary 15"}, "the lightning leaves its loop before its strike test"},
-      {{34, "do_zap 59"}, "entered at the jump's top the air shot flies level over a standing opponent's head (the "
-                          "specials census enters it on the way down, where it strikes)"},
       // Not a fault: the far ice falls 96 px beyond him and the near ice 96 px short of him; they
       // strike only one who steps back or in (the specials census steps him).
       {{4, "do_zap 6"}, "the far ice falls beyond him: standing still he is not struck"},
       {{4, "do_zap 7"}, "the near ice falls short of him: standing still he is not struck"},
+      // Not a fault: the old Morv's air shot flies level from his chest, so fired high in his jump
+      // it passes over a standing opponent's head (the specials census asserts it from the jump's
+      // top, and strikes him with it fired on the way down).
+      {{34, "do_zap 59"}, "fired high in the jump the air shot flies level over a standing opponent's head"},
   };
   return k;
 }

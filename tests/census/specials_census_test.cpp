@@ -590,6 +590,45 @@ TEST(CensusSpecials, HalvorsIceFallsToTheFloorAndStrikesWhereItFalls) {
   }
 }
 
+// The old Morv's air shot (zap 59) flies level at 8 px a tick from where he makes it in the air:
+// entered at his jump's top it passes over a standing fighter 3's head and never strikes him
+// (the census enters it on the way down, about 75 px over the floor, where it strikes).
+TEST(CensusSpecials, TheOldMorvsAirShotFromTheJumpsTopPassesOverAStandingHead) {
+  const MoveInput m = loaded_row("do_zap 59");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  Watch w(game);
+  w.hold(kUp, 2), w.hold(0, 12);
+  enter_move(w, 0, m);
+  w.run_until_settled(400, 30);
+  EXPECT_EQ(w.entered(0, m.routine), "");
+  EXPECT_NE(w.bar_fell(1, -1), "") << "the shot struck him";
+  // The shot: the picture of player 1's side that moves 8 px a tick; its lowest frame row against
+  // his highest, every frame it flies.
+  std::map<u32, std::set<i32>> heights;
+  std::map<u32, i32> last_x;
+  i32 least_gap = 1 << 20;
+  for (const FrameSeen& f : w.frames()) {
+    i32 his_top = 1 << 20;
+    for (const ObjectSeen& o : f.objects)
+      if (o.addr == f.side[1].obj) his_top = world_frame(o).top;
+    for (const ObjectSeen& o : f.objects) {
+      if (o.oid >> 8 != 7) continue;
+      if (auto l = last_x.find(o.addr); l != last_x.end() && std::abs(o.x - l->second) == 8) {
+        heights[o.addr].insert(o.y);
+        least_gap = std::min(least_gap, his_top - world_frame(o).bottom);
+      }
+      last_x[o.addr] = o.x;
+    }
+  }
+  ASSERT_EQ(heights.size(), 1u) << "shots seen flying";
+  EXPECT_EQ(heights.begin()->second.size(), 1u) << "heights the shot flew at";
+  EXPECT_GT(least_gap, 0) << "px between the shot's lowest row and his head";
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
+}
+
 // Grisk's ghost (zap 48) strikes fighter 3 into the flash reaction and, from the next tick until
 // it is gone, stands on him every tick (he slides back in the reaction, and it follows): 128 px
 // back from his point along its facing, 8 px down (his entry of the ghost's offsets).
