@@ -15,6 +15,7 @@
 
 #include "content/anim_content.h"
 #include "content/character_content.h"
+#include "content/fx_content.h"
 #include "content/move_art_content.h"
 #include "content/poses.h"
 #include "content/projectile_content.h"
@@ -24,6 +25,7 @@ namespace vz::content::strikes {
 
 namespace move_art = vz::content::move_art;
 namespace zaps = vz::content::zaps;
+namespace fx = vz::content::fx;
 
 inline constexpr int kCharacters = roster::kFighters;
 inline constexpr int kMaxStrikes = 36;
@@ -334,6 +336,15 @@ constexpr Row row_of(int ch, int s) {
     r.height = int16_t((int64_t(move_art::kPicRows) * 0x12D2D) >> 16);
     r.yoff = hang == kChestHang ? row_y(kFrameRows - zaps::kLiftRows - move_art::kPicRows, ground)
                                 : int16_t(((int64_t(hang - move_art::kPicRows) * 0x12D2D) >> 16));
+  }
+  // Irrath's fire trail strikes with its carrier, which wears the small blast's frame (hidden)
+  // and leaves those blasts on its way: the box is that frame about its centre.
+  if (list_owner(ch) == 11 && s == 0x11) {
+    const fx::FrameArt blast = fx::art(fx::kSmallBlast0);
+    r.reach = int16_t(((blast.w - fx::anchor_x(fx::kSmallBlast0)) * 0x14000) >> 16);
+    r.width = int16_t((blast.w * 0x14000) >> 16);
+    r.yoff = int16_t(-((int64_t(fx::anchor_y(fx::kSmallBlast0)) * 0x12D2D) >> 16));
+    r.height = int16_t((int64_t(blast.h) * 0x12D2D) >> 16);
   }
   // The box around the striking limb of the pose, reaching at least the limb's reach.
   if (const auto at = strike_point_of(list_owner(ch), s)) {

@@ -161,7 +161,7 @@ WorldBox world_frame(const ObjectSeen& o) {
 
 // At the frame his bar first falls: the most px the strike box a picture of player 1 struck with
 // (the strike check keeps a picture's box with player 2's) reaches beyond the nearest of player 1's
-// pictures, 0 when it lies inside one; -1 when his bar never fell or no picture of his showed. The
+// shown pictures (a hidden one is not seen), 0 when it lies inside one; -1 when his bar never fell or no picture of his showed. The
 // picture is taken where it stood when it struck: a frame on from the frame before at the step it
 // made then (its contact routine moves it within the frame it strikes).
 int picture_gap(const Watch& w) {
@@ -177,7 +177,7 @@ int picture_gap(const Watch& w) {
     const auto& b = frames[i].attack_box[1];
     int gap = -1;
     for (const ObjectSeen& o : frames[i - 1].objects) {
-      if (o.oid >> 8 != 7 || o.w == 0 || !find(frames[i], o.addr)) continue;
+      if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso) || !find(frames[i], o.addr)) continue;
       ObjectSeen at = o;
       if (const ObjectSeen* before = i >= 2 ? find(frames[i - 2], o.addr) : nullptr)
         at.x += o.x - before->x, at.y += o.y - before->y;
@@ -193,6 +193,10 @@ int picture_gap(const Watch& w) {
 // Most px a strike box may reach beyond the picture that strikes with it (a picture's world size
 // is rounded from its rows and columns).
 constexpr int kMostPictureGap = 2;
+// Rows whose shown picture lags the picture that strikes, and the most px it may: Irrath's fire
+// trail strikes with its hidden carrier, which leaves a small blast where it is every 4 ticks
+// while it flies 10 px a tick (the newest blast lies up to 30 px behind it).
+int most_picture_gap(const std::string& action) { return action == "do_zap 24" ? 30 : kMostPictureGap; }
 
 // Rows whose strike box is not their picture's, and why.
 const std::map<std::string, std::string>& boxes_not_pictures() {
@@ -209,8 +213,6 @@ const std::map<std::string, std::string>& boxes_not_pictures() {
       {"do_zap 43", "the floor ahead of the puddle"},
       // The ninja's growing blast tests five boxes of its own from its thrower, wider each step.
       {"do_zap 42", "the growing blast's own boxes"},
-      // The fire trail strikes with its invisible carrier, ahead of the explosions it leaves.
-      {"do_zap 24", "the invisible carrier ahead of its explosions"},
   };
   return k;
 }
@@ -377,7 +379,7 @@ void census_of(int first, int last, std::map<std::string, Table>& tables, Gaps& 
         const auto own = boxes_not_pictures().find(m.action);
         gaps.emplace_back(idle.line.name + (own == boxes_not_pictures().end() ? "" : " (" + own->second + ")"), idle.gap);
       }
-      if (idle.gap > kMostPictureGap && !boxes_not_pictures().count(m.action))
+      if (idle.gap > most_picture_gap(m.action) && !boxes_not_pictures().count(m.action))
         idle.line.hit += (idle.line.hit.empty() ? "" : "; ") + std::string("its strike box reached ") +
                          std::to_string(idle.gap) + " px beyond its picture";
       table.add(idle.line);
