@@ -161,9 +161,10 @@ WorldBox world_frame(const ObjectSeen& o) {
 
 // At the frame his bar first falls: the most px the strike box a picture of player 1 struck with
 // (the strike check keeps a picture's box with player 2's) reaches beyond the nearest of player 1's
-// shown pictures (a hidden one is not seen), 0 when it lies inside one; -1 when his bar never fell or no picture of his showed. The
-// picture is taken where it stood when it struck: a frame on from the frame before at the step it
-// made then (its contact routine moves it within the frame it strikes).
+// shown pictures (a hidden one is not seen), 0 when it lies inside one; -1 when his bar never fell
+// or no picture of his showed. The picture is taken where it stood when it struck: a frame on from
+// the frame before at the step it made then (its contact routine moves it within the frame it
+// strikes).
 int picture_gap(const Watch& w) {
   const std::vector<FrameSeen>& frames = w.frames();
   const i16 bar = w.first().side[1].bar;
