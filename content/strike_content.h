@@ -285,6 +285,7 @@ inline constexpr PictureRow kPictureRows[] = {
     {12, 0x11, kChestHang}, {12, 0x12, kChestHang},                      // Xerin's skulls, fire columns
     {15, 0x13, kChestHang}, {15, 0x14, kChestHang}, {15, 0x17, kChestHang},  // fan, boomerang, Zophira's
     {18, 0x11, kChestHang}, {18, 0x12, kChestHang},                      // the orbs, the spit,
+    {18, 0x13, kChestHang},                                              // the ninja Halvor's blast,
     {18, 0x19, kChestHang},                                              // Tulvek's star,
     {18, 0x1E, kChestHang}, {18, 0x20, kChestHang},                      // Dido's shot
     {28, 0x10, kChestHang}, {28, 0x11, kChestHang}, {28, 0x12, kChestHang},  // Zorrin's

@@ -212,8 +212,6 @@ const std::map<std::string, std::string>& boxes_not_pictures() {
       {"do_zap 47", "strike 6, a kick's box"},
       // The puddle catches him on the floor ahead of its picture.
       {"do_zap 43", "the floor ahead of the puddle"},
-      // The ninja's growing blast tests five boxes of its own from its thrower, wider each step.
-      {"do_zap 42", "the growing blast's own boxes"},
   };
   return k;
 }
