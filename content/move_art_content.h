@@ -146,12 +146,18 @@ static_assert(lists_sound(), "a bank lists a picture twice, lists too many, or h
 // The pictures laid on the floor rather than carried at chest height: the rows their lowest row
 // hangs below their anchor (-1: the chest-height hang of kLiftRows above the thrower's soles).
 // The ground blade runs with its anchor on the floor line, its edge resting on it; the bomb lands
-// with its anchor 21 px (18 rows) above the line, its ball (lowest at row 34) resting on it.
+// with its anchor 21 px (18 rows) above the line, its ball (lowest at row 34) resting on it. The
+// ice comes to rest with its anchor kIceLanding px above the line, so it hangs that far below its
+// anchor: the block's lowest drawn row (row 35) rests on the line, and falling it meets a
+// standing fighter's head and body.
 inline constexpr int kPicRows = 40;
+inline constexpr int kIceLanding = 192;
 constexpr int floor_hang_rows(Pic p) {
   switch (p) {
     case Pic::blade_a: case Pic::blade_b: return 0;
     case Pic::bomb_a: case Pic::bomb_b: return 18 + (kPicRows - 34);
+    case Pic::ice_block: case Pic::ice_shatter_a: case Pic::ice_shatter_b:
+      return (kIceLanding * 0x10000 + 0x12D2D / 2) / 0x12D2D + (kPicRows - 36);
     default: return -1;
   }
 }

@@ -15,6 +15,7 @@
 
 #include "content/anim_content.h"
 #include "content/character_content.h"
+#include "content/fx_content.h"
 #include "content/move_art_content.h"
 #include "content/poses.h"
 #include "content/projectile_content.h"
@@ -24,6 +25,7 @@ namespace vz::content::strikes {
 
 namespace move_art = vz::content::move_art;
 namespace zaps = vz::content::zaps;
+namespace fx = vz::content::fx;
 
 inline constexpr int kCharacters = roster::kFighters;
 inline constexpr int kMaxStrikes = 36;
@@ -256,7 +258,8 @@ constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int
 
 // The rows a thrown picture strikes with by its own box, by list owner: the shots, balls, fans,
 // blades, bombs, hats, nets, spears and rockets, each hung as its picture is (move_art_content.h):
-// at chest height (kLiftRows above the thrower's soles) or from the floor line. Rows a projectile
+// at chest height (kLiftRows above the thrower's soles) or from the floor line (the ice from its
+// landing line). Rows a projectile
 // tests with a box of its own (point-blank and boxed tests) keep only their words here; the
 // figure-sized pictures (the alter ego, the ghost) strike as a fighter does, and the puddle
 // catches a victim on the floor ahead of its picture with the special box.
@@ -269,7 +272,8 @@ inline constexpr PictureRow kPictureRows[] = {
     {1, 0x12, kChestHang},  {1, 0x13, kChestHang},                       // Quilla's, in flight and point-blank
     {2, 0x12, kChestHang},  {2, 0x13, kChestHang},                       // Morv's
     {3, 0x12, kChestHang},                                               // Ashtel's arrow
-    {4, 0x12, kChestHang},  {4, 0x13, kChestHang},                       // Halvor's ice, his blast
+    {4, 0x12, move_art::floor_hang_rows(move_art::Pic::ice_block)},     // Halvor's ice,
+    {4, 0x13, kChestHang},                                               // his blast
     {5, 0x10, kChestHang},                                               // Dunvar's grenades
     {6, 0x12, kChestHang},  {6, 0x13, kChestHang},                       // Vaelis's air fireball forming,
     {6, 0x14, kChestHang},  {6, 0x15, kChestHang},                       // flying; her fireball
@@ -281,6 +285,7 @@ inline constexpr PictureRow kPictureRows[] = {
     {12, 0x11, kChestHang}, {12, 0x12, kChestHang},                      // Xerin's skulls, fire columns
     {15, 0x13, kChestHang}, {15, 0x14, kChestHang}, {15, 0x17, kChestHang},  // fan, boomerang, Zophira's
     {18, 0x11, kChestHang}, {18, 0x12, kChestHang},                      // the orbs, the spit,
+    {18, 0x13, kChestHang},                                              // the ninja Halvor's blast,
     {18, 0x19, kChestHang},                                              // Tulvek's star,
     {18, 0x1E, kChestHang}, {18, 0x20, kChestHang},                      // Dido's shot
     {28, 0x10, kChestHang}, {28, 0x11, kChestHang}, {28, 0x12, kChestHang},  // Zorrin's
@@ -332,6 +337,15 @@ constexpr Row row_of(int ch, int s) {
     r.height = int16_t((int64_t(move_art::kPicRows) * 0x12D2D) >> 16);
     r.yoff = hang == kChestHang ? row_y(kFrameRows - zaps::kLiftRows - move_art::kPicRows, ground)
                                 : int16_t(((int64_t(hang - move_art::kPicRows) * 0x12D2D) >> 16));
+  }
+  // Irrath's fire trail strikes with its carrier, which wears the small blast's frame (hidden)
+  // and leaves those blasts on its way: the box is that frame about its centre.
+  if (list_owner(ch) == 11 && s == 0x11) {
+    const fx::FrameArt blast = fx::art(fx::kSmallBlast0);
+    r.reach = int16_t(((blast.w - fx::anchor_x(fx::kSmallBlast0)) * 0x14000) >> 16);
+    r.width = int16_t((blast.w * 0x14000) >> 16);
+    r.yoff = int16_t(-((int64_t(fx::anchor_y(fx::kSmallBlast0)) * 0x12D2D) >> 16));
+    r.height = int16_t((int64_t(blast.h) * 0x12D2D) >> 16);
   }
   // The box around the striking limb of the pose, reaching at least the limb's reach.
   if (const auto at = strike_point_of(list_owner(ch), s)) {

@@ -5,6 +5,7 @@
 // second-shot flag in move cell 8 and its trail countdown in move cell 9, an Ashtel shot its fast
 // flag in move cell 7, where the palette routine looks (the projectile kinds have the fighter
 // layout).
+#include "content/move_art_content.h"
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
@@ -38,7 +39,8 @@ constexpr u32 kShotTrailFx = 15, kShotGlobFx = 0;
 // Hit/block sound pairs (hit in the high half).
 constexpr u32 kMorvShotSounds = 0x10002, kQuillaShotSounds = 0x10002, kAshtelShotSounds = 0x30004,
               kIceSounds = 0x20003;
-constexpr i32 kIceBeside = 96, kIceDrop = 432, kIceShown = 256, kIceLanding = 192;
+// The ice comes to rest with its anchor kIceLanding px above the floor, its picture hung below.
+constexpr i32 kIceBeside = 96, kIceDrop = 432, kIceShown = 256, kIceLanding = content::move_art::kIceLanding;
 constexpr i32 kIceFall = 0xB0000, kIceShatterFall = 0x40000;
 // Zavivar's second-table animations, strike rows and the spit's two reaching boxes (top : reach,
 // height : width).

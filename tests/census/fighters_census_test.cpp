@@ -32,13 +32,14 @@ constexpr i16 kOpponent = 3;
 // does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{4, "do_body_propell 4"}, "the decoy moves Halvor, not the copy"},
-      {{4, "do_zap 7"}, "the near ice comes to rest about 100 px above the floor (kIceLanding), so its own box "
-                        "passes over a standing opponent"},
-      {{34, "do_zap 59"}, "entered at the jump's top the air shot flies level over a standing opponent's head (the "
-                          "specials census enters it on the way down, where it strikes)"},
-      // Not a fault: the far ice falls 96 px beyond him, and strikes only one who steps back.
+      // Not a fault: the far ice falls 96 px beyond him and the near ice 96 px short of him; they
+      // strike only one who steps back or in (the specials census steps him).
       {{4, "do_zap 6"}, "the far ice falls beyond him: standing still he is not struck"},
+      {{4, "do_zap 7"}, "the near ice falls short of him: standing still he is not struck"},
+      // Not a fault: the old Morv's air shot flies level from his chest, so fired high in his jump
+      // it passes over a standing opponent's head (the specials census asserts it from the jump's
+      // top, and strikes him with it fired on the way down).
+      {{34, "do_zap 59"}, "fired high in the jump the air shot flies level over a standing opponent's head"},
   };
   return k;
 }
@@ -58,7 +59,7 @@ const std::map<std::pair<int, std::string>, std::string>& rows_without_strike() 
 // Rows that strike nothing, judged by their own effect on the mover instead: "" when it showed.
 // Fighter 14's toggle and fighter 19's vanishing turn him invisible; fighter 16's flash shows
 // her in the all-white palette (29) and ends in her own; fighter 3's reflecting stance holds
-// action word 0x402.
+// action word 0x402; fighter 4's decoy leaves a copy of him behind.
 std::string own_effect(const Watch& w, const std::string& action) {
   if (action == "do_stationary 4") {
     for (const FrameSeen& f : w.frames())
@@ -76,6 +77,7 @@ std::string own_effect(const Watch& w, const std::string& action) {
     if (!white) return "never in the white palette";
     return w.last().side[0].opal == 29 ? "left in the white palette" : "";
   }
+  if (action == "do_body_propell 4") return decoy_left_behind(w);
   return "not asked";
 }
 

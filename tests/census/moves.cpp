@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <utility>
 
 #include "content/move_content.h"
+#include "game/kernel/objects.h"
 
 namespace vz::census {
 namespace {
@@ -279,6 +281,31 @@ bool pictures_over_the_top(const std::string& action) {
   for (const char* row : {"do_zap 5", "do_zap 6", "do_zap 7", "do_zap 14", "do_body_propell 15", "do_body_propell 31"})
     if (action == row) return true;
   return false;
+}
+
+std::string decoy_left_behind(const Watch& w) {
+  const FrameSeen* before = &w.first();
+  u32 copy = 0;
+  i32 from = 0, facing = 0, slid = 0;
+  for (const FrameSeen& f : w.frames()) {
+    if (f.side[1].x != w.first().side[1].x || f.side[1].y != w.first().side[1].y)
+      return "player 2 moved to " + std::to_string(f.side[1].x) + "," + std::to_string(f.side[1].y) + " at frame " +
+             std::to_string(f.frame);
+    for (const ObjectSeen& o : f.objects) {
+      if (o.ochar != 4 || o.addr == f.side[0].obj || o.addr == f.side[1].obj || (copy && o.addr != copy)) continue;
+      if (!copy) {
+        const SideSeen& h = before->side[0];
+        if (std::abs(o.x - h.x) > 8 || std::abs(o.y - h.y) > 8)
+          return "the copy shows at " + std::to_string(o.x) + "," + std::to_string(o.y) + ", Halvor stood at " +
+                 std::to_string(h.x) + "," + std::to_string(h.y);
+        copy = o.addr, from = h.x, facing = (o.oflags & kFlipX) ? -1 : 1;
+      }
+      slid = std::max(slid, (from - o.x) * facing);
+    }
+    before = &f;
+  }
+  if (!copy) return "no copy of Halvor showed";
+  return slid == 40 ? "" : "the copy slid " + std::to_string(slid) + " px back";
 }
 
 }  // namespace vz::census

@@ -62,4 +62,10 @@ void enter_air_throw(Watch& w, u32 side);
 // arena before it drops in, and Dorin Vey's hat flies off over the top, its trail with it.
 bool pictures_over_the_top(const std::string& action);
 
+// Halvor's decoy (propell 4), judged by what it leaves, as it strikes nothing: a copy of Halvor
+// shows where he stood the frame before, slides 40 px back from there (4 px a tick for 10 ticks,
+// the first within the tick it shows; away from the way it faces), and player 2 stays where he
+// was. "" when it did.
+std::string decoy_left_behind(const Watch& w);
+
 }  // namespace vz::census

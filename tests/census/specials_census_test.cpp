@@ -39,8 +39,6 @@ constexpr i16 kMeterFull = 204;
 // does not fail the census.
 const std::map<std::pair<int, std::string>, std::string>& known_faults() {
   static const std::map<std::pair<int, std::string>, std::string> k = {
-      {{4, "do_zap 7"}, "the near ice comes to rest about 100 px above the floor (kIceLanding), so its own box "
-                        "passes over a standing opponent"},
   };
   return k;
 }
@@ -84,33 +82,25 @@ const std::map<std::string, RowCheck>& row_checks() {
            }
          return "the ice never fell 96 px beyond him";
        }},
+      // And the near ice 96 px short of him, between the two: it strikes only one who steps in.
+      {"do_zap 7",
+       [](const Watch& w) -> std::string {
+         for (const FrameSeen& f : w.frames())
+           for (const ObjectSeen& o : f.objects) {
+             const i32 short_of = (f.side[1].x - o.x) * (f.side[1].x > f.side[0].x ? 1 : -1);
+             if (o.oid >> 8 == 7 && o.y > f.view_y && short_of == 96) return "";
+           }
+         return "the ice never fell 96 px short of him";
+       }},
       // The spear strikes him and pulls him in at 8 px a tick until he stands 64 px or less from
       // the thrower (a pull overshoots by less than a tick's 8 px).
       {"do_zap 30", pulled_in},
       {"do_zap 36", pulled_in},
       // Dido's shot shocks him, and her steering takes him.
       {"do_zap 50", [](const Watch& w) { return w.entered(1, "r_shocked"); }},
-      // The decoy: a copy of Halvor shows where he stood, he jumps back from there, and player 2
-      // stays where he was.
-      {"do_body_propell 4",
-       [](const Watch& w) -> std::string {
-         const FrameSeen* before = &w.first();
-         for (const FrameSeen& f : w.frames()) {
-           if (f.side[1].x != w.first().side[1].x || f.side[1].y != w.first().side[1].y)
-             return "player 2 moved to " + std::to_string(f.side[1].x) + "," + std::to_string(f.side[1].y) + " at frame " +
-                    std::to_string(f.frame);
-           for (const ObjectSeen& o : f.objects)
-             if (o.ochar == 4 && o.addr != f.side[0].obj && o.addr != f.side[1].obj) {
-               const SideSeen& h = before->side[0];
-               if (std::abs(o.x - h.x) > 8 || std::abs(o.y - h.y) > 8)
-                 return "the copy shows at " + std::to_string(o.x) + "," + std::to_string(o.y) + ", Halvor stood at " +
-                        std::to_string(h.x) + "," + std::to_string(h.y);
-               return "";
-             }
-           before = &f;
-         }
-         return "no copy of Halvor showed";
-       }},
+      // The decoy: a copy of Halvor shows where he stood and slides back, he jumps back from
+      // there, and player 2 stays where he was.
+      {"do_body_propell 4", decoy_left_behind},
       // The float rises to 192 over the arena's floor and, left alone, swings about 213-216 over
       // it (inside the view) until block drops her.
       {"do_body_propell 5",
@@ -172,9 +162,10 @@ WorldBox world_frame(const ObjectSeen& o) {
 
 // At the frame his bar first falls: the most px the strike box a picture of player 1 struck with
 // (the strike check keeps a picture's box with player 2's) reaches beyond the nearest of player 1's
-// pictures, 0 when it lies inside one; -1 when his bar never fell or no picture of his showed. The
-// picture is taken where it stood when it struck: a frame on from the frame before at the step it
-// made then (its contact routine moves it within the frame it strikes).
+// shown pictures (a hidden one is not seen), 0 when it lies inside one; -1 when his bar never fell
+// or no picture of his showed. The picture is taken where it stood when it struck: a frame on from
+// the frame before at the step it made then (its contact routine moves it within the frame it
+// strikes).
 int picture_gap(const Watch& w) {
   const std::vector<FrameSeen>& frames = w.frames();
   const i16 bar = w.first().side[1].bar;
@@ -188,7 +179,7 @@ int picture_gap(const Watch& w) {
     const auto& b = frames[i].attack_box[1];
     int gap = -1;
     for (const ObjectSeen& o : frames[i - 1].objects) {
-      if (o.oid >> 8 != 7 || o.w == 0 || !find(frames[i], o.addr)) continue;
+      if (o.oid >> 8 != 7 || o.w == 0 || (o.oflags2 & kInviso) || !find(frames[i], o.addr)) continue;
       ObjectSeen at = o;
       if (const ObjectSeen* before = i >= 2 ? find(frames[i - 2], o.addr) : nullptr)
         at.x += o.x - before->x, at.y += o.y - before->y;
@@ -204,6 +195,10 @@ int picture_gap(const Watch& w) {
 // Most px a strike box may reach beyond the picture that strikes with it (a picture's world size
 // is rounded from its rows and columns).
 constexpr int kMostPictureGap = 2;
+// Rows whose shown picture lags the picture that strikes, and the most px it may: Irrath's fire
+// trail strikes with its hidden carrier, which leaves a small blast where it is every 4 ticks
+// while it flies 10 px a tick (the newest blast lies up to 30 px behind it).
+int most_picture_gap(const std::string& action) { return action == "do_zap 24" ? 30 : kMostPictureGap; }
 
 // Rows whose strike box is not their picture's, and why.
 const std::map<std::string, std::string>& boxes_not_pictures() {
@@ -218,10 +213,6 @@ const std::map<std::string, std::string>& boxes_not_pictures() {
       {"do_zap 47", "strike 6, a kick's box"},
       // The puddle catches him on the floor ahead of its picture.
       {"do_zap 43", "the floor ahead of the puddle"},
-      // The ninja's growing blast tests five boxes of its own from its thrower, wider each step.
-      {"do_zap 42", "the growing blast's own boxes"},
-      // The fire trail strikes with its invisible carrier, ahead of the explosions it leaves.
-      {"do_zap 24", "the invisible carrier ahead of its explosions"},
   };
   return k;
 }
@@ -405,7 +396,7 @@ void census_of(int first, int last, std::map<std::string, Table>& tables, Gaps& 
         const auto own = boxes_not_pictures().find(m.action);
         gaps.emplace_back(idle.line.name + (own == boxes_not_pictures().end() ? "" : " (" + own->second + ")"), idle.gap);
       }
-      if (idle.gap > kMostPictureGap && !boxes_not_pictures().count(m.action))
+      if (idle.gap > most_picture_gap(m.action) && !boxes_not_pictures().count(m.action))
         idle.line.hit += (idle.line.hit.empty() ? "" : "; ") + std::string("its strike box reached ") +
                          std::to_string(idle.gap) + " px beyond its picture";
       table.add(idle.line);
@@ -546,6 +537,98 @@ TEST(CensusSpecials, TrailsWearTheirRowsPalette) {
         if (o.oid == 0x106) palettes.insert(o.opal);
     EXPECT_EQ(palettes, std::set<i16>{t.palette}) << t.row;
   }
+}
+
+// Halvor's ice (zaps 5, 6, 7) falls on him, 96 px beyond him or 96 px short of him, and comes to
+// rest on the floor: it strikes fighter 3 standing still, stepping back or stepping in, and left
+// alone beside him the block's lowest drawn row (4 rows, about 4 px, above its picture's bottom)
+// lies on the floor.
+TEST(CensusSpecials, HalvorsIceFallsToTheFloorAndStrikesWhereItFalls) {
+  struct Case {
+    const char* row;
+    const char* his_step;
+    bool toward;  // he walks toward Halvor, else away; neither for the ice on him
+  };
+  const Case cases[] = {{"do_zap 5", "still", false}, {"do_zap 6", "back", false}, {"do_zap 7", "in", true}};
+  if (!wanted(4)) GTEST_SKIP();
+  Program game;
+  if (!into_fight(game, 4)) return;
+  const SnapshotPtr start = game.save();
+  for (const Case& c : cases) {
+    const MoveInput m = loaded_row(c.row);
+    if (m.action.empty()) continue;
+    game.restore(start);
+    const std::string his = std::string(c.row) + ", he steps " + c.his_step;
+    // A row with Up before its trigger is typed from a block, as a player types it on the floor.
+    auto enter = [&m](Watch& w) {
+      if (frames_after_up(m) >= 0) enter_from_block(w, 0, m.input);
+      else enter_move(w, 0, m);
+    };
+    // Standing still beside the ice, he sees it rest on the floor.
+    if (std::string(c.row) != "do_zap 5") {
+      Watch w(game);
+      enter(w);
+      w.run_until_settled(300, 60);
+      EXPECT_EQ(w.bar_fell(1, 0), "") << c.row << ": standing still beside it he was struck";
+      i32 lowest = -(1 << 20);
+      for (const FrameSeen& f : w.frames())
+        for (const ObjectSeen& o : f.objects)
+          if (o.oid >> 8 == 7 && o.w > 0) lowest = std::max(lowest, world_frame(o).bottom - f.ground_y);
+      EXPECT_GE(lowest, 0) << c.row << ": the ice's picture ends this far below the floor";
+      EXPECT_LE(lowest, 6) << c.row << ": the ice's picture ends this far below the floor";
+      game.restore(start);
+    }
+    Watch w(game);
+    enter(w);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 stick = std::string(c.row) == "do_zap 5" ? 0 : (c.toward == right ? kLeft : kRight);
+    const i16 bar = w.first().side[1].bar;
+    for (u32 f = 0; f < 60 && w.last().side[1].bar == bar; ++f) w.hold(for_side(1, stick), 1);
+    w.run_until_settled(300, 30);
+    EXPECT_EQ(w.entered(0, m.routine), "") << his;
+    EXPECT_EQ(w.bar_fell(1, -1), "") << his;
+    EXPECT_EQ(w.grounded(), "") << his;
+    EXPECT_EQ(w.nothing_left(), "") << his;
+  }
+}
+
+// The old Morv's air shot (zap 59) flies level at 8 px a tick from where he makes it in the air:
+// entered at his jump's top it passes over a standing fighter 3's head and never strikes him
+// (the census enters it on the way down, about 75 px over the floor, where it strikes).
+TEST(CensusSpecials, TheOldMorvsAirShotFromTheJumpsTopPassesOverAStandingHead) {
+  const MoveInput m = loaded_row("do_zap 59");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  Watch w(game);
+  w.hold(kUp, 2), w.hold(0, 12);
+  enter_move(w, 0, m);
+  w.run_until_settled(400, 30);
+  EXPECT_EQ(w.entered(0, m.routine), "");
+  EXPECT_NE(w.bar_fell(1, -1), "") << "the shot struck him";
+  // The shot: the picture of player 1's side that moves 8 px a tick; its lowest frame row against
+  // his highest, every frame it flies.
+  std::map<u32, std::set<i32>> heights;
+  std::map<u32, i32> last_x;
+  i32 least_gap = 1 << 20;
+  for (const FrameSeen& f : w.frames()) {
+    i32 his_top = 1 << 20;
+    for (const ObjectSeen& o : f.objects)
+      if (o.addr == f.side[1].obj) his_top = world_frame(o).top;
+    for (const ObjectSeen& o : f.objects) {
+      if (o.oid >> 8 != 7) continue;
+      if (auto l = last_x.find(o.addr); l != last_x.end() && std::abs(o.x - l->second) == 8) {
+        heights[o.addr].insert(o.y);
+        least_gap = std::min(least_gap, his_top - world_frame(o).bottom);
+      }
+      last_x[o.addr] = o.x;
+    }
+  }
+  ASSERT_EQ(heights.size(), 1u) << "shots seen flying";
+  EXPECT_EQ(heights.begin()->second.size(), 1u) << "heights the shot flew at";
+  EXPECT_GT(least_gap, 0) << "px between the shot's lowest row and his head";
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
 }
 
 // Grisk's ghost (zap 48) strikes fighter 3 into the flash reaction and, from the next tick until
@@ -812,7 +895,7 @@ TEST(CensusSpecials, PicturesOfChosenCases) {
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
-  for (const char* row : {"do_zap 0", "do_zap 15", "do_body_propell 44"}) {
+  for (const char* row : {"do_zap 0", "do_zap 6", "do_zap 15", "do_body_propell 44"}) {
     const std::string d = std::string(row).substr(3, std::string(row).find(' ') - 3);
     const std::vector<MoveInput> all = moves_of(std::string(row).substr(0, std::string(row).find(' ')));
     const auto m = std::find_if(all.begin(), all.end(), [&](const MoveInput& z) { return z.action == row; });

@@ -49,7 +49,10 @@ TEST(StrikeContent, ThePartsWordsOfTheBasicStrikesAndTheirExceptions) {
 // keeps the shared row's.
 // The pictures that strike with their own box meet a standing victim where they strike him: the
 // ground blade running through his feet, a bomb resting beside him, the homing missile where its
-// homing ends (his y + 64), the chest rocket at the height it is fired from (the thrower's y + 45).
+// homing ends (his y + 64), the chest rocket at the height it is fired from (the thrower's y + 45),
+// the fire trail's carrier where it flies (the thrower's y + 48), Halvor's ice falling on him and
+// coming to rest beside him (its anchor 192 px over the floor line), the ninja Halvor's blast
+// where it flies (the thrower's y + 56).
 // The victim's body as the strike check sees it: his standing frame squeezed to 30 px across, from
 // 131 px above the floor line to the line; a fighter's object stands 146 px above the line.
 TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
@@ -63,6 +66,11 @@ TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
       {"bomb beside him", 8, 0x15, kHisX + 40, kLine - 21},  {"bomb under him", 7, 0x15, kHisX, kLine - 21},
       {"missile at its aim", 7, 0x12, kHisX, kHim + 64},      {"missile short of it", 7, 0x12, kHisX - 9, kHim + 64},
       {"rocket reaching him", 7, 0x12, kHisX - 40, kHim + 45},
+      {"fire trail's carrier on him", 11, 0x11, kHisX, kHim + 48},
+      {"fire trail's carrier reaching him", 11, 0x11, kHisX - 30, kHim + 48},
+      {"ice falling on his head", 4, 0x12, kHisX, kLine - 192 - 120},
+      {"ice landing beside his feet", 4, 0x12, kHisX + 40, kLine - 192},
+      {"ninja Halvor's blast reaching him", 21, 0x13, kHisX - 40, kHim + 56},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -75,7 +83,10 @@ TEST(StrikeContent, EachPictureStrikesAStandingVictimAtItsPlace) {
   }
   // Far from him they miss: the boxes are the pictures', not a fighter's reach ahead of them.
   for (const Case& c : {Case{"blade far ahead", 10, 0x13, kHisX - 120, kLine}, Case{"bomb far", 8, 0x15, kHisX - 100, kLine - 21},
-                        Case{"missile far", 7, 0x12, kHisX - 100, kHim + 64}}) {
+                        Case{"missile far", 7, 0x12, kHisX - 100, kHim + 64},
+                        Case{"fire trail's carrier far", 11, 0x11, kHisX - 60, kHim + 48},
+                        Case{"ice far", 4, 0x12, kHisX - 60, kLine - 192},
+                        Case{"ninja Halvor's blast far", 21, 0x13, kHisX - 100, kHim + 56}}) {
     SCOPED_TRACE(c.what);
     const strikes::Row r = strikes::row_of(c.ch, c.strike);
     EXPECT_LE(c.x + r.reach, kHisX - 15);
