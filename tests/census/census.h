@@ -255,6 +255,16 @@ class Watch {
   std::vector<FrameSeen> frames_;
 };
 
+// Whether frame reference `ref` names a whole frame of the fighters' art in bank `a` or `b`: a
+// frame header of one of its groups, or a change-of-form header.
+bool figure_frame(u32 ref, int a, int b);
+// The art bank the figure of character `ch` is loaded into.
+int figure_bank(int ch);
+// Each frame fighter `side`'s own object showed while drawn in the case's frames: a whole frame
+// of his figure's bank, or (`or_bank`, when not -1) of that bank. "" when each is, else the first
+// that is not.
+std::string frames_of_his_bank(const std::vector<FrameSeen>& frames, u32 side, int or_bank = -1);
+
 // The pad bits of a switch name of the move rows (HP LP BL HK LK RN U D L R), 0 for none.
 u32 switch_bits(const std::string& name);
 // The non-empty items of a comma list, in order.
