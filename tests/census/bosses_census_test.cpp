@@ -171,5 +171,154 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
   for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;
 }
 
+// Where a case starts: the round's first places (30 frames in), in contact (player 1 walked in),
+// or a step back from contact.
+enum Place { kApart, kContact, kStepBack };
+
+// A human boss's press (the sub-bosses' plain low kick is their roar, row 34): the boss's own sequence (a bare sequence of the loaded moves, "" for the
+// plain press), where it is pressed from, and the routine it starts.
+struct Press {
+  i16 boss;
+  const char* sw;
+  const char* seq;
+  Place place;
+  const char* routine;
+  bool strikes;
+};
+const Press kPresses[] = {
+    {24, "HP", "drelmo_zap_seq", kApart, "drelmo_joy_zap", true},
+    {24, "LP", "drelmo_grab_seq", kContact, "drelmo_joy_grab_punch", true},
+    {24, "HK", "drelmo_sweep_seq", kApart, "drelmo_sweep", true},
+    {24, "LK", "drelmo_laugh_seq", kApart, "vo_laugh", false},
+    {24, "LK", "drelmo_grab_low_seq", kContact, "drelmo_joy_grab_punch", true},
+    {24, "U", "drelmo_tele_seq", kApart, "drelmo_tele", false},
+    {24, "HP", "", kStepBack, "drelmo_punch", true},
+    {24, "HK", "", kStepBack, "drelmo_kick", true},
+    {25, "HP", "vo_hammer_seq", kStepBack, "vo_hammer", true},
+    {25, "HP", "vo_stomp_seq", kStepBack, "do_stationary_39", true},
+    {25, "LP", "vo_zap_seq", kApart, "vo_zap", true},
+    {25, "HK", "vo_charge_seq", kApart, "vo_charge", true},
+    {25, "HK", "vo_air_charge_seq", kApart, "vo_air_charge", true},
+    {25, "LK", "vo_taunt_seq", kApart, "vo_taunt", false},
+    {25, "LK", "vo_laugh_seq", kApart, "vo_laugh", false},
+    {25, "HP", "", kStepBack, "vo_punch", true},
+    {25, "HK", "", kStepBack, "vo_kick", true},
+    {30, "LP", "wep_roar_seq", kApart, "do_wep_roar", false},
+    {30, "HP", "", kStepBack, "do_stationary_12", true},
+    {30, "LP", "", kStepBack, "do_stationary_31", true},
+    {30, "HK", "", kStepBack, "do_stationary_32", true},
+    {30, "LK", "", kStepBack, "do_stationary_34", false},
+    {32, "LK", "vorth_spin_seq", kApart, "do_zv_spin", true},
+    {32, "HP", "", kStepBack, "do_stationary_35", true},
+    {32, "LP", "", kStepBack, "do_stationary_31", true},
+    {32, "HK", "", kStepBack, "do_stationary_32", true},
+    {32, "LK", "", kStepBack, "do_stationary_34", false},
+};
+
+// Player 2's strikes on the boss standing idle, from a step back unless in contact (where the
+// kicks are the knee): each hit runs a replacement reaction of the boss's table.
+struct Strike {
+  const char* name;
+  u32 stick;  // kDown, or kLeft for "away from him"
+  u32 button;
+  bool contact;
+};
+const Strike kStrikes[] = {
+    {"high punch", 0, kHighPunch, false}, {"low punch", 0, kLowPunch, false},  {"high kick", 0, kHighKick, false},
+    {"low kick", 0, kLowKick, false},     {"knee", 0, kHighKick, true},        {"sweep", kLeft, kLowKick, false},
+    {"duck punch", kDown, kLowPunch, true}, {"duck kick", kDown, kLowKick, true}, {"uppercut", kDown, kHighPunch, true},
+    {"roundhouse", kLeft, kHighKick, false},
+};
+
+// The replacement reactions these strikes run, by boss: the basic strikes' reactions pass slot
+// 1 and the uppercut's slot 4. The other slots are passed by special moves' reactions.
+const std::map<i16, std::vector<std::string>>& reactions_wanted() {
+  static const std::map<i16, std::vector<std::string>> k = {
+      {24, {"boss_hit_light", "drelmo_hit_hard"}},
+      {25, {"vo_hit_light", "vo_uppcutted"}},
+      {30, {"vo_hit_light", "vo_uppcutted"}},
+      {32, {"vo_hit_light", "vo_uppcutted"}},
+  };
+  return k;
+}
+
+// Each boss picked from his box as player 1 against fighter 3: his own presses start his moves,
+// and those that strike take some of the idle man's bar; then player 2's strikes on the idle boss
+// run his replacement reactions. Both end on their ground, and each shows only his own frames (or
+// the boss's, for the man he holds).
+TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
+  namespace mc = content::moves;
+  Table table;
+  for (i16 boss : {24, 25, 30, 32}) {
+    if (!wanted(boss)) continue;
+    Program game;
+    std::string why;
+    if (!enter_fight(game, {boss, kHuman}, &why)) {
+      ADD_FAILURE() << boss << ": " << why;
+      continue;
+    }
+    for (int i = 0; i < 30; ++i) game.step(0);
+    const SnapshotPtr apart = game.save();
+    const SnapshotPtr contact = walk_in(game);
+    const bool right0 = game.seen().side[1].x > game.seen().side[0].x;
+    for (int i = 0; i < 8; ++i) game.step(right0 ? kLeft : kRight);
+    for (int i = 0; i < 8; ++i) game.step(0);
+    const SnapshotPtr back = game.save();
+    auto from = [&](Place p) { return p == kApart ? apart : p == kContact ? contact : back; };
+    for (const Press& p : kPresses) {
+      if (p.boss != boss) continue;
+      game.restore(from(p.place));
+      Watch w(game);
+      RowInput input{p.sw, "", 0, "", false, 0, 0};
+      if (*p.seq) {
+        const int at = mc::bare_index(p.seq);
+        input.seq = mc::kBareSequences[static_cast<std::size_t>(at)].seq;
+        input.window = mc::kBareSequences[static_cast<std::size_t>(at)].window;
+      }
+      if (input.seq.find('U') != std::string::npos) enter_from_block(w, 0, input, std::string(p.sw) == "U");
+      else enter_row(w, 0, input);
+      w.run_until_settled(400, 30);
+      if (std::getenv("VZ_CENSUS_DEBUG"))
+        for (const FrameSeen& f : w.frames())
+          for (u32 a : f.entered[0]) std::printf("  %s [%u] %s\n", p.routine, f.tick, routine_name(a).c_str());
+      Table::Line l;
+      l.name = std::to_string(boss) + " " + p.sw + " " + (*p.seq ? p.seq : "plain") + " -> " + p.routine;
+      l.started = w.entered(0, p.routine);
+      l.hit = p.strikes ? w.bar_fell(1, -1) : "-";
+      l.ground = w.grounded();
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.view = frames_of_his_bank(w.frames(), 0) + frames_of_his_bank(w.frames(), 1, figure_bank(boss));
+      l.frames = w.count();
+      table.add(l);
+    }
+    std::map<std::string, std::string> ran;  // reaction -> the strike that ran it first
+    for (const Strike& s : kStrikes) {
+      game.restore(s.contact ? contact : back);
+      Watch w(game);
+      const bool right = w.last().side[1].x > w.last().side[0].x;
+      // Player 2's "away" is towards player 1's side of him.
+      const u32 stick = s.stick == kLeft ? (right ? kRight : kLeft) : s.stick;
+      if (stick) w.hold(for_side(1, stick), stick == kDown ? 10 : 2);
+      w.hold(for_side(1, stick | s.button), 3);
+      if (stick == kDown) w.hold(for_side(1, stick), 20);
+      w.run_until_settled(400, 30);
+      for (const FrameSeen& f : w.frames())
+        for (u32 a : f.entered[0]) ran.emplace(routine_name(a), s.name);
+      Table::Line l{std::to_string(boss) + " struck by " + s.name, "", w.bar_fell(0, -1), w.grounded(), "", w.count(), ""};
+      if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+      l.view = frames_of_his_bank(w.frames(), 0) + frames_of_his_bank(w.frames(), 1);
+      table.add(l);
+    }
+    for (const std::string& r : reactions_wanted().at(boss)) {
+      const auto at = ran.find(r);
+      table.add({std::to_string(boss) + " reaction " + r + (at != ran.end() ? " by " + at->second : ""),
+                 at != ran.end() ? "" : "never ran", "-", "-", "-", 0, ""});
+    }
+  }
+  std::printf("%s", table.text("human bosses").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
 }  // namespace
 }  // namespace vz::census
