@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/fighters/drone.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/objects.h"
@@ -56,7 +57,33 @@ const std::vector<std::string>& attacks() {
 
 struct Count {
   int seen = 0, hits = 0, damage = 0;
+  // Starts that could reach him, and why the others could not.
+  int live = 0;
+  std::set<std::string> out;
+  int at_spinner = 0;  // live starts at a man spinning (action 0x617)
 };
+
+// Why an attack the computer starts this frame cannot reach the idle man, "" when it can:
+// - once the round is decided (his bar empty) it no longer counts (the loser spins, then stands
+//   dizzy);
+// - the screen-edge teleport (propelled rows 22 and 27) strikes only after it wraps at the view's
+//   edge behind the thrower, and its flight (10 px a tick, up at 3.0 with gravity 0.3125: about
+//   19 ticks) ends about 192 px on: from farther off the edge it lands first;
+// - the flip punch fires at 160 px or less once he is airborne: thrown at a man reeling back from
+//   the flip kick (0x507), it flies over him as he lands in front of it.
+std::string out_of_reach(const std::string& attack, const FrameSeen& f) {
+  const SideSeen& me = f.side[1];
+  const SideSeen& him = f.side[0];
+  if (f.winner_status || him.bar == 0) return "after the round was decided";
+  if (attack == "do_body_propell" && me.ochar >= 0) {
+    const i16 row = drone_propell_rows.get(static_cast<u32>(me.ochar));
+    const bool away_right = me.x > him.x;
+    const int behind = away_right ? f.view_x + kViewW - 1 - me.x : me.x - f.view_x;
+    if ((row == 22 || row == 27) && behind > 192) return "the edge teleport " + std::to_string(behind) + " px from the edge";
+  }
+  if (attack == "do_flip_punch" && him.action == 0x507) return "the flip punch at a man reeling from the flip kick";
+  return "";
+}
 
 // The computer's routines once the deciding round is decided: its finishing choice and what it
 // did with it.
@@ -133,7 +160,16 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
     for (u32 a : f.entered[1]) {
       const std::string name = routine_name(a);
       if (listed(choices(), name)) ++m.rows[name].seen;
-      if (listed(attacks(), name)) ++m.rows[name].seen, last_attack = name;
+      if (listed(attacks(), name)) {
+        ++m.rows[name].seen, last_attack = name;
+        const std::string out = out_of_reach(name, f);
+        if (out.empty()) ++m.rows[name].live, m.rows[name].at_spinner += f.side[0].action == 0x617;
+        else m.rows[name].out.insert(out);
+        if (std::getenv("VZ_CENSUS_DEBUG"))
+          std::printf("  [%u] %s at %d px (at %d in view, he at %d), his action %04X, wake %s\n", m.frames, name.c_str(),
+                      std::abs(f.side[1].x - f.side[0].x), f.side[1].x - f.view_x, f.side[0].x - f.view_x, f.side[0].action,
+                      routine_name(f.side[0].wake).c_str());
+      }
       if (f.winner_status && m.rounds_lost + (in_round ? 1 : 0) >= 2 && listed(finish_routines(), name) &&
           (m.finish.empty() || m.finish.back() != name)) {
         m.finish.push_back(name);
@@ -145,6 +181,7 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
       Count& c = m.rows[last_attack];
       c.damage += bar - h.bar;
       ++c.hits;
+      if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("  [%u] hit by %s, his action %04X\n", m.frames, last_attack.c_str(), h.action);
     }
     if (h.present && m.half_bar_frame < 0 && m.rounds_lost == 0 && h.bar * 2 <= full)
       m.half_bar_frame = static_cast<int>(m.frames);
@@ -197,11 +234,15 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
     for (const auto& [name, c] : m.rows) {
       Table::Line line{at + name, "", "-", "-", "-", static_cast<u32>(c.seen), ""};
       if (listed(attacks(), name)) {
-        line.hit = c.hits ? "" : "never reached him";
-        // Seen in this run and never landed, not yet told apart from a fault of the move.
-        for (const auto& [diff, move] : std::vector<std::pair<int, std::string>>{
-                 {4, "do_elbow"}, {9, "do_body_propell"}, {9, "do_flip_punch"}})
-          if (!c.hits && l.diff == diff && name == move) line.expected_fault = "thrown and missed in this run";
+        line.hit = c.hits || !c.live ? "" : "never reached him";
+        // Thrown only at a man spinning from a hit: he is drawn as the spinner, a 32 x 32 picture
+        // at his feet, whose box the blows pass over.
+        if (!c.hits && c.live && c.live == c.at_spinner) line.expected_fault = "thrown only at a spinning man (the 32 x 32 spinner)";
+        // Every start out of reach: none was asked to land.
+        if (!c.hits && !c.live) {
+          line.hit = "-";
+          for (const std::string& o : c.out) line.name += ", only " + o;
+        }
         if (listed(l.never, name)) line.started = "started, which this difficulty rules out";
         std::printf("  %-18s seen %2d, %2d hits, %3d damage\n", name.c_str(), c.seen, c.hits, c.damage);
       }
