@@ -1167,5 +1167,43 @@ TEST(CensusFinish, TheComputersRavagixOnTheDizzyLoserOfARecordedGame) {
   EXPECT_EQ(w.frames[ended].winner_status, 2);
 }
 
+// Fighter 19's slow orb asks for exactly high and low punch held with its trigger. Away, toward,
+// down, then both punches pressed in one frame: the low punch's row throws the orb (the high
+// punch's switch is handled first, the low punch's last); the same with the high punch a frame
+// early; the low punch alone throws nothing.
+TEST(CensusOrb, BothPunchesInOneFrameThrowTheSlowOrb) {
+  struct Case {
+    const char* name;
+    u32 early, trigger;  // buttons a frame before the trigger frame, and in it
+    bool throws;
+  };
+  const Case cases[] = {
+      {"both punches in one frame", 0, kHighPunch | kLowPunch, true},
+      {"high punch a frame early", kHighPunch, kHighPunch | kLowPunch, true},
+      {"low punch alone", 0, kLowPunch, false},
+  };
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {19, 3}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const SnapshotPtr start = game.save();
+  Table table;
+  for (const Case& c : cases) {
+    game.restore(start);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 toward = right ? kRight : kLeft, away = right ? kLeft : kRight;
+    for (u32 stick : {away, toward, kDown}) w.hold(stick, 2), w.hold(0, 1);
+    if (c.early) w.hold(c.early, 1);
+    w.hold(c.trigger, 3);
+    w.run_until_settled(300, 30);
+    Table::Line l{std::string("19 ") + c.name, w.entered(0, "do_zap_34"), "-", w.grounded(), "-", w.count(), ""};
+    if (!c.throws) l.started = l.started.empty() ? "the orb was thrown" : "";
+    table.add(l);
+  }
+  std::printf("%s", table.text("slow orb").c_str());
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground;
+}
+
 }  // namespace
 }  // namespace vz::census
