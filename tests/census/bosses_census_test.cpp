@@ -86,6 +86,18 @@ const std::vector<Loop>& loops() {
   return k;
 }
 
+// Blood of the rounds: some seen, each drop first shown in the view and gone within 4 s.
+Table::Line blood_line(const std::string& at, const BloodWatch& b, u32 frames) {
+  std::string kinds;
+  for (int k : b.kinds) kinds += " " + std::to_string(k);
+  Table::Line l{at + "blood: " + std::to_string(b.drops) + " drops, longest " + std::to_string(b.longest) +
+                    " frames, kinds" + kinds,
+                b.drops ? "" : "none seen", "-", "-", "", frames, ""};
+  if (b.outside) l.view = std::to_string(b.outside) + " first shown outside the view";
+  if (b.longest > 240) l.ground = "one stayed " + std::to_string(b.longest) + " frames";
+  return l;
+}
+
 struct MoveSeen {
   int seen = 0, hits = 0;
   int beyond = 0;  // starts beyond its reach
@@ -114,6 +126,7 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
     std::map<std::string, MoveSeen> seen;
     std::string frames_bad, stop;
     u32 frames = 0;
+    BloodWatch blood;
     for (u32 seed : seeds) {
       game.restore(start);
       diff.set(9);
@@ -127,6 +140,7 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
         const i16 bar = w.last().side[0].bar;
         w.hold(0, 1);
         const FrameSeen& f = w.last();
+        blood.see(f, frames + i);
         for (u32 a : f.entered[1]) {
           const std::string name = routine_name(a);
           for (const LoopMove& m : loop.moves)
@@ -166,6 +180,7 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
       table.add(l);
     }
     table.add({at + "frames shown", frames_bad, "-", stop, "-", frames, ""});
+    table.add(blood_line(at, blood, frames));
   }
   std::printf("%s", table.text("the computer's bosses").c_str());
   for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground;

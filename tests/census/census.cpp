@@ -673,22 +673,45 @@ bool figure_frame(u32 ref, int a, int b) {
 
 int figure_bank(int ch) { return data::manifest::kIdTable[static_cast<std::size_t>(ch)]; }
 
-std::string frames_of_his_bank(const std::vector<FrameSeen>& frames, u32 side, int or_bank) {
-  for (const FrameSeen& f : frames) {
-    const SideSeen& s = f.side[side];
-    if (!s.present || s.ochar < 0) continue;
-    const int own = figure_bank(s.ochar);
-    for (const ObjectSeen& o : f.objects) {
-      if (o.addr != s.obj || (o.oflags2 & kInviso)) continue;
-      if (!figure_frame(o.oshape, own, or_bank < 0 ? own : or_bank)) {
-        char ref[16];
-        std::snprintf(ref, sizeof ref, "%08X", o.oshape);
-        return "frame " + std::string(ref) + " at tick " + std::to_string(f.tick) + " (his bank " +
-               std::to_string(own) + ", " + routine_name(s.wake) + ")";
-      }
-    }
+std::string frame_of_his_bank(const FrameSeen& f, u32 side, int or_bank) {
+  const SideSeen& s = f.side[side];
+  if (!s.present || s.ochar < 0) return "";
+  const int own = figure_bank(s.ochar);
+  for (const ObjectSeen& o : f.objects) {
+    if (o.addr != s.obj || (o.oflags2 & kInviso) || figure_frame(o.oshape, own, or_bank < 0 ? own : or_bank)) continue;
+    char ref[16];
+    std::snprintf(ref, sizeof ref, "%08X", o.oshape);
+    return "frame " + std::string(ref) + " at tick " + std::to_string(f.tick) + " (his bank " + std::to_string(own) +
+           ", " + routine_name(s.wake) + ")";
   }
   return "";
+}
+
+std::string frames_of_his_bank(const std::vector<FrameSeen>& frames, u32 side, int or_bank) {
+  for (const FrameSeen& f : frames)
+    if (std::string bad = frame_of_his_bank(f, side, or_bank); !bad.empty()) return bad;
+  return "";
+}
+
+void BloodWatch::see(const FrameSeen& f, u32 frame) {
+  std::map<u32, u32> still;
+  for (const ObjectSeen& o : f.objects) {
+    if (o.ozval != 0x51 && o.ozval != 0x4E) continue;
+    const auto at = since_.find(o.addr);
+    if (at == since_.end()) {
+      ++drops;
+      outside += o.right() < f.view_x || o.left() >= f.view_x + kViewW || o.bottom() < f.view_y || o.top() >= f.view_y + kViewH;
+      still[o.addr] = frame;
+    } else {
+      still[o.addr] = at->second;
+      longest = std::max(longest, frame - at->second);
+    }
+  }
+  since_ = std::move(still);
+  for (u32 a : f.entered_any) {
+    const std::string name = routine_name(a);
+    if (name.rfind("blood_type_", 0) == 0) kinds.insert(std::atoi(name.c_str() + 11));
+  }
 }
 
 // --- The result table ---------------------------------------------------------------------

@@ -116,19 +116,13 @@ struct Match {
   std::string last_attack;
   // The loser's action word when the computer gave up its finish (-1: it never did).
   int gave_up_on_action = -1;
-  // Blood: its objects seen, those first shown wholly outside the view, and
-  // the longest any stayed.
-  int blood = 0, blood_outside = 0;
-  u32 blood_longest = 0;
+  BloodWatch blood;
+  // The first frame a fighter showed that is not a whole frame of his own art (or, for the man
+  // held, his opponent's), and the spinner's frames seen (the spinning victim, action 0x617).
+  std::string foreign_frame;
+  int spinner_frames = 0;
+  std::set<u32> spinner;  // the frames the spinning victim showed
 };
-
-// Blood this frame: the objects drawn at blood's depths (flying 0x51, landed 0x4E).
-std::vector<const ObjectSeen*> blood_of(const FrameSeen& f) {
-  std::vector<const ObjectSeen*> out;
-  for (const ObjectSeen& o : f.objects)
-    if (o.ozval == 0x51 || o.ozval == 0x4E) out.push_back(&o);
-  return out;
-}
 
 Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) {
   game.restore(start);
@@ -139,24 +133,22 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
   i16 bar = game.seen().side[0].bar;
   const i16 full = bar;
   bool in_round = true;
-  std::map<u32, u32> blood_since;  // blood object -> frame first seen
   for (; m.frames < budget && game.running(); ++m.frames) {
     const FrameSeen& f = game.step(0);
-    std::map<u32, u32> still;
-    for (const ObjectSeen* o : blood_of(f)) {
-      auto at = blood_since.find(o->addr);
-      if (at == blood_since.end()) {
-        ++m.blood;
-        const bool outside = o->right() < f.view_x || o->left() >= f.view_x + kViewW || o->bottom() < f.view_y ||
-                             o->top() >= f.view_y + kViewH;
-        m.blood_outside += outside;
-        still[o->addr] = m.frames;
-      } else {
-        still[o->addr] = at->second;
-        m.blood_longest = std::max(m.blood_longest, m.frames - at->second);
-      }
+    m.blood.see(f, m.frames);
+    for (u32 side = 0; side < 2 && f.side[0].present && f.side[1].present; ++side) {
+      const std::string bad = frame_of_his_bank(f, side, figure_bank(f.side[1 - side].ochar));
+      if (bad.empty()) continue;
+      const u32 shape = [&] {
+        for (const ObjectSeen& o : f.objects)
+          if (o.addr == f.side[side].obj) return o.oshape;
+        return 0u;
+      }();
+      if (f.side[side].action == 0x617) m.spinner.insert(shape);
+      // The spinner's last frame stays on a man taken out of the spin by a throw.
+      if (m.spinner.count(shape)) ++m.spinner_frames;
+      else if (m.foreign_frame.empty()) m.foreign_frame = "p" + std::to_string(side + 1) + " " + bad;
     }
-    blood_since = std::move(still);
     for (u32 a : f.entered[1]) {
       const std::string name = routine_name(a);
       if (listed(choices(), name)) ++m.rows[name].seen;
@@ -249,11 +241,20 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
       table.add(line);
     }
     // Blood from the hits: shown inside the view, each drop gone within 4 s.
-    Table::Line blood{at + "blood: " + std::to_string(m.blood) + " drops, longest " + std::to_string(m.blood_longest) + " frames",
-                      m.blood ? "" : "none seen", "-", "-", "", m.frames, ""};
-    if (m.blood_outside) blood.view = std::to_string(m.blood_outside) + " first shown outside the view";
-    if (m.blood_longest > 240) blood.ground = "one stayed " + std::to_string(m.blood_longest) + " frames";
+    std::string kinds;
+    for (int k : m.blood.kinds) kinds += " " + std::to_string(k);
+    Table::Line blood{at + "blood: " + std::to_string(m.blood.drops) + " drops, longest " + std::to_string(m.blood.longest) +
+                          " frames, kinds" + kinds,
+                      m.blood.drops ? "" : "none seen", "-", "-", "", m.frames, ""};
+    if (m.blood.outside) blood.view = std::to_string(m.blood.outside) + " first shown outside the view";
+    if (m.blood.longest > 240) blood.ground = "one stayed " + std::to_string(m.blood.longest) + " frames";
     table.add(blood);
+    // Every frame each fighter showed is his own art's, but for the spinning victim, drawn as the
+    // 32 x 32 spinner of the effects' art.
+    Table::Line frames{at + "frames shown", m.foreign_frame, "-", "-", "-", m.frames, ""};
+    if (m.spinner_frames) frames.expected_fault = std::to_string(m.spinner_frames) + " frames of the spinner";
+    frames.hit = m.spinner_frames ? "spinner frames shown" : "";
+    table.add(frames);
     Table::Line fin{at + "deciding round: " + joined(m.finish), "", "-", "-", "-", m.frames, ""};
     const bool chose = listed(m.finish, "drone_finish_choice");
     const bool ended = listed(m.finish, "d_give_up") || listed(m.finish, "d_finish_uppercut") ||
