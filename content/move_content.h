@@ -594,13 +594,13 @@ inline constexpr BareSequence kBareSequences[] = {
     {"seq_l_d_16", 16, "L,D"},       {"seq_l_l_l_34", 34, "L,L,L"}, {"seq_l_d_r_24", 24, "L,D,R"},
     {"seq_l_d_l_56", 56, "L,D,L"},   {"seq_r_l_24", 24, "R,L"},     {"seq_r_l_40", 40, "R,L"},
     // The bosses'. Wepuru's leap is down, then Up: an Up before its trigger starts a jump, which
-    // the standing gate refuses. The laughs and the roar hold an Up before their button and are
-    // typed from a block; the roar's Up comes first, since a down then Up in it starts the leap.
+    // the standing gate refuses. The laughs hold an Up before their button and are typed from a
+    // block; Wepuru's roar has no down-then-Up in it, which would start his leap first.
     {"drelmo_zap_seq", 32, "R,D"},      {"drelmo_grab_seq", 16, "R,R"},   {"drelmo_sweep_seq", 24, "L,D"},
     {"drelmo_laugh_seq", 32, "D,D,U"},  {"drelmo_grab_low_seq", 24, "L,L"}, {"drelmo_tele_seq", 24, "U,D"},
     {"vo_hammer_seq", 24, "D,U"},       {"vo_stomp_seq", 32, "R,R,R"},    {"vo_zap_seq", 24, "D,R"},
     {"vo_charge_seq", 32, "R,R"},       {"vo_air_charge_seq", 24, "U,R"}, {"vo_taunt_seq", 24, "D,D"},
-    {"vo_laugh_seq", 24, "U,U"},        {"wep_zap_seq", 32, "D,R,R"},     {"wep_roar_seq", 32, "D,D,U"},
+    {"vo_laugh_seq", 24, "U,U"},        {"wep_zap_seq", 32, "D,R,R"},     {"wep_roar_seq", 32, "R,L,D"},
     {"wep_leap_seq", 16, "U,D"},        {"vorth_zap_seq", 32, "R,D,R"},   {"vorth_charge_seq", 24, "L,R"},
     {"vorth_spin_seq", 32, "R,L,R"},
 };

@@ -319,6 +319,15 @@ constexpr Row row_of(int ch, int s) {
     r.yoff = row_y(kTop, ground);
     r.height = int16_t((int64_t(kRows) * 0x12D2D) >> 16);
   }
+  // Drelmo's tail sweep (his strike 2) is thrown from 128 to 208 px off: his tail sweeps the
+  // floor from his feet out past the far end of that band.
+  if (ch == 24 && s == 2) {
+    const Box sweep = limb_box(Limb::sweep);
+    r.reach = 232;
+    r.width = 232;
+    r.yoff = row_y(sweep.top_row, ground);
+    r.height = int16_t((int64_t(sweep.rows) * 0x12D2D) >> 16);
+  }
   // The old Dorin Vey's shot strikes with its own picture: 48 x 40 rows hung 44 rows above the
   // soles, the ball a little ahead of its anchor. The special moves' wide box would meet a
   // victim at the launch, before the stick could steer it.

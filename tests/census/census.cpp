@@ -37,6 +37,7 @@
 #include "host/machine/regs.h"
 #include "host/render/cache.h"
 #include "tests/support/grid_path.h"
+#include "content/manifest.h"
 
 namespace vz::census {
 
@@ -667,6 +668,62 @@ void enter_row(Watch& w, u32 side, const RowInput& row) {
   const FrameSeen& f = w.last();
   const bool opponent_left = f.side[1 - side].x < f.side[side].x;
   for (u32 pads : row_pads(side, row, opponent_left)) w.hold(pads, 1);
+}
+
+bool figure_frame(u32 ref, int a, int b) {
+  namespace mf = data::manifest;
+  const int bank = static_cast<int>(ref >> 24), group = static_cast<int>((ref >> 16) & 0xFF);
+  const u32 at = ref & 0xFFFF;
+  if ((bank != a && bank != b) || group >= mf::kFighterArt.group_count) return false;
+  for (int k = 0; k < mf::kFighterArt.forms.count; ++k)
+    if (group == mf::kFighterArt.forms.group && at == mf::form_header_at(mf::kFighterArt, k)) return true;
+  const int first = mf::first_frame(mf::kFighterArt, group), frames = mf::kFighterArt.groups[static_cast<size_t>(group)].frames;
+  return at >= mf::kDecodedHeadersAt && (at - mf::kDecodedHeadersAt) % mf::kFrameHeaderSize == 0 &&
+         static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) >= first &&
+         static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) < first + frames;
+}
+
+int figure_bank(int ch) { return data::manifest::kIdTable[static_cast<std::size_t>(ch)]; }
+
+std::string frame_of_his_bank(const FrameSeen& f, u32 side, int or_bank) {
+  const SideSeen& s = f.side[side];
+  if (!s.present || s.ochar < 0) return "";
+  const int own = figure_bank(s.ochar);
+  for (const ObjectSeen& o : f.objects) {
+    if (o.addr != s.obj || (o.oflags2 & kInviso) || figure_frame(o.oshape, own, or_bank < 0 ? own : or_bank)) continue;
+    char ref[16];
+    std::snprintf(ref, sizeof ref, "%08X", o.oshape);
+    return "frame " + std::string(ref) + " at tick " + std::to_string(f.tick) + " (his bank " + std::to_string(own) +
+           ", " + routine_name(s.wake) + ")";
+  }
+  return "";
+}
+
+std::string frames_of_his_bank(const std::vector<FrameSeen>& frames, u32 side, int or_bank) {
+  for (const FrameSeen& f : frames)
+    if (std::string bad = frame_of_his_bank(f, side, or_bank); !bad.empty()) return bad;
+  return "";
+}
+
+void BloodWatch::see(const FrameSeen& f, u32 frame) {
+  std::map<u32, u32> still;
+  for (const ObjectSeen& o : f.objects) {
+    if (o.ozval != 0x51 && o.ozval != 0x4E) continue;
+    const auto at = since_.find(o.addr);
+    if (at == since_.end()) {
+      ++drops;
+      outside += o.right() < f.view_x || o.left() >= f.view_x + kViewW || o.bottom() < f.view_y || o.top() >= f.view_y + kViewH;
+      still[o.addr] = frame;
+    } else {
+      still[o.addr] = at->second;
+      longest = std::max(longest, frame - at->second);
+    }
+  }
+  since_ = std::move(still);
+  for (u32 a : f.entered_any) {
+    const std::string name = routine_name(a);
+    if (name.rfind("blood_type_", 0) == 0) kinds.insert(std::atoi(name.c_str() + 11));
+  }
 }
 
 // --- The result table ---------------------------------------------------------------------

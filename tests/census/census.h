@@ -19,6 +19,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -263,6 +264,32 @@ class Watch {
 // him, and nearer than contact they are pushed 3 px a tick each way, so the walker who stops comes
 // to rest a few px beyond where he walked. A throw is made walking in.
 int walk_within(Watch& w, int reach, u32 frames);
+// Whether frame reference `ref` names a whole frame of the fighters' art in bank `a` or `b`: a
+// frame header of one of its groups, or a change-of-form header.
+bool figure_frame(u32 ref, int a, int b);
+// The art bank the figure of character `ch` is loaded into.
+int figure_bank(int ch);
+// Each frame fighter `side`'s own object showed while drawn in the case's frames: a whole frame
+// of his figure's bank, or (`or_bank`, when not -1) of that bank. "" when each is, else the first
+// that is not.
+std::string frames_of_his_bank(const std::vector<FrameSeen>& frames, u32 side, int or_bank = -1);
+// The same for one frame.
+std::string frame_of_his_bank(const FrameSeen& f, u32 side, int or_bank = -1);
+
+// Blood as a run of frames shows it: its drops (the objects drawn at blood's depths, flying 0x51
+// and landed 0x4E), those first shown wholly outside the view, the longest any stayed, and the
+// blood types started (their routines blood_type_N entered).
+class BloodWatch {
+ public:
+  // Frame `frame` of the run (counted from 0).
+  void see(const FrameSeen& f, u32 frame);
+  int drops = 0, outside = 0;
+  u32 longest = 0;
+  std::set<int> kinds;
+
+ private:
+  std::map<u32, u32> since_;  // drop object -> frame first seen
+};
 
 // The pad bits of a switch name of the move rows (HP LP BL HK LK RN U D L R), 0 for none.
 u32 switch_bits(const std::string& name);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/fighters/drone.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/game_flow.h"
 #include "game/kernel/objects.h"
@@ -56,7 +57,33 @@ const std::vector<std::string>& attacks() {
 
 struct Count {
   int seen = 0, hits = 0, damage = 0;
+  // Starts that could reach him, and why the others could not.
+  int live = 0;
+  std::set<std::string> out;
+  int at_spinner = 0;  // live starts at a man spinning (action 0x617)
 };
+
+// Why an attack the computer starts this frame cannot reach the idle man, "" when it can:
+// - once the round is decided (his bar empty) it no longer counts (the loser spins, then stands
+//   dizzy);
+// - the screen-edge teleport (propelled rows 22 and 27) strikes only after it wraps at the view's
+//   edge behind the thrower, and its flight (10 px a tick, up at 3.0 with gravity 0.3125: about
+//   19 ticks) ends about 192 px on: from farther off the edge it lands first;
+// - the flip punch fires at 160 px or less once he is airborne: thrown at a man reeling back from
+//   the flip kick (0x507), it flies over him as he lands in front of it.
+std::string out_of_reach(const std::string& attack, const FrameSeen& f) {
+  const SideSeen& me = f.side[1];
+  const SideSeen& him = f.side[0];
+  if (f.winner_status || him.bar == 0) return "after the round was decided";
+  if (attack == "do_body_propell" && me.ochar >= 0) {
+    const i16 row = drone_propell_rows.get(static_cast<u32>(me.ochar));
+    const bool away_right = me.x > him.x;
+    const int behind = away_right ? f.view_x + kViewW - 1 - me.x : me.x - f.view_x;
+    if ((row == 22 || row == 27) && behind > 192) return "the edge teleport " + std::to_string(behind) + " px from the edge";
+  }
+  if (attack == "do_flip_punch" && him.action == 0x507) return "the flip punch at a man reeling from the flip kick";
+  return "";
+}
 
 // The computer's routines once the deciding round is decided: its finishing choice and what it
 // did with it.
@@ -89,19 +116,13 @@ struct Match {
   std::string last_attack;
   // The loser's action word when the computer gave up its finish (-1: it never did).
   int gave_up_on_action = -1;
-  // Blood: its objects seen, those first shown wholly outside the view, and
-  // the longest any stayed.
-  int blood = 0, blood_outside = 0;
-  u32 blood_longest = 0;
+  BloodWatch blood;
+  // The first frame a fighter showed that is not a whole frame of his own art (or, for the man
+  // held, his opponent's), and the spinner's frames seen (the spinning victim, action 0x617).
+  std::string foreign_frame;
+  int spinner_frames = 0;
+  std::set<u32> spinner;  // the frames the spinning victim showed
 };
-
-// Blood this frame: the objects drawn at blood's depths (flying 0x51, landed 0x4E).
-std::vector<const ObjectSeen*> blood_of(const FrameSeen& f) {
-  std::vector<const ObjectSeen*> out;
-  for (const ObjectSeen& o : f.objects)
-    if (o.ozval == 0x51 || o.ozval == 0x4E) out.push_back(&o);
-  return out;
-}
 
 Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) {
   game.restore(start);
@@ -112,28 +133,35 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
   i16 bar = game.seen().side[0].bar;
   const i16 full = bar;
   bool in_round = true;
-  std::map<u32, u32> blood_since;  // blood object -> frame first seen
   for (; m.frames < budget && game.running(); ++m.frames) {
     const FrameSeen& f = game.step(0);
-    std::map<u32, u32> still;
-    for (const ObjectSeen* o : blood_of(f)) {
-      auto at = blood_since.find(o->addr);
-      if (at == blood_since.end()) {
-        ++m.blood;
-        const bool outside = o->right() < f.view_x || o->left() >= f.view_x + kViewW || o->bottom() < f.view_y ||
-                             o->top() >= f.view_y + kViewH;
-        m.blood_outside += outside;
-        still[o->addr] = m.frames;
-      } else {
-        still[o->addr] = at->second;
-        m.blood_longest = std::max(m.blood_longest, m.frames - at->second);
-      }
+    m.blood.see(f, m.frames);
+    for (u32 side = 0; side < 2 && f.side[0].present && f.side[1].present; ++side) {
+      const std::string bad = frame_of_his_bank(f, side, figure_bank(f.side[1 - side].ochar));
+      if (bad.empty()) continue;
+      const u32 shape = [&] {
+        for (const ObjectSeen& o : f.objects)
+          if (o.addr == f.side[side].obj) return o.oshape;
+        return 0u;
+      }();
+      if (f.side[side].action == 0x617) m.spinner.insert(shape);
+      // The spinner's last frame stays on a man taken out of the spin by a throw.
+      if (m.spinner.count(shape)) ++m.spinner_frames;
+      else if (m.foreign_frame.empty()) m.foreign_frame = "p" + std::to_string(side + 1) + " " + bad;
     }
-    blood_since = std::move(still);
     for (u32 a : f.entered[1]) {
       const std::string name = routine_name(a);
       if (listed(choices(), name)) ++m.rows[name].seen;
-      if (listed(attacks(), name)) ++m.rows[name].seen, last_attack = name;
+      if (listed(attacks(), name)) {
+        ++m.rows[name].seen, last_attack = name;
+        const std::string out = out_of_reach(name, f);
+        if (out.empty()) ++m.rows[name].live, m.rows[name].at_spinner += f.side[0].action == 0x617;
+        else m.rows[name].out.insert(out);
+        if (std::getenv("VZ_CENSUS_DEBUG"))
+          std::printf("  [%u] %s at %d px (at %d in view, he at %d), his action %04X, wake %s\n", m.frames, name.c_str(),
+                      std::abs(f.side[1].x - f.side[0].x), f.side[1].x - f.view_x, f.side[0].x - f.view_x, f.side[0].action,
+                      routine_name(f.side[0].wake).c_str());
+      }
       if (f.winner_status && m.rounds_lost + (in_round ? 1 : 0) >= 2 && listed(finish_routines(), name) &&
           (m.finish.empty() || m.finish.back() != name)) {
         m.finish.push_back(name);
@@ -145,6 +173,7 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
       Count& c = m.rows[last_attack];
       c.damage += bar - h.bar;
       ++c.hits;
+      if (std::getenv("VZ_CENSUS_DEBUG")) std::printf("  [%u] hit by %s, his action %04X\n", m.frames, last_attack.c_str(), h.action);
     }
     if (h.present && m.half_bar_frame < 0 && m.rounds_lost == 0 && h.bar * 2 <= full)
       m.half_bar_frame = static_cast<int>(m.frames);
@@ -197,22 +226,35 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
     for (const auto& [name, c] : m.rows) {
       Table::Line line{at + name, "", "-", "-", "-", static_cast<u32>(c.seen), ""};
       if (listed(attacks(), name)) {
-        line.hit = c.hits ? "" : "never reached him";
-        // Seen in this run and never landed, not yet told apart from a fault of the move.
-        for (const auto& [diff, move] : std::vector<std::pair<int, std::string>>{
-                 {4, "do_elbow"}, {9, "do_body_propell"}, {9, "do_flip_punch"}})
-          if (!c.hits && l.diff == diff && name == move) line.expected_fault = "thrown and missed in this run";
+        line.hit = c.hits || !c.live ? "" : "never reached him";
+        // Thrown only at a man spinning from a hit: he is drawn as the spinner, a 32 x 32 picture
+        // at his feet, whose box the blows pass over.
+        if (!c.hits && c.live && c.live == c.at_spinner) line.expected_fault = "thrown only at a spinning man (the 32 x 32 spinner)";
+        // Every start out of reach: none was asked to land.
+        if (!c.hits && !c.live) {
+          line.hit = "-";
+          for (const std::string& o : c.out) line.name += ", only " + o;
+        }
         if (listed(l.never, name)) line.started = "started, which this difficulty rules out";
         std::printf("  %-18s seen %2d, %2d hits, %3d damage\n", name.c_str(), c.seen, c.hits, c.damage);
       }
       table.add(line);
     }
     // Blood from the hits: shown inside the view, each drop gone within 4 s.
-    Table::Line blood{at + "blood: " + std::to_string(m.blood) + " drops, longest " + std::to_string(m.blood_longest) + " frames",
-                      m.blood ? "" : "none seen", "-", "-", "", m.frames, ""};
-    if (m.blood_outside) blood.view = std::to_string(m.blood_outside) + " first shown outside the view";
-    if (m.blood_longest > 240) blood.ground = "one stayed " + std::to_string(m.blood_longest) + " frames";
+    std::string kinds;
+    for (int k : m.blood.kinds) kinds += " " + std::to_string(k);
+    Table::Line blood{at + "blood: " + std::to_string(m.blood.drops) + " drops, longest " + std::to_string(m.blood.longest) +
+                          " frames, kinds" + kinds,
+                      m.blood.drops ? "" : "none seen", "-", "-", "", m.frames, ""};
+    if (m.blood.outside) blood.view = std::to_string(m.blood.outside) + " first shown outside the view";
+    if (m.blood.longest > 240) blood.ground = "one stayed " + std::to_string(m.blood.longest) + " frames";
     table.add(blood);
+    // Every frame each fighter showed is his own art's, but for the spinning victim, drawn as the
+    // 32 x 32 spinner of the effects' art.
+    Table::Line frames{at + "frames shown", m.foreign_frame, "-", "-", "-", m.frames, ""};
+    if (m.spinner_frames) frames.expected_fault = std::to_string(m.spinner_frames) + " frames of the spinner";
+    frames.hit = m.spinner_frames ? "spinner frames shown" : "";
+    table.add(frames);
     Table::Line fin{at + "deciding round: " + joined(m.finish), "", "-", "-", "-", m.frames, ""};
     const bool chose = listed(m.finish, "drone_finish_choice");
     const bool ended = listed(m.finish, "d_give_up") || listed(m.finish, "d_finish_uppercut") ||
@@ -1124,6 +1166,44 @@ TEST(CensusFinish, TheComputersRavagixOnTheDizzyLoserOfARecordedGame) {
   ASSERT_LT(ended, w.frames.size()) << "the round never ended";
   EXPECT_LE(ended - over, 2u) << "the round waited on after the finish";
   EXPECT_EQ(w.frames[ended].winner_status, 2);
+}
+
+// Fighter 19's slow orb asks for exactly high and low punch held with its trigger. Away, toward,
+// down, then both punches pressed in one frame: the low punch's row throws the orb (the high
+// punch's switch is handled first, the low punch's last); the same with the high punch a frame
+// early; the low punch alone throws nothing.
+TEST(CensusOrb, BothPunchesInOneFrameThrowTheSlowOrb) {
+  struct Case {
+    const char* name;
+    u32 early, trigger;  // buttons a frame before the trigger frame, and in it
+    bool throws;
+  };
+  const Case cases[] = {
+      {"both punches in one frame", 0, kHighPunch | kLowPunch, true},
+      {"high punch a frame early", kHighPunch, kHighPunch | kLowPunch, true},
+      {"low punch alone", 0, kLowPunch, false},
+  };
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {19, 3}, &why)) << why;
+  for (int i = 0; i < 30; ++i) game.step(0);
+  const SnapshotPtr start = game.save();
+  Table table;
+  for (const Case& c : cases) {
+    game.restore(start);
+    Watch w(game);
+    const bool right = w.last().side[1].x > w.last().side[0].x;
+    const u32 toward = right ? kRight : kLeft, away = right ? kLeft : kRight;
+    for (u32 stick : {away, toward, kDown}) w.hold(stick, 2), w.hold(0, 1);
+    if (c.early) w.hold(c.early, 1);
+    w.hold(c.trigger, 3);
+    w.run_until_settled(300, 30);
+    Table::Line l{std::string("19 ") + c.name, w.entered(0, "do_zap_34"), "-", w.grounded(), "-", w.count(), ""};
+    if (!c.throws) l.started = l.started.empty() ? "the orb was thrown" : "";
+    table.add(l);
+  }
+  std::printf("%s", table.text("slow orb").c_str());
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started << " | " << l->ground;
 }
 
 }  // namespace

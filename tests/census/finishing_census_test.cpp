@@ -537,21 +537,6 @@ std::string looks_shown(const Watch& w, const FinishRow& r) {
          std::to_string(k->second.size()) + outside + ")";
 }
 
-// Whether frame reference `ref` names a whole frame of the fighters' art in bank `a` or `b`: a
-// frame header of one of its groups, or a change-of-form header.
-bool figure_frame(u32 ref, int a, int b) {
-  namespace mf = data::manifest;
-  const int bank = static_cast<int>(ref >> 24), group = static_cast<int>((ref >> 16) & 0xFF);
-  const u32 at = ref & 0xFFFF;
-  if ((bank != a && bank != b) || group >= mf::kFighterArt.group_count) return false;
-  for (int k = 0; k < mf::kFighterArt.forms.count; ++k)
-    if (group == mf::kFighterArt.forms.group && at == mf::form_header_at(mf::kFighterArt, k)) return true;
-  const int first = mf::first_frame(mf::kFighterArt, group), frames = mf::kFighterArt.groups[static_cast<size_t>(group)].frames;
-  return at >= mf::kDecodedHeadersAt && (at - mf::kDecodedHeadersAt) % mf::kFrameHeaderSize == 0 &&
-         static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) >= first &&
-         static_cast<int>((at - mf::kDecodedHeadersAt) / mf::kFrameHeaderSize) < first + frames;
-}
-
 // Every frame the move shows on the loser's own object once it holds him (until the object leaves
 // the list, its record free for another): a frame of his figure's art or the winner's (whose
 // pictures some moves lay on him). "" when each is.

@@ -176,7 +176,8 @@ TEST_F(StrikeCheck, AProjectileCreditsItsThrowersAggressorMeter) {
 
 TEST_F(StrikeCheck, ABossGainsNoAggressorPoints) {
   od(0).ochar = 24;
-  EXPECT_EQ(strike_number(0, 2), 1u);
+  // His punch (strike 0): his tail sweep (strike 2) sweeps the floor, below this victim's box.
+  EXPECT_EQ(strike_number(0, 0), 1u);
   EXPECT_EQ(p1_aggressbar.get(), 0);
   EXPECT_LT(p2_bar.get(), kBarFull);
 }
