@@ -23,7 +23,7 @@
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/round_services.h"
-#include "game/kernel/scroll.h"
+#include "game/arena/scroll.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
