@@ -6,6 +6,7 @@
 #include "content/score_content.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
+#include "game/kernel/effect_services.h"
 #include "game/effects/explode.h"
 #include "game/effects/fx_art.h"
 #include "game/kernel/motion.h"

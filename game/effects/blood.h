@@ -1,15 +1,29 @@
 // Blood: short-lived effect processes that draw the drops, spurts, gushes and splats of one of
 // fourteen kinds on a bleeding fighter. Pure display: nothing of a fighter's state depends on
 // it, and the no-blood option switches it off at the one entry (create_blood_proc, declared with
-// spray_blood in effect_services.h).
+// spray_blood below).
 #pragma once
 
-#include "game/kernel/effect_services.h"
+#include "game/kernel/fighter_services.h"
 #include "game/kernel/proc_data.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
+#include "host/machine/regs.h"
 
 namespace vz {
+
+// rA0 = blood type 0..13, rA8 = the object it comes from: a blood process (id 0x201) unless
+// blood is switched off. Plain call.
+VZ_DECLARE(create_blood_proc);
+// create_blood_proc of type `type` on rA8, registers kept.
+inline void spray_blood(u32 type) {
+  u32 s0 = rA0;
+  rA0 = type;
+  call(a_create_blood_proc);
+  rA0 = s0;
+}
+// The palette of a fighter's body-explosion splats, by character id.
+extern const GameArray<i16, kCharacters> ochar_bldxpld_palettes;
 
 constexpr u32 kBloodTypes = 14;
 constexpr u16 kBloodId = 0x201, kBloodSoundId = 0x100;
@@ -19,7 +33,7 @@ constexpr i16 kActionShredding = 0x11E;
 // The table the next blood object takes its palette from (one of the two below).
 extern const GameVar<u32> blood_table_addr;
 // Palette numbers by character id: ordinary blood, shredding drips (the splat palettes of the
-// exploding bodies are in effect_services.h).
+// exploding bodies are below).
 extern const GameArray<i16, kCharacters> ochar_blood_palettes;
 extern const GameArray<i16, kCharacters> ochar_drip_palettes;
 // Where a gush starts from the line-up point, by character id: dx low half, dy high half.

@@ -8,6 +8,7 @@
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/effect_services.h"
+#include "game/effects/blood.h"
 #include "game/effects/fx_art.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/motion.h"

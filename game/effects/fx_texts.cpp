@@ -6,7 +6,7 @@
 #include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/kernel/anim.h"
-#include "game/kernel/effect_services.h"
+#include "game/effects/blood.h"
 #include "game/effects/explode.h"
 #include "game/kernel/fighter_state.h"
 #include "game/effects/fx_art.h"

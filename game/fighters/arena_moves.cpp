@@ -11,7 +11,7 @@
 #include "game/arena/arena_change.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"
-#include "game/kernel/effect_services.h"
+#include "game/effects/blood.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frames.h"

@@ -12,7 +12,7 @@
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/falls.h"
 #include "game/kernel/anim.h"
-#include "game/kernel/effect_services.h"
+#include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"

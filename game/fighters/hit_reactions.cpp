@@ -13,7 +13,7 @@
 #include "game/fighters/reactions.h"
 #include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
-#include "game/kernel/effect_services.h"
+#include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
 #include "game/flow/game_flow.h"

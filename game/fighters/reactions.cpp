@@ -12,7 +12,7 @@
 #include "game/fighters/falls.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/anim.h"
-#include "game/kernel/effect_services.h"
+#include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/effects/fx_art.h"
 #include "game/kernel/fx_table.h"
