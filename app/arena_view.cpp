@@ -6,11 +6,11 @@
 #include <string>
 
 #include "game/data/vars.h"
-#include "game/kernel/arenas.h"
-#include "game/kernel/background.h"
+#include "game/arena/arenas.h"
+#include "game/arena/background.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/scroll.h"
+#include "game/arena/scroll.h"
 #include "host/data/heap.h"
 #include "host/loaders/backgrounds.h"
 #include "host/machine/host.h"

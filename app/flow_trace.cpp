@@ -1,11 +1,11 @@
 #include "app/flow_trace.h"
 
 #include "game/data/vars.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/players.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc_data.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 
 namespace vz::app {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/frontend/high_scores.h"
-#include "game/kernel/frame.h"
+#include "game/flow/frame.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "app/program_subsystems.h"

@@ -2,7 +2,8 @@
 #   cmake -DTOP=<source tree> -P include_order.cmake
 # Top folders, each with what it may include:
 #   platform <- dov <- host <- game <- app; content (shared tables) below host and game.
-# Inside game/: data <- kernel <- fighters <- specials <- finishing <- frontend.
+# Inside game/: data <- kernel <- arena <- effects <- flow <- fighters <- specials <- finishing <-
+# frontend.
 # An include against that order fails the check unless game/layers.txt lists it, with its reason.
 cmake_minimum_required(VERSION 3.25)
 if(NOT TOP)
@@ -17,7 +18,7 @@ set(may_host host content dov platform)
 # display records the renderer reads (host/render/display_object.h).
 set(may_game game host/machine host/render/display_object.h content)
 set(may_app app game host content dov platform)
-set(game_order data kernel fighters specials finishing frontend)
+set(game_order data kernel arena effects flow fighters specials finishing frontend)
 
 set(allowed_pairs)
 if(EXISTS ${TOP}/game/layers.txt)

@@ -129,7 +129,7 @@ enum Frame : uint32_t {
   kSpin0 = 69,        // a body spinning round: three steps of a half turn (mirrored for the rest)
   kSkel0 = 72,        // a skeleton standing, sagging and fallen in a heap
   kShakeBody0 = 75,   // a body shaking: still, to the left, to the right
-  // Blood (the scripts of game/kernel/blood.cpp name these by count, not by fixed offsets).
+  // Blood (the scripts of game/effects/blood.cpp name these by count, not by fixed offsets).
   kBloodGush0 = 78,       // seven: a gush growing and thinning out
   kBloodSpurt0 = 85,      // twelve: a spurt shooting out and breaking up
   kShredDrip0 = 97,       // ten of a drip in flight, then four of its splat

@@ -6,7 +6,7 @@
 #include "game/fighters/strikes.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"
 #include "game/kernel/proc.h"

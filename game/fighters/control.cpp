@@ -9,7 +9,7 @@
 #include "game/fighters/turns.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"

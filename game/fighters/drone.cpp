@@ -23,7 +23,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
 #include "host/machine/fatal.h"

@@ -8,7 +8,7 @@
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/turns.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/options.h"

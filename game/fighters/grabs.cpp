@@ -3,7 +3,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/anim.h"
-#include "game/kernel/effect_services.h"
+#include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"

@@ -10,7 +10,7 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"

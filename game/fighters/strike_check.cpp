@@ -22,7 +22,7 @@
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"

@@ -11,7 +11,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/boss_throws.h"
 #include "game/specials/conditions.h"

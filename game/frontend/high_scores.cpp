@@ -2,10 +2,10 @@
 
 #include "game/data/vars.h"
 #include "game/frontend/mode_select.h"
-#include "game/kernel/arenas.h"
-#include "game/kernel/background.h"
+#include "game/arena/arenas.h"
+#include "game/arena/background.h"
 #include "game/kernel/fades.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"

@@ -9,7 +9,7 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
 #include "game/frontend/high_scores.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"

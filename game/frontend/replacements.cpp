@@ -8,7 +8,7 @@
 #include "game/frontend/round_end.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/frame.h"
+#include "game/flow/frame.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/players.h"

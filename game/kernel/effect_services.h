@@ -1,5 +1,7 @@
-// What the effects use of the fighter and special-attack code: blood, the body-explosion splat
-// palettes, ending a thing that owns a multi-part object, and a thrown thing's x velocity.
+// What the effects and the frame loop use of the projectile code (specials/projectiles.cpp):
+// ending a thing that owns a multi-part object, a thrown thing's x velocity, and the start-up
+// declaration of the projectile processes' kinds. The callers sit below specials/, so the
+// declarations meet here.
 #pragma once
 
 #include "game/kernel/fighter_services.h"
@@ -9,18 +11,6 @@
 
 namespace vz {
 
-// rA0 = blood type 0..13, rA8 = the object it comes from: a blood process (id 0x201) unless
-// blood is switched off. Plain call.
-VZ_DECLARE(create_blood_proc);
-// create_blood_proc of type `type` on rA8, registers kept.
-inline void spray_blood(u32 type) {
-  u32 s0 = rA0;
-  rA0 = type;
-  call(a_create_blood_proc);
-  rA0 = s0;
-}
-// The palette of a fighter's body-explosion splats, by character id.
-extern const GameArray<i16, kCharacters> ochar_bldxpld_palettes;
 // Kills the owner process kept in the current object (its ograv cell), deletes the object from
 // the main list and ends the current process. Jumped to; never returns.
 VZ_DECLARE(delete_proj_and_die);

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/data/vars.h"
-#include "game/kernel/background.h"
+#include "game/arena/background.h"
 #include "game/kernel/edges.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/shake.h"

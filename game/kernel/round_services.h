@@ -1,6 +1,8 @@
-// What the game flow and the round loop use of the front end and the fighters: the screens the
-// flow runs in order, the round's companion processes, the player set-up and the finishing-move
-// entries, declared here because the kernel starts them; their folders define them.
+// What the game flow, the round loop and the frame loop start of the front end, the fighters and
+// the finishing moves: the screens the flow runs in order, the round's companion processes, the
+// player set-up, the finishing-move entries and the start-up hook that declares the front end's
+// process-data layouts. The callers sit below the folders that define these, so the
+// declarations meet here.
 #pragma once
 
 #include "host/machine/code.h"

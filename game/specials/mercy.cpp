@@ -3,10 +3,10 @@
 // become possible for the rest of the match.
 #include "game/fighters/control.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/specials/conditions.h"
 #include "game/specials/moves.h"

@@ -13,7 +13,7 @@
 #include "game/kernel/palcycle.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
-#include "game/kernel/scroll.h"
+#include "game/arena/scroll.h"
 #include "game/kernel/sound_req.h"
 #include "game/specials/conditions.h"
 #include "game/specials/projectiles.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "app/recording.h"
 #include "app/replay.h"

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/recording.h"
+#include "tests/support/program_outcome.h"
 
 #include <chrono>
 #include <cstdio>
@@ -25,13 +26,6 @@
 extern char** environ;
 
 namespace vz::test {
-
-struct Outcome {
-  bool started = false;
-  bool timed_out = false;
-  int exit_code = -1;
-  std::string out, err;
-};
 
 // Runs `argv` with `env` added to the environment, in `dir`, for at most `timeout_s` seconds;
 // `poke` (if given) is called with the pid once `ready` appears on standard error.

@@ -18,7 +18,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/options.h"

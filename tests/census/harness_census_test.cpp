@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "host/machine/hash.h"
 #include "tests/census/census.h"
 #include "tests/support/screen_frames.h"

@@ -11,16 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_outcome.h"
+
 namespace program_test {
 
-struct Outcome {
-  bool started = false;
-  bool timed_out = false;
-  int exit_code = -1;   // 128 + signal for a process ended by a signal
-  double cpu_s = 0;     // user + system time of the process and what it waited for
-  double wall_s = 0;
-  std::string out, err;
-};
+using vz::test::Outcome;
 
 struct Launch {
   std::vector<std::string> argv;

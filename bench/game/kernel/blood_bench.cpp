@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/data/vars.h"
-#include "game/kernel/blood.h"
-#include "game/kernel/explode.h"
+#include "game/effects/blood.h"
+#include "game/effects/explode.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"

@@ -4,8 +4,8 @@
 #include "game/fighters/drone.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/fighter_services.h"
-#include "game/kernel/game_flow.h"
-#include "game/kernel/round.h"
+#include "game/flow/game_flow.h"
+#include "game/flow/round.h"
 #include "game/kernel/switches.h"
 
 namespace vz::test {

@@ -13,7 +13,7 @@
 
 #include "game/fighters/bosses.h"
 #include "game/fighters/drone_watch.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/random.h"
 #include "host/machine/fatal.h"

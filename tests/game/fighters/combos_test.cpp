@@ -17,9 +17,9 @@
 #include "game/fighters/ravagix.h"
 #include "game/fighters/strike_check.h"
 #include "game/kernel/fx_table.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/options.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/switches.h"
 #include "tests/game/fighters/strike_duel.h"
 

@@ -6,7 +6,7 @@
 
 #include "game/data/vars.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
@@ -15,7 +15,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
 #include "game/kernel/random.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/switches.h"
 #include "host/machine/machine.h"
 #include "tests/game/kernel/generated_bank.h"

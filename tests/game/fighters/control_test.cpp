@@ -12,7 +12,7 @@
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
 #include "game/fighters/turns.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
 #include "host/machine/hash.h"

@@ -9,7 +9,7 @@
 #include "game/fighters/drelmo.h"
 #include "game/fighters/drone_watch.h"
 #include "game/fighters/turns.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/random.h"
 #include "game/specials/conditions.h"
 #include "game/specials/projectiles.h"

@@ -9,10 +9,10 @@
 
 #include "game/fighters/drone.h"
 #include "game/fighters/strike_check.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "tests/game/fighters/strike_duel.h"
 
 namespace vz {

@@ -9,7 +9,7 @@
 #include "game/fighters/characters.h"
 #include "game/fighters/fade.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/players.h"
 #include "game/kernel/random.h"
 #include "host/machine/code.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/fighters/control.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/motion.h"
 #include "tests/game/fighters/strike_fixture.h"
 

@@ -8,10 +8,10 @@
 #include "game/fighters/close_strikes.h"
 #include "game/fighters/punches.h"
 #include "game/fighters/strikes.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "tests/game/fighters/strike_duel.h"
 
 namespace vz {

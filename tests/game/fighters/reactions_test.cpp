@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "tests/game/fighters/strike_fixture.h"
 
 namespace vz {

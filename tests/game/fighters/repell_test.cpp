@@ -7,7 +7,7 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/repell.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "tests/support/duel_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "game/fighters/strike_check.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "host/machine/fatal.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/fighters/strikes.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/lockup.h"
 #include "host/machine/fatal.h"
 #include "tests/game/fighters/strike_duel.h"

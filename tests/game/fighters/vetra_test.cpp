@@ -12,7 +12,7 @@
 #include "game/fighters/vetra.h"
 #include "game/fighters/grabs.h"
 #include "game/kernel/fighter_services.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/random.h"
 #include "game/kernel/switches.h"
 #include "game/specials/boss_throws.h"

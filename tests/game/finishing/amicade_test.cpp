@@ -17,7 +17,7 @@
 #include "game/finishing/amicade.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/finishing.h"
-#include "game/kernel/background.h"
+#include "game/arena/background.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/objutil.h"

@@ -12,7 +12,7 @@
 #include "game/data/vars.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
-#include "game/kernel/effect_services.h"
+#include "game/effects/blood.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/host.h"
 #include "host/machine/image.h"

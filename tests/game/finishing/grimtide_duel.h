@@ -7,7 +7,7 @@
 
 #include "game/data/vars.h"
 #include "game/finishing/finishing.h"
-#include "game/kernel/background.h"
+#include "game/arena/background.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"
 #include "tests/support/duel_fixture.h"

@@ -14,7 +14,7 @@
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/objutil.h"
-#include "game/kernel/background.h"
+#include "game/arena/background.h"
 #include "game/kernel/round_services.h"
 #include "tests/game/kernel/anim_tables.h"
 #include "tests/game/kernel/art_bank.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
-#include "game/kernel/arenas.h"
+#include "game/arena/arenas.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
 #include "game/kernel/objects.h"

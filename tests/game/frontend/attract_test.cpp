@@ -8,7 +8,7 @@
 #include "game/frontend/bios.h"
 #include "game/frontend/scenes.h"
 #include "game/kernel/frontend_services.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/proc.h"
 #include "host/machine/host.h"

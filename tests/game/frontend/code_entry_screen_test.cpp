@@ -10,7 +10,7 @@
 
 #include "game/frontend/code_entry.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/frame.h"
+#include "game/flow/frame.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/round_services.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "game/frontend/versus.h"
-#include "game/kernel/arenas.h"
-#include "game/kernel/background.h"
+#include "game/arena/arenas.h"
+#include "game/arena/background.h"
 #include "game/kernel/fighter_state.h"
 #include "tests/game/frontend/endings_fixture.h"
 #include "content/ending_content.h"

@@ -18,7 +18,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/sound_req.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/palcycle.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "game/frontend/fighter_select.h"
-#include "game/kernel/arenas.h"
-#include "game/kernel/background.h"
+#include "game/arena/arenas.h"
+#include "game/arena/background.h"
 #include "game/kernel/objects.h"
 #include "tests/game/frontend/versus_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/frontend/minigame.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/random.h"

@@ -8,7 +8,7 @@
 #include "game/data/vars.h"
 #include "game/frontend/minigame.h"
 #include "game/kernel/frames.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "game/kernel/fighter_services.h"
-#include "game/kernel/frame.h"
+#include "game/flow/frame.h"
 #include "game/kernel/frames.h"
 #include "game/kernel/sound_req.h"
-#include "game/kernel/trails.h"
+#include "game/effects/trails.h"
 #include "tests/game/frontend/overlay_fixture.h"
 
 namespace vz {

@@ -7,7 +7,7 @@
 #include "game/fighters/control.h"
 #include "game/fighters/strikes.h"
 #include "game/frontend/round_codes.h"
-#include "game/kernel/hidden_codes.h"
+#include "game/flow/hidden_codes.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/text.h"
 #include "tests/game/frontend/overlay_fixture.h"

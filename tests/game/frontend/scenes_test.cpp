@@ -11,7 +11,7 @@
 #include "game/data/vars.h"
 #include "game/frontend/round_end.h"
 #include "game/frontend/scenes.h"
-#include "game/kernel/arenas.h"
+#include "game/arena/arenas.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"

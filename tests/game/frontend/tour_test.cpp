@@ -12,7 +12,7 @@
 #include "game/data/vars.h"
 #include "game/frontend/endings.h"
 #include "game/frontend/tour.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/text.h"
 #include "tests/game/frontend/scene_run_fixture.h"

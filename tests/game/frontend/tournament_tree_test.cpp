@@ -6,7 +6,7 @@
 
 #include "game/fighters/characters.h"
 #include "game/frontend/tournament_tree.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"

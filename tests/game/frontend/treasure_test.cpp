@@ -10,7 +10,7 @@
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
 #include "game/frontend/scenes.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"

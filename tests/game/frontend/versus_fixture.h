@@ -10,7 +10,7 @@
 #include "game/frontend/ladder.h"
 #include "game/frontend/versus.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/options.h"
 #include "game/kernel/players.h"

@@ -4,7 +4,7 @@
 
 #include "game/frontend/round_codes.h"
 #include "game/frontend/versus.h"
-#include "game/kernel/hidden_codes.h"
+#include "game/flow/hidden_codes.h"
 #include "tests/game/kernel/flow_fixture.h"
 
 namespace vz {

@@ -5,7 +5,7 @@
 
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
-#include "game/kernel/hidden_codes.h"
+#include "game/flow/hidden_codes.h"
 #include "tests/game/frontend/versus_fixture.h"
 
 namespace vz {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/kernel/frame.h"
+#include "game/flow/frame.h"
 #include "game/kernel/frontend_services.h"
 #include "game/kernel/proc.h"
 #include "tests/support/machine_test.h"

@@ -10,8 +10,8 @@
 
 #include "game/data/vars.h"
 #include "game/kernel/lockup.h"
-#include "game/kernel/explode.h"
-#include "game/kernel/fx_art.h"
+#include "game/effects/explode.h"
+#include "game/effects/fx_art.h"
 #include "game/kernel/fx_table.h"
 #include "game/kernel/objutil.h"
 #include "game/kernel/random.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "game/kernel/anim.h"
-#include "game/kernel/fx_art.h"
+#include "game/effects/fx_art.h"
 #include "content/file_table.h"
 #include "host/loaders/layouts.h"
 #include "host/machine/host.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/kernel/fighter_services.h"
-#include "game/kernel/frame.h"
+#include "game/flow/frame.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/players.h"

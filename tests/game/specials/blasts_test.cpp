@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/data/vars.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/proc.h"
 #include "game/specials/blasts.h"
 #include "host/machine/regs.h"

@@ -10,9 +10,9 @@
 
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frontend_services.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/specials/moves.h"
 #include "host/input/input.h"

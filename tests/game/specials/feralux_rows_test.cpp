@@ -13,11 +13,11 @@
 
 #include "game/data/vars.h"
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/objects.h"
 #include "game/kernel/players.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"

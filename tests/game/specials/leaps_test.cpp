@@ -18,7 +18,7 @@
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/options.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/trails.h"
+#include "game/effects/trails.h"
 #include "game/specials/leaps.h"
 #include "game/specials/move_lists.h"
 #include "game/specials/propelled.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/kernel/fighter_state.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/proc.h"
-#include "game/kernel/round.h"
+#include "game/flow/round.h"
 #include "game/kernel/round_services.h"
 #include "game/specials/moves.h"
 #include "host/input/input.h"

@@ -13,7 +13,7 @@
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"
-#include "game/kernel/game_flow.h"
+#include "game/flow/game_flow.h"
 #include "game/kernel/palcycle.h"
 #include "game/kernel/shake.h"
 #include "game/fighters/fade.h"

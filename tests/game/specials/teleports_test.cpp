@@ -15,7 +15,7 @@
 #include "game/kernel/proc.h"
 #include "game/kernel/random.h"
 #include "game/kernel/round_services.h"
-#include "game/kernel/scroll.h"
+#include "game/arena/scroll.h"
 #include "game/specials/moves.h"
 #include "game/specials/propelled.h"
 #include "game/specials/teleports.h"
