@@ -26,23 +26,6 @@ namespace {
 
 constexpr i16 kHuman = 3;
 
-// A one-player game of fighter 3 whose ladder's first opponent is boss `boss` (written into the
-// ladder once it is chosen): the fight's first frame, or null with the reason in `why`.
-SnapshotPtr versus_computer(Program& game, i16 boss, std::string& why) {
-  bool preset = false;
-  const bool in = enter_fight(game, {kHuman, -1}, &why, [&](const FrameSeen&) {
-    if (preset || !map_start.get()) return;
-    wr16(map_start.get() + 2 * static_cast<u32>(map_position.get()), static_cast<u16>(boss));
-    preset = true;
-  });
-  if (!in) return nullptr;
-  if (game.seen().side[1].ochar != boss) {
-    why = "the computer plays " + std::to_string(game.seen().side[1].ochar);
-    return nullptr;
-  }
-  return game.save();
-}
-
 // A loop's move: its routine, and whether it strikes (a throw, a grab or a blow) or throws a
 // projectile (which may strike him after the next move has started).
 enum Kind { kNone, kStrike, kThrown };
@@ -114,7 +97,7 @@ TEST(CensusBosses, TheComputersLoopMovesStartAndHit) {
     if (!wanted(loop.boss) || !test::table_row_runs(li)) continue;
     Program game;
     std::string why;
-    const SnapshotPtr start = versus_computer(game, loop.boss, why);
+    const SnapshotPtr start = versus_computer(game, kHuman, loop.boss, why);
     if (!start) {
       ADD_FAILURE() << loop.boss << ": " << why;
       continue;

@@ -432,6 +432,21 @@ bool enter_fight(Program& game, Pick pick, std::string* why, const std::function
   return false;
 }
 
+SnapshotPtr versus_computer(Program& game, i16 human, i16 opponent, std::string& why) {
+  bool preset = false;
+  const bool in = enter_fight(game, {human, -1}, &why, [&](const FrameSeen&) {
+    if (preset || !map_start.get()) return;
+    wr16(map_start.get() + 2 * static_cast<u32>(map_position.get()), static_cast<u16>(opponent));
+    preset = true;
+  });
+  if (!in) return nullptr;
+  if (game.seen().side[1].ochar != opponent) {
+    why = "the computer plays " + std::to_string(game.seen().side[1].ochar);
+    return nullptr;
+  }
+  return game.save();
+}
+
 // --- Watching a case ----------------------------------------------------------------------
 
 bool wanted(int ch) {

@@ -199,6 +199,10 @@ struct Pick {
 // `each` (if given) is called after every frame on the way.
 bool enter_fight(Program& game, Pick pick, std::string* why = nullptr,
                  const std::function<void(const FrameSeen&)>& each = {});
+// A one-player game of fighter `human` whose ladder's current opponent is `opponent`, written into
+// the ladder once it is chosen (the computer fights any fighter from the first battle on): the
+// fight's first frame, or null with the reason in `why`.
+SnapshotPtr versus_computer(Program& game, i16 human, i16 opponent, std::string& why);
 // On fighter select: the fighters shown (objects 1 and 2), as (character, frame reference).
 std::vector<std::pair<i16, u32>> select_fighters_shown();
 // The grid box showing character `ch` (an old version's: the box Select flips to him), -1 when
