@@ -4,7 +4,8 @@
 // into the row's distance window and enters the row: the move's kind shows in f_death and the
 // tone holds the game state at 0 (S), the loser is taken over (H), the move completes within 512
 // ticks (E), the winner's and the loser's pictures stay in the camera's view, every frame the move
-// shows on the loser is a frame of his figure or the winner's, and he takes the look his move
+// shows on the loser is a frame of his figure or the winner's, every picture of either figure's
+// art wears one of its bank's palettes, and he takes the look his move
 // leaves him in (P), and the program never stops (L).
 #include <gtest/gtest.h>
 
@@ -568,6 +569,29 @@ std::string loser_frames_drawn(const Watch& w, u32 input_end, const std::vector<
   return "";
 }
 
+// Every picture of either fighter's art shown from the move's start (`from`) on wears one of the
+// palettes a fighter's bank holds (0-30: his looks, the other looks of his bank's fighters, the
+// frozen, black, white and disguise looks), never a number read from where none is written.
+// Boxes of one colour have no palette. "" when each does.
+std::string art_in_fighter_palettes(const Watch& w, u32 from, int winner) {
+  namespace mf = data::manifest;
+  const int mine = mf::kIdTable[static_cast<size_t>(winner)], his = mf::kIdTable[kOpponent];
+  for (u32 i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    for (const ObjectSeen& o : f.objects) {
+      const int b = static_cast<int>(o.oshape >> 24 & 63);
+      if ((o.oflags2 & kInviso) || (o.oflags & 0x08) || (b != mine && b != his)) continue;
+      if (o.opal < 0 || o.opal >= 31) {
+        char text[160];
+        std::snprintf(text, sizeof text, "frame %u: picture %08x of bank %d in palette %d, the fighters' are %d and %d",
+                      f.frame, o.oshape, b, o.opal, f.side[0].opal, f.side[1].opal);
+        return text;
+      }
+    }
+  }
+  return "";
+}
+
 std::string frame_dir() {
   const char* d = std::getenv("VZ_CENSUS_SHOTS");
   return d ? d : "";
@@ -627,11 +651,11 @@ std::string made_on_loser(const Watch& w, const std::vector<FinishSeen>& extra, 
   return "";
 }
 
-// The winner's picture at the end: its bottom row on the ground line (within 3 rows), which lies
-// at the view's bottom (a standing fighter's feet reach a row or two past it). "" when it is.
-std::string winner_grounded(const FrameSeen& f) {
-  const u32 o = player(0).obj.get();
-  if (!o) return "no winner";
+// Fighter `side`'s picture at the end: its bottom row on the ground line (within 3 rows), which
+// lies at the view's bottom (a standing fighter's feet reach a row or two past it). "" when it is.
+std::string picture_grounded(const FrameSeen& f, u32 side) {
+  const u32 o = player(side).obj.get();
+  if (!o) return side ? "no loser" : "no winner";
   const DispObj& d = obj(o);
   const i32 scale = d.oscale == kUnscaled ? 256 : static_cast<i32>(d.oscale >> 16 & 0xFFFF);
   // Picture rows: the object's y shown at 0.85, less the frame's anchor, then its scaled rows.
@@ -830,7 +854,8 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
     const FrameSeen& f = w.last();
     if (!started && f.f_death != 0) started = true, start_tick = f.tick, start_frame = i;
     if (started && f.f_death == -1 && !completed) completed = true, complete_frame = w.count();
-    if (!shots.empty() && i % 8 == 0 && started && !completed) {
+    // Pictures from the start to the case's end: what the move leaves shows after it completes.
+    if (!shots.empty() && i % 8 == 0 && started) {
       std::filesystem::create_directories(shots);
       char name[256];
       std::snprintf(name, sizeof name, "%s/%d_%s_%03u.ppm", shots.c_str(), r.fighter,
@@ -927,9 +952,10 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
     l.view = inside_edges(w, course.winner_in_view, course.loser_in_view && !course.loser_off);
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
-  if (course.grounded && l.view.empty()) l.view = winner_grounded(w.last());
+  if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
   if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);
   if (l.view.empty()) l.view = loser_frames_drawn(w, input_end, extra, r.fighter);
+  if (l.view.empty()) l.view = art_in_fighter_palettes(w, input_end, r.fighter);
   if (l.view.empty()) l.view = looks_shown(w, r);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {
