@@ -361,6 +361,7 @@ struct Course {
   bool on_loser = false;    // what the winner makes for the move stands on the loser
   bool grounded = false;    // the winner, parked, stands on the ground line in the view
   bool loser_lands_in_view = false;  // the loser, shown at the end, is in the camera's view
+  bool loser_grounded = false;       // the loser's picture ends on the ground line
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
@@ -376,8 +377,9 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       {{2, "do_grimtide_2"}, {.grounded = true}},
       // Zove's second (and 21's, the same drop) throws the loser off the top of the view and drops
       // him back into it; Grisk's second carries him above it and brings him down.
-      {{16, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
-      {{21, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
+      // Both drop him onto the spike his picture stands on, down to the ground.
+      {{16, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
+      {{21, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
       {{23, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
       // Belvane's second: the winner falls on to 298 px below his ground.
       // The cut-up routine puts the loser back to normal as it takes him.
@@ -953,6 +955,8 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
+  if (course.loser_grounded && l.view.empty())
+    if (const std::string g = picture_grounded(w.last(), 1); !g.empty()) l.view = "the loser: " + g;
   if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);
   if (l.view.empty()) l.view = loser_frames_drawn(w, input_end, extra, r.fighter);
   if (l.view.empty()) l.view = art_in_fighter_palettes(w, input_end, r.fighter);
