@@ -479,6 +479,12 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{29, "do_grimtide_2"}, {{3, P::impaled}}},
       // The old Zorrin's first: frozen before him.
       {{35, "do_grimtide_1"}, {{3, P::frozen}}},
+      // Blown up: Derod's first after the swelling, Grisk's second, Dido's second after the
+      // lightning, Zorrin's first after the shock.
+      {{22, "do_grimtide_1"}, {{3, P::blown_up}}},
+      {{23, "do_grimtide_2"}, {{3, P::blown_up}}},
+      {{26, "do_grimtide_2"}, {{3, P::blown_up}}},
+      {{28, "do_grimtide_1"}, {{3, P::blown_up}}},
   };
   return k;
 }

@@ -283,7 +283,7 @@ TEST_F(FeraluxVictims, HowEachRoutineEnds) {
       {"shaken", &a_r_shaken, 100, true, false, {}},
       {"scared and shaking", &a_scared_and_shaking, 75, true, false, {}},
       {"writhe", &a_r_writhe, 60, false, false, {}},
-      {"explode", &a_victim_explode, 2, true, true, {}},
+      {"explode", &a_victim_explode, 2 + 7, true, true, {}},
       {"burst", &a_victim_burst, 16, true, true, {}},
       {"eel shock", &a_r_eel_shock, 15 + 128 + 10, true, true,
        [] { EXPECT_TRUE(od(0).oflags2 & kInviso) << "the eel goes too"; }},
