@@ -362,6 +362,7 @@ struct Course {
   bool grounded = false;    // the winner, parked, stands on the ground line in the view
   bool loser_lands_in_view = false;  // the loser, shown at the end, is in the camera's view
   bool loser_grounded = false;       // the loser's picture ends on the ground line
+  bool held_on_top = false;          // lifted highest, the loser's lowest row rests on the winner's highest
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
@@ -380,6 +381,8 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       // Both drop him onto the spike his picture stands on, down to the ground.
       {{16, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
       {{21, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
+      // Tyvask's second lifts him on his blades: the spike's foot on their tips.
+      {{29, "do_grimtide_2"}, {.held_on_top = true}},
       {{23, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
       // Belvane's second: the winner falls on to 298 px below his ground.
       // The cut-up routine puts the loser back to normal as it takes him.
@@ -676,6 +679,29 @@ std::string picture_grounded(const FrameSeen& f, u32 side) {
          ", the view's bottom at " + std::to_string(view_bottom);
 }
 
+// The frame from `from` on where the loser's picture is lifted highest: there its lowest row lies
+// within 4 picture rows of the winner's highest row and its point within 24 px of his across. ""
+// when it does.
+std::string held_on_top(const Watch& w, u32 from) {
+  // Picture rows: the object's y shown at 0.85, less the frame's anchor (unscaled pictures).
+  auto top = [](const ObjectSeen& o) { return static_cast<i32>((static_cast<i64>(o.y) * 0xD999) >> 16) - o.aniy; };
+  const ObjectSeen *winner = nullptr, *loser = nullptr;
+  for (u32 i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    const ObjectSeen *a = nullptr, *b = nullptr;
+    for (const ObjectSeen& o : f.objects) {
+      if (o.addr == f.side[0].obj && !(o.oflags2 & kInviso)) a = &o;
+      if (o.addr == f.side[1].obj && !(o.oflags2 & kInviso)) b = &o;
+    }
+    if (a && b && (!loser || top(*b) + b->h < top(*loser) + loser->h)) winner = a, loser = b;
+  }
+  if (!loser) return "the two were never shown together";
+  const i32 foot = top(*loser) + loser->h, tips = top(*winner);
+  if (std::abs(foot - tips) <= 4 && std::abs(loser->x - winner->x) <= 24) return "";
+  return "lifted highest, his lowest row at " + std::to_string(foot) + " and x " + std::to_string(loser->x) +
+         ", the winner's highest row at " + std::to_string(tips) + " and x " + std::to_string(winner->x);
+}
+
 // Fighter `side`'s own picture in `f`: hidden, or inside the camera's view. "" when it is.
 std::string shown_in_view(const FrameSeen& f, u32 side) {
   for (const ObjectSeen& o : f.objects) {
@@ -961,6 +987,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
   if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
+  if (course.held_on_top && l.view.empty()) l.view = held_on_top(w, input_end);
   if (course.loser_grounded && l.view.empty())
     if (const std::string g = picture_grounded(w.last(), 1); !g.empty()) l.view = "the loser: " + g;
   if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);
