@@ -122,6 +122,9 @@ enum class Script : int {
   leap_pounce,  // tucked, rolling over, feet first down; the crouch that lands; bouncing on him
   // A finishing move of the second table: wind-up, blow, follow-through, recovery.
   finishing,
+  // Tyvask's impaling: the wind-up, the stab rising into the lift, then the victim held high on
+  // his blades to the end.
+  impale_lift,
   // The boss Drelmo's own moves (his grab and lift, teleport, punch, kick, tail sweep, leap).
   drelmo_grab,
   drelmo_tele,
@@ -275,7 +278,7 @@ enum class Script : int {
   // picture of its own carries.
   fire_breath_call,
 };
-inline constexpr int kScripts = 141;
+inline constexpr int kScripts = 142;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -682,6 +685,10 @@ constexpr ScriptDef script_def_of(Script s) {
       return def(false, p(P::charge), p(P::cast), p(P::grab), E, p(P::throw_release), p(P::uppercut),
                  p(P::lift_overhead), p(P::slam), E, p(P::grab_behind), p(P::lift_overhead), p(P::slam), E, p(P::charge),
                  p(P::stance));
+    case Script::impale_lift:
+      return def(false, p(P::charge), p(P::cast), p(P::grab), E, p(P::jab_half), p(P::strike), p(P::uppercut),
+                 p(P::lift_overhead), E, p(P::lift_overhead), p(P::lift_overhead), p(P::lift_overhead),
+                 p(P::lift_overhead), E, p(P::lift_overhead), p(P::lift_overhead));
     case Script::finishing_loop:
       return detail::def_back(4, p(P::charge), p(P::cast), p(P::grab), E, p(P::throw_release), p(P::uppercut),
                               p(P::lift_overhead), p(P::slam), E, p(P::grab_behind), p(P::lift_overhead), p(P::slam), E,
@@ -992,6 +999,7 @@ constexpr Script second_script(int ch, int entry) {
   if (set_owner(ch) == 18 && entry == 10) return Script::leap_grab;  // the ninjas' throw in the air
   if (const Script s = special_move_script(ch, entry); s != Script::none) return s;
   if (set_owner(ch) == 36 && entry == 1) return Script::finishing_loop;  // Tavro (old)'s
+  if (set_owner(ch) == 29 && entry == 2) return Script::impale_lift;
   if (is_grimtide_entry(ch, entry)) return Script::finishing;
   if (const Script s = blast_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = amicade_entry(ch, entry); s != Script::none) return s;

@@ -135,14 +135,16 @@ enum class Look : int {
   impaled_lifted,  // Tyvask's second: on the blade, for the four steps he is lifted by
   impaled,         // launched and dropped back onto a spike (Zove's second, the classic Halvor's)
   headless,        // Skarn's first: his body, while his head floats off
+  blown_up,        // bursting, as every victim who explodes shows before he is gone
 };
-inline constexpr int kLooks = int(Look::headless) + 1;
+inline constexpr int kLooks = int(Look::blown_up) + 1;
 inline constexpr std::array<PoseScript, kLooks> kLookScripts = {{
     {{pi(P::frozen), pi(P::frozen), pi(P::frozen), kEnd}, 4},
     {{pi(P::frozen), kEnd}, 2},
     {{pi(P::impaled), pi(P::impaled), pi(P::impaled), pi(P::impaled), kEnd}, 5},
     {{pi(P::impaled), kEnd}, 2},
     {{pi(P::headless), kEnd}, 2},
+    {{pi(P::blown_up), kEnd}, 2},
 }};
 constexpr const PoseScript& look_script(Look l) { return kLookScripts[size_t(l)]; }
 
@@ -167,6 +169,7 @@ inline constexpr VictimScript kVictimScripts[] = {
     {"Tyvask's second: impaled and lifted", &kLookScripts[size_t(Look::impaled_lifted)], P::impaled},
     {"dropped onto the spike", &kLookScripts[size_t(Look::impaled)], P::impaled},
     {"Skarn's first: his body without its head", &kLookScripts[size_t(Look::headless)], P::headless},
+    {"exploding", &kLookScripts[size_t(Look::blown_up)], P::blown_up},
 };
 
 }  // namespace vz::content::grimtides

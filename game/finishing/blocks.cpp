@@ -45,7 +45,6 @@ constexpr u32 kLaunchShake = 0x60006;
 constexpr i32 kLaunchXVel = 0x20000, kLaunchYVel = -0x100000;
 constexpr u32 kLaunchRate = 5, kAniLaunch = 30;
 constexpr i32 kAbandonHeight = 416, kDropAbove = 272, kFlagDx = -88, kDropZ = 82;
-constexpr i32 kStopHeight = 304, kFlagStopHeight = 240;
 constexpr i32 kDropYVel = 0x40000, kDropGrav = 0x20000;
 constexpr u32 kDropWait = 64, kBloodSplash = 1, kBloodStuck = 10;
 constexpr u32 kChopShake = 0x60008, kChopSound = 5, kChopVoice = 2, kChopTicks = 16;
@@ -85,6 +84,15 @@ void pull_piece() {
   set_obj_y(piece, obj_y(piece) + bottom - centre);
   rA8 = grab;
   rA0 = s0, rA1 = s1, rA2 = s2, rA3 = s3;
+}
+
+// How far rA8's lowest row lies below the ground line (negative: above it).
+i32 lowest_row_below_ground() {
+  const u32 s1 = rA1;
+  lowest_mpart();
+  const i32 below = static_cast<i32>(rA1) - ground_y.get();
+  rA1 = s1;
+  return below;
 }
 
 void other_player_oid(u32 not_this, u32 into) {
@@ -369,19 +377,19 @@ VZ_ROUTINE(launch_drop_hang) {
     obj(rA8).oyvel = kDropYVel;
     obj(rA8).ograv = kDropGrav;
   }
+  // The spike is his picture's foot: he comes down until it stands on the ground line, and stays.
   for (;;) {
     VZ_SLEEP(1);
-    distance_from_ground();
-    if (static_cast<i32>(rA0) <= (drop_flag(rA13) ? kFlagStopHeight : kStopHeight)) break;
+    if (const i32 below = lowest_row_below_ground(); below >= 0) {
+      set_obj_y(obj(rA8), obj_y(obj(rA8)) - below);
+      break;
+    }
   }
   rsnd_stab();
   call(a_death_scream);
   obj(rA8).ograv = 0;
-  obj(rA8).oyvel >>= 1;
-  VZ_SLEEP(1);
-  obj(rA8).oyvel >>= 1;
-  VZ_SLEEP(1);
   obj(rA8).oyvel = 0;
+  VZ_SLEEP(2);
   spray_blood(kBloodStuck);
   call(a_stop_me);
   VZ_JUMP(a_wait_forever);
@@ -397,13 +405,7 @@ VZ_ROUTINE(gravity_ani_ysize) {
     obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
   } while (obj(rA8).oyvel < 0);
   for (;;) {
-    {
-      const u32 s1 = rA1;
-      lowest_mpart();
-      const bool down = static_cast<i32>(rA1) >= ground_y.get();
-      rA1 = s1;
-      if (down) break;
-    }
+    if (lowest_row_below_ground() >= 0) break;
     VZ_SLEEP(1);
     obj(rA8).oyvel = add_wrap(obj(rA8).oyvel, static_cast<i32>(rA10));
   }

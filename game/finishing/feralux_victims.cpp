@@ -24,6 +24,7 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "host/machine/regs.h"
+#include "content/grimtide_content.h"
 
 namespace vz {
 
@@ -40,6 +41,8 @@ constexpr u32 kAniFlameSecond = 15;
 constexpr u32 kBiteFall = 0x6000;  // 0.375 px a tick per tick
 constexpr i32 kBiteZ = 82;
 constexpr u32 kSoundFlame = 31, kSoundBleedA = 36, kSoundBleedB = 37;
+// The burst effect's white flash lasts 6 ticks; the blown-up body is seen 8 more.
+constexpr u32 kBurstFlashTicks = 6, kBurstShownTicks = 8;
 constexpr u32 kFxExplode = 32, kFxBurst = 21, kFxFlashBurst = 24, kFxTeledeth = 56, kFxTeleFlash = 63;
 constexpr u32 kBloodBite = 1, kBloodHalves = 8, kBloodRun = 5, kBloodMaul = 7;
 constexpr i32 kAnteaterDx = -54, kAnteaterLowDy = 32;
@@ -427,22 +430,28 @@ VZ_ROUTINE(refused_finish) {
   VZ_JUMP(a_victory_animation);
 }
 
+// He bursts: his body flung apart as the explosion flashes, and seen so once the flash is over,
+// then gone.
 VZ_ROUTINE(victim_explode) {
   VZ_BEGIN(victim_explode);
-  set_inviso();
+  show_victim_look(static_cast<int>(content::grimtides::Look::blown_up));
   fx(kFxExplode);
   fx(kFxBurst);
+  VZ_SLEEP(kBurstFlashTicks + kBurstShownTicks);
+  set_inviso();
   VZ_JUMP(a_wait_forever);
 }
 
 VZ_ROUTINE(victim_burst) {
   VZ_BEGIN(victim_burst);
+  show_victim_look(static_cast<int>(content::grimtides::Look::blown_up));
+  fx(kFxBurst);
+  VZ_SLEEP(7);
+  fx(kFxBurst);
+  VZ_SLEEP(7);
+  fx(kFxBurst);
+  VZ_SLEEP(kBurstFlashTicks + kBurstShownTicks);
   set_inviso();
-  fx(kFxBurst);
-  VZ_SLEEP(7);
-  fx(kFxBurst);
-  VZ_SLEEP(7);
-  fx(kFxBurst);
   VZ_JUMP(a_wait_forever);
 }
 

@@ -188,7 +188,7 @@ void pal_of_first_frame(bool player) {
   const u32 hdr = frame_header_addr(rd32(rA9));
   if (!is_header(hdr)) return;
   const u32 s0 = rA0;
-  rA0 = sext16(rd16(hdr + kHeaderPaletteOffset));
+  rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
   if (player) call(a_player_swpal);
   else swpal();
   rA0 = s0;
@@ -578,7 +578,7 @@ VZ_ROUTINE(quilla_kiss) {
       if (rd32(rA12) >= 2) {
         const u32 hdr = frame_header_addr(obj(rA8).oshape);
         if (is_header(hdr)) {
-          rA0 = sext16(rd16(hdr + kHeaderPaletteOffset));
+          rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
           swpal();
         }
       }

@@ -1458,6 +1458,7 @@ VZ_ROUTINE(tyvask_grimtide_1) {
 
 namespace grim1736 {
 constexpr i16 kImpaleNoRepell = 3000;
+constexpr i32 kImpaleLift = 32 + 16 + 32;  // the lift's three steps
 void his_frame_and_move(i32 dx, i32 dy) {
   double_next_a9();
   rA0 = static_cast<u32>(dx);
@@ -1491,14 +1492,23 @@ VZ_ROUTINE(tyvask_grimtide_2) {
   rsnd_stab();
   match_him_with_me();
   as_him([] { flip_multi(); });
-  if (const u32 him = his_object()) {
-    const u32 off = ochar_impale_offsets.get(char_of(him));
-    rA0 = static_cast<u32>(half_lo(off));
-    rA1 = static_cast<u32>(half_hi(off));
-    adjust_him_xy();
-  }
   rA10 = his_object();
   double_next_a9();
+  // Run through on his blades: the spike's foot, his picture's lowest row, as far below the
+  // blades' tips, the attacker's highest row, as the lift's three steps raise him, so that they
+  // leave him held up on them.
+  if (const u32 him = his_object()) {
+    const u32 s8 = rA8;
+    highest_mpart();
+    const i32 tips = static_cast<i32>(rA0);
+    rA8 = him;
+    lowest_mpart();
+    const i32 foot = static_cast<i32>(rA1);
+    rA8 = s8;
+    rA0 = 0;
+    rA1 = static_cast<u32>(tips + kImpaleLift - foot);
+    adjust_him_xy();
+  }
   VZ_SLEEP(10);
   as_him([] { spray_blood(12); });
   rA10 = his_object();

@@ -201,7 +201,7 @@ void step(bool live, u32& budget) {
         if (live) {
           u32 hdr = frame_header_addr(rd32(rA9));
           if (is_header(hdr))
-            call_link(&player_swpal, sext16(rd16(hdr + kHeaderPaletteOffset)));
+            call_link(&player_swpal, sext16(static_cast<u16>(frame_palette_on_a8(hdr))));
         }
         break;
       case kAniSlaniSleep:

@@ -190,7 +190,7 @@ VZ_ROUTINE(quilla_zap_pal) {
       rA0 = 0;
     } else {
       u32 hdr = frame_header_addr(kQuillaZapFrame);
-      rA0 = is_header(hdr) ? sext16(rd16(hdr + kHeaderPaletteOffset)) : 0;
+      rA0 = is_header(hdr) ? sext16(static_cast<u16>(frame_palette_on_a8(hdr))) : 0;
     }
     call(a_player_swpal);
     rA0 = s0;

@@ -1,6 +1,9 @@
 #include "game/kernel/frames.h"
 
+#include "game/kernel/objutil.h"
+#include "game/kernel/players.h"
 #include "host/machine/host.h"
+#include "content/manifest.h"
 
 namespace vz {
 
@@ -20,6 +23,35 @@ void take_header(DispObj& o, u32 hdr) {
   o.oanioffx = h.xoff;
   o.oanioffy = h.yoff;
 }
+
+namespace {
+
+// Whether the header at `hdr`, of an image in `bank`, is one of a fighter bank's headers without a
+// palette word: the bank's 10-byte headers, before its change-of-form ones.
+bool fighter_header_without_palette(u32 hdr, u32 bank) {
+  namespace mf = data::manifest;
+  bool fighters = false;
+  for (const auto id : mf::kIdTable) fighters = fighters || static_cast<u32>(id) == bank;
+  const u32 headers = apIDBase.get(bank);
+  return fighters && headers && hdr > headers && hdr - headers < mf::form_header_at(mf::kFighterArt, 0);
+}
+
+}  // namespace
+
+i16 frame_palette(u32 hdr, i16 keep) {
+  const u32 bank = rd32(hdr) >> 24 & 31;  // the image's bank, as the renderer reads it
+  if (!fighter_header_without_palette(hdr, bank)) return static_cast<i16>(rd16(hdr + kHeaderPaletteOffset));
+  const u32 me = current_process();
+  u32 wearer = 0;
+  for (u32 side = 0; side < 2; ++side) {
+    const u32 f = player(side).obj.get();
+    if (!f || (obj(f).osag >> 24 & 31) != bank) continue;
+    if (!wearer || (me && player(side).proc.get() == me)) wearer = f;
+  }
+  return wearer ? obj(wearer).opal : keep;
+}
+
+i16 frame_palette_on_a8(u32 hdr) { return frame_palette(hdr, rA8 ? obj(rA8).opal : 0); }
 
 void ani() {
   if (!rA8) return;

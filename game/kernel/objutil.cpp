@@ -38,7 +38,7 @@ bool take_for(u32 hdr, bool palette) {
   rA8 = o;
   rZ = o ? 0 : 1;
   if (!o) return false;
-  if (palette && is_header(hdr)) obj(o).opal = rd16s(hdr + kHeaderPaletteOffset);
+  if (palette && is_header(hdr)) obj(o).opal = frame_palette(hdr, 0);
   obj(o).ozval = 0;
   return true;
 }

@@ -78,7 +78,7 @@ void take_frame_palette(u32 at) {
   u32 hdr = frame_header_addr(rd32(at));
   if (!is_header(hdr)) return;
   u32 s0 = rA0;
-  rA0 = sext16(rd16(hdr + kHeaderPaletteOffset));
+  rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
   call(a_player_swpal);
   rA0 = s0;
 }

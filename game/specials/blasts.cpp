@@ -471,7 +471,7 @@ VZ_ROUTINE(trail_carrier) {
   {
     const u32 hdr = frame_header_addr(rd32(rA9));
     if (is_header(hdr)) {
-      rA0 = sext16(rd16(hdr + kHeaderPaletteOffset));
+      rA0 = sext16(static_cast<u16>(frame_palette_on_a8(hdr)));
       swpal();
     }
   }

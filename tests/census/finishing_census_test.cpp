@@ -4,7 +4,8 @@
 // into the row's distance window and enters the row: the move's kind shows in f_death and the
 // tone holds the game state at 0 (S), the loser is taken over (H), the move completes within 512
 // ticks (E), the winner's and the loser's pictures stay in the camera's view, every frame the move
-// shows on the loser is a frame of his figure or the winner's, and he takes the look his move
+// shows on the loser is a frame of his figure or the winner's, every picture of either figure's
+// art wears one of its bank's palettes, and he takes the look his move
 // leaves him in (P), and the program never stops (L).
 #include <gtest/gtest.h>
 
@@ -365,6 +366,8 @@ struct Course {
   bool on_loser = false;    // what the winner makes for the move stands on the loser
   bool grounded = false;    // the winner, parked, stands on the ground line in the view
   bool loser_lands_in_view = false;  // the loser, shown at the end, is in the camera's view
+  bool loser_grounded = false;       // the loser's picture ends on the ground line
+  bool held_on_top = false;          // lifted highest, the loser's lowest row rests on the winner's highest
   // The victim routine that shows the takeover where its flag lasts no whole frame (the routine
   // clears it at once).
   const char* victim = nullptr;
@@ -380,8 +383,11 @@ const std::map<std::pair<int, std::string>, Course>& courses() {
       {{2, "do_grimtide_2"}, {.grounded = true}},
       // Zove's second (and 21's, the same drop) throws the loser off the top of the view and drops
       // him back into it; Grisk's second carries him above it and brings him down.
-      {{16, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
-      {{21, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
+      // Both drop him onto the spike his picture stands on, down to the ground.
+      {{16, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
+      {{21, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true, .loser_grounded = true}},
+      // Tyvask's second lifts him on his blades: the spike's foot on their tips.
+      {{29, "do_grimtide_2"}, {.held_on_top = true}},
       {{23, "do_grimtide_2"}, {.loser_in_view = false, .loser_lands_in_view = true}},
       // Belvane's second: the winner falls on to 298 px below his ground.
       // The cut-up routine puts the loser back to normal as it takes him.
@@ -481,6 +487,12 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{29, "do_grimtide_2"}, {{3, P::impaled}}},
       // The old Zorrin's first: frozen before him.
       {{35, "do_grimtide_1"}, {{3, P::frozen}}},
+      // Blown up: Derod's first after the swelling, Grisk's second, Dido's second after the
+      // lightning, Zorrin's first after the shock.
+      {{22, "do_grimtide_1"}, {{3, P::blown_up}}},
+      {{23, "do_grimtide_2"}, {{3, P::blown_up}}},
+      {{26, "do_grimtide_2"}, {{3, P::blown_up}}},
+      {{28, "do_grimtide_1"}, {{3, P::blown_up}}},
   };
   return k;
 }
@@ -558,6 +570,29 @@ std::string loser_frames_drawn(const Watch& w, u32 input_end, const std::vector<
   return "";
 }
 
+// Every picture of either fighter's art shown from the move's start (`from`) on wears one of the
+// palettes a fighter's bank holds (0-30: his looks, the other looks of his bank's fighters, the
+// frozen, black, white and disguise looks), never a number read from where none is written.
+// Boxes of one colour have no palette. "" when each does.
+std::string art_in_fighter_palettes(const Watch& w, u32 from, int winner) {
+  namespace mf = data::manifest;
+  const int mine = mf::kIdTable[static_cast<size_t>(winner)], his = mf::kIdTable[kOpponent];
+  for (u32 i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    for (const ObjectSeen& o : f.objects) {
+      const int b = static_cast<int>(o.oshape >> 24 & 63);
+      if ((o.oflags2 & kInviso) || (o.oflags & 0x08) || (b != mine && b != his)) continue;
+      if (o.opal < 0 || o.opal >= 31) {
+        char text[160];
+        std::snprintf(text, sizeof text, "frame %u: picture %08x of bank %d in palette %d, the fighters' are %d and %d",
+                      f.frame, o.oshape, b, o.opal, f.side[0].opal, f.side[1].opal);
+        return text;
+      }
+    }
+  }
+  return "";
+}
+
 std::string frame_dir() {
   const char* d = std::getenv("VZ_CENSUS_SHOTS");
   return d ? d : "";
@@ -617,11 +652,11 @@ std::string made_on_loser(const Watch& w, const std::vector<FinishSeen>& extra, 
   return "";
 }
 
-// The winner's picture at the end: its bottom row on the ground line (within 3 rows), which lies
-// at the view's bottom (a standing fighter's feet reach a row or two past it). "" when it is.
-std::string winner_grounded(const FrameSeen& f) {
-  const u32 o = player(0).obj.get();
-  if (!o) return "no winner";
+// Fighter `side`'s picture at the end: its bottom row on the ground line (within 3 rows), which
+// lies at the view's bottom (a standing fighter's feet reach a row or two past it). "" when it is.
+std::string picture_grounded(const FrameSeen& f, u32 side) {
+  const u32 o = player(side).obj.get();
+  if (!o) return side ? "no loser" : "no winner";
   const DispObj& d = obj(o);
   const i32 scale = d.oscale == kUnscaled ? 256 : static_cast<i32>(d.oscale >> 16 & 0xFFFF);
   // Picture rows: the object's y shown at 0.85, less the frame's anchor, then its scaled rows.
@@ -632,6 +667,29 @@ std::string winner_grounded(const FrameSeen& f) {
   if (std::abs(bottom - ground) <= 3 && bottom <= std::max(view_bottom, ground) + 3) return "";
   return "his picture's bottom row at " + std::to_string(bottom) + ", the ground line at " + std::to_string(ground) +
          ", the view's bottom at " + std::to_string(view_bottom);
+}
+
+// The frame from `from` on where the loser's picture is lifted highest: there its lowest row lies
+// within 4 picture rows of the winner's highest row and its point within 24 px of his across. ""
+// when it does.
+std::string held_on_top(const Watch& w, u32 from) {
+  // Picture rows: the object's y shown at 0.85, less the frame's anchor (unscaled pictures).
+  auto top = [](const ObjectSeen& o) { return static_cast<i32>((static_cast<i64>(o.y) * 0xD999) >> 16) - o.aniy; };
+  const ObjectSeen *winner = nullptr, *loser = nullptr;
+  for (u32 i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    const ObjectSeen *a = nullptr, *b = nullptr;
+    for (const ObjectSeen& o : f.objects) {
+      if (o.addr == f.side[0].obj && !(o.oflags2 & kInviso)) a = &o;
+      if (o.addr == f.side[1].obj && !(o.oflags2 & kInviso)) b = &o;
+    }
+    if (a && b && (!loser || top(*b) + b->h < top(*loser) + loser->h)) winner = a, loser = b;
+  }
+  if (!loser) return "the two were never shown together";
+  const i32 foot = top(*loser) + loser->h, tips = top(*winner);
+  if (std::abs(foot - tips) <= 4 && std::abs(loser->x - winner->x) <= 24) return "";
+  return "lifted highest, his lowest row at " + std::to_string(foot) + " and x " + std::to_string(loser->x) +
+         ", the winner's highest row at " + std::to_string(tips) + " and x " + std::to_string(winner->x);
 }
 
 // Fighter `side`'s own picture in `f`: hidden, or inside the camera's view. "" when it is.
@@ -820,7 +878,8 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
     const FrameSeen& f = w.last();
     if (!started && f.f_death != 0) started = true, start_tick = f.tick, start_frame = i;
     if (started && f.f_death == -1 && !completed) completed = true, complete_frame = w.count();
-    if (!shots.empty() && i % 8 == 0 && started && !completed) {
+    // Pictures from the start to the case's end: what the move leaves shows after it completes.
+    if (!shots.empty() && i % 8 == 0 && started) {
       std::filesystem::create_directories(shots);
       char name[256];
       std::snprintf(name, sizeof name, "%s/%d_%s_%03u.ppm", shots.c_str(), r.fighter,
@@ -917,9 +976,13 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
     l.view = inside_edges(w, course.winner_in_view, course.loser_in_view && !course.loser_off);
   if (course.stacked && l.view.empty()) l.view = stacked_pieces(w, extra);
   if (course.on_loser && l.view.empty()) l.view = made_on_loser(w, extra, input_end);
-  if (course.grounded && l.view.empty()) l.view = winner_grounded(w.last());
+  if (course.grounded && l.view.empty()) l.view = picture_grounded(w.last(), 0);
+  if (course.held_on_top && l.view.empty()) l.view = held_on_top(w, input_end);
+  if (course.loser_grounded && l.view.empty())
+    if (const std::string g = picture_grounded(w.last(), 1); !g.empty()) l.view = "the loser: " + g;
   if (course.loser_lands_in_view && l.view.empty()) l.view = shown_in_view(w.last(), 1);
   if (l.view.empty()) l.view = loser_frames_drawn(w, input_end, extra, r.fighter);
+  if (l.view.empty()) l.view = art_in_fighter_palettes(w, input_end, r.fighter);
   if (l.view.empty()) l.view = looks_shown(w, r);
   l.frames = w.count();
   if (std::getenv("VZ_CENSUS_DEBUG") && (std::getenv("VZ_CENSUS_DEBUG")[0] == 'a' || !l.started.empty() || !l.hit.empty() || !l.ground.empty() || !l.view.empty())) {

@@ -11,6 +11,7 @@
 #include "game/fighters/characters.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/finishing.h"
+#include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/objutil.h"
@@ -203,14 +204,12 @@ TEST_F(FinishBlocks, LaunchedVictimIsDroppedOntoTheSpike) {
   struct Case {
     const CodePoint* entry;
     i16 ch;
-    i32 stop_above, dx;  // dx: where he hangs from the attacker (he faces the other way)
+    i32 dx;  // where he hangs from the attacker (he faces the other way)
   };
-  // Dropped 272 px above the attacker on the ground: under the first entry's 304 at once.
-  const Case cases[] = {{&a_r_launch_drop_stab, 3, 272, 58},
-                        {&a_r_launch_drop_stab_2, 3, 240, 58 + 88},
-                        {&a_r_launch_drop_stab, 1, 272, 42}};
+  // Dropped from 272 px above the attacker on the ground, down onto the spike his picture stands on.
+  const Case cases[] = {{&a_r_launch_drop_stab, 3, 58}, {&a_r_launch_drop_stab_2, 3, 58 + 88}, {&a_r_launch_drop_stab, 1, 42}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.ch) + " " + std::to_string(c.stop_above));
+    SCOPED_TRACE(std::to_string(c.ch) + " " + std::to_string(c.dx));
     fresh();
     od(1).ochar = c.ch;
     as(0);
@@ -225,9 +224,9 @@ TEST_F(FinishBlocks, LaunchedVictimIsDroppedOntoTheSpike) {
     }
     EXPECT_GE(highest, 416) << "out of sight before the drop";
     EXPECT_TRUE(dropped) << "in front of both fighters";
-    const i32 above = kGround - obj_y(od(1));
-    EXPECT_LE(above, c.stop_above);
-    EXPECT_GT(above, c.stop_above - 40) << "stopped as it reached the spike";
+    rA8 = o(1);
+    lowest_mpart();
+    EXPECT_EQ(static_cast<i32>(rA1), kGround) << "the spike's foot, his picture's lowest row, on the ground line";
     EXPECT_EQ(od(1).oyvel, 0);
     EXPECT_EQ(obj_x(od(1)) - obj_x(od(0)), c.dx);
     EXPECT_EQ(test::wake_name(p(1)).rfind("wait_forever", 0), 0u) << test::wake_name(p(1));
