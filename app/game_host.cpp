@@ -12,7 +12,6 @@
 #include "game/flow/frame.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
-#include "app/program_subsystems.h"
 #include "host/data/heap.h"
 #include "host/input/input.h"
 #include "host/loaders/backgrounds.h"
