@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
@@ -357,6 +358,101 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
   std::printf("%s", table.text("human bosses").c_str());
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+
+// Blood kinds started in a two-player fight of `fighter` against the idle fighter 3, from a step
+// back (or in contact), and what starts each: a plain strike's reaction (pads) or a special row.
+struct BloodCase {
+  int kind;
+  int fighter;
+  const char* what;    // the move, as the table names it
+  const char* action;  // the routine a special row starts ("do_stationary_11"), or "" for the pads below
+  RowInput row;        // the special row's input
+  u32 stick;           // kLeft for "away from him"
+  u32 button;
+  int presses;         // pressed this many times, 12 frames apart
+  bool contact;
+};
+const BloodCase kBloodCases[] = {
+    {0, 3, "roundhouse (the bloody roundhouse reaction)", "", {}, kLeft, kHighKick, 1, false},
+    {5, 5, "gun (the bleeding hat reaction)", "do_stationary_11", {"HP", "L,R", 24, "", false, 0, 0}, 0, 0, 0, false},
+    {13, 29, "drill", "do_stationary_30", {"LP", "L,L,L", 34, "", false, 0, 0}, 0, 0, 0, true},
+    {3, 33, "shot at the throat (its bite test missed)", "do_zap_53", {"LP", "U,L", 16, "", false, 0, 0}, 0, 0, 0, false},
+};
+
+// Each blood kind above seen in the real game: started by its move, each drop first shown inside
+// the view and every drop gone within 4 s (none left 400 frames on).
+TEST(CensusBosses, EachBloodKindIsSeenInViewAndRemoved) {
+  Table table;
+  for (const BloodCase& c : kBloodCases) {
+    if (!wanted(c.fighter)) continue;
+    Program game;
+    std::string why;
+    if (!enter_fight(game, {static_cast<i16>(c.fighter), kHuman}, &why)) {
+      ADD_FAILURE() << c.fighter << ": " << why;
+      continue;
+    }
+    walk_in(game);
+    if (!c.contact) {
+      const bool right = game.seen().side[1].x > game.seen().side[0].x;
+      for (int i = 0; i < 8; ++i) game.step(right ? kLeft : kRight);
+      for (int i = 0; i < 8; ++i) game.step(0);
+    }
+    Watch w(game);
+    BloodWatch blood;
+    if (*c.action) {
+      if (c.row.seq.find('U') != std::string::npos) enter_from_block(w, 0, c.row);
+      else enter_row(w, 0, c.row);
+    } else {
+      const bool right = w.last().side[1].x > w.last().side[0].x;
+      const u32 stick = c.stick == kLeft ? (right ? kLeft : kRight) : c.stick;
+      for (int i = 0; i < c.presses; ++i) w.hold(stick | c.button, 3), w.hold(stick, 9);
+    }
+    for (const FrameSeen& f : w.frames()) blood.see(f, f.frame);
+    for (u32 i = 0; i < 400 && game.running(); ++i) {
+      w.hold(0, 1);
+      blood.see(w.last(), w.last().frame);
+    }
+    int left = 0;
+    for (const ObjectSeen& o : w.last().objects) left += o.ozval == 0x51 || o.ozval == 0x4E;
+    std::string kinds;
+    for (int k : blood.kinds) kinds += " " + std::to_string(k);
+    Table::Line l{"kind " + std::to_string(c.kind) + ": fighter " + std::to_string(c.fighter) + "'s " + c.what + ", " +
+                      std::to_string(blood.drops) + " drops, kinds" + kinds,
+                  blood.kinds.count(c.kind) ? "" : "never started", blood.drops ? "" : "no drop shown",
+                  left ? std::to_string(left) + " drops left" : "", "", w.count(), ""};
+    if (blood.outside) l.view = std::to_string(blood.outside) + " first shown outside the view";
+    if (blood.longest > 240) l.ground = "one stayed " + std::to_string(blood.longest) + " frames";
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    if (*c.action && !w.entered(0, c.action).empty()) l.started = w.entered(0, c.action);
+    table.add(l);
+  }
+  std::printf("%s", table.text("blood kinds").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// Blood kinds 9 and 11 start only in the reactions of slots 77 (the gut hit) and 104 (the
+// bleeding stumble), which no strike row the game loads selects, a fighter's or a combo link's:
+// no move can start them.
+TEST(CensusBosses, BloodKinds9And11HaveNoStrikeThatStartsThem) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {kHuman, -1}, &why)) << why;
+  std::vector<u32> rows;
+  for (u32 ch = 0; ch < kCharacters; ++ch)
+    for (i16 i = 0; i < char_strike_counts.get(ch); ++i) rows.push_back(rd32(char_strike_table.get(ch) + 4 * static_cast<u32>(i)));
+  for (u32 i = 0; i < kComboRows; ++i) rows.push_back(combo_strike_table.get(i));
+  ASSERT_GT(rows.size(), 500u);
+  for (const u32 row : rows) {
+    if (!row) continue;
+    const u32 hit = read_strike_row(row).reactions >> 8;
+    EXPECT_NE(hit, 77u) << "row " << row;
+    EXPECT_NE(hit, 104u) << "row " << row;
+  }
+  EXPECT_EQ(routine_name(reaction_slot(77)), "r_gut_hit");
+  EXPECT_EQ(routine_name(reaction_slot(104)), "r_stumble_bleeding");
 }
 
 }  // namespace
