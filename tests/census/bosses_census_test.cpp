@@ -20,6 +20,7 @@
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
+#include "content/combo_content.h"
 #include "content/move_content.h"
 
 namespace vz::census {
@@ -453,6 +454,98 @@ TEST(CensusBosses, BloodKinds9And11HaveNoStrikeThatStartsThem) {
   }
   EXPECT_EQ(routine_name(reaction_slot(77)), "r_gut_hit");
   EXPECT_EQ(routine_name(reaction_slot(104)), "r_stumble_bleeding");
+}
+
+
+// Replacement reactions of the boss tables' slots past 1 and 4 (a combo link's or a special
+// reaction's), by boss, slot and routine, as fighter 3's combos and special rows run them on a
+// computer boss.
+struct Replacement {
+  i16 boss;
+  int slot;
+  const char* routine;
+};
+const Replacement kReplacements[] = {
+    {25, 6, "vo_hit_stumble"},
+    {25, 9, "vo_hit_stumble_hard"},
+};
+
+// Fighter 3 against the computer's boss: from within the elbow's reach, each path of his elbow and
+// knee trees (combo links) and his standing special rows; the boss's processes enter each
+// replacement reaction above. The computer plays at difficulty 0 from a fixed seed.
+TEST(CensusBosses, ComputerBossesTakeTheirReplacementReactionsFromCombosAndSpecials) {
+  namespace mc = content::moves;
+  namespace cc = content::combos;
+  Table table;
+  for (i16 boss : {25}) {
+    if (!wanted(boss)) continue;
+    Program game;
+    std::string why;
+    const SnapshotPtr start = versus_computer(game, boss, why);
+    if (!start) {
+      ADD_FAILURE() << boss << ": " << why;
+      continue;
+    }
+    diff.set(0);
+    rand_state.set(0, 0x00100010u);
+    rand_state.set(1, 0x00100010u * 2654435761u + 1);
+    // Player 1 walks up to the boss until he stands within the elbow's reach on his ground.
+    SnapshotPtr close;
+    for (u32 i = 0; i < 600 && !close && game.running(); ++i) {
+      const FrameSeen& f = game.seen();
+      const bool right = f.side[1].x > f.side[0].x;
+      if (std::abs(f.side[1].x - f.side[0].x) <= 60 && f.side[1].y == f.ground_y - f.side[1].ground_offset &&
+          f.side[0].y == f.ground_y - f.side[0].ground_offset)
+        close = game.save();
+      else
+        game.step(right ? kRight : kLeft);
+    }
+    ASSERT_TRUE(close) << boss << ": never within 60 px";
+    std::set<std::string> ran;
+    std::map<std::string, std::string> by;  // routine -> the first case that ran it
+    auto note = [&](const std::set<std::string>& names, const std::string& what) {
+      for (const std::string& n : names) ran.insert(n), by.emplace(n, what);
+    };
+    for (bool knee : {false, true}) {
+      const int root = (knee ? cc::kKneeTree : cc::kElbowTree)[static_cast<std::size_t>(kHuman)];
+      std::vector<std::vector<int>> paths;
+      std::vector<int> path;
+      paths_from(root, path, paths);
+      for (const std::vector<int>& p : paths) {
+        std::set<std::string> his;
+        const Table::Line l = play_combo(game, close, kHuman, knee, p, &his);
+        note(his, l.name);
+        if (std::getenv("VZ_CENSUS_DEBUG")) {
+          std::printf("%d %s: %s %s;", boss, l.name.c_str(), l.started.c_str(), l.hit.c_str());
+          for (const std::string& n : his) std::printf(" %s", n.c_str());
+          std::printf("\n");
+        }
+      }
+    }
+    for (const mc::Row& r : mc::kRows) {
+      const std::string action = r.action, seq = r.seq;
+      if (r.fighter != kHuman || r.type != 0 || *r.cond || seq.empty() || seq.find('U') != std::string::npos ||
+          action.rfind("do_", 0) != 0)
+        continue;
+      game.restore(close);
+      Watch w(game);
+      enter_row(w, 0, RowInput{r.sw, r.seq, r.window, "", false, 0, 0});
+      w.run_until_settled(300, 30);
+      std::set<std::string> his;
+      for (const FrameSeen& f : w.frames())
+        for (u32 a : f.entered[1]) his.insert(routine_name(a));
+      note(his, "3's " + action);
+    }
+    for (const Replacement& r : kReplacements) {
+      if (r.boss != boss) continue;
+      const auto at = by.find(r.routine);
+      table.add({std::to_string(boss) + " slot " + std::to_string(r.slot) + " " + r.routine +
+                     (at != by.end() ? " by " + at->second : ""),
+                 ran.count(r.routine) ? "" : "never ran", "-", "-", "-", 0, ""});
+    }
+  }
+  std::printf("%s", table.text("computer bosses' replacement reactions").c_str());
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started;
 }
 
 }  // namespace
