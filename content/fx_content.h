@@ -20,7 +20,9 @@ constexpr uint32_t kFirstPage = 0;  // misc art's one 8-bit page
 constexpr uint32_t kPages = 1;
 constexpr uint32_t kPageSide = 256;
 
-enum class Anchor : uint8_t { centre, bottom, top_left, top };
+// `stands`: the bottom row rests on the ground line under a fighter's object (a picture drawn on
+// a fighter in place of his own frames).
+enum class Anchor : uint8_t { centre, bottom, top_left, top, stands };
 
 // Palettes of bank 0 the effects use; the numbers the game's routines set are fixed.
 enum Palette : uint8_t {
@@ -126,7 +128,7 @@ enum Frame : uint32_t {
   kPeekRight = 64,
   kWarning = 65,
   kDrip1 = 66,        // three steps of a drip swelling before the full drip
-  kSpin0 = 69,        // a body spinning round: three steps of a half turn (mirrored for the rest)
+  kSpin0 = 69,        // a body whirling round: three steps of a half turn, one picture (mirrored)
   kSkel0 = 72,        // a skeleton standing, sagging and fallen in a heap
   kShakeBody0 = 75,   // a body shaking: still, to the left, to the right
   // Blood (the scripts of game/effects/blood.cpp name these by count, not by fixed offsets).
@@ -144,9 +146,11 @@ enum Frame : uint32_t {
 
 constexpr FrameArt art(Frame f);
 
-// The frame whose picture frame `f` shows: the blood scripts step through more frames than they
-// have pictures, so some frames repeat another's picture (the page has room for few more).
+// The frame whose picture frame `f` shows: the spinner and the blood scripts step through more
+// frames than they have pictures, so some frames repeat another's picture (the page has room for
+// few more).
 constexpr uint32_t picture_of(uint32_t f) {
+  if (f > kSpin0 && f < kSkel0) return kSpin0;  // one whirling body, mirrored by its script
   if (f < kBloodGush0 || f >= kBloodSpurtImage) return f;
   if (f < kBloodSpurt0) return kBloodGush0 + (f - kBloodGush0) / 4 * 4;
   if (f < kShredDrip0) return kBloodSpurt0 + (f - kBloodSpurt0) / 4 * 4;
@@ -198,7 +202,8 @@ constexpr FrameArt make(uint32_t f) {
   // One small line: placed at row 42, its ink ends rows above the winner text printed at row 56.
   if (f == kWarning) return {"warning", 84, 12, A::top_left, kPalLabel, L::word, "WARNING", 1};
   if (f < kSpin0) return {"drip swelling", 4, 8, A::top, kPalBlood, L::drip, "", uint8_t(2 + f - kDrip1)};
-  if (f < kSkel0) return {"spinner", 32, 32, A::bottom, kPalPeek, L::spin, "", uint8_t(f - kSpin0)};
+  // Drawn on the spinning victim in place of his own frames: a body as tall as a fighter stands.
+  if (f < kSkel0) return {"spinner", 24, 96, A::stands, kPalPeek, L::spin, "", 0};
   if (f < kShakeBody0) return {"skeleton", 24, 48, A::bottom, kPalWhite, L::skeleton, "", uint8_t(f - kSkel0)};
   if (f < kBloodGush0) return {"shaking body", 24, 48, A::bottom, kPalPeek, L::shake_body, "", uint8_t(f - kShakeBody0)};
   if (f < kBloodSpurt0) return {"blood gush", 8, 16, A::centre, kPalBlood, L::gush, "", uint8_t(f - kBloodGush0)};
@@ -263,6 +268,12 @@ constexpr bool places_fit() {
 }
 static_assert(places_fit(), "the effect art does not fit its pages");
 
+// The image rows between a fighter's object and the ground line for the usual ground offset of
+// 144 world pixels (an image row is 0x12D2D / 0x10000 world pixels): the fighters stand 134 to 158
+// above it, so a `stands` picture meets their ground within a dozen rows (the bosses stand higher).
+constexpr int kStandRows = (144 * 0x10000 + 0x12D2D / 2) / 0x12D2D;
+static_assert(kStandRows == 122);
+
 // The anchor of a frame (the point the object's position names), from its top-left corner.
 constexpr int16_t anchor_x(Frame f) {
   const FrameArt a = art(f);
@@ -273,6 +284,7 @@ constexpr int16_t anchor_y(Frame f) {
   switch (a.anchor) {
     case Anchor::centre: return int16_t(a.h / 2);
     case Anchor::bottom: return int16_t(a.h);
+    case Anchor::stands: return int16_t(a.h - kStandRows);
     default: return 0;
   }
 }

@@ -1007,7 +1007,8 @@ VZ_ROUTINE(stat_drill) {
     test_strike(20, kSpareNone);
     if (rC) {
       rA11 = rB2 ? 0x30000 : 0x10000;
-      if (!rB2) spray_blood(13);
+      // The shredding runs while this process keeps the drilling action: it is told which.
+      if (!rB2) rA10 = rA13, spray_blood(13);
       break;
     }
     ++rA11;

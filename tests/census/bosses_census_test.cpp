@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/game_state.h"
 #include "game/kernel/options.h"
 #include "game/kernel/random.h"
@@ -19,6 +20,7 @@
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
+#include "content/combo_content.h"
 #include "content/move_content.h"
 
 namespace vz::census {
@@ -340,6 +342,193 @@ TEST(CensusBosses, HumanBossesPressesAndTheirReplacementReactions) {
   std::printf("%s", table.text("human bosses").c_str());
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+
+// Blood kinds started in a two-player fight of `fighter` against the idle fighter 3, from a step
+// back (or in contact), and what starts each: a plain strike's reaction (pads) or a special row.
+struct BloodCase {
+  int kind;
+  int fighter;
+  const char* what;    // the move, as the table names it
+  const char* action;  // the routine a special row starts ("do_stationary_11"), or "" for the pads below
+  RowInput row;        // the special row's input
+  u32 stick;           // kLeft for "away from him"
+  u32 button;
+  int presses;         // pressed this many times, 12 frames apart
+  bool contact;
+};
+const BloodCase kBloodCases[] = {
+    {0, 3, "roundhouse (the bloody roundhouse reaction)", "", {}, kLeft, kHighKick, 1, false},
+    {5, 5, "gun (the bleeding hat reaction)", "do_stationary_11", {"HP", "L,R", 24, "", false, 0, 0}, 0, 0, 0, false},
+    {13, 29, "drill", "do_stationary_30", {"LP", "L,L,L", 34, "", false, 0, 0}, 0, 0, 0, true},
+    {3, 33, "shot at the throat (its bite test missed)", "do_zap_53", {"LP", "U,L", 16, "", false, 0, 0}, 0, 0, 0, false},
+};
+
+// Each blood kind above seen in the real game: started by its move, each drop first shown inside
+// the view and every drop gone within 4 s (none left 400 frames on).
+TEST(CensusBosses, EachBloodKindIsSeenInViewAndRemoved) {
+  Table table;
+  for (const BloodCase& c : kBloodCases) {
+    if (!wanted(c.fighter)) continue;
+    Program game;
+    std::string why;
+    if (!enter_fight(game, {static_cast<i16>(c.fighter), kHuman}, &why)) {
+      ADD_FAILURE() << c.fighter << ": " << why;
+      continue;
+    }
+    walk_in(game);
+    if (!c.contact) {
+      const bool right = game.seen().side[1].x > game.seen().side[0].x;
+      for (int i = 0; i < 8; ++i) game.step(right ? kLeft : kRight);
+      for (int i = 0; i < 8; ++i) game.step(0);
+    }
+    Watch w(game);
+    BloodWatch blood;
+    if (*c.action) {
+      if (c.row.seq.find('U') != std::string::npos) enter_from_block(w, 0, c.row);
+      else enter_row(w, 0, c.row);
+    } else {
+      const bool right = w.last().side[1].x > w.last().side[0].x;
+      const u32 stick = c.stick == kLeft ? (right ? kLeft : kRight) : c.stick;
+      for (int i = 0; i < c.presses; ++i) w.hold(stick | c.button, 3), w.hold(stick, 9);
+    }
+    for (const FrameSeen& f : w.frames()) blood.see(f, f.frame);
+    for (u32 i = 0; i < 400 && game.running(); ++i) {
+      w.hold(0, 1);
+      blood.see(w.last(), w.last().frame);
+    }
+    int left = 0;
+    for (const ObjectSeen& o : w.last().objects) left += o.ozval == 0x51 || o.ozval == 0x4E;
+    std::string kinds;
+    for (int k : blood.kinds) kinds += " " + std::to_string(k);
+    Table::Line l{"kind " + std::to_string(c.kind) + ": fighter " + std::to_string(c.fighter) + "'s " + c.what + ", " +
+                      std::to_string(blood.drops) + " drops, kinds" + kinds,
+                  blood.kinds.count(c.kind) ? "" : "never started", blood.drops ? "" : "no drop shown",
+                  left ? std::to_string(left) + " drops left" : "", "", w.count(), ""};
+    if (blood.outside) l.view = std::to_string(blood.outside) + " first shown outside the view";
+    if (blood.longest > 240) l.ground = "one stayed " + std::to_string(blood.longest) + " frames";
+    if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+    if (*c.action && !w.entered(0, c.action).empty()) l.started = w.entered(0, c.action);
+    table.add(l);
+  }
+  std::printf("%s", table.text("blood kinds").c_str());
+  for (const Table::Line* l : table.failed())
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+}
+
+// Blood kinds 9 and 11 start only in the reactions of slots 77 (the gut hit) and 104 (the
+// bleeding stumble), which no strike row the game loads selects, a fighter's or a combo link's:
+// no move can start them.
+TEST(CensusBosses, BloodKinds9And11HaveNoStrikeThatStartsThem) {
+  Program game;
+  std::string why;
+  ASSERT_TRUE(enter_fight(game, {kHuman, -1}, &why)) << why;
+  std::vector<u32> rows;
+  for (u32 ch = 0; ch < kCharacters; ++ch)
+    for (i16 i = 0; i < char_strike_counts.get(ch); ++i) rows.push_back(rd32(char_strike_table.get(ch) + 4 * static_cast<u32>(i)));
+  for (u32 i = 0; i < kComboRows; ++i) rows.push_back(combo_strike_table.get(i));
+  ASSERT_GT(rows.size(), 500u);
+  for (const u32 row : rows) {
+    if (!row) continue;
+    const u32 hit = read_strike_row(row).reactions >> 8;
+    EXPECT_NE(hit, 77u) << "row " << row;
+    EXPECT_NE(hit, 104u) << "row " << row;
+  }
+  EXPECT_EQ(routine_name(reaction_slot(77)), "r_gut_hit");
+  EXPECT_EQ(routine_name(reaction_slot(104)), "r_stumble_bleeding");
+}
+
+
+// Replacement reactions of the boss tables' slots past 1 and 4 (a combo link's or a special
+// reaction's), by boss, slot and routine, as fighter 3's combos and special rows run them on a
+// computer boss.
+struct Replacement {
+  i16 boss;
+  int slot;
+  const char* routine;
+};
+const Replacement kReplacements[] = {
+    {25, 6, "vo_hit_stumble"},
+    {25, 9, "vo_hit_stumble_hard"},
+};
+
+// Fighter 3 against the computer's boss: from within the elbow's reach, each path of his elbow and
+// knee trees (combo links) and his standing special rows; the boss's processes enter each
+// replacement reaction above. The computer plays at difficulty 0 from a fixed seed.
+TEST(CensusBosses, ComputerBossesTakeTheirReplacementReactionsFromCombosAndSpecials) {
+  namespace mc = content::moves;
+  namespace cc = content::combos;
+  Table table;
+  for (i16 boss : {25}) {
+    if (!wanted(boss)) continue;
+    Program game;
+    std::string why;
+    const SnapshotPtr start = versus_computer(game, kHuman, boss, why);
+    if (!start) {
+      ADD_FAILURE() << boss << ": " << why;
+      continue;
+    }
+    diff.set(0);
+    rand_state.set(0, 0x00100010u);
+    rand_state.set(1, 0x00100010u * 2654435761u + 1);
+    // Player 1 walks up to the boss until he stands within the elbow's reach on his ground.
+    SnapshotPtr close;
+    for (u32 i = 0; i < 600 && !close && game.running(); ++i) {
+      const FrameSeen& f = game.seen();
+      const bool right = f.side[1].x > f.side[0].x;
+      if (std::abs(f.side[1].x - f.side[0].x) <= 60 && f.side[1].y == f.ground_y - f.side[1].ground_offset &&
+          f.side[0].y == f.ground_y - f.side[0].ground_offset)
+        close = game.save();
+      else
+        game.step(right ? kRight : kLeft);
+    }
+    ASSERT_TRUE(close) << boss << ": never within 60 px";
+    std::set<std::string> ran;
+    std::map<std::string, std::string> by;  // routine -> the first case that ran it
+    auto note = [&](const std::set<std::string>& names, const std::string& what) {
+      for (const std::string& n : names) ran.insert(n), by.emplace(n, what);
+    };
+    for (bool knee : {false, true}) {
+      const int root = (knee ? cc::kKneeTree : cc::kElbowTree)[static_cast<std::size_t>(kHuman)];
+      std::vector<std::vector<int>> paths;
+      std::vector<int> path;
+      paths_from(root, path, paths);
+      for (const std::vector<int>& p : paths) {
+        std::set<std::string> his;
+        const Table::Line l = play_combo(game, close, kHuman, knee, p, &his);
+        note(his, l.name);
+        if (std::getenv("VZ_CENSUS_DEBUG")) {
+          std::printf("%d %s: %s %s;", boss, l.name.c_str(), l.started.c_str(), l.hit.c_str());
+          for (const std::string& n : his) std::printf(" %s", n.c_str());
+          std::printf("\n");
+        }
+      }
+    }
+    for (const mc::Row& r : mc::kRows) {
+      const std::string action = r.action, seq = r.seq;
+      if (r.fighter != kHuman || r.type != 0 || *r.cond || seq.empty() || seq.find('U') != std::string::npos ||
+          action.rfind("do_", 0) != 0)
+        continue;
+      game.restore(close);
+      Watch w(game);
+      enter_row(w, 0, RowInput{r.sw, r.seq, r.window, "", false, 0, 0});
+      w.run_until_settled(300, 30);
+      std::set<std::string> his;
+      for (const FrameSeen& f : w.frames())
+        for (u32 a : f.entered[1]) his.insert(routine_name(a));
+      note(his, "3's " + action);
+    }
+    for (const Replacement& r : kReplacements) {
+      if (r.boss != boss) continue;
+      const auto at = by.find(r.routine);
+      table.add({std::to_string(boss) + " slot " + std::to_string(r.slot) + " " + r.routine +
+                     (at != by.end() ? " by " + at->second : ""),
+                 ran.count(r.routine) ? "" : "never ran", "-", "-", "-", 0, ""});
+    }
+  }
+  std::printf("%s", table.text("computer bosses' replacement reactions").c_str());
+  for (const Table::Line* l : table.failed()) ADD_FAILURE() << l->name << ": " << l->started;
 }
 
 }  // namespace

@@ -37,7 +37,9 @@
 #include "host/machine/regs.h"
 #include "host/render/cache.h"
 #include "tests/support/grid_path.h"
+#include "content/combo_content.h"
 #include "content/manifest.h"
+#include "content/move_content.h"
 
 namespace vz::census {
 
@@ -765,6 +767,117 @@ std::string Table::text(const std::string& title) const {
   }
   out << lines_.size() << " cases, " << lines_.size() - failed().size() << " passed\n";
   return out.str();
+}
+
+// --- Combo links ----------------------------------------------------------------------------
+
+namespace cc = content::combos;
+namespace mc = content::moves;
+
+void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>& out, int depth) {
+  if (group < 0 || group >= cc::kGroups || depth > 12) return;
+  for (int at = cc::kGroupStart[static_cast<std::size_t>(group)];; ++at) {
+    const cc::Link& link = cc::kLinks[at];
+    path.push_back(at);
+    if (link.next.kind == 0) paths_from(link.next.value, path, out, depth + 1);
+    else out.push_back(path);
+    path.pop_back();
+    if (link.last) break;
+  }
+}
+
+namespace {
+
+u32 combo_button(int code) {
+  switch (code) {
+    case cc::kHp: return kHighPunch;
+    case cc::kLp: return kLowPunch;
+    case cc::kBlock: return kBlock;
+    case cc::kHk: return kHighKick;
+    case cc::kLk: return kLowKick;
+  }
+  return 0;
+}
+
+// Frames between a strike landing and the next link's press.
+constexpr u32 kComboDelay = 1;
+
+}  // namespace
+
+Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee, const std::vector<int>& path,
+                       std::set<std::string>* his_routines) {
+  game.restore(close);
+  Watch w(game);
+  const bool right = w.last().side[1].x > w.last().side[0].x;
+  const u32 away = right ? kLeft : kRight, toward = right ? kRight : kLeft;
+  std::string name = std::to_string(ch) + (knee ? " knee" : " elbow");
+  std::string impossible;
+  std::vector<u32> presses;
+  for (int at : path) {
+    const cc::Link& link = cc::kLinks[at];
+    u32 bits = combo_button(link.button);
+    const char* stick = "";
+    switch (link.stick) {
+      case 1: bits |= away, stick = "B+"; break;
+      case 3: bits |= toward, stick = "F+"; break;
+      case 4: bits |= kDown, stick = "D+"; break;
+      case 6: bits |= kUp, stick = "U+"; break;
+      case 2: impossible = "stick test 2 (the rising axe's own sequence) is not pressed here"; break;
+      case 7: impossible = "stick test 7 never passes"; break;
+      default: break;
+    }
+    name += std::string(",") + stick + std::string(mc::kSwitchNames[static_cast<std::size_t>(link.button)]);
+    presses.push_back(bits);
+  }
+  Table::Line l;
+  l.name = name;
+  l.view = "-";
+  if (!impossible.empty()) {
+    l.started = l.hit = l.ground = "-";
+    l.expected_fault = impossible;
+    return l;
+  }
+  w.hold(knee ? kHighKick : kHighPunch, 2);
+  u32 next = 0, landed = 0;
+  // The frame at which each link was pressed.
+  std::vector<u32> pressed_at;
+  i16 bar = w.last().side[1].bar;
+  for (u32 f = 0; f < 240 && game.running(); ++f) {
+    const i16 now = w.last().side[1].bar;
+    if (now < bar) ++landed;
+    bar = now;
+    if (std::getenv("VZ_CENSUS_DEBUG") && w.last().side[0].proc)
+      std::printf("  t%u d%d him %s %s count %d bar %d landed %u next %u\n", w.last().tick, std::abs(w.last().side[1].x - w.last().side[0].x), routine_name(w.last().side[1].wake).c_str(), routine_name(w.last().side[0].wake).c_str(),
+                  static_cast<i16>(fighter(w.last().side[0].proc).pcount_word), now, landed, next);
+    if (next < presses.size() && landed == next + 1) {
+      pressed_at.push_back(w.count());
+      w.hold(0, kComboDelay);
+      w.hold(presses[next++], 2);
+      continue;
+    }
+    w.hold(0, 1);
+  }
+  w.run_until_settled(300, 1);
+  if (his_routines)
+    for (const FrameSeen& f : w.frames())
+      for (u32 a : f.entered[1]) his_routines->insert(routine_name(a));
+  l.started = landed >= 1 ? "" : (knee ? "the knee never landed" : "the elbow never landed");
+  l.hit = landed == path.size() + 1 ? "" : std::to_string(landed) + " of " + std::to_string(path.size() + 1) + " strikes landed";
+  // A taken link stops the victim only when he is on his ground: one the previous link knocked
+  // into the air flies on, out of the next link's reach (he is off his ground within the 8
+  // frames after the press).
+  if (!l.hit.empty() && landed >= 1 && landed - 1 < pressed_at.size()) {
+    bool airborne = false;
+    for (u32 i = pressed_at[landed - 1]; i < std::min(w.count(), pressed_at[landed - 1] + 8); ++i) {
+      const FrameSeen& f = w.frames()[i];
+      airborne = airborne || f.side[1].y < f.ground_y - f.side[1].ground_offset;
+    }
+    if (airborne) l.expected_fault = "the link before knocked him into the air, and a link stops only a grounded victim";
+  }
+  l.ground = w.grounded();
+  if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+  l.frames = w.count();
+  return l;
 }
 
 }  // namespace vz::census

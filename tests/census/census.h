@@ -343,4 +343,16 @@ class Table {
   std::vector<Line> lines_;
 };
 
+// Every way through a combo tree: from group `group`, each link of it, then on through its next
+// group (link indices into the combo content's links).
+void paths_from(int group, std::vector<int>& path, std::vector<std::vector<int>>& out, int depth = 0);
+// A combo of fighter `ch` from contact (`close`, player 1 striking player 2): the elbow (high
+// punch) or knee (high kick) that opens the tree, then each link's button of `path`, with its stick
+// where the link tests one, a frame after the strike before it landed. Every link must land: his
+// bar falls once more for each, but where the link before knocked him into the air (a taken link
+// stops only a grounded victim), which is listed. The routines player 2's processes entered go
+// into `his_routines` when given.
+Table::Line play_combo(Program& game, const SnapshotPtr& close, int ch, bool knee, const std::vector<int>& path,
+                       std::set<std::string>* his_routines = nullptr);
+
 }  // namespace vz::census

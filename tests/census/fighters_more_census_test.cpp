@@ -29,6 +29,7 @@
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
 #include "content/combo_content.h"
+#include "content/fx_content.h"
 #include "content/move_content.h"
 #include "content/strike_content.h"
 
@@ -60,7 +61,6 @@ struct Count {
   // Starts that could reach him, and why the others could not.
   int live = 0;
   std::set<std::string> out;
-  int at_spinner = 0;  // live starts at a man spinning (action 0x617)
 };
 
 // Why an attack the computer starts this frame cannot reach the idle man, "" when it can:
@@ -118,11 +118,19 @@ struct Match {
   int gave_up_on_action = -1;
   BloodWatch blood;
   // The first frame a fighter showed that is not a whole frame of his own art (or, for the man
-  // held, his opponent's), and the spinner's frames seen (the spinning victim, action 0x617).
+  // held, his opponent's, or the whirling body every spinning man shows), and the frames of the
+  // whirling body seen.
   std::string foreign_frame;
   int spinner_frames = 0;
-  std::set<u32> spinner;  // the frames the spinning victim showed
 };
+
+// The three frames of the whirling body the spinning victim shows (action 0x617) in place of his
+// own: effect frames 69 to 71 of the misc art.
+bool spinner_frame(u32 shape) {
+  for (u32 f = 69; f < 72; ++f)
+    if (shape == content::fx::frame_ref(f)) return true;
+  return false;
+}
 
 Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) {
   game.restore(start);
@@ -144,9 +152,8 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
           if (o.addr == f.side[side].obj) return o.oshape;
         return 0u;
       }();
-      if (f.side[side].action == 0x617) m.spinner.insert(shape);
-      // The spinner's last frame stays on a man taken out of the spin by a throw.
-      if (m.spinner.count(shape)) ++m.spinner_frames;
+      // The whirling body's last frame stays on a man taken out of the spin by a throw.
+      if (spinner_frame(shape)) ++m.spinner_frames;
       else if (m.foreign_frame.empty()) m.foreign_frame = "p" + std::to_string(side + 1) + " " + bad;
     }
     for (u32 a : f.entered[1]) {
@@ -155,7 +162,7 @@ Match play(Program& game, const SnapshotPtr& start, i16 difficulty, u32 budget) 
       if (listed(attacks(), name)) {
         ++m.rows[name].seen, last_attack = name;
         const std::string out = out_of_reach(name, f);
-        if (out.empty()) ++m.rows[name].live, m.rows[name].at_spinner += f.side[0].action == 0x617;
+        if (out.empty()) ++m.rows[name].live;
         else m.rows[name].out.insert(out);
         if (std::getenv("VZ_CENSUS_DEBUG"))
           std::printf("  [%u] %s at %d px (at %d in view, he at %d), his action %04X, wake %s\n", m.frames, name.c_str(),
@@ -227,9 +234,6 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
       Table::Line line{at + name, "", "-", "-", "-", static_cast<u32>(c.seen), ""};
       if (listed(attacks(), name)) {
         line.hit = c.hits || !c.live ? "" : "never reached him";
-        // Thrown only at a man spinning from a hit: he is drawn as the spinner, a 32 x 32 picture
-        // at his feet, whose box the blows pass over.
-        if (!c.hits && c.live && c.live == c.at_spinner) line.expected_fault = "thrown only at a spinning man (the 32 x 32 spinner)";
         // Every start out of reach: none was asked to land.
         if (!c.hits && !c.live) {
           line.hit = "-";
@@ -249,11 +253,10 @@ TEST(CensusDrone, MovesAtDifficulties0_4_9AgainstAnIdleFighter) {
     if (m.blood.outside) blood.view = std::to_string(m.blood.outside) + " first shown outside the view";
     if (m.blood.longest > 240) blood.ground = "one stayed " + std::to_string(m.blood.longest) + " frames";
     table.add(blood);
-    // Every frame each fighter showed is his own art's, but for the spinning victim, drawn as the
-    // 32 x 32 spinner of the effects' art.
-    Table::Line frames{at + "frames shown", m.foreign_frame, "-", "-", "-", m.frames, ""};
-    if (m.spinner_frames) frames.expected_fault = std::to_string(m.spinner_frames) + " frames of the spinner";
-    frames.hit = m.spinner_frames ? "spinner frames shown" : "";
+    // Every frame each fighter showed is his own art's, but for the spinning victim's whirling
+    // body.
+    Table::Line frames{at + "frames shown, " + std::to_string(m.spinner_frames) + " of the whirling body", m.foreign_frame,
+                       "-", "-", "-", m.frames, ""};
     table.add(frames);
     Table::Line fin{at + "deciding round: " + joined(m.finish), "", "-", "-", "-", m.frames, ""};
     const bool chose = listed(m.finish, "drone_finish_choice");

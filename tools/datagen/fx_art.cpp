@@ -143,17 +143,20 @@ Canvas draw_fx_frame(fx::Frame f) {
       blob(c, 16, 16, 6, 6);
       break;
     case fx::Look::spin: {
-      // A body with its arms flung out turning on the spot: facing us, turned a third away,
-      // side on; the script mirrors the three for the other half of the turn.
-      const int cx = w / 2, foot = h - 1;
-      const int near_arm = 12 - 2 * v, far_arm = 12 - 5 * v;
-      c.line(cx, 12, cx + near_arm, 10, kMid);
-      c.line(cx, 12, cx - far_arm, 10, kDark);
-      for (int i = 0; i < 3; ++i) c.line(cx - 14 + v * 2, 6 + 8 * i, cx - 10 + v * 2, 4 + 8 * i, kLight);  // whoosh
-      c.line(cx - 2, 22, cx - 3, foot, kMid);
-      c.line(cx + 2, 22, cx + 3, foot, kMid);
-      blob(c, cx, 16, 5 - v, 8, v * 4);
-      blob(c, cx + v, 5, 4, 4);
+      // A whole body whirling on the spot, soles on the bottom row and the head near the top as a
+      // fighter's stance stands: side on, one arm flung out ahead and one trailing, speed lines
+      // behind. The script mirrors it for the other half of the turn.
+      const int cx = w / 2, foot = h - 1, hip = 54, neck = 20;
+      auto limb = [&](int x0, int y0, int x1, int y1, int thick, uint8_t colour) {
+        for (int d = -thick / 2; d <= thick / 2; ++d) c.line(x0 + d, y0, x1 + d, y1, colour);
+      };
+      for (int i = 0; i < 5; ++i) c.line(0, 14 + 16 * i, 3, 10 + 16 * i, kLight);  // speed lines
+      limb(cx - 2, hip, cx - 4, foot, 3, kMid);                                    // legs
+      limb(cx + 2, hip, cx + 5, foot - 2, 3, kDark);
+      limb(cx, neck + 6, cx - 9, neck + 14, 2, kDark);                             // trailing arm
+      blob(c, cx, (neck + hip) / 2, 5, (hip - neck) / 2);                          // body
+      limb(cx, neck + 6, w - 2, neck + 2, 2, kMid);                                // arm flung ahead
+      blob(c, cx + 1, neck - 9, 5, 7);                                             // head
       break;
     }
     case fx::Look::skeleton: {
