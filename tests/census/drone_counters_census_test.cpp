@@ -73,7 +73,8 @@ Watch press(Program& game, const SnapshotPtr& at, const Case& c, u32 s) {
   seed(s);
   Watch w(game);
   w.hold(kLowPunch, 1);
-  while (w.count() < 8 && first_entry(w, 0, "counter_throw_give_up") < 0 && first_entry(w, 0, "do_body_slam") < 0)
+  while (w.count() < 8 && first_entry(w, 0, "counter_throw_give_up") < 0 &&
+         first_entry(w, 0, "do_body_slam") < 0)
     w.hold(0, 1);
   diff.set(was);
   const u32 thrown = first_entry(w, 0, "counter_throw_give_up") >= 0 ? 0 : 1;
@@ -81,7 +82,9 @@ Watch press(Program& game, const SnapshotPtr& at, const Case& c, u32 s) {
   while (w.count() < 300 && game.running()) {
     w.hold(0, 1);
     if (slam < 0) slam = first_entry(w, 1 - thrown, "do_body_slam");
-    if (slam >= 0 && entered(w.last(), thrown, "reaction_exit") && w.count() > static_cast<u32>(slam) + 1) break;
+    if (slam >= 0 && entered(w.last(), thrown, "reaction_exit") &&
+        w.count() > static_cast<u32>(slam) + 1)
+      break;
   }
   return w;
 }
@@ -92,7 +95,8 @@ Watch press(Program& game, const SnapshotPtr& at, const Case& c, u32 s) {
 // computer (fighter 0's throw: 24 off his bar by its end); the computer never answers. Either way
 // both end on their ground once the thrown man has got up, and nothing locks up.
 Table::Line judge(const Case& c, const Watch& w, u32 s) {
-  Table::Line l{std::string(c.name) + ", seed " + std::to_string(s), "", "", "", "-", w.count(), ""};
+  Table::Line l{
+      std::string(c.name) + ", seed " + std::to_string(s), "", "", "", "-", w.count(), ""};
   const int give_up = first_entry(w, 0, "counter_throw_give_up");
   const int answer = first_entry(w, 1, "counter_throw_slam");
   const int own = first_entry(w, 0, "do_body_slam");
@@ -110,16 +114,24 @@ Table::Line judge(const Case& c, const Watch& w, u32 s) {
     if (first_entry(w, 0, "punch_step") >= 0) l.started += "the human punched; ";
     // His wait of 4 ticks is cut short: the computer's throw takes his process over at once.
     const int held = first_entry(w, 0, "flipped_pause");
-    if (give_up < 0) l.started += "the human never gave up his punch; ";
-    else if (held != give_up + 1) l.started += "the human was held " + std::to_string(held - give_up) + " frames after giving up, not 1; ";
-    if (thrown_at < 0) l.hit = "the throw never ended";
-    else if (lost(w, 0, thrown_at) != 32) l.hit = "the human lost " + std::to_string(lost(w, 0, thrown_at)) + ", not 32";
-    if (thrown_at >= 0 && lost(w, 1, thrown_at) != 0) l.hit += "; the computer lost " + std::to_string(lost(w, 1, thrown_at));
+    if (give_up < 0)
+      l.started += "the human never gave up his punch; ";
+    else if (held != give_up + 1)
+      l.started += "the human was held " + std::to_string(held - give_up) +
+                   " frames after giving up, not 1; ";
+    if (thrown_at < 0)
+      l.hit = "the throw never ended";
+    else if (lost(w, 0, thrown_at) != 32)
+      l.hit = "the human lost " + std::to_string(lost(w, 0, thrown_at)) + ", not 32";
+    if (thrown_at >= 0 && lost(w, 1, thrown_at) != 0)
+      l.hit += "; the computer lost " + std::to_string(lost(w, 1, thrown_at));
   } else {
     if (answer >= 0 || give_up >= 0) l.started += "the computer answered; ";
     if (own < 0) l.started += "the human never threw; ";
-    if (thrown_at < 0) l.hit = "the throw never ended";
-    else if (lost(w, 1, thrown_at) != 24) l.hit = "the computer lost " + std::to_string(lost(w, 1, thrown_at)) + ", not 24";
+    if (thrown_at < 0)
+      l.hit = "the throw never ended";
+    else if (lost(w, 1, thrown_at) != 24)
+      l.hit = "the computer lost " + std::to_string(lost(w, 1, thrown_at)) + ", not 24";
   }
   l.ground = w.grounded();
   if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
@@ -163,7 +175,8 @@ TEST(CensusDroneCounters, TheComputerAnswersAThrowWithHisOwnByItsChance) {
   }
   std::printf("%s", table.text("the computer's answer to a throw").c_str());
   for (const Table::Line* l : table.failed())
-    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | " << l->view;
+    ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
+                  << l->view;
   EXPECT_FALSE(table.lines().empty());
 }
 
