@@ -3,7 +3,8 @@
 // both stand in their stance within 64 px, presses the low punch, which is a throw; the computer,
 // by its difficulty's chance (in thousandths: 0 at difficulty 0, 900 at 9), takes the thrower
 // over and throws him instead. The position is reached once; each case tries the game's seeds
-// from there until the chance goes its way, and judges what follows.
+// from there until the chance goes its way, and judges what follows. From the same position the
+// computer's watch on a high punch is tried the same way.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -139,46 +140,122 @@ Table::Line judge(const Case& c, const Watch& w, u32 s) {
   return l;
 }
 
-TEST(CensusDroneCounters, TheComputerAnswersAThrowWithHisOwnByItsChance) {
-  const Case cases[] = {
-      {"difficulty 9, answered", 9, true},
-      {"difficulty 9, not answered", 9, false},
-      {"difficulty 0, never answered", 0, false},
-  };
+// Reaches the saved position once and runs each case the table runs from it: `play` tries the
+// seeds, adds the case's lines and answers whether some seed gave the case's outcome. The table is
+// printed under `title`; each failed line fails the test.
+template <typename C, std::size_t N, typename Play>
+void run_cases(const std::string& title, const C (&cases)[N], Play play) {
   Table table;
   Program game;
   std::string why;
   const SnapshotPtr start = versus_computer(game, kHuman, kComputer, why);
   const SnapshotPtr at = start ? in_reach(game, why) : nullptr;
-  for (std::size_t i = 0; i < std::size(cases); ++i) {
-    const Case& c = cases[i];
+  for (std::size_t i = 0; i < N; ++i) {
     if (!test::table_row_runs(i)) continue;
-    if (!at) {
-      table.add({c.name, why, "-", "-", "-", 0, ""});
-      continue;
-    }
-    // At difficulty 0 every seed tried is a case of its own: none may answer.
-    bool found = false;
-    for (u32 k = 1; k <= 16 && !found; ++k) {
-      const u32 s = 0x10001u * k;
-      const Watch w = press(game, at, c, s);
-      const bool countered = first_entry(w, 0, "counter_throw_give_up") >= 0;
-      if (c.difficulty == 0) {
-        table.add(judge(c, w, s));
-        found = k == 4;
-      } else if (countered == c.countered) {
-        table.add(judge(c, w, s));
-        found = true;
-      }
-    }
-    if (!found) table.add({c.name, "no seed gave this outcome", "-", "-", "-", 0, ""});
+    if (!at)
+      table.add({cases[i].name, why, "-", "-", "-", 0, ""});
+    else if (!play(game, at, cases[i], table))
+      table.add({cases[i].name, "no seed gave this outcome", "-", "-", "-", 0, ""});
   }
-  std::printf("%s", table.text("the computer's answer to a throw").c_str());
+  std::printf("%s", table.text(title).c_str());
   for (const Table::Line* l : table.failed())
     ADD_FAILURE() << l->name << ": " << l->started << " | " << l->hit << " | " << l->ground << " | "
                   << l->view;
   EXPECT_FALSE(table.lines().empty());
 }
 
+TEST(CensusDroneCounters, TheComputerAnswersAThrowWithHisOwnByItsChance) {
+  const Case cases[] = {
+      {"difficulty 9, answered", 9, true},
+      {"difficulty 9, not answered", 9, false},
+      {"difficulty 0, never answered", 0, false},
+  };
+  run_cases("the computer's answer to a throw", cases,
+            [](Program& game, const SnapshotPtr& at, const Case& c, Table& table) {
+              // At difficulty 0 each of four seeds is a case of its own: none may answer.
+              for (u32 k = 1; k <= 16; ++k) {
+                const u32 s = 0x10001u * k;
+                const Watch w = press(game, at, c, s);
+                const bool countered = first_entry(w, 0, "counter_throw_give_up") >= 0;
+                if (c.difficulty == 0) {
+                  table.add(judge(c, w, s));
+                  if (k == 4) return true;
+                } else if (countered == c.countered) {
+                  table.add(judge(c, w, s));
+                  return true;
+                }
+              }
+              return false;
+            });
+}
+
+// The computer's watch on a high punch (action word 0x101): within 96 px, when the repeat counter
+// does not ignore it, he sweeps at once; the counter's ignoring outcome leaves him watching; beyond
+// 96 px he forgets the punch. The human steps back from the saved position to stand beyond the
+// elbow's 74 px, and punches.
+struct Watched {
+  const char* name;
+  u32 back;             // frames the human steps back first
+  const char* outcome;  // "sweep", "ignored" or "forget"
+};
+
+TEST(CensusDroneCounters, TheComputerSweepsUnderAHighPunchWithin96Px) {
+  const Watched cases[] = {
+      {"high punch within 96 px, answered", 8, "sweep"},
+      {"high punch within 96 px, ignored", 8, "ignored"},
+      {"high punch beyond 96 px", 22, "forget"},
+  };
+  run_cases("the computer's watch on a high punch", cases,
+            [](Program& game, const SnapshotPtr& at, const Watched& c, Table& table) {
+              const std::string want = c.outcome;
+              for (u32 k = 1; k <= 16; ++k) {
+                game.restore(at);
+                const bool right = game.seen().side[1].x > game.seen().side[0].x;
+                Watch w(game);
+                w.hold(right ? kLeft : kRight, c.back);
+                w.hold(0, 1);
+                const int gap = std::abs(w.last().side[1].x - w.last().side[0].x);
+                const i16 was = diff.get();
+                diff.set(9);
+                seed(0x10001u * k);
+                w.hold(kHighPunch, 1);
+                w.hold(0, 40);
+                diff.set(was);
+                const int handler = first_entry(w, 1, "dw_sweep_back");
+                const bool ignored =
+                    handler >= 0 &&
+                    entered(w.frames()[static_cast<std::size_t>(handler)], 1, "return_to_beware");
+                // The seeds are tried for the repeat counter's outcome; beyond 96 px it is never asked.
+                if (want == "sweep" && ignored) continue;
+                if (want == "ignored" && !ignored) continue;
+                Table::Line l{std::string(c.name) + " (" + std::to_string(gap) + " px), seed " +
+                                  std::to_string(k),
+                              "",
+                              "",
+                              "",
+                              "-",
+                              w.count(),
+                              ""};
+                if (handler < 0) {
+                  l.started = "he never answered the punch";
+                } else {
+                  const FrameSeen& f = w.frames()[static_cast<std::size_t>(handler)];
+                  if (f.side[0].action != 0x101)
+                    l.started = "the human's word was " + std::to_string(f.side[0].action) + "; ";
+                  const bool sweep = first_entry(w, 1, "do_sweep_kick") >= 0;
+                  const bool forgot = entered(f, 1, "d_forget");
+                  if (want == "sweep" && !entered(f, 1, "do_sweep_kick"))
+                    l.hit = "no sweep as he answered";
+                  if (want != "sweep" && sweep) l.hit = "he swept; ";
+                  if (want == "forget" && !forgot) l.hit += "he did not forget the punch; ";
+                  if (want != "forget" && forgot) l.hit += "he forgot the punch; ";
+                }
+                if (std::string lock = w.no_lockup(); !lock.empty()) l.ground = "lock-up: " + lock;
+                table.add(l);
+                return true;
+              }
+              return false;
+            });
+}
 }  // namespace
 }  // namespace vz::census
