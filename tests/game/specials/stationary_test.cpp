@@ -1,9 +1,12 @@
 // The single fighters' and bosses' standing special moves through the dispatch, with synthetic
 // animations and a scripted strike check: action words, strike rows and their test counts,
-// damage, durations, boss refusals and what each row leaves behind; the scream's shake; the fade
-// ninja's transformation and looks; the shape-shifter's morph.
+// damage, durations, boss refusals and what each row leaves behind; the shakes of the scream, the
+// pounds and the lightning; the fade ninja's transformation and looks; the shape-shifter's morph.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -233,6 +236,67 @@ TEST_F(StationaryRows, TheFlurriesEndAfterTheirConnectionByTheirOwnRule) {
   }
 }
 
+// Missed, the flurries test their strike each tick while the watched button is tapped (at most 14
+// ticks between taps) and end 32 ticks later; row 37 animates 20 ticks before its first test and
+// makes a pair of effect objects every 20 ticks from it; the twirl, beside an opponent near an
+// arena edge, slides away 6 px a tick for 24 ticks of a 48-tick end.
+TEST_F(StationaryRows, MissedFlurriesGoOnWhileTappedThenEndByTheirOwnRule) {
+  struct Case {
+    const char* what;
+    u32 row;
+    i16 ch;
+    bool near_edge;
+    int first;    // pass of the first test (the move starts in pass 0)
+    int last;     // passes from the last tap to the last test
+    int end;      // passes from the last test to the end of the move (the tick that finds no
+                  // tap for 15 ticks, then the end's ticks)
+    u32 effects;  // effect objects made
+    int slide;    // ticks of the end he moves away from him at 6 px a tick
+  } const cases[] = {
+      {"effects' flurry", kRowFlurryFx, 33, false, 1 + 20, 14, 1 + 32, 6, 0},
+      {"twirl", kRowTwirl, 36, false, 1 + 6, 14, 1 + 32, 0, 0},
+      {"twirl, his back to an edge", kRowTwirl, 36, true, 1 + 6, 14, 1 + 48, 0, 24},
+  };
+  // Tapped at passes 1, 11, ... 61 (a stamp of tick 0 reads as never pressed).
+  constexpr int kTaps = 61, kEvery = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ready_as(c.ch);
+    if (c.near_edge) {
+      // He stands 40 px from the left edge, the fighter to his right.
+      left_edge.set(0);
+      right_edge.set(400);
+      set_obj_x(od(1), 40);
+      set_obj_x(od(0), 100);
+    }
+    test::ScriptedStrikes script(std::vector<Strike>{});
+    // Effect objects counted as they appear (a deleted one's record is used again).
+    std::set<u32> was;
+    u32 made = 0;
+    int sliding = 0;
+    const auto t = run(a_do_stationary, c.row, 200, [&](u32 n) {
+      // The press's stamp is the tick of the pass it comes in.
+      if (n <= kTaps && n % kEvery == 1)
+        (c.row == kRowFlurryFx ? l_lk : l_hp).set(0, static_cast<i16>(tick.get() + 1));
+      std::set<u32> now;
+      for (u32 a = objlst.get(); a; a = obj(a).olink)
+        if (a != o(0) && a != o(1)) now.insert(a), made += was.count(a) == 0;
+      was = now;
+      sliding += p1_xvel.get() == 0x60000;  // he stands to the fighter's left
+    });
+    const int first = first_check(t), last = last_check(t);
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(first, c.first);
+    EXPECT_EQ(last - kTaps, c.last);
+    int end = -1;
+    for (size_t n = static_cast<size_t>(last); n < t.size() && end < 0; ++n)
+      if (t[n].wake.rfind("flurry_fx_body", 0) != 0) end = static_cast<int>(n);
+    EXPECT_EQ(end - last, c.end);
+    EXPECT_EQ(made, c.effects);
+    EXPECT_EQ(sliding, c.slide);
+  }
+}
+
 // Row 38's companion object steps through its own animation with the fighter's frames; rows 7
 // and 14 pound without one.
 TEST_F(StationaryRows, ThePoundWithACompanionAnimatesBothObjects) {
@@ -261,6 +325,59 @@ TEST_F(StationaryRows, ThePoundWithACompanionAnimatesBothObjects) {
     EXPECT_GE(returned_at(t), 0);
     EXPECT_EQ(bar - player(1).bar.get(), 21);  // the pound of a grounded victim
     EXPECT_EQ(u32{fd(0).pslave}, 0u);
+  }
+}
+
+// The three pounds by their own times: the first part's rate, the ticks from its last frame to
+// the pound (row 7 waits 6 and plays its second part at 3 first), the pause after the pound
+// before the rest and the rest's rate; each pound shakes the screen by 7 px (amplitude 9 at the
+// screen's 0.85) 14 times, row 38 8 times. Row 38 starts its animation 10 ticks in.
+TEST_F(StationaryRows, ThePoundsKeepTheirOwnTimesAndShakes) {
+  struct Case {
+    u32 row;
+    i16 ch;
+    const char* ani;   // the second-table animation shown, "s0"
+    int start;         // pass of its first frame
+    int first_rate;    // ticks a frame of its first part
+    int to_pound;      // passes from the first part's last frame to the pound
+    const char* rest;  // the part played after the pound
+    int pause;         // passes from the pound to the rest's first frame
+    int rest_rate;
+    int swings;
+  } const cases[] = {
+      {kRowQuake, 2, "s0", 0, 4, 4 + 6 + 3 + 3, ".3", 0, 3, 14},
+      {kRowPound, 2, "s4", 0, 4, 4, ".2", 20, 5, 14},
+      {kRowPoundTwo, 34, "s3", 10, 2, 2, ".2", 0, 6, 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.row);
+    ready_as(c.ch);
+    worldtly.set(0);
+    std::vector<i32> camera;
+    const auto t =
+        run(a_do_stationary, c.row, 200, [&](u32) { camera.push_back(whole(worldtly.get())); });
+    camera.push_back(whole(worldtly.get()));
+    const std::string ani = c.ani;
+    const int pound = first_action(t, 0x604);
+    ASSERT_GE(pound, 0);
+    EXPECT_EQ(t[0].action, 0x113);
+    EXPECT_EQ(first_shown(t, ani + ".1a"), c.start);
+    EXPECT_EQ(first_shown(t, ani + ".1b") - first_shown(t, ani + ".1a"), c.first_rate);
+    EXPECT_EQ(pound - first_shown(t, ani + ".1b"), c.to_pound);
+    const int rest = first_shown(t, ani + c.rest + "a");
+    EXPECT_EQ(rest - pound, c.pause);
+    EXPECT_EQ(first_shown(t, ani + c.rest + "b") - rest, c.rest_rate);
+    // camera[n + 1] is the camera after pass n.
+    int swings = 0, most = 0, first_swing = -1;
+    for (size_t n = 1; n < camera.size(); ++n) {
+      if (camera[n] == camera[n - 1]) continue;
+      if (first_swing < 0) first_swing = static_cast<int>(n) - 1;
+      ++swings;
+      most = std::max(most, -camera[n]);
+    }
+    EXPECT_EQ(first_swing, pound);
+    EXPECT_EQ(swings, c.swings);
+    EXPECT_EQ(most, 7);
   }
 }
 
@@ -324,6 +441,78 @@ TEST_F(StationaryRows, TheInvisibilityToggleHidesThenShowsTheFighter) {
     EXPECT_GE(returned_at(t), 0);
     EXPECT_EQ((od(0).oflags2 & kInviso) != 0, hidden);
     EXPECT_EQ((od(0).oflags2 & kShadow) != 0, !hidden);
+  }
+}
+
+// The lightning shakes the screen as it starts (amplitude 2: 1 px at the screen's 0.85) and again
+// as its bolt goes (amplitude 12: 10 px, 6 swings).
+TEST_F(StationaryRows, TheLightningShakesAsItStartsAndAsItsBoltGoes) {
+  ready_as(26);
+  worldtly.set(0);
+  std::vector<i32> camera;
+  u32 bolt_seen = 0;
+  int bolt_gone = -1;
+  run(a_do_stationary, kRowLightning, 120, [&](u32 n) {
+    camera.push_back(whole(worldtly.get()));
+    u32 others = 0;
+    for (u32 a = objlst.get(); a; a = obj(a).olink) others += a != o(0) && a != o(1);
+    if (others)
+      bolt_seen = n;
+    else if (bolt_seen && bolt_gone < 0)
+      bolt_gone = static_cast<int>(n) - 1;
+  });
+  camera.push_back(whole(worldtly.get()));
+  ASSERT_GT(bolt_gone, 0);
+  // camera[n + 1] is the camera after pass n. Until the bolt goes the screen moves by 1 px,
+  // from the first pass on; from the pass it goes, by 10 px, 6 times, and comes to rest.
+  EXPECT_EQ(camera[1], -1);
+  int most = 0, swings = 0, first_swing = -1;
+  for (size_t n = 1; n < camera.size(); ++n) {
+    if (static_cast<int>(n) - 1 < bolt_gone) {
+      most = std::max(most, -camera[n]);
+      continue;
+    }
+    if (camera[n] == camera[n - 1]) continue;
+    if (first_swing < 0) first_swing = static_cast<int>(n) - 1;
+    ++swings;
+    EXPECT_EQ(std::abs(camera[n] - camera[n - 1]), 10) << "pass " << n - 1;
+  }
+  EXPECT_EQ(most, 1);
+  EXPECT_EQ(first_swing, bolt_gone);
+  EXPECT_EQ(swings, 6);
+  EXPECT_EQ(camera.back(), 0);
+}
+
+// Rows 8 and 27 play their animation's first part, start effect 30 and turn the fighter invisible
+// their own ticks later: row 8 (animation 11 at 2 ticks a frame) 6, row 27 (action word 0x30C,
+// animation 1 at 3) 10.
+TEST_F(StationaryRows, TheVanishingRowsTurnInvisibleTheirOwnTicksAfterTheEffect) {
+  struct Case {
+    u32 row;
+    i16 ch;
+    i16 action;
+    const char* ani;
+    int rate;
+    int wait;  // passes from the effect's start to the fighter's vanishing
+  } const cases[] = {
+      {kRowInvisoToggle, 14, 0, "s11", 2, 6},
+      {kRowVanish, 19, 0x30C, "s1", 3, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    ready_as(c.ch);
+    int effect = -1, gone = -1;
+    const auto t = run(a_do_stationary, c.row, 60, [&](u32 n) {
+      // What the pass before this one left: the effect's processes beside the two fighters'.
+      if (effect < 0 && processes() > 2) effect = static_cast<int>(n) - 1;
+      if (gone < 0 && (od(0).oflags2 & kInviso)) gone = static_cast<int>(n) - 1;
+    });
+    const std::string ani = c.ani;
+    EXPECT_EQ(t[0].action, c.action);
+    EXPECT_EQ(first_shown(t, ani + ".1b") - first_shown(t, ani + ".1a"), c.rate);
+    // The effect starts as the first part's last frame has had its ticks.
+    EXPECT_EQ(effect - first_shown(t, ani + ".1b"), c.rate);
+    EXPECT_EQ(gone - effect, c.wait);
   }
 }
 
