@@ -147,19 +147,6 @@ struct Played {
   int gap = -1;    // px its strike box reached beyond its picture, -1 when not measured
 };
 
-// A picture's frame in the world: its image is drawn 1.25 world px a column and 0x12D2D / 0x10000
-// a row from its anchor.
-struct WorldBox {
-  i32 left, top, right, bottom;
-};
-WorldBox world_frame(const ObjectSeen& o) {
-  auto across = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x14000) >> 16); };
-  auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x12D2D) >> 16); };
-  const i32 left = (o.oflags & 0x10) ? o.x - (across(o.w) - across(o.anix)) : o.x - across(o.anix);
-  const i32 top = o.y - down(o.aniy);
-  return {left, top, left + across(o.w), top + down(o.h)};
-}
-
 // At the frame his bar first falls: the most px the strike box a picture of player 1 struck with
 // (the strike check keeps a picture's box with player 2's) reaches beyond the nearest of player 1's
 // shown pictures (a hidden one is not seen), 0 when it lies inside one; -1 when his bar never fell
