@@ -261,7 +261,8 @@ constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int
 // at chest height (kLiftRows above the thrower's soles) or from the floor line (the ice from its
 // landing line). Rows a projectile
 // tests with a box of its own (point-blank and boxed tests) keep only their words here; the
-// figure-sized pictures (the alter ego, the ghost) strike as a fighter does, and the puddle
+// alter ego strikes as a fighter does, the ghost as a fighter standing where its figure shows
+// (below), and the puddle
 // catches a victim on the floor ahead of its picture with the special box.
 inline constexpr int kNoPicture = -2, kChestHang = -1;
 struct PictureRow {
@@ -319,6 +320,12 @@ constexpr Row row_of(int ch, int s) {
     r.width = 88;
     r.yoff = row_y(kTop, ground);
     r.height = int16_t((int64_t(kRows) * 0x12D2D) >> 16);
+  }
+  // Grisk's ghost strikes with its figure, drawn 128 px ahead of its point (the bank's poses
+  // ahead of their anchor): the special moves' box, as wide, centred on that figure.
+  if (list_owner(ch) == 18 && s == 0x1B) {
+    const int ahead = int((int64_t(vz::data::manifest::kAheadColumns) * 0x14000) >> 16);
+    r.reach = int16_t(ahead + b.width / 2);
   }
   // Drelmo's tail sweep (his strike 2) is thrown from 128 to 208 px off: his tail sweeps the
   // floor from his feet out past the far end of that band.

@@ -193,8 +193,7 @@ const std::map<std::string, std::string>& boxes_not_pictures() {
       // The growing fireball tests four boxes of its own, reaching up to 208 px ahead of it.
       {"do_zap 22", "the forming fireball's own boxes"},
       {"do_zap 23", "the forming fireball's own boxes"},
-      // The ghost and the alter ego are figures: they strike with a fighter's special box.
-      {"do_zap 48", "a figure's special box"},
+      // The alter ego is a figure: it strikes with a fighter's special box.
       {"do_zap 49", "a figure's special box"},
       // The sub-bosses' flame strikes with their strike 6 (also their crouching high kick's).
       {"do_zap 47", "strike 6, a kick's box"},

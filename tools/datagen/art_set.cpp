@@ -330,7 +330,8 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   }
   const codec::Bank b = codec::build_bank(codec_of(art.codec), images, groups);
   // The image area: the header offset, the frame headers, then the bank's images and header.
-  // Frames of a change of form repeat their frame's header with a palette number after it.
+  // Frames of a change of form repeat their frame's header with a palette number after it; the
+  // frames ahead of their anchor repeat the poses' headers with the x anchor moved back.
   const uint32_t headers = mf::decoded_headers_size(art);
   std::vector<uint8_t> area;
   u32le(area, b.header_offset + headers);
@@ -350,6 +351,11 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
     frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i]);
     area.push_back(art.forms.palette);
     area.push_back(0);
+  }
+  for (int k = 0; k < art.ahead.count; ++k) {
+    const size_t i = size_t(mf::first_frame(art, art.ahead.group) + k);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i],
+                 false, art.ahead.columns);
   }
   area.resize(4 + headers, 0);
   area.insert(area.end(), b.bytes.begin() + 4, b.bytes.end());
