@@ -881,7 +881,7 @@ TEST(CensusSpecials, PicturesOfChosenCases) {
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
-  for (const char* row : {"do_zap 0", "do_zap 6", "do_zap 15", "do_body_propell 44"}) {
+  for (const char* row : {"do_zap 0", "do_zap 6", "do_zap 12", "do_zap 15", "do_zap 48", "do_body_propell 44"}) {
     const std::string d = std::string(row).substr(3, std::string(row).find(' ') - 3);
     const std::vector<MoveInput> all = moves_of(std::string(row).substr(0, std::string(row).find(' ')));
     const auto m = std::find_if(all.begin(), all.end(), [&](const MoveInput& z) { return z.action == row; });
