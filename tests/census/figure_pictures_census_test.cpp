@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "game/kernel/objects.h"
@@ -20,13 +19,15 @@ std::string text(const WorldBox& b) {
          std::to_string(b.bottom);
 }
 
-// Player 1's pictures besides his own figure shown in `f` (not hidden, with a frame).
+// Player 1's pictures besides his own figure shown in `f` (not hidden, with a frame), in either
+// object list (the held ghost is drawn over the fighters).
 std::vector<ObjectSeen> his_pictures(const FrameSeen& f) {
   std::vector<ObjectSeen> out;
-  for (const ObjectSeen& o : f.objects)
-    if (o.addr != f.side[0].obj && o.addr != f.side[1].obj && o.w > 0 && !(o.oflags2 & kInviso) &&
-        (o.oid >> 8 == 7 || o.owner == f.side[0].proc))
-      out.push_back(o);
+  for (const std::vector<ObjectSeen>* list : {&f.objects, &f.objects2})
+    for (const ObjectSeen& o : *list)
+      if (o.addr != f.side[0].obj && o.addr != f.side[1].obj && o.w > 0 && !(o.oflags2 & kInviso) &&
+          (o.oid >> 8 == 7 || o.owner == f.side[0].proc))
+        out.push_back(o);
   return out;
 }
 
@@ -110,7 +111,7 @@ TEST(CensusFigurePictures, TheGhostsFigureHoldsItsVictimWhereItsBoxesStrike) {
         if (std::abs(from_him) > 2 && off.empty()) off = "frame " + std::to_string(f.frame) + ": " + std::to_string(from_him) + " px";
       }
     }
-    EXPECT_GE(held, 8) << c.where << ": frames the ghost showed on him";
+    EXPECT_GE(held, 150) << c.where << ": frames the ghost showed on him";
     EXPECT_EQ(off, "") << c.where << ": the ghost's middle off his point";
     EXPECT_EQ(w.grounded(), "") << c.where;
     EXPECT_EQ(w.nothing_left(), "") << c.where;
