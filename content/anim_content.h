@@ -284,9 +284,21 @@ inline constexpr int kScripts = 142;
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
 // of the fighter's projectile (kZap - k is its frame k: flight a, flight b, burst a, burst b).
 inline constexpr int8_t kEndPart = -1, kLying = -2, kTurnOver = -3, kZap = -10;
+// A pose shown ahead of the point it is placed by (the bank's frames ahead of their anchor,
+// manifest AheadFrames): kAhead - k is pose kAheadPoses[k], Grisk's ghost's poses.
+inline constexpr int8_t kAhead = -14;
+inline constexpr std::array<po::Pose, 6> kAheadPoses = {po::Pose::throw_release, po::Pose::run,  po::Pose::grab,
+                                                        po::Pose::push,          po::Pose::frightened, po::Pose::stance};
 // A thrown fighter's place on his thrower: the command that places him (kPlaceOn), then its
 // operand, the offset kPlace - k of kThrowPlaces (each item one script word, as the others).
 inline constexpr int8_t kPlaceOn = -4, kPlace = -20;
+static_assert(kAhead < kZap - 3 && kAhead - int(kAheadPoses.size()) + 1 > kPlace);
+// The item of pose `p` ahead of its anchor (a pose kAheadPoses lacks does not compile).
+constexpr int8_t ahead_item(po::Pose p) {
+  for (size_t k = 0; k < kAheadPoses.size(); ++k)
+    if (kAheadPoses[k] == p) return int8_t(kAhead - int(k));
+  throw "no pose of that kind ahead of its anchor";
+}
 struct ThrowPlace {
   int16_t dx, dy;
 };
@@ -370,6 +382,7 @@ constexpr ScriptDef script_def_of(Script s) {
   using detail::def_loop_from;
   constexpr int8_t E = kEndPart, L = kLying, Z0 = kZap, Z1 = kZap - 1, Z2 = kZap - 2, Z3 = kZap - 3;
   auto p = [](P pose) { return int8_t(pose); };
+  auto g = [](P pose) { return ahead_item(pose); };
   using Pc = move_art::Pic;
   auto q = [](Pc pic) { return int8_t(kPic - int(pic)); };
   switch (s) {
@@ -601,9 +614,10 @@ constexpr ScriptDef script_def_of(Script s) {
     case Script::spear_throw:
       return def(false, p(P::throw_windup), p(P::throw_release), p(P::throw_release), E, p(P::charge), p(P::stance),
                  E, Z0, Z1, Z0, E, Z1);
+    // Parts 3-5 are the ghost's, which stands 128 px ahead of its point.
     case Script::ghost_throw:
-      return def(false, p(P::charge), p(P::cast), E, p(P::cast), p(P::stance), E, p(P::throw_release), p(P::run),
-                 p(P::throw_release), E, p(P::grab), p(P::push), E, p(P::frightened), p(P::stance));
+      return def(false, p(P::charge), p(P::cast), E, p(P::cast), p(P::stance), E, g(P::throw_release), g(P::run),
+                 g(P::throw_release), E, g(P::grab), g(P::push), E, g(P::frightened), g(P::stance));
     case Script::steer_throw:
       return def(false, p(P::throw_windup), p(P::throw_release), E, p(P::throw_release), p(P::stance), E, Z0, Z1, Z0,
                  Z1, Z0, Z1, Z0, Z1, E, Z2, Z3);
@@ -1178,6 +1192,10 @@ constexpr uint32_t stance_frame(int ch) { return pose_frame(ch, po::Pose::stance
 // The character's bank's frame of him flat on his back.
 inline constexpr int kLyingGroup = 3;
 constexpr uint32_t lying_frame(int ch) { return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], kLyingGroup, 0); }
+// Pose kAheadPoses[k] of the character's bank, drawn ahead of its anchor.
+constexpr uint32_t ahead_frame(int ch, int k) {
+  return mf::ahead_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], int(kAheadPoses[size_t(k)]));
+}
 // Frame `k` of the character's projectile, after the far-away pictures of the small group.
 constexpr uint32_t zap_frame(int ch, int k) {
   return mf::group_frame_ref(mf::kFighterArt, mf::kIdTable[size_t(ch)], mf::kSmallGroup, mf::kFarFrames + k);
@@ -1206,6 +1224,7 @@ constexpr uint32_t script_word(Script s, int owner, int i, uint32_t start) {
       return uint32_t(uint16_t(at.dx)) | uint32_t(uint16_t(at.dy)) << 16;
     }
     if (item == kPlaceOn) return kPlaceCommand;
+    if (item <= kAhead) return ahead_frame(owner, kAhead - item);
     if (item <= kZap) return zap_frame(owner, kZap - item);
     return item == kEndPart    ? 0
            : item == kLying    ? lying_frame(owner)
@@ -1356,6 +1375,10 @@ struct Fault {
 constexpr bool own_frame(int owner, uint32_t w) {
   const mf::DecodedArt& art = mf::kFighterArt;
   const int bank = int((w >> 24) & 0x3F), group = int((w >> 16) & 0xFF), at = int(w & 0xFFFF);
+  // A frame ahead of its anchor.
+  const int ahead = at - int(mf::ahead_header_at(art, 0));
+  if (bank == mf::kIdTable[size_t(owner)] && group == art.ahead.group && ahead >= 0)
+    return ahead % int(mf::kFrameHeaderSize) == 0 && ahead / int(mf::kFrameHeaderSize) < art.ahead.count;
   if (bank != mf::kIdTable[size_t(owner)] || group >= art.group_count || at < int(mf::kDecodedHeadersAt) ||
       (at - int(mf::kDecodedHeadersAt)) % int(mf::kFrameHeaderSize) != 0)
     return false;

@@ -201,8 +201,16 @@ struct FormFrames {
   uint8_t palette;
 };
 
-// The decoded art of a bank: its codec, its groups, its palettes (colours each), and the frames
-// that also have a change-of-form header.
+// Frames drawn ahead of their anchor: after the change-of-form headers, `count` 10-byte ones
+// repeating frames 0 .. of group `group` with the x anchor `columns` image columns further back,
+// for a figure that shows that far ahead of the point it is placed by.
+struct AheadFrames {
+  uint8_t group, count;
+  int16_t columns;
+};
+
+// The decoded art of a bank: its codec, its groups, its palettes (colours each), the frames that
+// also have a change-of-form header, and those repeated ahead of their anchor.
 struct DecodedArt {
   Codec codec;
   std::array<FrameGroup, 4> groups;
@@ -210,6 +218,7 @@ struct DecodedArt {
   uint8_t palettes;
   uint8_t colours;
   FormFrames forms;
+  AheadFrames ahead{};
 };
 
 // A fighter bank: its poses (content/pose_content.h), small frames (far-away and projectile), the body frames the finishing moves and
@@ -218,6 +227,9 @@ struct DecodedArt {
 // Each fighter bank carries every palette number the fighters' tables name (normal, alternate,
 // flicker, frozen, all-black, all-white and disguise looks: content/character_content.h).
 inline constexpr int kPoseFrames = 84, kBodyFrames = 26, kFormFrames = 5, kFirstFormFrame = 21, kFighterPalettes = 31;
+// Grisk's ghost stands on its victim 128 px ahead of the point it is placed by: every pose
+// repeated 102 columns (127.5 px) ahead of its anchor.
+inline constexpr int kAheadColumns = 102;
 // The small group: three far-away pictures, then the fighter's projectile (two flight frames, two
 // burst frames: content/projectile_content.h), then the fighter as a baby, then the special
 // moves' own pictures (content/move_art_content.h).
@@ -231,7 +243,7 @@ inline constexpr int kAnimals = 6, kAnimalFrames = 6;
 inline constexpr int kFirstAnimalFrame = kBodyFrames;
 inline constexpr DecodedArt kFighterArt = {
     Codec::rle, {{{96, 112, kPoseFrames, 2}, {48, 40, kFirstMoveFrame + kMoveFrames, 3}, {80, 112, kBodyFrames + kAnimals * kAnimalFrames, 4}, {112, 32, 1, 1}}}, 4, kFighterPalettes, 48,
-    {2, kFirstFormFrame, kFormFrames, 0}};
+    {2, kFirstFormFrame, kFormFrames, 0}, {0, kPoseFrames, kAheadColumns}};
 // The select screen's stances file: every art bank's stance, then its victory pose, each bank in
 // its own normal palette (palette = bank - 1).
 inline constexpr DecodedArt kStanceArt = {
@@ -407,9 +419,16 @@ constexpr uint32_t form_header_at(const DecodedArt& art, int k) {
 constexpr uint32_t form_frame_ref(const DecodedArt& art, int bank, int k) {
   return (uint32_t(bank) << 24) | (uint32_t(art.forms.group) << 16) | form_header_at(art, k);
 }
+// The headers ahead of their anchor follow the change-of-form ones; the reference of the k-th.
+constexpr uint32_t ahead_header_at(const DecodedArt& art, int k) {
+  return form_header_at(art, art.forms.count) + kFrameHeaderSize * uint32_t(k);
+}
+constexpr uint32_t ahead_frame_ref(const DecodedArt& art, int bank, int k) {
+  return (uint32_t(bank) << 24) | (uint32_t(art.ahead.group) << 16) | ahead_header_at(art, k);
+}
 // Bytes of a decoded bank's headers, rounded to whole words.
 constexpr uint32_t decoded_headers_size(const DecodedArt& art) {
-  return (form_header_at(art, art.forms.count) - kDecodedHeadersAt + 3) & ~3u;
+  return (ahead_header_at(art, art.ahead.count) - kDecodedHeadersAt + 3) & ~3u;
 }
 
 // --- texture regions ----------------------------------------------------------------------------

@@ -162,6 +162,26 @@ constexpr int floor_hang_rows(Pic p) {
   }
 }
 
+// Halvor's growing blast is laid 56 px below his point by its throw, while its growth steps test
+// his chest from that point: in his bank its pictures hang that much higher (48 rows) than the
+// chest height of the others, so the blast shows where it strikes, growing and flying alike. (His
+// ninja form's bank shares its blast's flight pictures and strike row with another ninja's shot.)
+inline constexpr int kBlastLaidLower = 56;
+constexpr int lift_rows(int bank, Pic p) {
+  const bool blast = p == Pic::blast_small || p == Pic::blast_mid || p == Pic::blast_big || p == Pic::blast_a ||
+                     p == Pic::blast_b || p == Pic::blast_burst_a || p == Pic::blast_burst_b;
+  return blast && bank == 5 ? (kBlastLaidLower * 0x10000 + 0x12D2D / 2) / 0x12D2D : 0;
+}
+
+// Halvor's blast bursts where it struck: the burst is laid 144 px short of the victim's point
+// along its facing, so in his bank the burst's pictures are drawn that far ahead of their anchor
+// (115 columns of 1.25 px).
+inline constexpr int kBurstLaidShort = 144;
+constexpr int ahead_columns(int bank, Pic p) {
+  const bool burst = p == Pic::blast_burst_a || p == Pic::blast_burst_b;
+  return burst && bank == 5 ? (kBurstLaidShort * 0x10000 + 0x14000 / 2) / 0x14000 : 0;
+}
+
 // The pictures laid at the thrower's feet, hung as his stance is, from his own anchor: the rows
 // their bottom row lies below his soles (-1: none). The puddle's lowest drawn row (row 37) rests
 // on the floor he stands on.

@@ -261,11 +261,13 @@ constexpr std::optional<tools::datagen::StrikePoint> strike_point_of(int ch, int
 // at chest height (kLiftRows above the thrower's soles) or from the floor line (the ice from its
 // landing line). Rows a projectile
 // tests with a box of its own (point-blank and boxed tests) keep only their words here; the
-// figure-sized pictures (the alter ego, the ghost) strike as a fighter does, and the puddle
+// alter ego strikes as a fighter does, the ghost as a fighter standing where its figure shows
+// (below), and the puddle
 // catches a victim on the floor ahead of its picture with the special box.
 inline constexpr int kNoPicture = -2, kChestHang = -1;
 struct PictureRow {
   int owner, strike, hang;  // hang: kChestHang, or rows its lowest row lies below the floor line
+  int lift = 0;             // rows a chest-height picture hangs higher (move_art::lift_rows)
 };
 inline constexpr PictureRow kPictureRows[] = {
     {0, 0x15, kChestHang},                                               // Tavro's shot
@@ -273,7 +275,7 @@ inline constexpr PictureRow kPictureRows[] = {
     {2, 0x12, kChestHang},  {2, 0x13, kChestHang},                       // Morv's
     {3, 0x12, kChestHang},                                               // Ashtel's arrow
     {4, 0x12, move_art::floor_hang_rows(move_art::Pic::ice_block)},     // Halvor's ice,
-    {4, 0x13, kChestHang},                                               // his blast
+    {4, 0x13, kChestHang, move_art::lift_rows(5, move_art::Pic::blast_a)},  // his blast
     {5, 0x10, kChestHang},                                               // Dunvar's grenades
     {6, 0x12, kChestHang},  {6, 0x13, kChestHang},                       // Vaelis's air fireball forming,
     {6, 0x14, kChestHang},  {6, 0x15, kChestHang},                       // flying; her fireball
@@ -285,7 +287,7 @@ inline constexpr PictureRow kPictureRows[] = {
     {12, 0x11, kChestHang}, {12, 0x12, kChestHang},                      // Xerin's skulls, fire columns
     {15, 0x13, kChestHang}, {15, 0x14, kChestHang}, {15, 0x17, kChestHang},  // fan, boomerang, Zophira's
     {18, 0x11, kChestHang}, {18, 0x12, kChestHang},                      // the orbs, the spit,
-    {18, 0x13, kChestHang},                                              // the ninja Halvor's blast,
+    {18, 0x13, kChestHang, move_art::lift_rows(16, move_art::Pic::blast_a)},  // the ninja Halvor's blast,
     {18, 0x19, kChestHang},                                              // Tulvek's star,
     {18, 0x1E, kChestHang}, {18, 0x20, kChestHang},                      // Dido's shot
     {28, 0x10, kChestHang}, {28, 0x11, kChestHang}, {28, 0x12, kChestHang},  // Zorrin's
@@ -293,10 +295,10 @@ inline constexpr PictureRow kPictureRows[] = {
     {31, 0x12, kChestHang},                                              // Zavo's arcing shots
     {34, 0x11, kChestHang}, {35, 0x11, kChestHang}, {36, 0x11, kChestHang},  // the old forms'
 };
-constexpr int picture_hang(int ch, int s) {
+constexpr PictureRow picture_row(int ch, int s) {
   for (const PictureRow& r : kPictureRows)
-    if (r.owner == list_owner(ch) && r.strike == s) return r.hang;
-  return kNoPicture;
+    if (r.owner == list_owner(ch) && r.strike == s) return r;
+  return {list_owner(ch), s, kNoPicture};
 }
 
 constexpr Row row_of(int ch, int s) {
@@ -319,6 +321,12 @@ constexpr Row row_of(int ch, int s) {
     r.yoff = row_y(kTop, ground);
     r.height = int16_t((int64_t(kRows) * 0x12D2D) >> 16);
   }
+  // Grisk's ghost strikes with its figure, drawn 128 px ahead of its point (the bank's poses
+  // ahead of their anchor): the special moves' box, as wide, centred on that figure.
+  if (list_owner(ch) == 18 && s == 0x1B) {
+    const int ahead = int((int64_t(vz::data::manifest::kAheadColumns) * 0x14000) >> 16);
+    r.reach = int16_t(ahead + b.width / 2);
+  }
   // Drelmo's tail sweep (his strike 2) is thrown from 128 to 208 px off: his tail sweeps the
   // floor from his feet out past the far end of that band.
   if (ch == 24 && s == 2) {
@@ -339,12 +347,13 @@ constexpr Row row_of(int ch, int s) {
     r.height = int16_t((int64_t(kShotRows) * 0x12D2D) >> 16);
   }
   // Pictures strike with their own whole picture, 48 x 40 rows, the anchor at its middle column.
-  if (const int hang = picture_hang(ch, s); hang != kNoPicture) {
+  if (const PictureRow pic = picture_row(ch, s); pic.hang != kNoPicture) {
     constexpr int kPicWidth = 48;
+    const int hang = pic.hang;
     r.reach = int16_t((kPicWidth / 2 * 0x14000) >> 16);
     r.width = int16_t((kPicWidth * 0x14000) >> 16);
     r.height = int16_t((int64_t(move_art::kPicRows) * 0x12D2D) >> 16);
-    r.yoff = hang == kChestHang ? row_y(kFrameRows - zaps::kLiftRows - move_art::kPicRows, ground)
+    r.yoff = hang == kChestHang ? row_y(kFrameRows - zaps::kLiftRows - pic.lift - move_art::kPicRows, ground)
                                 : int16_t(((int64_t(hang - move_art::kPicRows) * 0x12D2D) >> 16));
   }
   // Irrath's fire trail strikes with its carrier, which wears the small blast's frame (hidden)

@@ -451,6 +451,14 @@ SnapshotPtr versus_computer(Program& game, i16 human, i16 opponent, std::string&
 
 // --- Watching a case ----------------------------------------------------------------------
 
+WorldBox world_frame(const ObjectSeen& o) {
+  auto across = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x14000) >> 16); };
+  auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x12D2D) >> 16); };
+  const i32 left = (o.oflags & 0x10) ? o.x - (across(o.w) - across(o.anix)) : o.x - across(o.anix);
+  const i32 top = o.y - down(o.aniy);
+  return {left, top, left + across(o.w), top + down(o.h)};
+}
+
 bool wanted(int ch) {
   const char* list = std::getenv("VZ_CENSUS_FIGHTERS");
   if (!list || !*list) return true;

@@ -68,6 +68,13 @@ struct ObjectSeen {
   Box on_screen(i32 view_x, i32 view_y) const;
 };
 
+// A frame's place in the world: its image drawn 1.25 world px a column and 0x12D2D / 0x10000 a
+// row from its anchor, mirrored about the anchor when flipped.
+struct WorldBox {
+  i32 left, top, right, bottom;
+};
+WorldBox world_frame(const ObjectSeen& o);
+
 // The picture the program draws: 320 x 240 pixels.
 constexpr i32 kPictureW = 320, kPictureH = 240;
 

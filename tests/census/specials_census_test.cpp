@@ -147,19 +147,6 @@ struct Played {
   int gap = -1;    // px its strike box reached beyond its picture, -1 when not measured
 };
 
-// A picture's frame in the world: its image is drawn 1.25 world px a column and 0x12D2D / 0x10000
-// a row from its anchor.
-struct WorldBox {
-  i32 left, top, right, bottom;
-};
-WorldBox world_frame(const ObjectSeen& o) {
-  auto across = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x14000) >> 16); };
-  auto down = [](i32 v) { return static_cast<i32>((static_cast<i64>(v) * 0x12D2D) >> 16); };
-  const i32 left = (o.oflags & 0x10) ? o.x - (across(o.w) - across(o.anix)) : o.x - across(o.anix);
-  const i32 top = o.y - down(o.aniy);
-  return {left, top, left + across(o.w), top + down(o.h)};
-}
-
 // At the frame his bar first falls: the most px the strike box a picture of player 1 struck with
 // (the strike check keeps a picture's box with player 2's) reaches beyond the nearest of player 1's
 // shown pictures (a hidden one is not seen), 0 when it lies inside one; -1 when his bar never fell
@@ -206,8 +193,7 @@ const std::map<std::string, std::string>& boxes_not_pictures() {
       // The growing fireball tests four boxes of its own, reaching up to 208 px ahead of it.
       {"do_zap 22", "the forming fireball's own boxes"},
       {"do_zap 23", "the forming fireball's own boxes"},
-      // The ghost and the alter ego are figures: they strike with a fighter's special box.
-      {"do_zap 48", "a figure's special box"},
+      // The alter ego is a figure: it strikes with a fighter's special box.
       {"do_zap 49", "a figure's special box"},
       // The sub-bosses' flame strikes with their strike 6 (also their crouching high kick's).
       {"do_zap 47", "strike 6, a kick's box"},
@@ -895,7 +881,7 @@ TEST(CensusSpecials, PicturesOfChosenCases) {
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
-  for (const char* row : {"do_zap 0", "do_zap 6", "do_zap 15", "do_body_propell 44"}) {
+  for (const char* row : {"do_zap 0", "do_zap 6", "do_zap 12", "do_zap 15", "do_zap 48", "do_body_propell 44"}) {
     const std::string d = std::string(row).substr(3, std::string(row).find(' ') - 3);
     const std::vector<MoveInput> all = moves_of(std::string(row).substr(0, std::string(row).find(' ')));
     const auto m = std::find_if(all.begin(), all.end(), [&](const MoveInput& z) { return z.action == row; });

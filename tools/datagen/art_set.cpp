@@ -56,17 +56,18 @@ void part(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
 }
 
 void frame_header(std::vector<uint8_t>& out, uint32_t image, uint32_t w, uint32_t h, int stand = 0, int drop = 0,
-                  bool top_left = false) {
+                  bool top_left = false, int ahead = 0) {
   u32le(out, image);
   out.push_back(uint8_t(w));
   out.push_back(uint8_t(h));
   // Anchor centred; a fighter's object stands `stand` world pixels above the ground line (its
   // ground offset), and his frames hang so that their bottom row (the soles) rests on that line.
   // The game draws an image row 0x12D2D / 0x10000 world pixels high. A crouching pose's box hangs
-  // `drop` rows lower still: its top is the crouching head. Screen pictures placed by their corner
+  // `drop` rows lower still: its top is the crouching head. A picture laid short of where it
+  // shows is drawn `ahead` columns ahead of its anchor. Screen pictures placed by their corner
   // anchor there.
   const int stand_rows = int((int64_t(stand) * 0x10000 + 0x12D2D / 2) / 0x12D2D);
-  const int16_t xoff = top_left ? 0 : int16_t(w / 2), yoff = top_left ? 0 : int16_t(int(h) - stand_rows - drop);
+  const int16_t xoff = top_left ? 0 : int16_t(int(w / 2) - ahead), yoff = top_left ? 0 : int16_t(int(h) - stand_rows - drop);
   out.push_back(uint8_t(xoff));
   out.push_back(uint8_t(uint16_t(xoff) >> 8));
   out.push_back(uint8_t(yoff));
@@ -297,6 +298,7 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
   std::vector<std::pair<uint32_t, uint32_t>> sizes;
   std::vector<int> drops;  // rows a crouching pose's box hangs lower
   std::vector<int> floors;  // a floor picture's rows below its anchor (-1: hung by the stance)
+  std::vector<int> aheads;  // columns a picture is drawn ahead of its anchor
   // bq: each image its own vector group, neighbours sharing one where a bank has more images.
   unsigned total = 0;
   for (int g = 0; g < art.group_count; ++g) total += art.groups[size_t(g)].frames;
@@ -317,17 +319,19 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       const int floor_rows = pic >= 0 ? content::move_art::floor_hang_rows(content::move_art::Pic(pic)) : -1;
       const int sole_rows = pic >= 0 ? content::move_art::sole_hang_rows(content::move_art::Pic(pic)) : -1;
       floors.push_back(floor_rows);
+      aheads.push_back(pic >= 0 ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic)) : 0);
       drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
                       : floor_rows >= 0                ? floor_rows
                       : sole_rows >= 0                 ? sole_rows
-                      : zap                            ? -content::zaps::kLiftRows
+                      : zap ? -content::zaps::kLiftRows - (pic >= 0 ? content::move_art::lift_rows(bank, content::move_art::Pic(pic)) : 0)
                       : piece                          ? piece_end - int(grp.height)
                                                        : 0);
     }
   }
   const codec::Bank b = codec::build_bank(codec_of(art.codec), images, groups);
   // The image area: the header offset, the frame headers, then the bank's images and header.
-  // Frames of a change of form repeat their frame's header with a palette number after it.
+  // Frames of a change of form repeat their frame's header with a palette number after it; the
+  // frames ahead of their anchor repeat the poses' headers with the x anchor moved back.
   const uint32_t headers = mf::decoded_headers_size(art);
   std::vector<uint8_t> area;
   u32le(area, b.header_offset + headers);
@@ -340,13 +344,18 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
                     : floors[i] >= 0 ? 0
                                      : stand;
     frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, own, drops[i],
-                 options);
+                 options, aheads[i]);
   }
   for (int k = 0; k < art.forms.count; ++k) {
     const size_t i = size_t(mf::first_frame(art, art.forms.group) + art.forms.first + k);
     frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i]);
     area.push_back(art.forms.palette);
     area.push_back(0);
+  }
+  for (int k = 0; k < art.ahead.count; ++k) {
+    const size_t i = size_t(mf::first_frame(art, art.ahead.group) + k);
+    frame_header(area, codec::image_ref(b, i, unsigned(bank)) + headers, sizes[i].first, sizes[i].second, stand, drops[i],
+                 false, art.ahead.columns);
   }
   area.resize(4 + headers, 0);
   area.insert(area.end(), b.bytes.begin() + 4, b.bytes.end());

@@ -98,6 +98,7 @@ void set_sheet(int ch, const std::string& path) {
     return operand(item) || (item <= an::kPlace && item > an::kPic) ? 0
            : item == an::kEndPart || item == an::kTurnOver           ? kGap
            : item == an::kLying                                      ? int(art.groups[3].width)
+           : item <= an::kAhead && item > an::kPlace                 ? fw
            : item < 0                                                ? int(small.width)
                                                                      : fw;
   };
@@ -155,6 +156,10 @@ void set_sheet(int ch, const std::string& path) {
         sheet.put(k >= 0 ? dg::move_frame(bank, k, small.width, small.height, art.colours)
                          : dg::projectile_frame(bank, vz::content::move_art::stand_in_frame(pic), small.width, small.height, art.colours),
                   fx, p.y + fh / 2, colours);
+      } else if (item <= an::kAhead && item > an::kPlace) {
+        // A pose shown ahead of its point, drawn in its own place.
+        const dg::Pose pose = an::kAheadPoses[size_t(an::kAhead - item)];
+        sheet.put(dg::figure_frame(bank, pose, uint32_t(fw), uint32_t(fh), art.colours), fx, p.y, colours);
       } else if (item <= an::kZap && item > an::kPlace) {
         sheet.put(dg::projectile_frame(bank, an::kZap - item, small.width, small.height, art.colours), fx, p.y + fh / 2, colours);
       } else if (item >= 0 && !(i > 0 && operand(d.items[size_t(i - 1)]))) {

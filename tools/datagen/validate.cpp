@@ -150,6 +150,23 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
     }
     if (load_le16(area.data() + at + mf::kFrameHeaderSize) != art.forms.palette) c.fail(id, which + " has another palette");
   }
+  // Frames ahead of their anchor repeat their frame's header with the x anchor moved back.
+  for (int k = 0; k < art.ahead.count; ++k) {
+    const uint32_t at = mf::ahead_header_at(art, k);
+    const uint32_t of = mf::kDecodedHeadersAt + mf::kFrameHeaderSize * uint32_t(mf::first_frame(art, art.ahead.group) + k);
+    const std::string which = "frame ahead of its anchor " + std::to_string(k);
+    if (at + mf::kFrameHeaderSize > area.size() || at + mf::kFrameHeaderSize > header_at) {
+      c.fail(id, which + " has no header");
+      continue;
+    }
+    const int16_t x = int16_t(load_le16(area.data() + at + 6)), own_x = int16_t(load_le16(area.data() + of + 6));
+    if (!std::equal(area.begin() + at, area.begin() + at + 6, area.begin() + of) ||
+        !std::equal(area.begin() + at + 8, area.begin() + at + mf::kFrameHeaderSize, area.begin() + of + 8))
+      c.fail(id, which + " does not repeat its frame's header");
+    else if (x != own_x - art.ahead.columns)
+      c.fail(id, which + " has its anchor " + std::to_string(own_x - x) + " columns back, not " +
+                     std::to_string(art.ahead.columns));
+  }
   if (int(info.palettes.size()) != art.palettes) c.fail(id, "its palettes differ from the manifest");
   return info;
 }
@@ -157,7 +174,11 @@ DecodedInfo check_decoded(Checker& c, int id, const mf::DecodedArt& art) {
 // The group a frame reference of a decoded bank names by its header's offset: a 10-byte header
 // of a frame or a change-of-form header; -1 when the offset is neither.
 int referenced_group(const mf::DecodedArt& art, uint32_t ref) {
-  const uint32_t off = ref & 0xFFFF, forms = mf::form_header_at(art, 0);
+  const uint32_t off = ref & 0xFFFF, forms = mf::form_header_at(art, 0), ahead = mf::ahead_header_at(art, 0);
+  if (off >= ahead) {
+    const uint32_t k = (off - ahead) / mf::kFrameHeaderSize;
+    return (off - ahead) % mf::kFrameHeaderSize == 0 && k < art.ahead.count ? art.ahead.group : -1;
+  }
   if (off >= forms) {
     const uint32_t k = (off - forms) / mf::kFormHeaderSize;
     return (off - forms) % mf::kFormHeaderSize == 0 && k < art.forms.count ? art.forms.group : -1;

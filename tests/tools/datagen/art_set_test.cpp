@@ -245,6 +245,17 @@ TEST_F(Validator, NamesEachFault) {
          vz::loaders::read_art_layout(f, l);
          f[l.image.offset + mf::form_header_at(mf::kFighterArt, 4) + 4] ^= 1;
        }, "change-of-form frame 4 does not repeat its frame's header"},
+      // The poses repeated ahead of their anchor: one's height, another's anchor a column nearer.
+      {vz::data::kFileFighterArt + 15, [](std::vector<uint8_t>& f) {
+         vz::loaders::ArtLayout l;
+         vz::loaders::read_art_layout(f, l);
+         f[l.image.offset + mf::ahead_header_at(mf::kFighterArt, 45) + 5] ^= 1;
+       }, "frame ahead of its anchor 45 does not repeat its frame's header"},
+      {vz::data::kFileFighterFatal + 15, [](std::vector<uint8_t>& f) {
+         vz::loaders::ArtLayout l;
+         vz::loaders::read_art_layout(f, l);
+         ++f[l.image.offset + mf::ahead_header_at(mf::kFighterArt, 0) + 6];
+       }, "frame ahead of its anchor 0 has its anchor 101 columns back, not 102"},
       // The match overlay's headers in the misc art: one cleared, a plate a pixel wider, a colour
       // frame's palette word gone.
       {vz::data::kFileMisc, [](std::vector<uint8_t>& f) {
