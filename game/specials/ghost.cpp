@@ -4,6 +4,7 @@
 
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/anim.h"
@@ -28,6 +29,13 @@ namespace vz {
 namespace {
 
 constexpr u32 kEgoAni = 70, kEgoThrowAni = 9, kGhostAni = 20;  // 9 and 20 of the second table
+
+// Whether character `ch`'s second table holds the ghost's animation.
+bool has_ghost(i16 ch) {
+  if (ch < 0 || ch >= static_cast<i16>(kCharacters)) return false;
+  const u32 c = static_cast<u32>(ch), base = character_anitabs2.get(c);
+  return base && character_anitab_slots2.get(c) > kGhostAni && rd32(base + 4 * kGhostAni) != 0;
+}
 constexpr u32 kEgoStrike = 0x1C, kGhostStrike = 0x1B;
 constexpr i32 kEgoSpeed = 0xD0000, kGhostSpeed = 0xA0000;
 constexpr u32 kFxEgoGone = 62;
@@ -238,9 +246,11 @@ VZ_ROUTINE(grisk_ghost_reform) {
   VZ_BEGIN(grisk_ghost_reform);
   {
     const u32 victim = anim_fields(rA13).popp_obj, vp = anim_fields(rA13).popp_proc;
+    // The ghost is drawn from its thrower's art: his victim's opponent, unless a flash rebound
+    // started it on the thrower himself, whose opponent has no ghost animation.
     u32 owner = is_process(vp) ? fighter(vp).popp_obj : 0;
-    if (!owner) owner = victim;
-    if (!owner) VZ_SUCIDE;
+    if (!owner || !has_ghost(obj(owner).ochar)) owner = victim;
+    if (!owner || !has_ghost(obj(owner).ochar)) VZ_SUCIDE;
     rA8 = owner;
     zap_ani_part(kGhostAni, 4, true);
     get_proj_obj_m();
