@@ -1,12 +1,14 @@
 // Special attacks in the real fight beyond the row census: the bosses' moves their own handlers
 // test (an Up before the button, typed from a block), and the launch limits a single row cannot
-// show: two bombs at most, two homing missiles at most; the camera under the bouncing ball; and
-// the computer's ground throw. Each case enters its fight once and plays from its first frame.
+// show: two bombs at most, two homing missiles at most; the camera under the bouncing ball; the
+// computer's ground throw; two of Zavo's shots alive at once. Each case enters its fight once and
+// plays from its first frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -223,6 +225,112 @@ TEST(CensusSpecialsMore, TheComputersThrowTakesItsDamage) {
   for (std::size_t i = thrown; i < w.count() && !fall; ++i) fall = before - w.frames()[i].side[0].bar;
   EXPECT_EQ(fall, 24) << "his bar's fall";
   EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// Player 1's shot pictures (id 0x700) each with the trail pictures (0x709) linked from it, by
+// the shot's object; the chain as the links give it, nearest first.
+std::map<u32, std::vector<u32>> shots_and_trails(const FrameSeen& f) {
+  std::map<u32, const ObjectSeen*> at;
+  for (const ObjectSeen& o : f.objects) at[o.addr] = &o;
+  std::map<u32, std::vector<u32>> out;
+  for (const ObjectSeen& o : f.objects) {
+    if (static_cast<u16>(o.oid) != 0x700) continue;
+    std::vector<u32>& chain = out[o.addr];
+    for (auto l = at.find(o.owner); l != at.end() && static_cast<u16>(l->second->oid) == 0x709 && chain.size() < 16;
+         l = at.find(l->second->owner))
+      chain.push_back(l->first);
+  }
+  return out;
+}
+
+// Two of Zavo's shots alive at once. Zavo (31) and fighter 3 walk apart until the view holds them
+// no further (306 px), Zavo throws his high arc (zap 52), and fighter 3 reflects it (up, back, high
+// kick as it comes within 200 px). Flying back it keeps falling: it passes under Zavo's feet and
+// flies on below the floor until it leaves the view on his side, and Zavo, back in his stance,
+// throws the next meanwhile. Each shot drags six trail pictures of its own; the first ends off
+// the view taking its six, the next keeps its six (the same pictures) until it strikes fighter 3
+// and takes them; nothing of either is left, and both end on their ground.
+TEST(CensusSpecialsMore, TwoOfZavosShotsLiveAtOnceAndEachEndsWithItsOwnTrail) {
+  const MoveInput m = loaded_row("do_zap 52");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  Watch w(game);
+  auto gap = [&] { return std::abs(w.last().side[1].x - w.last().side[0].x); };
+  for (int widest = 0, still = 0; still < 4 && w.count() < 300; still = gap() > widest ? 0 : still + 1)
+    widest = std::max(widest, gap()), w.hold(kLeft | for_side(1, kRight), 1);
+  w.hold(0, 10);
+  ASSERT_EQ(gap(), 306) << "px apart";
+  const u32 stance = w.last().side[0].wake;
+  const std::size_t from = w.count();
+  enter_move(w, 0, m);
+  auto near = [&] {
+    for (const ObjectSeen& o : w.last().objects)
+      if (static_cast<u16>(o.oid) == 0x700 && std::abs(o.x - w.last().side[1].x) < 200) return true;
+    return false;
+  };
+  for (u32 f = 0; f < 100 && !near(); ++f) w.hold(0, 1);
+  // He faces left: back is right.
+  w.hold(for_side(1, kUp), 1), w.hold(for_side(1, kRight), 1), w.hold(for_side(1, kHighKick), 2);
+  // The next typed as a player types it through the recovery: the stick codes while he recovers
+  // (the game keeps them), the high punch from the frame he is back in his stance (pressed
+  // earlier it is lost, and the stick typed in the stance crouches him into the returning shot).
+  const SnapshotPtr recovering = game.save();
+  std::size_t back = 0;
+  while (back < 100 && game.seen().side[0].wake != stance) game.step(), ++back;
+  game.restore(recovering);
+  const std::vector<u32> pads = move_pads(0, m, w.last().side[1].x < w.last().side[0].x);
+  const std::size_t trigger = std::find(pads.begin(), pads.end(), kHighPunch) - pads.begin();
+  if (back > trigger) w.hold(0, static_cast<u32>(back - trigger));
+  for (u32 p : pads) w.hold(p, 1);
+  w.run_until_settled(400, 30);
+
+  // Per shot (in the order thrown): its trail as first seen, the last frame it showed and the last
+  // it showed a trail; the frames both showed six.
+  struct Shot {
+    std::vector<u32> trail;
+    std::size_t last = 0, last_trail = 0;
+  };
+  std::vector<u32> order;
+  std::map<u32, Shot> shots;
+  std::size_t together = 0, struck = 0;
+  std::string fault;
+  const i16 bar = w.frames()[from].side[1].bar;
+  for (std::size_t i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    if (!struck && f.side[1].bar < bar) struck = i;
+    std::set<u32> linked;
+    std::size_t full = 0;
+    for (const auto& [shot, chain] : shots_and_trails(f)) {
+      if (chain.empty()) {
+        if (shots.count(shot)) shots[shot].last = i;
+        continue;
+      }
+      if (!shots.count(shot)) order.push_back(shot), shots[shot].trail = chain;
+      Shot& s = shots[shot];
+      s.last = s.last_trail = i;
+      if (chain != s.trail && fault.empty()) fault = "frame " + std::to_string(i - from) + ": a shot's trail changed";
+      full += chain.size() == 6 ? 1 : 0;
+      linked.insert(chain.begin(), chain.end());
+    }
+    together += full == 2 ? 1 : 0;
+    for (const ObjectSeen& o : f.objects)
+      if (static_cast<u16>(o.oid) == 0x709 && !linked.count(o.addr) && fault.empty())
+        fault = "frame " + std::to_string(i - from) + ": a trail picture no shot links";
+  }
+  ASSERT_EQ(order.size(), 2u) << "shots thrown with a trail";
+  const Shot &first = shots[order[0]], &next = shots[order[1]];
+  EXPECT_EQ(first.trail.size(), 6u);
+  EXPECT_EQ(next.trail.size(), 6u);
+  EXPECT_GE(together, 8u) << "frames both shots flew with their trails";
+  EXPECT_EQ(fault, "");
+  EXPECT_EQ(first.last_trail, first.last) << "the first left the view with its trail";
+  EXPECT_LT(first.last, next.last_trail) << "the next kept its trail after the first ended";
+  EXPECT_EQ(next.last_trail + 1, struck) << "the next's trail went as it struck him";
+  EXPECT_EQ(w.bar_fell(0, 0), "") << "the reflected shot passed under Zavo";
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
   EXPECT_EQ(w.no_lockup(), "");
 }
 
