@@ -16,6 +16,7 @@
 
 #include "content/move_content.h"
 #include "game/kernel/options.h"
+#include "game/kernel/palcycle.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
@@ -332,6 +333,46 @@ TEST(CensusSpecialsMore, TwoOfZavosShotsLiveAtOnceAndEachEndsWithItsOwnTrail) {
   EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.nothing_left(), "");
   EXPECT_EQ(w.no_lockup(), "");
+}
+
+// The shape-shifter's turn-back lock (a count moves of the forms he takes raise) under Halvor's
+// decoy (propell 4), made at once after his far ice (zap 6), whose share of the lock goes 80
+// ticks after it: the count on each frame from the decoy's launch, repeats left out. Within 80 px
+// of fighter 3 the decoy stands no copy and drops the lock whole; beyond, the copy holds a share
+// of its own while it stands (the ice's share goes meanwhile) and takes it when it goes.
+TEST(CensusSpecialsMore, HalvorsDecoyHoldsTheTurnBackLockWhileItsCopyStands) {
+  const MoveInput ice = loaded_row("do_zap 6"), decoy = loaded_row("do_body_propell 4");
+  if (ice.action.empty() || decoy.action.empty() || !wanted(4)) return;
+  const struct {
+    const char* name;
+    bool close;
+    std::vector<u32> counts;
+  } cases[] = {{"within 80 px", true, {0}}, {"beyond 80 px", false, {2, 1, 0}}};
+  Program game;
+  if (!into_fight(game, 4)) return;
+  const SnapshotPtr start = game.save(), close = walk_in(game);
+  for (const auto& c : cases) {
+    game.restore(c.close ? close : start);
+    Watch w(game);
+    std::vector<u32> counts;
+    bool launched = false;
+    auto frame = [&](u32 pads) {
+      w.hold(pads, 1);
+      const std::vector<u32>& in = w.last().entered[0];
+      launched = launched || std::count(in.begin(), in.end(), routine("frozen_decoy")) > 0;
+      if (launched && (counts.empty() || counts.back() != demorph_allowed.get())) counts.push_back(demorph_allowed.get());
+    };
+    const u32 stance = w.last().side[0].wake;
+    const bool left = w.last().side[1].x < w.last().side[0].x;
+    for (u32 p : move_pads(0, ice, left)) frame(p);
+    for (u32 f = 0; f < 200 && w.last().side[0].wake != stance; ++f) frame(0);
+    ASSERT_EQ(demorph_allowed.get(), 1u) << c.name << ": the ice's share";
+    for (u32 p : move_pads(0, decoy, left)) frame(p);
+    for (u32 f = 0; f < 300; ++f) frame(0);
+    EXPECT_EQ(w.entered(0, decoy.routine), "") << c.name;
+    EXPECT_EQ(counts, c.counts) << c.name;
+    EXPECT_EQ(w.no_lockup(), "") << c.name;
+  }
 }
 
 }  // namespace
