@@ -339,7 +339,8 @@ TEST(CensusSpecialsMore, TwoOfZavosShotsLiveAtOnceAndEachEndsWithItsOwnTrail) {
 // decoy (propell 4), made at once after his far ice (zap 6), whose share of the lock goes 80
 // ticks after it: the count on each frame from the decoy's launch, repeats left out. Within 80 px
 // of fighter 3 the decoy stands no copy and drops the lock whole; beyond, the copy holds a share
-// of its own while it stands (the ice's share goes meanwhile) and takes it when it goes.
+// of its own while it stands (the ice's share goes meanwhile) and takes it when it goes. Both end
+// on their ground.
 TEST(CensusSpecialsMore, HalvorsDecoyHoldsTheTurnBackLockWhileItsCopyStands) {
   const MoveInput ice = loaded_row("do_zap 6"), decoy = loaded_row("do_body_propell 4");
   if (ice.action.empty() || decoy.action.empty() || !wanted(4)) return;
@@ -371,6 +372,7 @@ TEST(CensusSpecialsMore, HalvorsDecoyHoldsTheTurnBackLockWhileItsCopyStands) {
     for (u32 f = 0; f < 300; ++f) frame(0);
     EXPECT_EQ(w.entered(0, decoy.routine), "") << c.name;
     EXPECT_EQ(counts, c.counts) << c.name;
+    EXPECT_EQ(w.grounded(), "") << c.name;
     EXPECT_EQ(w.no_lockup(), "") << c.name;
   }
 }
