@@ -377,5 +377,27 @@ TEST(CensusSpecialsMore, HalvorsDecoyHoldsTheTurnBackLockWhileItsCopyStands) {
   }
 }
 
+// Belvane's (8) air throw: his block list holds no air throw, it is his low punch while his air
+// homing (propell 9, against fighter 3 as he jumps) flies at him. Low punch pressed two frames in
+// four from the homing's input on throws him in the air once he is in reach: the air throw's
+// routine runs, his bar falls, and both end on their ground.
+TEST(CensusSpecialsMore, BelvanesAirThrowIsHisLowPunchWhileHisHomingFlies) {
+  const MoveInput homing = loaded_row("do_body_propell 9");
+  if (homing.action.empty() || !wanted(8)) return;
+  ASSERT_EQ(homing.fighter, 8);
+  Program game;
+  if (!into_fight(game, 8)) return;
+  Watch w(game);
+  w.hold(for_side(1, kUp), 2), w.hold(0, 4);
+  enter_move(w, 0, homing);
+  for (u32 f = 0; f < 40 && !w.entered(0, "do_air_slam").empty(); ++f) w.hold(f % 4 < 2 ? kLowPunch : 0, 1);
+  w.run_until_settled(400, 30);
+  EXPECT_EQ(w.entered(0, homing.routine), "");
+  EXPECT_EQ(w.entered(0, "do_air_slam"), "");
+  EXPECT_EQ(w.bar_fell(1, -1), "");
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
 }  // namespace
 }  // namespace vz::census
