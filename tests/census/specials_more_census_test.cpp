@@ -399,5 +399,29 @@ TEST(CensusSpecialsMore, BelvanesAirThrowIsHisLowPunchWhileHisHomingFlies) {
   EXPECT_EQ(w.no_lockup(), "");
 }
 
+// Drelmo (24) turns back every shot that reaches him, standing idle: the shots of zap 0 and zap 4
+// thrown at him come back and strike their thrower, and his own bar stays whole; both end on
+// their ground with nothing left.
+TEST(CensusSpecialsMore, DrelmoStandingIdleTurnsShotsBackOnTheirThrower) {
+  std::size_t index = 0;
+  for (const char* row : {"do_zap 0", "do_zap 4"}) {
+    if (!test::table_row_runs(index++)) continue;
+    const MoveInput m = loaded_row(row);
+    if (m.action.empty() || !wanted(m.fighter)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), 24}, &why)) << row << ": " << why;
+    Watch w(game);
+    enter_move(w, 0, m);
+    w.run_until_settled(600, 60);
+    EXPECT_EQ(w.entered(0, m.routine), "") << row;
+    EXPECT_EQ(w.bar_fell(0, -1), "") << row << ": the shot never came back to him";
+    EXPECT_EQ(w.bar_fell(1, 0), "") << row;
+    EXPECT_EQ(w.grounded(), "") << row;
+    EXPECT_EQ(w.nothing_left(), "") << row;
+    EXPECT_EQ(w.no_lockup(), "") << row;
+  }
+}
+
 }  // namespace
 }  // namespace vz::census
