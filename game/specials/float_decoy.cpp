@@ -262,9 +262,12 @@ VZ_ROUTINE(frozen_decoy) {
 // rA8 Halvor's object (then the copy), rA11 the distance at the launch.
 VZ_ROUTINE(decoy_proc) {
   VZ_BEGIN(decoy_proc);
-  // Too close to stand a copy between them: only the puff.
+  // Too close to stand a copy between them: only the puff, and the turn-back lock is dropped
+  // whole (the shares other moves hold go too; their own clears stop at 0, and a projectile still
+  // out keeps the shape-shifter in his form by itself).
   if (static_cast<i32>(rA11) < kDecoyLeastRoom) {
     pk_effect(kDecoyFx);
+    demorph_allowed.set(0);
     VZ_SUCIDE;
   }
   {
@@ -291,7 +294,10 @@ VZ_ROUTINE(decoy_proc) {
     call(a_player_froze_pal);
     rA0 = copy;
     insobj();
-    // Shared with other moves' locks: a share of the count, not the whole of it.
+    // A share of the turn-back lock while the copy stands, not the lock set to 1: the copy wears
+    // his own id, which the check for his objects still out passes over, so only the lock keeps
+    // the shape-shifter from turning back while it stands; set to 1, the clear that the ice
+    // thrown just before starts (80 ticks on) would drop it with the copy still standing.
     demorph_allowed.set(demorph_allowed.get() + 1);
     pk_effect(kDecoyFx);
   }
@@ -335,7 +341,7 @@ VZ_ROUTINE(decoy_dissolve) {
   VZ_SLEEP(kDecoyGoneTicks);
   rA2 = rA8;
   kmo_proc();
-  // The count is shared with other moves' locks: only this copy's share goes.
+  // Only this copy's share goes (see its raise).
   demorph_allowed.set(demorph_allowed.get() > 0 ? demorph_allowed.get() - 1 : 0);
   VZ_SUCIDE;
 }

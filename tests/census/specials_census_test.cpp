@@ -141,6 +141,19 @@ constexpr u32 kBeforeEnd = 250;
 // Frames player 2 keeps his block up after the input, before he lets go.
 constexpr u32 kBlockFrames = 150;
 
+// Whether a standing row with Up before its trigger is typed from a block: when its presses after
+// Up outlast the jump's wait on the floor, or (`block_first`) whenever it has such an Up.
+bool typed_from_block(const MoveInput& m, bool block_first) {
+  const int after_up = frames_after_up(m);
+  return !m.air && after_up >= 0 && (block_first || after_up > kFramesOnTheFloor);
+}
+
+// Player 1 enters row `m` as he stands now: typed from a block as above, else pressed straight.
+void enter_typed(Watch& w, const MoveInput& m, bool block_first) {
+  if (typed_from_block(m, block_first)) enter_from_block(w, 0, m.input);
+  else enter_move(w, 0, m);
+}
+
 struct Played {
   Table::Line line;
   int damage = 0;  // his bar's fall
@@ -227,11 +240,10 @@ Played play(Program& game, const SnapshotPtr& from, const MoveInput& m, bool blo
     w.hold(kUp, 2), w.hold(0, rise == jump_rise().end() ? kJumpRise : rise->second);
   }
   if (m.versus_air) w.hold(for_side(1, kUp), 2), w.hold(0, 4);
-  // A row whose presses after Up outlast the jump's wait on the floor is typed from a block, as
-  // is one typed within the wait that did not start.
-  const bool from_block = !m.air && (block_first || frames_after_up(m) > kFramesOnTheFloor);
-  if (from_block) enter_from_block(w, 0, m.input);
-  else enter_move(w, 0, m);
+  // An Up row typed within the jump's wait on the floor that does not start is tried again below
+  // from a block.
+  const bool from_block = typed_from_block(m, block_first);
+  enter_typed(w, m, block_first);
   if (!m.ends.empty()) w.hold(0, kBeforeEnd), w.hold(switch_bits(m.ends), 3);
   if (blocking) {
     w.hold(0, kBlockFrames);
@@ -545,15 +557,10 @@ TEST(CensusSpecials, HalvorsIceFallsToTheFloorAndStrikesWhereItFalls) {
     if (m.action.empty()) continue;
     game.restore(start);
     const std::string his = std::string(c.row) + ", he steps " + c.his_step;
-    // A row with Up before its trigger is typed from a block, as a player types it on the floor.
-    auto enter = [&m](Watch& w) {
-      if (frames_after_up(m) >= 0) enter_from_block(w, 0, m.input);
-      else enter_move(w, 0, m);
-    };
     // Standing still beside the ice, he sees it rest on the floor.
     if (std::string(c.row) != "do_zap 5") {
       Watch w(game);
-      enter(w);
+      enter_typed(w, m, true);
       w.run_until_settled(300, 60);
       EXPECT_EQ(w.bar_fell(1, 0), "") << c.row << ": standing still beside it he was struck";
       i32 lowest = -(1 << 20);
@@ -565,7 +572,7 @@ TEST(CensusSpecials, HalvorsIceFallsToTheFloorAndStrikesWhereItFalls) {
       game.restore(start);
     }
     Watch w(game);
-    enter(w);
+    enter_typed(w, m, true);
     const bool right = w.last().side[1].x > w.last().side[0].x;
     const u32 stick = std::string(c.row) == "do_zap 5" ? 0 : (c.toward == right ? kLeft : kRight);
     const i16 bar = w.first().side[1].bar;
@@ -875,13 +882,15 @@ TEST(CensusSpecials, TheBouncingBallOnTheDizzyLoser) {
 }
 
 // Pictures of chosen cases, by VZ_CENSUS_SHOTS=DIR: each row played straight from power-on (no
-// saved state) against the idle fighter, its pads written as a recording DIR/<row>.rec with the
+// saved state) against the idle fighter, entered as a player types it (a row with Up before its
+// trigger from a block) and seen to start, its pads written as a recording DIR/<row>.rec with the
 // frame passes to shoot in DIR/<row>.frames, for `vzreplay --shots`.
 TEST(CensusSpecials, PicturesOfChosenCases) {
   const char* dir = std::getenv("VZ_CENSUS_SHOTS");
   if (!dir) GTEST_SKIP() << "VZ_CENSUS_SHOTS names no directory";
   std::filesystem::create_directories(dir);
-  for (const char* row : {"do_zap 0", "do_zap 6", "do_zap 12", "do_zap 15", "do_zap 48", "do_body_propell 44"}) {
+  for (const char* row : {"do_zap 0", "do_zap 5", "do_zap 6", "do_zap 12", "do_zap 15", "do_zap 24", "do_zap 48",
+                          "do_body_propell 44"}) {
     const std::string d = std::string(row).substr(3, std::string(row).find(' ') - 3);
     const std::vector<MoveInput> all = moves_of(std::string(row).substr(0, std::string(row).find(' ')));
     const auto m = std::find_if(all.begin(), all.end(), [&](const MoveInput& z) { return z.action == row; });
@@ -891,8 +900,9 @@ TEST(CensusSpecials, PicturesOfChosenCases) {
     ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m->fighter), kOpponent}, &why)) << why;
     const u32 from = game.seen().frame;
     Watch w(game);
-    enter_move(w, 0, *m);
+    enter_typed(w, *m, true);
     w.run_until_settled(400, 30);
+    EXPECT_EQ(w.entered(0, m->routine), "") << row;
     app::Recording rec;
     rec.seed_a = 0x1A8C2D9D;
     rec.seed_b = 0xE5738126;

@@ -1,12 +1,14 @@
 // Special attacks in the real fight beyond the row census: the bosses' moves their own handlers
 // test (an Up before the button, typed from a block), and the launch limits a single row cannot
-// show: two bombs at most, two homing missiles at most; the camera under the bouncing ball; and
-// the computer's ground throw. Each case enters its fight once and plays from its first frame.
+// show: two bombs at most, two homing missiles at most; the camera under the bouncing ball; the
+// computer's ground throw; two of Zavo's shots alive at once. Each case enters its fight once and
+// plays from its first frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "content/move_content.h"
 #include "game/kernel/options.h"
+#include "game/kernel/palcycle.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "tests/support/table_rows.h"
@@ -224,6 +227,200 @@ TEST(CensusSpecialsMore, TheComputersThrowTakesItsDamage) {
   EXPECT_EQ(fall, 24) << "his bar's fall";
   EXPECT_EQ(w.grounded(), "");
   EXPECT_EQ(w.no_lockup(), "");
+}
+
+// Player 1's shot pictures (id 0x700) each with the trail pictures (0x709) linked from it, by
+// the shot's object; the chain as the links give it, nearest first.
+std::map<u32, std::vector<u32>> shots_and_trails(const FrameSeen& f) {
+  std::map<u32, const ObjectSeen*> at;
+  for (const ObjectSeen& o : f.objects) at[o.addr] = &o;
+  std::map<u32, std::vector<u32>> out;
+  for (const ObjectSeen& o : f.objects) {
+    if (static_cast<u16>(o.oid) != 0x700) continue;
+    std::vector<u32>& chain = out[o.addr];
+    for (auto l = at.find(o.owner); l != at.end() && static_cast<u16>(l->second->oid) == 0x709 && chain.size() < 16;
+         l = at.find(l->second->owner))
+      chain.push_back(l->first);
+  }
+  return out;
+}
+
+// Two of Zavo's shots alive at once. Zavo (31) and fighter 3 walk apart until the view holds them
+// no further (306 px), Zavo throws his high arc (zap 52), and fighter 3 reflects it (up, back, high
+// kick as it comes within 200 px). Flying back it keeps falling: it passes under Zavo's feet and
+// flies on below the floor until it leaves the view on his side, and Zavo, back in his stance,
+// throws the next meanwhile. Each shot drags six trail pictures of its own; the first ends off
+// the view taking its six, the next keeps its six (the same pictures) until it strikes fighter 3
+// and takes them; nothing of either is left, and both end on their ground.
+TEST(CensusSpecialsMore, TwoOfZavosShotsLiveAtOnceAndEachEndsWithItsOwnTrail) {
+  const MoveInput m = loaded_row("do_zap 52");
+  if (m.action.empty() || !wanted(m.fighter)) return;
+  Program game;
+  if (!into_fight(game, m.fighter)) return;
+  Watch w(game);
+  auto gap = [&] { return std::abs(w.last().side[1].x - w.last().side[0].x); };
+  for (int widest = 0, still = 0; still < 4 && w.count() < 300; still = gap() > widest ? 0 : still + 1)
+    widest = std::max(widest, gap()), w.hold(kLeft | for_side(1, kRight), 1);
+  w.hold(0, 10);
+  ASSERT_EQ(gap(), 306) << "px apart";
+  const u32 stance = w.last().side[0].wake;
+  const std::size_t from = w.count();
+  enter_move(w, 0, m);
+  auto near = [&] {
+    for (const ObjectSeen& o : w.last().objects)
+      if (static_cast<u16>(o.oid) == 0x700 && std::abs(o.x - w.last().side[1].x) < 200) return true;
+    return false;
+  };
+  for (u32 f = 0; f < 100 && !near(); ++f) w.hold(0, 1);
+  // He faces left: back is right.
+  w.hold(for_side(1, kUp), 1), w.hold(for_side(1, kRight), 1), w.hold(for_side(1, kHighKick), 2);
+  // The next typed as a player types it through the recovery: the stick codes while he recovers
+  // (the game keeps them), the high punch from the frame he is back in his stance (pressed
+  // earlier it is lost, and the stick typed in the stance crouches him into the returning shot).
+  const SnapshotPtr recovering = game.save();
+  std::size_t back = 0;
+  while (back < 100 && game.seen().side[0].wake != stance) game.step(), ++back;
+  game.restore(recovering);
+  const std::vector<u32> pads = move_pads(0, m, w.last().side[1].x < w.last().side[0].x);
+  const std::size_t trigger = std::find(pads.begin(), pads.end(), kHighPunch) - pads.begin();
+  if (back > trigger) w.hold(0, static_cast<u32>(back - trigger));
+  for (u32 p : pads) w.hold(p, 1);
+  w.run_until_settled(400, 30);
+
+  // Per shot (in the order thrown): its trail as first seen, the last frame it showed and the last
+  // it showed a trail; the frames both showed six.
+  struct Shot {
+    std::vector<u32> trail;
+    std::size_t last = 0, last_trail = 0;
+  };
+  std::vector<u32> order;
+  std::map<u32, Shot> shots;
+  std::size_t together = 0, struck = 0;
+  std::string fault;
+  const i16 bar = w.frames()[from].side[1].bar;
+  for (std::size_t i = from; i < w.count(); ++i) {
+    const FrameSeen& f = w.frames()[i];
+    if (!struck && f.side[1].bar < bar) struck = i;
+    std::set<u32> linked;
+    std::size_t full = 0;
+    for (const auto& [shot, chain] : shots_and_trails(f)) {
+      if (chain.empty()) {
+        if (shots.count(shot)) shots[shot].last = i;
+        continue;
+      }
+      if (!shots.count(shot)) order.push_back(shot), shots[shot].trail = chain;
+      Shot& s = shots[shot];
+      s.last = s.last_trail = i;
+      if (chain != s.trail && fault.empty()) fault = "frame " + std::to_string(i - from) + ": a shot's trail changed";
+      full += chain.size() == 6 ? 1 : 0;
+      linked.insert(chain.begin(), chain.end());
+    }
+    together += full == 2 ? 1 : 0;
+    for (const ObjectSeen& o : f.objects)
+      if (static_cast<u16>(o.oid) == 0x709 && !linked.count(o.addr) && fault.empty())
+        fault = "frame " + std::to_string(i - from) + ": a trail picture no shot links";
+  }
+  ASSERT_EQ(order.size(), 2u) << "shots thrown with a trail";
+  const Shot &first = shots[order[0]], &next = shots[order[1]];
+  EXPECT_EQ(first.trail.size(), 6u);
+  EXPECT_EQ(next.trail.size(), 6u);
+  EXPECT_GE(together, 8u) << "frames both shots flew with their trails";
+  EXPECT_EQ(fault, "");
+  EXPECT_EQ(first.last_trail, first.last) << "the first left the view with its trail";
+  EXPECT_LT(first.last, next.last_trail) << "the next kept its trail after the first ended";
+  EXPECT_EQ(next.last_trail + 1, struck) << "the next's trail went as it struck him";
+  EXPECT_EQ(w.bar_fell(0, 0), "") << "the reflected shot passed under Zavo";
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.nothing_left(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// The shape-shifter's turn-back lock (a count moves of the forms he takes raise) under Halvor's
+// decoy (propell 4), made at once after his far ice (zap 6), whose share of the lock goes 80
+// ticks after it: the count on each frame from the decoy's launch, repeats left out. Within 80 px
+// of fighter 3 the decoy stands no copy and drops the lock whole; beyond, the copy holds a share
+// of its own while it stands (the ice's share goes meanwhile) and takes it when it goes. Both end
+// on their ground.
+TEST(CensusSpecialsMore, HalvorsDecoyHoldsTheTurnBackLockWhileItsCopyStands) {
+  const MoveInput ice = loaded_row("do_zap 6"), decoy = loaded_row("do_body_propell 4");
+  if (ice.action.empty() || decoy.action.empty() || !wanted(4)) return;
+  const struct {
+    const char* name;
+    bool close;
+    std::vector<u32> counts;
+  } cases[] = {{"within 80 px", true, {0}}, {"beyond 80 px", false, {2, 1, 0}}};
+  Program game;
+  if (!into_fight(game, 4)) return;
+  const SnapshotPtr start = game.save(), close = walk_in(game);
+  for (const auto& c : cases) {
+    game.restore(c.close ? close : start);
+    Watch w(game);
+    std::vector<u32> counts;
+    bool launched = false;
+    auto frame = [&](u32 pads) {
+      w.hold(pads, 1);
+      const std::vector<u32>& in = w.last().entered[0];
+      launched = launched || std::count(in.begin(), in.end(), routine("frozen_decoy")) > 0;
+      if (launched && (counts.empty() || counts.back() != demorph_allowed.get())) counts.push_back(demorph_allowed.get());
+    };
+    const u32 stance = w.last().side[0].wake;
+    const bool left = w.last().side[1].x < w.last().side[0].x;
+    for (u32 p : move_pads(0, ice, left)) frame(p);
+    for (u32 f = 0; f < 200 && w.last().side[0].wake != stance; ++f) frame(0);
+    ASSERT_EQ(demorph_allowed.get(), 1u) << c.name << ": the ice's share";
+    for (u32 p : move_pads(0, decoy, left)) frame(p);
+    for (u32 f = 0; f < 300; ++f) frame(0);
+    EXPECT_EQ(w.entered(0, decoy.routine), "") << c.name;
+    EXPECT_EQ(counts, c.counts) << c.name;
+    EXPECT_EQ(w.grounded(), "") << c.name;
+    EXPECT_EQ(w.no_lockup(), "") << c.name;
+  }
+}
+
+// Belvane's (8) air throw: his block list holds no air throw, it is his low punch while his air
+// homing (propell 9, against fighter 3 as he jumps) flies at him. Low punch pressed two frames in
+// four from the homing's input on throws him in the air once he is in reach: the air throw's
+// routine runs, his bar falls, and both end on their ground.
+TEST(CensusSpecialsMore, BelvanesAirThrowIsHisLowPunchWhileHisHomingFlies) {
+  const MoveInput homing = loaded_row("do_body_propell 9");
+  if (homing.action.empty() || !wanted(8)) return;
+  ASSERT_EQ(homing.fighter, 8);
+  Program game;
+  if (!into_fight(game, 8)) return;
+  Watch w(game);
+  w.hold(for_side(1, kUp), 2), w.hold(0, 4);
+  enter_move(w, 0, homing);
+  for (u32 f = 0; f < 40 && !w.entered(0, "do_air_slam").empty(); ++f) w.hold(f % 4 < 2 ? kLowPunch : 0, 1);
+  w.run_until_settled(400, 30);
+  EXPECT_EQ(w.entered(0, homing.routine), "");
+  EXPECT_EQ(w.entered(0, "do_air_slam"), "");
+  EXPECT_EQ(w.bar_fell(1, -1), "");
+  EXPECT_EQ(w.grounded(), "");
+  EXPECT_EQ(w.no_lockup(), "");
+}
+
+// Drelmo (24) turns back every shot that reaches him, standing idle: the shots of zap 0 and zap 4
+// thrown at him come back and strike their thrower, and his own bar stays whole; both end on
+// their ground with nothing left.
+TEST(CensusSpecialsMore, DrelmoStandingIdleTurnsShotsBackOnTheirThrower) {
+  std::size_t index = 0;
+  for (const char* row : {"do_zap 0", "do_zap 4"}) {
+    if (!test::table_row_runs(index++)) continue;
+    const MoveInput m = loaded_row(row);
+    if (m.action.empty() || !wanted(m.fighter)) continue;
+    Program game;
+    std::string why;
+    ASSERT_TRUE(enter_fight(game, {static_cast<i16>(m.fighter), 24}, &why)) << row << ": " << why;
+    Watch w(game);
+    enter_move(w, 0, m);
+    w.run_until_settled(600, 60);
+    EXPECT_EQ(w.entered(0, m.routine), "") << row;
+    EXPECT_EQ(w.bar_fell(0, -1), "") << row << ": the shot never came back to him";
+    EXPECT_EQ(w.bar_fell(1, 0), "") << row;
+    EXPECT_EQ(w.grounded(), "") << row;
+    EXPECT_EQ(w.nothing_left(), "") << row;
+    EXPECT_EQ(w.no_lockup(), "") << row;
+  }
 }
 
 }  // namespace

@@ -154,12 +154,13 @@ TEST_F(FloatDecoy, TheDecoyStandsFreezesWhoWalksIntoItAndGivesBackItsShareOfTheL
     bool walks_in, blocks;
     bool copy, frozen;
     u32 gone_by;  // frames after the launch by which the copy has gone
+    u32 lock_after;  // the turn-back lock then: the others' share kept, or dropped whole
   } const cases[] = {
-      {"too close", 60, 5, false, false, false, false, 3},
-      {"left alone", 160, 5, false, false, true, false, 10 + 42 + 36 + 12 + 4},
-      {"walked into", 160, 5, true, false, true, true, 40},
-      {"walked into, blocking", 160, 5, true, true, true, false, 10 + 42 + 36 + 12 + 4},
-      {"a boss", 160, 24, false, false, true, false, 10 + 12 + 4},
+      {"too close", 60, 5, false, false, false, false, 3, 0},
+      {"left alone", 160, 5, false, false, true, false, 10 + 42 + 36 + 12 + 4, 2},
+      {"walked into", 160, 5, true, false, true, true, 40, 2},
+      {"walked into, blocking", 160, 5, true, true, true, false, 10 + 42 + 36 + 12 + 4, 2},
+      {"a boss", 160, 24, false, false, true, false, 10 + 12 + 4, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -199,7 +200,7 @@ TEST_F(FloatDecoy, TheDecoyStandsFreezesWhoWalksIntoItAndGivesBackItsShareOfTheL
     }
     EXPECT_EQ(find_id(kDecoyIdP1), 0u) << "gone within " << c.gone_by;
     EXPECT_EQ(frozen, c.frozen);
-    EXPECT_EQ(demorph_allowed.get(), 2u) << "the others' share is kept";
+    EXPECT_EQ(demorph_allowed.get(), c.lock_after) << "the turn-back lock";
   }
 }
 
