@@ -277,8 +277,12 @@ enum class Script : int {
   // Breathing it: gathering and throwing the head back; then the fire at the mouth, which a
   // picture of its own carries.
   fire_breath_call,
+  // Zavivar's tongue: half out of his mouth, then all out, held; the way back. Its tip before it,
+  // curling open, then closed round what it grabs, held.
+  tongue_out,
+  tongue_grab,
 };
-inline constexpr int kScripts = 142;
+inline constexpr int kScripts = 144;
 
 // A script's items: a pose's number, the end word closing a part, the lying frame, the command
 // that mirrors the fighter (a turn-around faces the other way once it has played it), or a frame
@@ -329,7 +333,7 @@ inline constexpr std::string_view kScriptRoutines[] = {
 inline constexpr int8_t kSlaveOn = -6, kSlaveStep = -7;
 inline constexpr uint32_t kSlaveCommand = 11, kSlaveStepCommand = 12;
 // A special move's own picture: kPic - p shows picture p (move_art_content.h) of the owner's bank.
-inline constexpr int8_t kPic = -50;
+inline constexpr int8_t kPic = -46;
 static_assert(kPic - move_art::kPics + 1 >= -128 && kCall - int(std::size(kScriptRoutines)) > kPic);
 // The call operand item of the routine named `name` (kScriptRoutines); an unknown name does
 // not compile.
@@ -570,6 +574,14 @@ constexpr ScriptDef script_def_of(Script s) {
     }
     case Script::fire_breath_call:
       return def(false, p(P::charge), p(P::roar), E, q(Pc::flame_b), q(Pc::flame_a), q(Pc::flame_b), q(Pc::flame_a));
+    case Script::tongue_out: {
+      const int8_t A = q(Pc::tongue_a), B = q(Pc::tongue_b);
+      return def(false, A, B, E, B, A);
+    }
+    case Script::tongue_grab: {
+      const int8_t A = q(Pc::tongue_tip_a), B = q(Pc::tongue_tip_b);
+      return def(false, A, A, B, B, E, B);
+    }
     case Script::blast_throw:
       return def(false, p(P::charge), p(P::throw_release), E, q(Pc::blast_small), q(Pc::blast_mid), q(Pc::blast_big),
                  q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b), q(Pc::blast_a), q(Pc::blast_b),
@@ -1005,6 +1017,10 @@ constexpr Script second_script(int ch, int entry) {
   // Dizoroda's second finishing move: he breathes fire (entry 14) and the flame flies (15).
   if (set_owner(ch) == 18 && entry == 14) return Script::fire_breath_call;
   if (set_owner(ch) == 18 && entry == 15) return Script::flame_breath;
+  // Zavivar's finishing moves send his tongue out (entry 30), its tip grabbing a mouthful each
+  // time (27, 28, 29).
+  if (set_owner(ch) == 18 && entry == 30) return Script::tongue_out;
+  if (set_owner(ch) == 18 && entry >= 27 && entry <= 29) return Script::tongue_grab;
   if (const Script leap = leap_entry(ch, entry); leap != Script::none) return leap;
   if (const Script s = spear_second_script(ch, entry); s != Script::none) return s;
   if (const Script s = propell_second_script(ch, entry); s != Script::none) return s;
@@ -1111,8 +1127,8 @@ constexpr bool is_grimtide_entry(int ch, int entry) {
                                 // Rodav's (14) falling block plays set 7's entry 15; Zove's (16) shake (two
                                 // parts, then backwards) and uppercut play set 15's 10 and 11.
                                 {7, 15}, {15, 5}, {15, 6}, {15, 10}, {15, 11},
-                                // Zavivar (19) plays set 18: his tongue, grab and mouthfuls.
-                                {18, 27}, {18, 28}, {18, 29}, {18, 30}, {18, 31},
+                                // Zavivar (19) plays set 18: the mouth that engulfs.
+                                {18, 31},
                                 // The hair spin the winner's set shows on Grisk's (23) victim: stepped
                                 // through its first part, then its second played to its end.
                                 {18, 39},

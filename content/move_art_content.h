@@ -46,8 +46,11 @@ enum class Pic : int {
   blade_a, blade_b,
   // The lightning of a victory: the bolt striking, forking, fading.
   bolt_a, bolt_b, bolt_fade,
+  // Zavivar's tongue leaving his mouth, half out and all out; its tip curling open and closing on
+  // what it grabs.
+  tongue_a, tongue_b, tongue_tip_a, tongue_tip_b,
 };
-inline constexpr int kPics = int(Pic::bolt_fade) + 1;
+inline constexpr int kPics = int(Pic::tongue_tip_b) + 1;
 
 // The plain projectile frame (0 flight a, 1 flight b, 2 burst a, 3 burst b) a picture stands in
 // for: where a bank lacks it, that frame shows.
@@ -108,7 +111,8 @@ inline constexpr BankPics kBankPics[] = {
     detail::pics(16, Pic::blast_small, Pic::blast_mid, Pic::blast_big, Pic::blast_a, Pic::blast_b, Pic::blast_burst_a,
                  Pic::blast_burst_b, Pic::puddle_lay, Pic::puddle_a, Pic::puddle_b, Pic::puddle_dry, Pic::glob_a,
                  Pic::glob_b, Pic::glob_splash_a, Pic::glob_splash_b, Pic::bolt_a, Pic::bolt_b,
-                 Pic::bolt_fade, Pic::flame_a, Pic::flame_b),  // the ninjas' (Vezi's bolt, Dizoroda's flame)
+                 Pic::bolt_fade, Pic::flame_a, Pic::flame_b, Pic::tongue_a, Pic::tongue_b, Pic::tongue_tip_a,
+                 Pic::tongue_tip_b),  // the ninjas' (Vezi's bolt, Dizoroda's flame, Zavivar's tongue)
     detail::pics(17, Pic::fan_a, Pic::fan_b, Pic::boomerang_a, Pic::boomerang_b),  // Nessara's and Zove's
     detail::pics(18, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // Zorrin's
     detail::pics(25, Pic::bolt_a, Pic::bolt_b, Pic::bolt_fade),                     // the old Zorrin's
@@ -188,6 +192,15 @@ constexpr int ahead_columns(int bank, Pic p) {
 constexpr int sole_hang_rows(Pic p) {
   switch (p) {
     case Pic::puddle_lay: case Pic::puddle_a: case Pic::puddle_b: case Pic::puddle_dry: return kPicRows - 38;
+    default: return -1;
+  }
+}
+
+// The pictures that leave the thrower's mouth: the rows their lowest row hangs above his soles
+// (-1: none), so that the tongue drawn along their top rows meets his mouth.
+constexpr int mouth_hang_rows(Pic p) {
+  switch (p) {
+    case Pic::tongue_a: case Pic::tongue_b: case Pic::tongue_tip_a: case Pic::tongue_tip_b: return 38;
     default: return -1;
   }
 }

@@ -37,7 +37,8 @@ namespace {
 
 constexpr u32 kTongueMouthRate = 5, kTongueExtendRate = 4;
 constexpr u32 kAniTongueMouth = 13, kAniTongue = 30, kAniTongueShort = 14;
-constexpr i32 kTongueDx = -25, kTongueDy = -2, kShortTongueDx = -8, kShortTongueDy = -12, kShortTongueZ = 100;
+// The long tongue leaves his mouth ahead of him (a positive x: his pictures face right unmirrored).
+constexpr i32 kTongueDx = 25, kTongueDy = -2, kShortTongueDx = -8, kShortTongueDy = -12, kShortTongueZ = 100;
 constexpr u32 kGulpSound = 37, kSwallowSound = 36;
 constexpr u32 kPullSteps = 5, kPullWithTongue = 4, kTongueBackSteps = 7, kPullTicks = 2;
 constexpr i32 kCutAwayDx = -200, kPiecesFirstZ = 10;
@@ -207,8 +208,6 @@ VZ_ROUTINE(tongue_out_common) {
     rA8 = attacker;
     if (tongue) {
       obj(tongue).oid = obj(attacker).oid;
-      // In his colours, as his other pictures: its frame carries no palette of its own.
-      obj(tongue).opal = obj(attacker).opal;
       rA0 = tongue;
       rA1 = attacker;
       lineup_a0_onto_a1();

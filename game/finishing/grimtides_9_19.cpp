@@ -84,7 +84,7 @@ constexpr u32 kLiftTicks = 45;
 constexpr i32 kDropLine = 176, kXerinDropYVel = 0x20000, kXerinDropGrav = 0x8000;
 constexpr u32 kNeverAdvance = 0xFFF;
 constexpr u32 kAniLaidDown = 37, kAniRise = 24, kAniZoveUpper = 11;
-constexpr i32 kGrabDx = -23;
+constexpr i32 kGrabDx = 23;  // the tongue's tip, ahead of him where his tongue ends
 constexpr i32 kGrabZ = 256 << 16;
 constexpr u32 kTongueAni = 30, kGrabFirst = 27;
 constexpr u32 kMouthAni = 31;

@@ -478,6 +478,14 @@ const std::map<std::pair<int, std::string>, std::vector<Look>>& looks() {
       {{18, "do_grimtide_2"},
        {{18, P::stance, int(content::move_art::Pic::flame_b)}, {18, P::stance, int(content::move_art::Pic::flame_a)},
         {18, P::stance, int(content::move_art::Pic::flame_b)}, {3, P::burning}, {3, P::skeleton}}},
+      // Zavivar's: his tongue half out, then all out; in his first, its tip curls open and closes
+      // on the loser's pieces.
+      {{19, "do_grimtide_1"},
+       {{19, P::stance, int(content::move_art::Pic::tongue_a)}, {19, P::stance, int(content::move_art::Pic::tongue_b)},
+        {19, P::stance, int(content::move_art::Pic::tongue_tip_a)},
+        {19, P::stance, int(content::move_art::Pic::tongue_tip_b)}}},
+      {{19, "do_grimtide_2"},
+       {{19, P::stance, int(content::move_art::Pic::tongue_a)}, {19, P::stance, int(content::move_art::Pic::tongue_b)}}},
       // Quilla's kiss and Ferrox's second leave his remains, melting into a flattened heap.
       {{1, "do_grimtide_1"}, {{3, P::melting}, {3, P::crushed}}},
       {{7, "do_grimtide_2"}, {{3, P::melting}, {3, P::crushed}}},

@@ -318,11 +318,13 @@ std::vector<uint8_t> decoded_art_file(int id, const mf::DecodedArt& art) {
       const int pic = zap && f >= mf::kFirstMoveFrame ? content::move_art::pic_at(bank, f - mf::kFirstMoveFrame) : -1;
       const int floor_rows = pic >= 0 ? content::move_art::floor_hang_rows(content::move_art::Pic(pic)) : -1;
       const int sole_rows = pic >= 0 ? content::move_art::sole_hang_rows(content::move_art::Pic(pic)) : -1;
+      const int mouth_rows = pic >= 0 ? content::move_art::mouth_hang_rows(content::move_art::Pic(pic)) : -1;
       floors.push_back(floor_rows);
       aheads.push_back(pic >= 0 ? content::move_art::ahead_columns(bank, content::move_art::Pic(pic)) : 0);
       drops.push_back(figures && g == 0 && f < kPoses ? content::poses::drop_rows(Pose(f), grp.height)
                       : floor_rows >= 0                ? floor_rows
                       : sole_rows >= 0                 ? sole_rows
+                      : mouth_rows >= 0                ? -mouth_rows
                       : zap ? -content::zaps::kLiftRows - (pic >= 0 ? content::move_art::lift_rows(bank, content::move_art::Pic(pic)) : 0)
                       : piece                          ? piece_end - int(grp.height)
                                                        : 0);

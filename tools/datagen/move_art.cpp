@@ -152,6 +152,33 @@ void draw_bolt(const Pen& p, int W, int H, Pic pic) {
   if (!fade) p.c.disc(px, py, 3, p.glow(3));  // where it strikes
 }
 
+// Zavivar's tongue, in his costume's colours: a fleshy band along row `y` from his mouth (x0) to
+// x1, thinning and sagging on its way, with a dark groove along its middle and a rounded end.
+constexpr int kTongueRow = 10;
+void draw_tongue(const Pen& p, int x0, int x1, int y) {
+  const uint8_t flesh = shade_of(1, 2), light = shade_of(1, 3), groove = shade_of(1, 1);
+  auto row = [&](int x) { return y + (x - x0) * (x - x0) / 200; };
+  auto half = [&](int x) { return 3 - (x - x0) * 1 / std::max(x1 - x0, 1); };
+  for (int x = x0; x <= x1; ++x) p.c.rect(x, row(x) - half(x) - 1, 1, 2 * half(x) + 3, p.outline);
+  p.c.disc(x1, row(x1), half(x1) + 1, p.outline);
+  for (int x = x0; x <= x1; ++x) {
+    p.c.rect(x, row(x) - half(x), 1, 2 * half(x) + 1, flesh);
+    p.c.rect(x, row(x) - half(x), 1, 1, light);
+  }
+  p.c.disc(x1, row(x1), half(x1), flesh);
+  p.c.line(x0, row(x0), x1 - 2, row(x1 - 2), groove);
+}
+
+// The tongue's tip from x 30 on, curling forward and down round what it grabs: an arc from its
+// top through `turn` degrees (90: open, held out before it; 240: closed round it).
+void draw_tongue_tip(const Pen& p, int turn) {
+  const int cx = 40, cy = kTongueRow + 7, r = 7;
+  draw_tongue(p, 30, cx, kTongueRow);
+  for (int a = -90; a <= -90 + turn; a += 6) p.c.disc(cx + Pen::dx(a, r), cy + Pen::dy(a, r), 3, p.outline);
+  for (int a = -90; a <= -90 + turn; a += 6) p.c.disc(cx + Pen::dx(a, r), cy + Pen::dy(a, r), 2, shade_of(1, 2));
+  p.c.disc(cx + Pen::dx(-90 + turn, r), cy + Pen::dy(-90 + turn, r), 1, shade_of(1, 3));
+}
+
 }  // namespace
 
 codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned colours) {
@@ -351,6 +378,10 @@ codec::Image move_picture(int bank, Pic pic, uint32_t w, uint32_t h, unsigned co
       break;
     }
     case Pic::bolt_a: case Pic::bolt_b: case Pic::bolt_fade: draw_bolt(p, W, H, pic); break;
+    case Pic::tongue_a: draw_tongue(p, 8, 28, kTongueRow); break;
+    case Pic::tongue_b: draw_tongue(p, 8, W - 4, kTongueRow); break;
+    case Pic::tongue_tip_a: draw_tongue_tip(p, 90); break;
+    case Pic::tongue_tip_b: draw_tongue_tip(p, 250); break;
     default:
       if (pic >= Pic::rocket_0 && pic <= Pic::rocket_long_7) {
         const bool long_flame = pic >= Pic::rocket_long_0;

@@ -225,5 +225,23 @@ TEST(MovePictures, DizorodasFlameIsFire) {
             6);
 }
 
+// Zavivar's tongue (his second table's entry 30, which his finishing moves send out of his mouth)
+// and its tip that grabs the victim's pieces (entries 27, 28 and 29, one a mouthful) are a
+// tongue: every frame a tongue picture drawn in his bank, none a figure.
+TEST(MovePictures, ZavivarsTongueIsATongue) {
+  constexpr int kZavivar = 19, kNinjaBank = 16;
+  struct Case {
+    int entry, at_least;
+  };
+  const Case kCases[] = {{30, 2}, {27, 2}, {28, 2}, {29, 2}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE("entry " + std::to_string(c.entry));
+    EXPECT_GE(pictures_only(an::script_def(an::second_script(kZavivar, c.entry)),
+                            {ma::Pic::tongue_a, ma::Pic::tongue_b, ma::Pic::tongue_tip_a, ma::Pic::tongue_tip_b},
+                            kNinjaBank),
+              c.at_least);
+  }
+}
+
 }  // namespace
 }  // namespace move_pictures_test
