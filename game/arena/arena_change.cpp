@@ -14,14 +14,13 @@
 #include "game/flow/round.h"
 #include "game/arena/scenery.h"
 #include "game/arena/scroll.h"
+#include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "host/machine/host.h"
 
 namespace vz {
 
 namespace sc = content::scenery;
-
-VZ_DECLARE(repell);  // the push-apart process (id 9)
 
 const GameVar<u32> baklst1_t{"baklst1_t"}, baklst2_t{"baklst2_t"}, baklst3_t{"baklst3_t"},
     baklst4_t{"baklst4_t"}, baklst5_t{"baklst5_t"}, baklst6_t{"baklst6_t"}, baklst7_t{"baklst7_t"},

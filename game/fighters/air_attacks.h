@@ -23,4 +23,10 @@ VZ_DECLARE(air_strike_loop);
 // jsrp: rA0 window. Back when no follow-up is made; a follow-up ends in reaction_exit.
 VZ_DECLARE(air_followup);
 
+// The four attacks, as the jump's buttons start them.
+VZ_DECLARE(do_jumpup_punch);
+VZ_DECLARE(do_jumpup_kick);
+VZ_DECLARE(do_flip_punch);
+VZ_DECLARE(do_flip_kick);
+
 }  // namespace vz

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/fighters/control.h"
+#include "game/fighters/punches.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/players.h"
 #include "host/machine/fatal.h"

@@ -22,6 +22,12 @@ extern const GameArray<i16, kCharacters> ochar_scared_pals;
 extern const GameArray<i16, kCharacters> ochar_red_trans_pals;
 extern const GameArray<i16, kCharacters> ochar_cutup_pals;
 extern const GameArray<i16, kCharacters> ochar_cutup_mirror_pals;
+// The fighter's normal and alternate palette numbers (the alternate one against his own double;
+// object flag 0x40 of oflags2 says which he wears).
+extern const GameArray<u32, kCharacters> character_palettes_1;
+extern const GameArray<u32, kCharacters> character_palettes_2;
+// The shadow y adjustment copied to p1_shadadj / p2_shadadj.
+extern const GameArray<i16, kCharacters> ochar_shadow_adjusts;
 
 // Player routines, plain calls on rA8 (the object) and rA13 (its control process).
 VZ_DECLARE(get_walk_info_f);  // rA0 ticks a frame, rA1 x velocity, rA2 animation 1; rZ unflipped

@@ -3,6 +3,7 @@
 #include "content/roster.h"
 #include "game/fighters/combos.h"
 #include "game/fighters/ravagix.h"
+#include "game/fighters/strike_check.h"
 #include "game/fighters/strikes.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"

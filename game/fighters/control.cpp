@@ -4,8 +4,12 @@
 #include <cstdlib>
 
 #include "game/data/vars.h"
+#include "game/fighters/air_attacks.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/characters.h"
+#include "game/fighters/drone.h"
+#include "game/fighters/falls.h"
+#include "game/fighters/strikes.h"
 #include "game/fighters/turns.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"

@@ -40,6 +40,8 @@ extern const GameArray<u16, 2> l_angle;
 extern const GameArray<u32, 4> winner_status_jumps;
 
 // The control process's entries (reached by a jump or a re-point, never a plain call).
+// The start of a human's control process.
+VZ_DECLARE(joy_begin);
 VZ_DECLARE(joy_proc);
 VZ_DECLARE(joy_entry);
 VZ_DECLARE(joy_up);

@@ -6,6 +6,7 @@
 
 #include "content/roster.h"
 #include "game/data/vars.h"
+#include "game/fighters/air_attacks.h"
 #include "game/fighters/bosses.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/characters.h"
@@ -13,6 +14,8 @@
 #include "game/fighters/control.h"
 #include "game/fighters/punches.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/strike_check.h"
+#include "game/fighters/strikes.h"
 #include "game/fighters/turns.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
@@ -26,13 +29,12 @@
 #include "game/flow/round.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
+#include "game/specials/moves.h"
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
 
 namespace vz {
 
-VZ_DECLARE(do_zap);
-VZ_DECLARE(do_body_propell);
 VZ_DECLARE(do_elbow);
 VZ_DECLARE(do_knee);
 VZ_DECLARE(do_jump_up);

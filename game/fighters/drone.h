@@ -145,4 +145,11 @@ void drone_fill_words(u32 a, std::initializer_list<i16> words);
 // A boss leaves through slot `index` of his branch table; anyone else returns.
 void drone_boss_branch(u32 index);
 
+// The start of the computer's control process, and where its loop continues.
+VZ_DECLARE(drone_begin);
+VZ_DECLARE(drone_entry);
+// The computer's landing (game/fighters/drone_loops.cpp).
+VZ_DECLARE(d_land);
+VZ_DECLARE(q_am_i_an_ancient_char);  // rC = 1 for character ids 35 and 36
+
 }  // namespace vz

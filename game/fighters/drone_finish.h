@@ -24,4 +24,7 @@ VZ_DECLARE(d_wait_dizzy);
 VZ_DECLARE(d_finish_uppercut);
 VZ_DECLARE(grimtide_align);  // rA0 = the wanted distance (a process-stack call)
 
+// A computer winner's victory pose, rA0 = 0 (a jump).
+VZ_DECLARE(drone_long_jump);
+
 }  // namespace vz

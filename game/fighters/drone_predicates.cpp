@@ -6,6 +6,7 @@
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"

@@ -6,6 +6,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/drone_watch.h"
+#include "game/fighters/strike_check.h"
 #include "game/fighters/turns.h"
 #include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
@@ -20,9 +21,7 @@
 
 namespace vz {
 
-VZ_DECLARE(do_quake);
 VZ_DECLARE(do_jump_up);
-VZ_DECLARE(do_body_propell);
 VZ_DECLARE(duck_turnaround);
 
 namespace {

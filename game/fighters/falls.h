@@ -16,6 +16,7 @@ constexpr i32 kFallGravity = 0x8000;
 extern const GameArray<i16, kCharacters> ochar_getup_rates;
 
 VZ_DECLARE(reaction_land);
+VZ_DECLARE(fall_on_my_back);      // the fall of a fighter still in the air
 VZ_DECLARE(land_on_my_back);
 VZ_DECLARE(shake_on_my_back);     // jsrp: rA0 ticks a frame (kept), rA10 passes over the lying frames
 VZ_DECLARE(getup_reaction_exit);

@@ -2,6 +2,7 @@
 
 #include "game/fighters/control.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/effects/blood.h"
 #include "game/kernel/fighter_state.h"

@@ -1,6 +1,8 @@
-// The straight jump and the landings that bring a fighter from the air back to the stance.
+#include "game/fighters/jumps.h"
+
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
+#include "game/fighters/drone.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"

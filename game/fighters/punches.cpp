@@ -2,6 +2,7 @@
 
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"

@@ -37,4 +37,10 @@ void get_last_button();
 VZ_DECLARE(wait_next_button);
 VZ_DECLARE(punch_step);
 
+// The press routines of the stance buttons (entered with jsrp; return along the process stack).
+VZ_DECLARE(joy_hi_punch);
+VZ_DECLARE(joy_lo_punch);
+VZ_DECLARE(joy_hi_kick);
+VZ_DECLARE(joy_lo_kick);
+
 }  // namespace vz

@@ -5,6 +5,8 @@
 #include "game/data/vars.h"
 #include "game/fighters/anitabs.h"
 #include "game/fighters/characters.h"
+#include "game/fighters/control.h"
+#include "game/fighters/drone.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"

@@ -10,6 +10,7 @@
 #include "content/strike_content.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
+#include "game/fighters/falls.h"
 #include "game/fighters/hit_reactions.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"

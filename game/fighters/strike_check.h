@@ -47,4 +47,20 @@ StrikeRow read_strike_row(u32 addr);
 // the box's width, rA6 the strike's flags, rA10 the victim object.
 void cbox_squeeze();
 
+// The strike check (plain calls; the attacker is rA8 / rA13, the victim his opponent): rA0 a
+// strike number of his list, or a row address for strike_check -> rC = 1 on a connection, rB2 = 1
+// when it was blocked; the test entry applies nothing.
+VZ_DECLARE(strike_check_a0);
+VZ_DECLARE(strike_check_a0_test);
+VZ_DECLARE(strike_check);
+VZ_DECLARE(strike_check_box);  // rA1 y offset : reach, rA2 height : width, rA0 the strike's words
+VZ_DECLARE(get_char_stk);      // rA0 strike number -> rA0 its row
+VZ_DECLARE(react_xfer_him);    // rA7 the reaction his process restarts at
+// Strikes entered with jsrp: rA0 ticks a frame, rA1 action word, rA9 animation, rA10 ticks to
+// test, rA11 strike number -> rC = 1 on a connection, rB2 = 1 when blocked.
+VZ_DECLARE(striker);
+VZ_DECLARE(behind_striker);
+VZ_DECLARE(striker_2);
+VZ_DECLARE(upcut_striker);
+
 }  // namespace vz

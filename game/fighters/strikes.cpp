@@ -5,6 +5,7 @@
 
 #include "game/fighters/control.h"
 #include "game/fighters/grabs.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/flow/game_flow.h"
@@ -12,8 +13,10 @@
 #include "game/kernel/objutil.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "game/kernel/round_services.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
+#include "game/specials/stationary.h"
 #include "host/machine/fatal.h"
 #include "host/machine/regs.h"
 
@@ -33,37 +36,6 @@ constexpr u32 kStriker = 0, kBehindStriker = 1, kUpcutStriker = 2;
 constexpr u32 kQuickRoundhouseRow = 34, kQuickRoundhouseRetract = 3;
 
 }  // namespace
-
-// The special rows (game/specials/stationary.cpp).
-VZ_DECLARE(stat_scream);
-VZ_DECLARE(stat_axe_up);
-VZ_DECLARE(stat_fast_axe_up);
-VZ_DECLARE(stat_reflect);
-VZ_DECLARE(stat_squeeze);
-VZ_DECLARE(stat_quake);
-VZ_DECLARE(stat_inviso_toggle);
-VZ_DECLARE(stat_leg_grab);
-VZ_DECLARE(stat_guard_strike);
-VZ_DECLARE(stat_swat_gun);
-VZ_DECLARE(do_wep_grab);
-VZ_DECLARE(stat_strike_2);
-VZ_DECLARE(stat_pound);
-VZ_DECLARE(do_vezi_lightning);
-VZ_DECLARE(do_tottlex);
-VZ_DECLARE(stat_do_fan_lift);
-VZ_DECLARE(stat_flash);
-VZ_DECLARE(stat_vanish);
-VZ_DECLARE(stat_spin);
-VZ_DECLARE(stat_shock_grab);
-VZ_DECLARE(stat_drill);
-VZ_DECLARE(stat_boss_kick);
-VZ_DECLARE(stat_boss_kick2);
-VZ_DECLARE(stat_boss_uppercut);
-VZ_DECLARE(do_wep_roar);
-VZ_DECLARE(do_zv_grab);
-VZ_DECLARE(stat_flurry_fx);
-VZ_DECLARE(stat_pound_two);
-VZ_DECLARE(stat_twirl);
 
 const BasicStrike kBasicStrikeTable[kBasicStrikes] = {
     // row, ani, rate, action, strike, test, sounds, primitive, hit pause, retract hit/miss, action

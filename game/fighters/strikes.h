@@ -64,6 +64,9 @@ constexpr u32 kBasicStrikes = 8;
 extern const BasicStrike kBasicStrikeTable[kBasicStrikes];
 
 // The rows' routines (entered from do_stationary).
+// The dispatch: rA0 row 0..41, entered by jump with the continuation on the process stack.
+VZ_DECLARE(do_stationary);
+VZ_DECLARE(retract_strike);  // rA0 ticks a frame
 VZ_DECLARE(stat_hi_kick);
 VZ_DECLARE(stat_lo_kick);
 VZ_DECLARE(stat_sweep_kick);

@@ -3,6 +3,7 @@
 #include "game/fighters/subbosses.h"
 
 #include "game/fighters/drone_watch.h"
+#include "game/fighters/strike_check.h"
 #include "game/fighters/turns.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"

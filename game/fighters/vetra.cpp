@@ -6,6 +6,7 @@
 #include "game/fighters/drone.h"
 #include "game/fighters/grabs.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"

@@ -31,12 +31,10 @@
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
 #include "game/kernel/text.h"
+#include "game/specials/rockets.h"
 #include "host/machine/regs.h"
 
 namespace vz {
-
-VZ_DECLARE(robo_open_chest);
-VZ_DECLARE(robo_close_chest);
 
 namespace amicade_parts {
 

@@ -26,16 +26,13 @@
 #include "game/kernel/round_services.h"
 #include "game/kernel/shake.h"
 #include "game/kernel/sound_req.h"
+#include "game/specials/rockets.h"
+#include "game/specials/teleports.h"
 #include "host/machine/regs.h"
 #include "content/anim_content.h"
 #include "content/grimtide_content.h"
 
 namespace vz {
-
-// Services of other moves.
-VZ_DECLARE(robo_open_chest);
-VZ_DECLARE(robo_close_chest);
-VZ_DECLARE(belvane_implode);
 
 namespace {
 

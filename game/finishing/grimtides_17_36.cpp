@@ -15,6 +15,7 @@
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
+#include "game/fighters/strike_check.h"
 #include "game/finishing/blocks.h"
 #include "game/finishing/feralux.h"
 #include "game/finishing/finishing.h"
@@ -41,6 +42,7 @@
 #include "game/kernel/sound_req.h"
 #include "game/kernel/switches.h"
 #include "game/specials/projectiles.h"
+#include "game/specials/rockets.h"
 #include "game/specials/stationary.h"
 #include "game/specials/teleports.h"
 #include "game/specials/throw_common.h"
@@ -237,8 +239,6 @@ const GameArray<u32, 4> a_earth{"a_earth", [](u32 a) {
 }};
 
 VZ_DECLARE(derod_bouncer);
-VZ_DECLARE(robo_open_chest);
-VZ_DECLARE(robo_close_chest);
 
 namespace grim1736 {
 constexpr u32 kBouncers = 20, kBouncerEvery = 10, kStars = 70;

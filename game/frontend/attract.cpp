@@ -1,3 +1,4 @@
+#include "game/frontend/endings.h"
 #include "game/frontend/scenes.h"
 #include "game/frontend/attract.h"
 

@@ -3,6 +3,7 @@
 // screen, the staged scenes, a fighter's biography and the title picture.
 #pragma once
 
+#include "game/kernel/frontend_services.h"
 #include "host/machine/code.h"
 #include "host/machine/image.h"
 
@@ -23,6 +24,8 @@ extern const GameVar<i16> c_amodeloop;  // the biography the next pass shows, 0.
 // Two pointers, one per story, each to its line pointers; kStoryPageEnd ends a page and
 // kStoryEnd the story.
 extern const GameArray<u32, 2> story_table;
+// The demonstration fights' pairs: (player 1, player 2) by row.
+extern const GameArray<i16, 2 * kDemoPairs> amode_demo_pairs;
 
 // Kills every process but the immune ones, forgets the objects, empties the display, the sky
 // and the flip, and hides the scores.

@@ -4,6 +4,7 @@
 #include "game/frontend/endings.h"
 #include "game/frontend/fighter_select.h"
 #include "game/frontend/mode_select.h"
+#include "game/frontend/round_end.h"
 #include "game/kernel/anim.h"
 #include "game/arena/arenas.h"
 #include "game/arena/background.h"

@@ -5,6 +5,7 @@
 #include "game/data/vars.h"
 #include "game/frontend/mode_select.h"
 #include "game/arena/arenas.h"
+#include "game/frontend/round_end.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/frontend_services.h"

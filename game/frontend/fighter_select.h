@@ -104,6 +104,8 @@ inline u32 cursor_side(const CursorData& d) { return static_cast<u32>(d.slot) & 
 // The box a move from `box` leads to: 'U', 'D', 'L' or 'R'; kNoBox for none.
 i16 box_after(u32 box, char dir);
 
+// The victory scripts by character id the select screen's picked fighters play.
+extern const GameArray<u32, 37> victory_table;
 VZ_DECLARE(fighter_select);  // jsrp from the game flow
 VZ_DECLARE(fighter_select_exit);
 VZ_DECLARE(select_cursor);   // rA10 cursor slot

@@ -1,6 +1,7 @@
 #include "game/frontend/mode_select.h"
 
 #include "game/data/vars.h"
+#include "game/frontend/options_screen.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frontend_services.h"

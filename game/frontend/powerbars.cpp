@@ -1,5 +1,6 @@
 #include "game/frontend/powerbars.h"
 
+#include "game/fighters/characters.h"
 #include "game/frontend/fighter_select.h"
 
 #include <algorithm>

@@ -78,4 +78,11 @@ VZ_DECLARE(p2_medal_count);
 VZ_DECLARE(p1_wins_proc);
 VZ_DECLARE(p2_wins_proc);
 
+// More of the overlay's empty plain entries: the clock's digits (one entry, two names), the
+// display pass's usual per-frame hook, and the one a scene calls after a disguise.
+VZ_DECLARE(update_clock_tens);
+inline CodePoint& a_update_clock_ones = a_update_clock_tens;
+VZ_DECLARE(qwerty);
+VZ_DECLARE(kludge_in_vezi);
+
 }  // namespace vz

@@ -11,6 +11,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/control.h"
+#include "game/fighters/drone_finish.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/setup.h"

@@ -1,8 +1,8 @@
 // The fighters' own round end: what each fighter's process does once the game flow has decided
 // the round (winner_status 1..4): the finish state with the staggering loser, the winner's
 // victory pose, the loser's collapse, the endurance hand-over, the replacement fighter that jumps
-// in and the two-on-two partners leaving at the round's start. The routines themselves are
-// declared where their callers look for them (round_services.h, fighter_services.h).
+// in and the two-on-two partners leaving at the round's start. The routines the layers below
+// start are declared in their seams (round_services.h, fighter_services.h).
 #pragma once
 
 #include "game/kernel/fighter_services.h"
@@ -74,5 +74,7 @@ VZ_DECLARE(victory_lighting);
 
 // Declares the round end's process-data layouts; once, at start-up.
 void round_end_kinds();
+
+VZ_DECLARE(psel_victory_animation);  // a picked fighter's pose on the select screen
 
 }  // namespace vz

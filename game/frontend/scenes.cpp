@@ -2,6 +2,7 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
+#include "game/frontend/powerbars.h"
 #include "game/frontend/round_end.h"
 #include "game/kernel/anim.h"
 #include "game/arena/background.h"

@@ -5,6 +5,7 @@
 #include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
+#include "game/frontend/fighter_select.h"
 #include "game/frontend/round_end.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"

@@ -1,5 +1,6 @@
-// What the kernel uses of the front end: the attract-mode routine, the start-button check and
-// the fighter-select tables that the option reset restores.
+// What the kernel and the frame loop use of the front end: the attract-mode routine and its
+// timings, the start-button check, the winning-streak table's test and the fighter-select tables
+// that the option reset restores. They sit below frontend/, so the declarations meet here.
 #pragma once
 
 #include "host/machine/code.h"
@@ -21,14 +22,11 @@ VZ_DECLARE(amode);
 // Set by tests of other parts of the game: attract mode then only enters its state and idles,
 // so that what they watch is theirs alone. Never set in the program.
 inline bool amode_idle = false;
-extern const GameArray<i16, 2 * kDemoPairs> amode_demo_pairs;
 // Plain call, rA13 = the active-list head: starts the start-button process of every player
 // who pressed Start and is not yet playing.
 VZ_DECLARE(check_start_buttons);
 // The winning-streak table's checksum test: a damaged table gets the factory rows.
 void check_hstd_cmos();
-// The treasure screen (jsrp from attract mode when the program was started for it).
-VZ_DECLARE(select_yer_ending);
 
 // Fighter-select tables and their defaults; the hidden-fighter box states.
 extern const GameArray<i16, 32> box2ochar_table;

@@ -1,8 +1,10 @@
 // What the game flow, the round loop and the frame loop start of the front end, the fighters and
 // the finishing moves: the screens the flow runs in order, the round's companion processes, the
 // player set-up, the finishing-move entries and the start-up hook that declares the front end's
-// process-data layouts. The callers sit below the folders that define these, so the
-// declarations meet here.
+// process-data layouts. Also what the effects, the fighters and the special moves start of the
+// finishing moves and the front end (the finishes the computer walks into, the victory pose,
+// the round-end fall, the arena lights, the death scream). The callers sit below the folders
+// that define these, so the declarations meet here; the rest lives in its own folder's header.
 #pragma once
 
 #include "host/machine/code.h"
@@ -12,7 +14,6 @@ namespace vz {
 
 // Front-end screens, entered with jsrp unless said.
 VZ_DECLARE(mode_select);        // leaves mode_of_play; gstate 0x14 while it runs
-VZ_DECLARE(options_screen);     // jump, a return into mode select pushed
 VZ_DECLARE(fighter_select);     // fills the character slots (p1_tour in a tournament)
 VZ_DECLARE(vs_or_ladder);       // versus screen / ladder with the six code digits; gstate 9
 VZ_DECLARE(tournament_tree);    // the bracket from p1_tour and twinners
@@ -24,7 +25,6 @@ VZ_DECLARE(do_round_jsrps);     // jump target: applies hidden option kode_offse
 VZ_DECLARE(gover_amode_entry);  // jump: attract mode after game over (gstate 1)
 VZ_DECLARE(vetra_orrug_death_fx);  // jump, rA0 = 0x26: the ladder's final ending
 VZ_DECLARE(victory_animation);  // jump: the winner's pose
-VZ_DECLARE(psel_victory_animation);  // a picked fighter's pose on the select screen
 // Round companions, started as processes with id 0: the clock and the two players' overlays
 // (game/frontend).
 VZ_DECLARE(timer_proc);
@@ -42,15 +42,10 @@ VZ_DECLARE(setup_score_ram);
 VZ_DECLARE(update_win_counters);
 VZ_DECLARE(update_knotches);
 VZ_DECLARE(update_pmsg);
-// The fighter-select screen's stance palette numbers, stance and victory scripts by character id,
-// worn and played while it runs.
+// The fighter-select screen's stance palette numbers and stance scripts by character id, worn
+// and played while it runs.
 extern const GameArray<i16, 37> stance_pal_table;
 extern const GameArray<u32, 37> stances_table;
-extern const GameArray<u32, 37> victory_table;
-VZ_DECLARE(update_clock_tens);
-inline CodePoint& a_update_clock_ones = a_update_clock_tens;  // one entry, two names
-VZ_DECLARE(qwerty);             // the display pass's usual per-frame hook: nothing to do
-VZ_DECLARE(kludge_in_vezi);
 VZ_DECLARE(refresh_score);      // the empty entries, then the score display on
 VZ_DECLARE(recharge_bars);      // both bars 166, both run meters 48, and the frame loop's copies
 // Declares the overlay's process-data layouts; once, at start-up.

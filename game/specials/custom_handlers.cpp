@@ -10,6 +10,7 @@
 #include "game/kernel/objects.h"
 #include "game/kernel/proc.h"
 #include "game/kernel/proc_data.h"
+#include "game/kernel/round_services.h"
 #include "game/kernel/switches.h"
 #include "game/specials/conditions.h"
 #include "game/specials/move_lists.h"
@@ -136,7 +137,6 @@ VZ_DECLARE(do_zap_58);
 VZ_DECLARE(do_zap_60);
 VZ_DECLARE(do_xm_2_quilla);
 VZ_DECLARE(do_xm_2_30);
-VZ_DECLARE(do_grimtide_2);
 
 // ---- air throws (0, 2, 14, 34: block) ----
 

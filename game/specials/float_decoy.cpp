@@ -11,6 +11,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/characters.h"
 #include "game/fighters/control.h"
+#include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
@@ -31,7 +32,6 @@
 
 namespace vz {
 
-VZ_DECLARE(jump_up_land_jump);
 
 namespace {
 

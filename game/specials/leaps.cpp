@@ -3,12 +3,15 @@
 
 #include "game/data/vars.h"
 #include "game/fighters/air_attacks.h"
+#include "game/fighters/bosses.h"
 #include "game/fighters/control.h"
 #include "game/fighters/drone.h"
 #include "game/fighters/falls.h"
 #include "game/fighters/hit_reactions.h"
+#include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
 #include "game/fighters/special_reactions.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -31,10 +34,6 @@
 
 namespace vz {
 
-VZ_DECLARE(jump_up_land_jsrp);
-VZ_DECLARE(jump_up_land_jump);
-VZ_DECLARE(land_on_yer_feet);
-VZ_DECLARE(wep_roar);
 
 // Rising from the lowest difficulty's one roar in ten to nine in ten at the highest.
 const GameArray<i16, 10> diff_psycho_chances{"diff_psycho_chances", [](u32 a) {

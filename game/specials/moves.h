@@ -95,6 +95,7 @@ VZ_DECLARE(do_body_propell);
 VZ_DECLARE(do_zap);
 VZ_DECLARE(xerin_morph);  // rA9 = target character
 VZ_DECLARE(do_axe_up);
+VZ_DECLARE(do_quake);
 VZ_DECLARE(do_vae_scream);
 
 // ---- mercy ----

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "game/data/vars.h"
+#include "game/fighters/jumps.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
@@ -22,7 +24,6 @@
 
 namespace vz {
 
-VZ_DECLARE(jump_up_land_jsrp);
 
 namespace {
 

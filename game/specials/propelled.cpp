@@ -5,6 +5,8 @@
 #include <string>
 
 #include "content/roster.h"
+#include "game/fighters/jumps.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
@@ -16,7 +18,6 @@
 
 namespace vz {
 
-VZ_DECLARE(jump_up_land_jsrp);
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "content/roster.h"
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
+#include "game/fighters/jumps.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/motion.h"
@@ -23,8 +24,6 @@
 
 namespace vz {
 
-VZ_DECLARE(jump_up_land_jsrp);
-VZ_DECLARE(jump_up_land_jump);
 
 
 namespace {

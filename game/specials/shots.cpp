@@ -8,7 +8,9 @@
 #include "content/move_art_content.h"
 #include "game/data/vars.h"
 #include "game/fighters/drone.h"
+#include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
 #include "game/kernel/fighter_services.h"
@@ -886,7 +888,6 @@ VZ_DECLARE(vaelis_air_zap_proc);
 VZ_DECLARE(vaelis_air_zap_ground);
 VZ_DECLARE(vaelis_air_zap_hit);
 VZ_DECLARE(vaelis_air_zap_burst);
-VZ_DECLARE(land_on_yer_feet);
 
 // Move cell 8 keeps the action word she threw from: thrown from the float, she floats on.
 VZ_ROUTINE(do_vaelis_air_zap) {

@@ -1,4 +1,5 @@
 #include "game/specials/stationary.h"
+#include "game/fighters/strike_check.h"
 #include "game/specials/boss_throws.h"
 
 #include "game/data/vars.h"

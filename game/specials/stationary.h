@@ -64,4 +64,28 @@ VZ_DECLARE(shocker_lineup);
 VZ_DECLARE(do_zv_grab);
 VZ_DECLARE(r_leg_slammed);
 
+// The other rows' routines, as the dispatch's table lists them (game/fighters/strikes.cpp).
+VZ_DECLARE(stat_axe_up);
+VZ_DECLARE(stat_fast_axe_up);
+VZ_DECLARE(stat_reflect);
+VZ_DECLARE(stat_squeeze);
+VZ_DECLARE(stat_quake);
+VZ_DECLARE(stat_inviso_toggle);
+VZ_DECLARE(stat_leg_grab);
+VZ_DECLARE(stat_guard_strike);
+VZ_DECLARE(stat_swat_gun);
+VZ_DECLARE(stat_strike_2);
+VZ_DECLARE(stat_pound);
+VZ_DECLARE(stat_flash);
+VZ_DECLARE(stat_vanish);
+VZ_DECLARE(stat_spin);
+VZ_DECLARE(stat_drill);
+VZ_DECLARE(stat_boss_kick);
+VZ_DECLARE(stat_boss_kick2);
+VZ_DECLARE(stat_boss_uppercut);
+VZ_DECLARE(do_wep_roar);
+VZ_DECLARE(stat_flurry_fx);
+VZ_DECLARE(stat_pound_two);
+VZ_DECLARE(stat_twirl);
+
 }  // namespace vz

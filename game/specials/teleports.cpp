@@ -6,9 +6,12 @@
 #include <cstdlib>
 
 #include "game/data/vars.h"
+#include "game/fighters/air_attacks.h"
 #include "game/fighters/buttons.h"
 #include "game/fighters/falls.h"
+#include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
+#include "game/fighters/strike_check.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/effect_services.h"
 #include "game/kernel/fighter_services.h"
@@ -29,8 +32,6 @@
 
 namespace vz {
 
-VZ_DECLARE(jump_up_land_jsrp);
-VZ_DECLARE(jump_up_land_jump);
 
 // ---- the shared small steps ----
 

@@ -8,6 +8,7 @@
 #include "game/data/vars.h"
 #include "game/fighters/control.h"
 #include "game/fighters/falls.h"
+#include "game/fighters/jumps.h"
 #include "game/fighters/reactions.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"
@@ -27,7 +28,6 @@
 
 namespace vz {
 
-VZ_DECLARE(jump_up_land_jsrp);
 VZ_DECLARE(ground_throw_steps);
 VZ_DECLARE(morv_slam_step);
 VZ_DECLARE(om_slam_watch);

@@ -1,5 +1,6 @@
 // The scripted strike check of the fight fixture: stands in the strike check's place while a
 // test holds a ScriptedStrikes.
+#include "game/fighters/strike_check.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/proc.h"

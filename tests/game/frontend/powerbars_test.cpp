@@ -1,3 +1,4 @@
+#include "game/fighters/characters.h"
 #include "game/frontend/powerbars.h"
 
 #include <gtest/gtest.h>

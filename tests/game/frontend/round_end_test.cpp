@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/data/vars.h"
+#include "game/fighters/characters.h"
 #include "game/fighters/control.h"
 #include "game/fighters/setup.h"
 #include "game/frontend/round_end.h"

@@ -3,6 +3,7 @@
 #include <array>
 #include <vector>
 
+#include "game/fighters/characters.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/frames.h"
 #include "game/flow/hidden_codes.h"

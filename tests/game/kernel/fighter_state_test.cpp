@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/buttons.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/fx_table.h"

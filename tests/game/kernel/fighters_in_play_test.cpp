@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/buttons.h"
 #include "game/fighters/drone.h"
 #include "game/fighters/drone_watch.h"
 #include "game/kernel/anim.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/characters.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/anim.h"
 #include "game/kernel/char_lookup.h"

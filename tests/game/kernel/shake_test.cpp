@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/fighters/characters.h"
 #include "game/kernel/lockup.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fx_table.h"

@@ -2,6 +2,7 @@
 // shot's path a tick apart and goes whole along its own links; Zorrin's shot thrown away comes
 // back from the other edge; the old Zorrin's close boxes; the old Dorin Vey's shot steered or
 // bounced.
+#include "game/fighters/strike_check.h"
 #include "game/specials/arcing.h"
 
 #include <gtest/gtest.h>

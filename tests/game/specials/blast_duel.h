@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/fighters/strike_check.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/objects.h"
 #include "game/specials/projectiles.h"

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "game/fighters/strike_check.h"
 #include "game/kernel/fighter_services.h"
 #include "game/kernel/fighter_state.h"
 #include "game/kernel/motion.h"
