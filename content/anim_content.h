@@ -1681,7 +1681,7 @@ constexpr std::string_view entry_need_fault(const Tables& t, Script s, int owner
 // first table has slots and its slot 0 is the stance, every slot plays a sound script or is
 // empty, the code's needs of each slot it plays are met, crouching frames crouch, and the second
 // table's count is not negative.
-// Characters `from` up to `to` (the compile-time checks take halves, each its own step budget).
+// Characters `from` up to `to` (the compile-time checks take quarters, each its own step budget).
 constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) {
   for (int ch = from; ch < to; ++ch) {
     const int owner = t.owner(ch);
@@ -1754,8 +1754,11 @@ constexpr Fault check(const Tables& t = {}, int from = 0, int to = kCharacters) 
   }
   return {};
 }
-static_assert(check({}, 0, kCharacters / 2).rule.empty(), "animation tables break a rule: see check()");
-static_assert(check({}, kCharacters / 2).rule.empty(), "animation tables break a rule: see check()");
+// In quarters, each within a compiler's compile-time step budget.
+static_assert(check({}, 0, kCharacters / 4).rule.empty(), "animation tables break a rule: see check()");
+static_assert(check({}, kCharacters / 4, kCharacters / 2).rule.empty(), "animation tables break a rule: see check()");
+static_assert(check({}, kCharacters / 2, 3 * kCharacters / 4).rule.empty(), "animation tables break a rule: see check()");
+static_assert(check({}, 3 * kCharacters / 4).rule.empty(), "animation tables break a rule: see check()");
 // Apart from check(): each has its own compile-time step budget.
 static_assert(pairing_fault({}).rule.empty(), "a thrower and his victim's paired parts do not pair: see pairing_fault()");
 static_assert(counted_positions_fault({}).rule.empty(), "a counted position is refused: see counted_positions_fault()");
