@@ -145,6 +145,10 @@ Table::Line judge(const Case& c, const Watch& w, u32 s) {
 // printed under `title`; each failed line fails the test.
 template <typename C, std::size_t N, typename Play>
 void run_cases(const std::string& title, const C (&cases)[N], Play play) {
+  // A sampled run (VZ_TABLE_STRIDE) may take none of a short table's cases.
+  bool any = false;
+  for (std::size_t i = 0; i < N; ++i) any = any || test::table_row_runs(i);
+  if (!any) return;
   Table table;
   Program game;
   std::string why;
