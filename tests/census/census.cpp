@@ -30,6 +30,7 @@
 #include "app/recording.h"
 #include "app/replay.h"
 #include "host/data/codec_format.h"
+#include "host/data/heap.h"
 #include "host/input/input.h"
 #include "host/machine/code.h"
 #include "host/machine/fatal.h"
@@ -243,6 +244,7 @@ SnapshotPtr Program::save() {
   s->regs = regs_save();
   s->old_pad = input::OldPad;
   for (u32 i = 0; i <= kProcCount; ++i) s->floors.push_back(static_cast<u16>(stack_floor(prcstr.addr() + i * kProcSize)));
+  s->heap_tops = {data::pHeapBase, data::pTopOfHeap, data::pSoundHeapBase, data::pTopOfSoundHeap};
   s->renderer = render::SaveRenderer();
   s->seen = seen_;
   return s;
@@ -255,6 +257,10 @@ void Program::restore(const SnapshotPtr& s) {
   regs_load(s->regs);
   input::OldPad = s->old_pad;
   for (u32 i = 0; i <= kProcCount; ++i) set_record_floor(prcstr.addr() + i * kProcSize, s->floors[i]);
+  data::pHeapBase = s->heap_tops[0];
+  data::pTopOfHeap = s->heap_tops[1];
+  data::pSoundHeapBase = s->heap_tops[2];
+  data::pTopOfSoundHeap = s->heap_tops[3];
   render::LoadRenderer(s->renderer);
   seen_ = s->seen;
   seen_.entered[0].clear();

@@ -141,6 +141,9 @@ struct Snapshot {
   RegisterFile regs{};
   u32 old_pad = 0;
   std::vector<u16> floors;
+  // The heaps' bases and tops live outside game memory: a load after the save (the finishing art
+  // of a two-on-two match) moves them.
+  std::array<u32, 4> heap_tops{};
   render::RendererState renderer;  // the pictures the game loaded, and what the renderer holds of them
   FrameSeen seen;
 };

@@ -32,6 +32,7 @@
 #include "game/kernel/proc_data.h"
 #include "game/flow/round.h"
 #include "app/recording.h"
+#include "host/machine/host.h"
 #include "tests/census/census.h"
 #include "tests/census/moves.h"
 #include "platform/win32/headless.h"
@@ -764,11 +765,13 @@ std::string frame_of_kind(const Watch& w, u32 from, i16 kind, bool lit_again = f
     out += ", not -8 .. -64; ";
   }
   if (!fade && !ramp.empty()) out += "the arena darkened to " + std::to_string(ramp.back()) + "; ";
-  for (u32 i = from; i < fs.size(); ++i)
-    if (fs[i].recycle_reload) {
-      out += "the fighters were loaded again; ";
-      break;
-    }
+  // With a third or fourth fighter in the match, whose art on screen holds no finishing frames,
+  // kinds 1, 3 and 4 load both fighters again with their finishing art; otherwise nothing loads.
+  bool reloaded = false;
+  for (u32 i = from; i < fs.size(); ++i) reloaded = reloaded || fs[i].recycle_reload != 0;
+  const bool reloads = (fighter_ids.get(2) != -1 || fighter_ids.get(3) != -1) && (kind == 1 || kind == 3 || kind == 4);
+  if (reloaded && !reloads) out += "the fighters were loaded again; ";
+  if (!reloaded && reloads) out += "the fighters were not loaded again; ";
   return out;
 }
 
@@ -1686,6 +1689,50 @@ TEST(CensusFinishing, StageFinishesOnTheTwoOnTwoArenas) {
     table.add(l);
   }
   report(table, "two-on-two stage finishes");
+}
+
+// A two-on-two match (fighters 12 and 0 against 3 and 5, the one-button option on) decided once:
+// its deciding round, fought by fighter 0, stands in the finish state. From there each of the
+// Grimtides, the Feralux and the Amicade is played by its one button from 60 px, judged as every
+// one-button case, and more: nothing was loaded before the move, both fighters are loaded again
+// as it starts, and from then each fighter's figure shows whole frames of his own art.
+TEST(CensusFinishing, TwoOnTwoFinishesDrawFromTheReloadedArt) {
+  Program game(false, true);
+  std::string why;
+  const SnapshotPtr decided = decided_round(game, 12, why, 0, 0);
+  ASSERT_TRUE(decided) << why;
+  ASSERT_EQ(game.seen().side[0].ochar, 0) << "the deciding round's winner";
+  Table table;
+  for (const OneButton& b : kOneButtons) {
+    if (b.kind != 1 && b.kind != 3 && b.kind != 4) continue;
+    game.restore(decided);
+    Watch w(game);
+    Table::Line l;
+    l.name = std::string(b.action) + ": two-on-two, 0 one button from 60 px";
+    if (!walk_into(w, 54, 66)) {
+      l.started = "could not walk to 60 px";
+      l.hit = l.ground = l.view = "-";
+      table.add(l);
+      continue;
+    }
+    const u32 input = w.count();
+    w.hold(b.button, 4);
+    FinishRow r;
+    r.fighter = 0;
+    r.action = b.action;
+    r.cond = kOneButtonCond;
+    Table::Line j = judge_finish(w, l, r, b.kind, w.count());
+    u32 kind_frame = input;
+    while (kind_frame < w.count() && w.frames()[kind_frame].f_death == 0) ++kind_frame;
+    if (j.started.empty() && kind_frame > 0 && kind_frame < w.count() && w.frames()[kind_frame - 1].recycle_reload != 0)
+      j.started = "the fighters were loaded before the move";
+    const std::vector<FrameSeen> since(w.frames().begin() + kind_frame, w.frames().end());
+    const std::string art = frames_of_his_bank(since, 0) + frames_of_his_bank(since, 1);
+    if (j.view.empty() && !art.empty()) j.view = "not from his art: " + art;
+    table.add(j);
+  }
+  EXPECT_EQ(table.lines().size(), 4u);
+  report(table, "two-on-two finishes");
 }
 
 // The arena a one-player game started after `idle` frames of attract mode fights on: from power-on
