@@ -820,6 +820,105 @@ std::string inside_edges(const Watch& w, bool winner, bool loser) {
 
 Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, u32 input_end, bool caption = false);
 
+// The blood kinds the finishing cases of one test started (read from the blood_type_N routines
+// entered), each with the first case that started it, the drops of the cases that started it
+// (objects first drawn at blood's flying depth, 0x51, and kept while flying or landed at 0x4E
+// from the same art bank: a body part that takes a drop's object at 0x4E is none), those first
+// drawn wholly outside the picture, and those still drawn 400 frames after their case.
+struct BloodKindSeen {
+  std::string first_case;
+  int drops = 0, outside = 0, left = 0;
+};
+std::map<int, BloodKindSeen>& blood_kinds() {
+  static std::map<int, BloodKindSeen> seen;
+  return seen;
+}
+
+// Notes the blood of the case whose frames `w` holds: a case that started some kind is stepped on
+// (no pads) while its drops are drawn, for at most 400 frames.
+void note_blood(Watch& w, const std::string& name) {
+  std::set<int> kinds;
+  std::map<u32, u32> drops;  // object -> the art bank its drop showed, 0x100 up for a drop of before
+  int count = 0, outside = 0;
+  auto drop = [&](const ObjectSeen& o, bool any) {
+    const auto at = drops.find(o.addr);
+    return (o.ozval == 0x51 || o.ozval == 0x4E) && at != drops.end() && (at->second & 0xFF) == o.oshape >> 24 &&
+           (any || at->second < 0x100);
+  };
+  auto see = [&](const FrameSeen& f) {
+    for (u32 a : f.entered_any)
+      if (const std::string n = routine_name(a); n.rfind("blood_type_", 0) == 0) kinds.insert(std::atoi(n.c_str() + 11));
+    for (const ObjectSeen& o : f.objects) {
+      if (drop(o, true)) continue;
+      drops.erase(o.addr);
+      if (o.ozval != 0x51) continue;
+      // Drops drawn before the case's first blood are the fight's own, still flying.
+      drops[o.addr] = (o.oshape >> 24) | (kinds.empty() ? 0x100 : 0);
+      if (kinds.empty()) continue;
+      ++count;
+      const ObjectSeen::Box b = o.on_screen(f.view_x, f.view_y);
+      const bool out = b.right <= 0 || b.left >= kPictureW || b.bottom <= 0 || b.top >= kPictureH;
+      outside += out;
+      if (out && std::getenv("VZ_CENSUS_DEBUG"))
+        std::printf("  %s: drop first drawn at %d,%d-%d,%d of the picture\n", name.c_str(), b.left, b.top, b.right, b.bottom);
+    }
+  };
+  for (const FrameSeen& f : w.frames()) see(f);
+  if (kinds.empty()) return;
+  auto left = [&](const FrameSeen& f) {
+    int n = 0;
+    for (const ObjectSeen& o : f.objects) n += drop(o, false);
+    return n;
+  };
+  for (u32 i = 0; i < 400 && w.game().running() && left(w.last()); ++i) {
+    w.hold(0, 1);
+    see(w.last());
+  }
+  for (int k : kinds) {
+    BloodKindSeen& b = blood_kinds()[k];
+    if (b.first_case.empty()) b.first_case = name;
+    b.drops += count;
+    b.outside += outside;
+    b.left += left(w.last());
+  }
+}
+
+// The table of blood kinds the test's cases started; fails for each kind of `wanted` that no case
+// started, that showed no drop, or whose drops were first drawn outside the picture or stayed,
+// but where `known` names the fault (printed as expected).
+void report_blood(const std::string& title, std::initializer_list<int> wanted, const std::map<int, std::string>& known = {}) {
+  std::printf("census blood kinds in finishing moves, %s\n| kind | first case | drops | in view | removed |\n|---|---|---|---|---|\n",
+              title.c_str());
+  for (const auto& [k, b] : blood_kinds())
+    std::printf("| %d | %s | %d | %s | %s |\n", k, b.first_case.c_str(), b.drops,
+                b.outside ? (std::to_string(b.outside) + " first drawn outside").c_str() : "yes",
+                b.left ? (std::to_string(b.left) + " still drawn").c_str() : "yes");
+  const bool every_case = test::table_stride() == 1 && !std::getenv("VZ_CENSUS_FIGHTERS");
+  for (int k : wanted) {
+    const auto at = blood_kinds().find(k);
+    std::string fault;
+    if (at == blood_kinds().end()) {
+      // A sample of the cases (a stride, a few fighters) need not reach it.
+      if (!every_case) continue;
+      fault = "no case started it";
+    } else {
+      const BloodKindSeen& b = at->second;
+      if (!b.drops) fault = "no drop drawn";
+      else if (b.outside) fault = std::to_string(b.outside) + " drops first drawn outside the picture";
+      else if (b.left) fault = std::to_string(b.left) + " drops still drawn 400 frames after their case";
+      fault += fault.empty() ? "" : " (" + b.first_case + ")";
+    }
+    const auto named = known.find(k);
+    if (!fault.empty() && named != known.end())
+      std::printf("  blood kind %d: %s, expected: %s\n", k, fault.c_str(), named->second.c_str());
+    else if (!fault.empty())
+      ADD_FAILURE() << "blood kind " << k << ": " << fault;
+    else if (named != known.end() && every_case)
+      ADD_FAILURE() << "blood kind " << k << " holds: its expected fault \"" << named->second << "\" is mended";
+  }
+  blood_kinds().clear();
+}
+
 Table::Line play_row(Program& game, const SnapshotPtr& from, const FinishRow& r, i16 kind, bool spread = false,
                      bool caption = false) {
   if (from) game.restore(from);
@@ -1009,6 +1108,7 @@ Table::Line judge_finish(Watch& w, Table::Line l, const FinishRow& r, i16 kind, 
     std::printf("  %s:%s\n", l.name.c_str(), out.c_str());
   }
   if (fault != faults.end()) l.expected_fault = fault->second;
+  note_blood(w, l.name);
   return l;
 }
 
@@ -1119,7 +1219,7 @@ constexpr i16 kRowsArena = 12;
 
 // The finishing rows (Grimtides, Amicades, Tottlexes) of fighters first..last, from each one's
 // decided round.
-void finishing_census(int first, int last) {
+void finishing_census(int first, int last, std::initializer_list<int> wanted_blood) {
   std::map<int, std::vector<std::pair<FinishRow, i16>>> by_fighter;
   std::size_t index = 0;
   for (const Dispatcher& d : kDispatchers)
@@ -1161,6 +1261,7 @@ void finishing_census(int first, int last) {
     }
   }
   report(table, "finishing rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
+  report_blood("finishing rows, fighters " + std::to_string(first) + "-" + std::to_string(last), wanted_blood);
 }
 
 // Where a computer (or one-button) winner stands for each finish, by his id: Amicade, Feralux,
@@ -1403,7 +1504,7 @@ Table::Line refused_in_window(Program& game, const SnapshotPtr& from, const Fini
 // and wins the round again; his row entered in its window starts the Feralux (S H E P L), at each
 // reachable bound too and not one past it; entered with a foreign button held, or before any
 // mercy (but Skarn's, which asks none), it is refused.
-void feralux_census(int first, int last) {
+void feralux_census(int first, int last, std::initializer_list<int> wanted_blood) {
   Table table;
   for (const FinishRow& r : rows_of("do_feralux")) {
     if (r.fighter < first || r.fighter > last || !wanted(r.fighter) || !test::table_row_runs(static_cast<std::size_t>(r.fighter)))
@@ -1436,10 +1537,12 @@ void feralux_census(int first, int last) {
     if (!skarn) table.add(refused_in_window(game, deciding, r, spread, "without a mercy", 0));
   }
   report(table, "Feralux rows, fighters " + std::to_string(first) + "-" + std::to_string(last));
+  report_blood("Feralux rows, fighters " + std::to_string(first) + "-" + std::to_string(last), wanted_blood,
+               {{7, "the mauled loser of fighter 2's Feralux bleeds on, never parked"}});
 }
 
-TEST(CensusFinishing, FeraluxRowsOfFighters0To12) { feralux_census(0, 12); }
-TEST(CensusFinishing, FeraluxRowsOfFighters13To36) { feralux_census(13, 36); }
+TEST(CensusFinishing, FeraluxRowsOfFighters0To12) { feralux_census(0, 12, {6, 7, 8}); }
+TEST(CensusFinishing, FeraluxRowsOfFighters13To36) { feralux_census(13, 36, {8}); }
 
 // The arenas with a stage finish reached by the start's timing: the frames of attract mode before
 // the start, the fighter who wins there and the death the victim's uppercut reaction plays.
@@ -1610,6 +1713,7 @@ TEST(CensusFinishing, StageFinishesOnEveryArena) {
     table.add(l);
   }
   report(table, "stage finishes");
+  report_blood("stage finishes", {10}, {{10, "the bell tower's drops start below the picture (y 273 of 240)"}});
 }
 
 // With blood off, Skarn's Grimtide, stage-finish and Feralux rows are refused in his deciding
@@ -1892,9 +1996,9 @@ TEST(CensusFinishing, ZorrinsReleaseOfAHeldHighPunch) {
   report(table, "Zorrin's held high punch");
 }
 
-TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12); }
-TEST(CensusFinishing, RowsOfFighters13To24) { finishing_census(13, 24); }
-TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36); }
+TEST(CensusFinishing, RowsOfFighters0To12) { finishing_census(0, 12, {}); }
+TEST(CensusFinishing, RowsOfFighters13To24) { finishing_census(13, 24, {10}); }
+TEST(CensusFinishing, RowsOfFighters25To36) { finishing_census(25, 36, {12}); }
 
 // The cases VZ_CENSUS_PICTURES names ("3 do_grimtide_1,7 do_amicade"), or a few of every kind.
 std::vector<std::pair<int, std::string>> chosen_cases() {
