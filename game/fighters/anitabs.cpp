@@ -122,25 +122,34 @@ const GameArray<u16, kCharacters> character_anitab_slots2{"character_anitab_slot
 
 namespace {
 
+// Script `slot` of character `ch`'s table, or why there is none (the script then 0).
+struct Lookup {
+  u32 script = 0;
+  const char* why = nullptr;
+};
+Lookup lookup(u32 ch, u32 slot, bool second) {
+  if (ch >= kCharacters) return {0, "no such character"};
+  const u32 slots = (second ? character_anitab_slots2 : character_anitab_slots1).get(ch);
+  const u32 base = (second ? character_anitabs2 : character_anitabs1).get(ch);
+  if (!base || slot >= slots) return {0, "past the end of the table"};
+  const u32 script = rd32(base + 4 * slot);
+  if (!script) return {0, "the fighter has no such animation"};
+  return {script, nullptr};
+}
+
 // Script `slot` of character `ch`'s table; a character or slot the tables do not have stops the
 // game with a report naming them, never reading past a table.
 u32 script_of(u32 ch, u32 slot, bool second) {
-  const char* who = second ? "get_char_ani2" : "get_char_ani";
-  const int table = second ? 2 : 1;
-  auto stop = [&](const char* why) {
-    fatal_stop(std::string(who) + ": character " + std::to_string(ch) + ", table " + std::to_string(table) +
-               ", slot " + std::to_string(slot) + ": " + why);
-  };
-  if (ch >= kCharacters) stop("no such character");
-  const u32 slots = (second ? character_anitab_slots2 : character_anitab_slots1).get(ch);
-  const u32 base = (second ? character_anitabs2 : character_anitabs1).get(ch);
-  if (!base || slot >= slots) stop("past the end of the table");
-  const u32 script = rd32(base + 4 * slot);
-  if (!script) stop("the fighter has no such animation");
-  return script;
+  const Lookup l = lookup(ch, slot, second);
+  if (l.why)
+    fatal_stop(std::string(second ? "get_char_ani2" : "get_char_ani") + ": character " + std::to_string(ch) +
+               ", table " + std::to_string(second ? 2 : 1) + ", slot " + std::to_string(slot) + ": " + l.why);
+  return l.script;
 }
 
 }  // namespace
+
+bool has_char_ani2(u32 ch, u32 slot) { return lookup(ch, slot, true).script != 0; }
 
 std::vector<std::string> check_character_scripts(u32 ch) {
   std::vector<std::string> faults;

@@ -17,6 +17,9 @@ extern const GameArray<u32, kCharacters> character_anitabs2;
 extern const GameArray<u16, kCharacters> character_anitab_slots1;
 extern const GameArray<u16, kCharacters> character_anitab_slots2;
 
+// Whether character `ch`'s second table holds a script in `slot` (get_char_ani2 would find one).
+bool has_char_ani2(u32 ch, u32 slot);
+
 // Every script of character `ch`'s tables walked as the code walks that slot (part searches,
 // reverse play of the duck and the block): one line per failing slot, naming character, table
 // and slot; none when all are sound. Frames are checked against the banks loaded now.

@@ -31,11 +31,7 @@ namespace {
 constexpr u32 kEgoAni = 70, kEgoThrowAni = 9, kGhostAni = 20;  // 9 and 20 of the second table
 
 // Whether character `ch`'s second table holds the ghost's animation.
-bool has_ghost(i16 ch) {
-  if (ch < 0 || ch >= static_cast<i16>(kCharacters)) return false;
-  const u32 c = static_cast<u32>(ch), base = character_anitabs2.get(c);
-  return base && character_anitab_slots2.get(c) > kGhostAni && rd32(base + 4 * kGhostAni) != 0;
-}
+bool has_ghost(i16 ch) { return ch >= 0 && has_char_ani2(static_cast<u32>(ch), kGhostAni); }
 constexpr u32 kEgoStrike = 0x1C, kGhostStrike = 0x1B;
 constexpr i32 kEgoSpeed = 0xD0000, kGhostSpeed = 0xA0000;
 constexpr u32 kFxEgoGone = 62;
